@@ -19,26 +19,26 @@
 namespace day {
 namespace {
 
-constexpr const char *kLogonUser = "LSR7639";
-constexpr uint32_t kAddresses[2] = {0x7F000001, 0x7F000002};
-constexpr const char *kMachineWords[2] = {"primary", "backup"};
+constexpr const char *kQuoteLogonUser = "LSR7639";
+constexpr uint32_t kQuoteAddresses[2] = {0x7F000001, 0x7F000002};
+constexpr const char *kQuoteMachineWords[2] = {"primary", "backup"};
 // Long enough for a machine's 30 seconds of retries and the move to the
 // next, short of a trading hour.
-constexpr uint64_t kFailoverMs = 180'000;
-constexpr uint64_t kTakeMs = 10'000;
+constexpr uint64_t kQuoteFailoverMs = 180'000;
+constexpr uint64_t kQuoteTakeMs = 10'000;
 // Every print of every exchange.
-constexpr uint32_t kAllCentres = 0xC00;
+constexpr uint32_t kQuoteAllCentres = 0xC00;
 
-std::string Num(double value) {
+std::string QuoteNum(double value) {
   char text[64];
   snprintf(text, sizeof text, "%.10g", value);
   return text;
 }
 
-bool Same(double a, double b) { return std::fabs(a - b) < 1e-9; }
+bool SamePrice(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 // A price of the script: refused (never clamped) when it is no price.
-bool ReadPriceWord(const DayLine &line, const std::string &key, double &out, std::string &error) {
+bool ReadQuotePrice(const DayLine &line, const std::string &key, double &out, std::string &error) {
   const std::optional<std::string> text = line.Get(key);
   if (!text)
     return false;
@@ -51,7 +51,7 @@ bool ReadPriceWord(const DayLine &line, const std::string &key, double &out, std
   return true;
 }
 
-bool ReadCount(const DayLine &line, const std::string &key, uint32_t &out, std::string &error) {
+bool ReadQuoteCount(const DayLine &line, const std::string &key, uint32_t &out, std::string &error) {
   const std::optional<std::string> text = line.Get(key);
   if (!text)
     return false;
@@ -64,14 +64,14 @@ bool ReadCount(const DayLine &line, const std::string &key, uint32_t &out, std::
   return true;
 }
 
-int MachineOf(const std::string &word) {
+int QuoteMachineOf(const std::string &word) {
   for (int i = 0; i < 2; ++i)
-    if (word == kMachineWords[i])
+    if (word == kQuoteMachineWords[i])
       return i;
   return -1;
 }
 
-int MachineAt(const std::string &host) {
+int QuoteMachineAt(const std::string &host) {
   if (host == DayQuotes::kPrimary)
     return 0;
   if (host == DayQuotes::kBackup)
@@ -79,7 +79,7 @@ int MachineAt(const std::string &host) {
   return -1;
 }
 
-std::vector<std::string> SplitCommas(const std::string &text) {
+std::vector<std::string> SplitQuoteSymbols(const std::string &text) {
   std::vector<std::string> out;
   size_t start = 0;
   while (start <= text.size()) {
@@ -215,26 +215,26 @@ std::string DayQuotes::StartServer(int generation, int machine, uint16_t port) {
   int rc = -1;
   if (generation == 3) {
     qel::tools::QuoteServerOptions options;
-    options.address = kAddresses[machine];
+    options.address = kQuoteAddresses[machine];
     g.s3[machine] = std::make_unique<qel::tools::QuoteServer>(options);
-    g.s3[machine]->AddUser(kLogonUser, m_password);
+    g.s3[machine]->AddUser(kQuoteLogonUser, m_password);
     rc = g.s3[machine]->Start(port);
   } else if (generation == 4) {
     qel::tools::QuoteServer4Options options;
-    options.address = kAddresses[machine];
+    options.address = kQuoteAddresses[machine];
     g.s4[machine] = std::make_unique<qel::tools::QuoteServer4>(options);
-    g.s4[machine]->AddUser(kLogonUser, m_password);
+    g.s4[machine]->AddUser(kQuoteLogonUser, m_password);
     rc = g.s4[machine]->Start(port);
   } else {
     qel::tools::QuoteServer5Options options;
-    options.address = kAddresses[machine];
+    options.address = kQuoteAddresses[machine];
     g.s5[machine] = std::make_unique<qel::tools::QuoteServer5>(options);
-    g.s5[machine]->AddUser(kLogonUser, m_password);
+    g.s5[machine]->AddUser(kQuoteLogonUser, m_password);
     rc = g.s5[machine]->Start(port);
   }
   if (rc != 0) {
     g.Kill(machine);
-    return "generation " + std::to_string(generation) + " " + kMachineWords[machine] + " cannot listen on port " +
+    return "generation " + std::to_string(generation) + " " + kQuoteMachineWords[machine] + " cannot listen on port " +
            std::to_string(port) + " (error " + std::to_string(rc) + ")";
   }
   if (port == 0)
@@ -287,7 +287,7 @@ void DayQuotes::BeforeStationStart(DayWorld &world) {
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
   dov::WriteIniInt("Rir", "ShowFXQuotes", 1);
-  dov::WriteIniString("Security", "QuoteLogonUser", kLogonUser);
+  dov::WriteIniString("Security", "QuoteLogonUser", kQuoteLogonUser);
   dov::WriteIniString("Security", "QuoteLogonPassword", m_password);
 }
 
@@ -308,7 +308,7 @@ void DayQuotes::AfterStationStart(DayWorld &world) {
   for (auto &[key, watch] : m_watches) {
     if (watch.generation == 5) {
       if (qel::CTimeAndSalesProcessor *service = doc->Quotes().TimeAndSales())
-        service->SubscribeTrades(key.second, kAllCentres, m_prints.get());
+        service->SubscribeTrades(key.second, kQuoteAllCentres, m_prints.get());
     } else if (securities) {
       if (qel::Security *security = securities->FindOrAdd(key.second, "QEL", watch.kind, false))
         security->Advise(m_window, watch.id);
@@ -354,7 +354,7 @@ bool DayQuotes::StationConnected(DayWorld &world, int generation, std::string *m
 std::string DayQuotes::WaitConnected(DayWorld &world, int generation) {
   if (!world.Document())
     return "the station is down";
-  if (world.RunUntil([&] { return StationConnected(world, generation); }, kFailoverMs))
+  if (world.RunUntil([&] { return StationConnected(world, generation); }, kQuoteFailoverMs))
     return {};
   std::string machine;
   StationConnected(world, generation, &machine);
@@ -381,7 +381,7 @@ std::string DayQuotes::WatchSymbol(DayWorld &world, int generation, int kind, co
     if (generation == 5) {
       if (!doc->Quotes().TimeAndSales())
         return "the station has no time-and-sales service";
-      const int rc = doc->Quotes().TimeAndSales()->SubscribeTrades(symbol, kAllCentres, m_prints.get());
+      const int rc = doc->Quotes().TimeAndSales()->SubscribeTrades(symbol, kQuoteAllCentres, m_prints.get());
       if (rc != 0)
         return "the station refused prints of " + symbol + " (" + std::to_string(rc) + ")";
     } else {
@@ -393,11 +393,11 @@ std::string DayQuotes::WatchSymbol(DayWorld &world, int generation, int kind, co
   }
   std::string machine;
   StationConnected(world, generation, &machine);
-  const int at = MachineAt(machine);
+  const int at = QuoteMachineAt(machine);
   if (at < 0)
     return "the station's feed is on no machine of the day ('" + machine + "')";
-  if (!world.RunUntil([&] { return HeldAt(generation, at, symbol); }, kTakeMs))
-    return "the " + std::string(kMachineWords[at]) + " machine of generation " + std::to_string(generation) +
+  if (!world.RunUntil([&] { return HeldAt(generation, at, symbol); }, kQuoteTakeMs))
+    return "the " + std::string(kQuoteMachineWords[at]) + " machine of generation " + std::to_string(generation) +
            " never held " + symbol + " for the station";
   return {};
 }
@@ -425,7 +425,7 @@ std::string DayQuotes::Publish(DayWorld &world, int generation, const std::strin
   for (int machine = 0; machine < 2; ++machine) {
     if (!g.Killed(machine))
       continue;
-    world.Log("quote: generation " + std::to_string(generation) + " " + kMachineWords[machine] +
+    world.Log("quote: generation " + std::to_string(generation) + " " + kQuoteMachineWords[machine] +
               " machine died at its kill point");
     g.Kill(machine);
     if (std::string moved = Failover(world, generation, machine); !moved.empty())
@@ -436,7 +436,7 @@ std::string DayQuotes::Publish(DayWorld &world, int generation, const std::strin
       return false;
     if (generation == 5) {
       const Prints::Last &last = m_prints->prints[symbol];
-      return Same(last.price, want.at("price")) && last.volume == static_cast<uint32_t>(want.at("volume"));
+      return SamePrice(last.price, want.at("price")) && last.volume == static_cast<uint32_t>(want.at("volume"));
     }
     qel::Security *security = StationSecurity(world, symbol, watch.kind);
     if (!security)
@@ -446,12 +446,12 @@ std::string DayQuotes::Publish(DayWorld &world, int generation, const std::strin
                           : field == "ask"  ? security->GetAsk()
                           : field == "last" ? security->GetLast()
                                             : security->GetBidSize();
-      if (!Same(held, value))
+      if (!SamePrice(held, value))
         return false;
     }
     return true;
   };
-  if (!world.RunUntil(holds, kTakeMs))
+  if (!world.RunUntil(holds, kQuoteTakeMs))
     return "the station did not take: " + line;
   return {};
 }
@@ -464,7 +464,7 @@ std::string DayQuotes::RunQuote(const DayLine &event, DayWorld &world, int gener
   std::string error;
   for (const char *key : {"bid", "ask", "last", "size"}) {
     double value = 0;
-    if (ReadPriceWord(event, key, value, error))
+    if (ReadQuotePrice(event, key, value, error))
       want[key] = value;
     if (!error.empty())
       return error;
@@ -477,18 +477,18 @@ std::string DayQuotes::RunQuote(const DayLine &event, DayWorld &world, int gener
     return watched;
   std::string line;
   if (generation == 3) {
-    line = symbol + "={vBp=" + Num(want["bid"]) + "|vAp=" + Num(want["ask"]) + "|";
+    line = symbol + "={vBp=" + QuoteNum(want["bid"]) + "|vAp=" + QuoteNum(want["ask"]) + "|";
     if (want.count("last"))
-      line += "vLp=" + Num(want["last"]) + "|";
+      line += "vLp=" + QuoteNum(want["last"]) + "|";
     if (want.count("size"))
-      line += "vBz=" + Num(want["size"]) + "|vAz=" + Num(want["size"]) + "|";
+      line += "vBz=" + QuoteNum(want["size"]) + "|vAz=" + QuoteNum(want["size"]) + "|";
     line += "}";
   } else {
     // Option records carry no quote size.
     want.erase("size");
-    line = symbol + "|104=" + Num(want["ask"]) + "|106=" + Num(want["bid"]);
+    line = symbol + "|104=" + QuoteNum(want["ask"]) + "|106=" + QuoteNum(want["bid"]);
     if (want.count("last"))
-      line += "|111=" + Num(want["last"]);
+      line += "|111=" + QuoteNum(want["last"]);
   }
   return Publish(world, generation, symbol, line, want);
 }
@@ -497,16 +497,16 @@ std::string DayQuotes::RunStream(const DayLine &event, DayWorld &world) {
   if (event.words.size() != 2 || (event.words[0] != "stock" && event.words[0] != "option"))
     return "line " + std::to_string(event.lineNumber) + ": stream stock|option SYM,SYM... expected";
   const bool stock = event.words[0] == "stock";
-  const std::vector<std::string> symbols = SplitCommas(event.words[1]);
+  const std::vector<std::string> symbols = SplitQuoteSymbols(event.words[1]);
   uint32_t count = 0;
   double from = 0, step = 0.01;
   std::string error;
-  if (!ReadCount(event, "count", count, error) || !ReadPriceWord(event, "from", from, error) || symbols.empty()) {
+  if (!ReadQuoteCount(event, "count", count, error) || !ReadQuotePrice(event, "from", from, error) || symbols.empty()) {
     if (error.empty())
       error = "line " + std::to_string(event.lineNumber) + ": symbols, count= and from= expected";
     return error;
   }
-  ReadPriceWord(event, "step", step, error);
+  ReadQuotePrice(event, "step", step, error);
   if (!error.empty())
     return error;
   for (uint32_t i = 0; i < count; ++i) {
@@ -514,7 +514,7 @@ std::string DayQuotes::RunStream(const DayLine &event, DayWorld &world) {
     one.lineNumber = event.lineNumber;
     one.words = {symbols[i % symbols.size()]};
     const double last = from + step * i;
-    one.named = {{"bid", Num(last - step)}, {"ask", Num(last + step)}, {"last", Num(last)}};
+    one.named = {{"bid", QuoteNum(last - step)}, {"ask", QuoteNum(last + step)}, {"last", QuoteNum(last)}};
     if (std::string ran = RunQuote(one, world, stock ? 3 : 4, stock ? qel::kKindStock : qel::kKindOption); !ran.empty())
       return "update " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + ran;
   }
@@ -528,7 +528,7 @@ std::string DayQuotes::RunPrint(const DayLine &event, DayWorld &world) {
   double price = 0;
   uint32_t volume = 0;
   std::string error;
-  if (!ReadPriceWord(event, "price", price, error) || !ReadCount(event, "volume", volume, error))
+  if (!ReadQuotePrice(event, "price", price, error) || !ReadQuoteCount(event, "volume", volume, error))
     return error.empty() ? "line " + std::to_string(event.lineNumber) + ": price= and volume= expected" : error;
   const std::string centre = event.Get("center").value_or("N");
   if (centre.size() != 1)
@@ -538,29 +538,29 @@ std::string DayQuotes::RunPrint(const DayLine &event, DayWorld &world) {
   if (std::string watched = WatchSymbol(world, 5, 0, symbol); !watched.empty())
     return watched;
   const std::string line =
-      "trade " + symbol + " center=" + centre + " price=" + Num(price) + " volume=" + std::to_string(volume);
+      "trade " + symbol + " center=" + centre + " price=" + QuoteNum(price) + " volume=" + std::to_string(volume);
   return Publish(world, 5, symbol, line, {{"price", price}, {"volume", static_cast<double>(volume)}});
 }
 
 std::string DayQuotes::Failover(DayWorld &world, int generation, int killed) {
   std::string machine;
   StationConnected(world, generation, &machine);
-  if (!world.Document() || MachineAt(machine) != killed)
+  if (!world.Document() || QuoteMachineAt(machine) != killed)
     return {};
   const int other = 1 - killed;
   const auto moved = [&] {
     std::string now;
-    if (!StationConnected(world, generation, &now) || MachineAt(now) != other)
+    if (!StationConnected(world, generation, &now) || QuoteMachineAt(now) != other)
       return false;
     for (const auto &[key, watch] : m_watches)
       if (key.first == generation && !HeldAt(generation, other, key.second))
         return false;
     return true;
   };
-  if (world.RunUntil(moved, kFailoverMs))
+  if (world.RunUntil(moved, kQuoteFailoverMs))
     return {};
   StationConnected(world, generation, &machine);
-  return "the generation-" + std::to_string(generation) + " feed did not move to the " + kMachineWords[other] +
+  return "the generation-" + std::to_string(generation) + " feed did not move to the " + kQuoteMachineWords[other] +
          " machine with its subscriptions (now on '" + machine + "')";
 }
 
@@ -575,29 +575,29 @@ std::string DayQuotes::Run(const DayLine &event, DayWorld &world) {
     return Check(ledger, world);
   }
   if (event.verb == "kill" || event.verb == "restart") {
-    const int machine = event.words.size() == 1 ? MachineOf(event.words[0]) : -1;
+    const int machine = event.words.size() == 1 ? QuoteMachineOf(event.words[0]) : -1;
     uint32_t generation = 0;
     std::string error;
-    if (machine < 0 || !ReadCount(event, "gen", generation, error) || generation < 3 || generation > 5)
+    if (machine < 0 || !ReadQuoteCount(event, "gen", generation, error) || generation < 3 || generation > 5)
       return error.empty()
                  ? "line " + std::to_string(event.lineNumber) + ": " + event.verb + " primary|backup gen=3|4|5 expected"
                  : error;
     const int g = static_cast<int>(generation);
     if (event.verb == "restart") {
       if (Gen(g).Up(machine))
-        return std::string("the ") + kMachineWords[machine] + " machine of generation " + std::to_string(g) +
+        return std::string("the ") + kQuoteMachineWords[machine] + " machine of generation " + std::to_string(g) +
                " is up already";
       return StartServer(g, machine, Gen(g).port);
     }
     if (event.Get("after")) {
       // Killed at a point: when it is given its next update after these.
       uint32_t after = 0;
-      if (!ReadCount(event, "after", after, error) || !Gen(g).Up(machine))
-        return error.empty() ? std::string("the ") + kMachineWords[machine] + " machine is down" : error;
+      if (!ReadQuoteCount(event, "after", after, error) || !Gen(g).Up(machine))
+        return error.empty() ? std::string("the ") + kQuoteMachineWords[machine] + " machine is down" : error;
       Gen(g).KillAfter(machine, after);
       return {};
     }
-    world.Log("quote: generation " + std::to_string(g) + " " + kMachineWords[machine] + " machine killed");
+    world.Log("quote: generation " + std::to_string(g) + " " + kQuoteMachineWords[machine] + " machine killed");
     Gen(g).Kill(machine);
     return Failover(world, g, machine);
   }
@@ -627,7 +627,7 @@ std::string DayQuotes::CheckQuote(const DayLine &expected, DayWorld &world, int 
   for (const char *key : {"bid", "ask", "last", "size"}) {
     double want = 0;
     std::string error;
-    if (!ReadPriceWord(expected, key, want, error)) {
+    if (!ReadQuotePrice(expected, key, want, error)) {
       if (!error.empty())
         return error;
       continue;
@@ -637,8 +637,8 @@ std::string DayQuotes::CheckQuote(const DayLine &expected, DayWorld &world, int 
                         : field == "ask"  ? security->GetAsk()
                         : field == "last" ? security->GetLast()
                                           : security->GetBidSize();
-    if (!Same(held, want))
-      out += (out.empty() ? "" : "; ") + field + " " + Num(held) + ", ledger " + Num(want);
+    if (!SamePrice(held, want))
+      out += (out.empty() ? "" : "; ") + field + " " + QuoteNum(held) + ", ledger " + QuoteNum(want);
   }
   return out.empty() ? out : "quote " + expected.verb + " " + symbol + ": " + out;
 }
@@ -652,11 +652,11 @@ std::string DayQuotes::CheckPrint(const DayLine &expected, DayWorld &) {
   std::string out, error;
   double price = 0;
   uint32_t number = 0;
-  if (ReadPriceWord(expected, "price", price, error) && !Same(price, last.price))
-    out += "price " + Num(last.price) + ", ledger " + Num(price) + "; ";
-  if (ReadCount(expected, "volume", number, error) && number != last.volume)
+  if (ReadQuotePrice(expected, "price", price, error) && !SamePrice(price, last.price))
+    out += "price " + QuoteNum(last.price) + ", ledger " + QuoteNum(price) + "; ";
+  if (ReadQuoteCount(expected, "volume", number, error) && number != last.volume)
     out += "volume " + std::to_string(last.volume) + ", ledger " + std::to_string(number) + "; ";
-  if (ReadCount(expected, "count", number, error) && number != last.count)
+  if (ReadQuoteCount(expected, "count", number, error) && number != last.count)
     out += "count " + std::to_string(last.count) + ", ledger " + std::to_string(number) + "; ";
   if (!error.empty())
     return error;
@@ -669,8 +669,8 @@ std::string DayQuotes::CheckPrint(const DayLine &expected, DayWorld &) {
 std::string DayQuotes::CheckSubscriptions(const DayLine &expected, DayWorld &world) {
   uint32_t generation = 0;
   std::string error;
-  const int machine = MachineOf(expected.Get("machine").value_or(""));
-  if (!ReadCount(expected, "gen", generation, error) || generation < 3 || generation > 5 || machine < 0)
+  const int machine = QuoteMachineOf(expected.Get("machine").value_or(""));
+  if (!ReadQuoteCount(expected, "gen", generation, error) || generation < 3 || generation > 5 || machine < 0)
     return error.empty() ? "line " + std::to_string(expected.lineNumber) +
                                ": subscriptions gen=3|4|5 machine=primary|backup expected"
                          : error;
@@ -678,9 +678,9 @@ std::string DayQuotes::CheckSubscriptions(const DayLine &expected, DayWorld &wor
   std::string host;
   const bool connected = StationConnected(world, g, &host);
   std::string out;
-  if (!connected || MachineAt(host) != machine)
+  if (!connected || QuoteMachineAt(host) != machine)
     out = std::string("feed ") + (connected ? "on '" : "not connected, last '") + host + "', ledger " +
-          kMachineWords[machine];
+          kQuoteMachineWords[machine];
   for (const std::string &symbol : expected.words)
     if (!HeldAt(g, machine, symbol))
       out += (out.empty() ? "" : "; ") + symbol + " not held";
@@ -690,7 +690,7 @@ std::string DayQuotes::CheckSubscriptions(const DayLine &expected, DayWorld &wor
 std::string DayQuotes::CheckMessages(const DayLine &expected) {
   uint32_t generation = 0, count = 0;
   std::string error;
-  if (!ReadCount(expected, "gen", generation, error) || !ReadCount(expected, "count", count, error))
+  if (!ReadQuoteCount(expected, "gen", generation, error) || !ReadQuoteCount(expected, "count", count, error))
     return error.empty() ? "line " + std::to_string(expected.lineNumber) + ": messages gen=G count=N expected" : error;
   const uint64_t taken = m_taken[static_cast<int>(generation)];
   if (taken == count)
