@@ -704,6 +704,29 @@ std::string DayQuotes::CheckMessages(const DayLine &expected) {
          ", ledger " + std::to_string(count) + " (" + bySymbol + ")";
 }
 
+std::vector<std::string> DayQuotes::EndOfDay(DayWorld &world) {
+  std::vector<std::string> faults;
+  if (!world.Document())
+    return faults;
+  for (int generation = 3; generation <= 5; ++generation) {
+    std::string host;
+    const bool connected = StationConnected(world, generation, &host);
+    const int at = QuoteMachineAt(host);
+    for (const auto &[key, watch] : m_watches) {
+      if (key.first != generation)
+        continue;
+      if (!connected || at < 0) {
+        faults.push_back("quote: the generation-" + std::to_string(generation) + " feed is down at the close");
+        break;
+      }
+      if (!HeldAt(generation, at, key.second))
+        faults.push_back("quote: " + key.second + " is not held for the station at the " + kQuoteMachineWords[at] +
+                         " machine of generation " + std::to_string(generation));
+    }
+  }
+  return faults;
+}
+
 std::string DayQuotes::Check(const DayLine &expected, DayWorld &world) {
   if (expected.verb == "stock")
     return CheckQuote(expected, world, qel::kKindStock);

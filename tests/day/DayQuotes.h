@@ -78,6 +78,9 @@ public:
   std::string Run(const DayLine &event, DayWorld &world) override;
   std::string Check(const DayLine &expected, DayWorld &world) override;
   std::vector<std::string> Secrets() const override { return {m_password}; }
+  // At the close every feed that served a watched symbol is connected and
+  // its machine still holds each of them for the station.
+  std::vector<std::string> EndOfDay(DayWorld &world) override;
 
   // The router's quote grant the station needs for what the day shows
   // (stock level 1, options, currencies), as the router sends it.

@@ -237,28 +237,36 @@ TEST_F(DayQuotesTest, QuotesStreamThroughTheKillOfEachPrimaryAndTheStationsResta
       "quote stock MSFT bid=22.00 ask=22.10 last=22.05",
       "quote option IBM_CALL_JAN18_150 bid=2.70 ask=2.80 last=2.75",
       "quote print IBM price=22.05 volume=50",
+      // The backup dies too once the primary is back: the feed goes round
+      // to the primary.
+      "quote restart primary gen=5",
+      "quote kill backup gen=5",
+      "quote expect subscriptions gen=5 machine=primary IBM",
+      "quote print IBM price=22.10 volume=70",
       "[ledger]",
       "quote stock IBM bid=21.00 ask=21.05 last=21.02",
       "quote stock MSFT bid=22.00 ask=22.10 last=22.05",
       "quote option IBM_CALL_JAN18_150 bid=2.70 ask=2.80 last=2.75",
       "quote fx \"EUR CURRENCY\" bid=1.09 ask=1.10",
-      "quote print IBM price=22.05 volume=50 count=3",
+      "quote print IBM price=22.10 volume=70 count=4",
       "quote subscriptions gen=3 machine=backup IBM MSFT",
       "quote subscriptions gen=4 machine=primary IBM_CALL_JAN18_150 \"EUR CURRENCY\"",
-      "quote subscriptions gen=5 machine=backup IBM",
+      "quote subscriptions gen=5 machine=primary IBM",
       // Generation 3: 6 updates from the primary, the backup's images of
       // IBM and MSFT (the update the primary died on is in MSFT's), the 14
       // left of the stream and 1 update, the images again after the
-      // restart, 1 update. Generation 4: 2 updates; each connect of the option feed
-      // renews the option-like securities and then every security, so the
-      // backup's images (after the kill) and the primary's (after the
-      // restart) come twice for each of the 2 symbols; 1 update, 5 of the
-      // stream, 1 after the restart. Generation 5: the 3 prints.
+      // restart, 1 update. Generation 4: 2 updates; each connect of the
+      // option feed renews the option-like securities and then every
+      // security, so the backup's images (after the kill) and the
+      // primary's (after the restart) come twice for each of the 2
+      // symbols; 1 update, 5 of the stream, 1 after the restart.
+      // Generation 5: the 4 prints.
       "quote messages gen=3 count=26",
       "quote messages gen=4 count=17",
-      "quote messages gen=5 count=3",
+      "quote messages gen=5 count=4",
   });
 
+  EXPECT_EQ(m_area.EndOfDay(m_world), std::vector<std::string>{});
   // The logon password is in the settings and with the servers, never in
   // what the day wrote.
   m_world.End(m_area);
