@@ -41,10 +41,16 @@
 //                                           symbol for the station
 //   messages gen=G count=N                  quote messages the station took
 //                                           from the generation's machines
+//
+// What the area needs of the world: the loop installed before the first
+// BeforeStationStart (the servers start there, and the area goes before the
+// loop does); a document that reads its settings and quote machines as the
+// program does (CBarDoc::Init) and connects its quote servers itself after
+// the router logon; the router's quote grant in the day (QuoteAuthMessage);
+// the key containers the encrypted logons use (plat::ScopedCryptContainers).
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
