@@ -239,6 +239,10 @@ void CTimeAndSalesProcessor::RemoveClient(dov::CTimeAndSalesClient *client) {
   if (!client)
     return;
   m_attached.erase(client);
+  // Once out of our tables we no longer detach it when we go: it must not
+  // keep pointing at us (a later processor adopts it instead).
+  if (client->GetService() == this)
+    client->SetService(nullptr);
   for (auto it = m_requests.begin(); it != m_requests.end();) {
     if (it->second.client != client) {
       ++it;

@@ -155,6 +155,33 @@ TEST_F(TimeAndSalesProcessorTest, AClientThatOutlivesItsProcessorIsDetached) {
   EXPECT_EQ(nullptr, attached.GetService());
 }
 
+// A window the station keeps over its restart: released by the old
+// processor, it must not point at it any more, or the next processor would
+// not adopt it and its destructor would call into the freed one.
+TEST_F(TimeAndSalesProcessorTest, AReleasedClientIsNoLongerServedAndTheNextProcessorAdoptsIt) {
+  RecordingTimeAndSalesClient client;
+  ASSERT_EQ(0, m_processor->SubscribeTrades("IBM", 0xC00, &client));
+  m_processor->RemoveClient(&client);
+  EXPECT_EQ(nullptr, client.GetService());
+  m_processor.reset();
+
+  CTimeAndSalesProcessor next(m_host);
+  ASSERT_EQ(0, next.SubscribeTrades("IBM", 0xC00, &client));
+  EXPECT_EQ(&next, client.GetService());
+  EXPECT_NE(0u, next.GetClientMask("IBM", &client));
+  next.RemoveClient(&client);
+  EXPECT_EQ(0u, next.GetClientMask("IBM", &client));
+
+  // A client another processor serves keeps its service when this one lets
+  // it go.
+  RecordingTimeAndSalesClient other;
+  CTimeAndSalesProcessor third(m_host);
+  third.Attach(&other);
+  ASSERT_EQ(0, next.SubscribeTrades("IBM", 0xC00, &other));
+  next.RemoveClient(&other);
+  EXPECT_EQ(&third, other.GetService());
+}
+
 TEST_F(TimeAndSalesProcessorTest, AClientMayLeaveFromInsideItsCallback) {
   struct Leaving : RecordingTimeAndSalesClient {
     CTimeAndSalesProcessor *p = nullptr;

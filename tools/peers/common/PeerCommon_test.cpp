@@ -155,5 +155,32 @@ TEST(ReadValueOptionsTest, NumbersAreRangeCheckedNeverClampedOrWrapped) {
   }
 }
 
+// A backup machine is a second loopback address: only 127.x.x.x is taken,
+// each part whole and within 0-255, and a refused address leaves the
+// variable as it was.
+TEST(ReadValueOptionsTest, AddressesAreLoopbackOnly) {
+  struct Case {
+    std::string value;
+    uint32_t expected; // the variable after the read (it starts at 7)
+    bool taken;
+  };
+  const Case cases[] = {
+      {"127.0.0.2", 0x7F000002, true}, {"127.255.1.254", 0x7FFF01FE, true},
+      {"10.0.0.1", 7, false},          {"0.0.0.0", 7, false},
+      {"127.0.0.256", 7, false},       {"127.0.0", 7, false},
+      {"127.0.0.1.5", 7, false},       {"127.-1.0.1", 7, false},
+      {"127..0.1", 7, false},          {"localhost", 7, false},
+  };
+  for (const Case &c : cases) {
+    uint32_t address = 7;
+    const std::string refusal = LoopbackAddressOption(address)("--address", c.value);
+    EXPECT_EQ(refusal.empty(), c.taken) << c.value << ": " << refusal;
+    EXPECT_EQ(address, c.expected) << c.value;
+    if (!c.taken)
+      EXPECT_NE(refusal.find("--address"), std::string::npos) << c.value;
+  }
+  EXPECT_EQ(AddressText(0x7F000002), "127.0.0.2");
+}
+
 } // namespace
 } // namespace qel::tools

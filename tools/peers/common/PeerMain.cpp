@@ -148,6 +148,32 @@ OptionSetter LongOption(long &to, long min, long max) {
   };
 }
 
+OptionSetter LoopbackAddressOption(uint32_t &to) {
+  return [&to](const std::string &option, const std::string &value) {
+    uint32_t address = 0;
+    size_t start = 0;
+    for (int part = 0; part < 4; ++part) {
+      const size_t dot = part < 3 ? value.find('.', start) : value.size();
+      if (dot == std::string::npos)
+        return option + ": not an address A.B.C.D: " + value;
+      const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(value.substr(start, dot - start), option, 0, 255);
+      if (!read)
+        return Refusal(read.error(), 0, 255);
+      address = (address << 8) | static_cast<uint32_t>(*read);
+      start = dot + 1;
+    }
+    if ((address >> 24) != 127)
+      return option + ": only loopback addresses (127.x.x.x) are served: " + value;
+    to = address;
+    return std::string();
+  };
+}
+
+std::string AddressText(uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
 OptionsRead ReadValueOptions(const std::vector<std::string> &args, const std::map<std::string, OptionSetter> &options,
                              const char *program, const char *unknownSuffix) {
   for (size_t i = 0; i < args.size(); ++i) {

@@ -4,6 +4,7 @@
 // the trace log kept off standard error (the peers print their own lines
 // there). A peer's main is one call:
 //   int main(int argc, char **argv) { return qel::tools::PeerMain(argc, argv, ServeTestRouter); }
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,11 @@ OptionSetter TextOption(std::string &to);
 // [min, max] is refused and leaves the variable as it was (never clamped).
 OptionSetter IntOption(int &to, int min, int max);
 OptionSetter LongOption(long &to, long min, long max);
+// A loopback address "127.A.B.C" (host order): the local peers listen on
+// loopback only, and a backup machine is a second address with the same port.
+OptionSetter LoopbackAddressOption(uint32_t &to);
+// The dotted text of an address in host order.
+std::string AddressText(uint32_t address);
 
 // Options that each take a value ("--name value"), read in order, each
 // value handed to its option's setter. "--help" or "-h" where an option

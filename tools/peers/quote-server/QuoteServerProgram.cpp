@@ -17,12 +17,19 @@ namespace {
 
 void Usage(FILE *out) {
   fprintf(out, "usage: test-quote-server [--generation 3|4|5] --users FILE [options]\n"
-               "A local stock quote server on 127.0.0.1 speaking the generation-3\n"
+               "A local stock quote server on loopback speaking the generation-3\n"
                "publish/subscribe protocol with the encrypted logon.\n\n"
                "  --users FILE         who may log on: \"user password\" per line, '#' lines\n"
                "                       skipped; the file must be readable by its owner only\n"
                "                       (chmod 600). Required.\n"
                "  --port N             listen on port N (default 0: a free one, printed)\n"
+               "  --address A.B.C.D    listen on this loopback address (default 127.0.0.1);\n"
+               "                       a backup machine is a second server on another\n"
+               "                       loopback address with the same port, e.g.\n"
+               "                       --address 127.0.0.2 --port 6000\n"
+               "  --kill-after N       die as a killed process does (every socket closed\n"
+               "                       without goodbye, exit status 3) when given an\n"
+               "                       update after N were published (default 0: never)\n"
                "  --updates FILE       replayed at start: \"SYMBOL=record\" lines, and\n"
                "                       \"pause MS\" lines that wait MS milliseconds\n"
                "  --cost N             cost offered for every data bit (default 50)\n"
@@ -44,9 +51,12 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
   QuoteServerOptions options;
   std::string users, updates, entitlements, ticks;
   int port = 0;
+  int killAfter = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
+                                             {"--kill-after", IntOption(killAfter, 0, std::numeric_limits<int>::max())},
                                              {"--port", IntOption(port, 0, 65535)},
+                                             {"--address", LoopbackAddressOption(options.address)},
                                              {"--updates", TextOption(updates)},
                                              {"--cost", IntOption(options.cost, 1, 9000)},
                                              {"--limit", IntOption(options.limit, 0, std::numeric_limits<int>::max())},
@@ -67,7 +77,13 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
     return 2;
   }
 
+  options.kill_after = static_cast<uint32_t>(killAfter); // 0 or more, read in range
   QuoteServer server(options);
+  server.SetOnKilled([&peer, killAfter] {
+    printf("test-quote-server: killed after %d updates\n", killAfter);
+    fflush(stdout);
+    peer.Quit(3);
+  });
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {
@@ -88,17 +104,20 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
   }
   const int rc = server.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
+    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n", AddressText(options.address).c_str(),
+            port, rc);
     return 1;
   }
-  printf("test-quote-server: %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
+  printf("test-quote-server: %d users, listening on %s:%u\n", count, AddressText(options.address).c_str(),
+         server.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](const std::string &line) {
     if (line.empty() || line[0] == '#')
       return;
     if (!server.Publish(line))
-      fprintf(stderr, "test-quote-server: not \"SYMBOL=record\": %s\n", line.c_str());
+      fprintf(stderr, "test-quote-server: %s: %s\n",
+              server.IsKilled() ? "killed, not published" : "not \"SYMBOL=record\"", line.c_str());
   });
   const int code = peer.Run();
   for (const std::string &s : server.SessionSubscriptions())

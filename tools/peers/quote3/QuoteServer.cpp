@@ -55,7 +55,7 @@ QuoteServer::QuoteServer(QuoteServerOptions options)
   m_manager.SetRoot(true);
   m_manager.SetOwnCost(m_options.cost);
   m_manager.SetSubscriptionLimit(m_options.limit);
-  m_manager.SetListenAddress(plat::kInaddrLoopback);
+  m_manager.SetListenAddress(m_options.address);
 }
 
 QuoteServer::~QuoteServer() { Stop(); }
@@ -138,11 +138,28 @@ bool QuoteServer::Publish(const std::string &line) {
   const size_t eq = line.find('=');
   if (eq == std::string::npos || eq == 0 || eq > 127)
     return false;
+  if (m_killed)
+    return false;
+  if (m_options.kill_after != 0 && m_published >= m_options.kill_after) {
+    Kill();
+    return false;
+  }
   dov::ps3TopicImpl *topic = m_manager.GetTopic(line.substr(0, eq));
   if (!topic)
     return false;
   topic->ApplyUpdate(line);
+  ++m_published;
   return true;
+}
+
+void QuoteServer::Kill() {
+  if (m_killed)
+    return;
+  m_killed = true;
+  if (!m_manager.IsShutDown())
+    m_manager.Shutdown();
+  if (m_onKilled)
+    m_onKilled();
 }
 
 std::vector<std::string> QuoteServer::SessionSubscriptions() const {

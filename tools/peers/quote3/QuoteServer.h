@@ -1,11 +1,12 @@
 #pragma once
 // A local stock quote server for tests and for running the station by hand:
-// a serving generation-3 manager on 127.0.0.1 with an access table from an
+// a serving generation-3 manager on loopback (127.0.0.1 unless told) with an access table from an
 // owner-only users file, the encrypted logon, a set cost for every data bit,
 // an optional subscription limit, updates replayed from a file (with pauses)
 // or published one line at a time, entitlements and tick-size tables from
 // files, and an optional server name announced after logon.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,12 @@ struct QuoteServerOptions {
   int cost = 50;           // offered for every bit of every topic
   int limit = 0;           // subscriptions per session, 0 for none
   std::string server_name; // announced after logon when not empty
+  // Where it listens (host order): 127.0.0.1, or another loopback address
+  // for a backup machine on the same port.
+  uint32_t address = 0x7F000001;
+  // The server dies (Kill) when it is given an update after this many were
+  // published, and does not publish that one; 0 never.
+  uint32_t kill_after = 0;
 };
 
 class QuoteServer : public dov::ps3ApplicationMaster {
@@ -43,7 +50,8 @@ public:
   // Tick-size tables text sent to every session after logon.
   bool LoadTickTablesFile(const std::string &path);
 
-  // Listens on 127.0.0.1 (port 0 picks one) and starts the replay.
+  // Listens on the options' address (port 0 picks one) and starts the
+  // replay.
   int Start(uint16_t port);
   uint16_t GetPort() const { return m_manager.GetListenPort(); }
   void Stop();
@@ -51,6 +59,14 @@ public:
   // Publishes one "name=record" line now; false for a line without a name.
   bool Publish(const std::string &line);
   bool ReplayDone() const { return m_replay.Done(); }
+  // Dies now, as a killed process does: every socket closed without
+  // goodbye and nothing served any more; then the killed callback runs.
+  void Kill();
+  bool IsKilled() const { return m_killed; }
+  // Updates published so far, and a new kill point (see kill_after).
+  uint32_t Published() const { return m_published; }
+  void SetKillAfter(uint32_t published) { m_options.kill_after = published; }
+  void SetOnKilled(std::function<void()> onKilled) { m_onKilled = std::move(onKilled); }
 
   // What each session subscribed: "session <n>: <topic>,<mask>".
   std::vector<std::string> SessionSubscriptions() const;
@@ -74,6 +90,9 @@ private:
   TimerWindow m_timers;
   PeerReplay m_replay;
   std::vector<std::string> m_identified;
+  uint32_t m_published = 0;
+  bool m_killed = false;
+  std::function<void()> m_onKilled;
 };
 
 } // namespace qel::tools

@@ -374,6 +374,11 @@ bool QuoteServer4::Publish(const std::string &line, std::string &error) {
   case QuoteServer4Line::kRecord:
     break;
   }
+  if (m_killed || (m_options.kill_after != 0 && m_published >= m_options.kill_after)) {
+    Kill();
+    error = "the server was killed after " + std::to_string(m_published) + " updates";
+    return false;
+  }
   dov::ps4TopicImpl *topic = m_manager.GetTopic(parsed.topic);
   if (!topic) {
     error = "no topic " + parsed.topic;
@@ -384,7 +389,20 @@ bool QuoteServer4::Publish(const std::string &line, std::string &error) {
     error = "the record refused the update at byte " + std::to_string(bad);
     return false;
   }
+  ++m_published;
   return true;
+}
+
+void QuoteServer4::Kill() {
+  if (m_killed)
+    return;
+  m_killed = true;
+  if (!m_manager.IsShutDown()) {
+    NoteSubscriptions();
+    m_manager.Shutdown();
+  }
+  if (m_onKilled)
+    m_onKilled();
 }
 
 void QuoteServer4::NoteSubscriptions() {

@@ -18,6 +18,7 @@
 // number). Other lines: "pause MS", "range INDEX FIRST LAST" (option symbol
 // range), "override SYMBOL..." and "range-update".
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,6 +40,9 @@ struct QuoteServer4Options {
   bool record_logons = true;     // the root's logon statistics and logon list
   uint32_t address = 0x7F000001; // where it listens (host order), 127.0.0.1
   int entitlement_check = 0;     // which clients are narrowed to their letters
+  // The server dies (Kill) when it is given an update after this many were
+  // published, and does not publish that one; 0 never.
+  uint32_t kill_after = 0;
 };
 
 // One line of an updates file or of standard input, read.
@@ -84,6 +88,14 @@ public:
     return Publish(line, error);
   }
   bool ReplayDone() const { return m_replay.Done(); }
+  // Dies now, as a killed process does: every socket closed without
+  // goodbye and nothing served any more; then the killed callback runs.
+  void Kill();
+  bool IsKilled() const { return m_killed; }
+  // Updates published so far, and a new kill point (see kill_after).
+  uint32_t Published() const { return m_published; }
+  void SetKillAfter(uint32_t published) { m_options.kill_after = published; }
+  void SetOnKilled(std::function<void()> onKilled) { m_onKilled = std::move(onKilled); }
 
   // What each session subscribed, as seen while it was held:
   // "session <n> <user>: <topic>,<mask>" ("(distribution)" for a peer).
@@ -114,6 +126,9 @@ private:
   TimerWindow m_timers;
   PeerReplay m_replay;
   std::vector<std::string> m_logons;
+  uint32_t m_published = 0;
+  bool m_killed = false;
+  std::function<void()> m_onKilled;
   std::map<std::pair<unsigned long, std::string>, std::pair<std::string, uint32_t>> m_seen;
 };
 

@@ -11,8 +11,9 @@ namespace qel::tools {
 
 const char kQuoteServer4Usage[] =
     "Generation 4 (--generation 4): option, future and currency quotes.\n"
-    "  --users FILE, --port N, --cost N, --entitlements FILE and --updates FILE\n"
-    "                       as above; each update line is a topic and its items:\n"
+    "  --users FILE, --port N, --address A.B.C.D, --kill-after N, --cost N,\n"
+    "                       --entitlements FILE and --updates FILE as above;\n"
+    "                       each update line is a topic and its items:\n"
     "                       \"TOPIC|104=1.25|106=1.2|113=500|123='1\" (record tags\n"
     "                       102-199), \"|200=A,B\" ... \"|204=...\" (name lists),\n"
     "                       \"|series=NAME;3=1.3;4=1.2\" (a series, tags 2-16);\n"
@@ -32,9 +33,12 @@ int ServeQuoteServer4(const std::vector<std::string> &args, PeerContext &peer) {
   QuoteServer4Options options;
   std::string users, updates, entitlements;
   int port = 0;
+  int killAfter = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
                                              {"--port", IntOption(port, 0, 65535)},
+                                             {"--kill-after", IntOption(killAfter, 0, 1000000000)},
+                                             {"--address", LoopbackAddressOption(options.address)},
                                              {"--updates", TextOption(updates)},
                                              {"--cost", IntOption(options.cost, 1, 9000)},
                                              {"--entitlements", TextOption(entitlements)},
@@ -48,7 +52,13 @@ int ServeQuoteServer4(const std::vector<std::string> &args, PeerContext &peer) {
     return 2;
   }
 
+  options.kill_after = static_cast<uint32_t>(killAfter); // 0 or more, read in range
   QuoteServer4 server(options);
+  server.SetOnKilled([&peer, killAfter] {
+    printf("test-quote-server: killed after %d updates\n", killAfter);
+    fflush(stdout);
+    peer.Quit(3);
+  });
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {
@@ -65,10 +75,12 @@ int ServeQuoteServer4(const std::vector<std::string> &args, PeerContext &peer) {
   }
   const int rc = server.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
+    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n", AddressText(options.address).c_str(),
+            port, rc);
     return 1;
   }
-  printf("test-quote-server: generation 4, %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
+  printf("test-quote-server: generation 4, %d users, listening on %s:%u\n", count, AddressText(options.address).c_str(),
+         server.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](std::string line) {

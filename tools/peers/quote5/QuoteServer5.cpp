@@ -545,6 +545,11 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
     error = "a history line is not published";
     return false;
   }
+  if (m_killed || (m_options.kill_after != 0 && m_published >= m_options.kill_after)) {
+    Kill();
+    error = "the server was killed after " + std::to_string(m_published) + " updates";
+    return false;
+  }
   std::string frame(1, static_cast<char>(dov::ps5wire::kTopicData));
   if (!parsed.record.Encode(frame)) {
     error = "the record cannot be encoded";
@@ -553,7 +558,20 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
   // Only a topic some session holds is published; nobody else would see it.
   if (m_manager.FindTopic(parsed.symbol))
     Apply(frame);
+  ++m_published;
   return true;
+}
+
+void QuoteServer5::Kill() {
+  if (m_killed)
+    return;
+  m_killed = true;
+  if (!m_manager.IsShutDown()) {
+    NoteSubscriptions();
+    m_manager.Shutdown();
+  }
+  if (m_onKilled)
+    m_onKilled();
 }
 
 void QuoteServer5::QueueQuery(const std::string &name, uint32_t bits) {

@@ -27,6 +27,7 @@
 // c1= c2= [extra=]", "start SYM TOTAL" (the total volume a trades reply
 // starts from) and "incomplete SYM" (its replies end with 137, not 136).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -47,6 +48,9 @@ struct QuoteServer5Options {
   uint32_t limit = 0;            // most subscriptions per session (0 none)
   std::string peer_user;         // the distribution account (empty: none)
   uint32_t address = 0x7F000001; // where it listens (host order), 127.0.0.1
+  // The server dies (Kill) when it is given an update after this many were
+  // published, and does not publish that one; 0 never.
+  uint32_t kill_after = 0;
 };
 
 // One line of a replay, history or standard input, read.
@@ -98,6 +102,14 @@ public:
     return Publish(line, error);
   }
   bool ReplayDone() const { return m_replay.Done(); }
+  // Dies now, as a killed process does: every socket closed without
+  // goodbye and nothing served any more; then the killed callback runs.
+  void Kill();
+  bool IsKilled() const { return m_killed; }
+  // Updates published so far, and a new kill point (see kill_after).
+  uint32_t Published() const { return m_published; }
+  void SetKillAfter(uint32_t published) { m_options.kill_after = published; }
+  void SetOnKilled(std::function<void()> onKilled) { m_onKilled = std::move(onKilled); }
 
   // What each session subscribed while it was held, and the queries it
   // asked: "session <name> <user>: <topic>,<mask>" and
@@ -151,6 +163,9 @@ private:
   PeerReplay m_replay;
   uint32_t m_requestNumber = 0;
   size_t m_answered = 0;
+  uint32_t m_published = 0;
+  bool m_killed = false;
+  std::function<void()> m_onKilled;
   std::map<std::pair<std::string, std::string>, std::pair<std::string, uint32_t>> m_seen;
 };
 

@@ -17,7 +17,8 @@ constexpr size_t kMaxProgramCredential = 16;
 } // namespace
 
 const char kQuoteServer5Usage[] = "\nGeneration 5 (--generation 5): time and sales, best quotes and history.\n"
-                                  "  --users FILE, --port N, --cost N and --limit N (every session) as above\n"
+                                  "  --users FILE, --port N, --address A.B.C.D, --kill-after N, --cost N and\n"
+                                  "                       --limit N (every session) as above\n"
                                   "  --updates FILE       replayed at start: \"KIND SYMBOL KEY=VALUE...\" lines,\n"
                                   "                       KIND trade, tsummary, quote, bestA, bestB, best,\n"
                                   "                       summary, cancel or correction, e.g.\n"
@@ -42,10 +43,13 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
   QuoteServer5Options options;
   std::string users, updates, history, shortRoots, longRoots, text;
   int port = 0;
+  int killAfter = 0;
   long limit = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
                                              {"--port", IntOption(port, 0, 65535)},
+                                             {"--kill-after", IntOption(killAfter, 0, 1000000000)},
+                                             {"--address", LoopbackAddressOption(options.address)},
                                              {"--updates", TextOption(updates)},
                                              {"--history", TextOption(history)},
                                              {"--short-roots", TextOption(shortRoots)},
@@ -63,7 +67,13 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
   }
   options.limit = static_cast<uint32_t>(limit);
 
+  options.kill_after = static_cast<uint32_t>(killAfter); // 0 or more, read in range
   QuoteServer5 server(options);
+  server.SetOnKilled([&peer, killAfter] {
+    printf("test-quote-server: killed after %d updates\n", killAfter);
+    fflush(stdout);
+    peer.Quit(3);
+  });
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0 || (!updates.empty() && server.LoadUpdatesFile(updates, error) < 0) ||
@@ -76,10 +86,12 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
   }
   const int rc = server.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
+    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n", AddressText(options.address).c_str(),
+            port, rc);
     return 1;
   }
-  printf("test-quote-server: generation 5, %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
+  printf("test-quote-server: generation 5, %d users, listening on %s:%u\n", count, AddressText(options.address).c_str(),
+         server.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](std::string line) {
