@@ -179,7 +179,6 @@ TEST(ReadValueOptionsTest, AddressesAreLoopbackOnly) {
     if (!c.taken)
       EXPECT_NE(refusal.find("--address"), std::string::npos) << c.value;
   }
-  EXPECT_EQ(AddressText(0x7F000002), "127.0.0.2");
 }
 
 } // namespace

@@ -169,11 +169,6 @@ OptionSetter LoopbackAddressOption(uint32_t &to) {
   };
 }
 
-std::string AddressText(uint32_t address) {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
-
 OptionsRead ReadValueOptions(const std::vector<std::string> &args, const std::map<std::string, OptionSetter> &options,
                              const char *program, const char *unknownSuffix) {
   for (size_t i = 0; i < args.size(); ++i) {

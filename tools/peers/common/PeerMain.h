@@ -64,8 +64,6 @@ OptionSetter LongOption(long &to, long min, long max);
 // A loopback address "127.A.B.C" (host order): the local peers listen on
 // loopback only, and a backup machine is a second address with the same port.
 OptionSetter LoopbackAddressOption(uint32_t &to);
-// The dotted text of an address in host order.
-std::string AddressText(uint32_t address);
 
 // Options that each take a value ("--name value"), read in order, each
 // value handed to its option's setter. "--help" or "-h" where an option

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Sockets.h"
 #include "tools/peers/common/PeerMain.h"
 #include "tools/peers/quote4/QuoteServer4.h"
 
@@ -75,12 +76,12 @@ int ServeQuoteServer4(const std::vector<std::string> &args, PeerContext &peer) {
   }
   const int rc = server.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n", AddressText(options.address).c_str(),
-            port, rc);
+    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n",
+            plat::AddressToText(options.address).c_str(), port, rc);
     return 1;
   }
-  printf("test-quote-server: generation 4, %d users, listening on %s:%u\n", count, AddressText(options.address).c_str(),
-         server.GetPort());
+  printf("test-quote-server: generation 4, %d users, listening on %s:%u\n", count,
+         plat::AddressToText(options.address).c_str(), server.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](std::string line) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "platform/net/Sockets.h"
 #include "tools/peers/common/PeerMain.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
@@ -86,12 +87,12 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
   }
   const int rc = server.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n", AddressText(options.address).c_str(),
-            port, rc);
+    fprintf(stderr, "test-quote-server: cannot listen on %s:%d (error %d)\n",
+            plat::AddressToText(options.address).c_str(), port, rc);
     return 1;
   }
-  printf("test-quote-server: generation 5, %d users, listening on %s:%u\n", count, AddressText(options.address).c_str(),
-         server.GetPort());
+  printf("test-quote-server: generation 5, %d users, listening on %s:%u\n", count,
+         plat::AddressToText(options.address).c_str(), server.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](std::string line) {
