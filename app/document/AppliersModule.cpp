@@ -11,6 +11,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/PositionUpdates.h"
 #include "app/tools/PendingCross.h"
 
 namespace qel {
@@ -105,19 +106,24 @@ const std::string &DocumentStationFacts::Trader() const { return m_session.GetTr
 
 bool DocumentStationFacts::IsStartupMode() const { return m_router.IsStartupMode(); }
 
+void DocumentApplierHooks::UpdatePositionWindows(DotOrder &order) {
+  m_positions.UpdatePositionWindows(&order, nullptr);
+}
+
 AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                                PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
-                               const DocumentSettings &settings, const StartupTables &tables, Send send)
+                               PositionUpdates &positions, const DocumentSettings &settings,
+                               const StartupTables &tables, Send send)
     : m_session(session), m_transmission(transmission), m_settings(settings), m_tables(tables),
-      m_facts(session, router), m_groups(pingRoutes, crosses),
-      m_appliers(orders, m_nullHooks, &router.TraceStore(), m_facts,
+      m_facts(session, router), m_ownHooks(positions), m_groups(pingRoutes, crosses),
+      m_appliers(orders, m_ownHooks, &router.TraceStore(), m_facts,
                  ConstructionApplierSettings(settings, session, tables)),
       m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {
   m_appliers.SetPorts(&m_ports);
   SetOrderGroupHooks({});
 }
 
-void AppliersModule::SetHooks(ApplierHooks *hooks) { m_appliers.SetHooks(hooks ? *hooks : m_nullHooks); }
+void AppliersModule::SetHooks(ApplierHooks *hooks) { m_appliers.SetHooks(hooks ? *hooks : m_ownHooks); }
 
 void AppliersModule::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   OrderGroupHooks chosen = hooks;

@@ -19,6 +19,7 @@ class DocumentRouter;
 class DotOrderCollection;
 class OrderTransmission;
 class PendingCrossBook;
+class PositionUpdates;
 class PingRouteBook;
 class UserSession;
 struct DocumentSettings;
@@ -53,6 +54,18 @@ private:
   PendingCrossBook &m_crosses;
 };
 
+// What the document answers the appliers itself until the areas that follow
+// orders hand in theirs: every applied order change reaches its account's
+// position, as the send path links the orders it sends.
+class DocumentApplierHooks : public NullApplierHooks {
+public:
+  explicit DocumentApplierHooks(PositionUpdates &positions) : m_positions(positions) {}
+  void UpdatePositionWindows(DotOrder &order) override;
+
+private:
+  PositionUpdates &m_positions;
+};
+
 // Who the station is, from the user's session, and whether the router is
 // still replaying the day.
 class DocumentStationFacts : public StationFacts {
@@ -75,11 +88,12 @@ public:
   // send: a notice element to the order router; false when not sent.
   using Send = std::function<bool(const std::string &destination, char type, const std::string &text)>;
   // transmission: the pre-assigned strategies the applied orders take;
-  // settings, tables: the document's, read as start-up goes on (the
-  // construction rows the appliers take are read here, as they come after).
+  // positions: where applied order changes are booked; settings, tables:
+  // the document's, read as start-up goes on (the construction rows the
+  // appliers take are read here, as they come after).
   AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                  PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
-                 const DocumentSettings &settings, const StartupTables &tables, Send send);
+                 PositionUpdates &positions, const DocumentSettings &settings, const StartupTables &tables, Send send);
 
   const char *Name() const override { return "Appliers"; }
   void Connect(ModuleContext &context) override;
@@ -87,7 +101,8 @@ public:
   OrderAppliers &Appliers() { return m_appliers; }
   StationAppliers &Station() { return m_station; }
   DocumentPorts &Ports() { return m_ports.m_ports; }
-  // The areas that follow orders (not owned; null puts back the null hooks).
+  // The areas that follow orders (not owned; null puts back the document's
+  // own, which book positions and do nothing else).
   void SetHooks(ApplierHooks *hooks);
   // The areas that work groups of orders (not owned). A null ping-route hook
   // or cross desk puts back the document's own (its ping-route orders and
@@ -107,7 +122,7 @@ private:
   const StartupTables &m_tables;
   DocumentApplierPorts m_ports;
   DocumentStationFacts m_facts;
-  NullApplierHooks m_nullHooks;
+  DocumentApplierHooks m_ownHooks;
   DocumentGroups m_groups;
   OrderAppliers m_appliers;
   StationAppliers m_station;

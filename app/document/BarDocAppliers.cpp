@@ -22,11 +22,12 @@ namespace qel {
 
 void CBarDoc::State::AddAppliersModule() {
   SendPathAnswers *answers = m_sendPathAnswers;
-  m_appliersModule = &m_modules->Add(std::make_unique<AppliersModule>(
-      Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(), m_sendPath->Transmission(), m_settings,
-      *m_tables, [answers](const std::string &destination, char type, const std::string &text) {
-        return answers->SendToOrderRouter(destination, type, text);
-      }));
+  m_appliersModule = &m_modules->Add(
+      std::make_unique<AppliersModule>(Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(),
+                                       m_sendPath->Transmission(), m_sendPath->Updates(), m_settings, *m_tables,
+                                       [answers](const std::string &destination, char type, const std::string &text) {
+                                         return answers->SendToOrderRouter(destination, type, text);
+                                       }));
   m_orderAppliers = &m_appliersModule->Appliers();
   m_appliersModule->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(m_customers);

@@ -18,9 +18,12 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/DateLetters.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
 
@@ -152,6 +155,51 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 
 // The primary-exchange question goes to its dialog; only without one does
 // the notifier ask. A cancelled dialog asks nothing more.
+// Each fill the router reports reaches the account's position through the
+// document's own applier hooks.
+TEST(BarDocTest, AppliedFillsMoveTheAccountsPosition) {
+  testkit::StationEnv env;
+  plat::SystemTime now{};
+  now.wYear = 2026;
+  now.wMonth = 12;
+  now.wDay = 14;
+  now.wHour = 15;
+  env.clock.SetUtc(now);
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  doc.Session().SetStationId("STA1");
+  int32_t number = 0;
+  auto apply = [&](const std::string &fields) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = ++number;
+    header.year = 26;
+    header.month = 12;
+    header.day = 14;
+    header.hour = 9;
+    header.minute = 45;
+    header.type = 'X';
+    doc.ParseDovFix("<DOVFIX 11=\"" + dov::EncodeDateLetters(2026, 12, 14) +
+                        "-AB-1\" 54=\"1\" 38=\"200\" 55=\"IBM\" 40=\"2\" 44=\"20\" 59=\"0\" 115=\"ACC1\" "
+                        "116=\"TR1\" 60=\"20261214-09:45:00\" " +
+                        fields + "/>",
+                    header);
+  };
+  apply("35=\"D\"");
+  apply("35=\"8\" 150=\"0\" 39=\"0\"");
+  apply("35=\"8\" 150=\"1\" 39=\"1\" 32=\"150\" 31=\"20\" 17=\"E1\"");
+  const auto shares = [&]() -> int64_t {
+    CustomerPosition *account = doc.Positions().FindCustomer("ACC1");
+    CustomerPositionItem *item = account ? account->FindItem("IBM") : nullptr;
+    return item ? item->GetTodayNetQuantity() : -1;
+  };
+  EXPECT_EQ(shares(), 150);
+  apply("35=\"8\" 150=\"2\" 39=\"2\" 32=\"50\" 31=\"20.5\" 17=\"E2\"");
+  EXPECT_EQ(doc.Desk().MainOrders().GetOrderAt(0)->GetExecutedQuantity(), 200);
+  EXPECT_EQ(shares(), 200);
+}
+
 TEST(BarDocTest, PrimaryExchangeIsAskedWithItsDialog) {
   testkit::TempDir dir(true);
   FakeDocumentPorts ports; // outlives the document, which tears down through it
