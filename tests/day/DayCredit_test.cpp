@@ -209,6 +209,25 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   EXPECT_NE(Run("limit account=ACC1 maxqty=lots"), "");
   EXPECT_NE(Run("limit account=ACC1 colour=red"), "");
   EXPECT_NE(Run("silent seconds=-5"), "");
+
+  // The station ends at noon and starts again: the new session logs on anew
+  // and takes each account as it stands, the limit and the stop included.
+  m_area.BeforeStationEnd(m_world);
+  m_world.EndDocument();
+  ASSERT_TRUE(m_world.RunUntil([&] { return m_area.Server()->LoggedOnCount() == 0; }, 10'000));
+  EXPECT_EQ(Check("server down"), "");
+  m_world.StartDocument(m_area);
+  m_world.Document()->AddCustomerToLists("ACC1", false);
+  m_world.Document()->AddCustomerToLists("ACC2", false);
+  ASSERT_TRUE(Reaches("server live", 120'000)) << Seen();
+  EXPECT_TRUE(Reaches("account ACC1 maxqty=900 losslimit=25000 stopped=no"))
+      << Check("account ACC1 maxqty=900 losslimit=25000 stopped=no");
+  EXPECT_TRUE(Reaches("account ACC2 stopped=yes maxqty=5000")) << Check("account ACC2 stopped=yes maxqty=5000");
+  EXPECT_EQ(Check("logons 2"), "");
+  EXPECT_EQ(Check("messages 6"), "");
+  EXPECT_EQ(Run("release account=ACC2"), "");
+  EXPECT_TRUE(Reaches("account ACC2 stopped=no"));
+  EXPECT_EQ(Check("messages 7"), "");
   EXPECT_TRUE(m_area.EndOfDay(m_world).empty()) << m_area.EndOfDay(m_world).front();
 
   const std::vector<std::string> secrets = m_area.Secrets();
