@@ -45,8 +45,10 @@
 // down on its own count of the day's seconds whatever pace the loop keeps.
 // Written by hand: the station holds the server down from the 17th second
 // of silence at the latest, and live again within 2 seconds of it speaking.
-// A silence over 30 seconds also makes the station drop the link and log on
-// again after another 30 (a second logon and the images again).
+// A silence over 30 seconds also makes the station close the link at its
+// 31st second and log on again: a second logon and the images again.
+// The document also drops its credit session whenever its order-router link
+// drops, and makes a new one (a new logon) 3 seconds after the link is back.
 #include <cstdint>
 #include <map>
 #include <memory>
