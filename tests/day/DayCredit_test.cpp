@@ -166,6 +166,10 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   EXPECT_EQ(Run("stop account=ACC2"), "");
   ASSERT_TRUE(Reaches("account ACC2 stopped=yes"));
   EXPECT_EQ(Check("account ACC1 stopped=no"), "");
+  // An account the router names while the server is up is taken at once.
+  EXPECT_EQ(Run("limit account=ACC3 maxqty=300"), "");
+  m_world.Document()->AddCustomerToLists("ACC3", false);
+  EXPECT_TRUE(Reaches("account ACC3 maxqty=300")) << Check("account ACC3 maxqty=300") << Seen();
   m_area.OrderSending("1", m_world);
 
   // The server goes silent for 20 seconds of the day: the station holds it
@@ -188,7 +192,7 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   EXPECT_EQ(Check("order 1 form=live"), "");
   EXPECT_EQ(Check("order 2 form=down"), "");
   EXPECT_EQ(Check("order 3 form=live"), "");
-  EXPECT_EQ(Check("messages 4"), ""); // two images, the limit and the stop
+  EXPECT_EQ(Check("messages 5"), ""); // three images, the limit and the stop
   EXPECT_EQ(Check("logons 1"), "");
   const struct {
     const char *line;
@@ -200,7 +204,7 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
       {"account ACC9 maxqty=1", "holds no data"},
       {"order 2 form=live", "took the down form"},
       {"order 9 form=live", "never said"},
-      {"messages 5", "messages: 4, the ledger 5"},
+      {"messages 4", "messages: 5, the ledger 4"},
       {"messages x", "needs a count"},
       {"weather fine", "no ledger line"},
   };
@@ -219,15 +223,16 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   m_world.StartDocument(m_area);
   m_world.Document()->AddCustomerToLists("ACC1", false);
   m_world.Document()->AddCustomerToLists("ACC2", false);
+  m_world.Document()->AddCustomerToLists("ACC3", false);
   ASSERT_TRUE(Reaches("server live", 120'000)) << Seen();
   EXPECT_TRUE(Reaches("account ACC1 maxqty=900 losslimit=25000 stopped=no"))
       << Check("account ACC1 maxqty=900 losslimit=25000 stopped=no");
   EXPECT_TRUE(Reaches("account ACC2 stopped=yes maxqty=5000")) << Check("account ACC2 stopped=yes maxqty=5000");
   EXPECT_EQ(Check("logons 2"), "");
-  EXPECT_EQ(Check("messages 6"), "");
+  EXPECT_EQ(Check("messages 8"), "");
   EXPECT_EQ(Run("release account=ACC2"), "");
   EXPECT_TRUE(Reaches("account ACC2 stopped=no"));
-  EXPECT_EQ(Check("messages 7"), "");
+  EXPECT_EQ(Check("messages 9"), "");
   EXPECT_TRUE(m_area.EndOfDay(m_world).empty()) << m_area.EndOfDay(m_world).front();
 
   const std::vector<std::string> secrets = m_area.Secrets();
