@@ -233,6 +233,21 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   EXPECT_EQ(Run("release account=ACC2"), "");
   EXPECT_TRUE(Reaches("account ACC2 stopped=no"));
   EXPECT_EQ(Check("messages 9"), "");
+
+  // A stopped clock takes the server down as a silence does; one tick of it
+  // brings it back for its 15 seconds.
+  const int64_t t1 = NowSecond();
+  EXPECT_EQ(Run("clock seconds=0"), "");
+  RunTo(t1, 18);
+  EXPECT_EQ(Check("server down"), "");
+  EXPECT_EQ(Run("tick"), "");
+  RunTo(t1, 21);
+  EXPECT_EQ(Check("server live"), "");
+  EXPECT_EQ(Run("clock seconds=0.05"), "");
+  RunTo(t1, 40);
+  EXPECT_EQ(Check("server live"), "");
+  EXPECT_NE(Run("clock seconds=soon"), "");
+  EXPECT_EQ(Check("messages 9"), "") << "the clock is no account message";
   EXPECT_TRUE(m_area.EndOfDay(m_world).empty()) << m_area.EndOfDay(m_world).front();
 
   const std::vector<std::string> secrets = m_area.Secrets();
