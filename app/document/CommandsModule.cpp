@@ -143,12 +143,7 @@ bool CommandsModule::IsMyBranch(const std::string &branch) const {
 }
 CreditLimitSession *CommandsModule::GetCreditSession() { return m_credit->Session(); }
 CustomerPositionCollection *CommandsModule::GetPositions() { return &m_send->Positions(); }
-void CommandsModule::RegisterCreditAccount(const std::string &account) {
-  CreditCustomers &customers = m_credit->Customers();
-  customers.Add(account);
-  if (CreditLimitSession *session = m_credit->Session(); session && session->IsServerConnected())
-    customers.Register(*session);
-}
+void CommandsModule::RegisterCreditAccount(const std::string &account) { m_credit->AddCustomer(account); }
 char CommandsModule::GetListingExchange(const std::string &symbol) {
   Securities *securities = m_station->GetSecurities();
   const Security *security = securities ? securities->Find(symbol.c_str(), 0) : nullptr;

@@ -97,6 +97,11 @@ void CreditSessionModule::RegisterCustomers() {
     m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
 }
 
+void CreditSessionModule::AddCustomer(const std::string &account) {
+  if (m_customers.AddNow(account, m_session.get()) && m_session)
+    m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+}
+
 void CreditSessionModule::OnControlOverride(std::string_view text) {
   ApplyCreditLimitControlOverride(text, m_session.get());
 }

@@ -51,6 +51,10 @@ public:
   void Connect();
   void Drop();
   void RegisterCustomers();
+  // An account the station learns (from the router, the settings or an
+  // order): registered with the server at once while it is up, so that its
+  // data is there for the account's first check; else at the timer.
+  void AddCustomer(const std::string &account);
   CreditCustomers &Customers() { return m_customers; }
   CreditCheckBatchQueue &Batch() { return m_batch; }
   // The basket check's view: whichever session is current when asked.

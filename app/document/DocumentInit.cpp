@@ -472,8 +472,9 @@ void CBarDoc::State::AddCustomerToLists(const std::string &account, bool /*force
   if (account.empty())
     return;
   m_tables->AddCustomerChoice(account, false);
-  // The credit-limit session learns the account on its next registration.
-  m_credit->Customers().Add(account);
+  // The credit-limit session takes the account at once while its server is
+  // up (else on its next registration).
+  m_credit->AddCustomer(account);
 }
 
 std::string CBarDoc::State::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {

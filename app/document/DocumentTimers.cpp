@@ -95,6 +95,13 @@ std::string DocumentTimers::FormatUnackedText(const UnackedReport &report) {
   return text;
 }
 
+bool CreditCustomers::AddNow(const std::string &account, CreditLimitSession *session) {
+  Add(account);
+  if (session && session->IsServerConnected() && !m_pending.empty())
+    Register(*session);
+  return !m_pending.empty();
+}
+
 void CreditCustomers::Unregister() {
   m_pending.insert(m_registered.begin(), m_registered.end());
   m_registered.clear();

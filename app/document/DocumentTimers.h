@@ -67,6 +67,10 @@ public:
     if (!account.empty() && !m_registered.count(account))
       m_pending.insert(account);
   }
+  // An account the station learns: registered at once when the session's
+  // server is up, else it waits for the registration timer. True when
+  // accounts still wait.
+  bool AddNow(const std::string &account, CreditLimitSession *session);
   // Every registered account goes back to pending (the session dropped).
   void Unregister();
   // Registers what the session knows; true when accounts still wait.

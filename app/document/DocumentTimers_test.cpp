@@ -145,6 +145,29 @@ TEST_F(DocumentTimersTest, CreditCustomersMoveBetweenPendingAndRegistered) {
   EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A1", "A2", "A3", "GROUP-A"}));
 }
 
+// An account the station learns while its credit server is up is taken at
+// once: the registration timer has stopped once every account was known, so
+// waiting for it left the account without the server's data.
+TEST_F(DocumentTimersTest, AnAccountLearnedWhileTheServerIsUpIsRegisteredAtOnce) {
+  FakeCreditSession session;
+  session.known = {{"A1", ""}, {"A2", "GROUP-B"}};
+  CreditCustomers customers;
+  EXPECT_FALSE(customers.AddNow("A1", &session));
+  EXPECT_EQ(customers.Registered(), std::set<std::string>{"A1"});
+  EXPECT_TRUE(customers.Pending().empty());
+
+  session.connected = false;
+  EXPECT_TRUE(customers.AddNow("A2", &session)) << "the server is away: it waits";
+  EXPECT_TRUE(customers.AddNow("A3", nullptr)) << "no session yet: it waits";
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A2", "A3"}));
+
+  session.connected = true;
+  session.known["A3"] = "";
+  EXPECT_TRUE(customers.AddNow("A9", &session)) << "an account the server does not know waits";
+  EXPECT_EQ(customers.Registered(), (std::set<std::string>{"A1", "A2", "A3", "GROUP-B"}));
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A9"});
+}
+
 class CreditBatchTest : public DocumentTimersTest {
 protected:
   CreditBatchTest() {

@@ -112,11 +112,23 @@ bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out) 
   return true;
 }
 
-// An account's parts in the order the record writes them back.
+// An account's parts in the order the record writes them back. A value
+// given again (the same code, of the account or of one position) replaces
+// the older one where it stood.
 struct AccountParts {
-  std::vector<std::pair<std::string, std::string>> positions; // symbol, values
-  std::string values;
+  using Coded = std::vector<std::pair<int, std::string>>; // code, coded value
+  std::vector<std::pair<std::string, Coded>> positions;   // symbol, values
+  Coded values;
   std::vector<std::string> strings;
+
+  static void Put(Coded &list, std::string coded) {
+    const int code = static_cast<uint8_t>(coded[0]);
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto &v) { return v.first == code; });
+    if (it == list.end())
+      list.emplace_back(code, std::move(coded));
+    else
+      it->second = std::move(coded);
+  }
 
   // "number|integer|word|text ..." / "position SYMBOL ..." / "string TEXT".
   bool Add(const std::vector<std::string> &w, size_t at) {
@@ -128,8 +140,8 @@ struct AccountParts {
         return false;
       auto it = std::find_if(positions.begin(), positions.end(), [&](const auto &p) { return p.first == w[at + 1]; });
       if (it == positions.end())
-        it = positions.insert(positions.end(), {w[at + 1], std::string()});
-      it->second += coded;
+        it = positions.insert(positions.end(), {w[at + 1], Coded()});
+      Put(it->second, std::move(coded));
       return true;
     }
     if (w[at] == "string") {
@@ -140,7 +152,7 @@ struct AccountParts {
     }
     if (!CodedValue(w, at, coded))
       return false;
-    values += coded;
+    Put(values, std::move(coded));
     return true;
   }
 
@@ -151,12 +163,17 @@ struct AccountParts {
       for (const auto &[symbol, coded] : positions) {
         content += '\x01';
         dov::AppendLengthPrefixed(content, symbol);
-        content += coded;
+        for (const auto &value : coded)
+          content += value.second;
       }
       out += Section(0, content);
     }
-    if (!values.empty())
-      out += Section(101, values);
+    if (!values.empty()) {
+      std::string content;
+      for (const auto &value : values)
+        content += value.second;
+      out += Section(101, content);
+    }
     if (!strings.empty()) {
       std::string content;
       dov::AppendUnsignedValue(content, static_cast<uint32_t>(strings.size()));
@@ -167,6 +184,17 @@ struct AccountParts {
     return out;
   }
 };
+
+// Items in the data file's form after "account NAME"; false when one does
+// not read.
+bool PartsOf(const std::vector<std::string> &items, AccountParts &parts) {
+  for (const std::string &item : items)
+    if (!parts.Add(Words(item), 0))
+      return false;
+  return true;
+}
+
+constexpr uint32_t kStoppedBit = 0x800;
 
 int LetterIndex(const std::string &letter, const char *letters) {
   if (letter.size() != 1)
@@ -295,7 +323,8 @@ bool ReadCreditServerData(std::string_view text, CreditServerData &out, std::str
         data.downloads[static_cast<uint32_t>(value)].push_back(std::move(message));
     } else if (w[0] == "account" && w.size() >= 3 && w[1].size() <= 255) {
       ok = parts[w[1]].Add(w, 2);
-      data.accounts[w[1]];
+      if (ok)
+        data.accounts[w[1]].items.push_back(Rest(w, 2));
     } else if (w[0] == "clock" && w.size() == 2) {
       ok = ToNumber(w[1], seconds) && seconds > 0 && seconds <= 3600;
       if (ok)
@@ -366,17 +395,46 @@ void CreditServer::SetData(CreditServerData data) {
 }
 
 bool CreditServer::PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error) {
-  AccountParts parts;
   for (const std::string &item : items) {
-    std::vector<std::string> w = Words(item);
-    w.insert(w.begin(), {"account", name});
-    if (!parts.Add(w, 2)) {
+    AccountParts parts;
+    if (!parts.Add(Words(item), 0)) {
       error = "not an account item: " + item;
       return false;
     }
   }
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_publications.emplace_back(name, parts.Payload());
+  m_publications.push_back({name, items, 0, {}});
+  return true;
+}
+
+void CreditServer::StopAccount(const std::string &name, bool stopped) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_publications.push_back({name, {}, stopped ? 1 : -1, {}});
+}
+
+bool CreditServer::TakePublication(Publication &p) {
+  CreditServerData::Account &account = m_data.accounts[p.topic];
+  if (p.stop != 0) {
+    // The attributes as the image holds them, the stop bit changed.
+    uint32_t word = 0;
+    for (const std::string &item : account.items) {
+      const std::vector<std::string> w = Words(item);
+      long long value = 0;
+      if (w.size() == 3 && w[0] == "word" && w[1] == "119" && ToInteger(w[2], value) && value >= 0 &&
+          value <= 0xFFFFFFFFll)
+        word = static_cast<uint32_t>(value);
+    }
+    word = p.stop > 0 ? (word | kStoppedBit) : (word & ~kStoppedBit);
+    p.items = {"word 119 " + std::to_string(word)};
+  }
+  AccountParts change;
+  if (!PartsOf(p.items, change))
+    return false;
+  p.payload = change.Payload();
+  account.items.insert(account.items.end(), p.items.begin(), p.items.end());
+  AccountParts image;
+  PartsOf(account.items, image);
+  account.payload = image.Payload();
   return true;
 }
 
@@ -429,6 +487,7 @@ void CreditServer::Record(const Connection &c, const std::string &what) {
 
 void CreditServer::Run() {
   while (!m_stop.load()) {
+    m_passes.fetch_add(1);
     if (m_drop.exchange(false)) {
       for (Connection &c : m_connections)
         Close(c);
@@ -440,27 +499,35 @@ void CreditServer::Run() {
       }
     }
     std::vector<std::string> outgoing;
-    std::vector<std::pair<std::string, std::string>> publications;
+    std::vector<Publication> publications;
     const bool silent = m_silent.load();
+    bool tick = false;
     if (!silent) {
       std::lock_guard<std::mutex> lock(m_mutex);
       outgoing.swap(m_outgoing);
       publications.swap(m_publications);
+      tick = m_clockTicks.exchange(0) > 0;
     }
+    // Each change joins its account's image first.
+    publications.erase(std::remove_if(publications.begin(), publications.end(),
+                                      [this](Publication &p) { return !TakePublication(p); }),
+                       publications.end());
     const double now = SteadySeconds();
     for (Connection &c : m_connections) {
       if (c.socket == plat::kInvalidSocket || !c.logged_on || silent)
         continue;
-      bool ok = SendDue(c, now) && SendClock(c, now);
+      bool ok = SendDue(c, now) && SendClock(c, now, tick);
       for (const std::string &m : outgoing)
         ok = ok && SendFrame(c, m);
-      for (const auto &[topic, payload] : publications) {
-        if (!ok || !c.subscribed.count(topic))
+      for (const Publication &p : publications) {
+        if (!ok || !c.subscribed.count(p.topic))
           continue;
         std::string message(1, '\0');
-        dov::AppendLengthPrefixed(message, topic);
-        Record(c, "publish " + topic);
-        ok = SendFrame(c, message + payload);
+        dov::AppendLengthPrefixed(message, p.topic);
+        Record(c, "publish " + p.topic);
+        ok = SendFrame(c, message + p.payload);
+        if (ok)
+          m_accountMessages.fetch_add(1);
       }
       if (!ok)
         Close(c);
@@ -644,18 +711,24 @@ bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscr
   std::string message(1, '\0');
   dov::AppendLengthPrefixed(message, name);
   message += it->second.payload;
-  return SendFrame(c, message);
+  if (!SendFrame(c, message))
+    return false;
+  m_accountMessages.fetch_add(1);
+  return true;
 }
 
 // The clock topic carries the server's running count as its one value; any
 // update moves the record's stamp, which is what the station watches.
-bool CreditServer::SendClock(Connection &c, double now) {
-  const double period = m_clockSeconds.load();
-  if (period <= 0 || !c.subscribed.count("NYCTIME") || now < c.next_clock)
+bool CreditServer::SendClock(Connection &c, double now, bool tick) {
+  if (!c.subscribed.count("NYCTIME"))
     return true;
-  c.next_clock = now + period;
+  const double period = m_clockSeconds.load();
+  if (!tick && (period <= 0 || now < c.next_clock))
+    return true;
+  if (period > 0)
+    c.next_clock = now + period;
   std::string values(1, static_cast<char>(106));
-  dov::AppendInt64Value(values, ++m_clockValue);
+  dov::AppendInt64Value(values, m_clockValue.fetch_add(1) + 1);
   std::string message(1, '\0');
   dov::AppendLengthPrefixed(message, "NYCTIME");
   m_clockUpdates.fetch_add(1);
@@ -672,6 +745,8 @@ bool CreditServer::SendDue(Connection &c, double now) {
     dov::AppendLengthPrefixed(message, c.timed[sent].topic);
     message += c.timed[sent].payload;
     ok = SendFrame(c, message);
+    if (ok)
+      m_accountMessages.fetch_add(1);
   }
   c.timed.erase(c.timed.begin(), c.timed.begin() + static_cast<std::ptrdiff_t>(sent));
   return ok;

@@ -55,6 +55,10 @@ struct CreditServerData {
   };
   struct Account {
     std::string payload; // the image sent at subscription
+    // The image's items in the data file's form after "account NAME"; a
+    // published change joins them, so a later subscriber gets the account
+    // as it stands.
+    std::vector<std::string> items;
     std::vector<Change> changes;
   };
   std::map<std::string, Account> accounts;
@@ -108,11 +112,26 @@ public:
   void SetClockSeconds(double seconds) { m_clockSeconds.store(seconds); }
   // Sends an account change to every connection that subscribed the
   // account: items in the data file's form after "account NAME", such as
-  // "word 119 2048" or "position IBM integer 2 100". False with the reason
-  // when an item does not read.
+  // "word 119 2048" or "position IBM integer 2 100". The change also joins
+  // the account's image (an item of the same value code replaces the
+  // older one), so a session that subscribes later starts from it. False
+  // with the reason when an item does not read.
   bool PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error);
-  // How many clock updates went out.
+  // Stops the account (bit 0x800 of its attributes, value 119) or lifts the
+  // stop, keeping the other bits, and publishes the change as above.
+  void StopAccount(const std::string &name, bool stopped);
+  // One clock update now to every connection that subscribed the clock,
+  // whatever its period (unless silent).
+  void TickClock() { m_clockTicks.fetch_add(1); }
+  // How many clock updates went out, and the clock's last value.
   size_t ClockUpdates() const { return m_clockUpdates.load(); }
+  uint32_t ClockValue() const { return m_clockValue.load(); }
+  // Account messages (images and changes; not the clock) sent to logged-on
+  // connections.
+  size_t AccountMessages() const { return m_accountMessages.load(); }
+  // Loop passes so far: two more passes after a call mean the loop has
+  // acted on it.
+  uint64_t LoopPasses() const { return m_passes.load(); }
 
   // What happened, in order: "session <n>: connected", "... logon <USER>
   // accepted", "... logon refused", "... closed", "... encryption on",
@@ -156,7 +175,10 @@ private:
   bool SendFrame(Connection &c, std::string_view payload);
   bool SendChallenge(Connection &c);
   bool SendDue(Connection &c, double now);
-  bool SendClock(Connection &c, double now);
+  bool SendClock(Connection &c, double now, bool tick);
+  // The loop's thread: a queued publication joins its account's image.
+  struct Publication;
+  bool TakePublication(Publication &p);
   void Close(Connection &c);
   void Record(const Connection &c, const std::string &what);
 
@@ -171,7 +193,10 @@ private:
   std::atomic<bool> m_silent{false};
   std::atomic<double> m_clockSeconds{0};
   std::atomic<size_t> m_clockUpdates{0};
-  uint32_t m_clockValue = 0;             // the loop's thread only
+  std::atomic<uint32_t> m_clockValue{0}; // written by the loop's thread
+  std::atomic<uint32_t> m_clockTicks{0};
+  std::atomic<size_t> m_accountMessages{0};
+  std::atomic<uint64_t> m_passes{0};
   std::vector<Connection> m_connections; // the loop's thread only
   int m_nextId = 1;
   CreditServerData m_data; // set before Start, then read by the loop only
@@ -179,7 +204,13 @@ private:
   std::map<std::string, std::string> m_users;
   std::vector<std::string> m_events;
   std::vector<std::string> m_outgoing;
-  std::vector<std::pair<std::string, std::string>> m_publications; // topic, payload
+  struct Publication {
+    std::string topic;
+    std::vector<std::string> items;
+    int stop = 0; // 1 stop, -1 lift the stop, 0 the items as given
+    std::string payload;
+  };
+  std::vector<Publication> m_publications;
 };
 
 } // namespace qel::tools

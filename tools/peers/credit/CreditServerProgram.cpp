@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "libdov/text/NumberReaders.h"
 #include "tools/peers/common/PeerMain.h"
 #include "tools/peers/credit/CreditServer.h"
 
@@ -31,6 +33,18 @@ void Usage(FILE *out) {
                "Commands on standard input:\n"
                "  challenge      send every connection a new challenge\n"
                "  drop           close every connection\n"
+               "  silent         keep the connections but send nothing (no clock, no\n"
+               "                 account changes) until \"speak\"; the station counts\n"
+               "                 the server down once its clock is stale\n"
+               "  speak          send again: the clock and the changes held back\n"
+               "  tick           one clock update now, whatever the clock's period\n"
+               "  clock SECONDS  the clock's period from now on (0 stops it)\n"
+               "  publish NAME ITEM\n"
+               "                 an account change (ITEM as after \"account NAME\" in\n"
+               "                 the data file, e.g. \"integer 107 500\"); it also\n"
+               "                 joins the account's image for later subscribers\n"
+               "  stop NAME      the server stops the account (attribute bit 0x800)\n"
+               "  release NAME   the server lifts the account's stop\n"
                "  quit           stop (so does the end of input)\n\n"
                "On exit it prints what happened: connections, logons, subscriptions,\n"
                "cost queries and download requests (never a password or key).\n\n"
@@ -46,6 +60,39 @@ void Usage(FILE *out) {
         "  account ACC1 position IBM integer 2 100\n"
         "  change 5 ACC1 integer 107 5000\n",
         out);
+}
+
+// The commands that take words: false when the line is none of them or
+// does not read.
+bool RunServerCommand(CreditServer &server, const std::string &line) {
+  std::istringstream in(line);
+  std::string command, name;
+  in >> command;
+  if (command == "clock") {
+    std::string text;
+    in >> text;
+    const dov::NumberOr<double> seconds = dov::ReadPrice(text, "clock seconds");
+    if (!seconds || *seconds < 0 || *seconds > 3600)
+      return false;
+    server.SetClockSeconds(*seconds);
+    return true;
+  }
+  if (!(in >> name))
+    return false;
+  if (command == "stop" || command == "release") {
+    server.StopAccount(name, command == "stop");
+    return true;
+  }
+  if (command != "publish")
+    return false;
+  std::string item;
+  std::getline(in >> std::ws, item);
+  std::string error;
+  if (!server.PublishAccount(name, {item}, error)) {
+    fprintf(stderr, "test-credit-server: %s\n", error.c_str());
+    return true; // said why already
+  }
+  return true;
 }
 
 } // namespace
@@ -104,10 +151,15 @@ int ServeTestCreditServer(const std::vector<std::string> &args, PeerContext &pee
           server.NewChallenge();
         } else if (line == "drop") {
           server.DropAll();
+        } else if (line == "silent" || line == "speak") {
+          server.SetSilent(line == "silent");
+        } else if (line == "tick") {
+          server.TickClock();
         } else if (line == "quit") {
           peer.Quit(0);
-        } else if (!line.empty()) {
-          fprintf(stderr, "test-credit-server: commands are challenge, drop and quit\n");
+        } else if (!line.empty() && !RunServerCommand(server, line)) {
+          fprintf(stderr, "test-credit-server: commands are challenge, drop, silent, speak, tick, clock SECONDS,\n"
+                          "publish NAME ITEM, stop NAME, release NAME and quit\n");
         }
       },
       [&] { peer.Quit(0); });

@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "tests/testkit/TempDir.h"
@@ -66,6 +68,17 @@ public:
     ASSERT_TRUE(cipher.Encrypt(block, enciphered));
     std::string message(1, '\x02');
     dov::AppendLengthPrefixed(message, enciphered);
+    std::string frame;
+    dov::AppendInt32(frame, static_cast<uint32_t>(message.size()));
+    frame += message;
+    ASSERT_EQ(static_cast<int>(frame.size()), plat::Send(m_socket, frame.data(), frame.size()));
+  }
+
+  // A topic subscription (type 0: counted name, 32-bit mask).
+  void Subscribe(const std::string &name) {
+    std::string message(1, '\0');
+    dov::AppendLengthPrefixed(message, name);
+    dov::AppendInt32(message, 7);
     std::string frame;
     dov::AppendInt32(frame, static_cast<uint32_t>(message.size()));
     frame += message;
@@ -245,6 +258,66 @@ TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
     EXPECT_EQ("line 2: not an item of the data file", error) << line;
     EXPECT_EQ(7, data.costs[0]) << line;
   }
+}
+
+} // namespace
+} // namespace qel::tools
+
+namespace qel::tools {
+namespace {
+
+// The server's own changes: a published limit and a stop join the account's
+// image, so a station that subscribes after them (a restarted one) starts
+// from the account as it stands; the clock ticks on request; only account
+// messages are counted.
+TEST(CreditServerChangesTest, ChangesJoinTheImageOfALaterSubscriberAndTheClockTicksOnRequest) {
+  CreditServer server{CreditServerOptions{kConstants, kKeyWordB}};
+  server.AddUser("trader1", "pw-1");
+  CreditServerData data;
+  std::string error;
+  ASSERT_TRUE(ReadCreditServerData("account ACC1 integer 107 500\naccount ACC1 word 119 1\n", data, error)) << error;
+  server.SetData(std::move(data));
+  ASSERT_EQ(0, server.Start(0));
+  ASSERT_TRUE(server.PublishAccount("ACC1", {"integer 107 900"}, error)) << error;
+  EXPECT_FALSE(server.PublishAccount("ACC1", {"integer 999 1"}, error));
+  server.StopAccount("ACC1", true);
+  server.StopAccount("NEW1", true); // an account the file did not name
+  const uint64_t passes = server.LoopPasses();
+  for (int i = 0; i < 500 && server.LoopPasses() < passes + 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  Client client(server.GetPort());
+  const std::string challenge = client.ReadChallenge();
+  client.SendLogon(dov::ps6LogonCipher{kConstants, kKeyWordB}, "TRADER1", "pw-1", challenge);
+  std::string payload;
+  ASSERT_TRUE(client.ReadFrame(payload));
+  client.Subscribe("ACC1");
+  ASSERT_TRUE(client.ReadFrame(payload));
+  std::string integer900, word801, word800;
+  dov::AppendInt64Value(integer900, 900);
+  dov::AppendUnsignedValue(word801, 0x801);
+  dov::AppendUnsignedValue(word800, 0x800);
+  // The values in the file's order, each as it stands now.
+  EXPECT_EQ(std::string(1, '\0') + Counted("ACC1") + "\x65" + Counted("\x6b" + integer900 + "\x77" + word801), payload);
+  client.Subscribe("NEW1");
+  ASSERT_TRUE(client.ReadFrame(payload));
+  EXPECT_EQ(std::string(1, '\0') + Counted("NEW1") + "\x65" + Counted("\x77" + word800), payload);
+
+  // Lifting the stop reaches the subscriber and keeps the other bits.
+  server.StopAccount("ACC1", false);
+  ASSERT_TRUE(client.ReadFrame(payload));
+  std::string word1;
+  dov::AppendUnsignedValue(word1, 1);
+  EXPECT_EQ(std::string(1, '\0') + Counted("ACC1") + "\x65" + Counted("\x77" + word1), payload);
+
+  client.Subscribe("NYCTIME");
+  server.TickClock();
+  ASSERT_TRUE(client.ReadFrame(payload));
+  std::string one;
+  dov::AppendInt64Value(one, 1);
+  EXPECT_EQ(std::string(1, '\0') + Counted("NYCTIME") + "\x65" + Counted("\x6a" + one), payload);
+  EXPECT_EQ(1u, server.ClockValue());
+  EXPECT_EQ(3u, server.AccountMessages());
 }
 
 } // namespace
