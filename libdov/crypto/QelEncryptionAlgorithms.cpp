@@ -172,19 +172,40 @@ void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &ro
   }
 }
 
+// The swap positions are bytes reduced modulo the frame's length. A frame
+// longer than a byte can count needs no reduction; a shorter one that is
+// not tiny looks the remainders up in a table made once for the frame, as
+// dividing eight times a byte costs more than the rest of the permutation.
+class SwapPositions {
+public:
+  explicit SwapPositions(size_t n) : m_n(n), m_table(n > 32 && n <= 0xFF) {
+    if (m_table)
+      for (unsigned x = 0; x < 256; ++x)
+        m_reduced[x] = static_cast<uint8_t>(x % n);
+  }
+  size_t operator()(uint8_t x) const { return m_n > 0xFF ? x : m_table ? m_reduced[x] : x % m_n; }
+
+private:
+  size_t m_n;
+  bool m_table;
+  std::array<uint8_t, 256> m_reduced{};
+};
+
 void Permute(std::string &frame, const Schedule &s) {
   const size_t n = frame.size();
+  const SwapPositions at(n);
   for (size_t j = 0; j < n; ++j) {
     for (unsigned k = 0; k < 4; ++k)
-      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+      std::swap(frame[at(s.First(j, k))], frame[at(s.Second(j, k))]);
   }
 }
 
 void Unpermute(std::string &frame, const Schedule &s) {
   const size_t n = frame.size();
+  const SwapPositions at(n);
   for (size_t j = n; j-- > 0;) {
     for (unsigned k = 4; k-- > 0;)
-      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+      std::swap(frame[at(s.First(j, k))], frame[at(s.Second(j, k))]);
   }
 }
 
@@ -323,6 +344,7 @@ CQelEncryptionAlgorithms::~CQelEncryptionAlgorithms() {
   m_keyWordB = 0;
   m_ready = false;
   ReleaseKeys();
+  plat::CryptWipe(m_randomPool.data(), m_randomPool.size());
   m_provider.reset();
   if (g_instances.fetch_sub(1) == 1) {
     std::lock_guard<std::mutex> lock(g_provider_mutex);
@@ -967,15 +989,22 @@ bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string &out) {
 }
 
 bool CQelEncryptionAlgorithms::RandomData(uint32_t &word) {
-  uint8_t bytes[4];
-  const uint32_t rc = plat::CryptRandomBytes(bytes, sizeof bytes);
-  if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", m_instanceName.c_str(),
-               static_cast<unsigned long>(rc));
-    return false;
+  // A call into the generator costs more than enciphering a short message:
+  // the pool is filled 64 words at a time.
+  if (m_randomPoolUsed + 4 > m_randomPool.size()) {
+    const uint32_t rc = plat::CryptRandomBytes(m_randomPool.data(), m_randomPool.size());
+    if (rc != 0) {
+      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu",
+                 m_instanceName.c_str(), static_cast<unsigned long>(rc));
+      return false;
+    }
+    m_randomPoolUsed = 0;
   }
+  uint8_t *bytes = m_randomPool.data() + m_randomPoolUsed;
   word = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  plat::CryptWipe(bytes, 4);
+  m_randomPoolUsed += 4;
   return true;
 }
 
