@@ -517,7 +517,8 @@ void BM_TradingDay(benchmark::State &state) {
   state.counters["rss_at_open_MB"] = residentBefore;
   state.counters["peak_rss_MB"] = PeakResidentMb();
 }
-// Unoptimised builds (CI runs each benchmark once) take a tenth of the day.
+// Unoptimised builds (CI runs each benchmark once) take a twentieth of the
+// day.
 #if defined(__OPTIMIZE__)
 BENCHMARK(BM_TradingDay)
     ->ArgNames({"orders", "quotes"})
@@ -527,7 +528,7 @@ BENCHMARK(BM_TradingDay)
 #else
 BENCHMARK(BM_TradingDay)
     ->ArgNames({"orders", "quotes"})
-    ->Args({10'000, 100'000})
+    ->Args({5'000, 50'000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 #endif

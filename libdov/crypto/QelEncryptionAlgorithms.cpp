@@ -137,38 +137,65 @@ struct Schedule {
   const uint8_t *second = nullptr;
   std::vector<uint32_t> own;
 
-  uint8_t First(size_t j, unsigned k) const {
-    return first ? first[j * 4 + k] : SwapFirst(words[j], static_cast<unsigned>(j), k);
-  }
-  uint8_t Second(size_t j, unsigned k) const {
-    return second ? second[j * 4 + k] : SwapSecond(words[j], static_cast<unsigned>(j), k);
-  }
-  uint8_t GenByte(size_t j, unsigned k) const { return ByteOf(words[2 * j + k / 4], k % 4); }
+  // The swap values of step k for frame byte j, from copies of the
+  // pointers (see the loops below).
+  struct View {
+    const uint32_t *words;
+    const uint8_t *first;
+    const uint8_t *second;
+    uint8_t First(size_t j, unsigned k) const {
+      return first ? first[j * 4 + k] : SwapFirst(words[j], static_cast<unsigned>(j), k);
+    }
+    uint8_t Second(size_t j, unsigned k) const {
+      return second ? second[j * 4 + k] : SwapSecond(words[j], static_cast<unsigned>(j), k);
+    }
+  };
+  View Pointers() const { return {words, first, second}; }
 };
 
-void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
-  for (size_t j = 0; j < frame.size(); ++j) {
-    uint8_t x = static_cast<uint8_t>(frame[j]);
-    if (j > 0)
-      x ^= static_cast<uint8_t>(frame[j - 1]);
+// The loops below work on local copies of the schedule's pointers and the
+// rotation bytes: a store through the frame's chars may alias anything, and
+// would otherwise make every step read them again.
+
+// Generator words 2j and 2j + 1 as one little-endian value: its byte k is
+// GenByte(j, k).
+uint64_t GenBytesOf(const uint32_t *words, size_t j) {
+  return words[2 * j] | static_cast<uint64_t>(words[2 * j + 1]) << 32;
+}
+uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * k)); }
+
+void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+  const RotationBytes rot = rotation;
+  const uint32_t *words = s.words;
+  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
+  const size_t n = frame.size();
+  uint8_t previous = 0; // the byte before, as already substituted
+  for (size_t j = 0; j < n; ++j) {
+    const uint64_t g = GenBytesOf(words, j);
+    uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
     for (unsigned k = 0; k < 8; ++k) {
-      x = static_cast<uint8_t>(x + s.GenByte(j, k));
-      x = RotateRight(x, s.GenByte(j, rot[k]));
+      x = static_cast<uint8_t>(x + GenByte(g, k));
+      x = RotateRight(x, GenByte(g, rot[k]));
     }
-    frame[j] = static_cast<char>(x);
+    f[j] = x;
+    previous = x;
   }
 }
 
-void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
+void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+  const RotationBytes rot = rotation;
+  const uint32_t *words = s.words;
+  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
   for (size_t j = frame.size(); j-- > 0;) {
-    uint8_t x = static_cast<uint8_t>(frame[j]);
+    const uint64_t g = GenBytesOf(words, j);
+    uint8_t x = f[j];
     for (unsigned k = 8; k-- > 0;) {
-      x = RotateLeft(x, s.GenByte(j, rot[k]));
-      x = static_cast<uint8_t>(x - s.GenByte(j, k));
+      x = RotateLeft(x, GenByte(g, rot[k]));
+      x = static_cast<uint8_t>(x - GenByte(g, k));
     }
     if (j > 0)
-      x ^= static_cast<uint8_t>(frame[j - 1]);
-    frame[j] = static_cast<char>(x);
+      x ^= f[j - 1];
+    f[j] = x;
   }
 }
 
@@ -191,21 +218,24 @@ private:
   std::array<uint8_t, 256> m_reduced{};
 };
 
-void Permute(std::string &frame, const Schedule &s) {
+void Permute(std::string &frame, const Schedule &schedule) {
+  const Schedule::View s = schedule.Pointers();
+  char *f = frame.data();
   const size_t n = frame.size();
   const SwapPositions at(n);
   for (size_t j = 0; j < n; ++j) {
     for (unsigned k = 0; k < 4; ++k)
-      std::swap(frame[at(s.First(j, k))], frame[at(s.Second(j, k))]);
+      std::swap(f[at(s.First(j, k))], f[at(s.Second(j, k))]);
   }
 }
 
-void Unpermute(std::string &frame, const Schedule &s) {
-  const size_t n = frame.size();
-  const SwapPositions at(n);
-  for (size_t j = n; j-- > 0;) {
+void Unpermute(std::string &frame, const Schedule &schedule) {
+  const Schedule::View s = schedule.Pointers();
+  char *f = frame.data();
+  const SwapPositions at(frame.size());
+  for (size_t j = frame.size(); j-- > 0;) {
     for (unsigned k = 4; k-- > 0;)
-      std::swap(frame[at(s.First(j, k))], frame[at(s.Second(j, k))]);
+      std::swap(f[at(s.First(j, k))], f[at(s.Second(j, k))]);
   }
 }
 
