@@ -21,8 +21,11 @@
 //
 // The benchmark process also holds both peers on the same loop and thread:
 // the CPU time and the peak resident size (VmHWM) are the station's and the
-// peers' together. Arguments: orders, quote updates (CI's unoptimised run
-// takes a smaller day).
+// peers' together. Counters: the day's CPU (day_cpu_s, the whole process),
+// the resident size once the day is open and at its peak, the text the
+// router peer keeps (its book and what it received: part of the peak that
+// is not the station's) and the order-record pool. Arguments: orders, quote
+// updates (CI's unoptimised run takes a smaller day).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -46,6 +49,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/transmission/RequestText.h"
@@ -428,6 +432,16 @@ public:
   int64_t QuotesPublished() const { return m_published; }
   int64_t WindowPosts() const { return m_windowPosts; }
   size_t RouterMessages() const { return m_router->TodaysBook().size(); }
+  // The text the router peer keeps: its book of the day and what the
+  // station sent it.
+  double RouterTextMb() const {
+    size_t bytes = 0;
+    for (const std::string &message : m_router->TodaysBook())
+      bytes += message.capacity() + sizeof message;
+    for (const qel::tools::StationMessage &message : m_router->Received())
+      bytes += message.body.capacity() + sizeof message;
+    return static_cast<double>(bytes) / 1e6;
+  }
 
 private:
   static std::string Account(int a) { return "ACC" + std::to_string(a); }
@@ -485,6 +499,7 @@ void BM_TradingDay(benchmark::State &state) {
   int64_t published = 0;
   int64_t posts = 0;
   size_t routerMessages = 0;
+  double routerText = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ScratchStation station;
@@ -502,6 +517,7 @@ void BM_TradingDay(benchmark::State &state) {
     published = day->QuotesPublished();
     posts = day->WindowPosts();
     routerMessages = day->RouterMessages();
+    routerText = day->RouterTextMb();
     day.reset();
     state.ResumeTiming();
     if (!wrong.empty()) {
@@ -516,6 +532,9 @@ void BM_TradingDay(benchmark::State &state) {
   state.counters["day_cpu_s"] = cpuDay;
   state.counters["rss_at_open_MB"] = residentBefore;
   state.counters["peak_rss_MB"] = PeakResidentMb();
+  state.counters["router_text_MB"] = routerText;
+  // The order-record pool keeps the day's peak.
+  state.counters["order_pool_MB"] = static_cast<double>(qel::OrderData::PooledRecords() * sizeof(qel::OrderData)) / 1e6;
 }
 // Unoptimised builds (CI runs each benchmark once) take a twentieth of the
 // day.
