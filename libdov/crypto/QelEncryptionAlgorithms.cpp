@@ -157,12 +157,13 @@ struct Schedule {
 // rotation bytes: a store through the frame's chars may alias anything, and
 // would otherwise make every step read them again.
 
-// Generator words 2j and 2j + 1 as one little-endian value: its byte k is
-// GenByte(j, k).
+// Generator words 2j and 2j + 1 as one little-endian value: its eight bytes
+// are the generator bytes of frame byte j (a rotation byte names one of
+// them).
 uint64_t GenBytesOf(const uint32_t *words, size_t j) {
   return words[2 * j] | static_cast<uint64_t>(words[2 * j + 1]) << 32;
 }
-uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * k)); }
+uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * (k & 7))); }
 
 void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
