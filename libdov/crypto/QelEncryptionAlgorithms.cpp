@@ -137,54 +137,106 @@ struct Schedule {
   const uint8_t *second = nullptr;
   std::vector<uint32_t> own;
 
-  uint8_t First(size_t j, unsigned k) const {
-    return first ? first[j * 4 + k] : SwapFirst(words[j], static_cast<unsigned>(j), k);
-  }
-  uint8_t Second(size_t j, unsigned k) const {
-    return second ? second[j * 4 + k] : SwapSecond(words[j], static_cast<unsigned>(j), k);
-  }
-  uint8_t GenByte(size_t j, unsigned k) const { return ByteOf(words[2 * j + k / 4], k % 4); }
+  // The swap values of step k for frame byte j, from copies of the
+  // pointers (see the loops below).
+  struct View {
+    const uint32_t *words;
+    const uint8_t *first;
+    const uint8_t *second;
+    uint8_t First(size_t j, unsigned k) const {
+      return first ? first[j * 4 + k] : SwapFirst(words[j], static_cast<unsigned>(j), k);
+    }
+    uint8_t Second(size_t j, unsigned k) const {
+      return second ? second[j * 4 + k] : SwapSecond(words[j], static_cast<unsigned>(j), k);
+    }
+  };
+  View Pointers() const { return {words, first, second}; }
 };
 
-void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
-  for (size_t j = 0; j < frame.size(); ++j) {
-    uint8_t x = static_cast<uint8_t>(frame[j]);
-    if (j > 0)
-      x ^= static_cast<uint8_t>(frame[j - 1]);
-    for (unsigned k = 0; k < 8; ++k) {
-      x = static_cast<uint8_t>(x + s.GenByte(j, k));
-      x = RotateRight(x, s.GenByte(j, rot[k]));
-    }
-    frame[j] = static_cast<char>(x);
-  }
-}
+// The loops below work on local copies of the schedule's pointers and the
+// rotation bytes: a store through the frame's chars may alias anything, and
+// would otherwise make every step read them again.
 
-void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
-  for (size_t j = frame.size(); j-- > 0;) {
-    uint8_t x = static_cast<uint8_t>(frame[j]);
-    for (unsigned k = 8; k-- > 0;) {
-      x = RotateLeft(x, s.GenByte(j, rot[k]));
-      x = static_cast<uint8_t>(x - s.GenByte(j, k));
-    }
-    if (j > 0)
-      x ^= static_cast<uint8_t>(frame[j - 1]);
-    frame[j] = static_cast<char>(x);
-  }
+// Generator words 2j and 2j + 1 as one little-endian value: its eight bytes
+// are the generator bytes of frame byte j (a rotation byte names one of
+// them).
+uint64_t GenBytesOf(const uint32_t *words, size_t j) {
+  return words[2 * j] | static_cast<uint64_t>(words[2 * j + 1]) << 32;
 }
+uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * (k & 7))); }
 
-void Permute(std::string &frame, const Schedule &s) {
+void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+  const RotationBytes rot = rotation;
+  const uint32_t *words = s.words;
+  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
   const size_t n = frame.size();
+  uint8_t previous = 0; // the byte before, as already substituted
+  for (size_t j = 0; j < n; ++j) {
+    const uint64_t g = GenBytesOf(words, j);
+    uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
+    for (unsigned k = 0; k < 8; ++k) {
+      x = static_cast<uint8_t>(x + GenByte(g, k));
+      x = RotateRight(x, GenByte(g, rot[k]));
+    }
+    f[j] = x;
+    previous = x;
+  }
+}
+
+void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+  const RotationBytes rot = rotation;
+  const uint32_t *words = s.words;
+  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
+  for (size_t j = frame.size(); j-- > 0;) {
+    const uint64_t g = GenBytesOf(words, j);
+    uint8_t x = f[j];
+    for (unsigned k = 8; k-- > 0;) {
+      x = RotateLeft(x, GenByte(g, rot[k]));
+      x = static_cast<uint8_t>(x - GenByte(g, k));
+    }
+    if (j > 0)
+      x ^= f[j - 1];
+    f[j] = x;
+  }
+}
+
+// The swap positions are bytes reduced modulo the frame's length. A frame
+// longer than a byte can count needs no reduction; a shorter one that is
+// not tiny looks the remainders up in a table made once for the frame, as
+// dividing eight times a byte costs more than the rest of the permutation.
+class SwapPositions {
+public:
+  explicit SwapPositions(size_t n) : m_n(n), m_table(n > 32 && n <= 0xFF) {
+    if (m_table)
+      for (unsigned x = 0; x < 256; ++x)
+        m_reduced[x] = static_cast<uint8_t>(x % n);
+  }
+  size_t operator()(uint8_t x) const { return m_n > 0xFF ? x : m_table ? m_reduced[x] : x % m_n; }
+
+private:
+  size_t m_n;
+  bool m_table;
+  std::array<uint8_t, 256> m_reduced{};
+};
+
+void Permute(std::string &frame, const Schedule &schedule) {
+  const Schedule::View s = schedule.Pointers();
+  char *f = frame.data();
+  const size_t n = frame.size();
+  const SwapPositions at(n);
   for (size_t j = 0; j < n; ++j) {
     for (unsigned k = 0; k < 4; ++k)
-      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+      std::swap(f[at(s.First(j, k))], f[at(s.Second(j, k))]);
   }
 }
 
-void Unpermute(std::string &frame, const Schedule &s) {
-  const size_t n = frame.size();
-  for (size_t j = n; j-- > 0;) {
+void Unpermute(std::string &frame, const Schedule &schedule) {
+  const Schedule::View s = schedule.Pointers();
+  char *f = frame.data();
+  const SwapPositions at(frame.size());
+  for (size_t j = frame.size(); j-- > 0;) {
     for (unsigned k = 4; k-- > 0;)
-      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+      std::swap(f[at(s.First(j, k))], f[at(s.Second(j, k))]);
   }
 }
 
@@ -323,6 +375,7 @@ CQelEncryptionAlgorithms::~CQelEncryptionAlgorithms() {
   m_keyWordB = 0;
   m_ready = false;
   ReleaseKeys();
+  plat::CryptWipe(m_randomPool.data(), m_randomPool.size());
   m_provider.reset();
   if (g_instances.fetch_sub(1) == 1) {
     std::lock_guard<std::mutex> lock(g_provider_mutex);
@@ -967,15 +1020,22 @@ bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string &out) {
 }
 
 bool CQelEncryptionAlgorithms::RandomData(uint32_t &word) {
-  uint8_t bytes[4];
-  const uint32_t rc = plat::CryptRandomBytes(bytes, sizeof bytes);
-  if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", m_instanceName.c_str(),
-               static_cast<unsigned long>(rc));
-    return false;
+  // A call into the generator costs more than enciphering a short message:
+  // the pool is filled 64 words at a time.
+  if (m_randomPoolUsed + 4 > m_randomPool.size()) {
+    const uint32_t rc = plat::CryptRandomBytes(m_randomPool.data(), m_randomPool.size());
+    if (rc != 0) {
+      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu",
+                 m_instanceName.c_str(), static_cast<unsigned long>(rc));
+      return false;
+    }
+    m_randomPoolUsed = 0;
   }
+  uint8_t *bytes = m_randomPool.data() + m_randomPoolUsed;
   word = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  plat::CryptWipe(bytes, 4);
+  m_randomPoolUsed += 4;
   return true;
 }
 

@@ -13,6 +13,7 @@
 // Texts and byte strings are 8-bit strings that may hold any byte. No
 // operation throws; each says whether it worked. An instance belongs to one
 // thread at a time; instances on different threads share only the provider.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,7 +75,9 @@ public:
   bool MD5_Hash(std::string_view data, std::string &digest);
   bool RandomData(size_t count, std::string &out);
   // One random word. Fails (logged) rather than fall back to a weak
-  // generator; the salts of ids 3 and 5 come from here.
+  // generator; the salts of ids 3 and 5 come from here. The words are drawn
+  // from the provider a pool at a time (every message needs one); a word
+  // handed out is wiped from the pool.
   bool RandomData(uint32_t &word);
 
   // Frees the id-3 table and both keys.
@@ -131,6 +134,8 @@ private:
   std::string m_instanceName;
   int m_errorCount = 0;
   bool m_failed = false;
+  std::array<uint8_t, 256> m_randomPool{};
+  size_t m_randomPoolUsed = 256; // empty
 };
 
 } // namespace dov

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
@@ -235,8 +236,10 @@ TEST_F(CipherTest, AnotherKeyCannotRead) {
 TEST_F(CipherTest, Id3MatchesItsDescriptionThroughTheTableAndWithout) {
   CQelEncryptionAlgorithms c;
   ASSERT_TRUE(c.SetAlgorithm(3, kKeyA, kKeyB));
-  // 2043 bytes is the longest message the key table covers.
-  for (size_t n : {1u, 7u, 300u, 2043u, 2044u, 4000u, 9986u}) {
+  // 2043 bytes is the longest message the key table covers; frames (the
+  // message and five bytes) of 32, 33, 255 and 256 bytes are where the
+  // swap positions' reduction changes its way.
+  for (size_t n : {1u, 7u, 27u, 28u, 100u, 250u, 251u, 300u, 2043u, 2044u, 4000u, 9986u}) {
     const std::string plain = RandomBytes(n, static_cast<uint32_t>(n) + 7);
     std::string cipher;
     ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plain, cipher));
@@ -489,6 +492,16 @@ TEST_F(CipherTest, HashAndRandomData) {
   ASSERT_TRUE(c.RandomData(first));
   ASSERT_TRUE(c.RandomData(second));
   EXPECT_NE(first, second);
+  // Words come from a pool filled 64 at a time: across three fillings none
+  // is handed out twice (two equal random words among 192: about 4 in a
+  // million).
+  std::set<uint32_t> words{first, second};
+  for (int i = 0; i < 190; ++i) {
+    uint32_t word = 0;
+    ASSERT_TRUE(c.RandomData(word)) << i;
+    words.insert(word);
+  }
+  EXPECT_EQ(words.size(), 192u);
 }
 
 TEST_F(CipherTest, KeysNeverReachTheLog) {
