@@ -51,7 +51,6 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
-#include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/positions/CustomerPosition.h"
@@ -201,18 +200,6 @@ private:
   std::string m_wrong;
 };
 
-// The document has no area yet that answers the appliers' position calls
-// (NullApplierHooks moves nothing): this one hands them to the document's
-// position updates, as the position windows' area will.
-class PositionHooks : public qel::NullApplierHooks {
-public:
-  explicit PositionHooks(qel::CBarDoc &doc) : m_doc(doc) {}
-  void UpdatePositionWindows(qel::DotOrder &order) override { m_doc.UpdatePositionWindows(&order); }
-
-private:
-  qel::CBarDoc &m_doc;
-};
-
 // A scratch station: its own working folder (settings, log, journal) and
 // registry hives; the working folder and the facts are put back at the end.
 class ScratchStation {
@@ -281,7 +268,6 @@ public:
   }
   ~TradingDay() {
     m_doc.reset();
-    m_hooks.reset();
     qel::SetActiveDocumentSource({});
     m_quotes.reset();
     m_router.reset();
@@ -322,8 +308,6 @@ public:
     m_doc->Session().SetTraderName(kTrader);
     m_doc->Session().SetStationId("STA1");
     m_doc->Router().SetPassword(kPassword);
-    m_hooks = std::make_unique<PositionHooks>(*m_doc);
-    m_doc->Side().SetApplierHooks(m_hooks.get());
     if (!m_doc->Init())
       return "the document's start-up failed";
     m_doc->Router().StartTimers();
@@ -483,7 +467,6 @@ private:
   std::unique_ptr<RouterDesk> m_desk;
   std::unique_ptr<qel::tools::QuoteServer> m_quotes;
   std::unique_ptr<qel::CBarDoc> m_doc;
-  std::unique_ptr<PositionHooks> m_hooks; // the document's, set before it starts
   std::vector<qel::Security *> m_securities;
   plat::WindowId m_window = 0;
   int64_t m_published = 0;
