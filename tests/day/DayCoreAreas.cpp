@@ -360,6 +360,8 @@ public:
       return m_station.RunUntil([&] { return m_station.IsLoggedOn(); }, 120'000)
                  ? std::string()
                  : "the station did not log on again";
+    if (event.verb == "fill" || event.verb == "bust" || event.verb == "correct")
+      return Execution(event);
     qel::tools::TestRouter *router = m_station.Router(backup);
     if (!router)
       return "the " + std::string(backup ? "backup" : "primary") + " router is down";
@@ -371,8 +373,6 @@ public:
       router->CutNextFrame();
       return {};
     }
-    if (event.verb == "fill" || event.verb == "bust" || event.verb == "correct")
-      return Execution(event);
     return "unknown router event '" + event.verb + "'";
   }
 

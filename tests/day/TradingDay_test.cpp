@@ -3,6 +3,7 @@
 // event where station and ledger first part and keeps the day's logs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/day/DayScript.h"
@@ -21,6 +22,10 @@ TEST(TradingDayTest, TheDayEndsAsItsLedgerSays) {
   {
     day::TradingDay trading;
     faults = trading.Run(script);
+    // QEL_DAY_KEEP_LOGS=1 keeps them after a good day too.
+    const char *keep = std::getenv("QEL_DAY_KEEP_LOGS");
+    if (keep != nullptr && std::string(keep) == "1" && faults.empty())
+      trading.KeepLogs(QEL_DAY_LOGS);
     if (!faults.empty() || ::testing::Test::HasFailure()) {
       trading.KeepLogs(QEL_DAY_LOGS);
       ADD_FAILURE() << "the day's logs are kept in " << QEL_DAY_LOGS;
