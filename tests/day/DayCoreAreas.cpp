@@ -9,6 +9,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/FromServer.h"
+#include "app/document/RouterIntake.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
@@ -247,13 +248,17 @@ private:
     expected.named.erase("order");
     if (m_station.RunUntil([&] { return CheckOrder(expected).empty(); }, 30'000))
       return {};
-    return CheckOrder(expected);
+    // What the station took from the router, for the reader.
+    const auto &applied = m_station.AppliedThisRun();
+    return CheckOrder(expected) + " (router messages applied in this run: " + std::to_string(applied.size()) +
+           ", repeats dropped " + std::to_string(m_station.Document()->Router().Intake().GetRepeatCount()) + ")";
   }
 
   std::string CheckOrder(const DayLine &expected) {
     if (expected.words.empty())
       return "an order line names the order's number";
-    qel::DotOrder *order = m_station.FindOrder(std::atoi(expected.words[0].c_str()));
+    const bool nextDay = expected.Get("day").value_or("") == "next";
+    qel::DotOrder *order = m_station.FindOrder(std::atoi(expected.words[0].c_str()), nextDay);
     if (!order)
       return "the station has no order " + expected.words[0];
     std::vector<std::string> parts;
@@ -356,6 +361,16 @@ public:
     }
     if (event.verb == "morning")
       return Morning(event);
+    if (event.verb == "nextday") {
+      // New York midnight and the given seconds past it; the events after
+      // this one run in the new day.
+      std::string error;
+      const auto after = WholeWord(event, "after", error);
+      if (!after)
+        return error;
+      m_station.AdvanceTo((24 * 3600 + *after) * 1000);
+      return {};
+    }
     if (event.verb == "wait")
       return m_station.RunUntil([&] { return m_station.IsLoggedOn(); }, 120'000)
                  ? std::string()

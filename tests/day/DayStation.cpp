@@ -39,8 +39,12 @@ constexpr uint32_t kBackupAddress = 0x7F000002; // 127.0.0.2
 // change.
 constexpr int64_t kNewYorkBehindUtcMs = 5 * 3600 * 1000;
 
+// Queue and number of a router message, after its day: the router numbers
+// each day's messages from 1.
 std::string HeaderKey(const dov::RouterMessageHeader &header) {
-  return header.queue_name + "-" + std::to_string(header.number);
+  char day[16];
+  snprintf(day, sizeof day, "%02d%02d%02d ", header.year % 100, header.month % 100, header.day % 100);
+  return day + header.queue_name + "-" + std::to_string(header.number);
 }
 
 } // namespace
@@ -304,11 +308,15 @@ std::vector<qel::tools::StationMessage> DayStation::ReceivedBy(bool backup) cons
   return all;
 }
 
-qel::DotOrder *DayStation::FindOrder(int32_t number) {
+qel::DotOrder *DayStation::FindOrder(int32_t number, bool nextDay) {
   if (!m_doc)
     return nullptr;
-  return m_doc->Desk().MainOrders().FindOrderByDateKey(std::stoi(m_date) % 1000000, m_identity.branch.c_str(),
-                                                       number);
+  plat::SystemTime day{};
+  const int64_t noon = m_dayStartUtcMs + (nextDay ? 36 : 12) * 3600 * int64_t{1000};
+  if (!plat::FileTimeToSystemTime(noon * plat::kFileTimePerMs, day))
+    return nullptr;
+  const int32_t key = (day.wYear % 100) * 10000 + day.wMonth * 100 + day.wDay;
+  return m_doc->Desk().MainOrders().FindOrderByDateKey(key, m_identity.branch.c_str(), number);
 }
 
 std::vector<std::string> DayStation::DayFiles() const {

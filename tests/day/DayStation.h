@@ -95,7 +95,9 @@ public:
   // Order messages (new orders, cancels, changes) the station's send path
   // and commands said they sent.
   int &OrdersSent() { return m_ordersSent; }
-  qel::DotOrder *FindOrder(int32_t number);
+  // The order of the trading day (or of the day after it) with the router's
+  // number.
+  qel::DotOrder *FindOrder(int32_t number, bool nextDay = false);
   // The runs' faults: a router message applied more than once within a run.
   std::vector<std::string> TakeApplyFaults();
   // Keys applied by the current run, with counts.

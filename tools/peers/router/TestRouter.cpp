@@ -707,8 +707,10 @@ int32_t TestRouter::Answer(const StationMessage &message) {
   if (type != "D" && type != "E" && type != "F" && type != "G")
     return 0;
   const plat::SystemTime st = NewYorkNow();
-  if (m_book->nextOrder == 0)
+  if (m_book->nextOrder == 0 || m_book->orderDay != NewYorkDay()) {
     m_book->nextOrder = m_options.first_order;
+    m_book->orderDay = NewYorkDay();
+  }
   BookedOrder booked;
   booked.number = m_book->nextOrder++;
   const std::string branch = m_options.answer_branch.empty() ? "RTR" : m_options.answer_branch;

@@ -52,7 +52,8 @@ struct TestRouterOptions {
   int ping_seconds = 0;
 };
 
-// One order the router booked for answer_branch.
+// One order the router booked for answer_branch. Order numbers start again
+// with each New York day.
 struct BookedOrder {
   int32_t number = 0;
   std::string id;     // ClOrdID: "<date letters>-<branch>-<number>"
@@ -71,6 +72,7 @@ struct RouterBooks {
   std::map<std::string, std::vector<std::string>> days;
   std::map<int32_t, BookedOrder> orders;
   int32_t nextOrder = 0; // 0: first_order
+  std::string orderDay;  // the New York day the order numbers belong to
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
