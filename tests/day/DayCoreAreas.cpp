@@ -145,7 +145,24 @@ public:
 
   std::vector<std::string> Secrets() const override { return {m_station.Identity().password}; }
 
-  std::vector<std::string> EndOfDay(DayWorld &) override { return m_station.TakeApplyFaults(); }
+  // Every router message applied once: none twice in a run (whatever the
+  // drops, switches and replays), and the station's last run, which rebuilt
+  // the day from its journal and the router, took every message of every day
+  // the routers served.
+  std::vector<std::string> EndOfDay(DayWorld &) override {
+    std::vector<std::string> faults = m_station.TakeApplyFaults();
+    const qel::tools::TestRouter *router = m_station.Router(false) ? m_station.Router(false) : m_station.Router(true);
+    if (!router || !m_station.Document())
+      return faults;
+    const auto &applied = m_station.AppliedThisRun();
+    for (const auto &[day, book] : router->Books().days) {
+      const std::string prefix = day.substr(2, 6) + " " + m_station.Identity().queue + "-";
+      for (size_t n = 1; n <= book.size(); ++n)
+        if (applied.count(prefix + std::to_string(n)) == 0)
+          faults.push_back("router message " + std::to_string(n) + " of " + day + " never applied");
+    }
+    return faults;
+  }
 
 private:
   // The security's facts the send path prices with: bid, ask and last.

@@ -73,7 +73,9 @@ std::vector<std::string> TradingDay::Run(const DayScript &script) {
       return faults;
     }
   }
-  // The close: the ledger, then each area's own checks.
+  // The close: what is on its way arrives, then the ledger and each area's
+  // own checks.
+  m_station->AdvanceTo(m_station->NowMs() + 10'000);
   for (const DayLine &expected : script.ledger) {
     const std::string fault = find(expected.area)->Check(expected, *m_station);
     if (!fault.empty())

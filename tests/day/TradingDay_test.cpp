@@ -14,7 +14,9 @@ namespace {
 TEST(TradingDayTest, TheDayEndsAsItsLedgerSays) {
   day::DayScript script;
   std::string error;
-  ASSERT_TRUE(day::ReadDayScriptFile(QEL_DAY_SCRIPT, script, error)) << error;
+  // QEL_DAY_SCRIPT names another day to run.
+  const char *other = std::getenv("QEL_DAY_SCRIPT");
+  ASSERT_TRUE(day::ReadDayScriptFile(other != nullptr ? other : QEL_DAY_SCRIPT, script, error)) << error;
   // Logs of an earlier failed run would mislead.
   std::error_code ignored;
   std::filesystem::remove_all(QEL_DAY_LOGS, ignored);
