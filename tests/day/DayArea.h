@@ -37,13 +37,13 @@ namespace day {
 
 // One line of the script: an event, or (at == -1) a ledger line.
 struct DayLine {
-  int lineNumber = 0;      // in the script file, for messages
-  int64_t at = -1;         // New York milliseconds after midnight; -1 for a ledger line
-  std::string area;        // first word: "station", "router", "quote", "credit", ...
-  std::string verb;        // second word
-  std::vector<std::string> words;          // the positional words after the verb
+  int lineNumber = 0;                       // in the script file, for messages
+  int64_t at = -1;                          // New York milliseconds after midnight; -1 for a ledger line
+  std::string area;                         // first word: "station", "router", "quote", "credit", ...
+  std::string verb;                         // second word
+  std::vector<std::string> words;           // the positional words after the verb
   std::map<std::string, std::string> named; // key=value words after the verb
-  std::string text;        // the line as written, without its comment
+  std::string text;                         // the line as written, without its comment
 
   std::optional<std::string> Get(const std::string &key) const {
     auto it = named.find(key);

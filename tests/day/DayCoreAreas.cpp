@@ -83,7 +83,8 @@ std::string StatusWord(qel::DotOrder &order) {
     return "rejected";
   if (order.GetExecutedQuantity() > 0 && order.GetExecutedQuantity() >= order.GetQuantity())
     return "filled";
-  if (order.GetCancelledQuantity() > 0 && order.GetExecutedQuantity() + order.GetCancelledQuantity() >= order.GetQuantity())
+  if (order.GetCancelledQuantity() > 0 &&
+      order.GetExecutedQuantity() + order.GetCancelledQuantity() >= order.GetQuantity())
     return "cancelled";
   return order.GetExecutedQuantity() > 0 ? "partial" : "open";
 }
@@ -389,9 +390,8 @@ public:
       return {};
     }
     if (event.verb == "wait")
-      return m_station.RunUntil([&] { return m_station.IsLoggedOn(); }, 120'000)
-                 ? std::string()
-                 : "the station did not log on again";
+      return m_station.RunUntil([&] { return m_station.IsLoggedOn(); }, 120'000) ? std::string()
+                                                                                 : "the station did not log on again";
     if (event.verb == "fill" || event.verb == "bust" || event.verb == "correct")
       return Execution(event);
     qel::tools::TestRouter *router = m_station.Router(backup);
@@ -450,9 +450,10 @@ private:
     dov::CDovFix fields;
     // Written as a station writes a new order; the router gives the number.
     const std::string &date = m_station.Date();
-    fields.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)),
-                                                               std::stoi(date.substr(6, 2))) +
-                                            "-" + m_station.Identity().branch + "-!SEQ!");
+    fields.SetField(dov::tag::kClOrdID,
+                    dov::EncodeDateLetters(std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)),
+                                           std::stoi(date.substr(6, 2))) +
+                        "-" + m_station.Identity().branch + "-!SEQ!");
     fields.SetField(dov::tag::kMsgType, "D");
     fields.SetField(dov::tag::kSide, event.Get("side").value_or("BUY") == "BUY" ? "1" : "2");
     fields.SetField(dov::tag::kSymbol, event.Get("symbol").value_or(""));

@@ -54,12 +54,12 @@ std::string HeaderKey(const dov::RouterMessageHeader &header) {
 class CountingAppliers : public qel::RouterAppliers {
 public:
   explicit CountingAppliers(qel::CBarDoc &doc)
-      : m_inner(doc.Appliers(), qel::StationAppliers::Callbacks{
-                                    .send = [&doc](const std::string &destination, char type, const std::string &text) {
-                                      return static_cast<qel::RouterIntakeHost &>(doc.Router())
-                                                 .SendToRouter(destination.c_str(), type, text) ==
-                                             dov::RouterClient::kSent;
-                                    }}) {}
+      : m_inner(
+            doc.Appliers(), qel::StationAppliers::Callbacks{.send = [&doc](const std::string &destination, char type,
+                                                                           const std::string &text) {
+              return static_cast<qel::RouterIntakeHost &>(doc.Router()).SendToRouter(destination.c_str(), type, text) ==
+                     dov::RouterClient::kSent;
+            }}) {}
 
   char ClassifyRouterText(std::string_view copy, char type) override { return m_inner.ClassifyRouterText(copy, type); }
   void ApplyLocalLine(char kind, const qel::RouterMessage &message) override {
@@ -129,7 +129,8 @@ bool DayStation::RunUntil(const std::function<bool()> &done, uint64_t max_ms) {
 
 void DayStation::Log(const std::string &text) {
   std::ofstream out(m_logPath, std::ios::app);
-  const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_realStart);
+  const auto real =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_realStart);
   out << DayTimeText(NowMs()) << " [" << real.count() / 1000.0 << "s] " << text << "\n";
 }
 
@@ -145,9 +146,7 @@ void DayStation::AdvanceTo(int64_t at) {
   m_loop->RunUntil([&] { return NowMs() >= at; }, static_cast<uint64_t>(gap), step);
 }
 
-void DayStation::StartAt(int64_t at) {
-  m_env->clock.SetUtc((m_dayStartUtcMs + at) * plat::kFileTimePerMs);
-}
+void DayStation::StartAt(int64_t at) { m_env->clock.SetUtc((m_dayStartUtcMs + at) * plat::kFileTimePerMs); }
 
 std::string DayStation::NewYorkDay() const { return qel::tools::TestRouter::NewYorkDay(); }
 
@@ -222,8 +221,7 @@ std::string DayStation::StartStation() {
 
   m_doc = std::make_unique<qel::CBarDoc>();
   qel::CBarDoc *doc = m_doc.get();
-  qel::SetActiveDocumentSource([doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
-                               [doc] { return doc; });
+  qel::SetActiveDocumentSource([doc]() -> qel::FoundationHost * { return &doc->Foundation(); }, [doc] { return doc; });
   m_appliers = std::make_unique<CountingAppliers>(*m_doc);
   m_doc->Side().SetPorts(m_ports->Ports());
   m_doc->Side().SetApplierPorts(m_ports->Ports());

@@ -10,9 +10,7 @@
 namespace day {
 namespace {
 
-std::string Where(const DayLine &line) {
-  return "line " + std::to_string(line.lineNumber) + " (" + line.text + ")";
-}
+std::string Where(const DayLine &line) { return "line " + std::to_string(line.lineNumber) + " (" + line.text + ")"; }
 
 } // namespace
 

@@ -14,10 +14,10 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
-#include "libdov/text/DateLetters.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionNumber.h"
 #include "libdov/settings/SessionKeys.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
@@ -152,7 +152,8 @@ int RouterSideSession::SendFrame(const char *frame, int length) {
   if (m_socket == plat::kInvalidSocket)
     return -1;
   std::string wire(frame, static_cast<size_t>(length));
-  if (m_session.IsLinkEncrypted() && !m_session.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
+  if (m_session.IsLinkEncrypted() &&
+      !m_session.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
     return -1;
   if (m_cutNextFrame) {
     // Half the frame reaches the station, then the connection goes.
@@ -737,7 +738,9 @@ int32_t TestRouter::Answer(const StationMessage &message) {
       BugOutLog(1, kSource, __LINE__, "TestRouter: %s for an order not open here refused", type.c_str());
       booked.done = true;
       m_book->orders[booked.number] = booked;
-      PublishOrder(booked, {{dov::tag::kMsgType, "8"}, {dov::tag::kExecType, "8"}, {dov::tag::kOrdStatus, "8"},
+      PublishOrder(booked, {{dov::tag::kMsgType, "8"},
+                            {dov::tag::kExecType, "8"},
+                            {dov::tag::kOrdStatus, "8"},
                             {dov::tag::kText, "REJ-TOO LATE TO CANCEL"}});
       return booked.number;
     }

@@ -60,8 +60,8 @@ struct BookedOrder {
   std::string fields; // the order as booked, a dialect message
   int32_t quantity = 0;
   int32_t filled = 0;
-  double value = 0; // filled quantity times price
-  double price = 0; // the limit
+  double value = 0;  // filled quantity times price
+  double price = 0;  // the limit
   bool done = false; // cancelled, replaced or filled whole
   int32_t fills = 0; // for execution ids
   std::string queue; // the station queue its messages go to
@@ -80,9 +80,9 @@ struct StationMessage {
   std::string destination;
   char type = 0;
   std::string body;
-  std::string user;    // the station's SIGNON user
-  int32_t number = 0;  // the station's number of the message (0 when none)
-  std::string queue;   // the station's SIGNON queue
+  std::string user;   // the station's SIGNON user
+  int32_t number = 0; // the station's number of the message (0 when none)
+  std::string queue;  // the station's SIGNON queue
 };
 
 class TestRouter;
