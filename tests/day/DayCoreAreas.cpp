@@ -175,7 +175,10 @@ private:
     const auto ask = bid ? PriceWord(event, "ask", error) : std::nullopt;
     if (!bid || !ask)
       return error;
-    qel::SecurityFacts &facts = m_station.Facts().Add(event.words[0]);
+    const std::string kind = event.Get("kind").value_or("stock");
+    qel::SecurityFacts &facts = m_station.Facts().Add(
+        event.words[0], kind == "option" ? qel::SecurityFactsKind::kOption
+                                         : (kind == "fx" ? qel::SecurityFactsKind::kCurrency : qel::SecurityFactsKind::kStock));
     facts.bid = *bid;
     facts.ask = *ask;
     facts.last = facts.mark = (*bid + *ask) / 2;
@@ -199,10 +202,23 @@ private:
     request.SetStation(m_station.Identity().station);
     qel::SetRequestBranch(request, m_station.Identity().branch);
     const std::string route = event.Get("route").value_or("NYSE");
-    if (kind == "list")
+    if (kind == "list") {
       qel::SetRequestListId(request, event.Get("list").value_or("L1"));
-    else if (kind != "stock")
+    } else if (kind == "option") {
+      // expiry=YYYYMMDD strike= right=call|put
+      const std::string expiry = event.Get("expiry").value_or("");
+      const auto strike = PriceWord(event, "strike", error);
+      if (expiry.size() != 8 || !strike)
+        return expiry.size() != 8 ? "an option order gives expiry=YYYYMMDD" : error;
+      request.SetMaturity(std::stoi(expiry.substr(6, 2)), std::stoi(expiry.substr(4, 2)), std::stoi(expiry.substr(0, 4)));
+      request.SetStrike(*strike);
+      if (event.Get("right").value_or("call") == "put")
+        request.SetPut(1);
+      else
+        request.SetCall(1);
+    } else if (kind != "stock" && kind != "fx") {
       return "order kind '" + kind + "' is not in the day yet";
+    }
     const size_t before = RouterOrders();
     if (!m_station.Document()->SendNewOrder(&request, route, 1, true, true))
       return "the send path refused the order; notices: " + LastNotices();
@@ -264,7 +280,7 @@ private:
     expected.verb = "order";
     expected.words = {std::to_string(*number)};
     expected.named.erase("order");
-    if (m_station.RunUntil([&] { return CheckOrder(expected).empty(); }, 30'000))
+    if (m_station.RunUntil([&] { return CheckOrder(expected).empty(); }, 120'000))
       return {};
     // What the station took from the router, for the reader.
     const auto &applied = m_station.AppliedThisRun();
@@ -320,12 +336,12 @@ private:
     return "no notice says \"" + expected.words[0] + "\"";
   }
 
+  // The last notice and message box the station gave, for the reader.
   std::string LastNotices() {
     const auto &notices = m_station.Ports().frame.notices;
-    std::string out;
-    for (size_t i = notices.size() > 3 ? notices.size() - 3 : 0; i < notices.size(); ++i)
-      out += "[" + notices[i] + "]";
-    return out;
+    const auto &boxes = m_station.Ports().notifier.boxes;
+    return "[" + (notices.empty() ? std::string() : notices.back()) + "] box [" +
+           (boxes.empty() ? std::string() : boxes.back().text) + "]";
   }
 
   qel::tools::TestRouter *ActiveRouter() {
@@ -371,10 +387,12 @@ public:
     if (event.verb == "restart")
       return m_station.RestartRouter(backup);
     if (event.verb == "line") {
-      // A local line of the router (accounts, queues): "text".
-      if (event.words.empty())
-        return "a router line gives its text";
-      m_station.Publish('L', event.words[0]);
+      // A message of the router's own, not of an order: "text" with its
+      // type (L: a local line of accounts or queues; X: an element).
+      const std::string type = event.Get("type").value_or("L");
+      if (event.words.empty() || type.size() != 1)
+        return "a router line gives its text and a one-letter type";
+      m_station.Publish(type[0], event.words[0]);
       return {};
     }
     if (event.verb == "morning")

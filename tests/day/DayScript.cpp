@@ -56,8 +56,10 @@ std::string DayTimeText(int64_t ms) {
   return text;
 }
 
-bool SplitDayWords(const std::string &text, std::vector<std::string> &words, std::string &error) {
+bool SplitDayWords(const std::string &text, std::vector<std::string> &words, std::vector<bool> &quoted,
+                   std::string &error) {
   words.clear();
+  quoted.clear();
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
@@ -65,18 +67,19 @@ bool SplitDayWords(const std::string &text, std::vector<std::string> &words, std
       continue;
     }
     std::string word;
-    bool quoted = false;
-    while (i < text.size() && (quoted || (text[i] != ' ' && text[i] != '\t' && text[i] != '\r'))) {
+    bool open = false;
+    quoted.push_back(text[i] == '"');
+    while (i < text.size() && (open || (text[i] != ' ' && text[i] != '\t' && text[i] != '\r'))) {
       const char c = text[i++];
       if (c == '"') {
-        quoted = !quoted;
-      } else if (quoted && c == '\\' && i < text.size()) {
+        open = !open;
+      } else if (open && c == '\\' && i < text.size()) {
         word += text[i++];
       } else {
         word += c;
       }
     }
-    if (quoted) {
+    if (open) {
       error = "a quoted text is not closed";
       return false;
     }
@@ -109,8 +112,9 @@ bool ParseDayScript(const std::string &text, DayScript &script, std::string &err
       continue;
     }
     std::vector<std::string> words;
+    std::vector<bool> quoted;
     std::string why;
-    if (!SplitDayWords(body, words, why))
+    if (!SplitDayWords(body, words, quoted, why))
       return fail(why);
     DayLine out;
     out.lineNumber = number;
@@ -132,8 +136,8 @@ bool ParseDayScript(const std::string &text, DayScript &script, std::string &err
     for (size_t i = at + 2; i < words.size(); ++i) {
       const std::string &word = words[i];
       const size_t equals = word.find('=');
-      // A key=value word; a quoted text with '=' in it is written key="...".
-      if (equals != std::string::npos && equals > 0) {
+      // A key=value word; a quoted text is text whatever it holds.
+      if (!quoted[i] && equals != std::string::npos && equals > 0) {
         const std::string key = word.substr(0, equals);
         if (out.named.count(key))
           return fail("'" + key + "' is given twice");

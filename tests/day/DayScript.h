@@ -21,8 +21,10 @@ std::string DayTimeText(int64_t ms);
 
 // Splits one line (without its comment) into words: blank-separated, a
 // double-quoted text is one word (its quotes removed, "\"" inside it is a
-// quote). Empty error when read, else what is wrong.
-bool SplitDayWords(const std::string &text, std::vector<std::string> &words, std::string &error);
+// quote). quoted[i]: word i began with a quote (it is text, never key=value).
+// False, with what is wrong, for a quote left open.
+bool SplitDayWords(const std::string &text, std::vector<std::string> &words, std::vector<bool> &quoted,
+                   std::string &error);
 
 // Reads a whole script. On a bad line: false, and error names the line
 // ("line 12: ...").

@@ -12,7 +12,7 @@ TEST(DayScriptTest, EventsAndLedgerLinesAreReadWordByWord) {
                      "  \n"
                      "09:31:05 station expect order 4 filled=0\n"
                      "[ledger]\n"
-                     "station notice \"QEL \\\"demo\\\" day\"\n";
+                     "station notice \"QEL \\\"demo\\\" day\" \"a=b\"\n";
   day::DayScript script;
   std::string error;
   ASSERT_TRUE(day::ParseDayScript(text, script, error)) << error;
@@ -31,7 +31,9 @@ TEST(DayScriptTest, EventsAndLedgerLinesAreReadWordByWord) {
   const day::DayLine &notice = script.ledger[0];
   EXPECT_EQ(notice.at, -1);
   EXPECT_EQ(notice.lineNumber, 7);
-  EXPECT_EQ(notice.words, (std::vector<std::string>{"QEL \"demo\" day"}));
+  // A quoted text is a word even with '=' in it.
+  EXPECT_EQ(notice.words, (std::vector<std::string>{"QEL \"demo\" day", "a=b"}));
+  EXPECT_TRUE(notice.named.empty());
 }
 
 TEST(DayScriptTest, ABadLineIsRefusedWithItsNumber) {

@@ -240,6 +240,9 @@ std::string DayStation::StartStation() {
   // Until the credit area joins the day, the credit step answers as with a
   // live server, from the limits the positions hold.
   state.creditServerLive = true;
+  // Until the quote area joins with the trader's entitlements, options are
+  // entitled as the quote servers' would say.
+  state.optionEntitled = true;
   m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"" + m_identity.account +
                                       "\" GL=\"100000000\" LL=\"-100000000\"/>");
   m_doc->Router().StartTimers();
