@@ -176,9 +176,10 @@ private:
     if (!bid || !ask)
       return error;
     const std::string kind = event.Get("kind").value_or("stock");
-    qel::SecurityFacts &facts = m_station.Facts().Add(
-        event.words[0], kind == "option" ? qel::SecurityFactsKind::kOption
-                                         : (kind == "fx" ? qel::SecurityFactsKind::kCurrency : qel::SecurityFactsKind::kStock));
+    qel::SecurityFacts &facts =
+        m_station.Facts().Add(event.words[0], kind == "option" ? qel::SecurityFactsKind::kOption
+                                                               : (kind == "fx" ? qel::SecurityFactsKind::kCurrency
+                                                                               : qel::SecurityFactsKind::kStock));
     facts.bid = *bid;
     facts.ask = *ask;
     facts.last = facts.mark = (*bid + *ask) / 2;
@@ -210,7 +211,8 @@ private:
       const auto strike = PriceWord(event, "strike", error);
       if (expiry.size() != 8 || !strike)
         return expiry.size() != 8 ? "an option order gives expiry=YYYYMMDD" : error;
-      request.SetMaturity(std::stoi(expiry.substr(6, 2)), std::stoi(expiry.substr(4, 2)), std::stoi(expiry.substr(0, 4)));
+      request.SetMaturity(std::stoi(expiry.substr(6, 2)), std::stoi(expiry.substr(4, 2)),
+                          std::stoi(expiry.substr(0, 4)));
       request.SetStrike(*strike);
       if (event.Get("right").value_or("call") == "put")
         request.SetPut(1);
