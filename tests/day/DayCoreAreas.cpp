@@ -8,14 +8,18 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/DovFix.h"
@@ -111,6 +115,8 @@ public:
       return "the station is down";
     if (event.verb == "send")
       return Send(event);
+    if (event.verb == "basket")
+      return Basket(event);
     if (event.verb == "cancel" || event.verb == "change" || event.verb == "details")
       return Command(event);
     if (event.verb == "wait")
@@ -145,6 +151,12 @@ public:
   }
 
   std::vector<std::string> Secrets() const override { return {m_station.Identity().password}; }
+
+  // The basket windows and the order entry dialogs of the trader's screen.
+  void AfterStationStart(DayWorld &) override {
+    m_station.Document()->Side().SetOrderEntryDialogs(&m_entryDialogs);
+    m_station.Document()->Baskets().SetPorts({&m_basketDialogs, &m_basketBook});
+  }
 
   // Every router message applied once: none twice in a run (whatever the
   // drops, switches and replays), and the station's last run, which rebuilt
@@ -234,6 +246,50 @@ private:
       if (std::to_string(booked) != *number)
         return "the router booked the order as number " + std::to_string(booked);
     }
+    return {};
+  }
+
+  // A basket of lines sent from the basket window: lines=SYMBOL:QTY,...
+  // basis= (BID, ASK, LAST) id= route=. Each line is one order.
+  std::string Basket(const DayLine &event) {
+    // The basket window keeps each basket for the day.
+    m_baskets.push_back(std::make_unique<qel::FakeBasketOfLines>());
+    qel::FakeBasketOfLines &basket = *m_baskets.back();
+    basket.name = event.Get("id").value_or("AB");
+    std::string lines = event.Get("lines").value_or("");
+    size_t count = 0;
+    while (!lines.empty()) {
+      const size_t comma = lines.find(',');
+      const std::string line = lines.substr(0, comma);
+      lines = comma == std::string::npos ? "" : lines.substr(comma + 1);
+      const size_t colon = line.find(':');
+      const auto quantity = colon == std::string::npos
+                                ? std::nullopt
+                                : std::optional(dov::ReadInt32InRange(line.substr(colon + 1), "qty", 1, 1'000'000'000));
+      if (!quantity || !*quantity)
+        return "a basket line is SYMBOL:QUANTITY, not '" + line + "'";
+      basket.Add(line.substr(0, colon), quantity->value());
+      ++count;
+    }
+    if (count == 0)
+      return "a basket gives its lines";
+    qel::BasketOrderTicket &ticket = m_basketDialogs.ticket;
+    ticket = {};
+    ticket.result = 1;
+    ticket.basket = &basket;
+    ticket.account = event.Get("account").value_or(m_station.Identity().account);
+    ticket.side = event.Get("side").value_or("BUY");
+    ticket.priceBasis = event.Get("basis").value_or("BID");
+    ticket.destination = event.Get("route").value_or("INET");
+    ticket.basketId = event.Get("id").value_or("AB");
+    ticket.branch = m_station.Identity().branch;
+    ticket.timeInForce = "DAY";
+    const size_t before = RouterOrders();
+    m_station.Document()->OnBasketOrder();
+    if (!m_station.RunUntil([&] { return RouterOrders() >= before + count; }, 10'000))
+      return "the router got " + std::to_string(RouterOrders() - before) + " of the basket's " + std::to_string(count) +
+             " orders; notices: " + LastNotices();
+    m_station.OrdersSent() += static_cast<int>(count);
     return {};
   }
 
@@ -369,6 +425,10 @@ public:
 
 private:
   DayStation &m_station;
+  qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  qel::ScriptedBasketDialogs m_basketDialogs;
+  qel::FakeBasketBook m_basketBook;
+  std::vector<std::unique_ptr<qel::FakeBasketOfLines>> m_baskets;
 };
 
 class RouterArea : public DayArea {
