@@ -4,7 +4,13 @@
 // faults).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/day/DayStation.h"
 #include "tests/testkit/StationEnv.h"
