@@ -240,7 +240,11 @@ private:
       return "order kind '" + kind + "' is not in the day yet";
     }
     const size_t before = RouterOrders();
-    if (!m_station.Document()->SendNewOrder(&request, route, 1, true, true))
+    const bool sent = m_station.Document()->SendNewOrder(&request, route, 1, true, true);
+    // refused=yes: the trader's order must stop in the send path.
+    if (event.Get("refused").value_or("no") == "yes")
+      return sent ? "the send path let through an order it must refuse" : std::string();
+    if (!sent)
       return "the send path refused the order; notices: " + LastNotices();
     ++m_station.OrdersSent();
     // The router books it under the number the script gives.
@@ -506,6 +510,16 @@ public:
           if (StationArea::IsOrderMessage(message))
             ++count;
       return Compare("order messages received", std::to_string(*orders), std::to_string(count));
+    }
+    if (expected.verb == "notice") {
+      // A notice the station filed with the router: "text".
+      if (expected.words.empty())
+        return "a notice line gives the notice's text";
+      for (bool backup : {false, true})
+        for (const auto &message : m_station.ReceivedBy(backup))
+          if (message.destination == "NOTICE" && message.body.find(expected.words[0]) != std::string::npos)
+            return {};
+      return "the station filed no notice saying \"" + expected.words[0] + "\"";
     }
     return "unknown router ledger line '" + expected.verb + "'";
   }
