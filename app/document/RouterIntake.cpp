@@ -206,6 +206,22 @@ void RouterIntake::PumpDuringReplay() {
   }
 }
 
+void RouterIntake::ForgetEarlierDays() {
+  plat::SystemTime now;
+  if (!dov::GetNewYorkSystemTime(now))
+    return;
+  const int32_t day = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+  if (day == m_receivedDay)
+    return;
+  if (m_receivedDay != 0) {
+    BugOutLog(2, kRouterIntakeSource, __LINE__,
+              "RouterIntake: New York day %d begins, the message numbers of %d are forgotten", day, m_receivedDay);
+    m_received.clear();
+    m_bookReceived.clear();
+  }
+  m_receivedDay = day;
+}
+
 bool RouterIntake::IsRecent(plat::FileTime sent, int minutes) const {
   return m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
 }
@@ -215,6 +231,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     PumpDuringReplay();
   m_lastMessageTime = dov::GetNewYorkTimeAsFileTime();
   m_current = header;
+  ForgetEarlierDays();
   if (qel::IsDuplicateMessage(m_received, header.queue_name, header.number)) {
     ++m_repeats;
     return;
@@ -369,6 +386,7 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
 void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessageHeader &header) {
   if (message.empty())
     return;
+  ForgetEarlierDays();
   if (qel::IsDuplicateMessage(m_bookReceived, header.queue_name, header.number))
     return;
   const std::string key = MessageKey(header);

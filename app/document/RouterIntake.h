@@ -129,6 +129,9 @@ private:
   void DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header);
   void OnBookData2(std::string_view message, const dov::RouterMessageHeader &header);
   void PumpDuringReplay();
+  // A new New York day forgets the numbers of the last: its messages are not
+  // repeats of yesterday's.
+  void ForgetEarlierDays();
   void CheckFirstMessage(const dov::RouterMessageHeader &header);
   void DispatchText(char kind, const RouterMessage &message, TraceHandle handle);
   void DispatchElement(const RouterMessage &message);
@@ -146,8 +149,11 @@ private:
   DocumentPorts m_ports;
   bool m_async = false;
 
+  // The numbers seen, of the New York day m_receivedDay (YYYYMMDD): the
+  // routers number each day's messages from 1 again.
   ReceivedSequences m_received;
   ReceivedSequences m_bookReceived;
+  int32_t m_receivedDay = 0;
   SkipList m_skips;
   SkipList m_bookSkips;
 

@@ -122,6 +122,26 @@ TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
   EXPECT_THAT(m_ports.frame.notices, IsEmpty());
 }
 
+// The routers number each New York day's messages from 1 again: after
+// midnight, number 1 is the new day's first message, not a repeat; repeats
+// within the new day are still dropped.
+TEST_F(RouterIntakeTest, ANewNewYorkDayStartsTheNumbersAgain) {
+  Send("<QelNotice a=1/>", 1);
+  Send("<QelNotice a=2/>", 2);
+  m_intake.OnBookData("<Book a=1/>", Header("BQ", 1));
+  m_clock.AdvanceMs(24ull * 3600 * 1000);
+  auto nextDay = [](const std::string &queue, int32_t number) {
+    dov::RouterMessageHeader header = Header(queue, number);
+    header.day = 6;
+    return header;
+  };
+  Send("<QelNotice b=1/>", nextDay("QUE1", 1));
+  Send("<QelNotice b=1/>", nextDay("QUE1", 1));
+  Send("<QelNotice b=2/>", nextDay("QUE1", 2));
+  m_intake.OnBookData("<Book b=1/>", nextDay("BQ", 1));
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-2", "BQ-1", "QUE1-1", "QUE1-2", "BQ-1"));
+}
+
 TEST_F(RouterIntakeTest, ApplierExceptionIsCaughtSkippedAndToldOnce) {
   m_host.startup = false;
   m_intake.SetAsyncMsgProcessing(true);

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionNumber.h"
 #include "libdov/settings/SessionKeys.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
@@ -24,6 +27,9 @@ namespace {
 
 const char *const kSource = "tools\\TestRouter";
 constexpr uint32_t kSocketMessage = 1410;
+constexpr uintptr_t kPingTimer = 1;
+// The destination of orders booked for the desk rather than sent by a station.
+const char *const kDeskDestination = "DESK";
 
 plat::SystemTime NewYorkNow() {
   plat::SystemTime st;
@@ -145,15 +151,27 @@ void RouterSideSession::SendRaw(const std::string &bytes) {
 int RouterSideSession::SendFrame(const char *frame, int length) {
   if (m_socket == plat::kInvalidSocket)
     return -1;
-  if (!m_session.IsLinkEncrypted()) {
-    SendRaw(std::string(frame, static_cast<size_t>(length)));
-    return 0;
-  }
-  std::string wire;
-  if (!m_session.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
+  std::string wire(frame, static_cast<size_t>(length));
+  if (m_session.IsLinkEncrypted() &&
+      !m_session.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
     return -1;
+  if (m_cutNextFrame) {
+    // Half the frame reaches the station, then the connection goes.
+    SendRaw(wire.substr(0, wire.size() / 2));
+    BugOutLog(2, kSource, __LINE__, "TestRouter: frame to '%s' cut after %zu of %zu bytes", m_stationUser.c_str(),
+              wire.size() / 2, wire.size());
+    Shut();
+    return -1;
+  }
   SendRaw(wire);
   return 0;
+}
+
+void RouterSideSession::CutNextFrame() { m_cutNextFrame = true; }
+
+void RouterSideSession::Ping() {
+  if (m_socket != plat::kInvalidSocket && !m_router.IsSilent() && m_session.GetSessionState() == dov::FlipFlop::kOpen)
+    m_session.SendRouterControl("PING");
 }
 
 std::string RouterSideSession::OnPeerSignon(const char *msg) {
@@ -220,6 +238,10 @@ void RouterSideSession::OnPeerData(const char *msg, int size) {
   received.type = blank == std::string::npos || blank + 1 >= head.size() ? 0 : head[blank + 1];
   received.body = line_end == std::string::npos ? "" : message.substr(line_end + 1);
   received.user = m_stationUser;
+  received.queue = m_queue;
+  received.number = dov::SessionNumber(text.substr(0, first).c_str(), "DATA", m_stationUser);
+  if (received.number < 0)
+    received.number = 0;
   m_router.Record(received);
   m_session.SendRouterControl("OK 0");
 }
@@ -243,6 +265,8 @@ void RouterSideSession::Pump() {
       ++m_next;
       continue;
     }
+    if (m_router.TakeKill(m_next))
+      m_cutNextFrame = true;
     const std::string payload = std::to_string(m_next) + "\n" + book[static_cast<size_t>(m_next - 1)];
     if (m_session.SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
       return;
@@ -254,7 +278,12 @@ void RouterSideSession::Pump() {
 
 TestRouter::TestRouter(TestRouterOptions options) : m_options(std::move(options)) {}
 
-TestRouter::~TestRouter() { Stop(); }
+TestRouter::~TestRouter() {
+  Stop();
+  for (TestRouter *router : m_mirrors)
+    router->m_mirrors.erase(std::remove(router->m_mirrors.begin(), router->m_mirrors.end(), this),
+                            router->m_mirrors.end());
+}
 
 int TestRouter::Start(uint16_t port, uint32_t address) {
   plat::MessageLoop *loop = plat::GetLoop();
@@ -275,6 +304,8 @@ int TestRouter::Start(uint16_t port, uint32_t address) {
   plat::SockAddrIn local;
   plat::GetSockName(m_listener, local);
   m_port = local.port;
+  if (m_options.ping_seconds > 0)
+    loop->SetTimer(m_window, kPingTimer, static_cast<uint32_t>(m_options.ping_seconds) * 1000);
   const uint32_t events = plat::kFdAccept | plat::kFdRead | plat::kFdWrite | plat::kFdClose;
   if (plat::AsyncSelect(m_listener, m_window, kSocketMessage, events) != 0) {
     const int error = plat::WsaGetLastError();
@@ -320,8 +351,8 @@ std::string TestRouter::NewYorkDay() {
 }
 
 const std::vector<std::string> &TestRouter::Book(const std::string &day) const {
-  const auto it = m_books.find(day);
-  return it == m_books.end() ? kNoBook : it->second;
+  const auto it = m_book->days.find(day);
+  return it == m_book->days.end() ? kNoBook : it->second;
 }
 
 const std::vector<std::string> &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
@@ -343,6 +374,13 @@ bool TestRouter::TakeDrop(int32_t n) {
   return true;
 }
 
+bool TestRouter::TakeKill(int32_t n) {
+  if (m_killed || m_options.kill_after <= 0 || n != m_options.kill_after + 1)
+    return false;
+  m_killed = true;
+  return true;
+}
+
 template <typename Work> void TestRouter::Guarded(RouterSideSession &session, const char *what, Work &&work) {
   try {
     work();
@@ -358,18 +396,18 @@ template <typename Work> void TestRouter::Guarded(RouterSideSession &session, co
 }
 
 int32_t TestRouter::Publish(const std::string &message) {
-  std::vector<std::string> &book = m_books[NewYorkDay()];
+  std::vector<std::string> &book = m_book->days[NewYorkDay()];
   book.push_back(message);
-  for (auto &session : m_sessions)
-    Guarded(*session, "Publish", [&] { session->Pump(); });
-  return static_cast<int32_t>(book.size());
+  const auto count = static_cast<int32_t>(book.size());
+  PumpAll("Publish");
+  return count;
 }
 
 int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
   std::ifstream in(path);
   if (!in)
     return -1;
-  std::vector<std::string> &book = m_books[day.empty() ? NewYorkDay() : day];
+  std::vector<std::string> &book = m_book->days[day.empty() ? NewYorkDay() : day];
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -383,13 +421,14 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
     book.push_back(std::move(message));
     ++count;
   }
-  for (auto &session : m_sessions)
-    Guarded(*session, "LoadDayFile", [&] { session->Pump(); });
+  PumpAll("LoadDayFile");
   return count;
 }
 
 void TestRouter::Record(const StationMessage &message) {
   m_received.push_back(message);
+  if (!m_options.answer_branch.empty())
+    m_toAnswer.push_back(message);
   if (m_options.record_file.empty())
     return;
   std::ofstream out(m_options.record_file, std::ios::app);
@@ -414,6 +453,11 @@ void TestRouter::OnAccept() {
 }
 
 plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+  if (message == plat::kWmTimer && wparam == kPingTimer) {
+    for (auto &session : m_sessions)
+      Guarded(*session, "Ping", [&] { session->Ping(); });
+    return 0;
+  }
   if (message != kSocketMessage)
     return 0;
   const plat::Socket socket = static_cast<plat::Socket>(wparam);
@@ -444,6 +488,9 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
   m_sessions.erase(std::remove_if(m_sessions.begin(), m_sessions.end(),
                                   [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
                    m_sessions.end());
+  // Answers go out after the read that brought their request, not inside
+  // the session's handling of it.
+  AnswerWaiting();
   return 0;
 }
 
@@ -504,6 +551,228 @@ std::string RewriteAsToday(const std::string &message, const std::string &day) {
     }
   }
   return out;
+}
+
+// ---- the router's answers (answer_branch) ------------------------------------
+
+namespace {
+
+std::string PriceText(double price) {
+  char text[32];
+  snprintf(text, sizeof text, "%.6g", price);
+  return text;
+}
+
+std::string TransactTimeNow() {
+  const plat::SystemTime st = NewYorkNow();
+  char text[32];
+  snprintf(text, sizeof text, "%04u%02u%02u-%02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+           st.wSecond);
+  return text;
+}
+
+} // namespace
+
+void TestRouter::PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields) {
+  dov::CDovFix message;
+  if (message.Parse(order.fields, false) <= 0) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter: order %d cannot be read back", order.number);
+    return;
+  }
+  for (const auto &[tag, value] : fields) {
+    if (value.empty())
+      message.RemoveField(tag);
+    else
+      message.SetField(tag, value);
+  }
+  message.SetField(dov::tag::kTransactTime, TransactTimeNow());
+  std::string body;
+  if (message.Format(body, false) <= 0) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter: order %d cannot be written", order.number);
+    return;
+  }
+  Publish(MakeMessage(order.queue, "RTR", 'X', body));
+}
+
+BookedOrder *TestRouter::FindOpen(int32_t order) {
+  const auto it = m_book->orders.find(order);
+  return it == m_book->orders.end() || it->second.done ? nullptr : &it->second;
+}
+
+int32_t TestRouter::FindOrder(const std::string &id) const {
+  for (const auto &[number, order] : m_book->orders)
+    if (order.id == id)
+      return number;
+  return 0;
+}
+
+void TestRouter::SetBooks(RouterBooks books) {
+  *m_book = std::move(books);
+  PumpAll("SetBooks");
+}
+
+void TestRouter::MirrorOf(TestRouter &primary) {
+  m_book = primary.m_book;
+  m_mirrors.push_back(&primary);
+  primary.m_mirrors.push_back(this);
+  PumpAll("MirrorOf");
+}
+
+void TestRouter::PumpAll(const char *what) {
+  for (TestRouter *router : m_mirrors)
+    for (auto &session : router->m_sessions)
+      router->Guarded(*session, what, [&] { session->Pump(); });
+  for (auto &session : m_sessions)
+    Guarded(*session, what, [&] { session->Pump(); });
+}
+
+void TestRouter::CutNextFrame() {
+  for (auto &session : m_sessions)
+    session->CutNextFrame();
+}
+
+bool TestRouter::Fill(int32_t number, int32_t quantity, double price) {
+  BookedOrder *order = FindOpen(number);
+  if (order == nullptr || quantity <= 0 || quantity > order->quantity - order->filled)
+    return false;
+  order->filled += quantity;
+  order->value += quantity * price;
+  order->done = order->filled == order->quantity;
+  const char *status = order->done ? "2" : "1";
+  PublishOrder(*order, {{dov::tag::kMsgType, "8"},
+                        {dov::tag::kExecType, status},
+                        {dov::tag::kOrdStatus, status},
+                        {dov::tag::kLastShares, std::to_string(quantity)},
+                        {dov::tag::kLastPx, PriceText(price)},
+                        {dov::tag::kLeavesQty, std::to_string(order->quantity - order->filled)},
+                        {dov::tag::kExecID, order->id + "-E" + std::to_string(++order->fills)}});
+  return true;
+}
+
+bool TestRouter::Bust(int32_t number, int32_t quantity, double price) {
+  const auto it = m_book->orders.find(number);
+  if (it == m_book->orders.end() || quantity <= 0 || quantity > it->second.filled)
+    return false;
+  BookedOrder &order = it->second;
+  order.filled -= quantity;
+  order.value -= quantity * price;
+  order.done = false;
+  PublishOrder(order, {{dov::tag::kMsgType, "8"},
+                       {dov::tag::kExecType, "H"},
+                       {dov::tag::kOrdStatus, "1"},
+                       {dov::tag::kStatusBits, "8192"},
+                       {dov::tag::kLastShares, std::to_string(quantity)},
+                       {dov::tag::kLastPx, PriceText(price)}});
+  return true;
+}
+
+bool TestRouter::Correct(int32_t number, int32_t quantity, double price, double corrected) {
+  const auto it = m_book->orders.find(number);
+  if (it == m_book->orders.end() || quantity <= 0 || quantity > it->second.filled)
+    return false;
+  BookedOrder &order = it->second;
+  order.value += quantity * (corrected - price);
+  PublishOrder(order, {{dov::tag::kMsgType, "8"},
+                       {dov::tag::kExecType, "G"},
+                       {dov::tag::kOrdStatus, order.filled == order.quantity ? "2" : "1"},
+                       {dov::tag::kLastShares, std::to_string(quantity)},
+                       {dov::tag::kLastPx, PriceText(corrected)},
+                       {dov::tag::kCorrectedPrice, PriceText(corrected)}});
+  return true;
+}
+
+void TestRouter::AnswerWaiting() {
+  std::vector<StationMessage> waiting;
+  waiting.swap(m_toAnswer);
+  for (const StationMessage &message : waiting)
+    Answer(message);
+}
+
+int32_t TestRouter::BookOrder(const std::string &queue, const std::string &order) {
+  StationMessage message;
+  message.destination = kDeskDestination;
+  message.type = 'X';
+  message.body = order;
+  message.queue = queue;
+  return Answer(message);
+}
+
+int32_t TestRouter::Answer(const StationMessage &message) {
+  if (message.type != 'X' || message.destination == "NOTICE")
+    return 0;
+  dov::CDovFix request;
+  if (message.body.empty() || message.body[0] != '<' || request.Parse(message.body, false) <= 0 ||
+      !request.HasField(dov::tag::kMsgType))
+    return 0;
+  const std::string type = request.GetFieldText(dov::tag::kMsgType);
+  if (type != "D" && type != "E" && type != "F" && type != "G")
+    return 0;
+  const plat::SystemTime st = NewYorkNow();
+  if (m_book->nextOrder == 0 || m_book->orderDay != NewYorkDay()) {
+    m_book->nextOrder = m_options.first_order;
+    m_book->orderDay = NewYorkDay();
+  }
+  BookedOrder booked;
+  booked.number = m_book->nextOrder++;
+  const std::string branch = m_options.answer_branch.empty() ? "RTR" : m_options.answer_branch;
+  booked.id = dov::EncodeDateLetters(st.wYear, st.wMonth, st.wDay) + "-" + branch + "-" + std::to_string(booked.number);
+  booked.queue = message.queue;
+  request.SetField(dov::tag::kClOrdID, booked.id);
+  request.RemoveField(dov::tag::kText);
+  // The copy names where the order went.
+  if (!request.HasField(dov::tag::kTargetLocationID) && message.destination != kDeskDestination)
+    request.SetField(dov::tag::kTargetLocationID, message.destination);
+
+  const auto quantity = request.ReadQuantityField(dov::tag::kOrderQty);
+  booked.quantity = quantity.ok() ? quantity.value() : 0;
+  booked.price = request.GetFieldDouble(dov::tag::kPrice);
+  if (request.Format(booked.fields, false) <= 0)
+    return 0;
+
+  // A cancel or replace names the order it changes.
+  BookedOrder *original = nullptr;
+  if (type == "F" || type == "G") {
+    const char *id = request.GetFieldText(dov::tag::kOrigClOrdID);
+    original = id == nullptr ? nullptr : FindOpen(FindOrder(id));
+    if (original == nullptr) {
+      BugOutLog(1, kSource, __LINE__, "TestRouter: %s for an order not open here refused", type.c_str());
+      booked.done = true;
+      m_book->orders[booked.number] = booked;
+      PublishOrder(booked, {{dov::tag::kMsgType, "8"},
+                            {dov::tag::kExecType, "8"},
+                            {dov::tag::kOrdStatus, "8"},
+                            {dov::tag::kText, "REJ-TOO LATE TO CANCEL"}});
+      return booked.number;
+    }
+  }
+  BookedOrder &order = m_book->orders[booked.number] = booked;
+  PublishOrder(order, {});
+  if (type == "D" || type == "E") {
+    PublishOrder(order, {{dov::tag::kMsgType, "8"}, {dov::tag::kExecType, "0"}, {dov::tag::kOrdStatus, "0"}});
+    if (m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_received.size())
+      Fill(order.number, order.quantity, order.price);
+    return order.number;
+  }
+  const int32_t leaves = original->quantity - original->filled;
+  original->done = true;
+  if (type == "F") {
+    order.done = true;
+    order.quantity = leaves;
+    PublishOrder(order, {{dov::tag::kMsgType, "8"},
+                         {dov::tag::kExecType, "4"},
+                         {dov::tag::kOrdStatus, "4"},
+                         {dov::tag::kOrderQty, std::to_string(leaves)},
+                         {dov::tag::kStatusBits, "1024"}});
+    return order.number;
+  }
+  // The replacement works what the original had left, up to its own size.
+  order.quantity = std::max(0, std::min(order.quantity - original->filled, leaves));
+  order.done = order.quantity == 0;
+  PublishOrder(order, {{dov::tag::kMsgType, "8"},
+                       {dov::tag::kExecType, "5"},
+                       {dov::tag::kOrdStatus, "5"},
+                       {dov::tag::kLeavesQty, std::to_string(order.quantity)}});
+  return order.number;
 }
 
 } // namespace qel::tools

@@ -33,6 +33,46 @@ struct TestRouterOptions {
   bool enciphered_logon = false;
   // Day files are moved to today: see RewriteAsToday.
   bool as_today = false;
+  // When set, the router books the orders the station sends under this
+  // branch: a new order gets the next order number and its copy and
+  // acknowledgement are published; a cancel or replace request of a booked
+  // order is done at once for what is left of it.
+  std::string answer_branch;
+  int32_t first_order = 1; // the first order number it gives
+  // When set (with answer_branch), the order the station's message number N
+  // carries (counting the messages it sent this router) is filled whole at
+  // its limit price.
+  int32_t fill_message = 0;
+  // When set, after the router's message number N of the day went out on a
+  // connection, the next frame is cut in the middle and the connection
+  // dropped, as a router host that dies mid-write leaves it.
+  int32_t kill_after = 0;
+  // When set, the router sends each open session a PING this often, as a
+  // live router does, so that a quiet day does not look like a dead link.
+  int ping_seconds = 0;
+};
+
+// One order the router booked for answer_branch. Order numbers start again
+// with each New York day.
+struct BookedOrder {
+  int32_t number = 0;
+  std::string id;     // ClOrdID: "<date letters>-<branch>-<number>"
+  std::string fields; // the order as booked, a dialect message
+  int32_t quantity = 0;
+  int32_t filled = 0;
+  double value = 0;  // filled quantity times price
+  double price = 0;  // the limit
+  bool done = false; // cancelled, replaced or filled whole
+  int32_t fills = 0; // for execution ids
+  std::string queue; // the station queue its messages go to
+};
+
+// What a restarted router keeps: its day books and its orders.
+struct RouterBooks {
+  std::map<std::string, std::vector<std::string>> days;
+  std::map<int32_t, BookedOrder> orders;
+  int32_t nextOrder = 0; // 0: first_order
+  std::string orderDay;  // the New York day the order numbers belong to
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
@@ -40,7 +80,9 @@ struct StationMessage {
   std::string destination;
   char type = 0;
   std::string body;
-  std::string user; // the station's SIGNON user
+  std::string user;   // the station's SIGNON user
+  int32_t number = 0; // the station's number of the message (0 when none)
+  std::string queue;  // the station's SIGNON queue
 };
 
 class TestRouter;
@@ -79,6 +121,11 @@ public:
   void Pump();
   // Writes one plain frame whatever the link, as someone on the path could.
   void InjectInTheClear(const std::string &payload);
+  // The next frame to the station is cut in the middle and the connection
+  // dropped.
+  void CutNextFrame();
+  // A liveness probe to the station (ping_seconds).
+  void Ping();
   void Shut();
 
 private:
@@ -101,6 +148,7 @@ private:
   std::string m_stationUser;
   std::string m_stationPassword;
   std::string m_queue;
+  bool m_cutNextFrame = false;
   int32_t m_next = 1;  // number of the next message to send
   int32_t m_acked = 0; // highest number the station acknowledged
   bool m_synced = false;
@@ -149,6 +197,30 @@ public:
   // ("USRIDNTFD", "INCORPSWD", "ClDiscnSessReq MinVer=9", ...).
   void CloseSessions(const std::string &text);
 
+  // The orders booked for answer_branch (see TestRouterOptions), and what
+  // the router does to them when a test or its operator asks. Each publishes
+  // one message; false when there is no such open order or the quantity is
+  // not one it can take.
+  const std::map<int32_t, BookedOrder> &Orders() const { return m_book->orders; }
+  // Books an order as if a station of queue had sent it (a dialect message
+  // without ClOrdID): its copy and acknowledgement go out. The order
+  // number; 0 when the message cannot be read.
+  int32_t BookOrder(const std::string &queue, const std::string &order);
+  bool Fill(int32_t order, int32_t quantity, double price);
+  bool Bust(int32_t order, int32_t quantity, double price);
+  bool Correct(int32_t order, int32_t quantity, double price, double corrected);
+  // The order number of the booked order with this ClOrdID; 0 when none.
+  int32_t FindOrder(const std::string &id) const;
+  // The day books and orders, to hand to a restarted router.
+  const RouterBooks &Books() const { return *m_book; }
+  void SetBooks(RouterBooks books);
+  // Cuts the next frame to every connected station in the middle and drops
+  // the connection.
+  void CutNextFrame();
+  // Makes this router the backup of primary: both serve one day (its books
+  // and orders), and what either publishes goes to the stations of both.
+  void MirrorOf(TestRouter &primary);
+
   const std::vector<StationMessage> &Received() const { return m_received; }
   size_t SessionCount() const { return m_sessions.size(); }
   RouterSideSession *Session(size_t i) { return i < m_sessions.size() ? m_sessions[i].get() : nullptr; }
@@ -163,10 +235,19 @@ private:
   friend class RouterSideSession;
   plat::LResult OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   void OnAccept();
+  void PumpAll(const char *what);
   void Remove(plat::Socket socket);
   void Record(const StationMessage &message);
+  // The router's answer to a station's order message (answer_branch).
+  int32_t Answer(const StationMessage &message);
+  void AnswerWaiting();
+  // Publishes the booked order's message with these fields set over it.
+  void PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields);
+  BookedOrder *FindOpen(int32_t order);
   // Whether message n is the one to skip, once.
   bool TakeDrop(int32_t n);
+  // Whether message n is the one whose frame is cut (kill_after), once.
+  bool TakeKill(int32_t n);
   // Runs one connection's work; whatever goes wrong ends that connection only.
   template <typename Work> void Guarded(RouterSideSession &session, const char *what, Work &&work);
   RouterSideSession *Find(plat::Socket socket);
@@ -177,11 +258,14 @@ private:
   plat::Socket m_listener = plat::kInvalidSocket;
   uint16_t m_port = 0;
   std::vector<std::unique_ptr<RouterSideSession>> m_sessions;
-  std::map<std::string, std::vector<std::string>> m_books;
+  std::shared_ptr<RouterBooks> m_book = std::make_shared<RouterBooks>();
+  std::vector<TestRouter *> m_mirrors;
   std::vector<StationMessage> m_received;
+  std::vector<StationMessage> m_toAnswer;
   size_t m_signons = 0;
   size_t m_syncs = 0;
   bool m_dropped = false;
+  bool m_killed = false;
   bool m_silent = false;
 };
 

@@ -34,6 +34,17 @@ void Usage(FILE *out) {
                "  --drop N          skip message N once, so that the station asks for\n"
                "                    it again with a SYNC\n"
                "  --user NAME       accept only this SIGNON user\n"
+               "  --answer BRANCH   book the orders the station sends under BRANCH: each\n"
+               "                    new order gets the next order number, its copy and an\n"
+               "                    acknowledgement; a cancel or replace request is done\n"
+               "                    at once for what is left of the order\n"
+               "  --first-order N   the first order number --answer gives (default 1)\n"
+               "  --fill-message N  with --answer: fill whole, at its limit, the order the\n"
+               "                    station's message number N carries (its Nth message)\n"
+               "  --kill-after N    after the day's message N went out, cut the next frame\n"
+               "                    in the middle and drop the connection\n"
+               "  --ping N          PING each station every N seconds, as a live router\n"
+               "                    does (default 0: never)\n"
                "  --enciphered      SIGNON user and password come enciphered, as the\n"
                "                    station's document sends them; checked deciphered\n"
                "  --help            this text\n\n"
@@ -75,7 +86,8 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       continue;
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
-        arg != "--name" && arg != "--user" && arg != "--drop") {
+        arg != "--name" && arg != "--user" && arg != "--drop" && arg != "--answer" && arg != "--first-order" &&
+        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping") {
       fprintf(stderr, "test-router: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
@@ -99,6 +111,16 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       options.user = value;
     if (arg == "--drop")
       refused = IntOption(options.drop, 0, std::numeric_limits<int32_t>::max())(arg, value);
+    if (arg == "--answer")
+      options.answer_branch = value;
+    if (arg == "--first-order")
+      refused = IntOption(options.first_order, 1, std::numeric_limits<int32_t>::max())(arg, value);
+    if (arg == "--fill-message")
+      refused = IntOption(options.fill_message, 0, std::numeric_limits<int32_t>::max())(arg, value);
+    if (arg == "--kill-after")
+      refused = IntOption(options.kill_after, 0, std::numeric_limits<int32_t>::max())(arg, value);
+    if (arg == "--ping")
+      refused = IntOption(options.ping_seconds, 0, 86'400)(arg, value);
     if (!refused.empty()) {
       fprintf(stderr, "test-router: %s\n", refused.c_str());
       Usage(stderr);

@@ -1,0 +1,146 @@
+#pragma once
+// The day's world (DayWorld): the scratch station, the virtual-time loop, the
+// local test routers and the station document while it runs, with what the
+// runner's checks keep across the day (the router messages each run of the
+// station applied, every message the station sent each router).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/day/DayArea.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace plat {
+class ManualLoop;
+}
+namespace testkit {
+class StationEnv;
+}
+namespace qel {
+class CBarDoc;
+class DotOrder;
+struct FakeDocumentPorts;
+class FakeSecurityFacts;
+class ScriptedOrderCommandDialogs;
+} // namespace qel
+
+namespace day {
+
+class CountingAppliers;
+
+struct DayIdentity {
+  std::string branch = "ABC";
+  std::string trader = "TRADER1";
+  std::string station = "STA1";
+  std::string queue = "QUE1";
+  std::string account = "ACC1";
+  // The router's logon password (a secret of the day).
+  std::string password = "day-router-pass-42";
+};
+
+class DayStation : public DayWorld {
+public:
+  // date: the New York trading day, "YYYYMMDD".
+  explicit DayStation(const std::string &date);
+  ~DayStation() override;
+  DayStation(const DayStation &) = delete;
+  DayStation &operator=(const DayStation &) = delete;
+
+  // DayWorld
+  plat::ManualLoop &Loop() override;
+  testkit::StationEnv &Env() override;
+  qel::CBarDoc *Document() override { return m_doc.get(); }
+  std::string SettingsFile() const override;
+  bool RunUntil(const std::function<bool()> &done, uint64_t max_ms) override;
+  void Log(const std::string &text) override;
+
+  const DayIdentity &Identity() const { return m_identity; }
+  const std::string &Date() const { return m_date; }
+  // New York milliseconds after midnight of the trading day (past 24 hours
+  // after the day change).
+  int64_t NowMs() const;
+  // Moves virtual time to the New York time at, running the loop on the way
+  // (quiet time in long steps, so timers run and sockets are served).
+  void AdvanceTo(int64_t at);
+  // Sets the clock to the New York time at, before anything runs.
+  void StartAt(int64_t at);
+
+  // The areas whose station hooks run at each start and end.
+  void SetAreas(const std::vector<std::unique_ptr<DayArea>> *areas) { m_areas = areas; }
+
+  // The station's life. Empty when done, else what went wrong.
+  std::string StartStation();
+  void EndStation();
+  bool IsLoggedOn() const;
+
+  // The routers: primary (127.0.0.1) and backup (127.0.0.2) on one port.
+  qel::tools::TestRouter *Router(bool backup) { return backup ? m_backup.get() : m_primary.get(); }
+  void StartRouters();
+  // The router process killed: its object goes without a goodbye; what it
+  // received is kept for the end-of-day checks.
+  void KillRouter(bool backup);
+  // A new router process on the same port with the books the old one had.
+  std::string RestartRouter(bool backup);
+  // Publishes a router message of the station's queue on the day the two
+  // routers share.
+  int32_t Publish(char type, const std::string &body);
+  std::string NewYorkDay() const;
+
+  // Every message each router received, including routers since killed.
+  std::vector<qel::tools::StationMessage> ReceivedBy(bool backup) const;
+  // Order messages (new orders, cancels, changes) the station's send path
+  // and commands said they sent.
+  int &OrdersSent() { return m_ordersSent; }
+  // The order of the trading day (or of the day after it) with the router's
+  // number.
+  qel::DotOrder *FindOrder(int32_t number, bool nextDay = false);
+  // The runs' faults: a router message applied more than once within a run.
+  std::vector<std::string> TakeApplyFaults();
+  // Keys applied by the current run, with counts.
+  const std::map<std::string, int> &AppliedThisRun() const;
+  // The most router messages any run applied (the count the station took).
+  size_t MessagesTaken() const;
+
+  qel::FakeDocumentPorts &Ports() { return *m_ports; }
+  qel::FakeSecurityFacts &Facts() { return *m_facts; }
+  qel::ScriptedOrderCommandDialogs &Dialogs() { return *m_dialogs; }
+  // Every file the day wrote in the scratch folder.
+  std::vector<std::string> DayFiles() const;
+
+private:
+  void CheckRun();
+
+  std::string m_date;
+  DayIdentity m_identity;
+  std::unique_ptr<testkit::StationEnv> m_env;
+  std::unique_ptr<plat::ManualLoop> m_loop;
+  int64_t m_dayStartUtcMs = 0; // New York midnight of the day, UTC ms since 1601
+  std::unique_ptr<qel::FakeDocumentPorts> m_ports;
+  std::unique_ptr<qel::FakeSecurityFacts> m_facts;
+  std::unique_ptr<qel::ScriptedOrderCommandDialogs> m_dialogs;
+  std::unique_ptr<qel::tools::TestRouter> m_primary;
+  std::unique_ptr<qel::tools::TestRouter> m_backup;
+  uint16_t m_port = 0;
+  std::vector<qel::tools::StationMessage> m_receivedPrimary; // by routers since killed
+  std::vector<qel::tools::StationMessage> m_receivedBackup;
+  std::unique_ptr<CountingAppliers> m_appliers;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  const std::vector<std::unique_ptr<DayArea>> *m_areas = nullptr;
+  std::map<bool, qel::tools::RouterBooks> m_killedBooks;
+  int m_ordersSent = 0;
+  std::vector<std::string> m_applyFaults;
+  size_t m_mostTaken = 0;
+  std::string m_logPath;
+  // Wall time since the day began, in the day's log (to see where it goes).
+  std::chrono::steady_clock::time_point m_realStart = std::chrono::steady_clock::now();
+};
+
+// The runner's own areas.
+std::unique_ptr<DayArea> MakeStationArea(DayStation &station);
+std::unique_ptr<DayArea> MakeRouterArea(DayStation &station);
+
+} // namespace day

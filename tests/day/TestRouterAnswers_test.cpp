@@ -1,0 +1,89 @@
+// The test router's scripted answers over a real session: it books the
+// orders a station sends, fills the one a chosen station message carries, and
+// cuts a frame in the middle after a chosen message; the station gets every
+// message once, in order, after it reconnects.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+namespace {
+
+class TestRouterAnswersTest : public ::testing::Test {
+protected:
+  TestRouterAnswersTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~TestRouterAnswersTest() override {
+    m_station.reset();
+    m_router.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  void Start(const qel::tools::TestRouterOptions &options) {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    ASSERT_EQ(m_router->Start(0), 0);
+    m_station = std::make_unique<testkit::StationRouterClient>(m_loop, m_registry);
+    m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->Connected(); }, 10'000, 10));
+  }
+  // A new order as a station writes it; the router gives its number.
+  static std::string NewOrder(const char *quantity) {
+    return std::string("<DOVFIX 11=\"aCE-ABC-!SEQ!\" 54=\"1\" 38=\"") + quantity +
+           "\" 55=\"IBM\" 40=\"2\" 44=\"25.5\" 59=\"0\" 115=\"ACC1\" 35=\"D\" 58=\"Pending\"/>";
+  }
+  // Field tag of router message i as the station got it.
+  std::string Field(size_t i, int tag) {
+    const std::string &body = m_station->got.at(i).body;
+    dov::CDovFix message;
+    EXPECT_GT(message.Parse(body.substr(body.find('\n') + 1), false), 0) << body;
+    return message.HasField(tag) ? message.GetFieldText(tag) : "";
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  std::unique_ptr<testkit::StationRouterClient> m_station;
+};
+
+TEST_F(TestRouterAnswersTest, BooksFillsTheChosenMessagesOrderAndCutsAFrameAfterTheChosenNumber) {
+  qel::tools::TestRouterOptions options;
+  options.answer_branch = "ABC";
+  options.first_order = 7;
+  options.fill_message = 2; // the station's second message
+  options.kill_after = 4;   // the frame of message 5 is cut
+  Start(options);
+  ASSERT_EQ(m_station->SendMsg("NYSE", 'X', NewOrder("100").c_str()), 0);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 2; }, 10'000, 10));
+  ASSERT_EQ(m_station->SendMsg("ARCA", 'X', NewOrder("300").c_str()), 0);
+  // Copy and acknowledgement of each order, then the fill of the second,
+  // whose frame was cut: it comes again after the reconnect, once.
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() >= 5; }, 120'000, 10)) << m_station->got.size();
+  m_loop.RunUntil([] { return false; }, 2'000, 10);
+  ASSERT_EQ(m_station->got.size(), 5u);
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(m_station->got[i].header.number, static_cast<int32_t>(i + 1));
+  EXPECT_EQ(m_router->SignonCount(), 2u);
+  const std::string first = Field(0, dov::tag::kClOrdID);
+  EXPECT_EQ(first.substr(first.size() - 6), "-ABC-7");
+  EXPECT_EQ(Field(0, dov::tag::kTargetLocationID), "NYSE");
+  EXPECT_EQ(Field(1, dov::tag::kExecType), "0");
+  EXPECT_EQ(Field(2, dov::tag::kClOrdID).substr(first.size() - 6), "-ABC-8");
+  EXPECT_EQ(Field(4, dov::tag::kExecType), "2");
+  EXPECT_EQ(Field(4, dov::tag::kLastShares), "300");
+  EXPECT_EQ(Field(4, dov::tag::kLastPx), "25.5");
+  EXPECT_EQ(m_router->Orders().at(8).filled, 300);
+  EXPECT_EQ(m_router->Orders().at(7).filled, 0);
+  // A fill past what is open, or of an unknown order, is refused.
+  EXPECT_FALSE(m_router->Fill(8, 1, 25.5));
+  EXPECT_FALSE(m_router->Fill(9, 1, 25.5));
+  EXPECT_FALSE(m_router->Fill(7, 101, 25.5));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "tests/day/TradingDay.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/day/DayStation.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/TempDir.h"
+
+namespace day {
+namespace {
+
+std::string Where(const DayLine &line) { return "line " + std::to_string(line.lineNumber) + " (" + line.text + ")"; }
+
+} // namespace
+
+std::vector<std::unique_ptr<DayArea>> MakeDayAreas(DayStation &station) {
+  std::vector<std::unique_ptr<DayArea>> areas;
+  areas.push_back(MakeRouterArea(station));
+  areas.push_back(MakeStationArea(station));
+  // The quote and credit areas join here.
+  return areas;
+}
+
+TradingDay::TradingDay(const std::string &date) : m_station(std::make_unique<DayStation>(date)) {
+  m_areas = MakeDayAreas(*m_station);
+  m_station->SetAreas(&m_areas);
+}
+
+TradingDay::~TradingDay() {
+  m_station->EndStation();
+  m_station->SetAreas(nullptr);
+  m_station.reset();
+  m_areas.clear();
+}
+
+std::vector<std::string> TradingDay::Run(const DayScript &script) {
+  std::vector<std::string> faults;
+  auto find = [&](const std::string &name) -> DayArea * {
+    for (const auto &area : m_areas)
+      if (area->Name() == name)
+        return area.get();
+    return nullptr;
+  };
+  // Every line names an area of this day before anything runs.
+  for (const auto *lines : {&script.events, &script.ledger})
+    for (const DayLine &line : *lines)
+      if (!find(line.area))
+        faults.push_back(Where(line) + ": no area '" + line.area + "' in this day");
+  if (!faults.empty())
+    return faults;
+
+  if (!script.events.empty())
+    m_station->StartAt(script.events.front().at);
+  for (const DayLine &event : script.events) {
+    m_station->AdvanceTo(event.at);
+    m_station->Log("event " + Where(event));
+    DayArea &area = *find(event.area);
+    const std::string fault = event.verb == "expect" ? [&] {
+      DayLine expected = event;
+      if (expected.words.empty())
+        return std::string("an expect line names what it checks");
+      expected.verb = expected.words.front();
+      expected.words.erase(expected.words.begin());
+      return area.Check(expected, *m_station);
+    }()
+                                                     : area.Run(event, *m_station);
+    if (!fault.empty()) {
+      faults.push_back("the station and the ledger part at " + Where(event) + ": " + fault);
+      m_station->Log("FAULT " + faults.back());
+      return faults;
+    }
+  }
+  // The close: what is on its way arrives, then the ledger and each area's
+  // own checks.
+  m_station->AdvanceTo(m_station->NowMs() + 10'000);
+  for (const DayLine &expected : script.ledger) {
+    const std::string fault = find(expected.area)->Check(expected, *m_station);
+    if (!fault.empty())
+      faults.push_back("ledger " + Where(expected) + ": " + fault);
+  }
+  for (const auto &area : m_areas)
+    for (const std::string &fault : area->EndOfDay(*m_station))
+      faults.push_back(area->Name() + " at the close: " + fault);
+
+  // No password or key in anything the day wrote.
+  std::vector<std::string> secrets;
+  for (const auto &area : m_areas)
+    for (const std::string &secret : area->Secrets())
+      secrets.push_back(secret);
+  for (const std::string &file : m_station->DayFiles()) {
+    const std::string text = testkit::ReadAll(file);
+    for (const std::string &secret : secrets)
+      if (!secret.empty() && text.find(secret) != std::string::npos)
+        faults.push_back("a secret of the day is in " + std::filesystem::path(file).filename().string());
+  }
+  for (const std::string &fault : faults)
+    m_station->Log("FAULT " + fault);
+  return faults;
+}
+
+bool TradingDay::KeepLogs(const std::string &folder) const {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::copy(m_station->Env().path(), folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                        error);
+  // What the routers got from the station, for the reader of the logs.
+  std::ofstream out(std::filesystem::path(folder) / "router-received.txt");
+  for (bool backup : {false, true})
+    for (const auto &message : m_station->ReceivedBy(backup))
+      out << (backup ? "backup " : "primary ") << message.number << " " << message.destination << " " << message.type
+          << "\n"
+          << message.body << "\n\n";
+  return !error;
+}
+
+} // namespace day
