@@ -32,6 +32,8 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NumberReaders.h"
+#include "tests/day/DayCredit.h"
+#include "tests/day/DayQuotes.h"
 #include "tests/day/DayStation.h"
 
 namespace day {
@@ -239,6 +241,9 @@ private:
     } else if (kind != "stock" && kind != "fx") {
       return "order kind '" + kind + "' is not in the day yet";
     }
+    // The credit area notes which form the credit step takes for it.
+    if (DayCredit *credit = m_station.Credit())
+      credit->OrderSending(event.Get("order").value_or(event.Get("label").value_or("")), m_station);
     const size_t before = RouterOrders();
     const bool sent = m_station.Document()->SendNewOrder(&request, route, 1, true, true);
     // refused=yes: the trader's order must stop in the send path.
@@ -465,6 +470,11 @@ public:
       if (event.words.empty() || type.size() != 1)
         return "a router line gives its text and a one-letter type";
       m_station.Publish(type[0], event.words[0]);
+      return {};
+    }
+    if (event.verb == "grant") {
+      // The trader's quote grant, as the router sends it after the logon.
+      m_station.Publish('X', DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
       return {};
     }
     if (event.verb == "morning")

@@ -58,7 +58,7 @@ uint32_t MsToNextSecond() {
 // An "expect" event as the ledger line it carries.
 DayLine AsLedgerLine(const DayLine &event) {
   DayLine line = event;
-  if (line.verb != "expect" || line.words.empty())
+  if ((line.verb != "expect" && line.verb != "wait") || line.words.empty())
     return line;
   line.verb = line.words.front();
   line.words.erase(line.words.begin());
@@ -165,6 +165,20 @@ std::string DayCredit::Run(const DayLine &event, DayWorld &world) {
   const std::string &verb = event.verb;
   if (verb == "expect")
     return Check(event, world);
+  if (verb == "wait") {
+    // Runs until the station holds what the ledger line says: the server's
+    // records reach the station on the credit worker, in real time.
+    std::string difference;
+    const bool reached = world.RunUntil(
+        [&] {
+          difference = Check(event, world);
+          if (!difference.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return difference.empty();
+        },
+        60'000);
+    return reached ? std::string() : difference;
+  }
   if (verb == "tick") {
     m_server->TickClock();
     return {};

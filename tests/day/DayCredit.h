@@ -20,6 +20,8 @@
 //                             for N seconds of the day, or until "speak"
 //   speak                     the server sends again
 //   expect <ledger line>      the ledger line, checked now
+//   wait <ledger line>        runs until the ledger line holds (at most a
+//                             minute of the day)
 //
 // Ledger lines ("credit <what> ..."):
 //   server live|down          whether the station holds its credit server live

@@ -26,6 +26,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/router/TestRouter.h"
@@ -90,6 +91,7 @@ private:
 
 DayStation::DayStation(const std::string &date) : m_date(date) {
   m_env = std::make_unique<testkit::StationEnv>();
+  m_containers = std::make_unique<plat::ScopedCryptContainers>();
   plat::SystemTime midnight{};
   midnight.wYear = static_cast<uint16_t>(std::stoi(date.substr(0, 4)));
   midnight.wMonth = static_cast<uint16_t>(std::stoi(date.substr(4, 2)));
@@ -142,7 +144,7 @@ void DayStation::AdvanceTo(int64_t at) {
     return;
   // Quiet time goes in long steps: each step still fires every timer due in
   // it and serves the sockets between steps.
-  const auto step = static_cast<uint32_t>(std::clamp<int64_t>(gap / 100, 20, 5'000));
+  const auto step = static_cast<uint32_t>(std::clamp<int64_t>(gap / 100, 20, 15'000));
   m_loop->RunUntil([&] { return NowMs() >= at; }, static_cast<uint64_t>(gap), step);
 }
 
@@ -237,12 +239,9 @@ std::string DayStation::StartStation() {
   qel::SendPathState &state = m_doc->SendState();
   state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
   state.defaultStockDestination = "NYSE";
-  // Until the credit area joins the day, the credit step answers as with a
-  // live server, from the limits the positions hold.
-  state.creditServerLive = true;
-  // Until the quote area joins with the trader's entitlements, options are
-  // entitled as the quote servers' would say.
-  state.optionEntitled = true;
+  // Without a credit area the credit step answers as with a live server;
+  // with one, the station's own credit session says.
+  state.creditServerLive = m_credit == nullptr;
   m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"" + m_identity.account +
                                       "\" GL=\"100000000\" LL=\"-100000000\"/>");
   m_doc->Router().StartTimers();

@@ -16,7 +16,8 @@
 
 namespace plat {
 class ManualLoop;
-}
+class ScopedCryptContainers;
+} // namespace plat
 namespace testkit {
 class StationEnv;
 }
@@ -31,6 +32,7 @@ class ScriptedOrderCommandDialogs;
 namespace day {
 
 class CountingAppliers;
+class DayCredit;
 
 struct DayIdentity {
   std::string branch = "ABC";
@@ -71,6 +73,10 @@ public:
 
   // The areas whose station hooks run at each start and end.
   void SetAreas(const std::vector<std::unique_ptr<DayArea>> *areas) { m_areas = areas; }
+  // The credit area, told of each order before the send path's credit step
+  // takes it (null in a day without a credit server).
+  void SetCredit(DayCredit *credit) { m_credit = credit; }
+  DayCredit *Credit() { return m_credit; }
 
   // The station's life. Empty when done, else what went wrong.
   std::string StartStation();
@@ -130,6 +136,9 @@ private:
   std::unique_ptr<CountingAppliers> m_appliers;
   std::unique_ptr<qel::CBarDoc> m_doc;
   const std::vector<std::unique_ptr<DayArea>> *m_areas = nullptr;
+  DayCredit *m_credit = nullptr;
+  // The key containers of the quote and credit logons start empty.
+  std::unique_ptr<plat::ScopedCryptContainers> m_containers;
   std::map<bool, qel::tools::RouterBooks> m_killedBooks;
   int m_ordersSent = 0;
   std::vector<std::string> m_applyFaults;
