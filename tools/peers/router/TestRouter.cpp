@@ -565,7 +565,8 @@ std::string PriceText(double price) {
 
 std::string TransactTimeNow() {
   const plat::SystemTime st = NewYorkNow();
-  char text[32];
+  // Room for any 16-bit fields, so that no compiler sees a cut.
+  char text[48];
   snprintf(text, sizeof text, "%04u%02u%02u-%02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
            st.wSecond);
   return text;
