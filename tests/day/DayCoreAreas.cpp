@@ -121,6 +121,13 @@ public:
       return Quote(event);
     if (!m_station.Document())
       return "the station is down";
+    if (event.verb == "customer") {
+      // The trader adds an account to the customer lists.
+      if (event.words.empty())
+        return "a customer event names the account";
+      m_station.Document()->AddCustomerToLists(event.words[0], false);
+      return {};
+    }
     if (event.verb == "send")
       return Send(event);
     if (event.verb == "basket")
