@@ -206,20 +206,14 @@ void RouterIntake::PumpDuringReplay() {
   }
 }
 
-void RouterIntake::ForgetEarlierDays() {
-  plat::SystemTime now;
-  if (!dov::GetNewYorkSystemTime(now))
-    return;
-  const int32_t day = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-  if (day == m_receivedDay)
-    return;
-  if (m_receivedDay != 0) {
-    BugOutLog(2, kRouterIntakeSource, __LINE__,
-              "RouterIntake: New York day %d begins, the message numbers of %d are forgotten", day, m_receivedDay);
-    m_received.clear();
-    m_bookReceived.clear();
-  }
-  m_receivedDay = day;
+bool RouterIntake::IsRepeat(DailySequences &seen, const dov::RouterMessageHeader &header) {
+  const int32_t day = header.year * 10000 + header.month * 100 + header.day;
+  const int32_t newest = seen.NewestDay();
+  const bool repeat = seen.IsDuplicate(day, header.queue_name, header.number);
+  if (day > newest && newest != 0)
+    BugOutLog(2, kRouterIntakeSource, __LINE__, "RouterIntake: the messages of New York day %06d begin (after %06d)",
+              day, newest);
+  return repeat;
 }
 
 bool RouterIntake::IsRecent(plat::FileTime sent, int minutes) const {
@@ -231,8 +225,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     PumpDuringReplay();
   m_lastMessageTime = dov::GetNewYorkTimeAsFileTime();
   m_current = header;
-  ForgetEarlierDays();
-  if (qel::IsDuplicateMessage(m_received, header.queue_name, header.number)) {
+  if (IsRepeat(m_received, header)) {
     ++m_repeats;
     return;
   }
@@ -386,8 +379,7 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
 void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessageHeader &header) {
   if (message.empty())
     return;
-  ForgetEarlierDays();
-  if (qel::IsDuplicateMessage(m_bookReceived, header.queue_name, header.number))
+  if (IsRepeat(m_bookReceived, header))
     return;
   const std::string key = MessageKey(header);
   if (m_bookSkips.keys.count(key) != 0) {

@@ -108,7 +108,7 @@ public:
   bool HasSeenFirstMessage() const { return m_firstSeen; }
   const SkipList &Skips() const { return m_skips; }
   const SkipList &BookSkips() const { return m_bookSkips; }
-  ReceivedSequences &ReceivedOrderSequences() { return m_received; }
+  ReceivedSequences &ReceivedOrderSequences() { return m_received.Newest(); }
   // Order router messages dropped as repeats (the rewinds of reconnects and
   // switches).
   uint64_t GetRepeatCount() const { return m_repeats; }
@@ -129,9 +129,9 @@ private:
   void DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header);
   void OnBookData2(std::string_view message, const dov::RouterMessageHeader &header);
   void PumpDuringReplay();
-  // A new New York day forgets the numbers of the last: its messages are not
-  // repeats of yesterday's.
-  void ForgetEarlierDays();
+  // Whether the message was seen before, by the numbers of its own New York
+  // day; a new day is logged once.
+  bool IsRepeat(DailySequences &seen, const dov::RouterMessageHeader &header);
   void CheckFirstMessage(const dov::RouterMessageHeader &header);
   void DispatchText(char kind, const RouterMessage &message, TraceHandle handle);
   void DispatchElement(const RouterMessage &message);
@@ -149,11 +149,9 @@ private:
   DocumentPorts m_ports;
   bool m_async = false;
 
-  // The numbers seen, of the New York day m_receivedDay (YYYYMMDD): the
-  // routers number each day's messages from 1 again.
-  ReceivedSequences m_received;
-  ReceivedSequences m_bookReceived;
-  int32_t m_receivedDay = 0;
+  // The numbers seen, by the messages' New York day.
+  DailySequences m_received;
+  DailySequences m_bookReceived;
   SkipList m_skips;
   SkipList m_bookSkips;
 

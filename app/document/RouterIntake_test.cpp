@@ -139,6 +139,8 @@ TEST_F(RouterIntakeTest, ANewNewYorkDayStartsTheNumbersAgain) {
   Send("<QelNotice b=1/>", nextDay("QUE1", 1));
   Send("<QelNotice b=2/>", nextDay("QUE1", 2));
   m_intake.OnBookData("<Book b=1/>", nextDay("BQ", 1));
+  // A late repeat of the day before is still a repeat.
+  Send("<QelNotice a=2/>", 2);
   EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-2", "BQ-1", "QUE1-1", "QUE1-2", "BQ-1"));
 }
 

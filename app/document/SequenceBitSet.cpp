@@ -1,6 +1,7 @@
 #include "app/document/SequenceBitSet.h"
 
 #include <new>
+#include <utility>
 
 namespace qel {
 
@@ -53,6 +54,21 @@ bool IsDuplicateMessage(ReceivedSequences &sequences, const std::string &queue, 
   if (it == sequences.end())
     it = sequences.try_emplace(queue).first;
   return it->second.TestAndSet(number);
+}
+
+bool DailySequences::IsDuplicate(int32_t day, const std::string &queue, int32_t number) {
+  if (day == 0 || day == m_day)
+    return IsDuplicateMessage(m_newest, queue, number);
+  if (day > m_day) {
+    m_before = std::move(m_newest);
+    m_newest.clear();
+    m_dayBefore = m_day;
+    m_day = day;
+    return IsDuplicateMessage(m_newest, queue, number);
+  }
+  if (day == m_dayBefore)
+    return IsDuplicateMessage(m_before, queue, number);
+  return true;
 }
 
 } // namespace qel

@@ -43,4 +43,23 @@ using ReceivedSequences = std::map<std::string, SequenceBitSet, std::less<>>;
 // queue name or a negative number is never a repeat.
 bool IsDuplicateMessage(ReceivedSequences &sequences, const std::string &queue, int32_t number);
 
+// The numbers seen by the New York day of the messages that carry them: the
+// routers number each day's messages from 1 again. The day before the
+// newest is kept too, so that a late repeat of it is still known; a message
+// of an older day is taken as a repeat.
+class DailySequences {
+public:
+  // day: the message's New York date as YYMMDD; 0 (no date) counts as the
+  // newest day seen. True when the number was seen before (and marks it).
+  bool IsDuplicate(int32_t day, const std::string &queue, int32_t number);
+  int32_t NewestDay() const { return m_day; }
+  ReceivedSequences &Newest() { return m_newest; }
+
+private:
+  int32_t m_day = 0;
+  int32_t m_dayBefore = -1;
+  ReceivedSequences m_newest;
+  ReceivedSequences m_before;
+};
+
 } // namespace qel

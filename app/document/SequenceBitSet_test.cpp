@@ -39,5 +39,25 @@ TEST(SequenceBitSetTest, NegativeNumbersAndMissingQueuesAreNeverRepeats) {
   EXPECT_FALSE(IsDuplicateMessage(sequences, "R", 5));
 }
 
+// Each New York day numbers its messages from 1: a number of a new day is no
+// repeat of the day before, a late repeat of the day before still is, and a
+// message of an older day is taken as a repeat.
+TEST(DailySequencesTest, NumbersBelongToTheirOwnDay) {
+  DailySequences seen;
+  const struct {
+    int32_t day;
+    int32_t number;
+    bool repeat;
+  } steps[] = {
+      {261214, 1, false}, {261214, 2, false}, {261214, 2, true}, {0, 2, true},      // no date: the newest day
+      {261215, 1, false}, {261215, 2, false}, {261215, 1, true}, {261214, 2, true}, // late repeat of the day before
+      {261214, 3, false}, {0, 3, false},      {261215, 3, true}, {261213, 9, true}, // an older day
+      {261216, 2, false}, {261214, 4, true},  {261215, 2, true},
+  };
+  for (const auto &step : steps)
+    EXPECT_EQ(seen.IsDuplicate(step.day, "QUE1", step.number), step.repeat) << step.day << " " << step.number;
+  EXPECT_EQ(seen.NewestDay(), 261216);
+}
+
 } // namespace
 } // namespace qel
