@@ -152,14 +152,20 @@ void DayStation::StartAt(int64_t at) { m_env->clock.SetUtc((m_dayStartUtcMs + at
 
 std::string DayStation::NewYorkDay() const { return qel::tools::TestRouter::NewYorkDay(); }
 
-void DayStation::StartRouters() {
+qel::tools::TestRouterOptions DayStation::RouterOptions() const {
   qel::tools::TestRouterOptions options;
   options.enciphered_logon = true;
   options.user = m_identity.trader + "_" + m_identity.branch;
   options.password = m_identity.password;
   options.window = 20;
   options.answer_branch = m_identity.branch;
+  // A live router's heartbeat.
   options.ping_seconds = 30;
+  return options;
+}
+
+void DayStation::StartRouters() {
+  const qel::tools::TestRouterOptions options = RouterOptions();
   m_primary = std::make_unique<qel::tools::TestRouter>(options);
   if (m_primary->Start(m_port) != 0)
     return;
@@ -183,14 +189,7 @@ std::string DayStation::RestartRouter(bool backup) {
   std::unique_ptr<qel::tools::TestRouter> &router = backup ? m_backup : m_primary;
   if (router)
     return "the router is still up";
-  qel::tools::TestRouterOptions options;
-  options.enciphered_logon = true;
-  options.user = m_identity.trader + "_" + m_identity.branch;
-  options.password = m_identity.password;
-  options.window = 20;
-  options.answer_branch = m_identity.branch;
-  options.ping_seconds = 30;
-  router = std::make_unique<qel::tools::TestRouter>(options);
+  router = std::make_unique<qel::tools::TestRouter>(RouterOptions());
   const int rc = router->Start(m_port, backup ? kBackupAddress : plat::kInaddrLoopback);
   if (rc != 0)
     return "the router cannot listen on its port again (error " + std::to_string(rc) + ")";

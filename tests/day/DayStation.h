@@ -119,6 +119,8 @@ public:
 
 private:
   void CheckRun();
+  // Both routers' options: the day's logon, window and answers.
+  qel::tools::TestRouterOptions RouterOptions() const;
 
   std::string m_date;
   DayIdentity m_identity;
