@@ -15,6 +15,10 @@
 #include "app/orders/OrderFills.h"
 #include "platform/loop/MessageLoop.h"
 
+namespace dov {
+struct ZovevOrder;
+} // namespace dov
+
 namespace qel {
 
 class Arb;
@@ -389,6 +393,12 @@ public:
   virtual int64_t GetEntryTime() = 0;
   virtual void SetSenderSubId(const std::string &text) = 0;
   virtual const std::string &GetSenderSubId() = 0;
+
+  // The order as a text-order record, for the change senders to alter and
+  // format: the record is reset first, texts are cut to the record's widths
+  // and the quantities are the order's open part (ordered less executed less
+  // cancelled), so a change never asks again for what is already done.
+  void FillZovevOrder(dov::ZovevOrder &record);
 };
 
 } // namespace qel
