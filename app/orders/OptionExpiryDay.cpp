@@ -6,7 +6,9 @@
 #include "app/orders/OrderData.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -16,21 +18,49 @@ bool IsOptionRecord(const dov::ZovevOrder &r) { return (r.flags & (dov::kOrdPut 
 bool IsOptionRecord(const dov::ZovevAdmin &a) { return (a.flags & (dov::kAdmPut | dov::kAdmCall)) != 0; }
 bool IsOptionRecord(const dov::ZovevReport &p) { return (p.instrumentFlags & (dov::kInstPut | dov::kInstCall)) != 0; }
 
-int DayOfText(const std::string &text) { return static_cast<int>(dov::dialect::LeadingLong(text.c_str())); }
+const char *const kOptionExpiryDaySource = "app\\document\\OptionExpiryDay";
+
+// Days come from outside (message records, the option's quote) and land in
+// narrow day fields: anything but a day of a month is logged and counts as
+// none, rather than wrapping into a wrong expiry.
+int CheckedDay(int64_t day, const char *from) {
+  if (day >= 0 && day <= 31)
+    return static_cast<int>(day);
+  BugOutLog(2, kOptionExpiryDaySource, __LINE__, "FillOptionExpiryDay: expiry day %lld of the %s refused",
+            static_cast<long long>(day), from);
+  return 0;
+}
+
+// The "OD" item holds the day as decimal text; an empty item is no day.
+int DayOfText(const std::string &text, const char *from) {
+  if (text.empty())
+    return 0;
+  const dov::NumberOr<int32_t> day = dov::ReadInt32InRange(text, "expiry day", 0, 31);
+  if (!day) {
+    BugOutLog(2, kOptionExpiryDaySource, __LINE__, "FillOptionExpiryDay: OD item of the %s refused: %s", from,
+              day.error().Describe().c_str());
+    return 0;
+  }
+  return *day;
+}
 
 // The first day any of the given records carries, in the order the records
 // are most trusted.
 int DayFromRecords(const dov::ZovevOrder *record, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
-  if (record && record->maturityDay != 0)
-    return record->maturityDay;
   if (record) {
-    if (int day = DayOfText(dov::GetCustomerExtraValue("OD", *record)))
+    if (int day = CheckedDay(record->maturityDay, "text order record"))
+      return day;
+    if (int day = DayOfText(dov::GetCustomerExtraValue("OD", *record), "text order record"))
       return day;
   }
-  if (admin && admin->maturityDay != 0)
-    return admin->maturityDay;
-  if (report && report->maturityDay != 0)
-    return report->maturityDay;
+  if (admin) {
+    if (int day = CheckedDay(admin->maturityDay, "admin record"))
+      return day;
+  }
+  if (report) {
+    if (int day = CheckedDay(report->maturityDay, "report record"))
+      return day;
+  }
   return 0;
 }
 
@@ -60,7 +90,7 @@ int DayFromSecurity(Securities *securities, const std::string &symbol) {
   if (!securities || symbol.empty())
     return 0;
   const Security *security = securities->FindOrAdd(symbol, "QEL", 0, false);
-  return security ? security->GetExpiryDay() : 0;
+  return security ? CheckedDay(security->GetExpiryDay(), "option's quote") : 0;
 }
 
 } // namespace
@@ -86,7 +116,7 @@ void FillOptionExpiryDay(Securities *securities, OrderData *order, dov::ZovevOrd
   if (order) {
     day = order->maturityDay;
     if (day == 0)
-      day = DayOfText(FindTokenValue("OD", order->customerExtra.c_str()));
+      day = DayOfText(FindTokenValue("OD", order->customerExtra.c_str()), "order");
   }
   if (day == 0)
     day = DayFromRecords(record, admin, report);

@@ -142,6 +142,34 @@ TEST_F(OptionExpiryDayTest, DayFromTheOptionSecurity) {
   EXPECT_EQ(orphan.maturityDay, 0) << "without securities the day stays unknown";
 }
 
+TEST_F(OptionExpiryDayTest, DayOutsideAMonthIsRefusedAndTheNextSourceAsked) {
+  // A day that does not fit a month would wrap in the records' narrow day
+  // fields (300 became 44) and name a wrong expiry.
+  struct Case {
+    const char *orderExtra, *recordExtra;
+    int reportDay, quoteDay;
+    int expected;
+  } const kCases[] = {
+      {"OD-300", "", 12, 0, 12}, {"OD-300", "", 0, 0, 0}, {"OD-99999999999", "", 0, 0, 0},
+      {"OD-19X", "", 12, 0, 12}, {"", "OD--4", 9, 0, 9},  {"", "", 1000, 0, 0},
+      {"", "", 0, 200, 0},       {"", "", 0, 16, 16},
+  };
+  for (const Case &c : kCases) {
+    FakeSecurities securities;
+    securities.Add("IBM_CALL_JAN19_25").expiryDay = c.quoteDay;
+    OrderData order = CallOrder(0);
+    order.customerExtra = c.orderExtra;
+    dov::ZovevOrder record = CallRecord(0);
+    record.customerExtra = c.recordExtra;
+    dov::ZovevReport report;
+    report.instrumentFlags = dov::kInstCall;
+    report.maturityDay = c.reportDay;
+    FillOptionExpiryDay(&securities, &order, &record, nullptr, &report);
+    EXPECT_EQ(order.maturityDay, c.expected) << c.orderExtra << "|" << c.recordExtra << "|" << c.reportDay;
+    EXPECT_EQ(record.maturityDay, c.expected) << c.orderExtra << "|" << c.recordExtra << "|" << c.reportDay;
+  }
+}
+
 TEST_F(OptionExpiryDayTest, LookupSymbolOfAnOption) {
   EXPECT_EQ(FormatOptionLookupSymbol("IBM", true, 1, 25.5, 2019, 17), "IBM_CALL_17JAN19_25.5");
   EXPECT_EQ(FormatOptionLookupSymbol("SPX", false, 12, 2800, 19, 0), "SPX_PUT_DEC19_2800");
