@@ -1,5 +1,8 @@
 #include "app/orders/OptionExpiryDay.h"
 
+#include <cstdint>
+#include <string>
+
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/securities/Securities.h"
