@@ -5,6 +5,7 @@
 
 #include "app/foundation/CurrencyQuotes.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/TextUtil.h"
 
 namespace qel {
 
@@ -14,17 +15,13 @@ constexpr const char *kUsd = "USD";
 
 bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
 
-// The one character after the first '-', when exactly one follows it and the
-// '-' is not the first character; 0 otherwise.
-char SingleSuffixLetter(const char *text) {
-  if (!text || !*text)
+// The one character after the first (or last) '-', when exactly one follows
+// it and the '-' is not the first character; 0 otherwise.
+char SingleSuffixLetter(std::string_view text, bool lastDash) {
+  const size_t dash = lastDash ? text.rfind('-') : text.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 2 != text.size())
     return 0;
-  const char *dash = std::strchr(text, '-');
-  if (!dash || dash == text)
-    return 0;
-  if (dash[1] == '\0' || dash[2] != '\0')
-    return 0;
-  return dash[1];
+  return text[dash + 1];
 }
 
 std::string Trimmed(const std::string &text) {
@@ -123,14 +120,37 @@ bool IsOptionCurrencyOrMultileg(const char *text) {
   return IsOptionSymbol(text) || IsCurrencySymbol(text) || std::strncmp(text, "^M", 2) == 0;
 }
 
-bool ContainsDash(const char *text) { return text && std::strchr(text, '-') != nullptr; }
+bool ContainsDash(const char *text) { return text && HasMarketSuffix(text); }
 
-bool IsTorontoOrVentureSymbol(const char *text) {
-  const char letter = SingleSuffixLetter(text);
+bool IsTorontoOrVentureSymbol(const char *text) { return text && IsCanadianSymbol(text); }
+
+bool IsMSuffixSymbol(const char *text) { return text && SingleSuffixLetter(text, false) == 'M'; }
+
+bool HasMarketSuffix(std::string_view symbol) { return symbol.find('-') != std::string_view::npos; }
+
+bool IsCanadianSymbol(std::string_view symbol) {
+  const char letter = SingleSuffixLetter(symbol, false);
   return letter == 'T' || letter == 'V';
 }
 
-bool IsMSuffixSymbol(const char *text) { return SingleSuffixLetter(text) == 'M'; }
+bool HasMarketSuffixM(std::string_view symbol) { return SingleSuffixLetter(symbol, true) == 'M'; }
+
+std::string GetSymbolSuffix(std::string_view symbol) {
+  const size_t dash = symbol.rfind('-');
+  if (dash == std::string_view::npos)
+    return {};
+  return TrimmedCopy(std::string(symbol.substr(dash + 1)));
+}
+
+std::string GetPairForeignCurrency(std::string_view pair) {
+  if (pair.size() < 7)
+    return {};
+  if (pair[3] == ' ' || (pair[3] == '/' && pair.substr(4, 3) == kUsd))
+    return std::string(pair.substr(0, 3));
+  if (pair[3] == '/')
+    return std::string(pair.substr(4, 3));
+  return std::string(pair);
+}
 
 std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string &currency) {
   return currencies.IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;

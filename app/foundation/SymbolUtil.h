@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -20,6 +21,22 @@ bool ContainsDash(const char *text);
 // one letter: 'T' or 'V' (TSX, TSX Venture), or 'M'.
 bool IsTorontoOrVentureSymbol(const char *text);
 bool IsMSuffixSymbol(const char *text);
+
+// Market suffixes as the senders and quote feeds test them, on the symbol
+// text alone. A symbol with any '-' carries a market suffix.
+bool HasMarketSuffix(std::string_view symbol);
+// TSX or TSX Venture: the first '-' is not the first character and is followed
+// by exactly one character, 'T' or 'V'. Upper case only.
+bool IsCanadianSymbol(std::string_view symbol);
+// Mexico: the same test made on the last '-', with 'M'; "A-B-M" has it.
+bool HasMarketSuffixM(std::string_view symbol);
+// The text after the last '-', trimmed of white space, its case kept; empty
+// without a '-'. Callers that compare it with route tables upper-case it.
+std::string GetSymbolSuffix(std::string_view symbol);
+// The currency of a pair that is not the dollar side: "EUR/USD" and
+// "EUR CURRENCY" give EUR, "USD/JPY" and "EUR/GBP" the second currency.
+// Empty below seven characters; any other text comes back whole.
+std::string GetPairForeignCurrency(std::string_view pair);
 
 // "XXX/USD" for a currency quoted with the dollar second, else "USD/XXX".
 std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string &currency);

@@ -1,6 +1,7 @@
 #include "app/foundation/SymbolUtil.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "app/foundation/testing/FakeFoundationHost.h"
 
@@ -58,6 +59,48 @@ TEST(SymbolUtilTest, SuffixSymbols) {
   EXPECT_TRUE(IsMSuffixSymbol("AMX-M"));
   EXPECT_FALSE(IsMSuffixSymbol("AMX-T"));
   EXPECT_FALSE(IsMSuffixSymbol("A-B-M")); // the first dash decides
+}
+
+TEST(SymbolUtilTest, MarketSuffixTests) {
+  struct Case {
+    const char *symbol;
+    bool hasSuffix;
+    bool canadian;
+    bool mexican;
+  };
+  const Case cases[] = {
+      {"RY-T", true, true, false},   {"ABC-V", true, true, false}, {"AMX-M", true, false, true},
+      {"-T", true, false, false},    {"-M", true, false, false},   {"A-B-T", true, false, false},
+      {"A-B-M", true, false, true},  {"RY-t", true, false, false}, {"RY-TO", true, false, false},
+      {"RY-", true, false, false},   {"IBM", false, false, false}, {"BRK B", false, false, false},
+      {"", false, false, false},     {"A-M-T", true, false, false},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(HasMarketSuffix(c.symbol), c.hasSuffix) << c.symbol;
+    EXPECT_EQ(IsCanadianSymbol(c.symbol), c.canadian) << c.symbol;
+    EXPECT_EQ(HasMarketSuffixM(c.symbol), c.mexican) << c.symbol;
+    // The null-tolerant forms give the same answers for real texts.
+    EXPECT_EQ(ContainsDash(c.symbol), c.hasSuffix) << c.symbol;
+    EXPECT_EQ(IsTorontoOrVentureSymbol(c.symbol), c.canadian) << c.symbol;
+  }
+}
+
+TEST(SymbolUtilTest, SymbolSuffixText) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"VOD-L ", "L"}, {"SAN-pa", "pa"}, {"A-B-MI", "MI"}, {"IBM", ""}, {"IBM-", ""}, {"X- \t", ""}, {"", ""},
+  };
+  for (const auto &[symbol, suffix] : cases)
+    EXPECT_EQ(GetSymbolSuffix(symbol), suffix) << symbol;
+}
+
+TEST(SymbolUtilTest, PairForeignCurrency) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"EUR/USD", "EUR"}, {"USD/JPY", "JPY"},           {"EUR/GBP", "GBP"},       {"EUR CURRENCY", "EUR"},
+      {"USD/USD", "USD"}, {"EUR/US", ""},               {"", ""},                 {"EURUSD1", "EURUSD1"},
+      {"GBP/USD_Q1", "GBP"}, {"USD/CAD-TN", "CAD"},
+  };
+  for (const auto &[pair, currency] : cases)
+    EXPECT_EQ(GetPairForeignCurrency(pair), currency) << pair;
 }
 
 TEST(SymbolUtilTest, KeyValueList) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -23,15 +24,6 @@ constexpr const char *kLimitText = "You are requesting quotes on an excessive nu
                                    "In order to protect network integrity, you have been restricted from\n"
                                    "requesting any additional quotes.  Please call KTW to discuss a\n"
                                    "resolution to this matter.";
-
-bool IsCanadianSymbol(const std::string &symbol) {
-  size_t dash = symbol.find('-');
-  return dash != std::string::npos && dash + 2 == symbol.size() && (symbol[dash + 1] == 'T' || symbol[dash + 1] == 'V');
-}
-
-bool HasMarketSuffixM(const std::string &symbol) {
-  return symbol.size() >= 2 && symbol[symbol.size() - 2] == '-' && symbol.back() == 'M';
-}
 
 std::string SessionName(const std::string &host, int port) { return host + ":" + std::to_string(port); }
 

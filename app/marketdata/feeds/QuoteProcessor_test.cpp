@@ -160,6 +160,8 @@ TEST_F(QuoteProcessorTest, EntitlementMasks) {
   on.Set(QuoteService::MexicanBook);
   EXPECT_EQ(m_processor.SecondFeedMask("AMX-M"), 0x200000u);
   EXPECT_EQ(m_processor.ReleaseMask("AMX-M"), 0x200000u);
+  EXPECT_EQ(m_processor.SecondFeedMask("A-B-M"), 0x200000u) << "the last dash names the market";
+  EXPECT_EQ(m_processor.SecondFeedMask("-M"), 0u) << "a suffix needs a symbol before it";
   EXPECT_EQ(m_processor.SecondFeedMask("VOD-LN"), 0u);
 
   EXPECT_EQ(m_processor.DefaultMask(), 0x100587u);

@@ -58,16 +58,6 @@ double LeadingPriceNumber(const std::string &text) {
 
 char SideLetter(const std::string &side) { return side.empty() ? 0 : side[0]; }
 
-std::string GetSymbolSuffix(const std::string &symbol) {
-  const auto dash = symbol.rfind('-');
-  if (dash == std::string::npos)
-    return {};
-  std::string suffix = symbol.substr(dash + 1);
-  for (auto &c : suffix)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return suffix;
-}
-
 // The steps in the order they run; the ones the check code provides are
 // found at each send, since the checks may come after the send path.
 struct OrderTransmission::OwnSteps {

@@ -125,8 +125,6 @@ private:
 
 // "BUY", "SL"... first letter: 'B' buy, 'S' sell, anything else neither.
 char SideLetter(const std::string &side);
-// The upper-cased text after the symbol's last '-'; empty when none.
-std::string GetSymbolSuffix(const std::string &symbol);
 // The child quantities of a multi-route order: round lots as evenly as
 // possible, the odd lot with the last route (or the first empty one).
 std::vector<int32_t> SplitMultiRouteQuantity(int32_t quantity, int32_t roundLot, size_t routes);

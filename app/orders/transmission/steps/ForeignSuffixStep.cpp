@@ -1,5 +1,6 @@
 #include <fmt/printf.h>
 
+#include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/steps/SendSteps.h"
@@ -14,7 +15,8 @@ SendVerdict ForeignSuffixStep::Run(SendContext &context) {
   if (r.modification || r.symbol.find('-') == std::string::npos || Contains(r.route, "AUTOEX") ||
       Contains(r.route, "RUZA") || context.isMaster || r.route == "AWY" || context.destination.starts_with("MAN"))
     return SendVerdict::kGo;
-  const std::string suffix = GetSymbolSuffix(r.symbol);
+  // The router registers its suffix routes in upper case.
+  const std::string suffix = UpperCopy(GetSymbolSuffix(r.symbol));
   if (suffix.empty() || m_routes.IsRouteAllowedForSuffix(suffix, r.route))
     return SendVerdict::kGo;
   std::vector<std::string> allowed;

@@ -37,6 +37,7 @@ TEST(ForeignSuffixStepTest, ASuffixGoesOnlyToItsRoutes) {
   } cases[] = {
       {"no suffix", "IBM", "NYSE", false, SendVerdict::kGo, ""},
       {"allowed route", "VOD-L", "LSE", false, SendVerdict::kGo, ""},
+      {"lower case and a trailing blank", "vod-l ", "LSE", false, SendVerdict::kGo, ""},
       {"a change", "VOD-L", "NYSE", true, SendVerdict::kGo, ""},
       {"a manual route", "VOD-L", "AWY", false, SendVerdict::kGo, ""},
       {"other route", "VOD-L", "NYSE", false, SendVerdict::kStop,
