@@ -21,7 +21,7 @@ bool IsOptionRecord(const dov::ZovevOrder &r) { return (r.flags & (dov::kOrdPut 
 bool IsOptionRecord(const dov::ZovevAdmin &a) { return (a.flags & (dov::kAdmPut | dov::kAdmCall)) != 0; }
 bool IsOptionRecord(const dov::ZovevReport &p) { return (p.instrumentFlags & (dov::kInstPut | dov::kInstCall)) != 0; }
 
-const char *const kOptionExpiryDaySource = "app\\document\\OptionExpiryDay";
+const char *const kOptionExpiryDaySource = "app\\orders\\OptionExpiryDay";
 
 // Days come from outside (message records, the option's quote) and land in
 // narrow day fields: anything but a day of a month is logged and counts as
