@@ -69,11 +69,11 @@ TEST(SymbolUtilTest, MarketSuffixTests) {
     bool mexican;
   };
   const Case cases[] = {
-      {"RY-T", true, true, false},   {"ABC-V", true, true, false}, {"AMX-M", true, false, true},
-      {"-T", true, false, false},    {"-M", true, false, false},   {"A-B-T", true, false, false},
-      {"A-B-M", true, false, true},  {"RY-t", true, false, false}, {"RY-TO", true, false, false},
-      {"RY-", true, false, false},   {"IBM", false, false, false}, {"BRK B", false, false, false},
-      {"", false, false, false},     {"A-M-T", true, false, false},
+      {"RY-T", true, true, false},  {"ABC-V", true, true, false},  {"AMX-M", true, false, true},
+      {"-T", true, false, false},   {"-M", true, false, false},    {"A-B-T", true, false, false},
+      {"A-B-M", true, false, true}, {"RY-t", true, false, false},  {"RY-TO", true, false, false},
+      {"RY-", true, false, false},  {"IBM", false, false, false},  {"BRK B", false, false, false},
+      {"", false, false, false},    {"A-M-T", true, false, false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(HasMarketSuffix(c.symbol), c.hasSuffix) << c.symbol;
@@ -95,9 +95,8 @@ TEST(SymbolUtilTest, SymbolSuffixText) {
 
 TEST(SymbolUtilTest, PairForeignCurrency) {
   const std::pair<const char *, const char *> cases[] = {
-      {"EUR/USD", "EUR"}, {"USD/JPY", "JPY"},           {"EUR/GBP", "GBP"},       {"EUR CURRENCY", "EUR"},
-      {"USD/USD", "USD"}, {"EUR/US", ""},               {"", ""},                 {"EURUSD1", "EURUSD1"},
-      {"GBP/USD_Q1", "GBP"}, {"USD/CAD-TN", "CAD"},
+      {"EUR/USD", "EUR"}, {"USD/JPY", "JPY"}, {"EUR/GBP", "GBP"},     {"EUR CURRENCY", "EUR"}, {"USD/USD", "USD"},
+      {"EUR/US", ""},     {"", ""},           {"EURUSD1", "EURUSD1"}, {"GBP/USD_Q1", "GBP"},   {"USD/CAD-TN", "CAD"},
   };
   for (const auto &[pair, currency] : cases)
     EXPECT_EQ(GetPairForeignCurrency(pair), currency) << pair;
