@@ -15,9 +15,13 @@ namespace {
 // value is written empty, and the text reads back to the same attributes.
 TEST(ConditionalEchoTest, WritesNamesInByteOrderAndReadsBack) {
   const EchoAttributes attributes = {
-      {"Ty", "TS"},       {"Trigger", FormatEchoPrice(2)}, {"Tr", "T01"},  {"TIF", "DAY"},     {"Sym", "IBM"},
-      {"SubTy", "Percent"}, {"Sta", "S1"},                 {"Sd", "SL"},   {"Route", "X25"},   {"Quant", "100"},
-      {"OpenClose", "0"}, {"Grp", "GAAB"},                 {"Br", "BR1"},  {"Acct", ""},
+      {"Ty", "TS"},       {"Trigger", FormatEchoPrice(2)},
+      {"Tr", "T01"},      {"TIF", "DAY"},
+      {"Sym", "IBM"},     {"SubTy", "Percent"},
+      {"Sta", "S1"},      {"Sd", "SL"},
+      {"Route", "X25"},   {"Quant", "100"},
+      {"OpenClose", "0"}, {"Grp", "GAAB"},
+      {"Br", "BR1"},      {"Acct", ""},
   };
   const std::optional<std::string> text = WriteConditionalEcho(attributes);
   ASSERT_TRUE(text);
@@ -46,8 +50,8 @@ TEST(ConditionalEchoTest, WritesNamesInByteOrderAndReadsBack) {
 // A value that would have to be escaped, or that the reader refuses, is never
 // written; nor is a name that would split or close the element.
 TEST(ConditionalEchoTest, RefusesWhatCannotBeWrittenAsIs) {
-  const std::string refusedValues[] = {"A\"B", "A<B", "A>B", "R&D", std::string("A\0B", 3), "A\x7f", "\x80",
-                                       "caf\xc3\xa9"};
+  const std::string refusedValues[] = {"A\"B",  "A<B",  "A>B",        "R&D", std::string("A\0B", 3),
+                                       "A\x7f", "\x80", "caf\xc3\xa9"};
   for (const std::string &value : refusedValues) {
     EXPECT_FALSE(IsEchoTextWritable(value)) << value;
     EXPECT_FALSE(WriteConditionalEcho({{"Sta", "S1"}, {"Acct", value}})) << value;
@@ -69,9 +73,9 @@ TEST(ConditionalEchoTest, SixDecimalPriceForm) {
       {1234.5, "1,234.500000"},
       {-3, "(3.000000)"},
       {-1234567.25, "(1,234,567.250000)"},
-      {0.1234567, "0.123457"},   // half a millionth up, then cut
-      {0.0000004, "0.000000"},   // below half a millionth
-      {19.99, "19.990000"},      // no binary tail shows
+      {0.1234567, "0.123457"}, // half a millionth up, then cut
+      {0.0000004, "0.000000"}, // below half a millionth
+      {19.99, "19.990000"},    // no binary tail shows
   };
   for (const auto &c : cases)
     EXPECT_EQ(FormatEchoPrice(c.value), c.text) << c.value;

@@ -120,7 +120,7 @@ std::string ConditionalOrderManager::GetNewKey() {
 
 void ConditionalOrderManager::Register(ConditionalOrder *order, const ConditionalOrderEvent *event) {
   BugOutLog(4, kConditionalOrderManagerSource, __LINE__, "ConditionalOrderManager::Register() called");
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (!order || !event || m_tearingDown)
     return;
   switch (event->GetType()) {
@@ -142,7 +142,7 @@ void ConditionalOrderManager::Register(ConditionalOrder *order, const Conditiona
     break;
   case kCoeTimer:
     if (const auto *timer = dynamic_cast<const COETimer *>(event)) {
-      QEL_ASSERT(timer->GetInterval() > 0, return);
+      QEL_ASSERT(timer->GetInterval() > 0, return );
       const uintptr_t id = ++m_lastTimerId;
       if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window != 0)
         loop->SetTimer(m_window, id, static_cast<uint32_t>(timer->GetInterval()));
@@ -156,7 +156,7 @@ void ConditionalOrderManager::Register(ConditionalOrder *order, const Conditiona
 
 void ConditionalOrderManager::Unregister(ConditionalOrder *order, const ConditionalOrderEvent *event) {
   BugOutLog(4, kConditionalOrderManagerSource, __LINE__, "ConditionalOrderManager::Unregister() called");
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (!order || !event)
     return;
   switch (event->GetType()) {
@@ -218,8 +218,8 @@ plat::LResult ConditionalOrderManager::WindowProc(void *owner, plat::WindowId, u
     BugOutLog(1, kConditionalOrderManagerSource, __LINE__,
               "ConditionalOrderManager::WindowProc() message 0x%X failed: %s", message, error.what());
   } catch (...) {
-    BugOutLog(1, kConditionalOrderManagerSource, __LINE__,
-              "ConditionalOrderManager::WindowProc() message 0x%X failed", message);
+    BugOutLog(1, kConditionalOrderManagerSource, __LINE__, "ConditionalOrderManager::WindowProc() message 0x%X failed",
+              message);
   }
   return 0;
 }
@@ -233,7 +233,7 @@ bool ConditionalOrderManager::OnSecurityPriceChange(int64_t index, int64_t liste
 }
 
 void ConditionalOrderManager::OnExecution(DotOrder *order, double quantity, double price) {
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (!order)
     return;
   std::string key = WatchKeyOf(*order);
@@ -243,7 +243,7 @@ void ConditionalOrderManager::OnExecution(DotOrder *order, double quantity, doub
 }
 
 void ConditionalOrderManager::OnAdmin(DotOrder *order, double quantity) {
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (!order)
     return;
   std::string key = order->GetOrderKey();
@@ -253,7 +253,7 @@ void ConditionalOrderManager::OnAdmin(DotOrder *order, double quantity) {
 }
 
 void ConditionalOrderManager::OnOrderUpdate(DotOrder *order, int state, const std::string &text) {
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (!order)
     return;
   std::string key = WatchKeyOf(*order);
@@ -263,7 +263,7 @@ void ConditionalOrderManager::OnOrderUpdate(DotOrder *order, int state, const st
 }
 
 void ConditionalOrderManager::OnTimer(uintptr_t timerId) {
-  QEL_ASSERT(OnOwnerThread(), return);
+  QEL_ASSERT(OnOwnerThread(), return );
   if (m_timers.count(timerId) == 0)
     return;
   Dispatch({.type = kCoeTimer, .timerId = timerId});
@@ -322,8 +322,8 @@ void ConditionalOrderManager::DeliverNow(const PendingEvent &event) {
     const auto found = m_executionWatches.find(event.key);
     if (found == m_executionWatches.end() || !found->second)
       return;
-    Deliver(*found->second, COEExecution(event.key, {.order = event.order, .quantity = event.quantity,
-                                                     .price = event.price}));
+    Deliver(*found->second,
+            COEExecution(event.key, {.order = event.order, .quantity = event.quantity, .price = event.price}));
     return;
   }
   case kCoeCancel: {

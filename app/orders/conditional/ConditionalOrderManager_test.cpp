@@ -187,14 +187,14 @@ TEST_F(ConditionalOrderManagerTest, IdsOfTheDayFromTheStoredCounter) {
     const char *id;
     const char *storedNext;
   } cases[] = {
-      {"", "", "GAAA", "GAAB"},                  // first run
-      {"01/05/26", "GAAB", "GAAB", "GAAC"},      // the same day goes on
-      {"01/04/26", "GKLM", "GAAA", "GAAB"},      // another day starts over
-      {"01/05/26", "GAB", "GAAA", "GAAB"},       // not four long
+      {"", "", "GAAA", "GAAB"},             // first run
+      {"01/05/26", "GAAB", "GAAB", "GAAC"}, // the same day goes on
+      {"01/04/26", "GKLM", "GAAA", "GAAB"}, // another day starts over
+      {"01/05/26", "GAB", "GAAA", "GAAB"},  // not four long
       {"01/05/26", "GAAAA", "GAAA", "GAAB"},
-      {"01/05/26", "G\"AB", "GAAA", "GAAB"},     // never counted on from a stored non-letter
-      {"01/05/26", "GAZZ", "GAZZ", "GBAA"},      // carries to the left
-      {"01/05/26", "GZZZ", "GZZZ", "GAAA"},      // wraps, the first letter stays
+      {"01/05/26", "G\"AB", "GAAA", "GAAB"}, // never counted on from a stored non-letter
+      {"01/05/26", "GAZZ", "GAZZ", "GBAA"},  // carries to the left
+      {"01/05/26", "GZZZ", "GZZZ", "GAAA"},  // wraps, the first letter stays
       {"01/05/26", "HQRS", "HQRS", "HQRT"},
   };
   for (const auto &c : cases) {
@@ -359,7 +359,9 @@ TEST_F(ConditionalOrderManagerTest, OrderEventsGoToTheirWatchers) {
 
   // Every watcher of a cancel hears it, even when an earlier one takes the
   // later one off the list while it is told.
-  a->onEvent = [&](const ConditionalOrderEvent &) { m_manager->Unregister(b, std::make_unique<COECancel>(childName).get()); };
+  a->onEvent = [&](const ConditionalOrderEvent &) {
+    m_manager->Unregister(b, std::make_unique<COECancel>(childName).get());
+  };
   m_manager->OnAdmin(&child.order, 60);
   a->onEvent = nullptr;
   EXPECT_EQ(b->events.back(), "cancel " + childName + " 60");
