@@ -290,14 +290,20 @@ void ConditionalOrderManager::Dispatch(PendingEvent event) {
     ++m_deferredEvents;
     return;
   }
-  m_delivering = true;
+  // Cleared however the delivery ends, or every later event would wait for ever.
+  struct DeliveringFlag {
+    explicit DeliveringFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~DeliveringFlag() { m_flag = false; }
+    DeliveringFlag(const DeliveringFlag &) = delete;
+    DeliveringFlag &operator=(const DeliveringFlag &) = delete;
+    bool &m_flag;
+  } delivering(m_delivering);
   DeliverNow(event);
   while (!m_pending.empty() && !m_tearingDown) {
     const PendingEvent next = std::move(m_pending.front());
     m_pending.pop_front();
     DeliverNow(next);
   }
-  m_delivering = false;
 }
 
 void ConditionalOrderManager::DeliverNow(const PendingEvent &event) {

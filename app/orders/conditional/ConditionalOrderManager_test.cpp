@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,23 @@ TEST_F(ConditionalOrderManagerTest, EventsAreDeliveredOneAtATime) {
   EXPECT_EQ(order->maxDepth, 1);
   EXPECT_EQ(m_manager->GetDeferredEventCount(), 2u);
   EXPECT_EQ(m_manager->GetMergedPriceChangeCount(), 2u);
+}
+
+// An order that fails on an event is logged; the next event still arrives,
+// and so does one that waited behind the failing one.
+TEST_F(ConditionalOrderManagerTest, AnOrderThatThrowsStopsNoDelivery) {
+  RecordingOrder *order = Add({.executionKey = "K", .stateKey = "K"});
+  ASSERT_TRUE(order);
+  StationOrder sent("BR1", 1, "CO-K");
+  order->onEvent = [&](const ConditionalOrderEvent &event) {
+    if (event.GetType() != kCoeExecution)
+      return;
+    m_manager->OnOrderUpdate(&sent.order, kOrderRejected, "");
+    throw std::runtime_error("no price");
+  };
+  m_manager->OnExecution(&sent.order, 100, 10);
+  m_manager->OnOrderUpdate(&sent.order, kOrderAcknowledged, "");
+  EXPECT_EQ(order->events, (std::vector<std::string>{"exec K 100@10", "state K 1", "state K 0"}));
 }
 
 // Price changes come through the hidden window, matched by the number the
