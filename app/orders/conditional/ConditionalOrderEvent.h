@@ -58,7 +58,7 @@ struct COECancelData {
 struct COEOrderStateData {
   DotOrder *order = nullptr;
   int state = 0; // ConditionalOrderStateChange
-  std::string text;
+  std::string text{};
 };
 
 // The three order events carry the watch key they were delivered under.

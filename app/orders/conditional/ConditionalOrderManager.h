@@ -130,12 +130,12 @@ private:
   // so a registration changed meanwhile is honoured.
   struct PendingEvent {
     int type = 0;
-    std::string key; // the watch key of an order event
+    std::string key{}; // the watch key of an order event
     DotOrder *order = nullptr;
     double quantity = 0;
     double price = 0;
     int state = 0;
-    std::string text;
+    std::string text{};
     int64_t securityIndex = -1;
     int64_t listener = 0;
     uintptr_t timerId = 0;

@@ -27,9 +27,9 @@ namespace {
 // What a recording order asks to be told of.
 struct Watches {
   Security *security = nullptr;
-  std::string executionKey;
-  std::string cancelKey;
-  std::string stateKey;
+  std::string executionKey{};
+  std::string cancelKey{};
+  std::string stateKey{};
   int timerMs = 0;
 };
 
