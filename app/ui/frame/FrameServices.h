@@ -89,9 +89,12 @@ public:
   virtual void PauseAllRunningStrategies() = 0;
 };
 
-class ConditionalOrderManager {
+// The exit check's view of the conditional-order manager (the manager
+// itself, qel::ConditionalOrderManager, lives below the document;
+// ConditionalOrderExit.h adapts it).
+class ConditionalOrderExitCheck {
 public:
-  virtual ~ConditionalOrderManager() = default;
+  virtual ~ConditionalOrderExitCheck() = default;
   virtual bool Exists() const = 0;
   // An order whose state is neither cancelled (1) nor done (2).
   virtual bool AnyLive() const = 0;
@@ -155,7 +158,7 @@ struct FrameSubsystems {
   PriceAlerts *price_alerts = nullptr;
   PairsCollection *pairs = nullptr;
   StrategyManager *strategies = nullptr;
-  ConditionalOrderManager *conditional_orders = nullptr;
+  ConditionalOrderExitCheck *conditional_orders = nullptr;
   StreamingQuotes *streaming_quotes = nullptr;
   ExcelRtdManager *rtd = nullptr;
   ChartLink *chart_link = nullptr;

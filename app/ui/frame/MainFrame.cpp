@@ -724,7 +724,7 @@ void CMainFrame::OnClose() {
         return;
       losses += "Strategies, ";
     }
-    if (ConditionalOrderManager *manager = m_subsystems.conditional_orders;
+    if (ConditionalOrderExitCheck *manager = m_subsystems.conditional_orders;
         manager && manager->Exists() && manager->AnyLive()) {
       if (!AskExit("WARNING!\r\n\r\nYou have conditional orders that will not fire if you exit QEL.\nAre you sure "
                    "you want to exit?"))

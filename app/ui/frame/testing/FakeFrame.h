@@ -126,7 +126,7 @@ public:
 struct FakeWork : PriceAlerts,
                   PairsCollection,
                   StrategyManager,
-                  ConditionalOrderManager,
+                  ConditionalOrderExitCheck,
                   StreamingQuotes,
                   ExcelRtdManager {
   int ActiveCount() const override { return alerts; }

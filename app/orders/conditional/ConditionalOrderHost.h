@@ -1,0 +1,66 @@
+#pragma once
+// What the conditional orders need of the document, and what the blotter
+// shows of them. The document implements the host and hands it to the
+// manager; tests use the recording fake in testing/.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/orders/OrderFills.h"
+
+namespace dov {
+struct RouterMessageHeader;
+}
+
+namespace qel {
+
+class ConditionalOrder;
+class MyWindowClass;
+class Security;
+
+// The blotter's side: one row per conditional order (COrderListView::
+// AddConditionalOrder and its olvCO... rows).
+class ConditionalOrderBlotter {
+public:
+  virtual ~ConditionalOrderBlotter() = default;
+  virtual void AddConditionalOrder(ConditionalOrder &order) = 0;
+};
+
+class ConditionalOrderHost {
+public:
+  virtual ~ConditionalOrderHost() = default;
+
+  virtual std::string GetStationId() const = 0;
+  virtual std::string GetBranch() const = 0;
+  // True for an in-house desk branch or while the Tarv6 credit-limit session
+  // is up: conditional orders (but floating ones) are made only then, and
+  // their echoes are sent only then.
+  virtual bool IsConditionalGateOpen() const = 0;
+
+  // The order router: whether the document has a client, and one message to
+  // it with RouterClient::SendMsg's result (0 sent or queued).
+  virtual bool HasRouterClient() const = 0;
+  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  // Writes a received message to the router-message log; none when the log
+  // is off.
+  virtual std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
+                                                             const dov::RouterMessageHeader &header) = 0;
+
+  // The security at a short index of the securities' main list (the index
+  // a security posts with 0x802A); null outside the list or for an empty entry.
+  virtual Security *FindSecurityByIndex(int64_t index) = 0;
+
+  // Section "ConditionalOrder" of the settings file, which keeps the id
+  // counter ("GroupID", "GroupIDDate") between runs of a day; read and
+  // written on every new id.
+  virtual std::string GetIdSetting(const std::string &key, const std::string &defaultValue) = 0;
+  virtual bool WriteIdSetting(const std::string &key, const std::string &value) = 0;
+
+  // The main window's blotter; null while there is none.
+  virtual ConditionalOrderBlotter *GetBlotter() = 0;
+  // The window class the run's hidden windows share.
+  virtual MyWindowClass &GetWindowClass() = 0;
+};
+
+} // namespace qel
