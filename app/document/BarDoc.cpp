@@ -128,10 +128,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   AddAppliersModule();
   // The services read the credit session, both router clients and the
   // router's out-queue table.
-  m_services = &m_modules->Add(std::make_unique<DocumentServices>(DocumentServices::Reads{
-      .display = *m_quoteDisplay, .optionsOnly = [this] { return m_bOptionsOnly; }, .isClosing = [this] {
-        return m_bClosing;
-      }}));
+  m_services = &m_modules->Add(
+      std::make_unique<DocumentServices>(DocumentServices::Reads{.display = *m_quoteDisplay,
+                                                                 .optionsOnly = [this] { return m_bOptionsOnly; },
+                                                                 .isClosing = [this] { return m_bClosing; }}));
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
   m_sendPathAnswers->Link({.router = &Router(),

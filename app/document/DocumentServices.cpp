@@ -168,8 +168,7 @@ DocumentEnableState DocumentServices::EnableState() const {
       .optionsOnly = m_reads.optionsOnly && m_reads.optionsOnly(),
       .noOptionsTrader = m_send->Host().IsTraderBarredFromOptions(),
       .fxEnabled = m_appliers->Destinations().IsFxTradingAllowed(),
-      .stockQuotesShown =
-          anyShown({Q::kShowQuotes, Q::kShowCanadaLevel1, Q::kShowForeignLevel1, Q::kShowOTCMarketsL1}),
+      .stockQuotesShown = anyShown({Q::kShowQuotes, Q::kShowCanadaLevel1, Q::kShowForeignLevel1, Q::kShowOTCMarketsL1}),
       .optionQuotesShown = display.IsShown(Q::kShowOptionQuotes),
       .anyQuotesShown = anyShown({Q::kShowQuotes, Q::kShowCanadaLevel1, Q::kShowForeignLevel1, Q::kShowOTCMarketsL1,
                                   Q::kShowPointNClick, Q::kPinkBook, Q::kArcaBook, Q::kNsdqBook, Q::kTorontoBook,

@@ -16,8 +16,8 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/UserSession.h"
-#include "app/foundation/NewOrderRequest.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/log/BugOut.h"
@@ -100,7 +100,7 @@ TEST_F(DocumentServicesTest, GateLetsHouseDesksThroughAndOthersOnlyWhileTheSessi
     bool available;
   } cases[] = {
       // Start-up mode: no credit session exists yet.
-      {"BQZ", kNone, true}, {"QWD", kNone, true}, {"ABC", kNone, false}, {"bqz", kNone, false},
+      {"BQZ", kNone, true},   {"QWD", kNone, true}, {"ABC", kNone, false}, {"bqz", kNone, false},
       {"BQZ ", kNone, false}, {"QWD", kDown, true}, {"ABC", kDown, false}, {"ABC", kUp, true},
   };
   for (const Case &c : cases) {
@@ -180,6 +180,29 @@ TEST_F(DocumentServicesTest, PumpCountsWhatItDispatched) {
   loop.DestroyWindow(window);
 }
 
+TEST_F(DocumentServicesTest, PumpStopsRightAfterTheMessageTakenWhenTheStationCloses) {
+  struct Case {
+    int closeAt;   // the message whose handling begins the close (0: before the pump)
+    int delivered; // what the pump dispatched
+  } cases[] = {{0, 1}, {3, 3}, {1, 1}};
+  for (const Case &c : cases) {
+    MakeDocument("ABC");
+    int delivered = 0;
+    const plat::WindowId window = loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+      if (++delivered == c.closeAt)
+        doc->Side().BeginClosing();
+      return plat::LResult{0};
+    });
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(loop.PostMessage(window, plat::kWmUser + 1, 0, 0));
+    if (c.closeAt == 0)
+      doc->Side().BeginClosing();
+    EXPECT_EQ(doc->PumpMessages(), DocumentServices::kPumpStoppedClosing) << c.closeAt;
+    EXPECT_EQ(delivered, c.delivered) << c.closeAt;
+    loop.DestroyWindow(window);
+  }
+}
+
 TEST_F(DocumentServicesTest, OrderBarRequestsReachTheMainFrame) {
   doc->PostOrderBarReset();
   ASSERT_EQ(ports.frame.CountPosts(kMsgResetOrderBar), 1u);
@@ -243,11 +266,21 @@ TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {
   using Q = QuoteDisplaySettings;
   using E = DocumentEnableState;
   using Setter = void (Q::*)(bool);
-  const Setter all[] = {&Q::SetShowQuotes,       &Q::SetShowCanadaLevel1, &Q::SetShowForeignLevel1,
-                        &Q::SetShowOtcMarketsL1, &Q::SetShowPointNClick,  &Q::SetPinkBook,
-                        &Q::SetArcaBook,         &Q::SetNsdqBook,         &Q::SetTorontoBook,
-                        &Q::SetMexicanBook,      &Q::SetShowOptionQuotes, &Q::SetShowFXQuotes,
-                        &Q::SetShowSpxIndexQuotes, &Q::SetShowNasdaqIndexQuotes, &Q::SetIEXTops};
+  const Setter all[] = {&Q::SetShowQuotes,
+                        &Q::SetShowCanadaLevel1,
+                        &Q::SetShowForeignLevel1,
+                        &Q::SetShowOtcMarketsL1,
+                        &Q::SetShowPointNClick,
+                        &Q::SetPinkBook,
+                        &Q::SetArcaBook,
+                        &Q::SetNsdqBook,
+                        &Q::SetTorontoBook,
+                        &Q::SetMexicanBook,
+                        &Q::SetShowOptionQuotes,
+                        &Q::SetShowFXQuotes,
+                        &Q::SetShowSpxIndexQuotes,
+                        &Q::SetShowNasdaqIndexQuotes,
+                        &Q::SetIEXTops};
   auto showOnly = [&](Setter on) {
     for (Setter set : all)
       (doc->QuoteDisplay().*set)(set == on);
@@ -284,6 +317,8 @@ TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {
   const std::function<bool()> notOptionsOnly = services.EnabledUnless(&E::optionsOnly);
   EXPECT_FALSE(fx());
   EXPECT_TRUE(notOptionsOnly());
+  doc->Side().SetOptionsOnly(true);
+  EXPECT_FALSE(notOptionsOnly());
   doc->UpdateOutQueues("OUTQ_LCL_MSG ABC FXTRADE FXTRADE");
   EXPECT_TRUE(fx());
 }

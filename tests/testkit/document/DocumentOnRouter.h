@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -22,7 +23,6 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/testing/DialectTables.h"
