@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -54,6 +55,7 @@
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -311,7 +313,15 @@ public:
     if (!m_doc->Init())
       return "the document's start-up failed";
     m_doc->Router().StartTimers();
-    m_doc->SendState().creditServerLive = true;
+    // The credit-limit server is taken as up: a session that says
+    // connected, made again whenever the document reconnects it.
+    auto live = [] {
+      auto session = std::make_unique<qel::FakeCreditLimitSession>();
+      session->connected = true;
+      return std::unique_ptr<qel::CreditLimitSession>(std::move(session));
+    };
+    m_doc->Credit().SetFactory(live);
+    m_doc->Credit().AdoptSession(live());
     if (!m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 120'000, 10))
       return "the document never left start-up mode";
     if (!m_loop.RunUntil([&] { return Stock() && Stock()->IsConnected(); }, 120'000, 10))

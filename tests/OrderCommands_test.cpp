@@ -320,7 +320,7 @@ TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
   m_prompt.QueueAnswer(plat::kIdCancel);
   EXPECT_FALSE(m_doc->SendNewOrder(&big, "NYSE", 1, true, true));
   // The credit server goes silent: orders and changes are refused.
-  m_doc->SendState().creditServerLive = false;
+  m_credit->connected = false;
   NewOrderRequest plain = big;
   plain.SetQuantity(100);
   EXPECT_FALSE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));

@@ -167,9 +167,9 @@ TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) 
   NewOrderRequest refused = Request("IBM", 100, "25.5");
   EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
   m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
-  m_doc->SendState().creditServerLive = false;
+  m_credit->connected = false;
   EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
-  m_doc->SendState().creditServerLive = true;
+  m_credit->connected = true;
   ASSERT_TRUE(Received(2));
   for (const auto &m : m_router->Received()) {
     EXPECT_EQ(m.destination, "NOTICE");

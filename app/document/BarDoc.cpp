@@ -9,6 +9,7 @@
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderDocumentHooks.h"
@@ -125,13 +126,19 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>(m_settings));
   AddRouterModule();
   AddAppliersModule();
+  // The services read the credit session, both router clients and the
+  // router's out-queue table.
+  m_services = &m_modules->Add(
+      std::make_unique<DocumentServices>(DocumentServices::Reads{.display = *m_quoteDisplay,
+                                                                 .optionsOnly = [this] { return m_bOptionsOnly; },
+                                                                 .isClosing = [this] { return m_bClosing; }}));
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
   m_sendPathAnswers->Link({.router = &Router(),
                            .appliers = m_appliersModule,
                            .commands = m_commands,
                            .customers = m_customers,
-                           .credit = m_credit});
+                           .services = m_services});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The areas that land later, in the program's order.

@@ -41,6 +41,7 @@ class PingRouteTable;
 class QuoteDisplaySettings;
 class QuoteEntitlements;
 class QuoteProcessorsModule;
+class Security;
 class Strategy;
 class StrategyParent;
 class UserSession;
@@ -224,7 +225,6 @@ public:
   void ShowChangePrice(DotOrder *order);
   bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId, bool child);
   void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
-  void ReportTarv6Down(const std::string &text);
   void OnCancelOrder();
   bool OnUpdateCancelOrder();
   void OnCancelAll();
@@ -234,6 +234,18 @@ public:
   void DoBasketOrder();
   void OnChangeBasket();
   void OnBasketsBackout();
+
+  // --- the document's small services (DocumentServices.cpp); the senders answer 1 sent, 0 not
+  bool IsTarv6Available() const;
+  void ReportTarv6Down(const std::string &text);
+  int PumpMessages();
+  void PostOrderBarReset();
+  bool LoadOrderBar(Security *security, const std::string &text);
+  bool IsHighFrequencySweep() const;
+  void SetHighFrequencySweep(bool on);
+  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
+  int SendBookAdminMessage(const std::string &destination, const std::string &body);
+  int SendAdminMessage(const std::string &destination, const std::string &body);
 
   struct State;
 

@@ -110,7 +110,6 @@ bool CBarDoc::NewPingOrder(const PingRoute &route, const NewOrderRequest &reques
 void CBarDoc::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
   m_state->m_commands->UpdatePingRouteOrder(order, admin, report);
 }
-void CBarDoc::ReportTarv6Down(const std::string &text) { m_state->m_sendPath->Host().ReportTarv6Down(text); }
 void CBarDoc::OnCancelOrder() { Commands().OnCancelOrder(); }
 bool CBarDoc::OnUpdateCancelOrder() { return Commands().OnUpdateCancelOrder(); }
 void CBarDoc::OnCancelAll() { Commands().CancelAll(); }

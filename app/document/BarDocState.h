@@ -91,6 +91,7 @@ class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
 class CustomersModule;
+class DocumentServices;
 class DocumentTimersModule;
 class OrderMessagesModule;
 struct DocumentTimerClients;
@@ -198,6 +199,7 @@ public:
   CustomersModule *m_customers = nullptr;           // in m_modules
   CreditSessionModule *m_credit = nullptr;          // in m_modules
   DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
+  DocumentServices *m_services = nullptr;           // in m_modules
 
 public:
   void ReadInitRows(int first, int last);

@@ -6,6 +6,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLimitSession.h"
@@ -34,10 +35,10 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .session = [this] { return m_session.get(); },
       .reportTarv6Down =
           [this](const std::string &text) {
-            BugOutLog(1, kCreditSessionModuleSource, __LINE__, "%s", text.c_str());
-            if (UserNotifier *notifier = m_station->Ports().notifier)
-              notifier->ShowModelessBox(text, "QEL", 0);
-            m_send->SendNotice(text, 4);
+            if (m_reportRefusal)
+              m_reportRefusal(text);
+            else
+              BugOutLog(1, kCreditSessionModuleSource, __LINE__, "%s", text.c_str());
           },
       .send = [this](NewOrderRequest &request,
                      const std::string &route) { return m_send->SendNewOrder(request, route, false); },

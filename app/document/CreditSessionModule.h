@@ -46,6 +46,12 @@ public:
   void UseProcessor();
   // Null while not connected.
   CreditLimitSession *Session() { return m_session.get(); }
+  // A session its host made and connects itself (a station whose credit
+  // link is run outside the document); the next Connect or Drop replaces it.
+  void AdoptSession(std::unique_ptr<CreditLimitSession> session) {
+    Drop();
+    m_session = std::move(session);
+  }
   // Drops the session and makes a new one from the factory while the order
   // router is up and start-up is over.
   void Connect();
@@ -57,6 +63,9 @@ public:
   void AddCustomer(const std::string &account);
   CreditCustomers &Customers() { return m_customers; }
   CreditCheckBatchQueue &Batch() { return m_batch; }
+  // The document's one report of a refusal by the credit-server gate, for
+  // the batch (set by the module that owns the gate, connected later).
+  void SetRefusalReport(std::function<void(const std::string &text)> report) { m_reportRefusal = std::move(report); }
   // The basket check's view: whichever session is current when asked.
   BatchCreditChecker &BatchChecker() { return m_batchChecker; }
   void OnControlOverride(std::string_view text);
@@ -82,6 +91,7 @@ private:
   CreditCustomers m_customers;
   CreditCheckBatchQueue m_batch;
   CreditSessionBatchChecker m_batchChecker;
+  std::function<void(const std::string &text)> m_reportRefusal;
 };
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
+#include "app/foundation/DocAccess.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/StationAppliers.h"
@@ -21,8 +22,6 @@ namespace {
 const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 
 } // namespace
-
-bool IsHouseDeskBranch(const std::string &branch) { return branch == "BQZ" || branch == "QWD"; }
 
 void CustomersModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();

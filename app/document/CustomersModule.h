@@ -73,7 +73,4 @@ private:
   GroupAccounts m_groups;
 };
 
-// The in-house desks list every account the router names.
-bool IsHouseDeskBranch(const std::string &branch);
-
 } // namespace qel

@@ -8,6 +8,7 @@
 #include "app/document/BarDocState.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/RouterModule.h"
+#include "app/foundation/ProgramUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -81,20 +82,6 @@ DebugRecord ParseDebugRecord(std::string_view record, int year, int month, int d
   return out;
 }
 
-size_t PumpMessages(size_t maxMessages, uint64_t maxMs, const std::function<bool()> &stop) {
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (loop == nullptr)
-    return 0;
-  const uint64_t start = plat::GetTickCount64();
-  size_t delivered = 0;
-  while (delivered < maxMessages && plat::GetTickCount64() - start < maxMs && !(stop && stop())) {
-    if (!loop->PumpWaiting(1))
-      break;
-    ++delivered;
-  }
-  return delivered;
-}
-
 bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) {
   if (replayed)
     *replayed = 0;
@@ -119,7 +106,7 @@ bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) 
     Router().OnData(record.text, record.header, record.key);
     ++count;
     if (count % kDebugPumpEvery == 0 && !m_bClosing)
-      PumpMessages(kDebugPumpMaxMessages, kDebugPumpMaxMs, [this] { return m_bClosing; });
+      qel::PumpMessages(kDebugPumpMaxMessages, kDebugPumpMaxMs, [this] { return m_bClosing; });
   }
   if (got != 0)
     BugOutLog(1, kDebugFileReplaySource, __LINE__,

@@ -29,9 +29,4 @@ struct DebugRecord {
 // New York date (year counted from 2000) so that the replay is today's.
 DebugRecord ParseDebugRecord(std::string_view record, int year, int month, int day);
 
-// Delivers waiting loop messages until maxMessages were delivered, none is
-// waiting, maxMs passed or stop says so. Returns how many were delivered;
-// 0 without a loop.
-size_t PumpMessages(size_t maxMessages, uint64_t maxMs, const std::function<bool()> &stop = {});
-
 } // namespace qel

@@ -9,6 +9,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/ProgramUtil.h"
 #include "app/orders/appliers/testing/RecordingAppliers.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/testing/ScopedProcessFacts.h"

@@ -13,6 +13,8 @@
 
 namespace qel {
 
+class Security;
+
 // The private messages the document sends the main frame.
 enum : uint32_t {
   kMsgNewExecutionReport = 0x802D,   // to the frame's report window when it has one
@@ -21,6 +23,7 @@ enum : uint32_t {
   kMsgRestoreWindowLayout = 0x8035,
   kMsgAckRouterMessage = 0x8036, // acknowledge the current order-router message
   kMsgCloseProgram = 0x803C,
+  kMsgResetOrderBar = 0x81F4, // wParam 1: the main order bar back to its defaults
 };
 
 // Boxes and one-line questions. Modeless boxes are kept by title, so the
@@ -89,6 +92,9 @@ public:
   virtual void FillIntegratedQuoteWatchMenu() {}
   // A route the order bar offers from now on (the ping routes).
   virtual void AddRoute(const std::string & /*route*/) {}
+  // Puts an order text for the security into the main order bar; true when
+  // the bar took it (false without a bar).
+  virtual bool LoadOrderBar(Security * /*security*/, const std::string & /*text*/) { return false; }
 };
 
 // The ports together, as the document receives them (not owned; each may be

@@ -56,6 +56,7 @@ void DocumentSide::Connect(ModuleContext &context) {
 // --- what the program hands the document, and its own parts
 
 void DocumentSide::SetPorts(const DocumentPorts &ports) { m_doc.SetPorts(ports); }
+void DocumentSide::BeginClosing() { m_doc.m_bClosing = true; }
 void DocumentSide::SetOptionsOnly(bool on) { m_doc.SetOptionsOnly(on); }
 bool DocumentSide::IsOptionsOnly() const { return m_doc.IsOptionsOnly(); }
 void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.m_layout->SetWindows(windows); }

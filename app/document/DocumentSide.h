@@ -101,6 +101,9 @@ public:
   void SetPorts(const DocumentPorts &ports);
   void SetOptionsOnly(bool on);
   bool IsOptionsOnly() const;
+  // The main frame's close began (before its close-time work): the pumps of
+  // long operations stop, as they do once the document's destruction begins.
+  void BeginClosing();
   // Owned; installed by the areas that follow orders (positions,
   // conditional orders, account rules); without them nothing moves and no
   // account is execution-only or known.

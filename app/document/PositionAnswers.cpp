@@ -1,6 +1,7 @@
 #include "app/document/PositionAnswers.h"
 
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/transmission/PositionUpdates.h"
@@ -19,10 +20,7 @@ std::string PositionAnswers::GetTraderId() const { return m_roles.identity.GetTr
 
 std::string PositionAnswers::GetUserBranch() const { return m_roles.identity.GetBranch(); }
 
-bool PositionAnswers::IsHouseDeskBranch() const {
-  const std::string branch = m_roles.identity.GetBranch();
-  return branch == "BQZ" || branch == "QWD";
-}
+bool PositionAnswers::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_roles.identity.GetBranch()); }
 
 double PositionAnswers::GetCurrencyConversionRate(const std::string &from, const std::string &to) const {
   return qel::GetCurrencyConversionRate(&m_roles.currencies, from, to, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/foundation/ProgramUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/XmlElement.h"
@@ -192,18 +193,9 @@ void RouterIntake::PumpDuringReplay() {
   ++m_replayCount;
   if (m_replayCount % kPumpEvery != 0 || m_host.IsClosing())
     return;
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (loop == nullptr)
-    return;
   // Bounded by count and time: the replay must go on even while the loop
   // stays busy.
-  const uint64_t start = plat::GetTickCount64();
-  size_t delivered = 0;
-  while (delivered < kPumpMaxMessages && plat::GetTickCount64() - start < kPumpMaxMs && !m_host.IsClosing()) {
-    if (!loop->PumpWaiting(50))
-      break;
-    delivered += 50;
-  }
+  PumpMessages(kPumpMaxMessages, kPumpMaxMs, [this] { return m_host.IsClosing(); });
 }
 
 bool RouterIntake::IsRepeat(DailySequences &seen, const dov::RouterMessageHeader &header) {

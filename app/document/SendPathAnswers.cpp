@@ -2,12 +2,13 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentServices.h"
 #include "app/document/FromServer.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/Securities.h"
@@ -15,17 +16,11 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
-#include "app/positions/CreditLimitSession.h"
 #include "app/positions/PositionHost.h"
 #include "libdov/dialect/Notice.h"
-#include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
-
-namespace {
-constexpr const char *kSendPathAnswersSource = "BarDoc.cpp";
-}
 
 const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_links.commands->Checks().SendSteps(); }
 
@@ -35,10 +30,7 @@ std::string SendPathAnswers::GetStationId() const { return m_session.GetStationI
 
 std::string SendPathAnswers::GetUserBranch() const { return m_session.GetBranch(); }
 
-bool SendPathAnswers::IsHouseDeskBranch() const {
-  const std::string &branch = m_session.GetBranch();
-  return branch == "BQZ" || branch == "QWD";
-}
+bool SendPathAnswers::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_session.GetBranch()); }
 
 OrderRouterLink *SendPathAnswers::GetOrderRouter() {
   if (m_router)
@@ -163,18 +155,12 @@ bool SendPathAnswers::FindBoothEntry(const std::string &route, std::string &code
 }
 
 bool SendPathAnswers::IsTarv6Available() const {
-  if (IsHouseDeskBranch())
-    return true;
-  const CreditLimitSession *session = m_links.credit->Session();
-  return session ? session->IsServerConnected() : m_state.creditServerLive;
+  return m_links.services != nullptr && m_links.services->IsTarv6Available();
 }
 
 void SendPathAnswers::ReportTarv6Down(const std::string &text) {
-  const std::string shown = text.empty() ? "Tarv6 connection is down.  Order NOT SENT." : text;
-  BugOutLog(1, kSendPathAnswersSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
-  MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
-  BugOutLog(4, kSendPathAnswersSource, __LINE__, "%s", shown.c_str());
-  SendNotice({.text = shown, .errorLevel = 4});
+  if (m_links.services != nullptr)
+    m_links.services->ReportTarv6Down(text);
 }
 
 std::optional<int64_t> SendPathAnswers::GetEasyToBorrowQuantity(const std::string &symbol) const {

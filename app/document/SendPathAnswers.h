@@ -21,7 +21,7 @@ namespace qel {
 
 class AppliersModule;
 class CommandsModule;
-class CreditSessionModule;
+class DocumentServices;
 class CurrencyHost;
 class CustomersModule;
 class DocumentRouter;
@@ -33,11 +33,11 @@ class UserSession;
 // The modules the send path reads that are made after it; handed once they
 // are, before any order leaves.
 struct SendPathReads {
-  DocumentRouter *router = nullptr;      // the document's own order router client
-  AppliersModule *appliers = nullptr;    // customers, destinations, notices, easy-to-borrow
-  CommandsModule *commands = nullptr;    // the checks
-  CustomersModule *customers = nullptr;  // the trader's rights
-  CreditSessionModule *credit = nullptr; // the credit session
+  DocumentRouter *router = nullptr;     // the document's own order router client
+  AppliersModule *appliers = nullptr;   // customers, destinations, notices, easy-to-borrow
+  CommandsModule *commands = nullptr;   // the checks
+  CustomersModule *customers = nullptr; // the trader's rights
+  DocumentServices *services = nullptr; // the credit-server gate and its refusal
 };
 
 // The document's answers to the send path.
@@ -94,7 +94,7 @@ public:
   std::string FindStockRouteAlias(const std::string &key) const override;
   std::string GetLiquidityRoute(const std::string &name) const override;
   bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const override;
-  // The in-house desks do not need the credit-limit server.
+  // The document's one gate and report.
   bool IsTarv6Available() const override;
   void ReportTarv6Down(const std::string &text) override;
   // The router's easy-to-borrow messages first.

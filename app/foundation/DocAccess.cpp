@@ -53,10 +53,9 @@ CBarDoc *GetRegisteredDocument() {
   return accessor.cachedDocument;
 }
 
-bool IsHouseDeskBranch(const LogonIdentity &station) {
-  const std::string branch = station.GetBranch();
-  return branch == "BQZ" || branch == "QWD";
-}
+bool IsHouseDeskBranch(const std::string &branch) { return branch == "BQZ" || branch == "QWD"; }
+
+bool IsHouseDeskBranch(const LogonIdentity &station) { return IsHouseDeskBranch(station.GetBranch()); }
 
 bool IsViewingAllQueues(const LogonIdentity &station) { return station.GetQueToView() == "ALL"; }
 

@@ -30,7 +30,9 @@ CBarDoc *GetRegisteredDocument();
 CBarDoc *GetActiveRegisteredDocument();
 
 // True when the user's branch is one of the in-house desks ("BQZ", "QWD");
-// the comparison is exact.
+// the comparison is exact. The one test of a house desk: every part of the
+// station that lets a desk through asks it.
+bool IsHouseDeskBranch(const std::string &branch);
 bool IsHouseDeskBranch(const LogonIdentity &station);
 bool IsViewingAllQueues(const LogonIdentity &station);
 

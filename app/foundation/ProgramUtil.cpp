@@ -5,6 +5,7 @@
 
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 #include "platform/core/Profile.h"
 #include "platform/loop/MessageLoop.h"
@@ -68,9 +69,20 @@ uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b) {
   return a;
 }
 
-bool PumpMessages() {
+bool PumpMessages() { return PumpMessages(kMaxPumpedMessages, UINT64_MAX) > 0; }
+
+size_t PumpMessages(size_t maxMessages, uint64_t maxMs, const std::function<bool()> &stop) {
   plat::MessageLoop *loop = plat::GetLoop();
-  return loop && loop->PumpWaiting(kMaxPumpedMessages);
+  if (loop == nullptr)
+    return 0;
+  const uint64_t start = plat::GetTickCount64();
+  size_t delivered = 0;
+  while (delivered < maxMessages && plat::GetTickCount64() - start < maxMs && !(stop && stop())) {
+    if (!loop->PumpWaiting(1))
+      break;
+    ++delivered;
+  }
+  return delivered;
 }
 
 } // namespace qel

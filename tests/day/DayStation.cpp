@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
@@ -21,6 +22,7 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -238,9 +240,18 @@ std::string DayStation::StartStation() {
   qel::SendPathState &state = m_doc->SendState();
   state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
   state.defaultStockDestination = "NYSE";
-  // Without a credit area the credit step answers as with a live server;
-  // with one, the station's own credit session says.
-  state.creditServerLive = m_credit == nullptr;
+  // Without a credit area the credit-limit server is taken as up: a session
+  // that says connected, made again whenever the document reconnects it; with
+  // one, the station's own credit session says.
+  if (m_credit == nullptr) {
+    auto live = [] {
+      auto session = std::make_unique<qel::FakeCreditLimitSession>();
+      session->connected = true;
+      return std::unique_ptr<qel::CreditLimitSession>(std::move(session));
+    };
+    m_doc->Credit().SetFactory(live);
+    m_doc->Credit().AdoptSession(live());
+  }
   m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"" + m_identity.account +
                                       "\" GL=\"100000000\" LL=\"-100000000\"/>");
   m_doc->Router().StartTimers();

@@ -93,6 +93,10 @@ public:
   void FillPLMenu() override { steps.push_back("FillPLMenu"); }
   void FillIntegratedQuoteWatchMenu() override { steps.push_back("FillIntegratedQuoteWatchMenu"); }
   void AddRoute(const std::string &route) override { routes.push_back(route); }
+  bool LoadOrderBar(Security *security, const std::string &text) override {
+    loadedOrders.emplace_back(security, text);
+    return acceptsOrders;
+  }
 
   size_t CountPosts(uint32_t message) const {
     size_t n = 0;
@@ -109,6 +113,8 @@ public:
   std::vector<std::pair<std::string, bool>> currentSecurities;
   std::vector<std::string> steps;  // initialisation's window steps, with their argument
   std::vector<std::string> routes; // offered by the order bar
+  std::vector<std::pair<Security *, std::string>> loadedOrders;
+  bool acceptsOrders = true;
 };
 
 class FakeDocumentWindows : public DocumentWindows {

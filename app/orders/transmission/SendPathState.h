@@ -31,8 +31,6 @@ struct SendPathState {
   std::map<std::string, int64_t> shortQuantitySent;
   std::map<std::string, CustomerFacts> customers;
   std::set<std::string> nasdaqSymbols;
-  // The credit-limit server's engine is connected.
-  bool creditServerLive = false;
   std::string baseCurrency;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -22,6 +23,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/log/BugOut.h"
@@ -110,7 +112,12 @@ protected:
     qel::SendPathState &state = m_doc->SendState();
     state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
     state.defaultStockDestination = "NYSE";
-    state.creditServerLive = true;
+    // The credit-limit server is up: its session says connected until a
+    // test says otherwise.
+    auto credit = std::make_unique<qel::FakeCreditLimitSession>();
+    credit->connected = true;
+    m_credit = credit.get();
+    m_doc->Credit().AdoptSession(std::move(credit));
   }
 
   // The document goes first, while the derived test's dialogs and fakes it
@@ -141,6 +148,7 @@ protected:
   std::unique_ptr<qel::RouterClientLink> m_link;
   qel::FakeSecurityFacts m_facts;
   std::unique_ptr<qel::CBarDoc> m_doc;
+  qel::FakeCreditLimitSession *m_credit = nullptr; // the document's
 };
 
 } // namespace testkit

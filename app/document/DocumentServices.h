@@ -1,0 +1,125 @@
+#pragma once
+// The document's small services that commands and windows all over the
+// station call: the credit-server gate and its one refusal report, the
+// bounded message pump, the main order bar's reset and load, the
+// high-frequency sweep switch, the plain router and admin message senders,
+// and the conditions the menu commands are enabled on. The module owns these
+// parts; the document's other small services join it as they land.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class CreditSessionModule;
+class DocumentRouter;
+class OrderAppliers;
+class QuoteDisplaySettings;
+class Security;
+class SendRole;
+class StationRole;
+struct DocumentCommandEntry;
+
+// What the menu commands are enabled on, read afresh for every test. The
+// blotter's conditions (blotter or notices view active, a selected row and
+// the selection flags) come with the blotter and are not here yet.
+struct DocumentEnableState {
+  bool optionsOnly = false;        // started with "-optionsonly"
+  bool noOptionsTrader = false;    // the trader change said "NoOpt" Y
+  bool fxEnabled = false;          // the out-queue update named "FXTRADE"
+  bool stockQuotesShown = false;   // level 1 of any stock market
+  bool optionQuotesShown = false;  // option quotes
+  bool anyQuotesShown = false;     // any of the fifteen show flags
+  bool stockFeedSet = false;       // any stock level 1, book or tops
+  bool optionFeedSet = false;      // options, FX or an index
+  bool backupOrderServers = false; // a backup order router was named
+  bool backupQuoteServers = false; // a backup router or quote machine was named
+  bool bookQueue = false;          // "Rir" "UseBookQueue" at start
+};
+
+class DocumentServices final : public DocumentModule {
+public:
+  // Shown, logged and sent for a caller that names no action.
+  static constexpr const char *kTarv6DownText = "Tarv6 connection is down.  Order NOT SENT.";
+  // The pump's answers: at most this many messages per call, and this when it
+  // stopped because the station is closing.
+  static constexpr int kMaxPumpedMessages = 1000;
+  static constexpr int kPumpStoppedClosing = 1001;
+  // The pump shares the time bound of the router's bounded dispatch.
+  static constexpr uint64_t kPumpMaxMs = 200;
+  // The sweep needs this many high-frequency routes from the router.
+  static constexpr size_t kMinHighFrequencyRoutes = 4;
+
+  // What only the document knows (each read when asked).
+  struct Reads {
+    const QuoteDisplaySettings &display;
+    std::function<bool()> optionsOnly;
+    std::function<bool()> isClosing; // the document's destruction or the frame's close began
+  };
+  explicit DocumentServices(Reads reads);
+  const char *Name() const override { return "Document services"; }
+  void Connect(ModuleContext &context) override;
+
+  // --- the credit-server gate
+  // True when an order action may go ahead as far as the credit-limit server
+  // is concerned: a house desk always, anyone else only while the
+  // credit-limit session exists and says it is connected. Asked afresh on
+  // every call; the flag is the session's own, written by its thread.
+  bool IsTarv6Available() const;
+  // The one report of a refusal: a box under "QEL", the trace at level 4 and
+  // a notice of error level 4 to the router. Empty text: kTarv6DownText.
+  void ReportTarv6Down(const std::string &text);
+
+  // --- the loop and the main window
+  // Dispatches waiting messages: at most kMaxPumpedMessages;
+  // kPumpStoppedClosing when it stopped because the station is closing (the
+  // message taken then is still dispatched); 0, after yielding the thread,
+  // when none was waiting.
+  int PumpMessages();
+  // Asks the main frame to put its order bar back to its defaults.
+  void PostOrderBarReset();
+  // Puts the order into the main order bar; false without a main window or
+  // when the bar refused it.
+  bool LoadOrderBar(Security *security, const std::string &text);
+
+  // --- the option sweep
+  // On when switched on and the router named at least four high-frequency
+  // routes.
+  bool IsHighFrequencySweep() const;
+  // Kept for this run and written to the settings file.
+  void SetHighFrequencySweep(bool on);
+
+  // --- ready-made messages to the routers, without the send path's checks.
+  // 1 when the session took the message (sent or queued), else 0. A missing
+  // session, destination or body answers 0 at once; the two gated senders
+  // report a refusal through ReportTarv6Down.
+  // To the book router, with the type letter given; gated.
+  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
+  // To the book router as "X"; not gated.
+  int SendBookAdminMessage(const std::string &destination, const std::string &body);
+  // To the order router as "X"; gated.
+  int SendAdminMessage(const std::string &destination, const std::string &body);
+
+  // --- the menu commands' conditions
+  DocumentEnableState EnableState() const;
+  // Enablers over the state as it is when the menu asks.
+  std::function<bool()> EnabledWhen(bool DocumentEnableState::*condition) const;
+  std::function<bool()> EnabledUnless(bool DocumentEnableState::*condition) const;
+
+private:
+  // The command rows of the document's services, {id, handler, enabled}.
+  std::vector<DocumentCommandEntry> CommandRows();
+
+  Reads m_reads;
+  SendRole *m_send = nullptr;
+  StationRole *m_station = nullptr;
+  CreditSessionModule *m_credit = nullptr;
+  DocumentRouter *m_router = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+};
+
+} // namespace qel

@@ -1,0 +1,178 @@
+// A headless document logged on to a local test router for its orders and
+// to a second one, on its own loopback address, as its desk book router:
+// what the plain senders hand each router while the credit-limit server is
+// down and once it is up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/FromServer.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+constexpr uint32_t kBookRouterAddress = 0x7F000003; // 127.0.0.3
+constexpr const char *kServicesRefusal = "Tarv6 connection is down.  Order NOT SENT.";
+
+class DocumentServicesRoutersTest : public ::testing::Test {
+protected:
+  DocumentServicesRoutersTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~DocumentServicesRoutersTest() override {
+    m_doc.reset();
+    m_book.reset();
+    m_orders.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    m_orders = std::make_unique<qel::tools::TestRouter>(Options());
+    ASSERT_EQ(m_orders->Start(0), 0);
+    m_book = std::make_unique<qel::tools::TestRouter>(Options());
+    ASSERT_EQ(m_book->Start(m_orders->GetPort(), kBookRouterAddress), 0);
+
+    m_doc = std::make_unique<qel::CBarDoc>();
+    m_doc->Session().SetTraderName("TR1");
+    m_doc->Session().SetBranch("AB");
+    m_doc->Session().SetStationId("STA1");
+    m_doc->Session().SetQueToView("QUE1");
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Side().InstallAppliers();
+    m_doc->Side().SetApplierPorts(m_ports.Ports());
+    qel::RouterSettings settings;
+    settings.rtrMachine = "127.0.0.1";
+    settings.routerPortOffset = m_orders->GetPortOffset();
+    m_doc->Router().ApplySettings(settings);
+    m_doc->Router().SetPassword("pw");
+    m_doc->Router().CreateOrderRouterClient();
+    m_doc->ConfigureRouterClient();
+    m_doc->Router().StartTimers();
+    ASSERT_TRUE(RunUntil([&] { return m_orders->SessionCount() == 1 && OrderClientOpen(); }));
+
+    // The desk book router: the same port on a machine of its own.
+    settings.rtrMachine = "127.0.0.3";
+    settings.useBookQueue = true;
+    settings.bookQueue = "QUE1BOOK";
+    m_doc->Router().ApplySettings(settings);
+    m_doc->LogonToBookRtr();
+    ASSERT_TRUE(RunUntil([&] { return m_book->SessionCount() == 1 && BookClientOpen(); }));
+  }
+
+  static qel::tools::TestRouterOptions Options() {
+    qel::tools::TestRouterOptions options;
+    options.user = "TR1_AB";
+    options.password = "pw";
+    options.enciphered_logon = true;
+    options.window = 20;
+    return options;
+  }
+  bool OrderClientOpen() {
+    qel::CFromServer *client = m_doc->Router().FromServer();
+    return client && client->GetState() == dov::RouterClient::kConnected &&
+           client->GetSessionState() == dov::RouterClient::kOpen;
+  }
+  bool BookClientOpen() {
+    qel::CBookServer *client = m_doc->Router().BookServer();
+    return client && client->GetState() == dov::RouterClient::kConnected &&
+           client->GetSessionState() == dov::RouterClient::kOpen;
+  }
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 30'000) {
+    return m_loop.RunUntil(done, virtual_ms, 10);
+  }
+  // The messages a router received for the destination.
+  static std::vector<qel::tools::StationMessage> To(const qel::tools::TestRouter &router,
+                                                    const std::string &destination) {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &m : router.Received())
+      if (m.destination == destination)
+        out.push_back(m);
+    return out;
+  }
+  // The credit-limit session, as the document makes it when it connects the
+  // server; the test says whether it is connected.
+  void ConnectCreditSession(bool connected) {
+    m_doc->Credit().SetFactory([this, connected] {
+      auto session = std::make_unique<qel::FakeCreditLimitSession>();
+      session->connected = connected;
+      m_credit = session.get();
+      return std::unique_ptr<qel::CreditLimitSession>(std::move(session));
+    });
+    m_doc->EndStartupMode();
+    m_doc->ConnectCreditLimitServer();
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::tools::TestRouter> m_orders;
+  std::unique_ptr<qel::tools::TestRouter> m_book;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  qel::FakeCreditLimitSession *m_credit = nullptr;
+};
+
+TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookAdminSendsDoNot) {
+  ConnectCreditSession(false);
+  ASSERT_NE(m_credit, nullptr);
+  ASSERT_FALSE(m_doc->IsTarv6Available());
+
+  // Down: the admin sender sends nothing and the order router gets the
+  // refusal notice; the book's admin sender is not gated.
+  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 0);
+  EXPECT_EQ(m_doc->SendBookAdminMessage("DESKQ", "<BookClaim Id=\"1\"/>"), 1);
+  EXPECT_EQ(m_doc->SendRouterMessage("DESKQ", 'X', "<BookReport Id=\"1\"/>"), 0);
+  ASSERT_TRUE(RunUntil([&] { return To(*m_orders, "NOTICE").size() >= 2 && !To(*m_book, "DESKQ").empty(); }));
+  for (const auto &notice : To(*m_orders, "NOTICE")) {
+    EXPECT_EQ(notice.type, 'X');
+    EXPECT_NE(notice.body.find(std::string("NoticeText=\"") + kServicesRefusal + "\""), std::string::npos)
+        << notice.body;
+    EXPECT_NE(notice.body.find("ErrLvl=\"4\""), std::string::npos) << notice.body;
+  }
+  EXPECT_TRUE(To(*m_orders, "RSPQ").empty());
+  ASSERT_EQ(m_prompts.shown().size(), 2u);
+  EXPECT_EQ(m_prompts.last().text, kServicesRefusal);
+  const auto claims = To(*m_book, "DESKQ");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0].type, 'X');
+  EXPECT_EQ(claims[0].body, "<BookClaim Id=\"1\"/>");
+  EXPECT_EQ(claims[0].queue, "QUE1BOOK");
+
+  // Up: both arrive, each at its own router, with "<destination> X" first.
+  m_credit->connected = true;
+  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 1);
+  EXPECT_EQ(m_doc->SendBookAdminMessage("DESKQ", "<BookClaim Id=\"2\"/>"), 1);
+  EXPECT_EQ(m_doc->SendRouterMessage("DESKQ", 'L', "<BookCross Id=\"3\"/>"), 1);
+  ASSERT_TRUE(RunUntil([&] { return !To(*m_orders, "RSPQ").empty() && To(*m_book, "DESKQ").size() >= 3; }));
+  const auto requests = To(*m_orders, "RSPQ");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].type, 'X');
+  EXPECT_EQ(requests[0].body, "<QuoteRequest Sym=\"IBM\"/>");
+  const auto book = To(*m_book, "DESKQ");
+  ASSERT_EQ(book.size(), 3u);
+  EXPECT_EQ(book[1].type, 'X');
+  EXPECT_EQ(book[1].body, "<BookClaim Id=\"2\"/>");
+  EXPECT_EQ(book[2].type, 'L');
+  EXPECT_EQ(book[2].body, "<BookCross Id=\"3\"/>");
+  // Nothing meant for one router reached the other.
+  EXPECT_TRUE(To(*m_book, "RSPQ").empty());
+  EXPECT_TRUE(To(*m_orders, "DESKQ").empty());
+  EXPECT_EQ(m_prompts.shown().size(), 2u);
+}
+
+} // namespace
