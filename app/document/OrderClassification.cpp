@@ -8,6 +8,7 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/IgnoreList.h"
 #include "libdov/dialect/ZovevOrder.h"

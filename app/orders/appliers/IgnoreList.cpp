@@ -1,5 +1,7 @@
 #include "app/orders/appliers/IgnoreList.h"
 
+#include <utility>
+
 #include "app/foundation/TextUtil.h"
 
 namespace qel {
