@@ -11,9 +11,11 @@
 #include "app/document/BarDoc.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderHost.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RequestText.h"
@@ -120,7 +122,8 @@ TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
 
   m_facts.securities["IBM"].askExchangeCode = 6;
   m_facts.securities["IBM"].primaryExchangeName = "NSDQ";
-  m_doc->SendState().nasdaqSymbols.insert("IBM");
+  // The symbol's quote lists it on NASDAQ.
+  m_doc->OrderAnswers().GetSecurities()->FindOrAdd("IBM", "QEL", 0, false)->SetListingMarketOverride('Q');
   m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
   NewOrderRequest best = Request("IBM", 100, "25.5");
   ASSERT_TRUE(m_doc->SendNewOrder(&best, "BEST", 1, true, true));

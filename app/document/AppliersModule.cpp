@@ -6,6 +6,7 @@
 
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
@@ -110,12 +111,19 @@ void DocumentApplierHooks::UpdatePositionWindows(DotOrder &order) {
   m_positions.UpdatePositionWindows(&order, nullptr);
 }
 
+bool DocumentApplierHooks::IsIgnoredOrder(const std::string &branch, const std::string &account,
+                                          const std::string &symbol, bool asReport) {
+  return m_classification.ShouldSkipOrderMessage(branch, account, symbol, asReport);
+}
+
+bool DocumentApplierHooks::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
+
 AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                                PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
-                               PositionUpdates &positions, const DocumentSettings &settings,
-                               const StartupTables &tables, Send send)
+                               PositionUpdates &positions, const OrderClassification &classification,
+                               const DocumentSettings &settings, const StartupTables &tables, Send send)
     : m_session(session), m_transmission(transmission), m_settings(settings), m_tables(tables),
-      m_facts(session, router), m_ownHooks(positions), m_groups(pingRoutes, crosses),
+      m_facts(session, router), m_ownHooks(positions, classification), m_groups(pingRoutes, crosses),
       m_appliers(orders, m_ownHooks, &router.TraceStore(), m_facts,
                  ConstructionApplierSettings(settings, session, tables)),
       m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {

@@ -17,6 +17,7 @@ namespace qel {
 
 class DocumentRouter;
 class DotOrderCollection;
+class OrderClassification;
 class OrderTransmission;
 class PendingCrossBook;
 class PositionUpdates;
@@ -59,11 +60,18 @@ private:
 // position, as the send path links the orders it sends.
 class DocumentApplierHooks : public NullApplierHooks {
 public:
-  explicit DocumentApplierHooks(PositionUpdates &positions) : m_positions(positions) {}
+  // classification: which order messages the station keeps, which branches
+  // are its own.
+  DocumentApplierHooks(PositionUpdates &positions, const OrderClassification &classification)
+      : m_positions(positions), m_classification(classification) {}
   void UpdatePositionWindows(DotOrder &order) override;
+  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                      bool asReport) override;
+  bool IsMyBranch(const std::string &branch) override;
 
 private:
   PositionUpdates &m_positions;
+  const OrderClassification &m_classification;
 };
 
 // Who the station is, from the user's session, and whether the router is
@@ -93,7 +101,8 @@ public:
   // appliers take are read here, as they come after).
   AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                  PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
-                 PositionUpdates &positions, const DocumentSettings &settings, const StartupTables &tables, Send send);
+                 PositionUpdates &positions, const OrderClassification &classification,
+                 const DocumentSettings &settings, const StartupTables &tables, Send send);
 
   const char *Name() const override { return "Appliers"; }
   void Connect(ModuleContext &context) override;

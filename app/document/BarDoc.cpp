@@ -12,6 +12,7 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -104,6 +105,9 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
 // The start-up order; teardown runs it backwards (DocumentModules). Each
 // module finds in the context only the modules above it.
 void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> areas) {
+  m_classification = std::make_unique<OrderClassification>(*m_session, *m_tables);
+  m_listings = std::make_unique<SecuritiesListingSource>([this] { return m_side->GetSecurities(); });
+  m_classification->SetListings(m_listings.get());
   // The quote processors module answers the side's quote questions: made
   // first, added in its place.
   auto quotes = std::make_unique<QuoteProcessorsModule>(QuoteProcessorsModule::Sources{
@@ -134,11 +138,13 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                                                                  .isClosing = [this] { return m_bClosing; }}));
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
+  m_commands->SetClassification(m_classification.get());
   m_sendPathAnswers->Link({.router = &Router(),
                            .appliers = m_appliersModule,
                            .commands = m_commands,
                            .customers = m_customers,
-                           .services = m_services});
+                           .services = m_services,
+                           .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The areas that land later, in the program's order.
@@ -199,7 +205,6 @@ PendingCrossBook &CBarDoc::PendingCrosses() { return *m_state->m_pendingCrosses;
 
 // --- the facade's operations
 
-std::string CBarDoc::GetBranch() const { return m_state->m_side->GetBranch(); }
 bool CBarDoc::IsKnownFxPair(const std::string &text) const { return m_state->m_side->IsKnownFxPair(text); }
 void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) { Side().OnOrderQuantityChange(order, change); }
 void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) { Side().OnOrderCancelledChange(order, change); }

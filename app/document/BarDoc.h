@@ -247,6 +247,22 @@ public:
   int SendBookAdminMessage(const std::string &destination, const std::string &body);
   int SendAdminMessage(const std::string &destination, const std::string &body);
 
+  // --- branch, symbol and route classification, with GetBranch, IsMyBranch (BarDocClassification.cpp)
+  bool IsNasdaqSymbol(const std::string &symbol);
+  bool IsExchangeListedSymbol(const std::string &symbol);
+  bool IsOtcSymbol(const std::string &symbol);
+  bool IsForeignExchange(const std::string &exchange) const;
+  std::string GetForeignExchangeSuffix(const std::string &exchange) const;
+  std::string GetSuffixOutQueue(const std::string &symbol) const;
+  std::string SetSuffixOutQueue(const std::string &suffix, const std::string &queue);
+  void AddSuffixRoute(const std::string &suffix, const std::string &route);
+  bool RouteHandlesSuffix(const std::string &suffix, const std::string &route) const;
+  bool IsExecutionOnlyBranch(const std::string &branch) const;
+  bool IsMessageToIgnore(const std::string &branch, const std::string &account, const std::string &symbol) const;
+  bool ShouldSkipOrderMessage(const std::string &branch, const std::string &account, const std::string &symbol,
+                              bool isExecution) const;
+  void HoldUnmatchedItem(std::unique_ptr<dov::ZovevAdmin> record);
+
   struct State;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/orders/DotOrderCollection.h"
@@ -22,13 +23,15 @@ namespace qel {
 
 void CBarDoc::State::AddAppliersModule() {
   SendPathAnswers *answers = m_sendPathAnswers;
-  m_appliersModule = &m_modules->Add(
-      std::make_unique<AppliersModule>(Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(),
-                                       m_sendPath->Transmission(), m_sendPath->Updates(), m_settings, *m_tables,
-                                       [answers](const std::string &destination, char type, const std::string &text) {
-                                         return answers->SendToOrderRouter(destination, type, text);
-                                       }));
+  m_appliersModule = &m_modules->Add(std::make_unique<AppliersModule>(
+      Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(), m_sendPath->Transmission(),
+      m_sendPath->Updates(), *m_classification, m_settings, *m_tables,
+      [answers](const std::string &destination, char type, const std::string &text) {
+        return answers->SendToOrderRouter(destination, type, text);
+      }));
   m_orderAppliers = &m_appliersModule->Appliers();
+  m_classification->SetDestinations(&m_orderAppliers->Destinations());
+  m_classification->SetIgnoreList(&m_orderAppliers->MessagesToIgnore());
   m_appliersModule->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(m_customers);
 }

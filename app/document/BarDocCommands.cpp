@@ -89,7 +89,6 @@ bool CBarDoc::CanTradeBranch(const std::string &branch) { return Checks().CanTra
 bool CBarDoc::IsMyOrder(const std::string &branch, const std::string &trader) {
   return Checks().IsMyOrder(branch, trader);
 }
-bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_state->m_commands->IsMyBranch(branch); }
 void CBarDoc::CancelOrder(DotOrder *order, bool confirm) { Commands().CancelOrder(order, confirm); }
 bool CBarDoc::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
                                 const std::string &timeInForce, CancelOutcome *outcome) {

@@ -56,6 +56,8 @@ class CurrencyQuotes;
 class DialogServices;
 class MyWindowClass;
 class OrderDocumentHooks;
+class ListingSource;
+class OrderClassification;
 class PendingCrossBook;
 class PingRouteBook;
 class PingRouteTable;
@@ -100,6 +102,10 @@ struct CBarDoc::State {
   CBarDoc &m_doc;
   // The document's host roles (a module, made first of all).
   DocumentSide *m_side = nullptr;
+  // The branch, symbol and route answers (made with the modules, which ask
+  // them, and gone after them) and the securities they read.
+  std::unique_ptr<ListingSource> m_listings;
+  std::unique_ptr<OrderClassification> m_classification;
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
   std::unique_ptr<DocumentModules> m_modules;

@@ -5,6 +5,7 @@
 
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
@@ -18,6 +19,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
@@ -151,6 +153,35 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 
   SetActiveDocumentSource(nullptr);
   EXPECT_EQ(GetBarDoc(), nullptr);
+}
+
+// The appliers ask the document which order messages to keep and which
+// branches are its own; the order hosts and the senders read the same tables.
+TEST(BarDocTest, AppliersAndSendersShareOneClassification) {
+  testkit::TempDir dir(true);
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  doc.Tables().executionsOnly = {"EX?"};
+  EXPECT_TRUE(doc.Appliers().IsIgnoredOrder("EX1", "X", "IBM", false));
+  EXPECT_FALSE(doc.Appliers().IsIgnoredOrder("EX1", "X", "IBM", true));
+  EXPECT_TRUE(doc.IsExecutionOnlyAccount("EX1"));
+  EXPECT_TRUE(doc.OrderAnswers().IsExecutionOnlyAccount("ex1"));
+
+  doc.Appliers().OnIgnoresMessage(R"(<Ignores><I Trader="AB.TR1" Acct="bad"/></Ignores>)");
+  EXPECT_TRUE(doc.IsMessageToIgnore("", "BAD", ""));
+  EXPECT_TRUE(doc.Appliers().IsIgnoredOrder("AB", "BAD", "IBM", true));
+  EXPECT_FALSE(doc.Appliers().IsIgnoredOrder("AB", "GOOD", "IBM", false));
+
+  // Before logon the session's branch is the station's.
+  EXPECT_EQ(doc.GetBranch(), "AB");
+  EXPECT_TRUE(doc.IsMyBranch("AB"));
+  EXPECT_FALSE(doc.IsMyBranch("ab"));
+
+  EXPECT_FALSE(doc.RouteHandlesSuffix("PA", "ARCA"));
+  doc.UpdateOutQueues("OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA");
+  EXPECT_TRUE(doc.RouteHandlesSuffix("PA", "ARCA"));
+  EXPECT_EQ(doc.GetSuffixOutQueue("AIR-PA"), "ARCAQ");
 }
 
 // The primary-exchange question goes to its dialog; only without one does

@@ -8,6 +8,7 @@
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StationMessages.h"
 #include "app/marketdata/securities/Securities.h"
@@ -137,9 +138,8 @@ bool CommandsModule::HasChangeBranch(const std::string &branch) const {
   return m_customers->Rights().branches.count(branch) != 0;
 }
 bool CommandsModule::HasAnyChangeBranch() const { return !m_customers->Rights().branches.empty(); }
-// The trader's branch list holds the branch the trader works in.
 bool CommandsModule::IsMyBranch(const std::string &branch) const {
-  return !branch.empty() && branch == m_station->Branch();
+  return m_classification && m_classification->IsMyBranch(branch);
 }
 CreditLimitSession *CommandsModule::GetCreditSession() { return m_credit->Session(); }
 CustomerPositionCollection *CommandsModule::GetPositions() { return &m_send->Positions(); }

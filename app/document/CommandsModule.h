@@ -28,6 +28,7 @@ class OrderMessagesModule;
 class SendRole;
 class StationRole;
 struct CustomChangeRecord;
+class OrderClassification;
 struct DocumentCommandEntry;
 
 // The hot keys the document loaded at start-up; no strategy manager knows
@@ -44,6 +45,8 @@ private:
 
 class CommandsModule final : public DocumentModule, public OrderCommandHost {
 public:
+  // The branch list IsMyBranch reads (not owned; null: no branch is mine).
+  void SetClassification(const OrderClassification *classification) { m_classification = classification; }
   CommandsModule(LimitSettings limits, OrderCommandSettings commands)
       : m_limitSettings(std::move(limits)), m_commandSettings(std::move(commands)) {}
   const char *Name() const override { return "Commands"; }
@@ -101,6 +104,7 @@ private:
   StationRole *m_station = nullptr;
   CustomersModule *m_customers = nullptr;
   CreditSessionModule *m_credit = nullptr;
+  const OrderClassification *m_classification = nullptr;
   DocumentHotKeys m_hotKeys;
   std::optional<AccountChecks> m_checks;
   std::optional<OrderCommands> m_commands;

@@ -15,6 +15,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimers.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -330,7 +331,7 @@ bool CBarDoc::State::Init() {
   }
   dov::WriteIniString("Rir", "Branch", s.branch);
   m_session->SetBranch(s.branch);
-  c.branches.assign(1, s.branch);
+  m_classification->ResetBranches(s.branch);
 
   ReadInitRows(35, 35);
   while (s.firm.size() != 3) {

@@ -272,6 +272,12 @@ TEST_F(DocumentInitTest, SendPathUsesWhatInitSettled) {
   EXPECT_EQ(t.defaultFxCustomer, "ACC1");
   EXPECT_EQ(dov::GetIniString("Input", "DefaultFXCustomer", ""), "ACC1");
   EXPECT_EQ(dov::GetIniString("Rir", "Branch", ""), "NY7");
+  // Logon starts the branch list with the logon branch, which the list
+  // keeps whatever the session says afterwards.
+  m_doc->Session().SetBranch("ZZ9");
+  EXPECT_EQ(m_doc->GetBranch(), "NY7");
+  EXPECT_TRUE(m_doc->IsMyBranch("NY7"));
+  EXPECT_FALSE(m_doc->IsMyBranch("ZZ9"));
 }
 
 // A built document leaves the send path's keys as the send path's rows write

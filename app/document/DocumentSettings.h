@@ -180,7 +180,6 @@ struct DocumentConnection {
   std::vector<std::string> routerMachines;
   std::vector<std::string> quoteMachines;
   std::vector<std::string> creditLimitMachines;
-  std::vector<std::string> branches; // the trader's branch list
   // The desk book's user key, "%s_%s" of trader and branch.
   std::string deskBookUserKey;
   // New York date and time at which initialisation ran.

@@ -14,6 +14,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/FromServer.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
@@ -51,6 +52,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<StationRole>(*this);
   context.Provide<FoundationHost>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
+  context.Provide<OrderClassification>(*m_doc.m_classification);
 }
 
 // --- what the program hands the document, and its own parts
@@ -151,7 +153,7 @@ std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
 
 // --- what the foundation asks
 std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
-std::string DocumentSide::GetBranch() const { return m_sources.session.GetBranch(); }
+std::string DocumentSide::GetBranch() const { return m_doc.m_classification->GetBranch(); }
 std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
 std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }
@@ -192,8 +194,11 @@ void DocumentSide::OnOrderCancelledChange(DotOrder *order, int32_t change) {
     m_orderHooks->OnOrderCancelledChange(*order, change);
 }
 
+// The branch patterns of the settings decide; an area's hooks may add
+// branches of their own.
 bool DocumentSide::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch);
+  return m_doc.m_classification->IsExecutionOnlyBranch(branch) ||
+         (m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch));
 }
 
 void DocumentSide::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {

@@ -6,6 +6,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/FromServer.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
@@ -112,22 +113,19 @@ std::string SendPathAnswers::ResolveDestination(const std::string &route, const 
 std::vector<std::string> SendPathAnswers::GetRouteList() const { return m_state.routeList; }
 
 bool SendPathAnswers::IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const {
-  if (route.starts_with("MASTER") || route.starts_with("BOOK") || route.starts_with("MAN") || route == "AWY" ||
-      route == "AUTOEX" || route == "RUZA")
-    return true;
-  const auto found = m_state.suffixRoutes.find(suffix);
-  return found != m_state.suffixRoutes.end() && found->second.count(route) != 0;
+  return m_links.appliers->Appliers().Destinations().RouteHandlesSuffix(suffix, route);
 }
 
 std::optional<std::set<std::string>> SendPathAnswers::GetSuffixRoutes(const std::string &suffix) const {
-  const auto found = m_state.suffixRoutes.find(suffix);
-  if (found == m_state.suffixRoutes.end())
+  const auto &sets = m_links.appliers->Appliers().Destinations().SuffixRouteSets();
+  const auto found = sets.find(suffix);
+  if (found == sets.end())
     return std::nullopt;
   return found->second;
 }
 
 bool SendPathAnswers::IsNasdaqSymbol(const std::string &symbol) const {
-  return m_state.nasdaqSymbols.count(symbol) != 0;
+  return m_links.classification && m_links.classification->IsNasdaqSymbol(symbol);
 }
 
 std::string SendPathAnswers::GetDefaultStockDestination() const {

@@ -25,6 +25,7 @@ class DocumentServices;
 class CurrencyHost;
 class CustomersModule;
 class DocumentRouter;
+class OrderClassification;
 class OrderHost;
 class PositionHost;
 class QuoteEntitlements;
@@ -38,6 +39,7 @@ struct SendPathReads {
   CommandsModule *commands = nullptr;   // the checks
   CustomersModule *customers = nullptr; // the trader's rights
   DocumentServices *services = nullptr; // the credit-server gate and its refusal
+  OrderClassification *classification = nullptr; // symbol kinds
 };
 
 // The document's answers to the send path.

@@ -342,15 +342,8 @@ void StartupTables::BuildCurrencySets() {
       continue;
     const std::string first = pair.substr(0, 3);
     const std::string last = pair.substr(pair.size() - 3);
-    std::string currency;
-    if (last == "USD") {
-      usdBaseCurrencies.insert(first);
-      if (first == "GBP")
-        usdBaseCurrencies.insert("GBX");
-      currency = first;
-    } else {
-      currency = last;
-    }
+    // The dollar-second currencies are BuildUsdBaseCurrencySet's.
+    const std::string currency = last == "USD" ? first : last;
     currencySymbols.insert(currency);
     currencySymbols.insert(currency + " CURRENCY");
     currencyPairs.insert(pair);

@@ -91,7 +91,6 @@ struct StartupTables {
   std::vector<std::string> propAccounts;
   std::map<std::string, std::string> foreignSuffixToExchange;
   std::map<std::string, std::string> foreignExchangeToSuffix;
-  std::set<std::string> usdBaseCurrencies;
   std::set<std::string> currencySymbols;
   std::set<std::string> currencyPairs;
   std::set<std::string> noticeTypes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/CurrencyRatioStore.h"
+#include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
@@ -109,7 +110,8 @@ TEST_F(StartupTablesTest, BuiltInTables) {
   m_tables.BuildCurrencySets();
   EXPECT_EQ(m_tables.foreignSuffixToExchange.size(), 15u);
   EXPECT_EQ(m_tables.foreignExchangeToSuffix.at("ZURICH"), "Z");
-  EXPECT_EQ(m_tables.usdBaseCurrencies, (std::set<std::string>{"AUD", "EUR", "GBP", "GBX", "NZD"}));
+  // The dollar-second currencies are the foundation's one set.
+  EXPECT_EQ(BuildUsdBaseCurrencySet(), (std::set<std::string>{"AUD", "EUR", "GBP", "GBX", "NZD"}));
   EXPECT_TRUE(m_tables.currencySymbols.count("JPY CURRENCY"));
   EXPECT_FALSE(m_tables.currencySymbols.count("USD"));
   EXPECT_EQ(m_tables.currencyPairs.size(), 41u);

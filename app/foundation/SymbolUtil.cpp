@@ -207,4 +207,17 @@ const char *NextDelimitedToken(const char *text, char *buffer, size_t size, char
   return end ? end + 1 : nullptr;
 }
 
+bool RouteCarriesEverySuffix(std::string_view route) {
+  return route.ends_with("MASTER") || route.ends_with("MAN") || route == "AWY" || route == "AUTOEX" ||
+         route == "RUZA" || route.ends_with("BOOK");
+}
+
+bool RouteHandlesSuffix(const std::map<std::string, std::set<std::string>> &routeSets, const std::string &suffix,
+                        const std::string &route) {
+  if (RouteCarriesEverySuffix(route))
+    return true;
+  const auto found = routeSets.find(suffix);
+  return found != routeSets.end() && found->second.count(route) != 0;
+}
+
 } // namespace qel

@@ -6,6 +6,7 @@
 // small text readers. All tests are case-sensitive.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ std::string GetSymbolSuffix(std::string_view symbol);
 // "EUR CURRENCY" give EUR, "USD/JPY" and "EUR/GBP" the second currency.
 // Empty below seven characters; any other text comes back whole.
 std::string GetPairForeignCurrency(std::string_view pair);
+
+// Which routes may carry an order of a market suffix: the master, manual,
+// away, auto-execution and book routes carry every suffix (by the route's
+// ending, or "AWY", "AUTOEX", "RUZA" whole); any other route only once the
+// router named it for the suffix (routeSets: suffix to its routes).
+bool RouteCarriesEverySuffix(std::string_view route);
+bool RouteHandlesSuffix(const std::map<std::string, std::set<std::string>> &routeSets, const std::string &suffix,
+                        const std::string &route);
 
 // "XXX/USD" for a currency quoted with the dollar second, else "USD/XXX".
 std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string &currency);

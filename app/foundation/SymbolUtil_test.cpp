@@ -1,6 +1,9 @@
 #include "app/foundation/SymbolUtil.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "app/foundation/testing/FakeFoundationHost.h"
@@ -100,6 +103,25 @@ TEST(SymbolUtilTest, PairForeignCurrency) {
   };
   for (const auto &[pair, currency] : cases)
     EXPECT_EQ(GetPairForeignCurrency(pair), currency) << pair;
+}
+
+// The fixed routes go by their ending (a shorter route never matches);
+// every other route needs the router's word for the suffix.
+TEST(SymbolUtilTest, RoutesForMarketSuffixes) {
+  const std::map<std::string, std::set<std::string>> sets = {{"PA", {"ARCA"}}, {"L", {}}};
+  const struct {
+    const char *suffix;
+    const char *route;
+    bool handles;
+  } cases[] = {
+      {"PA", "DESKMASTER", true}, {"XX", "MASTER", true}, {"PA", "MASTERX", false}, {"PA", "ASTER", false},
+      {"PA", "NYMAN", true},      {"PA", "MAN", true},    {"PA", "AN", false},      {"PA", "AWY", true},
+      {"PA", "XAWY", false},      {"PA", "AUTOEX", true}, {"PA", "RUZA", true},     {"PA", "DESKBOOK", true},
+      {"PA", "BOOKX", false},     {"PA", "ARCA", true},   {"PA", "arca", false},    {"pa", "ARCA", false},
+      {"L", "ARCA", false},       {"MI", "ARCA", false},  {"PA", "", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(RouteHandlesSuffix(sets, c.suffix, c.route), c.handles) << c.suffix << " " << c.route;
 }
 
 TEST(SymbolUtilTest, KeyValueList) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+
+#include "app/foundation/SymbolUtil.h"
 
 #include "libdov/log/BugOut.h"
 
@@ -54,6 +57,26 @@ std::string DestinationTable::ForeignSuffixRoute(const std::string &suffix) cons
   return it == m_suffixRoutes.end() ? std::string() : it->second;
 }
 
+std::string DestinationTable::GetSuffixOutQueue(const std::string &symbol) const {
+  const size_t dash = symbol.rfind('-');
+  if (dash == std::string::npos || dash + 1 == symbol.size())
+    return {};
+  return ForeignSuffixRoute(symbol.substr(dash + 1));
+}
+
+std::string DestinationTable::SetSuffixOutQueue(const std::string &suffix, const std::string &queue) {
+  std::string &stored = m_suffixRoutes[suffix];
+  return std::exchange(stored, queue);
+}
+
+void DestinationTable::AddSuffixRoute(const std::string &suffix, const std::string &route) {
+  m_suffixRouteSets[suffix].insert(route);
+}
+
+bool DestinationTable::RouteHandlesSuffix(const std::string &suffix, const std::string &route) const {
+  return qel::RouteHandlesSuffix(m_suffixRouteSets, suffix, route);
+}
+
 bool DestinationTable::UpdateOutQueues(std::string_view line) {
   std::vector<std::string> words;
   if (!SplitWords(line, words, 6) || words.size() < 4) {
@@ -79,7 +102,7 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
     return true;
   }
   if (route.starts_with("DEFAULT-")) {
-    m_suffixRoutes[Upper(route.substr(8))] = queue;
+    SetSuffixOutQueue(Upper(route.substr(8)), queue);
     return true;
   }
   if (route == "DEFAULT") {
@@ -121,9 +144,11 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
     while (at < list.size()) {
       const size_t end = std::min(list.find_first_of("-;\r\n ", at), list.size());
       if (end > at) {
-        const std::string suffix = Upper(std::string(list.substr(at, end - at)));
+        const std::string suffix(list.substr(at, end - at));
         m_foreignSuffixes.insert(suffix);
-        m_suffixRoutes.try_emplace(suffix, queue);
+        if (GetSuffixOutQueue("A-" + suffix).empty())
+          SetSuffixOutQueue(suffix, queue);
+        AddSuffixRoute(suffix, route);
       }
       at = end + 1;
     }

@@ -67,6 +67,19 @@ public:
   // The queue of a foreign suffix's own route; empty for none.
   std::string ForeignSuffixRoute(const std::string &suffix) const;
 
+  // The market suffixes: the out-queue that carries each (the first queue
+  // the router names for a suffix keeps it; "DEFAULT-" lines set it) and the
+  // routes that may carry it (every route the router names for it). Suffixes
+  // and routes compare exactly.
+  // The queue of the symbol's suffix (the text after its last '-'); empty
+  // without a suffix or a queue.
+  std::string GetSuffixOutQueue(const std::string &symbol) const;
+  // Returns the queue it replaces (empty: none).
+  std::string SetSuffixOutQueue(const std::string &suffix, const std::string &queue);
+  void AddSuffixRoute(const std::string &suffix, const std::string &route);
+  bool RouteHandlesSuffix(const std::string &suffix, const std::string &route) const;
+  const std::map<std::string, std::set<std::string>> &SuffixRouteSets() const { return m_suffixRouteSets; }
+
 private:
   std::string m_branch;
   DestinationHost *m_host = nullptr;
@@ -83,6 +96,7 @@ private:
   std::vector<std::string> m_hfQueues;
   std::map<std::string, std::string> m_queueToRoute;
   std::map<std::string, std::string> m_suffixRoutes;
+  std::map<std::string, std::set<std::string>> m_suffixRouteSets;
   std::set<std::string> m_foreignSuffixes;
 };
 

@@ -112,5 +112,31 @@ TEST_F(DestinationTableTest, RoutesAreDescribedByTheirRouteName) {
     EXPECT_EQ(table.DescribeRoute(c.route), c.description) << c.route;
 }
 
+// A route carries a market suffix once a line names the suffix for it; the
+// first queue named for a suffix stays its out-queue.
+TEST_F(DestinationTableTest, SuffixRoutesComeFromTheOutQueueLines) {
+  EXPECT_FALSE(table.RouteHandlesSuffix("PA", "ARCA"));
+  EXPECT_TRUE(table.RouteHandlesSuffix("PA", "DESKMASTER"));
+  EXPECT_TRUE(table.RouteHandlesSuffix("PA", "DESKBOOK"));
+  Lines({"OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA-L;MI", "OUTQ_LCL_MSG AB LSE lseq S Sfx=L",
+         "OUTQ_LCL_MSG ZZ NITE niteq S Sfx=PA"});
+  const struct {
+    const char *suffix, *route;
+    bool handles;
+  } cases[] = {{"PA", "ARCA", true}, {"MI", "ARCA", true},  {"L", "LSE", true},
+               {"PA", "LSE", false}, {"PA", "NITE", false}, {"pa", "ARCA", false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(table.RouteHandlesSuffix(c.suffix, c.route), c.handles) << c.suffix << " " << c.route;
+
+  const std::pair<const char *, const char *> queues[] = {
+      {"VOD-L", "ARCAQ"}, {"X-Y-MI", "ARCAQ"}, {"AIR-PA", "ARCAQ"}, {"IBM", ""}, {"IBM-", ""}, {"", ""}, {"A-ST", ""}};
+  for (const auto &[symbol, queue] : queues)
+    EXPECT_EQ(table.GetSuffixOutQueue(symbol), queue) << symbol;
+
+  EXPECT_EQ(table.SetSuffixOutQueue("ST", "stq"), "");
+  EXPECT_EQ(table.SetSuffixOutQueue("ST", "stq2"), "stq");
+  EXPECT_EQ(table.GetSuffixOutQueue("A-ST"), "stq2");
+}
+
 } // namespace
 } // namespace qel

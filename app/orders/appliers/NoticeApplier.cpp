@@ -18,29 +18,6 @@ std::string Attribute(const dov::XmlElement &element, std::string_view name) {
   return value ? *value : std::string();
 }
 
-// '*' any run, '?' any one character; letter case ignored.
-bool WildMatch(std::string_view pattern, std::string_view text) {
-  size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
-                                                        std::toupper(static_cast<unsigned char>(text[t])))) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*')
-    ++p;
-  return p == pattern.size();
-}
-
 } // namespace
 
 std::string OrderAppliers::NoticeTitleForType(const std::string &type) {
@@ -136,25 +113,14 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
       continue;
     const std::string clear = Attribute(*child, "Clear");
     if (!clear.empty() && clear[0] == 'Y')
-      m_ignoreEntries.clear();
-    IgnoreEntry entry{UpperCopy(Attribute(*child, "Acct")), UpperCopy(Attribute(*child, "Br")),
-                      UpperCopy(Attribute(*child, "Sym")), 0};
-    entry.count = !entry.account.empty() + !entry.branch.empty() + !entry.symbol.empty();
-    if (entry.count > 0)
-      m_ignoreEntries.push_back(std::move(entry));
+      m_ignores.Clear();
+    // The patterns stay as sent: the match ignores letter case.
+    m_ignores.Add(Attribute(*child, "Br"), Attribute(*child, "Acct"), Attribute(*child, "Sym"));
   }
 }
 
 bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                                    bool asReport) {
-  for (const IgnoreEntry &entry : m_ignoreEntries) {
-    int matched = 0;
-    matched += !entry.account.empty() && WildMatch(entry.account, account);
-    matched += !entry.branch.empty() && WildMatch(entry.branch, branch);
-    matched += !entry.symbol.empty() && WildMatch(entry.symbol, symbol);
-    if (matched >= entry.count)
-      return true;
-  }
   return m_hooks->IsIgnoredOrder(branch, account, symbol, asReport);
 }
 

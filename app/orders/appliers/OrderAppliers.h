@@ -22,6 +22,7 @@
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/IgnoreList.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/appliers/RouterAppliers.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -204,14 +205,11 @@ public:
   void OnNoticeMessage(const dov::RouterMessageHeader &header, std::string_view text);
   void OnFeedbackMessage(std::string_view text);
   void OnIgnoresMessage(std::string_view text);
-  // The station's ignore list, then the areas' own rules.
+  // Whether the station keeps an order message: the document's answer,
+  // which reads the ignore list below with its branch filters.
   bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol, bool asReport);
   static std::string NoticeTitleForType(const std::string &type);
-  struct IgnoreEntry {
-    std::string account, branch, symbol;
-    int count = 0;
-  };
-  std::vector<IgnoreEntry> &MessagesToIgnore() { return m_ignoreEntries; }
+  const IgnoreList &MessagesToIgnore() const { return m_ignores; }
 
   // A text message of the router by its kind letter.
   void ApplyText(char kind, const RouterMessage &message, TraceHandle &trace);
@@ -404,7 +402,7 @@ private:
   std::map<std::string, std::string> m_waitingTradeReports;
   std::map<std::string, CustomerRecord> m_customers;
   std::map<std::string, DotOrder *> m_parentOrders;
-  std::vector<IgnoreEntry> m_ignoreEntries;
+  IgnoreList m_ignores;
   DestinationTable m_destinations;
   std::set<std::string> m_customerSet;
   std::set<std::string> m_allocationAccounts;

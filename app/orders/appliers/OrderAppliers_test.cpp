@@ -34,6 +34,7 @@ protected:
     clock.SetUtc(now);
     appliers.SetPorts(&ports);
     hooks.knownAccounts.insert("ACC1");
+    hooks.ignores = &appliers.MessagesToIgnore();
   }
 
   // A header sent minutesAgo minutes before the station's New York time.
@@ -449,6 +450,11 @@ TEST_F(OrderAppliersTest, IgnoreListDropsMatchingOrdersAndClearEmptiesIt) {
   EXPECT_TRUE(appliers.MessagesToIgnore().empty());
   Apply({{35, "D"}});
   EXPECT_EQ(orders.GetOrderCount(), 1);
+  // Patterns are kept trimmed and as sent; a Clear element with patterns
+  // starts the new list with them.
+  appliers.OnIgnoresMessage(
+      R"(<Ignores><I Trader="AB.TR1" Acct=" x1 "/><I Trader="AB.TR1" Clear="Yes" Br="n*"/><I Trader="AB.TR1" Sym=" "/></Ignores>)");
+  EXPECT_EQ(appliers.MessagesToIgnore().Entries(), (std::vector<IgnoreEntry>{{"n*", "", "", 1}}));
 }
 
 TEST_F(OrderAppliersTest, CustomerListsAndLineWordsAreBounded) {

@@ -22,7 +22,6 @@ struct SendPathState {
   std::vector<std::string> routeList;
   // Route aliases: a route name to its destination.
   std::map<std::string, std::string> routeAliases;
-  std::map<std::string, std::set<std::string>> suffixRoutes;
   std::string defaultStockDestination;
   std::map<std::string, std::string> stockRouteAliases;
   std::map<std::string, std::string> liquidityRoutes;
@@ -30,7 +29,6 @@ struct SendPathState {
   std::map<std::string, int64_t> easyToBorrow;
   std::map<std::string, int64_t> shortQuantitySent;
   std::map<std::string, CustomerFacts> customers;
-  std::set<std::string> nasdaqSymbols;
   std::string baseCurrency;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/IgnoreList.h"
 
 namespace qel {
 
@@ -38,8 +39,10 @@ public:
   void AddReport(const dov::ZovevReport &, DotOrder *order, int32_t, std::string_view) override {
     reports.push_back(order);
   }
-  bool IsIgnoredOrder(const std::string &branch, const std::string &, const std::string &, bool asReport) override {
-    return !asReport && ignoredBranches.count(branch) != 0;
+  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                      bool asReport) override {
+    return (ignores && ignores->IsMessageToIgnore(branch, account, symbol)) ||
+           (!asReport && ignoredBranches.count(branch) != 0);
   }
   bool IsKnownAccount(const std::string &account) override { return knownAccounts.count(account) != 0; }
   bool IsMyBranch(const std::string &branch) override { return myBranches.count(branch) != 0; }
@@ -88,6 +91,8 @@ public:
   std::vector<std::string> settings;
 
   std::set<std::string> ignoredBranches;
+  // The appliers' ignore list, read as the document reads it (null: none).
+  const IgnoreList *ignores = nullptr;
   std::set<std::string> knownAccounts;
   std::set<std::string> myBranches;
   bool sendsSucceed = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/SymbolUtil.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendContext.h"
@@ -199,8 +200,7 @@ public:
   }
   std::vector<std::string> GetRouteList() const override { return routeList; }
   bool IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const override {
-    auto found = suffixRoutes.find(suffix);
-    return route.starts_with("MASTER") || (found != suffixRoutes.end() && found->second.count(route));
+    return RouteHandlesSuffix(suffixRoutes, suffix, route);
   }
   std::optional<std::set<std::string>> GetSuffixRoutes(const std::string &suffix) const override {
     auto found = suffixRoutes.find(suffix);
