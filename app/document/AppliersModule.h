@@ -17,6 +17,8 @@ namespace qel {
 
 class DocumentRouter;
 class DotOrderCollection;
+class OpenOrderPositions;
+class OrderUpdateFanOut;
 class OrderTransmission;
 class PendingCrossBook;
 class PositionUpdates;
@@ -56,14 +58,25 @@ private:
 
 // What the document answers the appliers itself until the areas that follow
 // orders hand in theirs: every applied order change reaches its account's
-// position, as the send path links the orders it sends.
+// position, as the send path links the orders it sends (this books fills,
+// once), then the document's order-update fan-out; each execution moves the
+// open quantity the positions' listeners are told of.
 class DocumentApplierHooks : public NullApplierHooks {
 public:
   explicit DocumentApplierHooks(PositionUpdates &positions) : m_positions(positions) {}
+  // Not owned; null: nobody follows the orders.
+  void SetFollowers(OrderUpdateFanOut *fanOut, OpenOrderPositions *openOrders) {
+    m_fanOut = fanOut;
+    m_openOrders = openOrders;
+  }
   void UpdatePositionWindows(DotOrder &order) override;
+  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
+  void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override;
 
 private:
   PositionUpdates &m_positions;
+  OrderUpdateFanOut *m_fanOut = nullptr;
+  OpenOrderPositions *m_openOrders = nullptr;
 };
 
 // Who the station is, from the user's session, and whether the router is

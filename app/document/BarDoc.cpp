@@ -12,6 +12,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -119,6 +120,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::move(side));
   m_quotes = &m_modules->Add(std::move(quotes));
   m_positionsModule = &m_modules->Add(MakePositionsModule());
+  // Before the router and every group module: they find its slots.
+  m_orderFollowers =
+      &m_modules->Add(std::make_unique<OrderFollowersModule>(m_positionsModule->Positions(), m_settings));
   m_sendPath = &m_modules->Add(MakeSendPathModule());
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
   m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
@@ -127,6 +131,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   AddAppliersModule();
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
+  // The document follows its own ping-route orders.
+  m_orderFollowers->SetPingRouteOrders(
+      [this](DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+        m_commands->UpdatePingRouteOrder(&order, admin, report);
+      });
   m_sendPathAnswers->Link({.router = &Router(),
                            .appliers = m_appliersModule,
                            .commands = m_commands,
@@ -199,8 +208,10 @@ void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) { Side().O
 bool CBarDoc::IsExecutionOnlyAccount(const std::string &branch) const {
   return m_state->m_side->IsExecutionOnlyAccount(branch);
 }
-void CBarDoc::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  Side().MoveOrderExposure(order, account, replacing);
+// The order moves to the other account (moving), or was just added to its
+// own (the other account empty).
+void CBarDoc::OnOrderAccountChange(DotOrder *order, const std::string &otherAccount, bool moving) {
+  Side().MoveOrderExposure(order, otherAccount, moving);
 }
 bool CBarDoc::IsKnownAccount(const std::string &account) const { return m_state->m_side->IsKnownAccount(account); }
 void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,

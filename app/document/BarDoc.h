@@ -116,13 +116,11 @@ public:
   void OnOrderQuantityChange(DotOrder *order, int32_t change);
   void OnOrderCancelledChange(DotOrder *order, int32_t change);
   bool IsExecutionOnlyAccount(const std::string &branch) const;
-  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing);
+  void OnOrderAccountChange(DotOrder *order, const std::string &otherAccount, bool moving);
   bool IsKnownAccount(const std::string &account) const;
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin, dov::ZovevReport *report);
-
   // --- quotes (BarDocQuotes.cpp)
   void ConnectQuoteServers();
-
   // --- router intake (BarDocRouter.cpp)
   void ConfigureRouterClient();
   void LogonToBookRtr();
@@ -185,12 +183,10 @@ public:
   void ConnectCreditLimitServer();
   void DropCreditLimitServer();
   void RegisterCreditCustomers();
-
   // --- window layout (BarDocTeardown.cpp)
   void SaveOpenWindows();
   void RestoreWindows(bool fromProfile, bool calledBack);
   void OnWindowLayoutSave();
-
   // --- messages about orders already out (BarDocOrderMessages.cpp)
   int SendBustOnTheStreet(DotOrder *order);
   void OnChangeSpreadAccount();
@@ -234,6 +230,10 @@ public:
   void DoBasketOrder();
   void OnChangeBasket();
   void OnBasketsBackout();
+
+  // --- order-update fan-out and open-order positions (BarDocOrderFollowers.cpp)
+  void NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+  void OnOrderExecution(DotOrder *order, int32_t quantity, double price);
 
   struct State;
 
