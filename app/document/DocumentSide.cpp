@@ -191,7 +191,8 @@ DialogServices *DocumentSide::GetDialogs() { return m_dialogs; }
 void DocumentSide::OnOrderQuantityChange(DotOrder *order, int32_t change) {
   if (!order)
     return;
-  m_doc.m_orderFollowers->OpenOrders().OnOrderQuantityChange(*order, change);
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderQuantityChange(*order, change);
   if (m_orderHooks)
     m_orderHooks->OnOrderQuantityChange(*order, change);
 }
@@ -199,7 +200,8 @@ void DocumentSide::OnOrderQuantityChange(DotOrder *order, int32_t change) {
 void DocumentSide::OnOrderCancelledChange(DotOrder *order, int32_t change) {
   if (!order)
     return;
-  m_doc.m_orderFollowers->OpenOrders().OnOrderCancelledChange(*order, change);
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderCancelledChange(*order, change);
   if (m_orderHooks)
     m_orderHooks->OnOrderCancelledChange(*order, change);
 }
@@ -211,7 +213,8 @@ bool DocumentSide::IsExecutionOnlyAccount(const std::string &branch) const {
 void DocumentSide::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
   if (!order)
     return;
-  m_doc.m_orderFollowers->OpenOrders().OnOrderAccountChange(*order, account, replacing);
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderAccountChange(*order, account, replacing);
   if (m_orderHooks)
     m_orderHooks->MoveOrderExposure(*order, account, replacing);
 }
