@@ -163,8 +163,7 @@ TEST_F(DocumentServicesFanOutTest, ParentChildAndPairOrdersReachTheirFollowersOn
   PublishOrder("ORDERS", 3, "11000=\"S-ST1 G-AAAAB\"");
   ASSERT_TRUE(m_loop.RunUntil([&] { return Find(1) && Find(2) && Find(3); }, 30'000, 10));
 
-  EXPECT_EQ(m_groups->told,
-            (std::vector<std::string>{"parent AB-1", "child AB-2 of AB-1", "pair AB-3 AAAAB"}));
+  EXPECT_EQ(m_groups->told, (std::vector<std::string>{"parent AB-1", "child AB-2 of AB-1", "pair AB-3 AAAAB"}));
   qel::DotOrder *parent = Find(1);
   qel::DotOrder *child = Find(2);
   ASSERT_NE(parent->GetMasterOrder(), nullptr);

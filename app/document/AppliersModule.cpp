@@ -5,9 +5,9 @@
 #include <set>
 
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/OpenOrderPositions.h"
 #include "app/document/OrderUpdateFanOut.h"
-#include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"

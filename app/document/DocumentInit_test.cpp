@@ -178,8 +178,8 @@ TEST_F(DocumentInitTest, OrderSettersTellThePositionsOnlyOnceInitialised) {
   order.SetQuantity(300);
   order.SetCancelledQuantity(50);
   order.SetAccount("ACC2");
-  EXPECT_EQ(listener.heard, (std::vector<std::pair<std::string, double>>{
-                                {"ACC1", 100}, {"ACC1", -50}, {"ACC1", -250}, {"ACC2", 250}}));
+  EXPECT_EQ(listener.heard,
+            (std::vector<std::pair<std::string, double>>{{"ACC1", 100}, {"ACC1", -50}, {"ACC1", -250}, {"ACC2", 250}}));
   m_doc->Positions().UnsubscribeAll(&listener);
 }
 

@@ -186,8 +186,8 @@ TEST_F(DocumentFanOutTest, EmptySlotTellsNobodyElse) {
   fanOut.Slots().SetPairs(nullptr);
   fanOut.Slots().SetBaskets(nullptr);
   fanOut.Slots().SetStockHitBidWindows(nullptr);
-  for (const auto &[account, group] : std::vector<std::pair<std::string, std::string>>{
-           {"ACC", "AAAAB"}, {"ACC.1.AB", ""}, {"ACC", "DAAAB"}}) {
+  for (const auto &[account, group] :
+       std::vector<std::pair<std::string, std::string>>{{"ACC", "AAAAB"}, {"ACC.1.AB", ""}, {"ACC", "DAAAB"}}) {
     FanOutOrder o;
     o.record.account = account;
     o.record.itemG = group;

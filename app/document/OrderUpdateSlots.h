@@ -68,8 +68,7 @@ public:
 class PingRouteFollower {
 public:
   virtual ~PingRouteFollower() = default;
-  virtual void UpdatePingRouteOrder(DotOrder &order, const dov::ZovevAdmin *admin,
-                                    const dov::ZovevReport *report) = 0;
+  virtual void UpdatePingRouteOrder(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) = 0;
 };
 
 // The parent-order manager, as far as binding orders to their parent and

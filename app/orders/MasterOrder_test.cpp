@@ -92,8 +92,8 @@ TEST(ParentChildOrderTest, DestinationAndCustomerExtraTellParentAndChildOrders) 
     bool child;
   };
   const Case cases[] = {
-      {"NYMASTER", "", true, false},   {"MASTER", "Y-P1", true, true},  {"MASTERNY", "XY-P1", false, false},
-      {"master", "G-AAAB Y-P1", false, true}, {"", "Y-", false, true}, {"NYS", "G-Y-1", false, false},
+      {"NYMASTER", "", true, false},          {"MASTER", "Y-P1", true, true}, {"MASTERNY", "XY-P1", false, false},
+      {"master", "G-AAAB Y-P1", false, true}, {"", "Y-", false, true},        {"NYS", "G-Y-1", false, false},
   };
   for (const Case &c : cases) {
     OrderData record;

@@ -321,7 +321,8 @@ TEST_F(TextAppliersTest, OrderAckReportAndOutMakeOneOrderOut) {
   std::vector<std::pair<bool, bool>> carried; // admin, report
   for (const auto &records : hooks.updateRecords)
     carried.emplace_back(records.admin != nullptr, records.report != nullptr);
-  EXPECT_EQ(carried, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, true}, {true, false}}));
+  EXPECT_EQ(carried,
+            (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, true}, {true, false}}));
 }
 
 TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {
