@@ -6,7 +6,9 @@
 
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/OpenOrderPositions.h"
 #include "app/document/OrderClassification.h"
+#include "app/document/OrderUpdateFanOut.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
@@ -118,6 +120,19 @@ bool DocumentApplierHooks::IsIgnoredOrder(const std::string &branch, const std::
 
 bool DocumentApplierHooks::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
 
+void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,
+                                             const dov::ZovevReport *report) {
+  if (m_fanOut)
+    m_fanOut->NotifyOrderUpdate(&order, admin, report);
+}
+
+// The fill itself is booked by UpdatePositionWindows; this tells only that
+// the order's open quantity went down (up for a reversal).
+void DocumentApplierHooks::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
+  if (m_openOrders)
+    m_openOrders->OnOrderExecution(order, quantity, price);
+}
+
 AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                                PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
                                PositionUpdates &positions, const OrderClassification &classification,
@@ -167,6 +182,7 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
 }
 
 void AppliersModule::Connect(ModuleContext &context) {
+  m_ownHooks.SetFollowers(context.Find<OrderUpdateFanOut>(), context.Find<OpenOrderPositions>());
   context.Provide<OrderAppliers>(m_appliers);
   m_station.AddElements(context);
   // The waiting parent-order change requests, on the router's timer.

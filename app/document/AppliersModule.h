@@ -17,7 +17,9 @@ namespace qel {
 
 class DocumentRouter;
 class DotOrderCollection;
+class OpenOrderPositions;
 class OrderClassification;
+class OrderUpdateFanOut;
 class OrderTransmission;
 class PendingCrossBook;
 class PositionUpdates;
@@ -57,14 +59,23 @@ private:
 
 // What the document answers the appliers itself until the areas that follow
 // orders hand in theirs: every applied order change reaches its account's
-// position, as the send path links the orders it sends.
+// position, as the send path links the orders it sends (this books fills,
+// once), then the document's order-update fan-out; each execution moves the
+// open quantity the positions' listeners are told of.
 class DocumentApplierHooks : public NullApplierHooks {
 public:
   // classification: which order messages the station keeps, which branches
   // are its own.
   DocumentApplierHooks(PositionUpdates &positions, const OrderClassification &classification)
       : m_positions(positions), m_classification(classification) {}
+  // Not owned; null: nobody follows the orders.
+  void SetFollowers(OrderUpdateFanOut *fanOut, OpenOrderPositions *openOrders) {
+    m_fanOut = fanOut;
+    m_openOrders = openOrders;
+  }
   void UpdatePositionWindows(DotOrder &order) override;
+  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
+  void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override;
   bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                       bool asReport) override;
   bool IsMyBranch(const std::string &branch) override;
@@ -72,6 +83,8 @@ public:
 private:
   PositionUpdates &m_positions;
   const OrderClassification &m_classification;
+  OrderUpdateFanOut *m_fanOut = nullptr;
+  OpenOrderPositions *m_openOrders = nullptr;
 };
 
 // Who the station is, from the user's session, and whether the router is

@@ -14,6 +14,7 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -124,6 +125,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::move(side));
   m_quotes = &m_modules->Add(std::move(quotes));
   m_positionsModule = &m_modules->Add(MakePositionsModule());
+  // Before the router and every group module: they find its slots.
+  m_orderFollowers =
+      &m_modules->Add(std::make_unique<OrderFollowersModule>(m_positionsModule->Positions(), m_settings));
   m_sendPath = &m_modules->Add(MakeSendPathModule());
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
   m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
@@ -139,6 +143,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
   m_commands->SetClassification(m_classification.get());
+  // The document follows its own ping-route orders.
+  m_orderFollowers->SetPingRouteOrders(
+      [this](DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+        m_commands->UpdatePingRouteOrder(&order, admin, report);
+      });
   m_sendPathAnswers->Link({.router = &Router(),
                            .appliers = m_appliersModule,
                            .commands = m_commands,
@@ -211,8 +220,10 @@ void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) { Side().O
 bool CBarDoc::IsExecutionOnlyAccount(const std::string &branch) const {
   return m_state->m_side->IsExecutionOnlyAccount(branch);
 }
-void CBarDoc::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  Side().MoveOrderExposure(order, account, replacing);
+// The order moves to the other account (moving), or was just added to its
+// own (the other account empty).
+void CBarDoc::OnOrderAccountChange(DotOrder *order, const std::string &otherAccount, bool moving) {
+  Side().MoveOrderExposure(order, otherAccount, moving);
 }
 bool CBarDoc::IsKnownAccount(const std::string &account) const { return m_state->m_side->IsKnownAccount(account); }
 void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/document/BarDocServices.h"
+
 namespace dov {
 struct RouterMessageHeader;
 struct ZovevAdmin;
@@ -60,7 +62,8 @@ struct SendRequest;
 struct StartupTables;
 struct TextOrderArgs;
 
-class CBarDoc {
+// Its services, classification and order-follower forms: BarDocServices.h.
+class CBarDoc : public BarDocServices {
 public:
   // Reads the settings that need no logon and builds the modules (the later areas hand theirs in).
   explicit CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas);
@@ -117,13 +120,11 @@ public:
   void OnOrderQuantityChange(DotOrder *order, int32_t change);
   void OnOrderCancelledChange(DotOrder *order, int32_t change);
   bool IsExecutionOnlyAccount(const std::string &branch) const;
-  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing);
+  void OnOrderAccountChange(DotOrder *order, const std::string &otherAccount, bool moving);
   bool IsKnownAccount(const std::string &account) const;
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin, dov::ZovevReport *report);
-
   // --- quotes (BarDocQuotes.cpp)
   void ConnectQuoteServers();
-
   // --- router intake (BarDocRouter.cpp)
   void ConfigureRouterClient();
   void LogonToBookRtr();
@@ -186,12 +187,10 @@ public:
   void ConnectCreditLimitServer();
   void DropCreditLimitServer();
   void RegisterCreditCustomers();
-
   // --- window layout (BarDocTeardown.cpp)
   void SaveOpenWindows();
   void RestoreWindows(bool fromProfile, bool calledBack);
   void OnWindowLayoutSave();
-
   // --- messages about orders already out (BarDocOrderMessages.cpp)
   int SendBustOnTheStreet(DotOrder *order);
   void OnChangeSpreadAccount();
@@ -235,37 +234,10 @@ public:
   void OnChangeBasket();
   void OnBasketsBackout();
 
-  // --- the document's small services (DocumentServices.cpp); the senders answer 1 sent, 0 not
-  bool IsTarv6Available() const;
-  void ReportTarv6Down(const std::string &text);
-  int PumpMessages();
-  void PostOrderBarReset();
-  bool LoadOrderBar(Security *security, const std::string &text);
-  bool IsHighFrequencySweep() const;
-  void SetHighFrequencySweep(bool on);
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
-  int SendBookAdminMessage(const std::string &destination, const std::string &body);
-  int SendAdminMessage(const std::string &destination, const std::string &body);
-
-  // --- branch, symbol and route classification, with GetBranch, IsMyBranch (BarDocClassification.cpp)
-  bool IsNasdaqSymbol(const std::string &symbol);
-  bool IsExchangeListedSymbol(const std::string &symbol);
-  bool IsOtcSymbol(const std::string &symbol);
-  bool IsForeignExchange(const std::string &exchange) const;
-  std::string GetForeignExchangeSuffix(const std::string &exchange) const;
-  std::string GetSuffixOutQueue(const std::string &symbol) const;
-  std::string SetSuffixOutQueue(const std::string &suffix, const std::string &queue);
-  void AddSuffixRoute(const std::string &suffix, const std::string &route);
-  bool RouteHandlesSuffix(const std::string &suffix, const std::string &route) const;
-  bool IsExecutionOnlyBranch(const std::string &branch) const;
-  bool IsMessageToIgnore(const std::string &branch, const std::string &account, const std::string &symbol) const;
-  bool ShouldSkipOrderMessage(const std::string &branch, const std::string &account, const std::string &symbol,
-                              bool isExecution) const;
-  void HoldUnmatchedItem(std::unique_ptr<dov::ZovevAdmin> record);
-
   struct State;
 
 private:
+  friend class BarDocServices;
   friend class DocumentSide;
   std::unique_ptr<State> m_state;
 };

@@ -46,6 +46,7 @@ class RateStores;
 struct StartupTables;
 
 class AccountChecks;
+class OrderFollowersModule;
 class PositionsModule;
 class PositionAnswers;
 class SendPathAnswers;
@@ -254,6 +255,8 @@ public:
   PositionAnswers *m_positionAnswers = nullptr; // the positions module's host
   SendPathAnswers *m_sendPathAnswers = nullptr; // the send path module's host
   PositionWindows *m_positionWindows = nullptr;
+  // The order-update fan-out and the open-order position notifications.
+  OrderFollowersModule *m_orderFollowers = nullptr;
 
 public:
   // --- debug-file start, teardown, window layout ---

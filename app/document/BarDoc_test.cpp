@@ -145,7 +145,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   doc.OnOrderQuantityChange(order, 5);
   doc.OnOrderCancelledChange(order, 3);
   doc.OnOrderQuantityChange(nullptr, 9);
-  doc.MoveOrderExposure(order, "ACC", true);
+  doc.OnOrderAccountChange(order, "ACC", true);
   EXPECT_EQ(recorded->changes, (std::vector<int32_t>{5, -3}));
   EXPECT_EQ(recorded->moved, (std::vector<std::string>{"ACC"}));
   EXPECT_TRUE(doc.IsKnownAccount("MINE"));

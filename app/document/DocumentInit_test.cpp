@@ -11,10 +11,13 @@
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/positions/CustomerPosition.h"
 #include "libdov/dialect/OrderText.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
@@ -149,6 +152,35 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   EXPECT_TRUE(m_ports.notifier.questions.empty());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
   EXPECT_EQ(dov::GetIniInt("Debug", "CustPosNotifications", -1), 1);
+}
+
+// The open-order position notifications start with initialisation: the
+// order's own setters then reach the positions' listeners through the
+// document, quantity, cancel and account alike.
+TEST_F(DocumentInitTest, OrderSettersTellThePositionsOnlyOnceInitialised) {
+  struct Listener : PositionChangeNotificationClient {
+    void OnPositionChange(const PositionChange &c) override { heard.emplace_back(c.account, c.openBought); }
+    std::vector<std::pair<std::string, double>> heard;
+  } listener;
+  OrderData record;
+  record.account = "ACC1";
+  record.symbol = "IBM";
+  record.sideWord = "BUY";
+  record.quantity = 100;
+  m_doc = std::make_unique<CBarDoc>();
+  m_doc->Side().SetPorts(m_ports.Ports());
+  m_doc->Session().SetTraderName("JSMITH");
+  m_doc->Positions().SubscribeAll(&listener);
+  DotOrderImpl order(&record, &m_doc->OrderAnswers());
+  order.SetQuantity(200);
+  EXPECT_TRUE(listener.heard.empty());
+  ASSERT_TRUE(m_doc->Init());
+  order.SetQuantity(300);
+  order.SetCancelledQuantity(50);
+  order.SetAccount("ACC2");
+  EXPECT_EQ(listener.heard,
+            (std::vector<std::pair<std::string, double>>{{"ACC1", 100}, {"ACC1", -50}, {"ACC1", -250}, {"ACC2", 250}}));
+  m_doc->Positions().UnsubscribeAll(&listener);
 }
 
 TEST_F(DocumentInitTest, NewDayResetsTheDayCountersOnce) {

@@ -194,25 +194,4 @@ std::function<bool()> DocumentServices::EnabledUnless(bool DocumentEnableState::
   return [this, condition] { return !(EnableState().*condition); };
 }
 
-// --- the document's forms
-
-bool CBarDoc::IsTarv6Available() const { return m_state->m_services->IsTarv6Available(); }
-void CBarDoc::ReportTarv6Down(const std::string &text) { m_state->m_services->ReportTarv6Down(text); }
-int CBarDoc::PumpMessages() { return m_state->m_services->PumpMessages(); }
-void CBarDoc::PostOrderBarReset() { m_state->m_services->PostOrderBarReset(); }
-bool CBarDoc::LoadOrderBar(Security *security, const std::string &text) {
-  return m_state->m_services->LoadOrderBar(security, text);
-}
-bool CBarDoc::IsHighFrequencySweep() const { return m_state->m_services->IsHighFrequencySweep(); }
-void CBarDoc::SetHighFrequencySweep(bool on) { m_state->m_services->SetHighFrequencySweep(on); }
-int CBarDoc::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  return m_state->m_services->SendRouterMessage(destination, type, body);
-}
-int CBarDoc::SendBookAdminMessage(const std::string &destination, const std::string &body) {
-  return m_state->m_services->SendBookAdminMessage(destination, body);
-}
-int CBarDoc::SendAdminMessage(const std::string &destination, const std::string &body) {
-  return m_state->m_services->SendAdminMessage(destination, body);
-}
-
 } // namespace qel

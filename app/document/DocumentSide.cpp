@@ -16,6 +16,7 @@
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -79,10 +80,14 @@ void DocumentSide::SetPositionWindows(PositionWindows *windows) { m_doc.SetPosit
 void DocumentSide::SetTimerClients(DocumentTimerClients clients) {
   m_doc.m_documentTimers->SetClients(std::move(clients));
 }
-void DocumentSide::SetBasketCollection(const BasketCollection *baskets) {
+void DocumentSide::SetBasketCollection(BasketCollection *baskets) {
   m_doc.m_orderMessages->SetBasketCollection(baskets);
+  m_doc.m_orderFollowers->FanOut().Slots().SetBaskets(baskets);
 }
-void DocumentSide::SetLiztCollection(const LiztCollection *lists) { m_doc.m_orderMessages->SetLiztCollection(lists); }
+void DocumentSide::SetLiztCollection(LiztCollection *lists) {
+  m_doc.m_orderMessages->SetLiztCollection(lists);
+  m_doc.m_orderFollowers->FanOut().Slots().SetLists(lists);
+}
 void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) {
   m_doc.m_baskets->SetBatchCreditChecker(checker);
 }
@@ -184,13 +189,23 @@ DialogServices *DocumentSide::GetDialogs() { return m_dialogs; }
 
 // --- what the orders ask
 
+// The open-order position notifications first, then the hooks an area
+// installed.
 void DocumentSide::OnOrderQuantityChange(DotOrder *order, int32_t change) {
-  if (m_orderHooks && order)
+  if (!order)
+    return;
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderQuantityChange(*order, change);
+  if (m_orderHooks)
     m_orderHooks->OnOrderQuantityChange(*order, change);
 }
 
 void DocumentSide::OnOrderCancelledChange(DotOrder *order, int32_t change) {
-  if (m_orderHooks && order)
+  if (!order)
+    return;
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderCancelledChange(*order, change);
+  if (m_orderHooks)
     m_orderHooks->OnOrderCancelledChange(*order, change);
 }
 
@@ -202,7 +217,11 @@ bool DocumentSide::IsExecutionOnlyAccount(const std::string &branch) const {
 }
 
 void DocumentSide::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  if (m_orderHooks && order)
+  if (!order)
+    return;
+  if (m_doc.m_orderFollowers)
+    m_doc.m_orderFollowers->OpenOrders().OnOrderAccountChange(*order, account, replacing);
+  if (m_orderHooks)
     m_orderHooks->MoveOrderExposure(*order, account, replacing);
 }
 

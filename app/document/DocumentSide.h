@@ -127,8 +127,10 @@ public:
   void SetSecurityFacts(SecurityFactsSource *facts);
   void SetPositionWindows(PositionWindows *windows);
   void SetTimerClients(DocumentTimerClients clients);
-  void SetBasketCollection(const BasketCollection *baskets);
-  void SetLiztCollection(const LiztCollection *lists);
+  // The basket and list collections answer the id checks and take the
+  // applied changes of their orders.
+  void SetBasketCollection(BasketCollection *baskets);
+  void SetLiztCollection(LiztCollection *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
   void SetOrderCommandPorts(const OrderCommandPorts &ports);
 

@@ -16,7 +16,7 @@ void AppliedOrderFollowers::AddOrderToBlotter(DotOrder &order) {
 
 void AppliedOrderFollowers::NotifyOrderUpdate(DotOrder &order) {
   if (m_appliers)
-    m_appliers->Appliers().Hooks().NotifyOrderUpdate(order);
+    m_appliers->Appliers().Hooks().NotifyOrderUpdate(order, nullptr, nullptr);
 }
 
 OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)

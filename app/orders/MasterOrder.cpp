@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/text/NumberReaders.h"
@@ -67,6 +68,13 @@ bool MasterOrder::IsPriceBeyondLimit(double price, const std::string &offsetItem
   if (side == 'S')
     return limit > widened;
   return false;
+}
+
+bool IsMasterQueueOrder(DotOrder &order) { return order.GetRoute().ends_with("MASTER"); }
+
+bool IsSlaveOrder(DotOrder &order) {
+  const std::string &extra = order.GetCustomerExtra();
+  return extra.starts_with("Y-") || extra.find(" Y-") != std::string::npos;
 }
 
 } // namespace qel

@@ -2,10 +2,12 @@
 // A parent order that the station works through child orders. This holds the
 // parent's identity and price as the child-order checks read them; the family
 // of children and its quantities join it with the order model.
+#include <cstdint>
 #include <string>
 
 namespace qel {
 
+class DotOrder;
 class OrderHost;
 
 class MasterOrder {
@@ -37,12 +39,56 @@ public:
   bool IsPriceOutsideLimit(const std::string &priceText, const std::string &offsetItem) const;
   bool IsPriceBeyondLimit(double price, const std::string &offsetItem) const;
 
+  // The parent-queue order the parent stands for; null until it is bound.
+  DotOrder *GetOrder() const { return m_order; }
+  void SetOrder(DotOrder *order) { m_order = order; }
+
+  // Quantities over the children, kept between reads; kNotComputed makes
+  // the next read work them out again.
+  static constexpr int32_t kNotComputed = -1;
+  struct CachedQuantities {
+    int32_t cancelled = kNotComputed;
+    int32_t executed = kNotComputed;
+    int32_t executedAtOpen = kNotComputed;
+  };
+  CachedQuantities &Cached() { return m_cached; }
+  const CachedQuantities &Cached() const { return m_cached; }
+  void InvalidateCachedQuantities() { m_cached = CachedQuantities{}; }
+  // A cancel is pending for all that is left: once no day child is open the
+  // parent's cancelled quantity reads as total minus executed. Never cleared
+  // once set.
+  bool IsCancelAllPending() const { return m_cancelAllPending; }
+  void SetCancelAllPending() { m_cancelAllPending = true; }
+
 private:
   std::string m_name;
   std::string m_symbol;
   std::string m_side;
   std::string m_priceText;
   OrderHost *m_host;
+  DotOrder *m_order = nullptr;
+  CachedQuantities m_cached;
+  bool m_cancelAllPending = false;
 };
+
+// A child order's record in its parent's family.
+class SlaveOrder {
+public:
+  explicit SlaveOrder(MasterOrder *parent) : m_parent(parent) {}
+  virtual ~SlaveOrder() = default;
+  SlaveOrder(const SlaveOrder &) = delete;
+  SlaveOrder &operator=(const SlaveOrder &) = delete;
+  // Null when the parent is not (or no longer) known.
+  MasterOrder *GetMaster() const { return m_parent; }
+
+private:
+  MasterOrder *m_parent;
+};
+
+// A parent-queue order: its destination ends in "MASTER".
+bool IsMasterQueueOrder(DotOrder &order);
+// A child order of a parent: its customer extra begins with the item "Y-"
+// or holds it after a blank.
+bool IsSlaveOrder(DotOrder &order);
 
 } // namespace qel

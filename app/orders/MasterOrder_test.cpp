@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/DocAccess.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 
 namespace qel {
@@ -78,6 +80,29 @@ TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
   MasterOrder alone("S1Q-BR-1", "IBM", "BUY");
   alone.SetPriceText("10.00");
   EXPECT_TRUE(alone.IsPriceOutsideLimit("9.90", ""));
+}
+
+// A parent-queue order by its destination, a child by its "Y-" item at the
+// start of the customer extra or after a blank.
+TEST(ParentChildOrderTest, DestinationAndCustomerExtraTellParentAndChildOrders) {
+  struct Case {
+    const char *destination;
+    const char *extra;
+    bool parentQueue;
+    bool child;
+  };
+  const Case cases[] = {
+      {"NYMASTER", "", true, false},          {"MASTER", "Y-P1", true, true}, {"MASTERNY", "XY-P1", false, false},
+      {"master", "G-AAAB Y-P1", false, true}, {"", "Y-", false, true},        {"NYS", "G-Y-1", false, false},
+  };
+  for (const Case &c : cases) {
+    OrderData record;
+    record.targetLocation = c.destination;
+    record.customerExtra = c.extra;
+    DotOrderImpl order(&record);
+    EXPECT_EQ(IsMasterQueueOrder(order), c.parentQueue) << c.destination;
+    EXPECT_EQ(IsSlaveOrder(order), c.child) << c.extra;
+  }
 }
 
 } // namespace

@@ -82,7 +82,8 @@ TEST_F(PositionsTest, KeyedChangesReachKeyAndAllSubscribers) {
   CustomerIndividual *account = &Account("A1");
   account->Subscribe(&both, "IBM");
   account->SubscribeAll(&both);
-  PositionChange change{"ORDER", "A1", "IBM", "X", 10, 100};
+  PositionChange change{
+      .orderText = "ORDER", .account = "A1", .symbol = "IBM", .fourth = "X", .price = 10, .quantity = 100};
   positions.OnPositionChange(change);
   EXPECT_EQ(both.calls, 2);
   change.fourth.clear(); // the collection relays only whole records

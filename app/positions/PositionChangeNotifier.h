@@ -3,6 +3,7 @@
 // every change and subscribers of one key's changes and hands each change
 // to them; a client receives changes. The position collection and every
 // position are both. User-interface thread only.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace qel {
+
+class DotOrder;
 
 // What changed: built by the document when an order's quantities change.
 struct PositionChange {
@@ -19,6 +22,13 @@ struct PositionChange {
   std::string fourth;
   double price = 0;
   int32_t quantity = 0;
+  // An order's open (working) quantity moved: the branch of the order, the
+  // change of its open buy and open sell quantity, and the order (not
+  // owned; valid while the change is told).
+  std::string branch;
+  double openBought = 0;
+  double openSold = 0;
+  DotOrder *order = nullptr;
 
   bool operator==(const PositionChange &) const = default;
 };

@@ -1,22 +1,31 @@
 #pragma once
 // What the station asks of its basket and order-list collections before they
 // are built: whether a basket or list id is already held for a branch and
-// station. The collections implement these when they come.
+// station, and the basket or list an applied order belongs to. The
+// collections implement these when they come.
 #include <string>
 
 namespace qel {
+
+class DotOrder;
 
 class BasketCollection {
 public:
   virtual ~BasketCollection() = default;
   virtual bool HasBasketID(const std::string &branch, const std::string &station,
                            const std::string &basketId) const = 0;
+  // The basket of an order with a basket id takes the order's change; the
+  // basket is loaded from its file (over the basket templates) when it is
+  // not in memory.
+  virtual void FindOrLoadForOrder(DotOrder &order) = 0;
 };
 
 class LiztCollection {
 public:
   virtual ~LiztCollection() = default;
   virtual bool HasListID(const std::string &branch, const std::string &station, const std::string &listId) const = 0;
+  // Likewise for an order with a list id (its ".LST" file).
+  virtual void FindOrLoadForOrder(DotOrder &order) = 0;
 };
 
 } // namespace qel

@@ -235,7 +235,7 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
       m_customChanges.erase(it);
     }
     m_hooks->OnConditionalAdmin(*order, 0);
-    m_hooks->NotifyOrderUpdate(*order);
+    m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
     m_hooks->AddOrderToBlotter(*order);
     if (m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m_hooks->IsKnownAccount(order->GetAccount()))
       Box(std::string(m.messageText), "Error - Too Late to Cancel!");
@@ -359,7 +359,7 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
     ForgetClosedOrder(*order);
   }
   m_hooks->UpdatePositionWindows(*order);
-  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
   m_hooks->AddOrderToBlotter(*order);
   SendParkedCustomChange(*order, out);
 }
@@ -460,7 +460,7 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
     Box(shown, "BUSTED TRADE");
   }
   m_hooks->UpdatePositionWindows(order);
-  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
   m_hooks->AddOrderToBlotter(order);
   PostNotice(header, messageText, "BUSTED");
   m_hooks->RefreshCustomerPL(order.GetAccount());
@@ -489,7 +489,7 @@ void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, con
   if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order.GetAccount()))
     Box(text, "CORRECTED PRICE");
   m_hooks->UpdatePositionWindows(order);
-  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
   m_hooks->AddOrderToBlotter(order);
   PostNotice(header, messageText, "CORRECTED PRICE");
   if (!order.GetAccount().empty())

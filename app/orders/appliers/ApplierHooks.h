@@ -13,6 +13,7 @@
 
 namespace dov {
 struct RouterMessageHeader;
+struct ZovevAdmin;
 struct ZovevOrder;
 struct ZovevReport;
 } // namespace dov
@@ -40,8 +41,11 @@ class ApplierHooks {
 public:
   virtual ~ApplierHooks() = default;
 
-  // Every component that follows orders (blotter rows, windows, RTD).
-  virtual void NotifyOrderUpdate(DotOrder &order) = 0;
+  // Every component that follows orders (parent and child records, baskets,
+  // lists, pairs, windows) after the order was changed. admin: the admin
+  // message being applied, report: the execution report being applied; null
+  // for the other appliers.
+  virtual void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) = 0;
   virtual void AddOrderToBlotter(DotOrder &order) = 0;
   virtual void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) = 0;
   virtual void UpdatePositionWindows(DotOrder &order) = 0;
@@ -95,7 +99,7 @@ public:
 
 class NullApplierHooks : public ApplierHooks {
 public:
-  void NotifyOrderUpdate(DotOrder &) override {}
+  void NotifyOrderUpdate(DotOrder &, const dov::ZovevAdmin *, const dov::ZovevReport *) override {}
   void AddOrderToBlotter(DotOrder &) override {}
   void ApplyExecutionToPositions(DotOrder &, int32_t, double) override {}
   void UpdatePositionWindows(DotOrder &) override {}

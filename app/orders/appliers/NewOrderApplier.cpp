@@ -262,7 +262,7 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
       PlaySound("MasterOrder");
     const bool parentRequest = parent && (m.zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
     if (m.cancel) {
-      m_hooks->NotifyOrderUpdate(*orig);
+      m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
     }
@@ -272,7 +272,7 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
         orig->SetFirstPriceText(m.priceText.c_str());
       m_hooks->AddOrderToBlotter(*orig);
       Attach(orig, m.trace);
-      m_hooks->NotifyOrderUpdate(*orig);
+      m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
       return true;
@@ -549,7 +549,7 @@ void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
 // orders also go to the basket and list ids.
 void OrderAppliers::NotifyOrderFollowers(OrderMessage &m) {
   DotOrder &order = *m.order;
-  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->NotifyOrderUpdate(order, nullptr, nullptr);
   m_hooks->AddOrderToBlotter(order);
   if (m_groupHooks.streamingQuotes)
     m_groupHooks.streamingQuotes->OnOrderUpdate(order);

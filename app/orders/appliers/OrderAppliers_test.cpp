@@ -316,6 +316,14 @@ TEST_F(TextAppliersTest, OrderAckReportAndOutMakeOneOrderOut) {
   EXPECT_EQ(order->GetCancelledQuantity(), 100);
   EXPECT_EQ(order->GetLeavesQuantity(), 0);
   EXPECT_EQ(hooks.PositionShares(), 100);
+  // The followers hear of each change with the message record being applied:
+  // none for the order and its acknowledgement, the report's for the fill,
+  // the admin's for the out.
+  std::vector<std::pair<bool, bool>> carried; // admin, report
+  for (const auto &records : hooks.updateRecords)
+    carried.emplace_back(records.admin != nullptr, records.report != nullptr);
+  EXPECT_EQ(carried,
+            (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, true}, {true, false}}));
 }
 
 TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {

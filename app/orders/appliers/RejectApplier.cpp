@@ -198,7 +198,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
     }
     if (named && named->GetPendingCancelQuantity() >= record.quantity) {
       named->SetPendingCancelQuantity(named->GetPendingCancelQuantity() - record.quantity);
-      m_hooks->NotifyOrderUpdate(*named);
+      m_hooks->NotifyOrderUpdate(*named, nullptr, nullptr);
       m_hooks->AddOrderToBlotter(*named);
     }
     if (cancelRequest && !replaceRequest) {
@@ -287,7 +287,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   if (order->GetLeavesQuantity() <= 0)
     ForgetClosedOrder(*order);
   m_hooks->UpdatePositionWindows(*order);
-  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->NotifyOrderUpdate(*order, nullptr, nullptr);
   m_hooks->AddOrderToBlotter(*order);
   // 9.
   m_hooks->OnConditionalReject(order);
@@ -419,7 +419,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   }
   for (DotOrder *target : changed) {
     m_hooks->UpdatePositionWindows(*target);
-    m_hooks->NotifyOrderUpdate(*target);
+    m_hooks->NotifyOrderUpdate(*target, nullptr, nullptr);
     m_hooks->AddOrderToBlotter(*target);
   }
 }

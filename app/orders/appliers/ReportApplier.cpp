@@ -196,7 +196,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     ForgetClosedOrder(*order);
   if (!order->GetAccount().empty())
     m_hooks->RefreshCustomerPL(order->GetAccount());
-  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->NotifyOrderUpdate(*order, nullptr, &report);
   m_hooks->AddOrderToBlotter(*order);
   // 19.
   CompleteTradeReport(*order, report);

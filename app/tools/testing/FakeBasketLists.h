@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/tools/BasketLists.h"
 
@@ -10,6 +11,9 @@ namespace qel {
 
 class FakeBasketLists : public BasketCollection, public LiztCollection {
 public:
+  // One override serves both collections: a test that needs them told
+  // apart uses one fake each.
+  void FindOrLoadForOrder(DotOrder &order) override { loaded.push_back(&order); }
   using Key = std::tuple<std::string, std::string, std::string>; // branch, station, id
   bool HasBasketID(const std::string &branch, const std::string &station, const std::string &id) const override {
     return baskets.count({branch, station, id}) != 0;
@@ -19,6 +23,7 @@ public:
   }
   std::set<Key> baskets;
   std::set<Key> lists;
+  std::vector<DotOrder *> loaded;
 };
 
 } // namespace qel

@@ -29,7 +29,10 @@ public:
     std::string text;
   };
 
-  void NotifyOrderUpdate(DotOrder &order) override { updates.push_back(&order); }
+  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override {
+    updates.push_back(&order);
+    updateRecords.push_back({admin, report});
+  }
   void AddOrderToBlotter(DotOrder &order) override { blotter.push_back(&order); }
   void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override {
     executions.push_back({&order, quantity, price});
@@ -75,6 +78,13 @@ public:
   }
 
   std::vector<DotOrder *> updates;
+  // The admin and report records each update carried (valid during the
+  // applier's call only: compared for presence).
+  struct UpdateRecords {
+    const dov::ZovevAdmin *admin;
+    const dov::ZovevReport *report;
+  };
+  std::vector<UpdateRecords> updateRecords;
   std::vector<DotOrder *> blotter;
   std::vector<Execution> executions;
   int positionWindowUpdates = 0;

@@ -1,0 +1,99 @@
+// The document's services, classification and order-follower forms: one-line
+// forwarders to the services module, the classification and the order
+// followers the document's state owns.
+#include "app/document/BarDocServices.h"
+
+#include "app/document/BarDocState.h"
+#include "app/document/DocumentServices.h"
+#include "app/document/OrderClassification.h"
+#include "app/document/OrderFollowersModule.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/dialect/ZovevOrder.h"
+
+namespace qel {
+
+CBarDoc &BarDocServices::Doc() { return static_cast<CBarDoc &>(*this); }
+const CBarDoc &BarDocServices::Doc() const { return static_cast<const CBarDoc &>(*this); }
+
+// --- the small services
+
+bool BarDocServices::IsTarv6Available() const { return Doc().m_state->m_services->IsTarv6Available(); }
+void BarDocServices::ReportTarv6Down(const std::string &text) { Doc().m_state->m_services->ReportTarv6Down(text); }
+int BarDocServices::PumpMessages() { return Doc().m_state->m_services->PumpMessages(); }
+void BarDocServices::PostOrderBarReset() { Doc().m_state->m_services->PostOrderBarReset(); }
+bool BarDocServices::LoadOrderBar(Security *security, const std::string &text) {
+  return Doc().m_state->m_services->LoadOrderBar(security, text);
+}
+bool BarDocServices::IsHighFrequencySweep() const { return Doc().m_state->m_services->IsHighFrequencySweep(); }
+void BarDocServices::SetHighFrequencySweep(bool on) { Doc().m_state->m_services->SetHighFrequencySweep(on); }
+int BarDocServices::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
+  return Doc().m_state->m_services->SendRouterMessage(destination, type, body);
+}
+int BarDocServices::SendBookAdminMessage(const std::string &destination, const std::string &body) {
+  return Doc().m_state->m_services->SendBookAdminMessage(destination, body);
+}
+int BarDocServices::SendAdminMessage(const std::string &destination, const std::string &body) {
+  return Doc().m_state->m_services->SendAdminMessage(destination, body);
+}
+
+// --- branch, symbol and route classification
+
+std::string CBarDoc::GetBranch() const { return m_state->m_classification->GetBranch(); }
+bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_state->m_classification->IsMyBranch(branch); }
+bool BarDocServices::IsNasdaqSymbol(const std::string &symbol) {
+  return Doc().m_state->m_classification->IsNasdaqSymbol(symbol);
+}
+bool BarDocServices::IsExchangeListedSymbol(const std::string &symbol) {
+  return Doc().m_state->m_classification->IsExchangeListedSymbol(symbol);
+}
+bool BarDocServices::IsOtcSymbol(const std::string &symbol) {
+  return Doc().m_state->m_classification->IsOtcSymbol(symbol);
+}
+bool BarDocServices::IsForeignExchange(const std::string &exchange) const {
+  return Doc().m_state->m_classification->IsForeignExchange(exchange);
+}
+std::string BarDocServices::GetForeignExchangeSuffix(const std::string &exchange) const {
+  return Doc().m_state->m_classification->GetForeignExchangeSuffix(exchange);
+}
+std::string BarDocServices::GetSuffixOutQueue(const std::string &symbol) const {
+  return Doc().m_state->m_classification->GetSuffixOutQueue(symbol);
+}
+std::string BarDocServices::SetSuffixOutQueue(const std::string &suffix, const std::string &queue) {
+  return Doc().m_state->m_classification->SetSuffixOutQueue(suffix, queue);
+}
+void BarDocServices::AddSuffixRoute(const std::string &suffix, const std::string &route) {
+  Doc().m_state->m_classification->AddSuffixRoute(suffix, route);
+}
+bool BarDocServices::RouteHandlesSuffix(const std::string &suffix, const std::string &route) const {
+  return Doc().m_state->m_classification->RouteHandlesSuffix(suffix, route);
+}
+bool BarDocServices::IsExecutionOnlyBranch(const std::string &branch) const {
+  return Doc().m_state->m_classification->IsExecutionOnlyBranch(branch);
+}
+bool BarDocServices::IsMessageToIgnore(const std::string &branch, const std::string &account,
+                                       const std::string &symbol) const {
+  return Doc().m_state->m_classification->IsMessageToIgnore(branch, account, symbol);
+}
+bool BarDocServices::ShouldSkipOrderMessage(const std::string &branch, const std::string &account,
+                                            const std::string &symbol, bool isExecution) const {
+  return Doc().m_state->m_classification->ShouldSkipOrderMessage(branch, account, symbol, isExecution);
+}
+void BarDocServices::HoldUnmatchedItem(std::unique_ptr<dov::ZovevAdmin> record) {
+  Doc().m_state->m_classification->HoldUnmatchedItem(std::move(record));
+}
+
+// --- order followers
+
+// The binding to parent and child records and the positions' common step
+// (NotifyAccountPosition) are the fan-out's and the open-order positions'
+// own: their only callers are there.
+void BarDocServices::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+  Doc().m_state->m_orderFollowers->FanOut().NotifyOrderUpdate(order, admin, report);
+}
+
+void BarDocServices::OnOrderExecution(DotOrder *order, int32_t quantity, double price) {
+  if (order)
+    Doc().m_state->m_orderFollowers->OpenOrders().OnOrderExecution(*order, quantity, price);
+}
+
+} // namespace qel

@@ -1,0 +1,65 @@
+#pragma once
+// The document's small services (the credit-server gate, the pump, the order
+// bar requests, the plain senders), its branch, symbol and route answers and
+// its order followers, as operations of the document: CBarDoc takes them from
+// this base, and each is a one-line forwarder to the part that does it
+// (BarDocServices.cpp).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace dov {
+struct ZovevAdmin;
+struct ZovevReport;
+} // namespace dov
+
+namespace qel {
+
+class CBarDoc;
+class DotOrder;
+class Security;
+
+class BarDocServices {
+public:
+  // --- the document's small services ; the senders answer 1 sent, 0 not
+  bool IsTarv6Available() const;
+  void ReportTarv6Down(const std::string &text);
+  int PumpMessages();
+  void PostOrderBarReset();
+  bool LoadOrderBar(Security *security, const std::string &text);
+  bool IsHighFrequencySweep() const;
+  void SetHighFrequencySweep(bool on);
+  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
+  int SendBookAdminMessage(const std::string &destination, const std::string &body);
+  int SendAdminMessage(const std::string &destination, const std::string &body);
+
+  // --- branch, symbol and route classification, with GetBranch, IsMyBranch
+  bool IsNasdaqSymbol(const std::string &symbol);
+  bool IsExchangeListedSymbol(const std::string &symbol);
+  bool IsOtcSymbol(const std::string &symbol);
+  bool IsForeignExchange(const std::string &exchange) const;
+  std::string GetForeignExchangeSuffix(const std::string &exchange) const;
+  std::string GetSuffixOutQueue(const std::string &symbol) const;
+  std::string SetSuffixOutQueue(const std::string &suffix, const std::string &queue);
+  void AddSuffixRoute(const std::string &suffix, const std::string &route);
+  bool RouteHandlesSuffix(const std::string &suffix, const std::string &route) const;
+  bool IsExecutionOnlyBranch(const std::string &branch) const;
+  bool IsMessageToIgnore(const std::string &branch, const std::string &account, const std::string &symbol) const;
+  bool ShouldSkipOrderMessage(const std::string &branch, const std::string &account, const std::string &symbol,
+                              bool isExecution) const;
+  void HoldUnmatchedItem(std::unique_ptr<dov::ZovevAdmin> record);
+
+  // --- order-update fan-out and open-order positions
+  void NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+  void OnOrderExecution(DotOrder *order, int32_t quantity, double price);
+
+protected:
+  BarDocServices() = default;
+  ~BarDocServices() = default;
+
+private:
+  CBarDoc &Doc();
+  const CBarDoc &Doc() const;
+};
+
+} // namespace qel

@@ -1,0 +1,104 @@
+#include "app/document/OrderUpdateFanOut.h"
+
+#include <string>
+
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/transmission/BasketIds.h"
+#include "app/tools/BasketLists.h"
+
+namespace qel {
+
+bool IsBasketId(const std::string &basketOrListId) { return basketOrListId < "NA"; }
+
+void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin,
+                                          const dov::ZovevReport *report) {
+  if (!order)
+    return;
+  BindMasterSlave(*order);
+  if (order->GetSlaveOrder() || order->GetMasterOrder())
+    UpdateParentBookkeeping(*order);
+  TellGroup(*order, admin, report);
+  if (!order->GetListId().empty())
+    if (OrderListFollower *lists = m_slots.OrderLists())
+      lists->FindOrCreateForOrder(*order);
+  if (order->IsExtraItemGF())
+    if (PingRouteFollower *pingRoutes = m_slots.PingRoutes())
+      pingRoutes->UpdatePingRouteOrder(*order, admin, report);
+}
+
+void OrderUpdateFanOut::BindMasterSlave(DotOrder &order) {
+  if (order.GetFlagD())
+    return;
+  // A pending order may still change what it is bound to; its first update
+  // after the acknowledgement binds it for good.
+  if (order.IsFromReport())
+    order.SetFlagD(true);
+  ParentOrderLinks *parents = m_slots.ParentOrders();
+  if (!parents)
+    return;
+  if (IsMasterQueueOrder(order))
+    order.SetMasterOrder(parents->GetMasterOrder(order));
+  if (IsSlaveOrder(order)) {
+    MasterOrder *parent = parents->GetMasterOfSlave(order);
+    order.SetSlaveOrder(parent ? parents->FindOrAddSlave(*parent, order) : nullptr);
+  }
+}
+
+void OrderUpdateFanOut::UpdateParentBookkeeping(DotOrder &order) {
+  if (SlaveOrder *child = order.GetSlaveOrder()) {
+    if (ParentOrderLinks *parents = m_slots.ParentOrders())
+      parents->OnOrderUpdate(*child, order);
+    // A child is filed under its parent's station, which may be another
+    // station than the one that sent the child.
+    MasterOrder *parent = child->GetMaster();
+    if (DotOrder *parentOrder = parent ? parent->GetOrder() : nullptr)
+      order.SetAltItemS(parentOrder->GetExtraItemS());
+  }
+  if (MasterOrder *parent = order.GetMasterOrder()) {
+    parent->InvalidateCachedQuantities();
+    DotOrder *own = parent->GetOrder();
+    if (own && own->GetPendingCancelQuantity() > 0 && own->GetPendingCancelQuantity() >= own->GetLeavesQuantity())
+      parent->SetCancelAllPending();
+  }
+}
+
+void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+  const std::string id = AccountSuffix(order.GetAccount());
+  if (!id.empty()) {
+    if (IsBasketId(id)) {
+      if (BasketCollection *baskets = m_slots.Baskets())
+        baskets->FindOrLoadForOrder(order);
+    } else if (LiztCollection *lists = m_slots.Lists()) {
+      lists->FindOrLoadForOrder(order);
+    }
+    return;
+  }
+  const std::string &group = order.GetExtraItemG();
+  switch (group.empty() ? '\0' : group[0]) {
+  case 'A':
+    if (PairOrderFollower *pairs = m_slots.Pairs())
+      pairs->OnOrderUpdate(order, admin, report);
+    break;
+  case 'B':
+    if (SpreadOrderFollower *spreads = m_slots.Spreads())
+      spreads->AddLegOrder(order);
+    break;
+  case 'C':
+    if (CrossOrderFollower *crosses = m_slots.Crosses())
+      crosses->FindOrAddCross(order);
+    break;
+  case 'D':
+    if (HitBidWindowList *windows = order.IsOption() ? m_slots.OptionHitBidWindows() : m_slots.StockHitBidWindows())
+      windows->OnHitBidTakeOfferOrder(order);
+    break;
+  case 'E':
+    if (ExerciseIdRecord *ids = m_slots.ExerciseIds())
+      ids->RecordOptionExerciseOrder(order);
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace qel

@@ -1,0 +1,42 @@
+#pragma once
+// The one road by which an applied order change reaches the components that
+// follow orders: the order is bound to its parent or child record, the
+// parent's bookkeeping is refreshed, then the one group component that its
+// basket or list id or its group letter names is told, and the order-list
+// and ping-route followers independently of it. Nothing is caught here: what
+// a component throws reaches the applier, whose catch-all logs it.
+// User-interface thread only.
+#include <string>
+
+#include "app/document/OrderUpdateSlots.h"
+
+namespace qel {
+
+class OrderUpdateFanOut {
+public:
+  OrderUpdateFanOut() = default;
+  OrderUpdateFanOut(const OrderUpdateFanOut &) = delete;
+  OrderUpdateFanOut &operator=(const OrderUpdateFanOut &) = delete;
+
+  OrderUpdateSlots &Slots() { return m_slots; }
+
+  // admin, report: the record of the admin message or execution report
+  // being applied, else null. A null order does nothing.
+  void NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+  // Links the order to its parent or child record: on every update while the
+  // order waits for its acknowledgement, once more after it, then never.
+  void BindMasterSlave(DotOrder &order);
+
+private:
+  void UpdateParentBookkeeping(DotOrder &order);
+  void TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+
+  OrderUpdateSlots m_slots;
+};
+
+// The basket or list id an order carries (the third dot-separated part of
+// its account); empty for other orders. Basket ids are handed out from "AA"
+// and list ids from "NA", so one that sorts below "NA" names a basket.
+bool IsBasketId(const std::string &basketOrListId);
+
+} // namespace qel

@@ -1,0 +1,178 @@
+// A headless document logged on to the test router on loopback, with a group
+// module that fills the order-update slots as the parent-order and pair
+// areas will: the router publishes a parent order, its child and a pair
+// order, and each reaches its follower once, bound and filed as the fan-out
+// promises.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/OrderUpdateSlots.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+// The parent-order manager and the pairs collection as one recording area.
+// Parents are named by their branch and sequence ("AB-1"), which a child
+// names in its "Y-" item.
+class RecordingGroupArea : public qel::DocumentModule, qel::ParentOrderLinks, qel::PairOrderFollower {
+public:
+  const char *Name() const override { return "RecordingGroups"; }
+  void Connect(qel::ModuleContext &context) override {
+    qel::OrderUpdateSlots *slots = context.Find<qel::OrderUpdateSlots>();
+    ASSERT_NE(slots, nullptr);
+    slots->SetParentOrders(this);
+    slots->SetPairs(this);
+  }
+
+  std::vector<std::string> told;
+
+private:
+  static std::string NameOf(qel::DotOrder &order) {
+    return order.GetBranch() + "-" + std::to_string(order.GetSequence());
+  }
+  qel::MasterOrder *GetMasterOrder(qel::DotOrder &order) override {
+    told.push_back("parent " + NameOf(order));
+    std::unique_ptr<qel::MasterOrder> &parent = m_parents[NameOf(order)];
+    if (!parent)
+      parent = std::make_unique<qel::MasterOrder>(NameOf(order), order.GetSymbol(), order.GetSide());
+    parent->SetOrder(&order);
+    return parent.get();
+  }
+  qel::MasterOrder *GetMasterOfSlave(qel::DotOrder &order) override {
+    const std::string &extra = order.GetCustomerExtra();
+    const size_t at = extra.find("Y-");
+    const std::string name = extra.substr(at + 2, extra.find(' ', at) - at - 2);
+    const auto found = m_parents.find(name);
+    return found == m_parents.end() ? nullptr : found->second.get();
+  }
+  qel::SlaveOrder *FindOrAddSlave(qel::MasterOrder &parent, qel::DotOrder &) override {
+    m_children.push_back(std::make_unique<qel::SlaveOrder>(&parent));
+    return m_children.back().get();
+  }
+  void OnOrderUpdate(qel::SlaveOrder &child, qel::DotOrder &order) override {
+    told.push_back("child " + NameOf(order) + " of " + child.GetMaster()->GetName());
+  }
+  int32_t GetOpenQuantity(qel::MasterOrder &) override { return 0; }
+  void OnOrderUpdate(qel::DotOrder &order, const dov::ZovevAdmin *, const dov::ZovevReport *) override {
+    told.push_back("pair " + NameOf(order) + " " + order.GetExtraItemG());
+  }
+
+  std::map<std::string, std::unique_ptr<qel::MasterOrder>> m_parents;
+  std::vector<std::unique_ptr<qel::SlaveOrder>> m_children;
+};
+
+class DocumentServicesFanOutTest : public ::testing::Test {
+protected:
+  DocumentServicesFanOutTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~DocumentServicesFanOutTest() override {
+    m_doc.reset();
+    m_router.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+  }
+
+  bool Start() {
+    qel::tools::TestRouterOptions options;
+    options.user = "TR1_AB";
+    options.password = "pw";
+    options.enciphered_logon = true;
+    options.window = 20;
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    if (m_router->Start(0) != 0)
+      return false;
+    auto area = std::make_unique<RecordingGroupArea>();
+    m_groups = area.get();
+    std::vector<std::unique_ptr<qel::DocumentModule>> areas;
+    areas.push_back(std::move(area));
+    m_doc = std::make_unique<qel::CBarDoc>(std::move(areas));
+    m_doc->Session().SetTraderName("TR1");
+    m_doc->Session().SetBranch("AB");
+    m_doc->Session().SetStationId("ST1");
+    m_doc->Session().SetQueToView("ORDERS");
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Side().InstallAppliers();
+    m_doc->Side().SetApplierPorts(m_ports.Ports());
+    qel::RouterSettings settings;
+    settings.rtrMachine = "127.0.0.1";
+    settings.routerPortOffset = m_router->GetPortOffset();
+    m_doc->Router().ApplySettings(settings);
+    m_doc->Router().SetPassword("pw");
+    m_doc->Router().CreateOrderRouterClient();
+    m_doc->ConfigureRouterClient();
+    m_doc->Router().StartTimers();
+    return true;
+  }
+
+  // A new order of branch AB as the router copies it back from its
+  // destination queue; fields adds the customer extra.
+  void PublishOrder(const char *queue, int sequence, const std::string &fields) {
+    const std::string id = m_letters + "-AB-" + std::to_string(sequence);
+    m_router->Publish(m_router->MakeMessage(
+        queue, "RTR", 'X',
+        "<DOVFIX 35=\"D\" 54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TR1\" 60=\"" +
+            std::to_string(m_date) + "-10:00:00\" 11=\"" + id + "\" 38=\"300\" 44=\"20\" " + fields + "/>"));
+  }
+
+  qel::DotOrder *Find(int sequence) {
+    return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, "AB", sequence);
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  RecordingGroupArea *m_groups = nullptr;
+  int m_date = 0;
+  std::string m_letters;
+};
+
+TEST_F(DocumentServicesFanOutTest, ParentChildAndPairOrdersReachTheirFollowersOnce) {
+  ASSERT_TRUE(Start());
+  PublishOrder("NYMASTER", 1, "11000=\"S-ST2\"");
+  PublishOrder("ORDERS", 2, "11000=\"S-ST1 Y-AB-1\"");
+  PublishOrder("ORDERS", 3, "11000=\"S-ST1 G-AAAAB\"");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Find(1) && Find(2) && Find(3); }, 30'000, 10));
+
+  EXPECT_EQ(m_groups->told, (std::vector<std::string>{"parent AB-1", "child AB-2 of AB-1", "pair AB-3 AAAAB"}));
+  qel::DotOrder *parent = Find(1);
+  qel::DotOrder *child = Find(2);
+  ASSERT_NE(parent->GetMasterOrder(), nullptr);
+  EXPECT_EQ(parent->GetMasterOrder()->GetOrder(), parent);
+  ASSERT_NE(child->GetSlaveOrder(), nullptr);
+  EXPECT_EQ(child->GetSlaveOrder()->GetMaster(), parent->GetMasterOrder());
+  // The child is filed under the station that sent its parent.
+  EXPECT_EQ(child->GetEffectiveItemS(), "ST2");
+  EXPECT_EQ(Find(3)->GetEffectiveItemS(), "ST1");
+}
+
+} // namespace
