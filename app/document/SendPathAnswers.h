@@ -34,11 +34,11 @@ class UserSession;
 // The modules the send path reads that are made after it; handed once they
 // are, before any order leaves.
 struct SendPathReads {
-  DocumentRouter *router = nullptr;     // the document's own order router client
-  AppliersModule *appliers = nullptr;   // customers, destinations, notices, easy-to-borrow
-  CommandsModule *commands = nullptr;   // the checks
-  CustomersModule *customers = nullptr; // the trader's rights
-  DocumentServices *services = nullptr; // the credit-server gate and its refusal
+  DocumentRouter *router = nullptr;              // the document's own order router client
+  AppliersModule *appliers = nullptr;            // customers, destinations, notices, easy-to-borrow
+  CommandsModule *commands = nullptr;            // the checks
+  CustomersModule *customers = nullptr;          // the trader's rights
+  DocumentServices *services = nullptr;          // the credit-server gate and its refusal
   OrderClassification *classification = nullptr; // symbol kinds
 };
 
