@@ -28,6 +28,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -114,21 +115,13 @@ protected:
     std::vector<std::unique_ptr<qel::DocumentModule>> areas;
     areas.push_back(std::move(area));
     m_doc = std::make_unique<qel::CBarDoc>(std::move(areas));
-    m_doc->Session().SetTraderName("TR1");
-    m_doc->Session().SetBranch("AB");
-    m_doc->Session().SetStationId("ST1");
-    m_doc->Session().SetQueToView("ORDERS");
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Side().InstallAppliers();
-    m_doc->Side().SetApplierPorts(m_ports.Ports());
-    qel::RouterSettings settings;
-    settings.rtrMachine = "127.0.0.1";
-    settings.routerPortOffset = m_router->GetPortOffset();
-    m_doc->Router().ApplySettings(settings);
-    m_doc->Router().SetPassword("pw");
-    m_doc->Router().CreateOrderRouterClient();
-    m_doc->ConfigureRouterClient();
-    m_doc->Router().StartTimers();
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "TR1",
+                            .branch = "AB",
+                            .station = "ST1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset()});
     return true;
   }
 

@@ -21,6 +21,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -47,24 +48,17 @@ protected:
     ASSERT_EQ(m_book->Start(m_orders->GetPort(), kBookRouterAddress), 0);
 
     m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->Session().SetTraderName("TR1");
-    m_doc->Session().SetBranch("AB");
-    m_doc->Session().SetStationId("STA1");
-    m_doc->Session().SetQueToView("QUE1");
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Side().InstallAppliers();
-    m_doc->Side().SetApplierPorts(m_ports.Ports());
-    qel::RouterSettings settings;
-    settings.rtrMachine = "127.0.0.1";
-    settings.routerPortOffset = m_orders->GetPortOffset();
-    m_doc->Router().ApplySettings(settings);
-    m_doc->Router().SetPassword("pw");
-    m_doc->Router().CreateOrderRouterClient();
-    m_doc->ConfigureRouterClient();
-    m_doc->Router().StartTimers();
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "TR1",
+                            .branch = "AB",
+                            .station = "STA1",
+                            .queue = "QUE1",
+                            .password = "pw",
+                            .portOffset = m_orders->GetPortOffset()});
     ASSERT_TRUE(RunUntil([&] { return m_orders->SessionCount() == 1 && OrderClientOpen(); }));
 
     // The desk book router: the same port on a machine of its own.
+    qel::RouterSettings settings = m_doc->Router().Settings();
     settings.rtrMachine = "127.0.0.3";
     settings.useBookQueue = true;
     settings.bookQueue = "QUE1BOOK";

@@ -29,6 +29,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tools/peers/router/TestRouter.h"
 #include "tools/replay/DayReplay.h"
 
@@ -78,22 +79,14 @@ protected:
     m_doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
                                  [this] { return m_doc.get(); });
-    m_doc->Session().SetTraderName("TR1");
-    m_doc->Session().SetBranch("AB");
-    m_doc->Session().SetStationId("STA1");
-    m_doc->Session().SetQueToView("ORDERS");
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Side().InstallAppliers();
-    m_doc->Side().SetApplierPorts(m_ports.Ports());
-    qel::RouterSettings settings;
-    settings.rtrMachine = "127.0.0.1";
-    settings.routerPortOffset = m_router->GetPortOffset();
-    settings.insertPrinterTickets = true;
-    m_doc->Router().ApplySettings(settings);
-    m_doc->Router().SetPassword("pw");
-    m_doc->Router().CreateOrderRouterClient();
-    m_doc->ConfigureRouterClient();
-    m_doc->Router().StartTimers();
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "TR1",
+                            .branch = "AB",
+                            .station = "STA1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset(),
+                            .adjust = [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; }});
   }
   void EndDocument() {
     m_doc.reset();

@@ -21,6 +21,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace sample_day {
@@ -81,21 +82,13 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   m_doc = std::make_unique<qel::CBarDoc>();
   qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
                                [this] { return m_doc.get(); });
-  m_doc->Session().SetTraderName("DEMO");
-  m_doc->Session().SetBranch("QX");
-  m_doc->Session().SetStationId("DEMO");
-  m_doc->Session().SetQueToView("ORDERS");
-  m_doc->Side().SetPorts(m_ports.Ports());
-  m_doc->Side().InstallAppliers();
-  m_doc->Side().SetApplierPorts(m_ports.Ports());
-  qel::RouterSettings settings;
-  settings.rtrMachine = "127.0.0.1";
-  settings.routerPortOffset = m_router->GetPortOffset();
-  m_doc->Router().ApplySettings(settings);
-  m_doc->Router().SetPassword("demo");
-  m_doc->Router().CreateOrderRouterClient();
-  m_doc->ConfigureRouterClient();
-  m_doc->Router().StartTimers();
+  testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                         {.trader = "DEMO",
+                          .branch = "QX",
+                          .station = "DEMO",
+                          .queue = "ORDERS",
+                          .password = "demo",
+                          .portOffset = m_router->GetPortOffset()});
 
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);

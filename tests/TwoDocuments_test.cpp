@@ -22,6 +22,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -42,21 +43,13 @@ struct TraderStation {
     if (router->Start(0) != 0)
       return false;
     doc = std::make_unique<qel::CBarDoc>();
-    doc->Session().SetTraderName(trader);
-    doc->Session().SetBranch(branch);
-    doc->Session().SetStationId("STA" + trader);
-    doc->Session().SetQueToView("ORDERS");
-    doc->Side().SetPorts(ports.Ports());
-    doc->Side().InstallAppliers();
-    doc->Side().SetApplierPorts(ports.Ports());
-    qel::RouterSettings settings;
-    settings.rtrMachine = "127.0.0.1";
-    settings.routerPortOffset = router->GetPortOffset();
-    doc->Router().ApplySettings(settings);
-    doc->Router().SetPassword("pw");
-    doc->Router().CreateOrderRouterClient();
-    doc->ConfigureRouterClient();
-    doc->Router().StartTimers();
+    testkit::LogOnDocument(*doc, ports.Ports(),
+                           {.trader = trader,
+                            .branch = branch,
+                            .station = "STA" + trader,
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = router->GetPortOffset()});
     return true;
   }
 
