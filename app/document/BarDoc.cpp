@@ -6,6 +6,7 @@
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentDestinations.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"

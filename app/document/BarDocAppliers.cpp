@@ -8,6 +8,7 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 
+#include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderClassification.h"
@@ -32,6 +33,15 @@ void CBarDoc::State::AddAppliersModule() {
   m_orderAppliers = &m_appliersModule->Appliers();
   m_classification->SetDestinations(&m_orderAppliers->Destinations());
   m_classification->SetIgnoreList(&m_orderAppliers->MessagesToIgnore());
+  // The destination table asks the classification, the securities and the
+  // per-symbol routes ("Input" "DefaultRouteOverrides") about each symbol.
+  m_destinations = std::make_unique<DocumentDestinations>(
+      *m_classification, [this] { return m_side->GetSecurities(); },
+      [tables = m_tables.get()](const std::string &symbol) {
+        const auto found = tables->routeOverrides.find(symbol);
+        return found == tables->routeOverrides.end() ? std::string() : found->second;
+      });
+  m_orderAppliers->Destinations().SetHost(m_destinations.get());
   m_appliersModule->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(m_customers);
 }

@@ -57,6 +57,7 @@ class CurrencyQuotes;
 class DialogServices;
 class MyWindowClass;
 class OrderDocumentHooks;
+class DocumentDestinations;
 class ListingSource;
 class OrderClassification;
 class PendingCrossBook;
@@ -106,6 +107,7 @@ struct CBarDoc::State {
   // The branch, symbol and route answers (made with the modules, which ask
   // them, and gone after them) and the securities they read.
   std::unique_ptr<ListingSource> m_listings;
+  std::unique_ptr<DocumentDestinations> m_destinations;
   std::unique_ptr<OrderClassification> m_classification;
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
