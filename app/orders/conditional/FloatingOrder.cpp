@@ -228,7 +228,9 @@ bool COFloatingOrder::ChangeWorkingOrder(DotOrder &working, double price) {
     return false;
   }
   BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::UpdatePrice(): Sending Cxl/Replace.");
-  const std::string priceText = dov::FormatMoney2(price, false);
+  // The router reads the price without thousands separators.
+  std::string priceText = dov::FormatMoney2(price, false);
+  std::erase(priceText, ',');
   OrderRepricer *repricer = Manager().GetHost().GetOrderRepricer();
   if (repricer && repricer->ChangeOrderPrice(working, priceText)) {
     BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::UpdatePrice(): Change price for %s sent with tag %s.",
