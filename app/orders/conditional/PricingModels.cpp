@@ -126,11 +126,15 @@ double COPMPriceInForeignCurrency::ComputePrice() {
     rate = quoteFirst ? fx->ask : fx->bid;
   else if (!fxSide.empty() && fxSide[0] == 'S')
     rate = quoteFirst ? fx->bid : fx->ask;
+  // No quote is no price. Inverting the missing rate into 1 would price the
+  // stock at the unconverted number, in the wrong currency.
+  if (!(rate > 0))
+    return 0;
   const std::string entry = TrimBlanks(m_entryCurrency);
   const bool entryFirst = m_services.IsCurrencyQuotedBeforeUsd(entry);
   const bool stockQuotedFirst = m_services.IsCurrencyQuotedBeforeUsd(stock->quotedCurrency);
   if ((!entryFirst || stock->quotedCurrency != "USD") && (entry != "USD" || stockQuotedFirst))
-    rate = rate == 0 ? 1 : 1 / rate;
+    rate = 1 / rate;
   m_computedPrice = rate * m_price;
   return m_computedPrice;
 }
