@@ -37,9 +37,8 @@ bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order
       return false;
     }
     if (m_host.IsOutsideParentPrice(order, priceText) &&
-        !m_host.AskYesNo("Your price is outside the Master Order (" + parent +
-                             ") price, are you sure you want to continue?",
-                         ""))
+        !m_host.AskYesNo(
+            "Your price is outside the Master Order (" + parent + ") price, are you sure you want to continue?", ""))
       return false;
     if (!stingy)
       return m_host.ChangeChildPrice(order, priceText);
@@ -54,9 +53,9 @@ bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order
                        ") price, please change the price from your OMS.");
     return false;
   }
-  BugOutLog(2, kOlvBusinessLogicSource, __LINE__, "olvBusinessLogic::SendChangePrice() sending change price: %s %ld %s @ %s",
-            request.GetSideText().c_str(), static_cast<long>(request.GetQuantity()),
-            RequestSecurityKey(request, nullptr).c_str(), priceText.c_str());
+  BugOutLog(2, kOlvBusinessLogicSource, __LINE__,
+            "olvBusinessLogic::SendChangePrice() sending change price: %s %ld %s @ %s", request.GetSideText().c_str(),
+            static_cast<long>(request.GetQuantity()), RequestSecurityKey(request, nullptr).c_str(), priceText.c_str());
   return m_host.SendNewOrder(request, request.GetRoute());
 }
 

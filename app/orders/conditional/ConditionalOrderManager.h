@@ -117,9 +117,8 @@ public:
                                                 const std::string &entryCurrency, const NewOrderRequest &fxRequest,
                                                 bool tPlus3, bool blotterRow);
   // The same, with a currency order for every stock execution.
-  std::string AddFloatingOrderWithAutoFX(const NewOrderRequest &request, double price,
-                                         const std::string &entryCurrency, const NewOrderRequest &fxRequest,
-                                         bool tPlus3, bool blotterRow);
+  std::string AddFloatingOrderWithAutoFX(const NewOrderRequest &request, double price, const std::string &entryCurrency,
+                                         const NewOrderRequest &fxRequest, bool tPlus3, bool blotterRow);
   // In-progress counters the floating orders share, against re-entry.
   std::atomic<int> &FloatingUpdateCounter() { return m_floatingUpdates; }
   std::atomic<int> &AutoFxEventCounter() { return m_autoFxEvents; }

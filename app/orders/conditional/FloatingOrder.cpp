@@ -54,8 +54,6 @@ private:
 
 } // namespace
 
-// The item routing the events of an order back to its floating order: every
-// earlier "CO" item goes, " CO-" and the tag follow.
 std::string WithFloatingTag(const std::string &text, const std::string &tag) {
   std::string tagged = TrimmedText(RemoveTokenValue(text, "CO") + " CO-" + tag);
   if (tagged.size() > kOrderTextWidth)
@@ -65,8 +63,8 @@ std::string WithFloatingTag(const std::string &text, const std::string &tag) {
 
 COFloatingOrder::COFloatingOrder(ConditionalOrderManager &manager, FloatingOrderServices &services,
                                  const NewOrderRequest &request, std::unique_ptr<COPricingModel> model)
-    : ConditionalOrder(manager, &request), m_services(services),
-      m_request(std::make_unique<NewOrderRequest>(request)), m_model(std::move(model)) {
+    : ConditionalOrder(manager, &request), m_services(services), m_request(std::make_unique<NewOrderRequest>(request)),
+      m_model(std::move(model)) {
   BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::COFloatingOrder() called");
   if (m_model)
     m_model->SetFloatingOrder(this);
@@ -233,8 +231,9 @@ bool COFloatingOrder::ChangeWorkingOrder(DotOrder &working, double price) {
   std::erase(priceText, ',');
   OrderRepricer *repricer = Manager().GetHost().GetOrderRepricer();
   if (repricer && repricer->ChangeOrderPrice(working, priceText)) {
-    BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::UpdatePrice(): Change price for %s sent with tag %s.",
-              priceText.c_str(), m_tag.c_str());
+    BugOutLog(4, kFloatingOrderSource, __LINE__,
+              "COFloatingOrder::UpdatePrice(): Change price for %s sent with tag %s.", priceText.c_str(),
+              m_tag.c_str());
     return true;
   }
   BugOutLog(4, kFloatingOrderSource, __LINE__,

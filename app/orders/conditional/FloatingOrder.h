@@ -15,6 +15,11 @@ class COPricingModel;
 class DotOrder;
 class FloatingOrderServices;
 
+// The order text routing the events of an order back to its floating order:
+// every earlier "CO" item removed, " CO-" and the tag appended, at most 95
+// characters.
+std::string WithFloatingTag(const std::string &text, const std::string &tag);
+
 class COFloatingOrder : public ConditionalOrder {
 public:
   // The order owns the model; services outlive it (they are the document's).

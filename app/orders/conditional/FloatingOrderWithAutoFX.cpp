@@ -20,8 +20,6 @@
 
 namespace qel {
 
-std::string WithFloatingTag(const std::string &text, const std::string &tag);
-
 namespace {
 
 constexpr const char *kAutoFxSource = "COFloatingOrderWithAutoFX";
@@ -42,8 +40,7 @@ private:
 
 } // namespace
 
-COFloatingOrderWithAutoFX::COFloatingOrderWithAutoFX(ConditionalOrderManager &manager,
-                                                     FloatingOrderServices &services,
+COFloatingOrderWithAutoFX::COFloatingOrderWithAutoFX(ConditionalOrderManager &manager, FloatingOrderServices &services,
                                                      const NewOrderRequest &stockRequest,
                                                      const NewOrderRequest &fxRequest, std::string entryCurrency,
                                                      bool tPlus3, std::unique_ptr<COPricingModel> model)
@@ -286,8 +283,8 @@ std::string ConditionalOrderManager::AddFloatingOrderWithAutoFX(const NewOrderRe
   auto model =
       std::make_unique<COPMPriceInForeignCurrency>(*services, &request, price, entryCurrency, &fxRequest, tPlus3);
   return KeepFloating(*this,
-                      std::make_unique<COFloatingOrderWithAutoFX>(*this, *services, request, fxRequest,
-                                                                  entryCurrency, tPlus3, std::move(model)),
+                      std::make_unique<COFloatingOrderWithAutoFX>(*this, *services, request, fxRequest, entryCurrency,
+                                                                  tPlus3, std::move(model)),
                       blotterRow);
 }
 

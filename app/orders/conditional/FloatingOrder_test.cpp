@@ -79,8 +79,8 @@ protected:
     auto model = std::make_unique<ScriptedModel>();
     m_model = model.get();
     m_model->buy = m_model->sell = price;
-    auto order = std::make_unique<COFloatingOrder>(*m_manager, m_host.services, Request(symbol, side),
-                                                   std::move(model));
+    auto order =
+        std::make_unique<COFloatingOrder>(*m_manager, m_host.services, Request(symbol, side), std::move(model));
     COFloatingOrder *raw = order.get();
     return m_manager->AddConditionalOrder(std::move(order), false).empty() ? nullptr : raw;
   }
@@ -153,8 +153,7 @@ struct RoundingCase {
   double expected;
 };
 
-class FloatingRounding : public FloatingOrderTest, public ::testing::WithParamInterface<RoundingCase> {
-};
+class FloatingRounding : public FloatingOrderTest, public ::testing::WithParamInterface<RoundingCase> {};
 
 TEST_P(FloatingRounding, PriceGoesOnTheTickForTheSide) {
   const RoundingCase &c = GetParam();
@@ -217,8 +216,7 @@ struct RouterEventCase {
   const char *expected;
 };
 
-class FloatingRouterEvent : public FloatingOrderTest, public ::testing::WithParamInterface<RouterEventCase> {
-};
+class FloatingRouterEvent : public FloatingOrderTest, public ::testing::WithParamInterface<RouterEventCase> {};
 
 TEST_P(FloatingRouterEvent, WorkingOrderEventGivesItsState) {
   const RouterEventCase &c = GetParam();
@@ -235,15 +233,16 @@ TEST_P(FloatingRouterEvent, WorkingOrderEventGivesItsState) {
   EXPECT_EQ(m_model->updates, updates + (order->GetState(nullptr) == kCoActive ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, FloatingRouterEvent,
-    ::testing::Values(RouterEventCase{"FillOfTheRestIsDone", kCoeExecution, 0, 100, "", "2 Done"},
-                      RouterEventCase{"PartialFillWorks", kCoeExecution, 0, 40, "", "0 Started"},
-                      RouterEventCase{"RouterCancelIsUnsolicited", kCoeOrderState, kOrderCancelledInFull, 0, "",
-                                      "3 Unsolicited cancel"},
-                      RouterEventCase{"UnexpectedRejectIsIgnored", kCoeOrderState, kOrderRejected, 0, "no",
-                                      "0 Started"}),
-    [](const ::testing::TestParamInfo<RouterEventCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, FloatingRouterEvent,
+                         ::testing::Values(RouterEventCase{"FillOfTheRestIsDone", kCoeExecution, 0, 100, "", "2 Done"},
+                                           RouterEventCase{"PartialFillWorks", kCoeExecution, 0, 40, "", "0 Started"},
+                                           RouterEventCase{"RouterCancelIsUnsolicited", kCoeOrderState,
+                                                           kOrderCancelledInFull, 0, "", "3 Unsolicited cancel"},
+                                           RouterEventCase{"UnexpectedRejectIsIgnored", kCoeOrderState, kOrderRejected,
+                                                           0, "no", "0 Started"}),
+                         [](const ::testing::TestParamInfo<RouterEventCase> &info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(FloatingOrderTest, RejectOfThePendingFirstOrderFailsTheOrder) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);
@@ -323,8 +322,8 @@ TEST_F(FloatingOrderTest, ManagerMakesFloatingOrdersWithTheGateClosed) {
   ASSERT_EQ(m_host.services.sentOrders.size(), 1U);
   EXPECT_DOUBLE_EQ(m_host.services.sentOrders.front().GetLimitPrice(), 10);
   m_host.withServices = false;
-  EXPECT_TRUE(m_manager->AddFloatingOrderInForeignCurrency(Request("IBM", "BUY"), 1000, "JPY", fx, false, false)
-                  .empty());
+  EXPECT_TRUE(
+      m_manager->AddFloatingOrderInForeignCurrency(Request("IBM", "BUY"), 1000, "JPY", fx, false, false).empty());
 }
 
 // ---------------------------------------------------------------- automatic FX
@@ -395,7 +394,8 @@ TEST_F(AutoFxTest, PenceAreCountedInPounds) {
 }
 
 TEST_F(AutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
-  COFloatingOrderWithAutoFX *order = StartAutoFx("BMW-D", {.currency = "EUR", .quotedCurrency = "EUR"}, "EUR/USD", true);
+  COFloatingOrderWithAutoFX *order =
+      StartAutoFx("BMW-D", {.currency = "EUR", .quotedCurrency = "EUR"}, "EUR/USD", true);
   ASSERT_NE(order, nullptr);
   DotOrder &stock = AckLast(1, "80");
   m_manager->OnExecution(&stock, 40, 50);

@@ -144,8 +144,8 @@ std::string COPMPriceInForeignCurrency::GetDescription() const {
   if (!m_stockSymbol.empty())
     if (const std::optional<FloatingSecurity> stock = m_services.FindOrAddSecurity(m_stockSymbol))
       stockCurrency = stock->quotedCurrency;
-  return "LimitPrice(" + dov::FormatPriceText(m_computedPrice) + " " + stockCurrency + "," + dov::FormatPriceText(m_price) +
-         " " + m_entryCurrency + ")";
+  return "LimitPrice(" + dov::FormatPriceText(m_computedPrice) + " " + stockCurrency + "," +
+         dov::FormatPriceText(m_price) + " " + m_entryCurrency + ")";
 }
 
 } // namespace qel

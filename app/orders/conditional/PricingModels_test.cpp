@@ -68,8 +68,8 @@ TEST_P(ForeignCurrencyModel, ConvertsThroughTheSideOfTheQuote) {
   const ForeignCase &c = GetParam();
   dov::ScopedBugOut log;
   FakeFloatingOrderServices services;
-  services.securities[c.stockSymbol] = {.bid = 0, .ask = 0, .currency = c.stockCurrency,
-                                        .quotedCurrency = c.stockCurrency};
+  services.securities[c.stockSymbol] = {
+      .bid = 0, .ask = 0, .currency = c.stockCurrency, .quotedCurrency = c.stockCurrency};
   const NewOrderRequest fx = PricingRequest(c.fxPair, c.fxSide);
   services.securities[CurrencyQuoteSymbol(fx, false)] = {.bid = c.bid, .ask = c.ask};
   const NewOrderRequest stock = PricingRequest(c.stockSymbol, "BUY");

@@ -31,9 +31,7 @@ public:
     const auto found = tickRounding.find(symbol);
     return found == tickRounding.end() ? 0 : found->second;
   }
-  bool IsCurrencyQuotedBeforeUsd(const std::string &currency) override {
-    return quotedBeforeUsd.count(currency) != 0;
-  }
+  bool IsCurrencyQuotedBeforeUsd(const std::string &currency) override { return quotedBeforeUsd.count(currency) != 0; }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) override {
     return from == to || to.empty() ? 1 : dollarRate;
   }
