@@ -29,9 +29,9 @@ struct PriceChangeCase {
   size_t messages;
 };
 
-class OlvBusinessLogicTest : public ::testing::TestWithParam<PriceChangeCase> {
+class BlotterLogicTest : public ::testing::TestWithParam<PriceChangeCase> {
 protected:
-  OlvBusinessLogicTest() : m_record(std::make_unique<OrderData>()), m_order(m_record.get()) {
+  BlotterLogicTest() : m_record(std::make_unique<OrderData>()), m_order(m_record.get()) {
     m_record->branch = "ABC";
     m_record->sequence = 12;
     m_record->symbol = "IBM";
@@ -44,7 +44,7 @@ protected:
   DotOrderImpl m_order;
 };
 
-TEST_P(OlvBusinessLogicTest, ChoosesThePathOfTheChange) {
+TEST_P(BlotterLogicTest, ChoosesThePathOfTheChange) {
   const PriceChangeCase &c = GetParam();
   m_host.child = c.child;
   m_host.stingy = c.stingy;
@@ -63,7 +63,7 @@ TEST_P(OlvBusinessLogicTest, ChoosesThePathOfTheChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, OlvBusinessLogicTest,
+    Paths, BlotterLogicTest,
     ::testing::Values(
         PriceChangeCase{"PlainReplace", false, false, false, false, false, true, "P1", true, 1, 0, 0, 0, 0},
         PriceChangeCase{"ChildThroughParent", true, false, false, false, false, true, "P1", true, 0, 1, 0, 0, 0},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         PriceChangeCase{"OmsParentOutside", false, false, true, true, false, true, "P1", false, 0, 0, 0, 0, 1}),
     [](const ::testing::TestParamInfo<PriceChangeCase> &info) { return std::string(info.param.name); });
 
-TEST(OlvBusinessLogic, ReplaceCarriesTheNewPriceAndARefusedSendIsFalse) {
+TEST(BlotterLogic, ReplaceCarriesTheNewPriceAndARefusedSendIsFalse) {
   dov::ScopedBugOut log;
   FakeBlotterLogicHost host;
   olvBusinessLogic logic(host);

@@ -1,6 +1,7 @@
 #include "app/orders/conditional/FloatingOrder.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,15 @@ std::string WithFloatingTag(const std::string &text, const std::string &tag) {
   if (tagged.size() > kOrderTextWidth)
     tagged.resize(kOrderTextWidth);
   return tagged;
+}
+
+bool ReadExecutionQuantity(double quantity, int &count) {
+  if (!std::isfinite(quantity) || quantity < 1 || quantity > static_cast<double>(INT_MAX)) {
+    BugOutLog(1, kFloatingOrderSource, __LINE__, "COFloatingOrder: execution quantity %g refused", quantity);
+    return false;
+  }
+  count = static_cast<int>(quantity);
+  return true;
 }
 
 COFloatingOrder::COFloatingOrder(ConditionalOrderManager &manager, FloatingOrderServices &services,
@@ -268,10 +278,11 @@ bool COFloatingOrder::ProcessStockEvent(const ConditionalOrderEvent &event) {
   switch (event.GetType()) {
   case kCoeExecution: {
     const auto &data = static_cast<const COEExecution &>(event).GetData();
-    if (!data.order)
+    int quantity = 0;
+    if (!data.order || !ReadExecutionQuantity(data.quantity, quantity))
       return true;
     if (data.order->IsStock() && !m_currentOrderName.empty() && data.order->GetOrderKey() == m_currentOrderName) {
-      if (static_cast<long>(data.quantity) == data.order->GetLeavesQuantity())
+      if (quantity == data.order->GetLeavesQuantity())
         SetState(kCoDone, "Done");
     } else {
       BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::ProcessEvent() Unknown execution: %s",

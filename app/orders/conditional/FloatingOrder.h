@@ -4,6 +4,7 @@
 // (cancel/replace through the blotter's change-price path) whenever the
 // price moves to another cent. The automatic-FX kind adds the currency trade
 // that pays for every stock execution.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class FloatingOrderServices;
 // every earlier "CO" item removed, " CO-" and the tag appended, at most 95
 // characters.
 std::string WithFloatingTag(const std::string &text, const std::string &tag);
+// An execution's quantity as a share count: false (logged) for one that is
+// not a whole positive count of the int range, which nothing may act on.
+bool ReadExecutionQuantity(double quantity, int &count);
 
 class COFloatingOrder : public ConditionalOrder {
 public:
@@ -95,23 +99,23 @@ public:
 
   int GetFxState() const { return m_fxState; }
   int GetStockState() const { return m_stockState; }
-  int GetFxFilled() const { return m_fxFilled; }
-  int GetFxSent() const { return m_fxSent; }
+  int64_t GetFxFilled() const { return m_fxFilled; }
+  int64_t GetFxSent() const { return m_fxSent; }
 
 private:
   void OnFxState(const COEOrderStateData &data);
   void SetFxFailed(const char *why);
 
   std::unique_ptr<NewOrderRequest> m_fxRequest;
-  int m_fxFilled = 0;
+  int64_t m_fxFilled = 0;
   int m_fxQuantity = 0;
-  int m_fxSent = 0; // currency quantity sent (resends excluded)
+  int64_t m_fxSent = 0; // currency quantity sent (resends excluded)
   int m_fxRetries = 0;
   int m_fxState = kCoActive;
   int m_stockState = kCoActive;
   std::string m_entryCurrency;
   std::string m_stockSymbol;
-  int m_stockFilled = 0;
+  int64_t m_stockFilled = 0;
   bool m_tPlus3;
 };
 

@@ -80,18 +80,19 @@ bool COFloatingOrderWithAutoFX::ProcessEvent(const ConditionalOrderEvent &event)
   switch (event.GetType()) {
   case kCoeExecution: {
     const auto &data = static_cast<const COEExecution &>(event).GetData();
-    if (!data.order)
+    int quantity = 0;
+    if (!data.order || !ReadExecutionQuantity(data.quantity, quantity))
       return true;
-    const bool completes = static_cast<long>(data.quantity) == data.order->GetLeavesQuantity();
+    const bool completes = quantity == data.order->GetLeavesQuantity();
     if (data.order->GetSymbol() == m_stockSymbol) {
-      m_stockFilled += static_cast<int>(data.quantity);
+      m_stockFilled += quantity;
       if (completes)
         m_stockState = kCoDone;
       if (!SendFXOrder(&data, nullptr))
         SetFxFailed("not sent after a stock execution");
     } else {
       m_fxRetries = 0;
-      m_fxFilled += static_cast<int>(data.quantity);
+      m_fxFilled += quantity;
       // Done only when every currency quantity sent is filled and the stock
       // will bring no more: an early fill of one currency order must not
       // end the leg while later executions still need paying for.

@@ -50,7 +50,7 @@ struct FloatingRouterOrder {
   DotOrderImpl order{record.get()};
 };
 
-class FloatingOrderTest : public ::testing::Test {
+class ConditionalFloatingOrderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     plat::SetLoop(&m_loop);
@@ -128,7 +128,7 @@ protected:
   std::vector<std::unique_ptr<FloatingRouterOrder>> m_routerOrders;
 };
 
-TEST_F(FloatingOrderTest, FirstOrderCarriesTheTagThatRoutesItsEventsBack) {
+TEST_F(ConditionalFloatingOrderTest, FirstOrderCarriesTheTagThatRoutesItsEventsBack) {
   COFloatingOrder *order = Start("IBM", "BUY", 10.25);
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(StateOf(*order), "0 Started");
@@ -153,9 +153,10 @@ struct RoundingCase {
   double expected;
 };
 
-class FloatingRounding : public FloatingOrderTest, public ::testing::WithParamInterface<RoundingCase> {};
+class ConditionalFloatingRounding : public ConditionalFloatingOrderTest,
+                                    public ::testing::WithParamInterface<RoundingCase> {};
 
-TEST_P(FloatingRounding, PriceGoesOnTheTickForTheSide) {
+TEST_P(ConditionalFloatingRounding, PriceGoesOnTheTickForTheSide) {
   const RoundingCase &c = GetParam();
   if (c.tickRule > 0)
     m_host.services.tickRounding[c.symbol] = c.tickRule;
@@ -165,7 +166,7 @@ TEST_P(FloatingRounding, PriceGoesOnTheTickForTheSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sides, FloatingRounding,
+    Sides, ConditionalFloatingRounding,
     ::testing::Values(RoundingCase{"BuyRoundsDown", "IBM", "BUY", 10.004, 0, 10.00},
                       RoundingCase{"SellRoundsUp", "IBM", "SL", 10.004, 0, 10.01},
                       RoundingCase{"SuffixBuyDown", "VOD-L", "BUY", 10.006, 0, 10.00},
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundingCase{"SecurityRuleWins", "XYZ", "BUY", 10.004, 10.05, 10.05}),
     [](const ::testing::TestParamInfo<RoundingCase> &info) { return std::string(info.param.name); });
 
-TEST_F(FloatingOrderTest, MoveWithinTheSameCentSendsNothing) {
+TEST_F(ConditionalFloatingOrderTest, MoveWithinTheSameCentSendsNothing) {
   ASSERT_NE(Start("IBM", "BUY", 10.004), nullptr);
   DotOrder &working = AckLast(1, "10");
   Move(10.006); // 10.00 again
@@ -186,7 +187,7 @@ TEST_F(FloatingOrderTest, MoveWithinTheSameCentSendsNothing) {
   EXPECT_EQ(m_host.services.sentOrders.size(), 1U); // moved, never sent anew
 }
 
-TEST_F(FloatingOrderTest, PriceArrivingWhileAnOrderIsOutWaitsForTheAck) {
+TEST_F(ConditionalFloatingOrderTest, PriceArrivingWhileAnOrderIsOutWaitsForTheAck) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);
   Move(10.50);
   EXPECT_EQ(m_host.services.sentOrders.size(), 1U);
@@ -198,7 +199,7 @@ TEST_F(FloatingOrderTest, PriceArrivingWhileAnOrderIsOutWaitsForTheAck) {
   EXPECT_NE(m_host.repricer.changes.front().find(" 10.50"), std::string::npos);
 }
 
-TEST_F(FloatingOrderTest, PricesAboveAThousandGoWithoutSeparators) {
+TEST_F(ConditionalFloatingOrderTest, PricesAboveAThousandGoWithoutSeparators) {
   ASSERT_NE(Start("BRK", "BUY", 1234), nullptr);
   AckLast(1, "1234");
   Move(1250.5);
@@ -216,9 +217,10 @@ struct RouterEventCase {
   const char *expected;
 };
 
-class FloatingRouterEvent : public FloatingOrderTest, public ::testing::WithParamInterface<RouterEventCase> {};
+class ConditionalFloatingRouterEvent : public ConditionalFloatingOrderTest,
+                                       public ::testing::WithParamInterface<RouterEventCase> {};
 
-TEST_P(FloatingRouterEvent, WorkingOrderEventGivesItsState) {
+TEST_P(ConditionalFloatingRouterEvent, WorkingOrderEventGivesItsState) {
   const RouterEventCase &c = GetParam();
   COFloatingOrder *order = Start("IBM", "BUY", 10);
   DotOrder &working = AckLast(1, "10");
@@ -233,18 +235,20 @@ TEST_P(FloatingRouterEvent, WorkingOrderEventGivesItsState) {
   EXPECT_EQ(m_model->updates, updates + (order->GetState(nullptr) == kCoActive ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, FloatingRouterEvent,
-                         ::testing::Values(RouterEventCase{"FillOfTheRestIsDone", kCoeExecution, 0, 100, "", "2 Done"},
-                                           RouterEventCase{"PartialFillWorks", kCoeExecution, 0, 40, "", "0 Started"},
-                                           RouterEventCase{"RouterCancelIsUnsolicited", kCoeOrderState,
-                                                           kOrderCancelledInFull, 0, "", "3 Unsolicited cancel"},
-                                           RouterEventCase{"UnexpectedRejectIsIgnored", kCoeOrderState, kOrderRejected,
-                                                           0, "no", "0 Started"}),
-                         [](const ::testing::TestParamInfo<RouterEventCase> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Events, ConditionalFloatingRouterEvent,
+    ::testing::Values(RouterEventCase{"FillOfTheRestIsDone", kCoeExecution, 0, 100, "", "2 Done"},
+                      RouterEventCase{"PartialFillWorks", kCoeExecution, 0, 40, "", "0 Started"},
+                      // Quantities no count can be are refused, never bent into one.
+                      RouterEventCase{"NegativeFillRefused", kCoeExecution, 0, -100, "", "0 Started"},
+                      RouterEventCase{"HugeFillRefused", kCoeExecution, 0, 1e300, "", "0 Started"},
+                      RouterEventCase{"RouterCancelIsUnsolicited", kCoeOrderState, kOrderCancelledInFull, 0, "",
+                                      "3 Unsolicited cancel"},
+                      RouterEventCase{"UnexpectedRejectIsIgnored", kCoeOrderState, kOrderRejected, 0, "no",
+                                      "0 Started"}),
+    [](const ::testing::TestParamInfo<RouterEventCase> &info) { return std::string(info.param.name); });
 
-TEST_F(FloatingOrderTest, RejectOfThePendingFirstOrderFailsTheOrder) {
+TEST_F(ConditionalFloatingOrderTest, RejectOfThePendingFirstOrderFailsTheOrder) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);
   // Rejected before any acknowledgement named it.
   DotOrder &rejected = RouterOrder(m_host.services.sentOrders.back(), 1);
@@ -255,7 +259,7 @@ TEST_F(FloatingOrderTest, RejectOfThePendingFirstOrderFailsTheOrder) {
   EXPECT_EQ(m_host.services.sentOrders.size(), 1U);
 }
 
-TEST_F(FloatingOrderTest, RejectedPriceChangeKeepsTheOrderFloating) {
+TEST_F(ConditionalFloatingOrderTest, RejectedPriceChangeKeepsTheOrderFloating) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);
   AckLast(1, "10");
   Move(10.5);
@@ -268,7 +272,7 @@ TEST_F(FloatingOrderTest, RejectedPriceChangeKeepsTheOrderFloating) {
   EXPECT_EQ(m_host.repricer.changes.size(), 2U);
 }
 
-TEST_F(FloatingOrderTest, CancelWhileAChangeIsOutWaitsForItsAck) {
+TEST_F(ConditionalFloatingOrderTest, CancelWhileAChangeIsOutWaitsForItsAck) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);
   AckLast(1, "10");
   Move(10.5);
@@ -284,7 +288,7 @@ TEST_F(FloatingOrderTest, CancelWhileAChangeIsOutWaitsForItsAck) {
   EXPECT_FALSE(m_manager->HasLiveOrders());
 }
 
-TEST_F(FloatingOrderTest, RefusalsOfTheSendPath) {
+TEST_F(ConditionalFloatingOrderTest, RefusalsOfTheSendPath) {
   m_host.services.sendResult = false;
   COFloatingOrder *failed = Start("IBM", "BUY", 10);
   EXPECT_EQ(StateOf(*failed), "3 Failed to send order");
@@ -307,7 +311,7 @@ TEST_F(FloatingOrderTest, RefusalsOfTheSendPath) {
   EXPECT_EQ(StateOf(*order), "0 Started");
 }
 
-TEST_F(FloatingOrderTest, ManagerMakesFloatingOrdersWithTheGateClosed) {
+TEST_F(ConditionalFloatingOrderTest, ManagerMakesFloatingOrdersWithTheGateClosed) {
   m_host.gateOpen = false;
   m_host.services.securities["IBM"] = {.currency = "", .quotedCurrency = "USD"};
   m_host.services.securities["USD/JPY_Q5"] = {.bid = 100, .ask = 125};
@@ -328,7 +332,7 @@ TEST_F(FloatingOrderTest, ManagerMakesFloatingOrdersWithTheGateClosed) {
 
 // ---------------------------------------------------------------- automatic FX
 
-class AutoFxTest : public FloatingOrderTest {
+class ConditionalAutoFxTest : public ConditionalFloatingOrderTest {
 protected:
   COFloatingOrderWithAutoFX *StartAutoFx(const std::string &symbol, const FloatingSecurity &stock,
                                          const std::string &pair, bool tPlus3 = false) {
@@ -348,7 +352,7 @@ protected:
   }
 };
 
-TEST_F(AutoFxTest, EachStockExecutionBuysItsCurrencyAndDoneNeedsBothLegs) {
+TEST_F(ConditionalAutoFxTest, EachStockExecutionBuysItsCurrencyAndDoneNeedsBothLegs) {
   COFloatingOrderWithAutoFX *order = StartAutoFx("BMW-D", {.currency = "EUR", .quotedCurrency = "EUR"}, "EUR/USD");
   ASSERT_NE(order, nullptr);
   // 100 dollars at the EUR/USD ask of 1.25 is 80 euros.
@@ -384,7 +388,7 @@ TEST_F(AutoFxTest, EachStockExecutionBuysItsCurrencyAndDoneNeedsBothLegs) {
   EXPECT_EQ(text.find("T+3"), std::string::npos);
 }
 
-TEST_F(AutoFxTest, PenceAreCountedInPounds) {
+TEST_F(ConditionalAutoFxTest, PenceAreCountedInPounds) {
   COFloatingOrderWithAutoFX *order = StartAutoFx("VOD-L", {.currency = "GBX", .quotedCurrency = "GBX"}, "GBP/USD");
   ASSERT_NE(order, nullptr);
   DotOrder &stock = AckLast(1, "80");
@@ -393,7 +397,7 @@ TEST_F(AutoFxTest, PenceAreCountedInPounds) {
   EXPECT_EQ(m_host.services.currencyOrders[0].quantity, 123);
 }
 
-TEST_F(AutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
+TEST_F(ConditionalAutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
   COFloatingOrderWithAutoFX *order =
       StartAutoFx("BMW-D", {.currency = "EUR", .quotedCurrency = "EUR"}, "EUR/USD", true);
   ASSERT_NE(order, nullptr);
@@ -417,7 +421,7 @@ TEST_F(AutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
   EXPECT_EQ(m_host.services.currencyOrders.size(), 2U);
 }
 
-TEST_F(AutoFxTest, MissingCurrencyQuoteFailsTheLeg) {
+TEST_F(ConditionalAutoFxTest, MissingCurrencyQuoteFailsTheLeg) {
   COFloatingOrderWithAutoFX *order = StartAutoFx("BMW-D", {.currency = "EUR", .quotedCurrency = "EUR"}, "EUR/USD");
   ASSERT_NE(order, nullptr);
   DotOrder &stock = AckLast(1, "80");

@@ -25,7 +25,7 @@ public:
   int calculations = 0;
 };
 
-TEST(PricingModels, BasketFairPriceIsTheIndexLessOrPlusTheOffset) {
+TEST(ConditionalPricingModels, BasketFairPriceIsTheIndexLessOrPlusTheOffset) {
   FakeFloatingOrderServices services;
   PricingBasket basket;
   COPMBasketFairPrice model(services, basket, 0.05);
@@ -62,9 +62,9 @@ struct ForeignCase {
   double expected; // for a price of 10
 };
 
-class ForeignCurrencyModel : public ::testing::TestWithParam<ForeignCase> {};
+class ConditionalForeignCurrencyModel : public ::testing::TestWithParam<ForeignCase> {};
 
-TEST_P(ForeignCurrencyModel, ConvertsThroughTheSideOfTheQuote) {
+TEST_P(ConditionalForeignCurrencyModel, ConvertsThroughTheSideOfTheQuote) {
   const ForeignCase &c = GetParam();
   dov::ScopedBugOut log;
   FakeFloatingOrderServices services;
@@ -79,7 +79,7 @@ TEST_P(ForeignCurrencyModel, ConvertsThroughTheSideOfTheQuote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sides, ForeignCurrencyModel,
+    Sides, ConditionalForeignCurrencyModel,
     ::testing::Values(
         // Yen stock priced in dollars: selling yen for it takes the ask, no inversion.
         ForeignCase{"YenStockInDollarsSellTakesAsk", "7203-T", "JPY", "USD", "USD/JPY", "S", 150, 151, 1510},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"MissingQuoteGivesNoPrice", "IBM", "USD", "JPY", "USD/JPY", "B", 0, 0, 0}),
     [](const ::testing::TestParamInfo<ForeignCase> &info) { return std::string(info.param.name); });
 
-TEST(PricingModels, ForeignCurrencyModelKeepsThePriceItWasGivenBefore) {
+TEST(ConditionalPricingModels, ForeignCurrencyModelKeepsThePriceItWasGivenBefore) {
   FakeFloatingOrderServices services;
   const NewOrderRequest stock = PricingRequest("IBM", "BUY");
   const NewOrderRequest fx = PricingRequest("USD/JPY", "B");
@@ -117,7 +117,7 @@ TEST(PricingModels, ForeignCurrencyModelKeepsThePriceItWasGivenBefore) {
   EXPECT_EQ(noFx.ComputePrice(), 0);
 }
 
-TEST(PricingModels, QuoteSymbolOfTheCurrencyPair) {
+TEST(ConditionalPricingModels, QuoteSymbolOfTheCurrencyPair) {
   const NewOrderRequest fx = PricingRequest("USD/JPY CURRENCY", "B");
   EXPECT_EQ(CurrencyQuoteSymbol(fx, false), "USD/JPY_Q5");
   EXPECT_EQ(CurrencyQuoteSymbol(fx, true), "USD/JPY_Q5_TT+3");
