@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         PriceChangeCase{"StingyConfirmedNo", false, true, false, false, true, false, "P1", false, 0, 0, 0, 1, 0},
         PriceChangeCase{"StingyChildCancels", true, true, false, false, true, true, "P1", true, 0, 0, 1, 1, 0},
         PriceChangeCase{"OmsParentOutside", false, false, true, true, false, true, "P1", false, 0, 0, 0, 0, 1}),
-    [](const ::testing::TestParamInfo<PriceChangeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PriceChangeCase> &row) { return std::string(row.param.name); });
 
 TEST(BlotterLogic, ReplaceCarriesTheNewPriceAndARefusedSendIsFalse) {
   dov::ScopedBugOut log;

@@ -13,6 +13,8 @@
 namespace qel {
 
 class COPricingModel;
+struct COEExecutionData;
+struct COEOrderStateData;
 class DotOrder;
 class FloatingOrderServices;
 

@@ -165,16 +165,16 @@ TEST_P(ConditionalFloatingRounding, PriceGoesOnTheTickForTheSide) {
   EXPECT_DOUBLE_EQ(m_host.services.sentOrders.front().GetLimitPrice(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, ConditionalFloatingRounding,
-    ::testing::Values(RoundingCase{"BuyRoundsDown", "IBM", "BUY", 10.004, 0, 10.00},
-                      RoundingCase{"SellRoundsUp", "IBM", "SL", 10.004, 0, 10.01},
-                      RoundingCase{"SuffixBuyDown", "VOD-L", "BUY", 10.006, 0, 10.00},
-                      RoundingCase{"SuffixSellUp", "VOD-L", "SL", 10.004, 0, 10.01},
-                      // The suffix always takes the cent, whatever the security's rule.
-                      RoundingCase{"SuffixIgnoresSecurityRule", "VOD-L", "BUY", 10.004, 10.05, 10.00},
-                      RoundingCase{"SecurityRuleWins", "XYZ", "BUY", 10.004, 10.05, 10.05}),
-    [](const ::testing::TestParamInfo<RoundingCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, ConditionalFloatingRounding,
+                         ::testing::Values(RoundingCase{"BuyRoundsDown", "IBM", "BUY", 10.004, 0, 10.00},
+                                           RoundingCase{"SellRoundsUp", "IBM", "SL", 10.004, 0, 10.01},
+                                           RoundingCase{"SuffixBuyDown", "VOD-L", "BUY", 10.006, 0, 10.00},
+                                           RoundingCase{"SuffixSellUp", "VOD-L", "SL", 10.004, 0, 10.01},
+                                           // The suffix always takes the cent, whatever the security's rule.
+                                           RoundingCase{"SuffixIgnoresSecurityRule", "VOD-L", "BUY", 10.004, 10.05,
+                                                        10.00},
+                                           RoundingCase{"SecurityRuleWins", "XYZ", "BUY", 10.004, 10.05, 10.05}),
+                         [](const ::testing::TestParamInfo<RoundingCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ConditionalFloatingOrderTest, MoveWithinTheSameCentSendsNothing) {
   ASSERT_NE(Start("IBM", "BUY", 10.004), nullptr);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "3 Unsolicited cancel"},
                       RouterEventCase{"UnexpectedRejectIsIgnored", kCoeOrderState, kOrderRejected, 0, "no",
                                       "0 Started"}),
-    [](const ::testing::TestParamInfo<RouterEventCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RouterEventCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ConditionalFloatingOrderTest, RejectOfThePendingFirstOrderFailsTheOrder) {
   COFloatingOrder *order = Start("IBM", "BUY", 10);

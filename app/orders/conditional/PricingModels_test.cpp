@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"UnknownSideGivesNoPrice", "IBM", "USD", "JPY", "USD/JPY", "X", 100, 125, 0},
         // A missing quote is no price, never the unconverted number.
         ForeignCase{"MissingQuoteGivesNoPrice", "IBM", "USD", "JPY", "USD/JPY", "B", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<ForeignCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ForeignCase> &row) { return std::string(row.param.name); });
 
 TEST(ConditionalPricingModels, ForeignCurrencyModelKeepsThePriceItWasGivenBefore) {
   FakeFloatingOrderServices services;
