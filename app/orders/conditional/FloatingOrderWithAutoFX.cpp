@@ -47,7 +47,9 @@ COFloatingOrderWithAutoFX::COFloatingOrderWithAutoFX(ConditionalOrderManager &ma
     : COFloatingOrder(manager, services, stockRequest, std::move(model)),
       m_fxRequest(std::make_unique<NewOrderRequest>(fxRequest)), m_fxQuantity(fxRequest.GetQuantity()),
       m_entryCurrency(std::move(entryCurrency)), m_stockSymbol(stockRequest.GetSymbol()), m_tPlus3(tPlus3) {
-  m_fxRequest->SetBasketID(GetId().substr(0, 7));
+  // The request's group id (its "G" item, 7 characters) ties the currency
+  // orders to this order in the router's records.
+  m_fxRequest->SetPingID(GetId().substr(0, 7));
 }
 
 COFloatingOrderWithAutoFX::~COFloatingOrderWithAutoFX() = default;

@@ -382,10 +382,15 @@ TEST_F(ConditionalAutoFxTest, EachStockExecutionBuysItsCurrencyAndDoneNeedsBothL
   EXPECT_EQ(order->GetFxState(), kCoDone);
   EXPECT_EQ(StateOf(*order), "2 Done");
 
+  // A fill-or-kill currency order, its id numbered by the router.
   const std::string &text = m_host.services.currencyOrders[0].text;
-  for (const char *part : {"FOR", "Pending", "C1G-BR1-!SEQ!"})
+  for (const std::string &part :
+       {std::string("35=\"D\""), std::string("40=\"F\""), std::string("167=\"FOR\""), std::string("21=\"1\""),
+        std::string("59=\"4\""), std::string("58=\"Pending\""), std::string("11=\"C1G-BR1-!SEQ!\""),
+        std::string("FQ-2000"), "CO-" + order->GetTag(), "G-" + order->GetId()})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
-  EXPECT_EQ(text.find("T+3"), std::string::npos);
+  for (const char *absent : {"10033=", "10034=", "T+3"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in " << text;
 }
 
 TEST_F(ConditionalAutoFxTest, PenceAreCountedInPounds) {
@@ -404,7 +409,7 @@ TEST_F(ConditionalAutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
   DotOrder &stock = AckLast(1, "80");
   m_manager->OnExecution(&stock, 40, 50);
   ASSERT_EQ(m_host.services.currencyOrders.size(), 1U);
-  EXPECT_NE(m_host.services.currencyOrders[0].text.find("T+3"), std::string::npos);
+  EXPECT_NE(m_host.services.currencyOrders[0].text.find("6215=\"T+3\""), std::string::npos);
   DotOrder &fx = CurrencyOrder(2);
   m_manager->OnOrderUpdate(&fx, kOrderRejected, "No liquidity");
   ASSERT_EQ(m_host.services.currencyOrders.size(), 2U);
