@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
@@ -157,6 +158,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                            .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
+  // The change-price path the floating orders re-price through.
+  m_modules->Add(std::make_unique<BlotterLogicModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

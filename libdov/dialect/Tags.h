@@ -83,6 +83,7 @@ inline constexpr int32_t kTag5358Text = 5358;        // meaning settled by its u
 inline constexpr int32_t kExtraItemMO = 5907;        // customer-extra item "MO"
 inline constexpr int32_t kExtraItemV = 6048;         // customer-extra item "V"
 inline constexpr int32_t kOnBehalfOfLocation = 7468; // third part of the on-behalf-of identity
+inline constexpr int32_t kSettlementText = 6215;     // a settlement text such as "T+3"
 inline constexpr int32_t kRisklessPrice = 7502;      // a riskless principal's mark-up
 inline constexpr int32_t kFirmCode = 9307;           // 4-character code of the records
 inline constexpr int32_t kReportLetter = 9570;       // one-letter code of a report

@@ -16,7 +16,9 @@ struct RouterMessageHeader;
 namespace qel {
 
 class ConditionalOrder;
+class FloatingOrderServices;
 class MyWindowClass;
+class OrderRepricer;
 class Security;
 
 // The blotter's side: one row per conditional order (COrderListView::
@@ -61,6 +63,13 @@ public:
   virtual ConditionalOrderBlotter *GetBlotter() = 0;
   // The window class the run's hidden windows share.
   virtual MyWindowClass &GetWindowClass() = 0;
+
+  // What floating orders work with; null where the document offers none
+  // (no floating order is made then).
+  virtual FloatingOrderServices *GetFloatingOrderServices() { return nullptr; }
+  // The blotter's change-price path; null until its module is connected
+  // (a floating order then cannot move a working order: the price reverts).
+  virtual OrderRepricer *GetOrderRepricer() { return nullptr; }
 };
 
 } // namespace qel

@@ -39,7 +39,9 @@ namespace qel {
 class ConditionalOrder;
 class ConditionalOrderEvent;
 class ConditionalOrderHost;
+class BasketIndexValues;
 class DotOrder;
+class NewOrderRequest;
 
 class ConditionalOrderManager {
 public:
@@ -103,6 +105,23 @@ public:
   // AddDeltaNeutral, AddSpreadPriceChange, AddFloatingOrder...) come with the
   // kinds and end here.
   std::string AddConditionalOrder(std::unique_ptr<ConditionalOrder> order, bool blotterRow);
+
+  // ---- floating orders (made whether the gate is open or not; none without
+  // the host's floating-order services) ----
+  // Priced at the basket's fair value less (buy) or plus (sell) the offset.
+  std::string AddFloatingOrder(const NewOrderRequest &request, BasketIndexValues &basket, double offset,
+                               bool blotterRow);
+  // Priced at price in entryCurrency, converted through the quote of the
+  // currency pair fxRequest names (settling in three days with tPlus3).
+  std::string AddFloatingOrderInForeignCurrency(const NewOrderRequest &request, double price,
+                                                const std::string &entryCurrency, const NewOrderRequest &fxRequest,
+                                                bool tPlus3, bool blotterRow);
+  // The same, with a currency order for every stock execution.
+  std::string AddFloatingOrderWithAutoFX(const NewOrderRequest &request, double price, const std::string &entryCurrency,
+                                         const NewOrderRequest &fxRequest, bool tPlus3, bool blotterRow);
+  // In-progress counters the floating orders share, against re-entry.
+  std::atomic<int> &FloatingUpdateCounter() { return m_floatingUpdates; }
+  std::atomic<int> &AutoFxEventCounter() { return m_autoFxEvents; }
 
   // ---- cancel and look-up ----
   // The order's CancelOrder with confirm; false for an unknown key. The order
@@ -168,6 +187,8 @@ private:
   std::deque<PendingEvent> m_pending;
   std::atomic<uint64_t> m_deferredEvents{0};
   std::atomic<uint64_t> m_mergedPriceChanges{0};
+  std::atomic<int> m_floatingUpdates{0};
+  std::atomic<int> m_autoFxEvents{0};
 };
 
 } // namespace qel

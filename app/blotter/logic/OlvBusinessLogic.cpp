@@ -1,0 +1,75 @@
+#include "app/blotter/logic/OlvBusinessLogic.h"
+
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/transmission/RequestText.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOlvBusinessLogicSource = "olvBusinessLogic";
+
+} // namespace
+
+bool olvBusinessLogic::ChangeOrderPrice(DotOrder &order, const std::string &priceText) {
+  NewOrderRequest request;
+  if (!m_host.BuildChangeRequest(order, priceText, request)) {
+    BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
+              "olvBusinessLogic::ChangeOrderPrice() no change request for %s; not sent", order.GetOrderKey().c_str());
+    return false;
+  }
+  return SendChangePrice(request, order);
+}
+
+bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order) {
+  const bool child = m_host.IsChildOrder(order);
+  const bool stingy = m_host.IsStingy(order);
+  const std::string priceText = request.GetPriceText();
+  if (child) {
+    const std::string parent = m_host.GetParentName(order);
+    if (parent.empty()) {
+      BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
+                "CChangePriceEx::OnOK: Encountered slave order but could not get either slave or master (%s)",
+                order.GetOrderKey().c_str());
+      return false;
+    }
+    if (m_host.IsOutsideParentPrice(order, priceText) &&
+        !m_host.AskYesNo(
+            "Your price is outside the Master Order (" + parent + ") price, are you sure you want to continue?", ""))
+      return false;
+    if (!stingy)
+      return m_host.ChangeChildPrice(order, priceText);
+    return SendStingyChange(request, order);
+  }
+  if (stingy)
+    return SendStingyChange(request, order);
+
+  m_host.AddToSymbolHistory(request.GetSymbol());
+  if (m_host.IsParentOrderFromOms(order) && m_host.IsOutsideParentPrice(order, priceText)) {
+    m_host.ShowMessage("Your price is outside the Master Order (" + order.GetOrderKey() +
+                       ") price, please change the price from your OMS.");
+    return false;
+  }
+  BugOutLog(2, kOlvBusinessLogicSource, __LINE__,
+            "olvBusinessLogic::SendChangePrice() sending change price: %s %ld %s @ %s", request.GetSideText().c_str(),
+            static_cast<long>(request.GetQuantity()), RequestSecurityKey(request, nullptr).c_str(), priceText.c_str());
+  return m_host.SendNewOrder(request, request.GetRoute());
+}
+
+// The order is cancelled now; the document sends the rest at the new price
+// when the cancel is confirmed.
+bool olvBusinessLogic::SendStingyChange(NewOrderRequest &request, DotOrder &order) {
+  if (m_host.ConfirmsOrderTransmit() &&
+      !m_host.AskYesNo("Change Order Price when UR OUT is received on order " + order.GetBranch() + "-" +
+                           std::to_string(order.GetSequence()) + "?",
+                       "Change Order Details"))
+    return false;
+  m_host.StoreStingyResend(order, request);
+  m_host.CancelOrder(order);
+  return true;
+}
+
+} // namespace qel
