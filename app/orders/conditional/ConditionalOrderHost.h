@@ -16,6 +16,7 @@ struct RouterMessageHeader;
 namespace qel {
 
 class ConditionalOrder;
+class ConditionalOrderTrading;
 class MyWindowClass;
 class Security;
 
@@ -61,6 +62,9 @@ public:
   virtual ConditionalOrderBlotter *GetBlotter() = 0;
   // The window class the run's hidden windows share.
   virtual MyWindowClass &GetWindowClass() = 0;
+  // The send side the stops fire through; null where nothing may be sent
+  // (the stops' Add operations then make nothing).
+  virtual ConditionalOrderTrading *GetTrading() { return nullptr; }
 };
 
 } // namespace qel

@@ -40,6 +40,7 @@ class ConditionalOrder;
 class ConditionalOrderEvent;
 class ConditionalOrderHost;
 class DotOrder;
+class NewOrderRequest;
 
 class ConditionalOrderManager {
 public:
@@ -103,6 +104,17 @@ public:
   // AddDeltaNeutral, AddSpreadPriceChange, AddFloatingOrder...) come with the
   // kinds and end here.
   std::string AddConditionalOrder(std::unique_ptr<ConditionalOrder> order, bool blotterRow);
+
+  // ---- the stops (they need the host's trading side; none: nothing made) ----
+  // A trailing stop of type 1 (money) or 2 (percent) on the request's
+  // security; route is a route name ("DEFAULT"), resolved when it fires.
+  std::string AddTrailingStop(const NewOrderRequest &request, std::string route, int type, double trigger);
+  // A stop order at stopPrice that sends the request's order price.
+  std::string AddStopOrder(const NewOrderRequest &request, std::string route, double stopPrice);
+  // One send at a time per kind: false while a send of that kind is under
+  // way (a box it shows runs the loop); EndKindSend after each true.
+  bool BeginKindSend(int kind) { return m_sendingKinds.insert(kind).second; }
+  void EndKindSend(int kind) { m_sendingKinds.erase(kind); }
 
   // ---- cancel and look-up ----
   // The order's CancelOrder with confirm; false for an unknown key. The order
@@ -168,6 +180,7 @@ private:
   std::deque<PendingEvent> m_pending;
   std::atomic<uint64_t> m_deferredEvents{0};
   std::atomic<uint64_t> m_mergedPriceChanges{0};
+  std::set<int> m_sendingKinds; // kinds with a send under way
 };
 
 } // namespace qel
