@@ -5,6 +5,7 @@
 #include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/ConditionalOrdersSide.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
@@ -156,6 +157,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                            .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
+  // The conditional orders' manager lives from here to the teardown.
+  m_conditionalOrders = &m_modules->Add(
+      std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

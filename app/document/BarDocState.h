@@ -55,6 +55,7 @@ class TransmissionHost;
 struct PingRoute;
 class CurrencyQuotes;
 class DialogServices;
+class ConditionalOrdersModule;
 class MyWindowClass;
 class OrderDocumentHooks;
 class ListingSource;
@@ -279,6 +280,7 @@ public:
   CommandsModule *m_commands = nullptr;           // in m_modules
   OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
   BasketsModule *m_baskets = nullptr;             // in m_modules
+  ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
 };
 
 } // namespace qel
