@@ -11,6 +11,19 @@ namespace qel {
 class NewOrderRequest;
 class Security;
 
+// The option model's answer the hedges read.
+struct OptionGreeks {
+  double delta = 0; // a fraction, negative for puts
+};
+
+// The option analytics (COptionAnalyticsCalculator::CalculateGreeks): the
+// greeks of an option at an underlying price; 0 on success.
+class OptionGreeksCalculator {
+public:
+  virtual ~OptionGreeksCalculator() = default;
+  virtual int CalculateGreeks(Security &option, double underlyingPrice, OptionGreeks &greeks) = 0;
+};
+
 class ConditionalOrderTrading {
 public:
   virtual ~ConditionalOrderTrading() = default;
@@ -34,6 +47,11 @@ public:
   virtual bool SendNewOrder(NewOrderRequest &request, const std::string &destination) = 0;
   // A Yes/No question to the trader; true for Yes.
   virtual bool AskYesNo(const std::string &question) = 0;
+  // The option analytics; null where there are none (the hedges then send nothing).
+  virtual OptionGreeksCalculator *GetGreeksCalculator() { return nullptr; }
+  // A box for the trader, shown once the event under way has been handled
+  // (never inside it).
+  virtual void PostMessageBox(const std::string &text) { (void)text; }
 };
 
 } // namespace qel

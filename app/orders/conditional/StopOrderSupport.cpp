@@ -69,7 +69,12 @@ bool IsStopFeedUp(const Security &security, const ConditionalOrderTrading &tradi
 
 bool SendStopRequest(NewOrderRequest &request, const std::string &routeName, ConditionalOrderTrading &trading) {
   const bool option = request.HasFlag(kReqCall) || request.HasFlag(kReqPut);
-  request.SetRoute(trading.ResolveDestination(routeName, request.GetSymbol(), option).substr(0, 11));
+  // A route the tables do not know goes as it was named, as the send path
+  // does with any route it cannot resolve.
+  std::string destination = trading.ResolveDestination(routeName, request.GetSymbol(), option);
+  if (destination.empty())
+    destination = routeName;
+  request.SetRoute(destination.substr(0, 11));
   const std::string account = request.GetCustomer();
   PutRequestBytes(request, offsetof(NewOrderRequestFields, deliverTo), sizeof(NewOrderRequestFields::deliverTo),
                   trading.GetDeliverTo(account).substr(0, 3));
