@@ -15,6 +15,7 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -24,12 +25,18 @@ namespace {
 constexpr const char *kConditionalSection = "ConditionalOrder";
 // The subscriber name the stops' securities are asked under.
 constexpr const char *kConditionalSubscriber = "ConditionalOrderManager";
+// The side's own window message: show the next waiting box.
+constexpr uint32_t kBoxMessage = 0x8400;
 
 } // namespace
 
 ConditionalOrdersSide::ConditionalOrdersSide(MyWindowClass &windowClass) : m_windowClass(windowClass) {}
 
-ConditionalOrdersSide::~ConditionalOrdersSide() { Attach(nullptr); }
+ConditionalOrdersSide::~ConditionalOrdersSide() {
+  Attach(nullptr);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_boxWindow != 0)
+    loop->DestroyWindow(m_boxWindow);
+}
 
 void ConditionalOrdersSide::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
@@ -154,6 +161,23 @@ bool ConditionalOrdersSide::SendNewOrder(NewOrderRequest &request, const std::st
 
 bool ConditionalOrdersSide::AskYesNo(const std::string &question) {
   return plat::ShowMessageBox(0, question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
+}
+
+void ConditionalOrdersSide::PostMessageBox(const std::string &text) {
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (!loop)
+    return;
+  if (m_boxWindow == 0)
+    m_boxWindow = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam) {
+      if (message != kBoxMessage || m_boxes.empty())
+        return plat::LResult{0};
+      const std::string shown = std::move(m_boxes.front());
+      m_boxes.pop_front();
+      plat::ShowMessageBox(0, shown, "QEL", plat::kMbOk | plat::kMbIconError);
+      return plat::LResult{0};
+    });
+  m_boxes.push_back(text);
+  loop->PostMessage(m_boxWindow, kBoxMessage, 0, 0);
 }
 
 } // namespace qel

@@ -4,6 +4,7 @@
 // order router and its message log, the send path, the route tables and
 // customers, and the two places the document's order events leave from
 // (the open-order recorders and the appliers' own hooks).
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/document/OpenOrderPositions.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
@@ -56,6 +58,9 @@ public:
   char GetCapacity(const std::string &account, const std::string &side) override;
   bool SendNewOrder(NewOrderRequest &request, const std::string &destination) override;
   bool AskYesNo(const std::string &question) override;
+  // Shown from the loop once the delivery under way is over; the option
+  // analytics are not in this build (the hedges send nothing without them).
+  void PostMessageBox(const std::string &text) override;
 
 private:
   // The open-order recorders' cancels, whole cancels and executions.
@@ -76,6 +81,8 @@ private:
   OpenOrderPositions *m_openOrders = nullptr;
   AppliersModule *m_appliersModule = nullptr;
   Recorders m_recorders;
+  plat::WindowId m_boxWindow = 0; // made with the first box
+  std::deque<std::string> m_boxes;
 };
 
 } // namespace qel

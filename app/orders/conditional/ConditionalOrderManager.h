@@ -111,6 +111,12 @@ public:
   std::string AddTrailingStop(const NewOrderRequest &request, std::string route, int type, double trigger);
   // A stop order at stopPrice that sends the request's order price.
   std::string AddStopOrder(const NewOrderRequest &request, std::string route, double stopPrice);
+  // A delta-neutral hedge of the option order on optionSymbol with stock
+  // orders made from request (underlying, side, account, branch, time in
+  // force); the tag the option order carries in its "CO" item comes back in
+  // tag (empty when nothing was made).
+  std::string AddDeltaNeutral(const NewOrderRequest &request, std::string route, std::string optionSymbol,
+                              std::string *tag);
   // One send at a time per kind: false while a send of that kind is under
   // way (a box it shows runs the loop); EndKindSend after each true.
   bool BeginKindSend(int kind) { return m_sendingKinds.insert(kind).second; }

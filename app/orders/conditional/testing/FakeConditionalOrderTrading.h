@@ -22,14 +22,18 @@ public:
   bool IsStock() const override { return !m_option; }
   bool IsOption() const override { return m_option; }
   int GetType() const override { return m_option ? 2 : 1; }
-  double GetBid() const override { return 0; }
-  double GetAsk() const override { return 0; }
+  double GetBid() const override { return bid; }
+  double GetAsk() const override { return ask; }
+  double GetMultiplier() const override { return multiplier; }
   double GetLastTrade() const override { return lastTrade; }
   double GetLast() const override { return lastTrade; }
   double GetMid() const override { return 0; }
   std::string FormatQuoteDetail() const override { return {}; }
 
   double lastTrade = 0;
+  double bid = 0;
+  double ask = 0;
+  double multiplier = 1;
 
 private:
   bool m_option;
@@ -66,6 +70,8 @@ public:
     questions.push_back(question);
     return answerYes;
   }
+  OptionGreeksCalculator *GetGreeksCalculator() override { return greeks; }
+  void PostMessageBox(const std::string &text) override { boxes.push_back(text); }
 
   std::string trader = "TRD";
   bool stockFeedUp = true;
@@ -81,6 +87,23 @@ public:
   std::vector<std::string> resolved;
   std::vector<SentOrder> sent;
   std::vector<std::string> questions;
+  OptionGreeksCalculator *greeks = nullptr;
+  std::vector<std::string> boxes; // posted to run after the delivery
+};
+
+// The option model: a delta per option the test sets; a failure while failing.
+class FakeGreeksCalculator : public OptionGreeksCalculator {
+public:
+  int CalculateGreeks(Security &option, double underlyingPrice, OptionGreeks &out) override {
+    prices.push_back(underlyingPrice);
+    if (failing)
+      return 1;
+    out.delta = delta[&option];
+    return 0;
+  }
+  std::map<Security *, double> delta;
+  std::vector<double> prices;
+  bool failing = false;
 };
 
 } // namespace qel
