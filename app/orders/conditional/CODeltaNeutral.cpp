@@ -1,6 +1,7 @@
 #include "app/orders/conditional/CODeltaNeutral.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 

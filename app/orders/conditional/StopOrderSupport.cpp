@@ -1,5 +1,6 @@
 #include "app/orders/conditional/StopOrderSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
