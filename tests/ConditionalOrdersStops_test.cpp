@@ -135,8 +135,7 @@ protected:
 };
 
 TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOnce) {
-  const std::string trailing =
-      m_manager->AddTrailingStop(StockRequest("SL", 300, "MKT"), "NYSE", kTrailFixed, 1.0);
+  const std::string trailing = m_manager->AddTrailingStop(StockRequest("SL", 300, "MKT"), "NYSE", kTrailFixed, 1.0);
   const std::string stop = m_manager->AddStopOrder(StockRequest("SL", 200, "39.5"), "ARCA", 40);
   ASSERT_FALSE(trailing.empty());
   ASSERT_FALSE(stop.empty());

@@ -277,9 +277,9 @@ public:
   std::unique_ptr<DocumentLayout> m_layout;
 
   // --- the commands, the order messages and the baskets (in m_modules) ---
-  CommandsModule *m_commands = nullptr;           // in m_modules
-  OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
-  BasketsModule *m_baskets = nullptr;             // in m_modules
+  CommandsModule *m_commands = nullptr;                   // in m_modules
+  OrderMessagesModule *m_orderMessages = nullptr;         // in m_modules
+  BasketsModule *m_baskets = nullptr;                     // in m_modules
   ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
 };
 

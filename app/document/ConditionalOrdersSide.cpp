@@ -149,8 +149,7 @@ std::string ConditionalOrdersSide::GetDeliverTo(const std::string &account) {
 
 char ConditionalOrdersSide::GetCapacity(const std::string &account, const std::string &) {
   if (m_appliers)
-    if (const CustomerRecord *customer = m_appliers->FindOrAddKtwCustomer(account);
-        customer && customer->capacity != 0)
+    if (const CustomerRecord *customer = m_appliers->FindOrAddKtwCustomer(account); customer && customer->capacity != 0)
       return customer->capacity;
   return 'A';
 }

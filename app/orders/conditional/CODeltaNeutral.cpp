@@ -1,8 +1,8 @@
 #include "app/orders/conditional/CODeltaNeutral.h"
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "app/marketdata/securities/Security.h"
@@ -21,8 +21,7 @@ namespace {
 
 constexpr const char *kCODeltaNeutralSource = "CODeltaNeutral";
 
-NewOrderRequest BuildHedgeRequest(const NewOrderRequest &given, const std::string &trader,
-                                  const std::string &station) {
+NewOrderRequest BuildHedgeRequest(const NewOrderRequest &given, const std::string &trader, const std::string &station) {
   NewOrderRequest hedge;
   hedge.Clear();
   hedge.SetSymbol(given.GetSymbol());

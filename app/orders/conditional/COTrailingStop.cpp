@@ -22,9 +22,8 @@ constexpr const char *kCOTrailingStopSource = "COTrailingStop";
 COTrailingStop::COTrailingStop(ConditionalOrderManager &manager, ConditionalOrderTrading &trading,
                                const NewOrderRequest &request, std::string route, int type, double trailAmount)
     : ConditionalOrder(manager, &request), m_trading(trading), m_type(type),
-      m_request(BuildStopRequest({.given = request,
-                                  .trader = trading.GetTraderId(),
-                                  .station = manager.GetHost().GetStationId()})),
+      m_request(BuildStopRequest(
+          {.given = request, .trader = trading.GetTraderId(), .station = manager.GetHost().GetStationId()})),
       m_routeName(std::move(route)) {
   BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::COTrailingStop() called for %p",
             static_cast<void *>(this));
@@ -82,8 +81,9 @@ bool COTrailingStop::IsBuy() const { return IsBuyStop(m_request); }
 void COTrailingStop::UpdateBenchmark(double price) {
   if (price == 0 && m_benchmark == 0)
     return;
-  BugOutLog(3, kCOTrailingStopSource, __LINE__, "COTrailingStop::UpdateBenchmark(): %p updating benchmark from %f to %f",
-            static_cast<void *>(this), m_benchmark, price);
+  BugOutLog(3, kCOTrailingStopSource, __LINE__,
+            "COTrailingStop::UpdateBenchmark(): %p updating benchmark from %f to %f", static_cast<void *>(this),
+            m_benchmark, price);
   m_benchmark = price;
 }
 

@@ -106,8 +106,7 @@ TEST_F(ConditionalOrderHedgesTest, EachFillHedgesTheDifferenceAtTheCurrentDelta)
     int state;
   } cases[] = {
       {"bought calls", "BUY", "SL", 10, {{4, 0.55}, {6, 0.55}}, {"SL 220 IBM", "SL 330 IBM"}, -550, kCoDone},
-      {"short template", "BUY", "SSHRT", 10, {{4, 0.55}, {6, 0.55}}, {"SSHRT 220 IBM", "SSHRT 330 IBM"}, -550,
-       kCoDone},
+      {"short template", "BUY", "SSHRT", 10, {{4, 0.55}, {6, 0.55}}, {"SSHRT 220 IBM", "SSHRT 330 IBM"}, -550, kCoDone},
       {"delta moves", "BUY", "SL", 10, {{5, 0.50}, {5, 0.60}}, {"SL 250 IBM", "SL 350 IBM"}, -600, kCoDone},
       {"sold put", "SL", "BUY", 5, {{5, -0.40}}, {"SL 200 IBM"}, -200, kCoDone},
       {"bought put", "BUY", "SL", 5, {{5, -0.40}}, {"BUY 200 IBM"}, 200, kCoDone},

@@ -21,8 +21,8 @@ constexpr const char *kConditionalOrderStopsSource = "ConditionalOrderManager";
 template <typename Stop> std::string KeepStop(ConditionalOrderManager &manager, std::unique_ptr<Stop> stop) {
   if (!stop->GetKey().empty() && !stop->GetSecurity()) {
     BugOutLog(1, kConditionalOrderStopsSource, __LINE__,
-              "ConditionalOrderManager: no security for '%s'; conditional order %s not made",
-              stop->GetSymbol().c_str(), stop->GetKey().c_str());
+              "ConditionalOrderManager: no security for '%s'; conditional order %s not made", stop->GetSymbol().c_str(),
+              stop->GetKey().c_str());
     return {};
   }
   return manager.AddConditionalOrder(std::move(stop), true);
@@ -39,8 +39,7 @@ std::string ConditionalOrderManager::AddTrailingStop(const NewOrderRequest &requ
   return KeepStop(*this, std::make_unique<COTrailingStop>(*this, *trading, request, std::move(route), type, trigger));
 }
 
-std::string ConditionalOrderManager::AddStopOrder(const NewOrderRequest &request, std::string route,
-                                                  double stopPrice) {
+std::string ConditionalOrderManager::AddStopOrder(const NewOrderRequest &request, std::string route, double stopPrice) {
   BugOutLog(4, kConditionalOrderStopsSource, __LINE__, "ConditionalOrderManager::AddStopOrder() called");
   ConditionalOrderTrading *trading = m_host.GetTrading();
   if (!IsGateOpen() || !trading)

@@ -96,7 +96,7 @@ TEST_F(ConditionalOrderStopsTest, TrailingStopFiresOnceWhenThePriceComesBackByTh
       {"SL", kTrailFixed, 1.0, 50, {60, 59.5, 59.0}, 2},           // a price that moves the benchmark never fires
       {"SL", kTrailNone, 1.0, 50, {10, 100, 1}, -1},               // no type, never
       {"SL", 5, 1.0, 50, {10, 100, 1}, -1},
-      {"SL", kTrailFixed, 1.0, 0, {0, 10, 9.5, 9}, 3},             // no benchmark before the first trade
+      {"SL", kTrailFixed, 1.0, 0, {0, 10, 9.5, 9}, 3}, // no benchmark before the first trade
       {"BUY", kTrailFixed, 0.5, 30, {29, 29.4, 29.5}, 2},
   };
   for (const auto &c : cases) {
@@ -259,12 +259,14 @@ TEST_F(ConditionalOrderStopsTest, EchoesAreWrittenAttributeForAttribute) {
   ASSERT_EQ(m_host.sent.size(), 2u);
   EXPECT_EQ(m_host.sent[0].destination, "ECHO");
   EXPECT_EQ(m_host.sent[0].type, 'X');
-  EXPECT_EQ(m_host.sent[0].text,
-            "<Conditional Acct=\"ACCT1\" Br=\"BR1\" Grp=\"GAAA\" OpenClose=\"0\" Quant=\"300\" Route=\"DEFAULT\" "
-            "Sd=\"SL\" Sta=\"S1\" SubTy=\"Percent\" Sym=\"IBM\" TIF=\"DAY\" Tr=\"TRD\" Trigger=\"2.000000\" Ty=\"TS\" />");
-  EXPECT_EQ(m_host.sent[1].text,
-            "<Conditional Acct=\"ACCT1\" Br=\"BR1\" Grp=\"GAAB\" OpenClose=\"67\" OrderPx=\"MKT\" Quant=\"100\" "
-            "Route=\"FAST\" Sd=\"BUY\" Sta=\"S1\" StopPx=\"1,234.500000\" Sym=\"IBM\" TIF=\"DAY\" Tr=\"TRD\" Ty=\"Stop\" />");
+  EXPECT_EQ(
+      m_host.sent[0].text,
+      "<Conditional Acct=\"ACCT1\" Br=\"BR1\" Grp=\"GAAA\" OpenClose=\"0\" Quant=\"300\" Route=\"DEFAULT\" "
+      "Sd=\"SL\" Sta=\"S1\" SubTy=\"Percent\" Sym=\"IBM\" TIF=\"DAY\" Tr=\"TRD\" Trigger=\"2.000000\" Ty=\"TS\" />");
+  EXPECT_EQ(
+      m_host.sent[1].text,
+      "<Conditional Acct=\"ACCT1\" Br=\"BR1\" Grp=\"GAAB\" OpenClose=\"67\" OrderPx=\"MKT\" Quant=\"100\" "
+      "Route=\"FAST\" Sd=\"BUY\" Sta=\"S1\" StopPx=\"1,234.500000\" Sym=\"IBM\" TIF=\"DAY\" Tr=\"TRD\" Ty=\"Stop\" />");
   EXPECT_EQ(m_host.blotter.rows.size(), 2u);
 
   // The echo coming back finds its order by Sta and Grp.

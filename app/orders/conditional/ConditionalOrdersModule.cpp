@@ -19,13 +19,12 @@ void ConditionalOrdersModule::Connect(ModuleContext &context) {
   context.Provide<ConditionalOrderManager>(*m_manager);
   // The echoes the router sends back; one naming no live order (a replay of
   // an earlier run) is left as it is.
-  context.AddRouterElement({.prefix = "<Conditional",
-                            .name = "Conditional",
-                            .handler = [this](const RouterMessage &message) {
-                              if (m_manager)
-                                m_manager->ReadEchoMessage(message.full, &message.header);
-                              return true;
-                            }});
+  context.AddRouterElement(
+      {.prefix = "<Conditional", .name = "Conditional", .handler = [this](const RouterMessage &message) {
+         if (m_manager)
+           m_manager->ReadEchoMessage(message.full, &message.header);
+         return true;
+       }});
   m_side->Attach(m_manager.get());
 }
 
