@@ -1,5 +1,6 @@
 #include "app/orders/conditional/COStopOrder.h"
 
+#include <exception>
 #include <utility>
 
 #include "app/marketdata/securities/Security.h"
@@ -91,10 +92,20 @@ bool COStopOrder::IsTimeToAct(const ConditionalOrderEvent &) {
 
 void COStopOrder::DoAction() {
   BugOutLog(4, kCOStopOrderSource, __LINE__, "COStopOrder::DoAction() called for %p", static_cast<void *>(this));
-  if (!Manager().BeginKindSend(kCoStopOrder))
-    return;
-  const bool sent = SendStopRequest(m_request, m_routeName, m_trading);
-  Manager().EndKindSend(kCoStopOrder);
+  bool sent = false;
+  {
+    const KindSendGuard guard(Manager(), kCoStopOrder);
+    if (!guard.Entered())
+      return;
+    // Whatever went wrong inside the send, the stop never fires a second
+    // order: it counts as not sent.
+    try {
+      sent = SendStopRequest(m_request, m_routeName, m_trading);
+    } catch (const std::exception &error) {
+      BugOutLog(1, kCOStopOrderSource, __LINE__, "COStopOrder::DoAction() %p send failed: %s",
+                static_cast<void *>(this), error.what());
+    }
+  }
   if (sent) {
     m_state = kCoDone;
   } else {

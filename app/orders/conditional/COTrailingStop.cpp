@@ -1,5 +1,6 @@
 #include "app/orders/conditional/COTrailingStop.h"
 
+#include <exception>
 #include <utility>
 
 #include "app/marketdata/securities/Security.h"
@@ -131,10 +132,20 @@ void COTrailingStop::DoAction() {
   BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::DoAction() called for %p", static_cast<void *>(this));
   // A send under way (a box it shows runs the loop) keeps every other
   // trailing stop from sending; they stay active and fire on a later price.
-  if (!Manager().BeginKindSend(kCoTrailingStop))
-    return;
-  const bool sent = SendStopRequest(m_request, m_routeName, m_trading);
-  Manager().EndKindSend(kCoTrailingStop);
+  bool sent = false;
+  {
+    const KindSendGuard guard(Manager(), kCoTrailingStop);
+    if (!guard.Entered())
+      return;
+    // Whatever went wrong inside the send, the stop never fires a second
+    // order: it counts as not sent.
+    try {
+      sent = SendStopRequest(m_request, m_routeName, m_trading);
+    } catch (const std::exception &error) {
+      BugOutLog(1, kCOTrailingStopSource, __LINE__, "COTrailingStop::DoAction() %p send failed: %s",
+                static_cast<void *>(this), error.what());
+    }
+  }
   if (sent) {
     m_state = kCoDone;
   } else {

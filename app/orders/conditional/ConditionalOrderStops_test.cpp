@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,26 @@ TEST_F(ConditionalOrderStopsTest, APriceDuringASendWaitsAndFiresNothingTwice) {
   m_trading.onSend = nullptr;
   Price(30);
   EXPECT_EQ(m_trading.sent.size(), 2u) << "each stop once";
+}
+
+TEST_F(ConditionalOrderStopsTest, ASendThatThrowsFailsTheStopAndFreesTheOthers) {
+  m_ibm.lastTrade = 50;
+  const std::string first = m_manager->AddStopOrder(StockRequest("SL", 100), "DEFAULT", 45);
+  const std::string second = m_manager->AddStopOrder(StockRequest("SL", 100), "DEFAULT", 45);
+  bool thrown = false;
+  m_trading.onSend = [&thrown] {
+    if (!thrown) {
+      thrown = true;
+      throw std::runtime_error("socket gone");
+    }
+  };
+  Price(44);
+  std::string text;
+  EXPECT_EQ(Order(first)->GetState(&text), kCoFailed);
+  EXPECT_EQ(text, "Failed to send order");
+  EXPECT_EQ(Order(second)->GetState(nullptr), kCoDone) << "the next stop order still sends";
+  Price(43);
+  EXPECT_EQ(m_trading.sent.size(), 2u) << "no second try of the first";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/transmission/RequestText.h"
 
@@ -100,6 +101,14 @@ EchoAttributes StopEchoAttributes(const NewOrderRequest &request, const std::str
       {"TIF", request.GetTimeInForce()},
       {"Tr", text(f.trader, sizeof f.trader)},
   };
+}
+
+KindSendGuard::KindSendGuard(ConditionalOrderManager &manager, int kind)
+    : m_manager(manager), m_kind(kind), m_entered(manager.BeginKindSend(kind)) {}
+
+KindSendGuard::~KindSendGuard() {
+  if (m_entered)
+    m_manager.EndKindSend(m_kind);
 }
 
 bool IsBuyStop(const NewOrderRequest &request) { return request.GetSideText().starts_with('B'); }

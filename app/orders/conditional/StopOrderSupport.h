@@ -9,6 +9,7 @@
 
 namespace qel {
 
+class ConditionalOrderManager;
 class ConditionalOrderTrading;
 class Security;
 
@@ -34,6 +35,24 @@ bool SendStopRequest(NewOrderRequest &request, const std::string &routeName, Con
 // "Grp", "OpenClose", "Quant", "Route", "Sd", "Sta", "Sym", "TIF", "Tr".
 EchoAttributes StopEchoAttributes(const NewOrderRequest &request, const std::string &routeName,
                                   const std::string &groupId);
+
+// One send of a kind at a time (ConditionalOrderManager::BeginKindSend),
+// ended however the send ends: a send that throws must not keep every
+// later stop of its kind from sending.
+class KindSendGuard {
+public:
+  KindSendGuard(ConditionalOrderManager &manager, int kind);
+  ~KindSendGuard();
+  KindSendGuard(const KindSendGuard &) = delete;
+  KindSendGuard &operator=(const KindSendGuard &) = delete;
+  // False while another send of the kind is under way.
+  bool Entered() const { return m_entered; }
+
+private:
+  ConditionalOrderManager &m_manager;
+  int m_kind;
+  bool m_entered;
+};
 
 // A buy stop protects a short position.
 bool IsBuyStop(const NewOrderRequest &request);
