@@ -13,6 +13,8 @@
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/conditional/ConditionalOrderEvent.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/tools/PendingCross.h"
@@ -128,6 +130,22 @@ void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAd
 
 // The fill itself is booked by UpdatePositionWindows; this tells only that
 // the order's open quantity went down (up for a reversal).
+void DocumentApplierHooks::OnConditionalOrderUpdate(DotOrder &order) {
+  if (m_conditional)
+    m_conditional->OnOrderUpdate(&order, kOrderAcknowledged, {});
+}
+
+void DocumentApplierHooks::OnConditionalAdmin(DotOrder &order, double quantity) {
+  if (m_conditional)
+    m_conditional->OnAdmin(&order, quantity);
+}
+
+// A reject that names no order of the station concerns no conditional order.
+void DocumentApplierHooks::OnConditionalReject(DotOrder *order) {
+  if (m_conditional && order)
+    m_conditional->OnOrderUpdate(order, kOrderRejected, {});
+}
+
 void DocumentApplierHooks::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
   if (m_openOrders)
     m_openOrders->OnOrderExecution(order, quantity, price);
@@ -184,6 +202,7 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
 void AppliersModule::Connect(ModuleContext &context) {
   m_ownHooks.SetFollowers(context.Find<OrderUpdateFanOut>(), context.Find<OpenOrderPositions>());
   context.Provide<OrderAppliers>(m_appliers);
+  context.Provide<AppliersModule>(*this);
   m_station.AddElements(context);
   // The waiting parent-order change requests, on the router's timer.
   if (DocumentRouter *router = context.Find<DocumentRouter>())

@@ -15,6 +15,7 @@
 
 namespace qel {
 
+class ConditionalOrderManager;
 class DocumentRouter;
 class DotOrderCollection;
 class OpenOrderPositions;
@@ -79,12 +80,20 @@ public:
   bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                       bool asReport) override;
   bool IsMyBranch(const std::string &branch) override;
+  // Acknowledgements (state 0), rejects (state 1) and admins (a cancel that
+  // came too late) of the station's orders, to the conditional orders'
+  // manager (not owned; null: none, as after the document's teardown).
+  void SetConditionalOrders(ConditionalOrderManager *manager) { m_conditional = manager; }
+  void OnConditionalOrderUpdate(DotOrder &order) override;
+  void OnConditionalAdmin(DotOrder &order, double quantity) override;
+  void OnConditionalReject(DotOrder *order) override;
 
 private:
   PositionUpdates &m_positions;
   const OrderClassification &m_classification;
   OrderUpdateFanOut *m_fanOut = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
+  ConditionalOrderManager *m_conditional = nullptr;
 };
 
 // Who the station is, from the user's session, and whether the router is
@@ -126,6 +135,8 @@ public:
   // The areas that follow orders (not owned; null puts back the document's
   // own, which book positions and do nothing else).
   void SetHooks(ApplierHooks *hooks);
+  // The conditional orders' manager the document's own hooks tell (null: none).
+  void SetConditionalOrders(ConditionalOrderManager *manager) { m_ownHooks.SetConditionalOrders(manager); }
   // The areas that work groups of orders (not owned). A null ping-route hook
   // or cross desk puts back the document's own (its ping-route orders and
   // crosses, no desk book); no pre-assigned lookup: the send path's table.

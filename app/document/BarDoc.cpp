@@ -6,6 +6,7 @@
 #include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/ConditionalOrdersSide.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
@@ -160,6 +161,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The change-price path the floating orders re-price through.
   m_modules->Add(std::make_unique<BlotterLogicModule>());
+  // The conditional orders' manager lives from here to the teardown.
+  m_conditionalOrders = &m_modules->Add(
+      std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "libdov/dialect/ZovevOrder.h"
 
 namespace qel {
@@ -94,6 +95,13 @@ void BarDocServices::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *a
 void BarDocServices::OnOrderExecution(DotOrder *order, int32_t quantity, double price) {
   if (order)
     Doc().m_state->m_orderFollowers->OpenOrders().OnOrderExecution(*order, quantity, price);
+}
+
+// --- the conditional orders
+
+ConditionalOrderManager *BarDocServices::ConditionalOrders() {
+  ConditionalOrdersModule *module = Doc().m_state->m_conditionalOrders;
+  return module ? module->Manager() : nullptr;
 }
 
 } // namespace qel

@@ -16,6 +16,7 @@ struct ZovevReport;
 namespace qel {
 
 class CBarDoc;
+class ConditionalOrderManager;
 class DotOrder;
 class Security;
 
@@ -52,6 +53,10 @@ public:
   // --- order-update fan-out and open-order positions
   void NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
   void OnOrderExecution(DotOrder *order, int32_t quantity, double price);
+
+  // --- the conditional orders' manager: null before the modules connect and
+  // after the document's teardown
+  ConditionalOrderManager *ConditionalOrders();
 
 protected:
   BarDocServices() = default;

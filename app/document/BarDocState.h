@@ -55,6 +55,7 @@ class TransmissionHost;
 struct PingRoute;
 class CurrencyQuotes;
 class DialogServices;
+class ConditionalOrdersModule;
 class MyWindowClass;
 class OrderDocumentHooks;
 class DocumentDestinations;
@@ -278,9 +279,10 @@ public:
   std::unique_ptr<DocumentLayout> m_layout;
 
   // --- the commands, the order messages and the baskets (in m_modules) ---
-  CommandsModule *m_commands = nullptr;           // in m_modules
-  OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
-  BasketsModule *m_baskets = nullptr;             // in m_modules
+  CommandsModule *m_commands = nullptr;                   // in m_modules
+  OrderMessagesModule *m_orderMessages = nullptr;         // in m_modules
+  BasketsModule *m_baskets = nullptr;                     // in m_modules
+  ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
 };
 
 } // namespace qel

@@ -77,11 +77,11 @@ void StationAppliers::AddElements(ModuleContext &context) {
   // Feedback is shown only while it is fresh.
   add(
       "<FEEDBACK", "FEEDBACK", [&appliers](const RouterMessage &m) { appliers.OnFeedbackMessage(m.full); }, 5);
-  // The areas of these are still to come: traced and left.
+  // The areas of these are still to come: traced and left. The "<Conditional"
+  // echoes are the conditional orders' module's.
   for (const auto &[prefix, name] :
        {std::pair{"<ProhibitedSy", "ProhibitedSym"}, std::pair{"<AllocAcctGrp", "AllocAcctGrp"},
-        std::pair{"<Allocation", "Allocation"}, std::pair{"<StockLocate", "StockLocate"},
-        std::pair{"<Conditional", "Conditional"}}) {
+        std::pair{"<Allocation", "Allocation"}, std::pair{"<StockLocate", "StockLocate"}}) {
     add(prefix, name, [name = name](const RouterMessage &m) { LeftToItsArea(name, m); });
   }
 }

@@ -16,6 +16,7 @@ struct RouterMessageHeader;
 namespace qel {
 
 class ConditionalOrder;
+class ConditionalOrderTrading;
 class FloatingOrderServices;
 class MyWindowClass;
 class OrderRepricer;
@@ -70,6 +71,9 @@ public:
   // The blotter's change-price path; null until its module is connected
   // (a floating order then cannot move a working order: the price reverts).
   virtual OrderRepricer *GetOrderRepricer() { return nullptr; }
+  // The send side the stops fire through; null where nothing may be sent
+  // (the stops' Add operations then make nothing).
+  virtual ConditionalOrderTrading *GetTrading() { return nullptr; }
 };
 
 } // namespace qel

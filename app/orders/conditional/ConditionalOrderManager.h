@@ -123,6 +123,23 @@ public:
   std::atomic<int> &FloatingUpdateCounter() { return m_floatingUpdates; }
   std::atomic<int> &AutoFxEventCounter() { return m_autoFxEvents; }
 
+  // ---- the stops (they need the host's trading side; none: nothing made) ----
+  // A trailing stop of type 1 (money) or 2 (percent) on the request's
+  // security; route is a route name ("DEFAULT"), resolved when it fires.
+  std::string AddTrailingStop(const NewOrderRequest &request, std::string route, int type, double trigger);
+  // A stop order at stopPrice that sends the request's order price.
+  std::string AddStopOrder(const NewOrderRequest &request, std::string route, double stopPrice);
+  // A delta-neutral hedge of the option order on optionSymbol with stock
+  // orders made from request (underlying, side, account, branch, time in
+  // force); the tag the option order carries in its "CO" item comes back in
+  // tag (empty when nothing was made).
+  std::string AddDeltaNeutral(const NewOrderRequest &request, std::string route, std::string optionSymbol,
+                              std::string *tag);
+  // One send at a time per kind: false while a send of that kind is under
+  // way (a box it shows runs the loop); EndKindSend after each true.
+  bool BeginKindSend(int kind) { return m_sendingKinds.insert(kind).second; }
+  void EndKindSend(int kind) { m_sendingKinds.erase(kind); }
+
   // ---- cancel and look-up ----
   // The order's CancelOrder with confirm; false for an unknown key. The order
   // stays kept; its state records the cancel.
@@ -189,6 +206,7 @@ private:
   std::atomic<uint64_t> m_mergedPriceChanges{0};
   std::atomic<int> m_floatingUpdates{0};
   std::atomic<int> m_autoFxEvents{0};
+  std::set<int> m_sendingKinds; // kinds with a send under way
 };
 
 } // namespace qel

@@ -87,6 +87,9 @@ CBarApp::~CBarApp() {
   FollowRouterClockSkew(nullptr);
   if (m_frame)
     m_frame->SetDocument(nullptr);
+  // The manager goes with the document; nothing asks it afterwards.
+  if (m_conditionalExit)
+    m_conditionalExit->SetManager(nullptr);
   m_doc.reset();
   m_ports.reset();
   m_frame.reset();
@@ -288,6 +291,8 @@ bool CBarApp::CreateFrame() {
   parts.blotter = m_blotter.get();
   parts.notices = m_notices.get();
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
+  m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
+  parts.subsystems.conditional_orders = m_conditionalExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");

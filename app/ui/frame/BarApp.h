@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/Themes.h"
@@ -114,6 +115,8 @@ private:
   std::unique_ptr<StandInOrderView> m_blotter;
   std::unique_ptr<StandInNoticesView> m_notices;
   std::unique_ptr<CMainFrame> m_frame;
+  // The close command's view of the document's conditional orders.
+  std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

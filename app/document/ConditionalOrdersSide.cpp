@@ -1,0 +1,182 @@
+#include "app/document/ConditionalOrdersSide.h"
+
+#include "app/document/AppliersModule.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentServices.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/StationMessages.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/PriceFeed.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/ConditionalOrderEvent.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kConditionalSection = "ConditionalOrder";
+// The subscriber name the stops' securities are asked under.
+constexpr const char *kConditionalSubscriber = "ConditionalOrderManager";
+// The side's own window message: show the next waiting box.
+constexpr uint32_t kBoxMessage = 0x8400;
+
+} // namespace
+
+ConditionalOrdersSide::ConditionalOrdersSide(MyWindowClass &windowClass) : m_windowClass(windowClass) {}
+
+ConditionalOrdersSide::~ConditionalOrdersSide() {
+  Attach(nullptr);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_boxWindow != 0)
+    loop->DestroyWindow(m_boxWindow);
+}
+
+void ConditionalOrdersSide::Connect(ModuleContext &context) {
+  m_station = context.Find<StationRole>();
+  m_send = context.Find<SendRole>();
+  m_appliers = context.Find<ApplierRole>();
+  m_services = context.Find<DocumentServices>();
+  m_router = context.Find<DocumentRouter>();
+  m_openOrders = context.Find<OpenOrderPositions>();
+  m_appliersModule = context.Find<AppliersModule>();
+}
+
+void ConditionalOrdersSide::Attach(ConditionalOrderManager *manager) {
+  m_recorders.m_manager = manager;
+  if (m_openOrders)
+    m_openOrders->SetConditionalOrders(manager ? &m_recorders : nullptr);
+  if (m_appliersModule)
+    m_appliersModule->SetConditionalOrders(manager);
+}
+
+// --- the open-order recorders
+
+void ConditionalOrdersSide::Recorders::OnAdmin(DotOrder &order, int32_t cancelled) {
+  if (m_manager)
+    m_manager->OnAdmin(&order, cancelled);
+}
+void ConditionalOrdersSide::Recorders::OnOrderUpdate(DotOrder &order, int state) {
+  if (m_manager)
+    m_manager->OnOrderUpdate(&order, state, {});
+}
+void ConditionalOrdersSide::Recorders::OnExecution(DotOrder &order, int32_t quantity, double price) {
+  if (m_manager)
+    m_manager->OnExecution(&order, quantity, price);
+}
+
+// --- ConditionalOrderHost
+
+std::string ConditionalOrdersSide::GetStationId() const {
+  return m_station ? m_station->Identity().stationId : std::string();
+}
+std::string ConditionalOrdersSide::GetBranch() const { return m_station ? m_station->Branch() : std::string(); }
+bool ConditionalOrdersSide::IsConditionalGateOpen() const { return m_services && m_services->IsTarv6Available(); }
+
+bool ConditionalOrdersSide::HasRouterClient() const { return m_send && m_send->Host().GetOrderRouter() != nullptr; }
+
+int ConditionalOrdersSide::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
+  return router ? router->SendMsg(destination, type, text) : -1;
+}
+
+std::optional<RouterMessageRef> ConditionalOrdersSide::TraceRouterMessage(std::string_view text, char type,
+                                                                          const dov::RouterMessageHeader &header) {
+  if (!m_router)
+    return std::nullopt;
+  const std::unique_ptr<RouterTraceRecord> record = m_router->TraceStore().TraceRouterMessage(text, type, &header);
+  if (!record)
+    return std::nullopt;
+  return MakeRouterMessageRef(record->id, record->kind, text);
+}
+
+Security *ConditionalOrdersSide::FindSecurityByIndex(int64_t index) {
+  Securities *securities = m_station ? m_station->GetSecurities() : nullptr;
+  if (!securities || index < 0 || static_cast<uint64_t>(index) >= securities->MainList().size())
+    return nullptr;
+  return securities->MainList()[static_cast<size_t>(index)];
+}
+
+std::string ConditionalOrdersSide::GetIdSetting(const std::string &key, const std::string &defaultValue) {
+  return dov::GetIniString(kConditionalSection, key, defaultValue);
+}
+bool ConditionalOrdersSide::WriteIdSetting(const std::string &key, const std::string &value) {
+  return dov::WriteIniString(kConditionalSection, key, value);
+}
+
+// --- ConditionalOrderTrading
+
+std::string ConditionalOrdersSide::GetTraderId() const {
+  return m_station ? m_station->Identity().trader : std::string();
+}
+
+Security *ConditionalOrdersSide::FindOrAddSecurity(const std::string &key) {
+  Securities *securities = m_station ? m_station->GetSecurities() : nullptr;
+  return securities ? securities->FindOrAdd(key, kConditionalSubscriber, 0, false) : nullptr;
+}
+
+bool ConditionalOrdersSide::IsStockFeedConnected() const {
+  Securities *securities = m_station ? m_station->GetSecurities() : nullptr;
+  IPriceFeed *feed = securities ? securities->GetStockFeed() : nullptr;
+  return feed && feed->IsConnected();
+}
+bool ConditionalOrdersSide::IsOptionFeedConnected() const {
+  Securities *securities = m_station ? m_station->GetSecurities() : nullptr;
+  IPriceFeed *feed = securities ? securities->GetOptionFeed() : nullptr;
+  return feed && feed->IsConnected();
+}
+
+std::string ConditionalOrdersSide::ResolveDestination(const std::string &route, const std::string &symbol,
+                                                      bool option) {
+  if (!m_appliers)
+    return {};
+  return m_appliers->Appliers().Destinations().ResolveDestination(route, symbol, {.option = option});
+}
+
+std::string ConditionalOrdersSide::GetDeliverTo(const std::string &account) {
+  if (m_appliers)
+    if (const CustomerRecord *customer = m_appliers->FindOrAddKtwCustomer(account);
+        customer && !customer->clearingFirm.empty())
+      return customer->clearingFirm;
+  return m_station ? m_station->Settings().firm.substr(0, 3) : std::string();
+}
+
+char ConditionalOrdersSide::GetCapacity(const std::string &account, const std::string &) {
+  if (m_appliers)
+    if (const CustomerRecord *customer = m_appliers->FindOrAddKtwCustomer(account); customer && customer->capacity != 0)
+      return customer->capacity;
+  return 'A';
+}
+
+bool ConditionalOrdersSide::SendNewOrder(NewOrderRequest &request, const std::string &destination) {
+  return m_send && m_send->SendNewOrder(request, destination, true);
+}
+
+bool ConditionalOrdersSide::AskYesNo(const std::string &question) {
+  return plat::ShowMessageBox(0, question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
+}
+
+void ConditionalOrdersSide::PostMessageBox(const std::string &text) {
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (!loop)
+    return;
+  if (m_boxWindow == 0)
+    m_boxWindow = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam) {
+      if (message != kBoxMessage || m_boxes.empty())
+        return plat::LResult{0};
+      const std::string shown = std::move(m_boxes.front());
+      m_boxes.pop_front();
+      plat::ShowMessageBox(0, shown, "QEL", plat::kMbOk | plat::kMbIconError);
+      return plat::LResult{0};
+    });
+  m_boxes.push_back(text);
+  loop->PostMessage(m_boxWindow, kBoxMessage, 0, 0);
+}
+
+} // namespace qel

@@ -1,0 +1,88 @@
+#pragma once
+// What the document lends the conditional orders, over the parts it offers
+// its modules: the station's identity and securities, the credit gate, the
+// order router and its message log, the send path, the route tables and
+// customers, and the two places the document's order events leave from
+// (the open-order recorders and the appliers' own hooks).
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/document/OpenOrderPositions.h"
+#include "app/orders/conditional/ConditionalOrdersModule.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+class AppliersModule;
+class ApplierRole;
+class DocumentRouter;
+class DocumentServices;
+class MyWindowClass;
+class SendRole;
+class StationRole;
+
+class ConditionalOrdersSide final : public ConditionalOrderDocumentSide {
+public:
+  // windowClass: the class the run's hidden windows share; it outlives the side.
+  explicit ConditionalOrdersSide(MyWindowClass &windowClass);
+  ~ConditionalOrdersSide() override;
+
+  void Connect(ModuleContext &context) override;
+  void Attach(ConditionalOrderManager *manager) override;
+
+  // --- ConditionalOrderHost
+  std::string GetStationId() const override;
+  std::string GetBranch() const override;
+  bool IsConditionalGateOpen() const override;
+  bool HasRouterClient() const override;
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
+                                                     const dov::RouterMessageHeader &header) override;
+  Security *FindSecurityByIndex(int64_t index) override;
+  std::string GetIdSetting(const std::string &key, const std::string &defaultValue) override;
+  bool WriteIdSetting(const std::string &key, const std::string &value) override;
+  // The blotter's conditional rows come with the blotter.
+  ConditionalOrderBlotter *GetBlotter() override { return nullptr; }
+  MyWindowClass &GetWindowClass() override { return m_windowClass; }
+
+  // --- ConditionalOrderTrading
+  std::string GetTraderId() const override;
+  Security *FindOrAddSecurity(const std::string &key) override;
+  bool IsStockFeedConnected() const override;
+  bool IsOptionFeedConnected() const override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option) override;
+  std::string GetDeliverTo(const std::string &account) override;
+  char GetCapacity(const std::string &account, const std::string &side) override;
+  bool SendNewOrder(NewOrderRequest &request, const std::string &destination) override;
+  bool AskYesNo(const std::string &question) override;
+  // Shown from the loop once the delivery under way is over; the option
+  // analytics are not in this build (the hedges send nothing without them).
+  void PostMessageBox(const std::string &text) override;
+
+private:
+  // The open-order recorders' cancels, whole cancels and executions.
+  class Recorders final : public ConditionalOrderEvents {
+  public:
+    void OnAdmin(DotOrder &order, int32_t cancelled) override;
+    void OnOrderUpdate(DotOrder &order, int state) override;
+    void OnExecution(DotOrder &order, int32_t quantity, double price) override;
+    ConditionalOrderManager *m_manager = nullptr;
+  };
+
+  MyWindowClass &m_windowClass;
+  StationRole *m_station = nullptr;
+  SendRole *m_send = nullptr;
+  ApplierRole *m_appliers = nullptr;
+  DocumentServices *m_services = nullptr;
+  DocumentRouter *m_router = nullptr;
+  OpenOrderPositions *m_openOrders = nullptr;
+  AppliersModule *m_appliersModule = nullptr;
+  Recorders m_recorders;
+  plat::WindowId m_boxWindow = 0; // made with the first box
+  std::deque<std::string> m_boxes;
+};
+
+} // namespace qel

@@ -1,0 +1,116 @@
+#include "app/orders/conditional/StopOrderSupport.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/ConditionalOrderTrading.h"
+#include "app/orders/transmission/RequestText.h"
+
+namespace qel {
+
+namespace {
+
+// The request keeps deliver-to and capacity without setters: written
+// through its stored image like the send path's own helpers do.
+void PutRequestBytes(NewOrderRequest &request, size_t offset, size_t width, std::string_view value) {
+  NewOrderRequest::Image image = request.ToImage();
+  std::memset(image.data() + offset, 0, width);
+  std::memcpy(image.data() + offset, value.data(), std::min(value.size(), width - 1));
+  const std::string textMember = request.GetTextMember();
+  request.FromImage(image.data(), image.size());
+  request.SetTextMember(textMember);
+}
+
+void PutCapacity(NewOrderRequest &request, char capacity) {
+  NewOrderRequest::Image image = request.ToImage();
+  image[offsetof(NewOrderRequestFields, capacity)] = static_cast<uint8_t>(capacity);
+  const std::string textMember = request.GetTextMember();
+  request.FromImage(image.data(), image.size());
+  request.SetTextMember(textMember);
+}
+
+} // namespace
+
+NewOrderRequest BuildStopRequest(const StopRequestSource &source) {
+  const NewOrderRequest &given = source.given;
+  NewOrderRequest request;
+  request.Clear();
+  request.SetSymbol(given.GetSymbol());
+  // At most one of the two survives: the later copy clears the other.
+  if (given.HasFlag(kReqCall))
+    request.SetCall(1);
+  if (given.HasFlag(kReqPut))
+    request.SetPut(1);
+  request.SetMaturity(given.GetMaturityDay(), given.GetMaturityMonth(), given.GetMaturityYear());
+  request.SetStrike(given.GetStrike());
+  request.SetOpenClose(given.GetOpenClose());
+  request.SetSideText(given.GetSideText());
+  request.SetQuantity(given.GetQuantity());
+  request.SetPriceText("MKT");
+  request.SetCustomer(given.GetCustomer());
+  SetRequestBranch(request, GetRequestBranch(given));
+  request.SetTimeInForce(given.GetTimeInForce());
+  request.SetTrader(source.trader);
+  request.SetStation(source.station);
+  if (request.GetMaturityDay() > 0)
+    request.SetOtherItems("OD-" + std::to_string(request.GetMaturityDay()));
+  return request;
+}
+
+bool IsStopFeedUp(const Security &security, const ConditionalOrderTrading &trading) {
+  if (security.IsStock())
+    return trading.IsStockFeedConnected();
+  if (security.IsOption())
+    return trading.IsOptionFeedConnected();
+  return false;
+}
+
+bool SendStopRequest(NewOrderRequest &request, const std::string &routeName, ConditionalOrderTrading &trading) {
+  const bool option = request.HasFlag(kReqCall) || request.HasFlag(kReqPut);
+  // A route the tables do not know goes as it was named, as the send path
+  // does with any route it cannot resolve.
+  std::string destination = trading.ResolveDestination(routeName, request.GetSymbol(), option);
+  if (destination.empty())
+    destination = routeName;
+  request.SetRoute(destination.substr(0, 11));
+  const std::string account = request.GetCustomer();
+  PutRequestBytes(request, offsetof(NewOrderRequestFields, deliverTo), sizeof(NewOrderRequestFields::deliverTo),
+                  trading.GetDeliverTo(account).substr(0, 3));
+  PutCapacity(request, trading.GetCapacity(account, request.GetSideText()));
+  return trading.SendNewOrder(request, request.GetRoute());
+}
+
+EchoAttributes StopEchoAttributes(const NewOrderRequest &request, const std::string &routeName,
+                                  const std::string &groupId) {
+  const NewOrderRequestFields &f = request.Fields();
+  const auto text = [](const char *field, size_t width) { return std::string(field, strnlen(field, width)); };
+  return {
+      {"Acct", request.GetCustomer()},
+      {"Br", GetRequestBranch(request)},
+      {"Grp", groupId},
+      {"OpenClose", std::to_string(static_cast<int>(static_cast<unsigned char>(request.GetOpenClose())))},
+      {"Quant", std::to_string(request.GetQuantity())},
+      {"Route", routeName},
+      {"Sd", request.GetSideText()},
+      {"Sta", request.GetStation()},
+      {"Sym", RequestSecurityKey(request, nullptr)},
+      {"TIF", request.GetTimeInForce()},
+      {"Tr", text(f.trader, sizeof f.trader)},
+  };
+}
+
+KindSendGuard::KindSendGuard(ConditionalOrderManager &manager, int kind)
+    : m_manager(manager), m_kind(kind), m_entered(manager.BeginKindSend(kind)) {}
+
+KindSendGuard::~KindSendGuard() {
+  if (m_entered)
+    m_manager.EndKindSend(m_kind);
+}
+
+bool IsBuyStop(const NewOrderRequest &request) { return request.GetSideText().starts_with('B'); }
+
+} // namespace qel

@@ -1,0 +1,221 @@
+// Trailing stops and stop orders held by a real document logged on to the
+// local test router, with the document's securities fed by the stock quote
+// processor from the local quote server on loopback: each stop's echo
+// reaches the router at "ECHO" as an element and is taken back by the
+// document; the quotes fire each stop once, with a market order (the stop
+// order at its own price) to the route named; with the feed down nothing fires.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDocServices.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/orders/conditional/COTrailingStop.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/quote3/QuoteServer.h"
+
+using namespace qel;
+
+namespace {
+
+NewOrderRequest StockRequest(const char *side, int32_t quantity, const char *price) {
+  NewOrderRequest request;
+  request.SetSideText(side);
+  request.SetQuantity(quantity);
+  request.SetSymbol("IBM");
+  request.SetPriceText(price);
+  request.SetCustomer("ACC1");
+  request.SetTimeInForce("DAY");
+  SetRequestBranch(request, "ABC");
+  return request;
+}
+
+class ConditionalOrdersStopsTest : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    // The echoes come back through the document's own appliers.
+    m_doc->Side().InstallAppliers();
+    SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 49.90;
+    ibm.ask = 50.10;
+    ibm.last = 50;
+    ibm.roundLot = 100;
+
+    m_server = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
+    const std::string users = m_env.File("users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
+    ASSERT_EQ(0, m_server->Start(0));
+    m_quoteHost.port = m_server->GetPort();
+    m_quoteHost.machines = {"127.0.0.1"};
+    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
+    Securities *securities = m_doc->Quotes().GetSecurities();
+    ASSERT_NE(securities, nullptr);
+    securities->SetEntitlements(&m_quoteHost.entitlements);
+    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
+    m_feed->SetSecuritiesSink(securities);
+    m_feed->ConnectToPriceServer({});
+    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    m_manager = m_doc->ConditionalOrders();
+    ASSERT_NE(m_manager, nullptr);
+  }
+  void TearDown() override {
+    m_doc.reset(); // the stops let go of the securities first
+    m_feed.reset();
+    m_server.reset();
+  }
+
+  bool Subscribed(const std::string &symbol) {
+    return RunUntil([&] {
+      for (const std::string &s : m_server->SessionSubscriptions())
+        if (s.find(": " + symbol + ",") != std::string::npos)
+          return true;
+      return false;
+    });
+  }
+  // One last trade from the quote server, delivered to the station's stops.
+  void Last(double price) {
+    const size_t before = m_router->Received().size();
+    // The send path's price checks read the same market.
+    SecurityFacts &facts = m_facts.securities["IBM"];
+    facts.bid = price - 0.05;
+    facts.ask = price + 0.05;
+    facts.last = price;
+    facts.mark = price;
+    ASSERT_TRUE(m_server->Publish("IBM={vLp=" + std::to_string(price) + "|}"));
+    Security *ibm = m_doc->Quotes().GetSecurities()->Find("IBM", 0);
+    ASSERT_TRUE(RunUntil([&] { return ibm->GetLastTrade() == price; }));
+    m_loop.RunPending();
+    // What a fired stop sends has time to reach the router.
+    RunUntil([&] { return m_router->Received().size() > before; }, 500);
+  }
+  std::vector<tools::StationMessage> Sent(const std::string &destination) const {
+    std::vector<tools::StationMessage> out;
+    for (const auto &m : m_router->Received())
+      if (m.destination == destination)
+        out.push_back(m);
+    return out;
+  }
+  static std::string Field(const std::string &body, int tag) {
+    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
+    if (message.Parse(body, false) <= 0)
+      return "?";
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+
+  PassingCheckSteps m_checkSteps;
+  plat::ScopedCryptContainers m_containers;
+  FakeStockQuoteHost m_quoteHost;
+  std::unique_ptr<tools::QuoteServer> m_server;
+  std::unique_ptr<CStockQuoteProcessor> m_feed;
+  ConditionalOrderManager *m_manager = nullptr;
+  int32_t m_echoDate = 0;
+};
+
+TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOnce) {
+  const std::string trailing = m_manager->AddTrailingStop(StockRequest("SL", 300, "MKT"), "NYSE", kTrailFixed, 1.0);
+  const std::string stop = m_manager->AddStopOrder(StockRequest("SL", 200, "39.5"), "ARCA", 40);
+  ASSERT_FALSE(trailing.empty());
+  ASSERT_FALSE(stop.empty());
+  ASSERT_TRUE(Subscribed("IBM"));
+
+  // Both echoes reach the router as elements at "ECHO".
+  ASSERT_TRUE(Received(2));
+  const std::vector<tools::StationMessage> echoes = Sent("ECHO");
+  ASSERT_EQ(echoes.size(), 2u);
+  for (const auto &echo : echoes) {
+    EXPECT_EQ(echo.type, 'X');
+    EXPECT_TRUE(echo.body.starts_with("<Conditional ")) << echo.body;
+  }
+  EXPECT_NE(echoes[0].body.find(" Ty=\"TS\""), std::string::npos);
+  EXPECT_NE(echoes[1].body.find(" StopPx=\"40.000000\""), std::string::npos);
+  // The router sends them back as its copy; the document takes each to its stop.
+  int32_t number = 0;
+  for (const auto &echo : echoes) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ECHO";
+    header.number = ++number;
+    header.type = 'X';
+    plat::SystemTime today;
+    dov::GetNewYorkSystemTime(today);
+    header.year = today.wYear % 100;
+    header.month = today.wMonth;
+    header.day = today.wDay;
+    m_echoDate = today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+    m_doc->OnData(echo.body, header, "");
+  }
+  EXPECT_EQ(m_manager->FindOrder(trailing)->GetDateYyyymmdd(), m_echoDate);
+  EXPECT_EQ(m_manager->FindOrder(stop)->GetDateYyyymmdd(), m_echoDate);
+
+  // The trailing stop follows the last trade up to 52 and fires on 51.
+  for (const double price : {50.0, 52.0, 51.5})
+    Last(price);
+  EXPECT_TRUE(Sent("NYSE").empty());
+  Last(51.0);
+  ASSERT_EQ(Sent("NYSE").size(), 1u);
+  const std::string sell = Sent("NYSE")[0].body;
+  EXPECT_EQ(Field(sell, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(sell, dov::tag::kSymbol), "IBM");
+
+  // The stop order fires at or below 40 with its own limit.
+  Last(40.5);
+  EXPECT_TRUE(Sent("ARCA").empty());
+  Last(39.0);
+  ASSERT_EQ(Sent("ARCA").size(), 1u);
+  EXPECT_EQ(Field(Sent("ARCA")[0].body, dov::tag::kOrderQty), "200");
+  EXPECT_EQ(std::stod(Field(Sent("ARCA")[0].body, dov::tag::kPrice)), 39.5);
+
+  // Once each, whatever the prices do after.
+  for (const double price : {60.0, 30.0, 20.0})
+    Last(price);
+  EXPECT_EQ(Sent("NYSE").size(), 1u);
+  EXPECT_EQ(Sent("ARCA").size(), 1u);
+  EXPECT_EQ(m_manager->FindOrder(trailing)->GetState(nullptr), kCoDone);
+  EXPECT_EQ(m_manager->FindOrder(stop)->GetState(nullptr), kCoDone);
+  EXPECT_FALSE(m_manager->HasLiveOrders());
+}
+
+TEST_F(ConditionalOrdersStopsTest, WithTheFeedDownNothingFires) {
+  ASSERT_FALSE(m_manager->AddTrailingStop(StockRequest("SL", 300, "MKT"), "NYSE", kTrailFixed, 1.0).empty());
+  ASSERT_TRUE(Subscribed("IBM"));
+  Last(50.0);
+  Last(30.0); // past both stops' triggers while nothing watches the stop order yet
+  ASSERT_EQ(Sent("NYSE").size(), 1u);
+
+  const std::string stop = m_manager->AddStopOrder(StockRequest("SL", 200, "MKT"), "ARCA", 40);
+  ASSERT_FALSE(stop.empty());
+  m_server.reset();
+  ASSERT_TRUE(RunUntil([&] { return !m_feed->IsConnected(); }, 60'000));
+  // The security tells its listeners again (a stale refresh): the price is
+  // past the stop, but no price counts while its feed is down.
+  m_doc->Quotes().GetSecurities()->Find("IBM", 0)->OnChange();
+  m_loop.RunPending();
+  RunUntil([] { return false; }, 300);
+  EXPECT_TRUE(Sent("ARCA").empty());
+  EXPECT_EQ(m_manager->FindOrder(stop)->GetState(nullptr), kCoActive);
+  EXPECT_TRUE(m_manager->HasLiveOrders());
+}
+
+} // namespace
