@@ -16,6 +16,7 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
+#include "app/document/ParentOrdersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
@@ -156,6 +157,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                            .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
+  // Parents and spray routes, made at their named steps.
+  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -7,6 +7,7 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
+#include "app/document/ParentOrdersModule.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/dialect/ZovevOrder.h"
 
@@ -94,6 +95,16 @@ void BarDocServices::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *a
 void BarDocServices::OnOrderExecution(DotOrder *order, int32_t quantity, double price) {
   if (order)
     Doc().m_state->m_orderFollowers->OpenOrders().OnOrderExecution(*order, quantity, price);
+}
+
+SprayManager *BarDocServices::GetSprayManager() {
+  ParentOrdersModule *parents = Doc().m_state->m_parentOrders;
+  return parents ? parents->Spray() : nullptr;
+}
+
+MasterSlaveManager *BarDocServices::GetMasterSlaveManager() {
+  ParentOrdersModule *parents = Doc().m_state->m_parentOrders;
+  return parents ? parents->Manager() : nullptr;
 }
 
 } // namespace qel

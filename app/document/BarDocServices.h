@@ -17,7 +17,9 @@ namespace qel {
 
 class CBarDoc;
 class DotOrder;
+class MasterSlaveManager;
 class Security;
+class SprayManager;
 
 class BarDocServices {
 public:
@@ -52,6 +54,11 @@ public:
   // --- order-update fan-out and open-order positions
   void NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
   void OnOrderExecution(DotOrder *order, int32_t quantity, double price);
+
+  // --- parent orders and spray routes; null before the start-up step
+  // makes them and after the teardown drops them
+  SprayManager *GetSprayManager();
+  MasterSlaveManager *GetMasterSlaveManager();
 
 protected:
   BarDocServices() = default;

@@ -90,6 +90,7 @@ struct FeedWalkState;
 using TimeAndSalesConnectState = FeedWalkState;
 // modules
 class BasketsModule;
+class ParentOrdersModule;
 class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
@@ -279,6 +280,7 @@ public:
   CommandsModule *m_commands = nullptr;           // in m_modules
   OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
   BasketsModule *m_baskets = nullptr;             // in m_modules
+  ParentOrdersModule *m_parentOrders = nullptr;   // in m_modules
 };
 
 } // namespace qel

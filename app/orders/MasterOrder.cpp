@@ -183,13 +183,17 @@ MasterOrder::MasterOrder(DotOrder &order, OrderHost *host)
     : m_name(order.GetOrderKey()), m_symbol(order.GetDisplaySymbol()), m_side(order.GetSide()),
       m_key(MakeMasterOrderKeyFromOrder(order)), m_host(host), m_order(&order) {}
 
-// Children go last first; an order still pointing at one forgets it.
+// Children go last first. Their orders are not touched: they may be gone
+// already (ReleaseOrderLinks is the owner's, while they live).
 MasterOrder::~MasterOrder() {
-  while (!m_children.empty()) {
-    if (DotOrder *order = m_children.back()->GetOrder(); order && order->GetSlaveOrder() == m_children.back().get())
-      order->SetSlaveOrder(nullptr);
+  while (!m_children.empty())
     m_children.pop_back();
-  }
+}
+
+void MasterOrder::ReleaseOrderLinks() {
+  for (const std::unique_ptr<SlaveOrder> &child : m_children)
+    if (DotOrder *order = child->GetOrder(); order && order->GetSlaveOrder() == child.get())
+      order->SetSlaveOrder(nullptr);
   if (m_order && m_order->GetMasterOrder() == this)
     m_order->SetMasterOrder(nullptr);
 }

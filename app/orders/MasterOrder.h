@@ -89,6 +89,9 @@ public:
   DotOrder *GetOrder() const { return m_order; }
   void SetOrder(DotOrder *order) { m_order = order; }
   ParentOrderSender *GetManager() const { return m_manager; }
+  // The parent's and its children's orders forget them (before the parent
+  // goes while the orders stay).
+  void ReleaseOrderLinks();
   void SetManager(ParentOrderSender *manager) { m_manager = manager; }
 
   // Quantities over the children, kept between reads; kNotComputed makes

@@ -34,7 +34,7 @@ public:
                               const std::string &side) = 0;
   // The easy-to-borrow quantity of the symbol (nullopt when the list has no
   // entry) and the short quantity already sent today.
-  virtual std::optional<int32_t> GetEasyToBorrowQuantity(const std::string &symbol) = 0;
+  virtual std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) = 0;
   virtual int32_t GetShortQuantitySent(const std::string &symbol) = 0;
   // The account locates itself and the station defaults to located.
   virtual bool IsSelfLocateDefault(const std::string &account) = 0;

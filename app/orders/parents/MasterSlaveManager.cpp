@@ -114,6 +114,11 @@ MasterSlaveManager::MasterSlaveManager(MasterSlaveHost &host, OrderHost *orders)
 
 MasterSlaveManager::~MasterSlaveManager() = default;
 
+void MasterSlaveManager::ReleaseOrderLinks() {
+  for (auto &[key, parent] : m_parents)
+    parent->ReleaseOrderLinks();
+}
+
 MasterOrder *MasterSlaveManager::AddMasterOrder(std::unique_ptr<MasterOrder> parent) {
   if (!parent)
     return nullptr;
@@ -316,7 +321,7 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
       items.Set("A", dov::MakeTodayOrderKey(kLocateAlphabet, request.GetSymbol(), requestBranch).substr(0, kLocateWidth));
     const bool shortSale = parent.GetSide().find("SSHRT") != std::string::npos;
     if (shortSale) {
-      if (const std::optional<int32_t> easy = m_host.GetEasyToBorrowQuantity(parent.GetSymbol());
+      if (const std::optional<int64_t> easy = m_host.GetEasyToBorrowQuantity(parent.GetSymbol());
           easy && int64_t{params.quantity} + m_host.GetShortQuantitySent(parent.GetSymbol()) <= *easy)
         items.Set("A", dov::MakeTodayOrderKey(kLocateAlphabet, parent.GetSymbol(), requestBranch).substr(0, kLocateWidth));
       if (m_host.IsSelfLocateDefault(parent.GetCustomer()))

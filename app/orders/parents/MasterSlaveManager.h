@@ -50,6 +50,9 @@ public:
   MasterOrder *AddMasterOrder(std::unique_ptr<MasterOrder> parent);
   DotOrder *FindMasterDotOrder(const std::string &name, const std::string &symbol, const std::string &side);
   size_t GetMasterCount() const { return m_parents.size(); }
+  // Every order bound to a parent or child forgets it; the owner calls it
+  // before the manager goes while the orders stay.
+  void ReleaseOrderLinks();
 
   // --- ParentOrderSender
   SlaveOrder *SendNewOrder(MasterOrder &parent, SlaveOrderParams &params) override;

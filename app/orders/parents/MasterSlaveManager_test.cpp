@@ -150,7 +150,7 @@ TEST_F(MasterSlaveManagerTest, ChildSendsCarryTheFamilyItems) {
 TEST_F(MasterSlaveManagerTest, EasyToBorrowAndSelfLocateOfShortChildren) {
   m_parent.order.SetSide("SSHRT");
   struct Case {
-    std::optional<int32_t> easy;
+    std::optional<int64_t> easy;
     int32_t sent;
     bool selfLocate;
     const char *locate; // "" none, "*" the day's key

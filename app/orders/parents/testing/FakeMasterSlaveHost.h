@@ -48,7 +48,7 @@ public:
     const auto found = orders.find(branch + "-" + std::to_string(sequence));
     return found == orders.end() ? nullptr : found->second;
   }
-  std::optional<int32_t> GetEasyToBorrowQuantity(const std::string &) override { return easyToBorrow; }
+  std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &) override { return easyToBorrow; }
   int32_t GetShortQuantitySent(const std::string &) override { return shortSent; }
   bool IsSelfLocateDefault(const std::string &) override { return selfLocate; }
   void ShowMessage(const std::string &title, const std::string &text) override { boxes.push_back(title + ": " + text); }
@@ -62,7 +62,7 @@ public:
   std::string sprayId = "KAAAC";
   std::map<std::string, PingRoute> pingRoutes;
   std::map<std::string, DotOrder *> orders; // "<branch>-<sequence>"
-  std::optional<int32_t> easyToBorrow;
+  std::optional<int64_t> easyToBorrow;
   int32_t shortSent = 0;
   bool selfLocate = false;
   std::vector<Sent> sent;
