@@ -87,6 +87,7 @@ public:
     return m_doc.ResolveDestination(route, symbol, option, basket, true, false, false);
   }
   std::string GetStationId() override { return m_station ? m_station->Identity().stationId : std::string(); }
+  std::string GetBranch() override { return m_station ? m_station->Branch() : std::string(); }
   DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t date, const std::string &symbol,
                       const std::string &side) override {
     DotOrder *order = m_doc.Desk().MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence);
@@ -198,7 +199,14 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
 
 void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*/) {
   if (step == "SprayManager") {
-    m_spray = std::make_unique<SprayManager>();
+    // The route boxes of the order bar and the point-and-click windows
+    // offer the loaded spray routes.
+    m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
+      CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
+      if (RouteBoxes *boxes = commands ? commands->Commands().Ports().routeBoxes : nullptr)
+        for (const std::string &name : names)
+          boxes->AddRoute(name);
+    });
     m_spray->LoadRoutes();
   } else if (step == "SprayManager.LoadRoutes") {
     if (m_spray)

@@ -28,6 +28,8 @@ public:
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option,
                                          bool basket) = 0;
   virtual std::string GetStationId() = 0;
+  // The branch this station's orders go under.
+  virtual std::string GetBranch() = 0;
   // Today's order of the branch and sequence with the symbol and side
   // (date as year * 10000 + month * 100 + day - 20000000); null when none.
   virtual DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t date, const std::string &symbol,

@@ -11,6 +11,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/parents/MasterSlaveHost.h"
+#include "app/orders/transmission/RequestText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -45,6 +46,13 @@ public:
   void Set(const std::string &name, const std::string &value) {
     Erase(name);
     m_tokens.push_back(name + "-" + value);
+  }
+  std::string Get(const std::string &name) const {
+    const std::string prefix = name + "-";
+    for (const std::string &token : m_tokens)
+      if (token.starts_with(prefix))
+        return token.substr(prefix.size());
+    return {};
   }
   void Erase(const std::string &name) {
     const std::string prefix = name + "-";
@@ -224,6 +232,8 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
   }
   NewOrderRequest request;
   FillFromOrder(request, *order);
+  // The parent's account token and items, until the block's are added.
+  request.ParseCustomerExtra(order->GetCustomerExtra());
   ItemTokens items(order->GetCustomerExtra());
   items.Erase("Y");
   items.Erase("SI");
@@ -252,8 +262,11 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     request.SetTimeInForce(*params.timeInForce);
 
   const bool option = request.HasFlag(kReqPut) || request.HasFlag(kReqCall);
-  const std::string destination =
+  std::string destination =
       m_host.ResolveDestination(params.route, request.GetSymbol(), option, !ReadField(request.Fields().basketId, 4).empty());
+  // A route the table does not map is its own destination.
+  if (destination.empty())
+    destination = params.route;
   request.SetRoute(destination);
 
   if (params.maxShow && IsElectronicRoute(destination) && (*params.maxShow != "0" || IsPingCapableRoute(destination)))
@@ -314,10 +327,9 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     }
   }
   if (!failed) {
-    const std::string requestBranch = ReadField(request.Fields().branch, 8);
+    const std::string requestBranch = m_host.GetBranch();
     // The parent's locate belongs to its branch.
-    if (const std::string locate = ReadField(request.Fields().itemA, 16);
-        !locate.empty() && parent.GetBranch() != requestBranch)
+    if (!items.Get("A").empty() && parent.GetBranch() != requestBranch)
       items.Set("A", dov::MakeTodayOrderKey(kLocateAlphabet, request.GetSymbol(), requestBranch).substr(0, kLocateWidth));
     const bool shortSale = parent.GetSide().find("SSHRT") != std::string::npos;
     if (shortSale) {
@@ -330,6 +342,7 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     if (!params.locateCode.empty())
       items.Set("A", params.locateCode.substr(0, kLocateWidth));
     ApplyItems(request, items, account, m_host.GetStationId());
+    SetRequestBranch(request, m_host.GetBranch());
     request.SetOtherItems(text);
     if (params.allOrNone)
       request.SetFlag(kReqAllOrNone, 1);
@@ -356,6 +369,8 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     request.SetFlag(kReqCashSettlement, params.cashSettlement ? 1 : 0);
     request.SetFlag(kReqNextDaySettlement, params.nextDaySettlement ? 1 : 0);
     request.SetSellerDays(params.sellerDays);
+    if (!params.listId.empty())
+      SetRequestListId(request, params.listId.substr(0, 19));
 
     if (params.route.starts_with("Ping-")) {
       const std::string pingId = m_host.GetPingRouteOrderID();
@@ -420,6 +435,7 @@ bool MasterSlaveManager::SendSlaveOrder(SlaveOrder &child, int32_t quantity, con
   if (name.size() <= kChildNameWidth) {
     items.Set("Y", name);
     ApplyItems(request, items, order->GetAccount(), m_host.GetStationId());
+    SetRequestBranch(request, m_host.GetBranch());
     sent = m_host.SendNewOrder(request, request.GetRoute());
   }
   if (!sent)
@@ -476,6 +492,7 @@ SlaveOrder *MasterSlaveManager::ChangeOrderPrice(SlaveOrder &child, double price
   if (name.size() <= kChildNameWidth) {
     items.Set("Y", name);
     ApplyItems(request, items, order->GetAccount(), m_host.GetStationId());
+    SetRequestBranch(request, m_host.GetBranch());
     // The replacement names the order it replaces.
     request.SetReplacedOrder(order->GetBranch(), order->GetSequence(), order->GetDateNumber(), market, limit);
     next->SetReplaces(&child);

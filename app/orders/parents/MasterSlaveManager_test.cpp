@@ -171,6 +171,22 @@ TEST_F(MasterSlaveManagerTest, EasyToBorrowAndSelfLocateOfShortChildren) {
   }
 }
 
+TEST_F(MasterSlaveManagerTest, AParentsLocateStaysWithinItsBranch) {
+  m_parent.order.SetCustomerExtra("ACC1.TR A-PLOC");
+  struct Case {
+    const char *branch;
+    bool kept;
+  };
+  for (const Case &c : {Case{"BR", true}, Case{"XY", false}}) {
+    m_host.branch = c.branch;
+    SlaveOrderParams params{.quantity = 100, .route = "NSDQ"};
+    ASSERT_NE(Parent().SendNewSlaveOrder(params), nullptr);
+    const std::string locate = m_host.sent.back().request.Fields().itemA;
+    EXPECT_EQ(locate == "PLOC", c.kept) << c.branch << " " << locate;
+    EXPECT_FALSE(locate.empty()) << c.branch;
+  }
+}
+
 TEST_F(MasterSlaveManagerTest, AFailedSendTakesTheChildBackAndPausesTheStrategy) {
   RecordingStrategy strategy;
   Parent().AddStrategy(strategy);

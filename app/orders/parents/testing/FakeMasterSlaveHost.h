@@ -43,6 +43,7 @@ public:
     return route.starts_with("Ping-") || route.starts_with("Spray-") ? "NSDQ" : route;
   }
   std::string GetStationId() override { return station; }
+  std::string GetBranch() override { return branch; }
   DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t, const std::string &,
                       const std::string &) override {
     const auto found = orders.find(branch + "-" + std::to_string(sequence));
@@ -58,6 +59,7 @@ public:
 
   bool sendAnswer = true;
   std::string station = "ST1";
+  std::string branch = "BR";
   std::string pingId = "FAAAB";
   std::string sprayId = "KAAAC";
   std::map<std::string, PingRoute> pingRoutes;
