@@ -44,9 +44,9 @@ public:
   }
   std::string GetStationId() override { return station; }
   std::string GetBranch() override { return branch; }
-  DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t, const std::string &,
+  DotOrder *FindOrder(const std::string &orderBranch, int32_t sequence, int32_t, const std::string &,
                       const std::string &) override {
-    const auto found = orders.find(branch + "-" + std::to_string(sequence));
+    const auto found = orders.find(orderBranch + "-" + std::to_string(sequence));
     return found == orders.end() ? nullptr : found->second;
   }
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &) override { return easyToBorrow; }
