@@ -1,5 +1,6 @@
 #include "app/trading/SprayManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
