@@ -256,6 +256,39 @@ TEST_F(MasterSlaveManagerTest, RepricingAChildSendsAReplacementForItsLeaves) {
   EXPECT_FALSE(Parent().CancelOrder(*market));
 }
 
+TEST_F(MasterSlaveManagerTest, ACancelledChildsRestGoesAgainWithTheChangedDetails) {
+  SlaveOrderParams params{.quantity = 300, .route = "NSDQ"};
+  SlaveOrder *child = Parent().SendNewSlaveOrder(params);
+  ASSERT_NE(child, nullptr);
+  EXPECT_FALSE(m_manager.SendSlaveOrder(*child, 200, {})); // no order yet
+  TestOrder &order = Make(30, 300, m_host.LastExtra(), "NSDQ");
+  ASSERT_EQ(Parent().FindSlave(order.order), child);
+  struct Case {
+    int32_t quantity;
+    int32_t added;
+    bool sent;
+    int32_t sentQuantity;
+  };
+  const Case cases[] = {{0, 0, false, 0}, {200, 50, true, 250}, {200, -300, false, 0}, {2147483647, 1, false, 0}};
+  for (const Case &c : cases) {
+    const size_t before = m_host.sent.size();
+    const size_t children = Parent().GetSlaves().size();
+    SlaveChangeRequest change{.addedQuantity = c.added, .route = "ARCA", .maxShow = "100", .priceText = "10.30"};
+    EXPECT_EQ(m_manager.SendSlaveOrder(*child, c.quantity, change), c.sent) << c.quantity << " " << c.added;
+    EXPECT_EQ(m_host.sent.size(), before + (c.sent ? 1 : 0)) << c.quantity;
+    EXPECT_EQ(Parent().GetSlaves().size(), children + (c.sent ? 1 : 0)) << c.quantity;
+    if (!c.sent)
+      continue;
+    NewOrderRequest &sent = m_host.sent.back().request;
+    EXPECT_EQ(sent.GetQuantity(), c.sentQuantity);
+    EXPECT_EQ(sent.GetRoute(), "ARCA");
+    EXPECT_EQ(sent.GetPriceText(), "10.30");
+    const SlaveOrder &next = *Parent().GetSlaves().back();
+    EXPECT_TRUE(Has(sent.GetCustomerExtra(), "Y-" + next.GetName())) << sent.GetCustomerExtra();
+    EXPECT_TRUE(Has(sent.GetCustomerExtra(), "M-100")) << sent.GetCustomerExtra();
+  }
+}
+
 TEST(ChildSendingRulesTest, PingCapableRoutesAndNewYorkTime) {
   struct Route {
     const char *route;
