@@ -19,6 +19,7 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
+#include "app/document/ParentOrdersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
@@ -164,6 +165,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The conditional orders' manager lives from here to the teardown.
   m_conditionalOrders = &m_modules->Add(
       std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));
+  // Parents and spray routes, made at their named steps.
+  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

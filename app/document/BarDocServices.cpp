@@ -7,6 +7,7 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
+#include "app/document/ParentOrdersModule.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -102,6 +103,18 @@ void BarDocServices::OnOrderExecution(DotOrder *order, int32_t quantity, double 
 ConditionalOrderManager *BarDocServices::ConditionalOrders() {
   ConditionalOrdersModule *module = Doc().m_state->m_conditionalOrders;
   return module ? module->Manager() : nullptr;
+}
+
+// --- parent orders and spray routes
+
+SprayManager *BarDocServices::GetSprayManager() {
+  ParentOrdersModule *parents = Doc().m_state->m_parentOrders;
+  return parents ? parents->Spray() : nullptr;
+}
+
+MasterSlaveManager *BarDocServices::GetMasterSlaveManager() {
+  ParentOrdersModule *parents = Doc().m_state->m_parentOrders;
+  return parents ? parents->Manager() : nullptr;
 }
 
 } // namespace qel

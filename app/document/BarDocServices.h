@@ -18,7 +18,9 @@ namespace qel {
 class CBarDoc;
 class ConditionalOrderManager;
 class DotOrder;
+class MasterSlaveManager;
 class Security;
+class SprayManager;
 
 class BarDocServices {
 public:
@@ -57,6 +59,11 @@ public:
   // --- the conditional orders' manager: null before the modules connect and
   // after the document's teardown
   ConditionalOrderManager *ConditionalOrders();
+
+  // --- parent orders and spray routes; null before the start-up step
+  // makes them and after the teardown drops them
+  SprayManager *GetSprayManager();
+  MasterSlaveManager *GetMasterSlaveManager();
 
 protected:
   BarDocServices() = default;

@@ -92,6 +92,7 @@ struct FeedWalkState;
 using TimeAndSalesConnectState = FeedWalkState;
 // modules
 class BasketsModule;
+class ParentOrdersModule;
 class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
@@ -283,6 +284,7 @@ public:
   OrderMessagesModule *m_orderMessages = nullptr;         // in m_modules
   BasketsModule *m_baskets = nullptr;                     // in m_modules
   ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
+  ParentOrdersModule *m_parentOrders = nullptr;           // in m_modules
 };
 
 } // namespace qel

@@ -112,6 +112,16 @@ void CommandsModule::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin
 void CommandsModule::SetPorts(OrderCommandPorts ports) {
   if (!ports.hotKeys)
     ports.hotKeys = &m_hotKeys;
+  if (!ports.parents)
+    ports.parents = m_parents;
+  m_commands->SetPorts(ports);
+}
+
+void CommandsModule::SetParentOrderCommands(ParentOrderCommands *parents) {
+  OrderCommandPorts ports = m_commands->Ports();
+  if (ports.parents == m_parents)
+    ports.parents = parents;
+  m_parents = parents;
   m_commands->SetPorts(ports);
 }
 

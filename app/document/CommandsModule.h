@@ -56,6 +56,9 @@ public:
   OrderCommands &Commands() { return *m_commands; }
   OrderCommandHost &Host() { return *this; }
   void SetPorts(OrderCommandPorts ports);
+  // The parent-order manager's answers, kept under ports set later (null:
+  // none).
+  void SetParentOrderCommands(ParentOrderCommands *parents);
   // The replacement order of a details change: the order as it stands with
   // the details asked for, for the quantity the applier worked out.
   bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
@@ -106,6 +109,7 @@ private:
   CreditSessionModule *m_credit = nullptr;
   const OrderClassification *m_classification = nullptr;
   DocumentHotKeys m_hotKeys;
+  ParentOrderCommands *m_parents = nullptr; // not owned
   std::optional<AccountChecks> m_checks;
   std::optional<OrderCommands> m_commands;
 };

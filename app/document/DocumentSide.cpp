@@ -47,6 +47,7 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 void DocumentSide::Connect(ModuleContext &context) {
+  context.Provide<DocumentSide>(*this);
   context.Provide<RouterRole>(*this);
   context.Provide<SendRole>(*this);
   context.Provide<ApplierRole>(*this);

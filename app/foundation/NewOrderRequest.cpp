@@ -235,6 +235,20 @@ void NewOrderRequest::SetStation(const std::string &station) { CopyText(m_f.stat
 std::string NewOrderRequest::GetStation() const { return ReadText(m_f.station); }
 void NewOrderRequest::SetOtherItems(const std::string &items) { CopyText(m_f.otherItems, items); }
 std::string NewOrderRequest::GetOtherItems() const { return ReadText(m_f.otherItems); }
+void NewOrderRequest::SetPrimaryExchange(const std::string &text) { CopyText(m_f.primaryExchange, text); }
+void NewOrderRequest::SetRoutingCode(const std::string &text) { CopyText(m_f.routingCode, text); }
+void NewOrderRequest::SetBoothId(const std::string &text) { CopyText(m_f.boothId, text); }
+void NewOrderRequest::SetBoothMessage(const std::string &text) { CopyText(m_f.boothMessage, text); }
+void NewOrderRequest::SetDeliverTo(const std::string &text) { CopyText(m_f.deliverTo, text); }
+void NewOrderRequest::SetReplacedOrder(const std::string &branch, int32_t sequence, int32_t date, bool market,
+                                       double limit) {
+  CopyText(m_f.originalBranch, branch);
+  m_f.originalSequence = sequence;
+  m_f.originalDate = date;
+  SetFlag(kReqSecondPriceMarket, market ? 1 : 0);
+  m_f.secondLimitPrice = market ? 0 : limit;
+  m_f.secondStopPrice = 0;
+}
 void NewOrderRequest::SetPingID(const std::string &id) { CopyText(m_f.itemG, id); }
 std::string NewOrderRequest::GetPingID() const { return ReadText(m_f.itemG); }
 void NewOrderRequest::SetLocate(const std::string &code) { CopyText(m_f.itemA, code); }

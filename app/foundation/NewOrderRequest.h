@@ -179,6 +179,19 @@ public:
   void SetTimeInForce(const std::string &tif);
   std::string GetTimeInForce() const;
   void SetOtherItems(const std::string &items);
+  // Routing details a child order send copies from its parameter block.
+  void SetPrimaryExchange(const std::string &text);
+  void SetRoutingCode(const std::string &text);
+  void SetBoothId(const std::string &text);
+  void SetBoothMessage(const std::string &text);
+  void SetDeliverTo(const std::string &text);
+  void SetSellerDays(int32_t days) { m_f.sellerDays = days; }
+  // The A and C letters of the Z- item.
+  void SetMarkA(uint8_t on) { m_f.aMark = on ? 1 : 0; }
+  void SetMarkC(uint8_t on) { m_f.cMark = on ? 1 : 0; }
+  // A replacement: the order it replaces, and that order's price (the
+  // second-price market mark with zero prices for a market order).
+  void SetReplacedOrder(const std::string &branch, int32_t sequence, int32_t date, bool market, double limit);
   std::string GetOtherItems() const;
 
   // The G- item: the preassigned id of a ping route or a spray order.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -102,6 +107,170 @@ TEST(ParentChildOrderTest, DestinationAndCustomerExtraTellParentAndChildOrders) 
     DotOrderImpl order(&record);
     EXPECT_EQ(IsMasterQueueOrder(order), c.parentQueue) << c.destination;
     EXPECT_EQ(IsSlaveOrder(order), c.child) << c.extra;
+  }
+}
+
+// The "Y-" and "SI" items as orders carry them back from the router.
+TEST(ParentChildItemsTest, ChildNameParentNameAndNumberOfTheYItem) {
+  struct Case {
+    const char *extra;
+    std::optional<std::string> childName;
+    std::optional<std::string> parentName;
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"Y-S1Q-BR-1.3", "S1Q-BR-1.3", "S1Q-BR-1", 3},
+      {"AC.TR G-X Y-S1Q-BR-1.12 SI-B", "S1Q-BR-1.12", "S1Q-BR-1", 12},
+      {"G-X Y-NODOT M-5", "NODOT", "NODOT", 0},
+      // The whole value up to 19 characters: a long branch still finds its child.
+      {"Y-S1Q-BRANCH7-4321.15", "S1Q-BRANCH7-4321.15", "S1Q-BRANCH7-4321", 15},
+      {"Y-ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRSTUVW", 0},
+      {"Y-P.x", "P.x", "P", 0},
+      {"Y-P.", "P.", "P", 0},
+      {"Y-P.99999999999", "P.99999999999", "P", 0}, // past int: refused, not wrapped
+      {"Y-P.0", "P.0", "P", 0},
+      {"XY-P.1", std::nullopt, std::nullopt, 0},
+      {"", std::nullopt, std::nullopt, 0},
+      {"Y-", "", "", 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(ReadChildNameItem(c.extra), c.childName) << c.extra;
+    EXPECT_EQ(GetMasterNameOfSlave(c.extra), c.parentName) << c.extra;
+    EXPECT_EQ(ReadChildNumberItem(c.extra), c.number) << c.extra;
+  }
+}
+
+TEST(ParentChildItemsTest, StrategyKeysTravelAsThreeBase64Characters) {
+  struct Case {
+    int32_t key;
+    std::optional<std::string> item;
+  };
+  const Case written[] = {
+      {1, "B"}, {64, "BA"}, {63, "/"}, {262143, "///"}, {0, std::nullopt}, {262144, std::nullopt}, {-5, std::nullopt}};
+  for (const Case &c : written) {
+    EXPECT_EQ(WriteStrategyKeyItem(c.key), c.item) << c.key;
+    if (c.item)
+      EXPECT_EQ(ReadStrategyKeyItem("Y-P.1 SI-" + *c.item), c.key) << c.key;
+  }
+  struct Read {
+    const char *extra;
+    int32_t key;
+  };
+  const Read read[] = {{"SI-B", 1},  {"A-X SI-BA G-Y", 64}, {"SI-", 0},         {"XSI-B", 0},
+                       {"SI-B!", 0}, {"SI-BAAA", 0},        {"SI-////////", 0}, {"", 0}};
+  for (const Read &r : read)
+    EXPECT_EQ(ReadStrategyKeyItem(r.extra), r.key) << r.extra;
+}
+
+TEST(ParentChildItemsTest, KeysKeepBuyAndSellParentsApart) {
+  EXPECT_EQ(MakeMasterOrderKey("S1Q-BR-1", "IBM", "BUY"), "S1Q-BR-1~IBM~B");
+  EXPECT_NE(MakeMasterOrderKey("S1Q-BR-1", "IBM", "BUY"), MakeMasterOrderKey("S1Q-BR-1", "IBM", "SELL"));
+  EXPECT_EQ(MakeMasterOrderKey("", "", ""), "~~");
+  EXPECT_EQ(MakeMasterOrderKey(std::string(100, 'N'), "X", "S"), std::string(78, 'N') + "~X~S");
+}
+
+// One order over its own record, for the family's tests.
+struct FamilyOrder {
+  FamilyOrder(int32_t quantity, const char *extra = "", const char *price = "10.00") : order(&record) {
+    order.SetBranch("BR");
+    order.SetSequence(++s_sequence);
+    order.SetSymbol("IBM");
+    order.SetSide("BUY");
+    order.SetQuantity(quantity);
+    order.SetPriceText(price);
+    order.SetTimeInForce("DAY");
+    order.SetCustomerExtra(extra);
+  }
+  OrderData record;
+  DotOrderImpl order;
+  static inline int32_t s_sequence = 0;
+};
+
+TEST(ParentFamilyTest, ChildrenAreNumberedByTheirItemOrInTurn) {
+  // The orders outlive the family, as in the document.
+  FamilyOrder seventh(300, "Y-S1Q-BR-1.7");
+  FamilyOrder secondOrder(250, "Y-S1Q-BR-1.2");
+  FamilyOrder taken(400, "Y-S1Q-BR-1.7 SI-B");
+  FamilyOrder plain(100, "Y-S1Q-BR-1.99");
+  MasterOrder parent("S1Q-BR-1", "IBM", "BUY");
+  SlaveOrder *first = parent.AddSlave(std::make_unique<SlaveOrder>(100, &parent, 0));
+  SlaveOrder *second = parent.AddSlave(std::make_unique<SlaveOrder>(200, &parent, 0));
+  EXPECT_EQ(first->GetName(), "S1Q-BR-1.1");
+  EXPECT_EQ(second->GetName(), "S1Q-BR-1.2");
+  EXPECT_EQ(parent.FindOrAddSlave(seventh.order)->GetNumber(), 7);
+  // A pending child named by the item takes the order whatever its quantity.
+  EXPECT_EQ(parent.FindOrAddSlave(secondOrder.order), second);
+  SlaveOrder *again = parent.FindOrAddSlave(taken.order);
+  // Child 7 has another order: a new child, numbered after the highest.
+  EXPECT_EQ(again->GetNumber(), 8);
+  EXPECT_EQ(again->GetStrategyKey(), 1);
+  EXPECT_EQ(parent.FindSlaveByName("S1Q-BR-1.8"), again);
+  // A pending child takes the first order of its quantity without a name match.
+  EXPECT_EQ(parent.FindSlave(plain.order), first);
+  EXPECT_EQ(first->GetOrder(), &plain.order);
+  // Only the last child may be taken back.
+  EXPECT_FALSE(parent.RemoveLastSlave(*first));
+  EXPECT_TRUE(parent.RemoveLastSlave(*again));
+  EXPECT_EQ(parent.FindSlaveByName("S1Q-BR-1.8"), nullptr);
+  EXPECT_EQ(SlaveOrder(5, &parent, 0).GetName(), "S1Q-BR-1.?");
+}
+
+TEST(ParentFamilyTest, QuantitiesFollowThePendingAndBoundChildren) {
+  FamilyOrder order(500, "Y-S1Q-BR-1.1");
+  MasterOrder parent("S1Q-BR-1", "IBM", "BUY");
+  EXPECT_EQ(parent.GetTotalQuantity(), 0);
+  SlaveOrder *pending = parent.AddSlave(std::make_unique<SlaveOrder>(500, &parent, 0));
+  EXPECT_EQ(parent.GetTotalQuantity(), 500);
+  EXPECT_EQ(parent.GetLeavesQuantity(), 500);
+  EXPECT_EQ(parent.GetUnsentSlaveQuantity(), 500);
+  EXPECT_EQ(parent.GetOpenQuantityIntraday(), 500);
+
+  ASSERT_EQ(parent.FindSlave(order.order), pending);
+  order.order.SetExecutedQuantity(200);
+  // Cached until the child's update clears it.
+  EXPECT_EQ(parent.GetExecutedQuantity(), 0);
+  pending->OnOrderUpdate(order.order);
+  EXPECT_EQ(parent.GetExecutedQuantity(), 200);
+  EXPECT_EQ(parent.GetOpenQuantityIntraday(), 300);
+  EXPECT_EQ(parent.GetUnsentSlaveQuantity(), 0);
+  order.order.SetCancelledQuantity(300);
+  pending->OnOrderUpdate(order.order);
+  EXPECT_TRUE(pending->IsClosed());
+  EXPECT_TRUE(parent.IsEverySlaveDone());
+  EXPECT_EQ(parent.GetOpenQuantityIntraday(), 0);
+}
+
+TEST(ParentFamilyTest, ReducingAndRepricingPickTheChildrenToCancel) {
+  FamilyOrder a(300, "Y-S1Q-BR-1.1", "10.05");
+  a.order.SetExecutedQuantity(200);
+  FamilyOrder b(400, "Y-S1Q-BR-1.2", "MKT");
+  FamilyOrder c(300, "Y-S1Q-BR-1.3", "10.00");
+  FamilyOrder done(100, "Y-S1Q-BR-1.4", "9.00");
+  done.order.SetCancelledQuantity(100);
+  struct Case {
+    int32_t quantity;
+    double price;
+    const char *side;
+    const char *taken;
+  };
+  const Case cases[] = {
+      {600, 0, "BUY", "12"},    // excess 200 + 800 - 600 = 400: the first two cover it
+      {1000, 0, "BUY", ""},     // everything fits
+      {0, 0, "BUY", "123"},     // the parent's cancel; the closed child stays out
+      {-1, 0, "BUY", ""},       // no quantity, no price: nothing
+      {-1, 10.00, "BUY", "12"}, // priced through 10.00 on the buy side, and market
+      {-1, 10.02, "SELL", "23"}, {-1, 10.02, "CROSS", "2"},
+  };
+  for (const Case &k : cases) {
+    MasterOrder parent("S1Q-BR-1", "IBM", k.side);
+    for (FamilyOrder *child : {&a, &b, &c, &done})
+      parent.FindOrAddSlave(child->order);
+    std::vector<SlaveOrder *> list;
+    parent.BuildListOfSlavesToCancel(k.quantity, k.price, list);
+    std::string taken;
+    for (const SlaveOrder *child : list)
+      taken += std::to_string(child->GetNumber());
+    EXPECT_EQ(taken, k.taken) << k.quantity << " " << k.price << " " << k.side;
   }
 }
 

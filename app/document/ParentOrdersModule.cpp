@@ -1,0 +1,275 @@
+#include "app/document/ParentOrdersModule.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/OrderUpdateSlots.h"
+#include "app/document/StationMessages.h"
+#include "app/foundation/LetterCodes.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/PingRouteTable.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveHost.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/trading/SprayManager.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+namespace {
+
+// The parent's strategy is working: attached and neither done, paused nor
+// removed.
+bool IsRunning(const ParentStrategy *strategy) {
+  if (!strategy)
+    return false;
+  const int32_t state = strategy->GetState();
+  return state != ParentStrategy::kDone && state != ParentStrategy::kPaused && state != ParentStrategy::kRemoved;
+}
+
+// The parent's child record of a child order; null when the order is not
+// one of the parent's.
+SlaveOrder *ChildOf(MasterOrder &parent, DotOrder *order) {
+  if (!order)
+    return nullptr;
+  if (SlaveOrder *child = order->GetSlaveOrder(); child && child->GetMaster() == &parent)
+    return child;
+  for (const std::unique_ptr<SlaveOrder> &child : parent.GetSlaves())
+    if (child->GetOrder() == order)
+      return child.get();
+  return nullptr;
+}
+
+} // namespace
+
+// What the manager answers through the document's slots, and what it asks
+// of the document.
+class ParentOrdersModule::Adapters final : public MasterSlaveHost,
+                                           public ParentOrderFamily,
+                                           public ParentOrderCommands {
+public:
+  Adapters(CBarDoc &doc, const std::unique_ptr<SprayManager> &spray) : m_doc(doc), m_spray(spray) {}
+  void SetManager(MasterSlaveManager *manager) {
+    m_manager = manager;
+    m_links.m_manager = manager;
+  }
+  ParentOrderLinks &Links() { return m_links; }
+  void SetStation(StationRole *station) { m_station = station; }
+  void SetCommands(CommandsModule *commands) { m_commands = commands; }
+
+  // --- MasterSlaveHost
+  bool SendNewOrder(NewOrderRequest &request, const std::string &route) override {
+    return m_doc.SendNewOrder(&request, route, 0, true, true);
+  }
+  bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &pingId) override {
+    return m_doc.NewPingOrder(route, request, pingId, true);
+  }
+  const PingRoute *FindPingRoute(const std::string &name) override {
+    return m_doc.PingRouteConfig().FindPingRoute(name);
+  }
+  std::string GetPingRouteOrderID() override { return qel::GetPingRouteOrderID(m_doc.Foundation()); }
+  std::string GetSprayRouteOrderID() override { return m_spray ? m_spray->GetRouteOrderID() : std::string(); }
+  void CancelOrder(DotOrder &order) override { m_doc.CancelOrder(&order, false); }
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                 bool basket) override {
+    return m_doc.ResolveDestination(route, symbol, option, basket, true, false, false);
+  }
+  std::string GetStationId() override { return m_station ? m_station->Identity().stationId : std::string(); }
+  std::string GetBranch() override { return m_station ? m_station->Branch() : std::string(); }
+  DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t date, const std::string &symbol,
+                      const std::string &side) override {
+    DotOrder *order = m_doc.Desk().MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence);
+    if (!order || order->GetSymbol() != symbol || order->GetSide() != side)
+      return nullptr;
+    return order;
+  }
+  std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) override {
+    const auto &table = m_doc.Appliers().EasyToBorrow();
+    const auto found = table.find(symbol);
+    return found == table.end() ? std::nullopt : std::optional<int64_t>(found->second.total);
+  }
+  int32_t GetShortQuantitySent(const std::string &symbol) override {
+    const auto &table = m_doc.Appliers().EasyToBorrow();
+    const auto found = table.find(symbol);
+    return found == table.end() ? 0 : found->second.QuantitySent();
+  }
+  bool IsSelfLocateDefault(const std::string &account) override {
+    return dov::GetIniInt("Input", "DefaultToLocated", 0) != 0 && m_commands &&
+           m_commands->IsSelfLocateAccount(account);
+  }
+  void ShowMessage(const std::string &title, const std::string &text) override {
+    if (UserNotifier *notifier = m_doc.Ports().notifier)
+      notifier->ShowModelessBox(text, title, 0);
+  }
+
+  // --- ParentOrderFamily
+  std::vector<DotOrder *> BuildListOfSlavesToCancel(MasterOrder &parent, int32_t newQuantity,
+                                                    double newPrice) override {
+    std::vector<SlaveOrder *> children;
+    parent.BuildListOfSlavesToCancel(newQuantity, newPrice, children);
+    std::vector<DotOrder *> orders;
+    for (SlaveOrder *child : children)
+      if (child->GetOrder())
+        orders.push_back(child->GetOrder());
+    return orders;
+  }
+  void CancelListOfSlaves(MasterOrder &parent, const std::vector<DotOrder *> &orders) override {
+    std::vector<SlaveOrder *> children;
+    for (DotOrder *order : orders)
+      if (SlaveOrder *child = ChildOf(parent, order))
+        children.push_back(child);
+    parent.CancelListOfSlaves(children);
+  }
+  int32_t GetPendingCancelQuantity(MasterOrder &parent) override { return parent.GetPendingCancelQuantity(); }
+  int32_t GetExecutedQuantity(MasterOrder &parent) override { return parent.GetExecutedQuantity(); }
+  int32_t GetOpenQuantity(MasterOrder &parent) override {
+    return parent.GetOpenQuantityIntraday() + parent.GetOpenQuantityOnOpen() + parent.GetOpenQuantityOnClose();
+  }
+  std::string GetBaseName(MasterOrder &parent) override { return parent.GetBranch(); }
+  DotOrder *GetLatestChild(MasterOrder &parent) override {
+    return parent.GetSlaves().empty() ? nullptr : parent.GetSlaves().back()->GetOrder();
+  }
+  bool HasChildren(MasterOrder &parent) override { return !parent.GetSlaves().empty(); }
+  bool IsStrategyRunning(MasterOrder &parent) override { return IsRunning(parent.zget_pStrategy()); }
+  std::vector<DotOrder *> GetChildren(MasterOrder &parent) override {
+    std::vector<DotOrder *> orders;
+    for (const std::unique_ptr<SlaveOrder> &child : parent.GetSlaves())
+      if (child->GetOrder())
+        orders.push_back(child->GetOrder());
+    return orders;
+  }
+
+  // --- ParentOrderCommands
+  void MarkCancelledByUser(MasterOrder &parent) override { parent.SetCancelAllPending(); }
+  bool IsParentRow(DotOrder &order) override { return order.GetMasterOrder() != nullptr; }
+  void CancelAllChildren(MasterOrder &parent) override { parent.CancelAllSlaves(); }
+  void FinishSingleStrategy(MasterOrder &parent) override {
+    if (ParentStrategy *strategy = parent.zget_pStrategy())
+      strategy->ChangeState(ParentStrategy::kDone);
+  }
+  bool HasStrategy(DotOrder &child) override {
+    SlaveOrder *record = child.GetSlaveOrder();
+    MasterOrder *parent = record ? record->GetMaster() : nullptr;
+    return parent && parent->zget_pStrategy() != nullptr;
+  }
+
+  // The fan-out's view: binding orders to parents and children.
+  class FanOutLinks final : public ParentOrderLinks {
+  public:
+    MasterOrder *GetMasterOrder(DotOrder &order) override {
+      return m_manager ? m_manager->GetMasterOrder(order) : nullptr;
+    }
+    MasterOrder *GetMasterOfSlave(DotOrder &order) override {
+      return m_manager ? m_manager->GetMasterOfSlave(order) : nullptr;
+    }
+    SlaveOrder *FindOrAddSlave(MasterOrder &parent, DotOrder &order) override { return parent.FindOrAddSlave(order); }
+    void OnOrderUpdate(SlaveOrder &child, DotOrder &order) override { child.OnOrderUpdate(order); }
+    int32_t GetOpenQuantity(MasterOrder &parent) override {
+      return parent.GetOpenQuantityIntraday() + std::max(parent.GetAvailableQuantity(), 0);
+    }
+
+    MasterSlaveManager *m_manager = nullptr;
+  };
+
+  FanOutLinks m_links;
+  CBarDoc &m_doc;
+  const std::unique_ptr<SprayManager> &m_spray;
+  MasterSlaveManager *m_manager = nullptr;
+  StationRole *m_station = nullptr;
+  CommandsModule *m_commands = nullptr;
+};
+
+ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
+
+ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
+
+void ParentOrdersModule::Connect(ModuleContext &context) {
+  m_context = &context;
+  context.Provide<ParentOrdersModule>(*this);
+}
+
+void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*/) {
+  if (step == "SprayManager") {
+    // The route boxes of the order bar and the point-and-click windows
+    // offer the loaded spray routes.
+    m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
+      CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
+      if (RouteBoxes *boxes = commands ? commands->Commands().Ports().routeBoxes : nullptr)
+        for (const std::string &name : names)
+          boxes->AddRoute(name);
+    });
+    m_spray->LoadRoutes();
+  } else if (step == "SprayManager.LoadRoutes") {
+    if (m_spray)
+      m_spray->LoadRoutes();
+  } else if (step == "SprayManager.Close") {
+    m_spray.reset();
+  } else if (step == "MasterSlaveManager") {
+    MakeManager();
+  } else if (step == "MasterSlaveManager.Close") {
+    DropManager();
+  }
+}
+
+void ParentOrdersModule::MakeManager() {
+  if (m_manager)
+    return;
+  m_adapters = std::make_unique<Adapters>(m_doc, m_spray);
+  m_adapters->SetStation(m_context ? m_context->Find<StationRole>() : nullptr);
+  m_adapters->SetCommands(m_context ? m_context->Find<CommandsModule>() : nullptr);
+  // The start-up step runs while the document is being made: its parts come
+  // from the context, not through the document.
+  DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
+  m_manager = std::make_unique<MasterSlaveManager>(*m_adapters, side);
+  m_adapters->SetManager(m_manager.get());
+  // A slot another module filled first stays its own.
+  if (side && !side->GetParentOrderAccess())
+    side->SetParentOrderAccess(m_manager.get());
+  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr;
+      slots && !slots->ParentOrders())
+    slots->SetParentOrders(&m_adapters->Links());
+  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+    appliers->SetParentOrderFamily(m_adapters.get());
+  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
+    commands->SetParentOrderCommands(m_adapters.get());
+}
+
+// The slots are emptied before the parents go: nothing reaches a freed
+// parent through them.
+void ParentOrdersModule::DropManager() {
+  if (!m_manager)
+    return;
+  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
+    commands->SetParentOrderCommands(nullptr);
+  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+    appliers->SetParentOrderFamily(nullptr);
+  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr)
+    if (slots->ParentOrders() == &m_adapters->Links())
+      slots->SetParentOrders(nullptr);
+  if (DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
+      side && side->GetParentOrderAccess() == m_manager.get())
+    side->SetParentOrderAccess(nullptr);
+  m_adapters->SetManager(nullptr);
+  m_manager->ReleaseOrderLinks();
+  m_manager.reset();
+  m_adapters.reset();
+}
+
+void ParentOrdersModule::TearDown() {
+  DropManager();
+  m_spray.reset();
+}
+
+} // namespace qel

@@ -1,0 +1,47 @@
+#pragma once
+// The document's parent orders and spray routes: the parent-order manager
+// with the slots it fills (the order model's parent access, the fan-out's
+// parent links, the appliers' parent family, the order commands' parent
+// answers) and the spray manager. Both are made and dropped at the
+// document's named steps ("SprayManager", "MasterSlaveManager" and their
+// ".Close"); the spray routes load again at "SprayManager.LoadRoutes".
+#include <memory>
+#include <string_view>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class CBarDoc;
+class MasterSlaveManager;
+class SprayManager;
+
+class ParentOrdersModule final : public DocumentModule {
+public:
+  explicit ParentOrdersModule(CBarDoc &doc);
+  ~ParentOrdersModule() override;
+  ParentOrdersModule(const ParentOrdersModule &) = delete;
+  ParentOrdersModule &operator=(const ParentOrdersModule &) = delete;
+
+  const char *Name() const override { return "ParentOrders"; }
+  void Connect(ModuleContext &context) override;
+  void OnStep(std::string_view step, std::string_view value) override;
+  void TearDown() override;
+
+  // Null before the document's step makes them and after it drops them.
+  MasterSlaveManager *Manager() { return m_manager.get(); }
+  SprayManager *Spray() { return m_spray.get(); }
+
+private:
+  class Adapters;
+  void MakeManager();
+  void DropManager();
+
+  CBarDoc &m_doc;
+  ModuleContext *m_context = nullptr;
+  std::unique_ptr<SprayManager> m_spray;
+  std::unique_ptr<Adapters> m_adapters;
+  std::unique_ptr<MasterSlaveManager> m_manager;
+};
+
+} // namespace qel

@@ -1,0 +1,77 @@
+#include "app/trading/SprayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+
+namespace {
+
+class SprayManagerTest : public ::testing::Test {
+protected:
+  static void Store(const std::string &date, const std::string &id) {
+    dov::WriteIniString("SprayRouteConfig", "GroupIDDate", date);
+    dov::WriteIniString("SprayRouteConfig", "GroupID", id);
+  }
+  static std::string Stored(const char *key) { return dov::GetIniString("SprayRouteConfig", key, "?"); }
+
+  testkit::TempDir m_dir{true};
+  plat::FakeClock m_clock; // local date 01/05/26
+  plat::ScopedClock m_scoped{m_clock};
+  const std::string m_today = "01/05/26";
+};
+
+TEST_F(SprayManagerTest, RoutesAreReadDroppingEmptyPiecesAndBadEntries) {
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "6");
+  const char *entries[] = {"FAST|ARCA,,NSDQ,", "|SLOW||BATS|", "NONE|", "A|B|C", "", "ONE|EDGX"};
+  for (int n = 0; n < 6; ++n)
+    dov::WriteIniString("SprayRouteConfig", "SprayRoute" + std::to_string(n), entries[n]);
+  std::vector<std::string> published;
+  SprayManager spray([&](const std::vector<std::string> &names) { published = names; });
+  spray.LoadRoutes();
+  ASSERT_EQ(spray.GetRoutes().size(), 3U);
+  EXPECT_EQ(*spray.FindRoute("FAST"), (std::vector<std::string>{"ARCA", "NSDQ"}));
+  EXPECT_EQ(*spray.FindRoute("SLOW"), (std::vector<std::string>{"BATS"}));
+  EXPECT_EQ(spray.FindRoute("NONE"), nullptr);
+  EXPECT_EQ(published, (std::vector<std::string>{"Spray-FAST", "Spray-ONE", "Spray-SLOW"}));
+
+  // A count that is no count loads nothing, and the old table goes.
+  for (const char *count : {"-1", "x", "99999999999"}) {
+    dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", count);
+    spray.LoadRoutes();
+    EXPECT_TRUE(spray.GetRoutes().empty()) << count;
+    EXPECT_TRUE(published.empty()) << count;
+  }
+}
+
+TEST_F(SprayManagerTest, IdsCountPerDayAndStopBeforeTheLast) {
+  SprayManager spray;
+  EXPECT_EQ(spray.GetRouteOrderID(), "KAAAA");
+  EXPECT_EQ(spray.GetRouteOrderID(), "KAAAB");
+  EXPECT_EQ(Stored("GroupIDDate"), m_today);
+  struct Case {
+    const char *date;
+    const char *stored;
+    const char *next;
+  };
+  const Case cases[] = {
+      {"01/05/26", "KAAAZ", "KAABA"}, {"01/04/26", "KABCD", "KAAAA"}, {"01/05/26", "KZZZY", ""},
+      {"01/05/26", "KZZZZ", ""},      {"01/05/26", "FAAAB", "KAAAA"}, {"01/05/26", "KAA", "KAAAA"},
+  };
+  for (const Case &c : cases) {
+    Store(c.date, c.stored);
+    EXPECT_EQ(spray.GetRouteOrderID(), c.next) << c.stored;
+    if (std::string(c.next).empty())
+      EXPECT_EQ(Stored("GroupID"), c.stored); // nothing written
+  }
+}
+
+} // namespace
+
+} // namespace qel
