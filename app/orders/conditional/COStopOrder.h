@@ -8,50 +8,31 @@
 #include <string>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/orders/conditional/ConditionalOrder.h"
+#include "app/orders/conditional/StopOrderSupport.h"
 
 namespace qel {
 
 class ConditionalOrderTrading;
-class Security;
 
-class COStopOrder final : public ConditionalOrder {
+class COStopOrder final : public COStopBase {
 public:
   // Made by ConditionalOrderManager::AddStopOrder; the caller keeps its request.
   COStopOrder(ConditionalOrderManager &manager, ConditionalOrderTrading &trading, const NewOrderRequest &request,
               std::string route, double stopPrice);
-  ~COStopOrder() override;
 
   int GetKind() const override { return kCoStopOrder; }
-  bool ProcessEvent(const ConditionalOrderEvent &event) override;
-  int GetState(std::string *text) const override;
-  bool CancelOrder(bool confirm) override;
   EchoAttributes GetEchoAttributes() override;
   std::string GetEchoWriterName() const override { return "COStopOrder::COStopOrder"; }
-  void StartWatching() override;
-
-  bool IsWatchedEvent(const ConditionalOrderEvent &event) const;
-  bool IsTimeToAct(const ConditionalOrderEvent &event);
-  void DoAction();
+  bool IsTimeToAct(const ConditionalOrderEvent &event) override;
   bool SetStopPrice(double value) {
     m_stopPrice = value;
     return true;
   }
 
-  Security *GetSecurity() const { return m_security; }
   double GetStopPrice() const { return m_stopPrice; }
-  const NewOrderRequest &GetRequest() const { return m_request; }
-  const std::string &GetRouteName() const { return m_routeName; }
 
 private:
-  ConditionalOrderTrading &m_trading;
-  Security *m_security = nullptr; // not owned
   double m_stopPrice = 0;
-  NewOrderRequest m_request;
-  std::string m_routeName;
-  int m_state = kCoActive;
-  std::string m_stateText;
-  bool m_watching = false;
 };
 
 } // namespace qel

@@ -22,33 +22,14 @@ constexpr const char *kCOTrailingStopSource = "COTrailingStop";
 
 COTrailingStop::COTrailingStop(ConditionalOrderManager &manager, ConditionalOrderTrading &trading,
                                const NewOrderRequest &request, std::string route, int type, double trailAmount)
-    : ConditionalOrder(manager, &request), m_trading(trading), m_type(type),
-      m_request(BuildStopRequest(
-          {.given = request, .trader = trading.GetTraderId(), .station = manager.GetHost().GetStationId()})),
-      m_routeName(std::move(route)) {
-  BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::COTrailingStop() called for %p",
-            static_cast<void *>(this));
-  m_security = m_trading.FindOrAddSecurity(RequestSecurityKey(m_request, nullptr));
+    : COStopBase(manager, trading, request,
+                 BuildStopRequest(
+                     {.given = request, .trader = trading.GetTraderId(), .station = manager.GetHost().GetStationId()}),
+                 std::move(route), kCOTrailingStopSource, "trailing stop"),
+      m_type(type) {
   if (m_security)
     UpdateBenchmark(m_security->GetLastTrade());
   m_trailAmount = trailAmount;
-}
-
-COTrailingStop::~COTrailingStop() {
-  BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::~COTrailingStop() called for %p",
-            static_cast<void *>(this));
-  if (m_watching) {
-    const COEPriceChange watch(m_security);
-    Manager().Unregister(this, &watch);
-  }
-}
-
-void COTrailingStop::StartWatching() {
-  if (!m_security || m_watching)
-    return;
-  const COEPriceChange watch(m_security);
-  Manager().Register(this, &watch);
-  m_watching = true;
 }
 
 EchoAttributes COTrailingStop::GetEchoAttributes() {
@@ -62,19 +43,6 @@ EchoAttributes COTrailingStop::GetEchoAttributes() {
     attributes["SubTy"] = "Percent";
   attributes["Trigger"] = FormatEchoPrice(m_trailAmount);
   return attributes;
-}
-
-bool COTrailingStop::ProcessEvent(const ConditionalOrderEvent &event) {
-  if (IsWatchedEvent(event) && IsTimeToAct(event))
-    DoAction();
-  return true;
-}
-
-bool COTrailingStop::IsWatchedEvent(const ConditionalOrderEvent &event) const {
-  if (event.GetType() != kCoePriceChange)
-    return false;
-  const auto *change = dynamic_cast<const COEPriceChange *>(&event);
-  return change && m_security && change->GetSecurity() == m_security;
 }
 
 bool COTrailingStop::IsBuy() const { return IsBuyStop(m_request); }
@@ -128,37 +96,6 @@ bool COTrailingStop::IsTimeToAct(const ConditionalOrderEvent &) {
   return fire;
 }
 
-void COTrailingStop::DoAction() {
-  BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::DoAction() called for %p", static_cast<void *>(this));
-  // A send under way (a box it shows runs the loop) keeps every other
-  // trailing stop from sending; they stay active and fire on a later price.
-  bool sent = false;
-  {
-    const KindSendGuard guard(Manager(), kCoTrailingStop);
-    if (!guard.Entered())
-      return;
-    // Whatever went wrong inside the send, the stop never fires a second
-    // order: it counts as not sent.
-    try {
-      sent = SendStopRequest(m_request, m_routeName, m_trading);
-    } catch (const std::exception &error) {
-      BugOutLog(1, kCOTrailingStopSource, __LINE__, "COTrailingStop::DoAction() %p send failed: %s",
-                static_cast<void *>(this), error.what());
-    }
-  }
-  if (sent) {
-    m_state = kCoDone;
-  } else {
-    m_state = kCoFailed;
-    m_stateText = "Failed to send order";
-  }
-  if (m_watching) {
-    const COEPriceChange watch(m_security);
-    Manager().Unregister(this, &watch);
-    m_watching = false;
-  }
-}
-
 double COTrailingStop::GetTriggerPrice() {
   if (m_security && IsStopFeedUp(*m_security, m_trading)) {
     const double last = m_security->GetLastTrade();
@@ -168,23 +105,6 @@ double COTrailingStop::GetTriggerPrice() {
       UpdateBenchmark(last);
   }
   return Threshold();
-}
-
-int COTrailingStop::GetState(std::string *text) const {
-  if (text)
-    *text = m_stateText;
-  return m_state;
-}
-
-bool COTrailingStop::CancelOrder(bool confirm) {
-  BugOutLog(4, kCOTrailingStopSource, __LINE__, "COTrailingStop::CancelOrder() called for %p",
-            static_cast<void *>(this));
-  if (m_state != kCoActive)
-    return false;
-  if (confirm && !m_trading.AskYesNo("Are you sure you want to cancel this trailing stop?"))
-    return false;
-  m_state = kCoCancelled;
-  return true;
 }
 
 } // namespace qel

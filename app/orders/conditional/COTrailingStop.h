@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/orders/conditional/ConditionalOrder.h"
+#include "app/orders/conditional/StopOrderSupport.h"
 
 namespace qel {
 
@@ -20,26 +20,18 @@ enum TrailingStopType : int {
   kTrailPercent = 2,
 };
 
-class COTrailingStop final : public ConditionalOrder {
+class COTrailingStop final : public COStopBase {
 public:
   // Made by ConditionalOrderManager::AddTrailingStop; the caller keeps its
   // request. The security is found (and subscribed) here; none when it cannot
   // be made, and the manager then keeps nothing.
   COTrailingStop(ConditionalOrderManager &manager, ConditionalOrderTrading &trading, const NewOrderRequest &request,
                  std::string route, int type, double trailAmount);
-  ~COTrailingStop() override;
 
   int GetKind() const override { return kCoTrailingStop; }
-  bool ProcessEvent(const ConditionalOrderEvent &event) override;
-  int GetState(std::string *text) const override;
-  bool CancelOrder(bool confirm) override;
   EchoAttributes GetEchoAttributes() override;
   std::string GetEchoWriterName() const override { return "COTrailingStop::COTrailingStop"; }
-  void StartWatching() override;
-
-  bool IsWatchedEvent(const ConditionalOrderEvent &event) const;
-  bool IsTimeToAct(const ConditionalOrderEvent &event);
-  void DoAction();
+  bool IsTimeToAct(const ConditionalOrderEvent &event) override;
   bool SetTrailAmount(double value) {
     m_trailAmount = value;
     return true;
@@ -48,28 +40,18 @@ public:
   // benchmark by the trigger test's rule, but only while the feed is up.
   double GetTriggerPrice();
 
-  Security *GetSecurity() const { return m_security; }
   double GetBenchmark() const { return m_benchmark; }
   double GetTrailAmount() const { return m_trailAmount; }
   int GetType() const { return m_type; }
-  const NewOrderRequest &GetRequest() const { return m_request; }
-  const std::string &GetRouteName() const { return m_routeName; }
 
 private:
   void UpdateBenchmark(double price);
   bool IsBuy() const;
   double Threshold() const;
 
-  ConditionalOrderTrading &m_trading;
-  Security *m_security = nullptr; // not owned
   double m_benchmark = 0;
   double m_trailAmount = 0;
   int m_type = kTrailNone;
-  NewOrderRequest m_request;
-  std::string m_routeName;
-  int m_state = kCoActive;
-  std::string m_stateText;
-  bool m_watching = false;
 };
 
 } // namespace qel

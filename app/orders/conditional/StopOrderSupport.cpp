@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <utility>
 
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/transmission/RequestText.h"
+#include "libdov/log/BugOut.h"
 
 namespace qel {
 
@@ -112,5 +116,89 @@ KindSendGuard::~KindSendGuard() {
 }
 
 bool IsBuyStop(const NewOrderRequest &request) { return request.GetSideText().starts_with('B'); }
+
+COStopBase::COStopBase(ConditionalOrderManager &manager, ConditionalOrderTrading &trading, const NewOrderRequest &given,
+                       NewOrderRequest request, std::string route, const char *name, const char *cancelWords)
+    : ConditionalOrder(manager, &given), m_trading(trading), m_request(std::move(request)),
+      m_routeName(std::move(route)), m_name(name), m_cancelWords(cancelWords) {
+  BugOutLog(4, m_name, __LINE__, "%s::%s() called for %p", m_name, m_name, static_cast<void *>(this));
+  m_security = m_trading.FindOrAddSecurity(RequestSecurityKey(m_request, nullptr));
+}
+
+COStopBase::~COStopBase() {
+  BugOutLog(4, m_name, __LINE__, "%s::~%s() called for %p", m_name, m_name, static_cast<void *>(this));
+  if (m_watching) {
+    const COEPriceChange watch(m_security);
+    Manager().Unregister(this, &watch);
+  }
+}
+
+void COStopBase::StartWatching() {
+  if (!m_security || m_watching)
+    return;
+  const COEPriceChange watch(m_security);
+  Manager().Register(this, &watch);
+  m_watching = true;
+}
+
+bool COStopBase::ProcessEvent(const ConditionalOrderEvent &event) {
+  if (IsWatchedEvent(event) && IsTimeToAct(event))
+    DoAction();
+  return true;
+}
+
+bool COStopBase::IsWatchedEvent(const ConditionalOrderEvent &event) const {
+  if (event.GetType() != kCoePriceChange)
+    return false;
+  const auto *change = dynamic_cast<const COEPriceChange *>(&event);
+  return change && m_security && change->GetSecurity() == m_security;
+}
+
+void COStopBase::DoAction() {
+  BugOutLog(4, m_name, __LINE__, "%s::DoAction() called for %p", m_name, static_cast<void *>(this));
+  // A send under way (a box it shows runs the loop) keeps every other stop
+  // of the kind from sending; they stay active and fire on a later price.
+  bool sent = false;
+  {
+    const KindSendGuard guard(Manager(), GetKind());
+    if (!guard.Entered())
+      return;
+    // Whatever went wrong inside the send, the stop never fires a second
+    // order: it counts as not sent.
+    try {
+      sent = SendStopRequest(m_request, m_routeName, m_trading);
+    } catch (const std::exception &error) {
+      BugOutLog(1, m_name, __LINE__, "%s::DoAction() %p send failed: %s", m_name, static_cast<void *>(this),
+                error.what());
+    }
+  }
+  if (sent) {
+    m_state = kCoDone;
+  } else {
+    m_state = kCoFailed;
+    m_stateText = "Failed to send order";
+  }
+  if (m_watching) {
+    const COEPriceChange watch(m_security);
+    Manager().Unregister(this, &watch);
+    m_watching = false;
+  }
+}
+
+int COStopBase::GetState(std::string *text) const {
+  if (text)
+    *text = m_stateText;
+  return m_state;
+}
+
+bool COStopBase::CancelOrder(bool confirm) {
+  BugOutLog(4, m_name, __LINE__, "%s::CancelOrder() called for %p", m_name, static_cast<void *>(this));
+  if (m_state != kCoActive)
+    return false;
+  if (confirm && !m_trading.AskYesNo(std::string("Are you sure you want to cancel this ") + m_cancelWords + "?"))
+    return false;
+  m_state = kCoCancelled;
+  return true;
+}
 
 } // namespace qel

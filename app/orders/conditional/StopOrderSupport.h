@@ -1,11 +1,13 @@
 #pragma once
 // What the trailing stop and the stop order share: the order request they
 // send, the security they watch, the feed test before a price counts, the
-// send itself and the echo attributes common to both.
+// send itself, the echo attributes common to both, and their base, which
+// watches the security and sends the order once.
 #include <string>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/conditional/ConditionalEcho.h"
+#include "app/orders/conditional/ConditionalOrder.h"
 
 namespace qel {
 
@@ -56,5 +58,45 @@ private:
 
 // A buy stop protects a short position.
 bool IsBuyStop(const NewOrderRequest &request);
+
+// A stop watches the price changes of one security and, when its own test
+// says the time has come, sends its order once: done when the send path took
+// it, failed otherwise (a send that throws counts as failed and is never
+// tried again).
+class COStopBase : public ConditionalOrder {
+public:
+  ~COStopBase() override;
+  bool ProcessEvent(const ConditionalOrderEvent &event) override;
+  int GetState(std::string *text) const override;
+  bool CancelOrder(bool confirm) override;
+  void StartWatching() override;
+
+  bool IsWatchedEvent(const ConditionalOrderEvent &event) const;
+  virtual bool IsTimeToAct(const ConditionalOrderEvent &event) = 0;
+  void DoAction();
+
+  Security *GetSecurity() const { return m_security; }
+  const NewOrderRequest &GetRequest() const { return m_request; }
+  const std::string &GetRouteName() const { return m_routeName; }
+
+protected:
+  // given: the caller's request (the base's record); request: the order the
+  // stop sends; name: the kind's name in the trace and the cancel question's
+  // words ("stop", "trailing stop").
+  COStopBase(ConditionalOrderManager &manager, ConditionalOrderTrading &trading, const NewOrderRequest &given,
+             NewOrderRequest request, std::string route, const char *name, const char *cancelWords);
+
+  ConditionalOrderTrading &m_trading;
+  Security *m_security = nullptr; // not owned; none when it cannot be made
+  NewOrderRequest m_request;
+  std::string m_routeName;
+  int m_state = kCoActive;
+  std::string m_stateText;
+  bool m_watching = false;
+
+private:
+  const char *m_name;
+  const char *m_cancelWords;
+};
 
 } // namespace qel
