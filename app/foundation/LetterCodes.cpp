@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char *kLetterCodesSource = "QelUtil";
 constexpr const char *kPingSection = "PingRouteConfig";
-constexpr const char *kFirstPingId = "FAAAA";
-constexpr const char *kLastPingId = "FZZZZ";
 
 // Adds one to the letter at pos; true when it passed "Z" and wrapped to "A".
 bool Bump(std::string &code, size_t pos) {
@@ -36,9 +34,9 @@ std::string TodayText() {
   return text;
 }
 
-// A stored id the maker can count on from: "F" and four capitals.
-bool IsPingIdForm(const std::string &id) {
-  if (id.size() != 5 || id[0] != 'F')
+// A stored id the maker can count on from: the prefix and four capitals.
+bool IsDailyIdForm(const std::string &id, char prefix) {
+  if (id.size() != 5 || id[0] != prefix)
     return false;
   for (size_t i = 1; i < id.size(); ++i) {
     if (id[i] < 'A' || id[i] > 'Z')
@@ -86,34 +84,43 @@ long LetterCodeToNumber(const std::string &code) {
   return value;
 }
 
-std::string GetPingRouteOrderID(PingRouteHost &host) {
+std::string NextDailyLetterId(const char *section, char prefix, const std::function<bool(const std::string &)> &inUse,
+                              const char *name) {
+  const std::string first = std::string(1, prefix) + "AAAA";
+  const std::string last = std::string(1, prefix) + "ZZZZ";
   const std::string today = TodayText();
-  const std::string storedDate = dov::GetIniString(kPingSection, "GroupIDDate", "");
-  const std::string storedId = dov::GetIniString(kPingSection, "GroupID", kFirstPingId);
+  const std::string storedDate = dov::GetIniString(section, "GroupIDDate", "");
+  const std::string storedId = dov::GetIniString(section, "GroupID", first);
 
-  std::string candidate = kLastPingId;
-  if (storedId != kLastPingId) {
-    if (storedDate == today && storedId.size() == 5 && !IsPingIdForm(storedId)) {
-      BugOutLog(1, kLetterCodesSource, __LINE__,
-                "GetPingRouteOrderID() Stored ping ID '%s' is malformed, starting over", storedId.c_str());
+  std::string candidate = last;
+  if (storedId != last) {
+    if (storedDate == today && !IsDailyIdForm(storedId, prefix)) {
+      BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Stored ID '%s' is malformed, starting over", name,
+                storedId.c_str());
     }
-    candidate = storedDate == today && IsPingIdForm(storedId) ? IncrementLetterId(storedId) : kFirstPingId;
-    while (candidate != kLastPingId && host.IsPingRouteOrderIdInUse(candidate)) {
+    candidate = storedDate == today && IsDailyIdForm(storedId, prefix) ? IncrementLetterId(storedId) : first;
+    while (candidate != last && inUse && inUse(candidate))
       candidate = IncrementLetterId(candidate);
-    }
   }
-  if (candidate == kLastPingId) {
-    BugOutLog(4, kLetterCodesSource, __LINE__,
-              "GetPingRouteOrderID() Already assigned last ping ID '%s', no available IDs", candidate.c_str());
+  if (candidate == last) {
+    BugOutLog(4, kLetterCodesSource, __LINE__, "%s() Already assigned last ID '%s', no available IDs", name,
+              candidate.c_str());
     return {};
   }
   // Stored before it is handed out, so that a restart today goes on from it.
-  if (!dov::WriteIniString(kPingSection, "GroupID", candidate) ||
-      !dov::WriteIniString(kPingSection, "GroupIDDate", today)) {
-    BugOutLog(1, kLetterCodesSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
+  if (!dov::WriteIniString(section, "GroupID", candidate) || !dov::WriteIniString(section, "GroupIDDate", today)) {
+    BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Could not store ID '%s'", name, candidate.c_str());
   }
-  host.AddPingRouteOrderId(candidate);
   return candidate;
+}
+
+std::string GetPingRouteOrderID(PingRouteHost &host) {
+  std::string id = NextDailyLetterId(
+      kPingSection, 'F', [&host](const std::string &candidate) { return host.IsPingRouteOrderIdInUse(candidate); },
+      "GetPingRouteOrderID");
+  if (!id.empty())
+    host.AddPingRouteOrderId(id);
+  return id;
 }
 
 bool ValidatePingRoute(const PingRouteHost &host, const std::string &name) {

@@ -3,6 +3,7 @@
 // (baskets, lists, pairs, crosses, spreads, conditional and ping-route
 // orders), and the ping-route order id maker. A prefixed code keeps its first
 // letter and counts the letters after it in base 26, "A" being 0.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,14 @@ std::string NextTwoLetterCode(const std::string &code, bool firstHalf);
 // The letters after the first as a base-26 number ("FAABA" is 26).
 long LetterCodeToNumber(const std::string &code);
 
+// The next id of a day's series: the prefix letter and four capitals, from
+// "<prefix>AAAA" upwards, each handed out at most once a local day and
+// remembered under "GroupIDDate" and "GroupID" of the settings section before
+// it is handed out; "<prefix>ZZZZ" is never handed out, and ids inUse answers
+// for are passed over. Empty when none is left; name is the caller's, in the
+// trace.
+std::string NextDailyLetterId(const char *section, char prefix, const std::function<bool(const std::string &)> &inUse,
+                              const char *name);
 // The next ping-route order id ("FAAAA" upwards, each handed out at most once
 // a local day, remembered in section "PingRouteConfig"); empty when none is
 // free ("FZZZZ" is never handed out) or there is no document.

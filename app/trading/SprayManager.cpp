@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/foundation/LetterCodes.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr const char *kSpraySection = "SprayRouteConfig";
 constexpr const char *kSprayManagerSource = "SprayManager";
-constexpr const char *kFirstSprayId = "KAAAA";
-constexpr const char *kLastSprayId = "KZZZZ";
 
 std::vector<std::string> SplitDroppingEmpty(const std::string &text, char separator) {
   std::vector<std::string> pieces;
@@ -28,35 +27,6 @@ std::vector<std::string> SplitDroppingEmpty(const std::string &text, char separa
     at = end + 1;
   }
   return pieces;
-}
-
-std::string LocalDateText() {
-  plat::SystemTime now;
-  plat::GetLocalTime(now);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.wMonth, now.wDay, now.wYear % 100);
-  return text;
-}
-
-bool IsSprayIdForm(const std::string &id) {
-  if (id.size() != 5 || id[0] != 'K')
-    return false;
-  for (size_t i = 1; i < id.size(); ++i)
-    if (id[i] < 'A' || id[i] > 'Z')
-      return false;
-  return true;
-}
-
-// The four letters after the "K" count with carries.
-std::string NextSprayId(std::string id) {
-  for (size_t i = id.size() - 1; i >= 1; --i) {
-    if (id[i] != 'Z') {
-      ++id[i];
-      return id;
-    }
-    id[i] = 'A';
-  }
-  return kLastSprayId;
 }
 
 } // namespace
@@ -95,26 +65,7 @@ const std::vector<std::string> *SprayManager::FindRoute(const std::string &name)
 }
 
 std::string SprayManager::GetRouteOrderID() {
-  const std::string today = LocalDateText();
-  const std::string storedDate = dov::GetIniString(kSpraySection, "GroupIDDate", "");
-  const std::string storedId = dov::GetIniString(kSpraySection, "GroupID", kFirstSprayId);
-  std::string candidate = kLastSprayId;
-  if (storedId != kLastSprayId) {
-    if (storedDate == today && !IsSprayIdForm(storedId))
-      BugOutLog(1, kSprayManagerSource, __LINE__, "SprayManager::GetRouteOrderID() Stored spray ID '%s' is malformed",
-                storedId.c_str());
-    candidate = storedDate == today && IsSprayIdForm(storedId) ? NextSprayId(storedId) : kFirstSprayId;
-  }
-  if (candidate == kLastSprayId) {
-    BugOutLog(4, kSprayManagerSource, __LINE__, "SprayManager::GetRouteOrderID() no spray ID left today");
-    return {};
-  }
-  // Stored before it is handed out, so that a restart today goes on from it.
-  if (!dov::WriteIniString(kSpraySection, "GroupID", candidate) ||
-      !dov::WriteIniString(kSpraySection, "GroupIDDate", today))
-    BugOutLog(1, kSprayManagerSource, __LINE__, "SprayManager::GetRouteOrderID() Could not store spray ID '%s'",
-              candidate.c_str());
-  return candidate;
+  return NextDailyLetterId(kSpraySection, 'K', {}, "SprayManager::GetRouteOrderID");
 }
 
 } // namespace qel
