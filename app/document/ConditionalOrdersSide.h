@@ -18,6 +18,7 @@ namespace qel {
 
 class AppliersModule;
 class ApplierRole;
+class DocumentFloatingOrders;
 class DocumentRouter;
 class DocumentServices;
 class MyWindowClass;
@@ -47,6 +48,9 @@ public:
   // The blotter's conditional rows come with the blotter.
   ConditionalOrderBlotter *GetBlotter() override { return nullptr; }
   MyWindowClass &GetWindowClass() override { return m_windowClass; }
+  FloatingOrderServices *GetFloatingOrderServices() override;
+  // The blotter's change-price path, when its module was connected.
+  OrderRepricer *GetOrderRepricer() override { return m_repricer; }
 
   // --- ConditionalOrderTrading
   std::string GetTraderId() const override;
@@ -80,6 +84,8 @@ private:
   DocumentRouter *m_router = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
   AppliersModule *m_appliersModule = nullptr;
+  OrderRepricer *m_repricer = nullptr;
+  std::unique_ptr<DocumentFloatingOrders> m_floating;
   Recorders m_recorders;
   plat::WindowId m_boxWindow = 0; // made with the first box
   std::deque<std::string> m_boxes;

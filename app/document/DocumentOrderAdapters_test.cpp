@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/document/DocumentBlotterLogic.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
+#include "libdov/log/testing/ScopedBugOut.h"
+
+namespace qel {
+namespace {
+
+struct WorkingOrder {
+  WorkingOrder() : record(std::make_unique<OrderData>()), order(record.get()) {
+    record->branch = "ABC";
+    record->sequence = 12;
+    record->orderYear = 2026;
+    record->orderMonth = 12;
+    record->orderDay = 16;
+    record->symbol = "IBM";
+    record->sideWord = "BUY";
+    record->account = "ACCT1";
+    record->timeInForce = "DAY";
+    record->priceText = "10.25";
+    record->quantity = 100;
+  }
+  std::unique_ptr<OrderData> record;
+  DotOrderImpl order;
+};
+
+struct ChangeCase {
+  const char *name;
+  const char *oldPrice;
+  int32_t executed;
+  int32_t cancelled;
+  const char *newPrice;
+  bool built;
+  int32_t quantity; // of the replace, when built
+};
+
+class OrderChangeRequestTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(OrderChangeRequestTest, ReplacesTheOpenQuantityOrLeavesTheRequestAlone) {
+  const ChangeCase &c = GetParam();
+  dov::ScopedBugOut log;
+  WorkingOrder working;
+  working.record->priceText = c.oldPrice;
+  working.record->executed = c.executed;
+  working.record->cancelled = c.cancelled;
+  NewOrderRequest request;
+  request.SetSymbol("UNTOUCHED");
+  ASSERT_EQ(BuildOrderChangeRequest(working.order, c.newPrice, "ST1", "QBR", request), c.built);
+  if (!c.built) {
+    EXPECT_EQ(request.GetSymbol(), "UNTOUCHED");
+    return;
+  }
+  EXPECT_EQ(request.GetSymbol(), "IBM");
+  EXPECT_EQ(request.GetSideText(), "BUY");
+  EXPECT_EQ(request.GetCustomer(), "ACCT1");
+  EXPECT_EQ(request.GetQuantity(), c.quantity);
+  EXPECT_EQ(request.GetPriceText(), c.newPrice);
+  // The replace names the order it replaces.
+  const NewOrderRequestFields &f = request.Fields();
+  EXPECT_EQ(std::string(f.originalBranch, strnlen(f.originalBranch, sizeof f.originalBranch)), "ABC");
+  EXPECT_EQ(f.originalSequence, 12);
+  EXPECT_EQ(f.originalDate, 20261216);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, OrderChangeRequestTest,
+    ::testing::Values(ChangeCase{"WholeOrder", "10.25", 0, 0, "10.30", true, 100},
+                      ChangeCase{"PartlyFilled", "10.25", 30, 10, "10.30", true, 60},
+                      ChangeCase{"MarketToLimit", "MKT", 0, 0, "10.30", true, 100},
+                      ChangeCase{"LimitToMarket", "10.25", 0, 0, "MKT", true, 100},
+                      ChangeCase{"NothingOpen", "10.25", 60, 40, "10.30", false, 0},
+                      ChangeCase{"Overfilled", "10.25", 120, 0, "10.30", false, 0},
+                      ChangeCase{"NewPriceNotANumber", "10.25", 0, 0, "10.3x", false, 0},
+                      ChangeCase{"NewPriceNegative", "10.25", 0, 0, "-10.30", false, 0},
+                      ChangeCase{"NewPriceZero", "10.25", 0, 0, "0", false, 0},
+                      ChangeCase{"NewPriceEmpty", "10.25", 0, 0, "", false, 0}),
+    [](const ::testing::TestParamInfo<ChangeCase> &row) { return std::string(row.param.name); });
+
+TEST(ChangePrice, ReadsMarketAsZeroAndRefusesWhatIsNoPrice) {
+  dov::ScopedBugOut log;
+  EXPECT_EQ(ReadChangePrice("MKT"), std::optional<double>(0.0));
+  EXPECT_EQ(ReadChangePrice("12.35"), std::optional<double>(12.35));
+  for (const char *text : {"", "0", "-1", "1e400", "12.35abc", "mkt"})
+    EXPECT_EQ(ReadChangePrice(text), std::nullopt) << text;
+}
+
+} // namespace
+} // namespace qel
