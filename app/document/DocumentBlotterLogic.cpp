@@ -1,5 +1,7 @@
 #include "app/document/DocumentBlotterLogic.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <optional>
 
@@ -36,6 +38,32 @@ std::string FindExtraItem(const std::string &extra, const std::string &name) {
   return spaced.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
 }
 
+// The two-letter items of a customer-extra text that the request keeps
+// among its other items (the ones its own fields do not hold), such as the
+// "CO-" tag that brings a floating order's events back to it.
+std::string OtherItemsOf(const std::string &extra) {
+  std::string items;
+  size_t at = 0;
+  while (at < extra.size()) {
+    const size_t start = extra.find_first_not_of(' ', at);
+    if (start == std::string::npos)
+      break;
+    const size_t end = std::min(extra.find(' ', start), extra.size());
+    const std::string token = extra.substr(start, end - start);
+    at = end;
+    const bool twoLetterItem = token.size() >= 3 && token[2] == '-' &&
+                               std::isalpha(static_cast<unsigned char>(token[0])) &&
+                               std::isalpha(static_cast<unsigned char>(token[1]));
+    if (!twoLetterItem)
+      continue;
+    const std::string key = token.substr(0, 2);
+    if (key == "IS" || key == "MQ" || key == "SI" || key == "SD" || key == "FQ" || key == "CN")
+      continue;
+    items += (items.empty() ? "" : " ") + token;
+  }
+  return items;
+}
+
 } // namespace
 
 std::optional<double> ReadChangePrice(const std::string &priceText) {
@@ -61,6 +89,7 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
   FillFromOrder(change, order);
   // The items go in first: reading them resets every item field.
   change.ParseCustomerExtra(order.GetCustomerExtra());
+  change.SetOtherItems(OtherItemsOf(order.GetCustomerExtra()));
   change.SetCustomer(order.GetAccount());
   if (!station.empty())
     change.SetStation(station);

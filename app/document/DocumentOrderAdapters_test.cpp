@@ -38,6 +38,7 @@ struct ChangeCase {
   int32_t executed;
   int32_t cancelled;
   const char *newPrice;
+  const char *extra;
   bool built;
   int32_t quantity; // of the replace, when built
 };
@@ -51,6 +52,7 @@ TEST_P(OrderChangeRequestTest, ReplacesTheOpenQuantityOrLeavesTheRequestAlone) {
   working.record->priceText = c.oldPrice;
   working.record->executed = c.executed;
   working.record->cancelled = c.cancelled;
+  working.record->customerExtra = c.extra;
   NewOrderRequest request;
   request.SetSymbol("UNTOUCHED");
   ASSERT_EQ(BuildOrderChangeRequest(working.order, c.newPrice, "ST1", "QBR", request), c.built);
@@ -63,6 +65,9 @@ TEST_P(OrderChangeRequestTest, ReplacesTheOpenQuantityOrLeavesTheRequestAlone) {
   EXPECT_EQ(request.GetCustomer(), "ACCT1");
   EXPECT_EQ(request.GetQuantity(), c.quantity);
   EXPECT_EQ(request.GetPriceText(), c.newPrice);
+  // The items its fields do not hold stay with it: the floating tag above all.
+  if (std::string(c.extra).find("CO-") != std::string::npos)
+    EXPECT_EQ(request.GetOtherItems(), "CO-ABC---GAAA ZZ-1");
   // The replace names the order it replaces.
   const NewOrderRequestFields &f = request.Fields();
   EXPECT_EQ(std::string(f.originalBranch, strnlen(f.originalBranch, sizeof f.originalBranch)), "ABC");
@@ -72,16 +77,16 @@ TEST_P(OrderChangeRequestTest, ReplacesTheOpenQuantityOrLeavesTheRequestAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, OrderChangeRequestTest,
-    ::testing::Values(ChangeCase{"WholeOrder", "10.25", 0, 0, "10.30", true, 100},
-                      ChangeCase{"PartlyFilled", "10.25", 30, 10, "10.30", true, 60},
-                      ChangeCase{"MarketToLimit", "MKT", 0, 0, "10.30", true, 100},
-                      ChangeCase{"LimitToMarket", "10.25", 0, 0, "MKT", true, 100},
-                      ChangeCase{"NothingOpen", "10.25", 60, 40, "10.30", false, 0},
-                      ChangeCase{"Overfilled", "10.25", 120, 0, "10.30", false, 0},
-                      ChangeCase{"NewPriceNotANumber", "10.25", 0, 0, "10.3x", false, 0},
-                      ChangeCase{"NewPriceNegative", "10.25", 0, 0, "-10.30", false, 0},
-                      ChangeCase{"NewPriceZero", "10.25", 0, 0, "0", false, 0},
-                      ChangeCase{"NewPriceEmpty", "10.25", 0, 0, "", false, 0}),
+    ::testing::Values(ChangeCase{"WholeOrder", "10.25", 0, 0, "10.30", "ACC1 CO-ABC---GAAA S-STA1 SI-B ZZ-1", true, 100},
+                      ChangeCase{"PartlyFilled", "10.25", 30, 10, "10.30", "", true, 60},
+                      ChangeCase{"MarketToLimit", "MKT", 0, 0, "10.30", "", true, 100},
+                      ChangeCase{"LimitToMarket", "10.25", 0, 0, "MKT", "", true, 100},
+                      ChangeCase{"NothingOpen", "10.25", 60, 40, "10.30", "", false, 0},
+                      ChangeCase{"Overfilled", "10.25", 120, 0, "10.30", "", false, 0},
+                      ChangeCase{"NewPriceNotANumber", "10.25", 0, 0, "10.3x", "", false, 0},
+                      ChangeCase{"NewPriceNegative", "10.25", 0, 0, "-10.30", "", false, 0},
+                      ChangeCase{"NewPriceZero", "10.25", 0, 0, "0", "", false, 0},
+                      ChangeCase{"NewPriceEmpty", "10.25", 0, 0, "", "", false, 0}),
     [](const ::testing::TestParamInfo<ChangeCase> &row) { return std::string(row.param.name); });
 
 TEST(ChangePrice, ReadsMarketAsZeroAndRefusesWhatIsNoPrice) {
