@@ -163,7 +163,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The change-price path the floating orders re-price through, over what
   // the document answers the blotter's order actions.
-  m_modules->Add(std::make_unique<DocumentBlotterLogic>(m_doc));
+  m_modules->Add(std::make_unique<DocumentBlotterLogic>());
   m_modules->Add(std::make_unique<BlotterLogicModule>());
   // The conditional orders' manager lives from here to the teardown.
   m_conditionalOrders = &m_modules->Add(

@@ -5,15 +5,14 @@
 #include <limits>
 #include <optional>
 
-#include "app/document/BarDoc.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
-#include "app/document/ParentOrdersModule.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RequestText.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -102,11 +101,11 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
   return true;
 }
 
-DocumentBlotterLogic::DocumentBlotterLogic(CBarDoc &doc) : m_doc(doc) {}
+DocumentBlotterLogic::DocumentBlotterLogic() = default;
 DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
-  m_context = &context;
+  m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
   m_commands = context.Find<CommandsModule>();
   context.Provide<BlotterLogicHost>(*this);
@@ -122,12 +121,12 @@ bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string
 }
 
 bool DocumentBlotterLogic::SendNewOrder(NewOrderRequest &request, const std::string &route) {
-  return m_doc.SendNewOrder(&request, route, 0, true, true);
+  // No rate limit; the credit and limit checks run.
+  return m_send && m_send->SendNewOrder(request, route, true);
 }
 
 bool DocumentBlotterLogic::CancelOrder(DotOrder &order) {
-  m_doc.CancelOrder(&order, false);
-  return true;
+  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
 }
 
 void DocumentBlotterLogic::AddToSymbolHistory(const std::string &symbol) {
@@ -135,8 +134,7 @@ void DocumentBlotterLogic::AddToSymbolHistory(const std::string &symbol) {
     m_station->AddToSymbolHistory(symbol);
 }
 
-// --- parent and child orders (the parent-order manager exists between the
-// document's named steps only)
+// --- parent and child orders
 
 SlaveOrder *DocumentBlotterLogic::ChildRecord(DotOrder &order) {
   if (SlaveOrder *child = order.GetSlaveOrder(); child && child->GetMaster())
@@ -167,16 +165,13 @@ bool DocumentBlotterLogic::IsParentOrderFromOms(DotOrder &order) {
 }
 
 bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &priceText) {
-  ParentOrdersModule *parents = m_context ? m_context->Find<ParentOrdersModule>() : nullptr;
-  MasterSlaveManager *manager = parents ? parents->Manager() : nullptr;
   SlaveOrder *record = ChildRecord(child);
-  const std::optional<double> price = ReadChangePrice(priceText);
-  if (!manager || !record || !price) {
-    BugOutLog(1, kBlotterLogicSource, __LINE__, "ChangeChildPrice(%s, %s): no parent order manager or price",
-              child.GetOrderKey().c_str(), priceText.c_str());
+  if (!record) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "ChangeChildPrice(%s, %s): no parent order", child.GetOrderKey().c_str(),
+              priceText.c_str());
     return false;
   }
-  return manager->ChangeOrderPrice(*record, *price) != nullptr;
+  return record->GetMaster()->ChangeSlavePrice(*record, priceText) != nullptr;
 }
 
 // The order model carries no stingy mark, so no order takes the cancel and

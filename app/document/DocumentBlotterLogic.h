@@ -2,7 +2,7 @@
 // What the blotter's order actions ask of the document: a working order's
 // replace at a new price, the senders, the parent-order links and the
 // trader's answers. Offered to the blotter logic module, which is made
-// after it; the parent orders come later and are found when asked for.
+// after it. A child order is re-priced through the parent its record names.
 #include <map>
 #include <string>
 
@@ -12,9 +12,9 @@
 
 namespace qel {
 
-class CBarDoc;
 class CommandsModule;
 class MasterOrder;
+class SendRole;
 class SlaveOrder;
 class StationRole;
 
@@ -30,7 +30,7 @@ std::optional<double> ReadChangePrice(const std::string &priceText);
 
 class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost {
 public:
-  explicit DocumentBlotterLogic(CBarDoc &doc);
+  DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
   const char *Name() const override { return "BlotterLogicHost"; }
   void Connect(ModuleContext &context) override;
@@ -56,11 +56,10 @@ public:
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
 
 private:
-  SlaveOrder *ChildRecord(DotOrder &order);
-  MasterOrder *ParentOf(DotOrder &order);
+  static SlaveOrder *ChildRecord(DotOrder &order);
+  static MasterOrder *ParentOf(DotOrder &order);
 
-  CBarDoc &m_doc;
-  ModuleContext *m_context = nullptr;
+  SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   CommandsModule *m_commands = nullptr;
   std::map<std::string, NewOrderRequest> m_stingyResends;

@@ -8,7 +8,12 @@
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrderImpl.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/testing/FakeMasterSlaveHost.h"
+#include "app/orders/testing/NullOrderHost.h"
+#include "platform/core/Clock.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 
 namespace qel {
@@ -95,6 +100,58 @@ TEST(ChangePrice, ReadsMarketAsZeroAndRefusesWhatIsNoPrice) {
   EXPECT_EQ(ReadChangePrice("12.35"), std::optional<double>(12.35));
   for (const char *text : {"", "0", "-1", "1e400", "12.35abc", "mkt"})
     EXPECT_EQ(ReadChangePrice(text), std::nullopt) << text;
+}
+
+// A parent on its queue with one bound child, and an order of no family.
+class ChildBranchTest : public ::testing::Test {
+protected:
+  ChildBranchTest() {
+    m_parent.order.SetRoute("NYMASTER");
+    m_parent.record->customerExtra = "ACC1.TR G-X";
+    m_plain.record->sequence = 13;
+  }
+  MasterOrder &Parent() { return *m_manager.GetMasterOrder(m_parent.order); }
+
+  dov::ScopedBugOut m_log;
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  WorkingOrder m_parent;
+  WorkingOrder m_child;
+  WorkingOrder m_plain;
+  FakeMasterSlaveHost m_host;
+  NullOrderHost m_orders;
+  MasterSlaveManager m_manager{m_host, &m_orders};
+  DocumentBlotterLogic m_logic;
+};
+
+TEST_F(ChildBranchTest, AChildIsRepricedThroughItsParentAndCheckedAgainstItsLimit) {
+  SlaveOrderParams params{.quantity = 100, .priceText = "10.25", .route = "NSDQ"};
+  ASSERT_NE(Parent().SendNewSlaveOrder(params), nullptr);
+  m_child.record->sequence = 20;
+  m_child.order.SetRoute("NSDQ");
+  m_child.record->customerExtra = m_host.LastExtra();
+  // Bound as the document's order-update fan-out binds it.
+  m_child.order.SetSlaveOrder(Parent().FindOrAddSlave(m_child.order));
+  ASSERT_NE(m_child.order.GetSlaveOrder(), nullptr);
+
+  EXPECT_TRUE(m_logic.IsChildOrder(m_child.order));
+  EXPECT_FALSE(m_logic.IsChildOrder(m_plain.order));
+  EXPECT_EQ(m_logic.GetParentName(m_child.order), Parent().GetName());
+  EXPECT_EQ(m_logic.GetParentName(m_plain.order), "");
+  // The parent buys at 10.25 at most.
+  EXPECT_TRUE(m_logic.IsOutsideParentPrice(m_child.order, "10.30"));
+  EXPECT_FALSE(m_logic.IsOutsideParentPrice(m_child.order, "10.20"));
+  EXPECT_FALSE(m_logic.IsOutsideParentPrice(m_plain.order, "10.30"));
+
+  const size_t before = m_host.sent.size();
+  EXPECT_TRUE(m_logic.ChangeChildPrice(m_child.order, "10.20"));
+  ASSERT_EQ(m_host.sent.size(), before + 1);
+  EXPECT_EQ(m_host.sent.back().request.GetPriceText(), "10.20");
+  EXPECT_EQ(m_host.sent.back().request.Fields().originalSequence, 20);
+  // An order of no family and a price that is none send nothing.
+  EXPECT_FALSE(m_logic.ChangeChildPrice(m_plain.order, "10.20"));
+  EXPECT_FALSE(m_logic.ChangeChildPrice(m_child.order, "abc"));
+  EXPECT_EQ(m_host.sent.size(), before + 1);
 }
 
 } // namespace
