@@ -109,7 +109,9 @@ protected:
         30'000));
   }
   // Lets the floating order's timer tick over the new prices.
-  void Tick() { m_station.RunUntil([] { return false; }, 3'000); }
+  void Tick() {
+    m_station.RunUntil([] { return false; }, 3'000);
+  }
 
   // The order messages (new, replace) the station sent the router.
   std::vector<std::string> Orders() {
@@ -204,8 +206,8 @@ TEST_F(ConditionalOrdersFloatingTest, FollowsTheBidByReplaceAndTakesTheRoutersCa
   const int32_t working = OpenAtRouter();
   EXPECT_DOUBLE_EQ(router.Orders().at(working).price, 20.01);
   ASSERT_TRUE(router.CancelOpen(working));
-  ASSERT_TRUE(m_station.RunUntil([&] { return m_manager->FindOrder(key)->GetState(nullptr) != qel::kCoActive; },
-                                 30'000))
+  ASSERT_TRUE(
+      m_station.RunUntil([&] { return m_manager->FindOrder(key)->GetState(nullptr) != qel::kCoActive; }, 30'000))
       << StateOf(key);
   EXPECT_EQ(StateOf(key), "3 Unsolicited cancel");
 }

@@ -3,7 +3,8 @@
 // its modules: the station's identity and securities, the credit gate, the
 // order router and its message log, the send path, the route tables and
 // customers, and the two places the document's order events leave from
-// (the open-order recorders and the appliers' own hooks).
+// (the open-order recorders and the appliers' own hooks); and, made as it
+// connects, the floating orders' services and the blotter's repricer.
 #include <deque>
 #include <memory>
 #include <optional>

@@ -113,8 +113,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
 
 void DocumentBlotterLogic::TearDown() { m_stingyResends.clear(); }
 
-bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText,
-                                              NewOrderRequest &request) {
+bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
   const std::string station = m_station ? m_station->Identity().stationId : std::string();
   const std::string branch = m_station ? m_station->Branch() : std::string();
   return BuildOrderChangeRequest(order, priceText, station, branch, request);
@@ -167,8 +166,8 @@ bool DocumentBlotterLogic::IsParentOrderFromOms(DotOrder &order) {
 bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &priceText) {
   SlaveOrder *record = ChildRecord(child);
   if (!record) {
-    BugOutLog(1, kBlotterLogicSource, __LINE__, "ChangeChildPrice(%s, %s): no parent order", child.GetOrderKey().c_str(),
-              priceText.c_str());
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "ChangeChildPrice(%s, %s): no parent order",
+              child.GetOrderKey().c_str(), priceText.c_str());
     return false;
   }
   return record->GetMaster()->ChangeSlavePrice(*record, priceText) != nullptr;
@@ -186,8 +185,8 @@ bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &
   UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
   const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion;
   const std::string shownCaption = caption.empty() ? std::string("QEL") : caption;
-  const int answer = notifier ? notifier->MessageBox(text, shownCaption, kind)
-                              : plat::ShowMessageBox(0, text, shownCaption, kind);
+  const int answer =
+      notifier ? notifier->MessageBox(text, shownCaption, kind) : plat::ShowMessageBox(0, text, shownCaption, kind);
   return answer == plat::kIdYes;
 }
 

@@ -4,6 +4,7 @@
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/blotter/logic/BlotterLogicHost.h"

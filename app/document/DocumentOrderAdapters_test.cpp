@@ -13,8 +13,8 @@
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/testing/FakeMasterSlaveHost.h"
 #include "app/orders/testing/NullOrderHost.h"
-#include "platform/core/Clock.h"
 #include "libdov/log/testing/ScopedBugOut.h"
+#include "platform/core/Clock.h"
 
 namespace qel {
 namespace {
@@ -80,19 +80,19 @@ TEST_P(OrderChangeRequestTest, ReplacesTheOpenQuantityOrLeavesTheRequestAlone) {
   EXPECT_EQ(f.originalDate, 20261216);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, OrderChangeRequestTest,
-    ::testing::Values(ChangeCase{"WholeOrder", "10.25", 0, 0, "10.30", "ACC1 CO-ABC---GAAA S-STA1 SI-B ZZ-1", true, 100},
-                      ChangeCase{"PartlyFilled", "10.25", 30, 10, "10.30", "", true, 60},
-                      ChangeCase{"MarketToLimit", "MKT", 0, 0, "10.30", "", true, 100},
-                      ChangeCase{"LimitToMarket", "10.25", 0, 0, "MKT", "", true, 100},
-                      ChangeCase{"NothingOpen", "10.25", 60, 40, "10.30", "", false, 0},
-                      ChangeCase{"Overfilled", "10.25", 120, 0, "10.30", "", false, 0},
-                      ChangeCase{"NewPriceNotANumber", "10.25", 0, 0, "10.3x", "", false, 0},
-                      ChangeCase{"NewPriceNegative", "10.25", 0, 0, "-10.30", "", false, 0},
-                      ChangeCase{"NewPriceZero", "10.25", 0, 0, "0", "", false, 0},
-                      ChangeCase{"NewPriceEmpty", "10.25", 0, 0, "", "", false, 0}),
-    [](const ::testing::TestParamInfo<ChangeCase> &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, OrderChangeRequestTest,
+                         ::testing::Values(ChangeCase{"WholeOrder", "10.25", 0, 0, "10.30",
+                                                      "ACC1 CO-ABC---GAAA S-STA1 SI-B ZZ-1", true, 100},
+                                           ChangeCase{"PartlyFilled", "10.25", 30, 10, "10.30", "", true, 60},
+                                           ChangeCase{"MarketToLimit", "MKT", 0, 0, "10.30", "", true, 100},
+                                           ChangeCase{"LimitToMarket", "10.25", 0, 0, "MKT", "", true, 100},
+                                           ChangeCase{"NothingOpen", "10.25", 60, 40, "10.30", "", false, 0},
+                                           ChangeCase{"Overfilled", "10.25", 120, 0, "10.30", "", false, 0},
+                                           ChangeCase{"NewPriceNotANumber", "10.25", 0, 0, "10.3x", "", false, 0},
+                                           ChangeCase{"NewPriceNegative", "10.25", 0, 0, "-10.30", "", false, 0},
+                                           ChangeCase{"NewPriceZero", "10.25", 0, 0, "0", "", false, 0},
+                                           ChangeCase{"NewPriceEmpty", "10.25", 0, 0, "", "", false, 0}),
+                         [](const ::testing::TestParamInfo<ChangeCase> &row) { return std::string(row.param.name); });
 
 TEST(ChangePrice, ReadsMarketAsZeroAndRefusesWhatIsNoPrice) {
   dov::ScopedBugOut log;

@@ -69,7 +69,6 @@ private:
   std::vector<std::string> m_tokens;
 };
 
-
 // Reading the items resets every item field, so they go in first and the
 // account and station after.
 void ApplyItems(NewOrderRequest &request, const ItemTokens &items, const std::string &account,
