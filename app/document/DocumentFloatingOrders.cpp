@@ -15,6 +15,7 @@
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -106,9 +107,11 @@ void DocumentFloatingOrders::PostFailureBox(const std::string &text) {
     m_parts.postBox(text);
 }
 
+// Order ids carry the router's day, which is New York's.
 std::string DocumentFloatingOrders::GetDateCode() {
   plat::SystemTime now;
-  plat::GetLocalTime(now);
+  if (!dov::GetNewYorkSystemTime(now))
+    plat::GetLocalTime(now);
   return EncodeDateCode(now.wYear * 10000 + now.wMonth * 100 + now.wDay);
 }
 
