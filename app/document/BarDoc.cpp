@@ -10,6 +10,7 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentServices.h"
@@ -160,7 +161,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                            .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
-  // The change-price path the floating orders re-price through.
+  // The change-price path the floating orders re-price through, over what
+  // the document answers the blotter's order actions.
+  m_modules->Add(std::make_unique<DocumentBlotterLogic>());
   m_modules->Add(std::make_unique<BlotterLogicModule>());
   // The conditional orders' manager lives from here to the teardown.
   m_conditionalOrders = &m_modules->Add(

@@ -1,6 +1,8 @@
 #include "app/document/ConditionalOrdersSide.h"
 
 #include "app/document/AppliersModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/DocumentFloatingOrders.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
@@ -9,6 +11,8 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/OrderRepricer.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -46,7 +50,18 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
   m_router = context.Find<DocumentRouter>();
   m_openOrders = context.Find<OpenOrderPositions>();
   m_appliersModule = context.Find<AppliersModule>();
+  m_repricer = context.Find<OrderRepricer>();
+  m_floating = std::make_unique<DocumentFloatingOrders>(
+      DocumentFloatingOrders::Parts{.station = m_station,
+                                    .send = m_send,
+                                    .commands = context.Find<CommandsModule>(),
+                                    .desk = context.Find<OrderDesk>(),
+                                    .trading = this,
+                                    .postBox = [this](const std::string &text) { PostMessageBox(text); }});
+  context.Provide<FloatingOrderServices>(*m_floating);
 }
+
+FloatingOrderServices *ConditionalOrdersSide::GetFloatingOrderServices() { return m_floating.get(); }
 
 void ConditionalOrdersSide::Attach(ConditionalOrderManager *manager) {
   m_recorders.m_manager = manager;

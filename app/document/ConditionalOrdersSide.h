@@ -3,7 +3,8 @@
 // its modules: the station's identity and securities, the credit gate, the
 // order router and its message log, the send path, the route tables and
 // customers, and the two places the document's order events leave from
-// (the open-order recorders and the appliers' own hooks).
+// (the open-order recorders and the appliers' own hooks); and, made as it
+// connects, the floating orders' services and the blotter's repricer.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ namespace qel {
 
 class AppliersModule;
 class ApplierRole;
+class DocumentFloatingOrders;
 class DocumentRouter;
 class DocumentServices;
 class MyWindowClass;
@@ -47,6 +49,9 @@ public:
   // The blotter's conditional rows come with the blotter.
   ConditionalOrderBlotter *GetBlotter() override { return nullptr; }
   MyWindowClass &GetWindowClass() override { return m_windowClass; }
+  FloatingOrderServices *GetFloatingOrderServices() override;
+  // The blotter's change-price path, when its module was connected.
+  OrderRepricer *GetOrderRepricer() override { return m_repricer; }
 
   // --- ConditionalOrderTrading
   std::string GetTraderId() const override;
@@ -80,6 +85,8 @@ private:
   DocumentRouter *m_router = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
   AppliersModule *m_appliersModule = nullptr;
+  OrderRepricer *m_repricer = nullptr;
+  std::unique_ptr<DocumentFloatingOrders> m_floating;
   Recorders m_recorders;
   plat::WindowId m_boxWindow = 0; // made with the first box
   std::deque<std::string> m_boxes;

@@ -69,6 +69,21 @@ private:
   std::vector<std::string> m_tokens;
 };
 
+// Reading the items resets every item field, so they go in first and the
+// account and station after.
+void ApplyItems(NewOrderRequest &request, const ItemTokens &items, const std::string &account,
+                const std::string &station) {
+  request.ParseCustomerExtra(items.Joined());
+  if (!account.empty())
+    request.SetCustomer(account);
+  if (!station.empty())
+    request.SetStation(station);
+}
+
+std::string ReadField(const char *field, size_t width) { return std::string(field, strnlen(field, width)); }
+
+} // namespace
+
 // The request as the parent order stands: account, symbol, side, price,
 // series and the customer-extra items (these go in last, see ApplyItems).
 void FillFromOrder(NewOrderRequest &request, DotOrder &order) {
@@ -87,21 +102,6 @@ void FillFromOrder(NewOrderRequest &request, DotOrder &order) {
     request.SetOpenClose(order.GetOpenClose());
   }
 }
-
-// Reading the items resets every item field, so they go in first and the
-// account and station after.
-void ApplyItems(NewOrderRequest &request, const ItemTokens &items, const std::string &account,
-                const std::string &station) {
-  request.ParseCustomerExtra(items.Joined());
-  if (!account.empty())
-    request.SetCustomer(account);
-  if (!station.empty())
-    request.SetStation(station);
-}
-
-std::string ReadField(const char *field, size_t width) { return std::string(field, strnlen(field, width)); }
-
-} // namespace
 
 bool IsPingCapableRoute(const std::string &route) {
   if (route.empty())

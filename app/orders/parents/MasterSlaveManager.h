@@ -18,6 +18,10 @@ class MasterSlaveHost;
 class NewOrderRequest;
 class OrderHost;
 
+// The request as the order stands: side, symbol, quantity, price, time in
+// force, route and the option series.
+void FillFromOrder(NewOrderRequest &request, DotOrder &order);
+
 // The details of a custom change re-sent after the child's cancel.
 struct SlaveChangeRequest {
   int32_t addedQuantity = 0;

@@ -650,6 +650,21 @@ bool TestRouter::Fill(int32_t number, int32_t quantity, double price) {
   return true;
 }
 
+bool TestRouter::CancelOpen(int32_t number) {
+  BookedOrder *order = FindOpen(number);
+  if (order == nullptr)
+    return false;
+  order->done = true;
+  // It names the order it ends alone, not the one a replacement took over.
+  PublishOrder(*order, {{dov::tag::kMsgType, "8"},
+                        {dov::tag::kOrigClOrdID, ""},
+                        {dov::tag::kExecType, "4"},
+                        {dov::tag::kOrdStatus, "4"},
+                        {dov::tag::kLeavesQty, "0"},
+                        {dov::tag::kCumQty, std::to_string(order->filled)}});
+  return true;
+}
+
 bool TestRouter::Bust(int32_t number, int32_t quantity, double price) {
   const auto it = m_book->orders.find(number);
   if (it == m_book->orders.end() || quantity <= 0 || quantity > it->second.filled)

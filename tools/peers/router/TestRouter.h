@@ -207,6 +207,9 @@ public:
   // number; 0 when the message cannot be read.
   int32_t BookOrder(const std::string &queue, const std::string &order);
   bool Fill(int32_t order, int32_t quantity, double price);
+  // The router's own cancel of what the order has left (an "UR OUT" no
+  // station asked for).
+  bool CancelOpen(int32_t order);
   bool Bust(int32_t order, int32_t quantity, double price);
   bool Correct(int32_t order, int32_t quantity, double price, double corrected);
   // The order number of the booked order with this ClOrdID; 0 when none.

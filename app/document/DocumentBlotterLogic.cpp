@@ -1,0 +1,205 @@
+#include "app/document/DocumentBlotterLogic.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <optional>
+
+#include "app/document/CommandsModule.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RequestText.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kBlotterLogicSource = "DocumentBlotterLogic";
+
+// The value of one "name-value" item of a customer-extra text, with its
+// "name-" in front; empty when the text has none.
+std::string FindExtraItem(const std::string &extra, const std::string &name) {
+  const std::string spaced = " " + extra;
+  const std::string key = " " + name + "-";
+  const size_t at = spaced.find(key);
+  if (at == std::string::npos)
+    return {};
+  const size_t end = spaced.find(' ', at + 1);
+  return spaced.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// The two-letter items of a customer-extra text that the request keeps
+// among its other items (the ones its own fields do not hold), such as the
+// "CO-" tag that brings a floating order's events back to it.
+std::string OtherItemsOf(const std::string &extra) {
+  std::string items;
+  size_t at = 0;
+  while (at < extra.size()) {
+    const size_t start = extra.find_first_not_of(' ', at);
+    if (start == std::string::npos)
+      break;
+    const size_t end = std::min(extra.find(' ', start), extra.size());
+    const std::string token = extra.substr(start, end - start);
+    at = end;
+    const bool twoLetterItem = token.size() >= 3 && token[2] == '-' &&
+                               std::isalpha(static_cast<unsigned char>(token[0])) &&
+                               std::isalpha(static_cast<unsigned char>(token[1]));
+    if (!twoLetterItem)
+      continue;
+    const std::string key = token.substr(0, 2);
+    if (key == "IS" || key == "MQ" || key == "SI" || key == "SD" || key == "FQ" || key == "CN")
+      continue;
+    items += (items.empty() ? "" : " ") + token;
+  }
+  return items;
+}
+
+} // namespace
+
+std::optional<double> ReadChangePrice(const std::string &priceText) {
+  if (priceText == "MKT")
+    return 0.0;
+  const dov::NumberOr<double> read = dov::ReadNonNegativePrice(priceText, "change price");
+  if (!read || *read <= 0)
+    return std::nullopt;
+  return *read;
+}
+
+bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, const std::string &station,
+                             const std::string &branch, NewOrderRequest &request) {
+  const long leaves = order.GetLeavesQuantity();
+  if (leaves < 1 || leaves > std::numeric_limits<int32_t>::max() || !ReadChangePrice(priceText))
+    return false;
+  dov::OrderPriceType type;
+  const std::string oldText = order.GetPriceText();
+  if (dov::ParseOrderTypeWords(type, oldText.c_str()) != 0)
+    return false;
+  const bool market = (type.flags & dov::kPriceMkt) != 0;
+  NewOrderRequest change;
+  FillFromOrder(change, order);
+  // The items go in first: reading them resets every item field.
+  change.ParseCustomerExtra(order.GetCustomerExtra());
+  change.SetOtherItems(OtherItemsOf(order.GetCustomerExtra()));
+  change.SetCustomer(order.GetAccount());
+  if (!station.empty())
+    change.SetStation(station);
+  SetRequestBranch(change, branch);
+  change.SetQuantity(static_cast<int32_t>(leaves));
+  change.SetPriceText(priceText.c_str());
+  change.SetReplacedOrder(order.GetBranch(), order.GetSequence(), order.GetDateNumber(), market,
+                          market ? 0 : type.limit);
+  request = change;
+  return true;
+}
+
+DocumentBlotterLogic::DocumentBlotterLogic() = default;
+DocumentBlotterLogic::~DocumentBlotterLogic() = default;
+
+void DocumentBlotterLogic::Connect(ModuleContext &context) {
+  m_send = context.Find<SendRole>();
+  m_station = context.Find<StationRole>();
+  m_commands = context.Find<CommandsModule>();
+  context.Provide<BlotterLogicHost>(*this);
+}
+
+void DocumentBlotterLogic::TearDown() { m_stingyResends.clear(); }
+
+bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
+  const std::string station = m_station ? m_station->Identity().stationId : std::string();
+  const std::string branch = m_station ? m_station->Branch() : std::string();
+  return BuildOrderChangeRequest(order, priceText, station, branch, request);
+}
+
+bool DocumentBlotterLogic::SendNewOrder(NewOrderRequest &request, const std::string &route) {
+  // No rate limit; the credit and limit checks run.
+  return m_send && m_send->SendNewOrder(request, route, true);
+}
+
+bool DocumentBlotterLogic::CancelOrder(DotOrder &order) {
+  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
+}
+
+void DocumentBlotterLogic::AddToSymbolHistory(const std::string &symbol) {
+  if (m_station)
+    m_station->AddToSymbolHistory(symbol);
+}
+
+// --- parent and child orders
+
+SlaveOrder *DocumentBlotterLogic::ChildRecord(DotOrder &order) {
+  if (SlaveOrder *child = order.GetSlaveOrder(); child && child->GetMaster())
+    return child;
+  return nullptr;
+}
+
+MasterOrder *DocumentBlotterLogic::ParentOf(DotOrder &order) {
+  if (SlaveOrder *child = ChildRecord(order))
+    return child->GetMaster();
+  return order.GetMasterOrder();
+}
+
+bool DocumentBlotterLogic::IsChildOrder(DotOrder &order) { return order.HasSlaveOrder(); }
+
+std::string DocumentBlotterLogic::GetParentName(DotOrder &child) {
+  SlaveOrder *record = ChildRecord(child);
+  return record ? record->GetMaster()->GetName() : std::string();
+}
+
+bool DocumentBlotterLogic::IsOutsideParentPrice(DotOrder &order, const std::string &priceText) {
+  MasterOrder *parent = ParentOf(order);
+  return parent && parent->IsPriceOutsideLimit(priceText, FindExtraItem(order.GetCustomerExtra(), "I"));
+}
+
+bool DocumentBlotterLogic::IsParentOrderFromOms(DotOrder &order) {
+  return m_commands && m_commands->Commands().IsFixMasterOrder(&order);
+}
+
+bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &priceText) {
+  SlaveOrder *record = ChildRecord(child);
+  if (!record) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "ChangeChildPrice(%s, %s): no parent order",
+              child.GetOrderKey().c_str(), priceText.c_str());
+    return false;
+  }
+  return record->GetMaster()->ChangeSlavePrice(*record, priceText) != nullptr;
+}
+
+// The order model carries no stingy mark, so no order takes the cancel and
+// re-send form; the table keeps what would be re-sent.
+bool DocumentBlotterLogic::IsStingy(DotOrder &) { return false; }
+
+void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequest &request) {
+  m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
+}
+
+bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &caption) {
+  UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
+  const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion;
+  const std::string shownCaption = caption.empty() ? std::string("QEL") : caption;
+  const int answer =
+      notifier ? notifier->MessageBox(text, shownCaption, kind) : plat::ShowMessageBox(0, text, shownCaption, kind);
+  return answer == plat::kIdYes;
+}
+
+void DocumentBlotterLogic::ShowMessage(const std::string &text) {
+  UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
+  if (notifier)
+    notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+  else
+    plat::ShowMessageBox(0, text, "QEL", plat::kMbOk | plat::kMbIconError);
+}
+
+bool DocumentBlotterLogic::ConfirmsOrderTransmit() {
+  return m_commands && m_commands->Commands().Settings().confirmOrderTransmit;
+}
+
+} // namespace qel

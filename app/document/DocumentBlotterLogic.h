@@ -1,0 +1,69 @@
+#pragma once
+// What the blotter's order actions ask of the document: a working order's
+// replace at a new price, the senders, the parent-order links and the
+// trader's answers. Offered to the blotter logic module, which is made
+// after it. A child order is re-priced through the parent its record names.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/foundation/DocumentModule.h"
+#include "app/foundation/NewOrderRequest.h"
+
+namespace qel {
+
+class CommandsModule;
+class MasterOrder;
+class SendRole;
+class SlaveOrder;
+class StationRole;
+
+// The replace of the order's open quantity at priceText, naming the order
+// it replaces; false (the request left as it was) when the order has no
+// open quantity, its own price cannot be read, or priceText is no price.
+bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, const std::string &station,
+                             const std::string &branch, NewOrderRequest &request);
+
+// The price of a change text as the parent orders take it: 0 for market,
+// nullopt for a text that is neither a positive price nor "MKT".
+std::optional<double> ReadChangePrice(const std::string &priceText);
+
+class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost {
+public:
+  DocumentBlotterLogic();
+  ~DocumentBlotterLogic() override;
+  const char *Name() const override { return "BlotterLogicHost"; }
+  void Connect(ModuleContext &context) override;
+  void TearDown() override;
+
+  // --- BlotterLogicHost
+  bool BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) override;
+  bool SendNewOrder(NewOrderRequest &request, const std::string &route) override;
+  bool CancelOrder(DotOrder &order) override;
+  void AddToSymbolHistory(const std::string &symbol) override;
+  bool IsChildOrder(DotOrder &order) override;
+  std::string GetParentName(DotOrder &child) override;
+  bool IsOutsideParentPrice(DotOrder &order, const std::string &priceText) override;
+  bool IsParentOrderFromOms(DotOrder &order) override;
+  bool ChangeChildPrice(DotOrder &child, const std::string &priceText) override;
+  bool IsStingy(DotOrder &order) override;
+  void StoreStingyResend(DotOrder &order, const NewOrderRequest &request) override;
+  bool AskYesNo(const std::string &text, const std::string &caption) override;
+  void ShowMessage(const std::string &text) override;
+  bool ConfirmsOrderTransmit() override;
+
+  // The replacements waiting for their order's cancel, by order key.
+  const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
+
+private:
+  static SlaveOrder *ChildRecord(DotOrder &order);
+  static MasterOrder *ParentOf(DotOrder &order);
+
+  SendRole *m_send = nullptr;
+  StationRole *m_station = nullptr;
+  CommandsModule *m_commands = nullptr;
+  std::map<std::string, NewOrderRequest> m_stingyResends;
+};
+
+} // namespace qel
