@@ -39,20 +39,6 @@ std::string TrimmedText(const std::string &text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Increments a shared in-progress counter for its scope.
-class InProgress {
-public:
-  explicit InProgress(std::atomic<int> &counter) : m_counter(counter), m_first(counter.fetch_add(1) == 0) {}
-  ~InProgress() { m_counter.fetch_sub(1); }
-  InProgress(const InProgress &) = delete;
-  InProgress &operator=(const InProgress &) = delete;
-  bool IsFirst() const { return m_first; }
-
-private:
-  std::atomic<int> &m_counter;
-  bool m_first;
-};
-
 } // namespace
 
 std::string WithFloatingTag(const std::string &text, const std::string &tag) {
@@ -177,7 +163,7 @@ double COFloatingOrder::RoundForSide(double price, bool buy) const {
 }
 
 bool COFloatingOrder::UpdatePrice(double buyPrice, double sellPrice) {
-  const InProgress guard(Manager().FloatingUpdateCounter());
+  const InProgressScope guard(Manager().FloatingUpdateCounter());
   if (!guard.IsFirst()) {
     BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::UpdatePrice(): Already in function. Exiting.");
     return true;

@@ -4,6 +4,7 @@
 // (cancel/replace through the blotter's change-price path) whenever the
 // price moves to another cent. The automatic-FX kind adds the currency trade
 // that pays for every stock execution.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,21 @@ std::string WithFloatingTag(const std::string &text, const std::string &tag);
 // An execution's quantity as a share count: false (logged) for one that is
 // not a whole positive count of the int range, which nothing may act on.
 bool ReadExecutionQuantity(double quantity, int &count);
+
+// Counts an event in progress on one of the manager's shared counters for
+// its scope, however the event ends; the first one in is the one that acts.
+class InProgressScope {
+public:
+  explicit InProgressScope(std::atomic<int> &counter) : m_counter(counter), m_first(counter.fetch_add(1) == 0) {}
+  ~InProgressScope() { m_counter.fetch_sub(1); }
+  InProgressScope(const InProgressScope &) = delete;
+  InProgressScope &operator=(const InProgressScope &) = delete;
+  bool IsFirst() const { return m_first; }
+
+private:
+  std::atomic<int> &m_counter;
+  bool m_first;
+};
 
 class COFloatingOrder : public ConditionalOrder {
 public:

@@ -24,20 +24,6 @@ namespace {
 
 constexpr const char *kAutoFxSource = "COFloatingOrderWithAutoFX";
 
-// Clears itself however the event ends.
-class AutoFxInProgress {
-public:
-  explicit AutoFxInProgress(std::atomic<int> &counter) : m_counter(counter), m_first(counter.fetch_add(1) == 0) {}
-  ~AutoFxInProgress() { m_counter.fetch_sub(1); }
-  AutoFxInProgress(const AutoFxInProgress &) = delete;
-  AutoFxInProgress &operator=(const AutoFxInProgress &) = delete;
-  bool IsFirst() const { return m_first; }
-
-private:
-  std::atomic<int> &m_counter;
-  bool m_first;
-};
-
 } // namespace
 
 COFloatingOrderWithAutoFX::COFloatingOrderWithAutoFX(ConditionalOrderManager &manager, FloatingOrderServices &services,
@@ -72,7 +58,7 @@ void COFloatingOrderWithAutoFX::SetFxFailed(const char *why) {
 }
 
 bool COFloatingOrderWithAutoFX::ProcessEvent(const ConditionalOrderEvent &event) {
-  const AutoFxInProgress guard(Manager().AutoFxEventCounter());
+  const InProgressScope guard(Manager().AutoFxEventCounter());
   if (!guard.IsFirst()) {
     BugOutLog(4, kAutoFxSource, __LINE__, "COFloatingOrderWithAutoFX::ProcessEvent(): Already in function. Exiting.");
     return true;
