@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/orders/conditional/ConditionalOrder.h"
@@ -129,6 +130,10 @@ private:
   int m_fxQuantity = 0;
   int64_t m_fxSent = 0; // currency quantity sent (resends excluded)
   int m_fxRetries = 0;
+  // Currency orders whose end (reject or cancel) was already answered: a
+  // rejected order is also reported cancelled, and that second notice must
+  // not count as the resend's end.
+  std::set<std::string> m_fxEnded;
   int m_fxState = kCoActive;
   int m_stockState = kCoActive;
   std::string m_entryCurrency;

@@ -119,6 +119,11 @@ void COFloatingOrderWithAutoFX::OnFxState(const COEOrderStateData &data) {
   }
   if (data.state != kOrderRejected && data.state != kOrderCancelledInFull)
     return;
+  if (!m_fxEnded.insert(data.order->GetOrderKey()).second) {
+    BugOutLog(4, kAutoFxSource, __LINE__, "COFloatingOrderWithAutoFX::ProcessEvent: end of %s already answered",
+              data.order->GetOrderKey().c_str());
+    return;
+  }
   if (m_fxRetries > 0) {
     BugOutLog(4, kAutoFxSource, __LINE__, "COFloatingOrderWithAutoFX::ProcessEvent: received reject or cancel");
     SetFxFailed(data.text.empty() ? "rejected again" : data.text.c_str());

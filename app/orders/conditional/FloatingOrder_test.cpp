@@ -415,6 +415,12 @@ TEST_F(ConditionalAutoFxTest, RejectedCurrencyOrderIsSentOnceMore) {
   ASSERT_EQ(m_host.services.currencyOrders.size(), 2U);
   EXPECT_EQ(m_host.services.currencyOrders[1].quantity, 2000);
   EXPECT_TRUE(m_host.services.boxes.empty());
+  // The document also reports the rejected order cancelled in full: that is
+  // the same end, not the resend's.
+  m_manager->OnOrderUpdate(&fx, kOrderCancelledInFull, "");
+  EXPECT_EQ(order->GetFxState(), kCoActive);
+  EXPECT_EQ(m_host.services.currencyOrders.size(), 2U);
+  EXPECT_TRUE(m_host.services.boxes.empty());
 
   DotOrder &resent = CurrencyOrder(3);
   m_manager->OnOrderUpdate(&resent, kOrderRejected, "No liquidity");
