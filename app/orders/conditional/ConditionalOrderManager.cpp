@@ -399,7 +399,11 @@ std::string ConditionalOrderManager::AddConditionalOrder(std::unique_ptr<Conditi
   m_byListener[kept.GetListenerParameter()] = &kept;
   m_orders.emplace(key, std::move(order));
   kept.StartWatching();
-  SendEcho(kept, *echo);
+  // The echo tells the order as it started (a floating order's first price is
+  // known only now); the one checked above stands in should the started one
+  // not be writable.
+  const std::optional<std::string> started = WriteConditionalEcho(kept.GetEchoAttributes());
+  SendEcho(kept, started ? *started : *echo);
   if (blotterRow)
     if (ConditionalOrderBlotter *blotter = m_host.GetBlotter())
       blotter->AddConditionalOrder(kept);

@@ -72,6 +72,8 @@ public:
   }
   std::string GetEchoWriterName() const override { return "RecordingOrder::RecordingOrder"; }
   void StartWatching() override {
+    for (const auto &[name, value] : startedEcho)
+      extraEcho[name] = value;
     m_watching = true;
     ForEachWatch([this](const ConditionalOrderEvent &e) { Manager().Register(this, &e); });
   }
@@ -103,6 +105,7 @@ public:
   std::vector<std::string> events;
   std::function<void(const ConditionalOrderEvent &)> onEvent;
   EchoAttributes extraEcho;
+  EchoAttributes startedEcho; // what the order learns as it starts
   int state = kCoActive;
   int depth = 0;
   int maxDepth = 0;
@@ -329,6 +332,23 @@ TEST_F(ConditionalOrderManagerTest, AnEchoThatCannotBeWrittenMakesNoOrder) {
   EXPECT_EQ(m_host.sent.size(), 1u);
   EXPECT_EQ(m_manager->Orders().size(), 3u);
   EXPECT_EQ(m_host.blotter.rows.size(), 2u);
+}
+
+// The echo tells the order as it started; a start that made it unwritable
+// leaves the echo that was checked.
+TEST_F(ConditionalOrderManagerTest, TheEchoTellsTheOrderAsItStarted) {
+  for (const char *started : {"80.000000", "R&D"}) {
+    auto order = std::make_unique<RecordingOrder>(*m_manager, Watches{});
+    order->extraEcho = {{"Px", "0.000000"}};
+    order->startedEcho = {{"Px", started}};
+    m_host.sent.clear();
+    ASSERT_FALSE(m_manager->AddConditionalOrder(std::move(order), false).empty());
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    const bool writable = std::string(started) != "R&D";
+    EXPECT_NE(m_host.sent[0].text.find(std::string("Px=\"") + (writable ? started : "0.000000") + "\""),
+              std::string::npos)
+        << m_host.sent[0].text;
+  }
 }
 
 TEST_F(ConditionalOrderManagerTest, OrderEventsGoToTheirWatchers) {
