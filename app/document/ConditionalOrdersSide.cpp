@@ -43,6 +43,7 @@ ConditionalOrdersSide::~ConditionalOrdersSide() {
 }
 
 void ConditionalOrdersSide::Connect(ModuleContext &context) {
+  m_context = &context;
   m_station = context.Find<StationRole>();
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
@@ -175,6 +176,10 @@ bool ConditionalOrdersSide::SendNewOrder(NewOrderRequest &request, const std::st
 
 bool ConditionalOrdersSide::AskYesNo(const std::string &question) {
   return plat::ShowMessageBox(0, question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
+}
+
+OptionGreeksCalculator *ConditionalOrdersSide::GetGreeksCalculator() {
+  return m_context ? m_context->Find<OptionGreeksCalculator>() : nullptr;
 }
 
 void ConditionalOrdersSide::PostMessageBox(const std::string &text) {

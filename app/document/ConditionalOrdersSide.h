@@ -63,8 +63,11 @@ public:
   char GetCapacity(const std::string &account, const std::string &side) override;
   bool SendNewOrder(NewOrderRequest &request, const std::string &destination) override;
   bool AskYesNo(const std::string &question) override;
-  // Shown from the loop once the delivery under way is over; the option
-  // analytics are not in this build (the hedges send nothing without them).
+  // The option analytics a module offers the document (looked up when a
+  // hedge asks, so a module connected after this one still counts); null
+  // while none does, and the hedges then send nothing.
+  OptionGreeksCalculator *GetGreeksCalculator() override;
+  // Shown from the loop once the delivery under way is over.
   void PostMessageBox(const std::string &text) override;
 
 private:
@@ -78,6 +81,7 @@ private:
   };
 
   MyWindowClass &m_windowClass;
+  ModuleContext *m_context = nullptr; // the document's modules; they outlive the side
   StationRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;

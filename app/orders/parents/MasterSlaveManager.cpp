@@ -115,6 +115,20 @@ bool IsPingCapableRoute(const std::string &route) {
   return false;
 }
 
+bool RouteSupportsMinQuantity(const std::string &destination) {
+  static constexpr const char *kMinQuantityVenues[] = {
+      "AMEXOHF", "AMEXOPT", "BARCE",  "BATS",    "BATSOP",  "EDGXOP",   "BXOPT",   "BYX",    "CBOEOHF", "CDEL",
+      "CITI",    "CITICORE", "CITICX", "CSCROSS", "CTALGO",  "CXAUS",    "DATK",    "DMAUS",  "DSL",     "EDGA",
+      "EDGX",    "EXG",     "FVERT",  "IEX",     "IEXMP",   "IEXDP",    "IEXDRKR", "IEXDRKS", "INST",   "ISEBIN",
+      "ISEHF",   "ISP",     "ISEN",   "LAVA",    "LBOOKO",  "MAXMSXP",  "MIAXHF",  "MURF",   "NITERSP", "NSDQOPT",
+      "NASOPT",  "OJX",     "PHLXOHF", "PHLXOPT", "SIGOPT", "SOES",     "SPDRT",   "TAL",    "VERT",    "VNDM",
+      "XCCG",    "MLMEX",   "XFID"};
+  for (const char *venue : kMinQuantityVenues)
+    if (destination.ends_with(venue))
+      return true;
+  return false;
+}
+
 plat::FileTime UtcToNewYorkTime(plat::FileTime utc) {
   return utc + static_cast<plat::FileTime>(dov::GetNewYorkUtcOffsetAt(utc)) * 3600 * plat::kFileTimePerSecond;
 }
@@ -277,7 +291,7 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     items.Set("I", params.discretion->substr(0, 15));
   if (params.peg && !params.peg->empty())
     items.Set("P", params.peg->substr(0, 15));
-  if (params.minQuantity && !params.minQuantity->empty() && IsElectronicRoute(destination))
+  if (params.minQuantity && !params.minQuantity->empty() && RouteSupportsMinQuantity(destination))
     items.Set("MQ", params.minQuantity->substr(0, 7));
 
   // The order text keeps 95 characters: a child whose text would be cut

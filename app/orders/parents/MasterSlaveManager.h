@@ -93,6 +93,9 @@ private:
 // Routes that take a max show of 0: those ending in one of the ping-capable
 // exchanges' names, and every "Ping-" route.
 bool IsPingCapableRoute(const std::string &route);
+// Destinations that take a minimum quantity (the "MQ-" item): those ending,
+// case and all, in one of the venues that accept one.
+bool RouteSupportsMinQuantity(const std::string &destination);
 // New York time of a UTC file time, by the platform's daylight rule.
 plat::FileTime UtcToNewYorkTime(plat::FileTime utc);
 

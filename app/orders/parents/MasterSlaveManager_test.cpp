@@ -162,6 +162,21 @@ TEST_F(MasterSlaveManagerTest, ChildSendsCarryTheFamilyItems) {
   EXPECT_EQ(Parent().GetUnsentSlaveQuantity(), 900);
 }
 
+TEST_F(MasterSlaveManagerTest, AChildCarriesItsMinimumQuantityOnlyWhereTheVenueTakesOne) {
+  struct Case {
+    const char *route;
+    const char *minimum;
+  };
+  // NSDQ and ARCA are electronic but take no minimum quantity.
+  const Case cases[] = {{"EDGX", "200"}, {"IEX", "200"}, {"NSDQ", ""}, {"ARCA", ""}};
+  for (const Case &c : cases) {
+    SlaveOrderParams params{.quantity = 100, .route = c.route, .minQuantity = "200"};
+    ASSERT_NE(m_manager.SendNewOrder(Parent(), params), nullptr) << c.route;
+    NewOrderRequest &sent = m_host.sent.back().request;
+    EXPECT_EQ(sent.GetMinQuantity(), c.minimum) << c.route << ": " << sent.GetCustomerExtra();
+  }
+}
+
 TEST_F(MasterSlaveManagerTest, EasyToBorrowAndSelfLocateOfShortChildren) {
   m_parent.order.SetSide("SSHRT");
   struct Case {
@@ -313,6 +328,12 @@ TEST(ChildSendingRulesTest, PingCapableRoutesAndNewYorkTime) {
                           {"ARCA", false}, {"AUTOEX", true}, {"NSDQBX", true}, {"FIXNYX", false}, {"EDGA", true}};
   for (const Route &r : routes)
     EXPECT_EQ(IsPingCapableRoute(r.route), r.capable) << r.route;
+  // The minimum quantity's venues: by the end of the destination, case and all.
+  const Route minQuantity[] = {{"", false},         {"EDGX", true},     {"DOVEDGX", true}, {"edgx", false},
+                               {"BATSOP", true},    {"BATSOPX", false}, {"XFVERT", true},  {"ARCA", false},
+                               {"NSDQ", false},     {"XFID", true},     {"AT", false},     {"IEXDRKS", true}};
+  for (const Route &r : minQuantity)
+    EXPECT_EQ(RouteSupportsMinQuantity(r.route), r.capable) << r.route;
 
   const auto at = [](int year, int month, int day, int hour, int minute) {
     plat::SystemTime st{};
