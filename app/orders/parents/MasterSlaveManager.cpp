@@ -117,12 +117,12 @@ bool IsPingCapableRoute(const std::string &route) {
 
 bool RouteSupportsMinQuantity(const std::string &destination) {
   static constexpr const char *kMinQuantityVenues[] = {
-      "AMEXOHF", "AMEXOPT", "BARCE",  "BATS",    "BATSOP",  "EDGXOP",   "BXOPT",   "BYX",    "CBOEOHF", "CDEL",
-      "CITI",    "CITICORE", "CITICX", "CSCROSS", "CTALGO",  "CXAUS",    "DATK",    "DMAUS",  "DSL",     "EDGA",
-      "EDGX",    "EXG",     "FVERT",  "IEX",     "IEXMP",   "IEXDP",    "IEXDRKR", "IEXDRKS", "INST",   "ISEBIN",
-      "ISEHF",   "ISP",     "ISEN",   "LAVA",    "LBOOKO",  "MAXMSXP",  "MIAXHF",  "MURF",   "NITERSP", "NSDQOPT",
-      "NASOPT",  "OJX",     "PHLXOHF", "PHLXOPT", "SIGOPT", "SOES",     "SPDRT",   "TAL",    "VERT",    "VNDM",
-      "XCCG",    "MLMEX",   "XFID"};
+      "AMEXOHF", "AMEXOPT", "BARCE",    "BATS",    "BATSOP",  "EDGXOP", "BXOPT",   "BYX",     "CBOEOHF",
+      "CDEL",    "CITI",    "CITICORE", "CITICX",  "CSCROSS", "CTALGO", "CXAUS",   "DATK",    "DMAUS",
+      "DSL",     "EDGA",    "EDGX",     "EXG",     "FVERT",   "IEX",    "IEXMP",   "IEXDP",   "IEXDRKR",
+      "IEXDRKS", "INST",    "ISEBIN",   "ISEHF",   "ISP",     "ISEN",   "LAVA",    "LBOOKO",  "MAXMSXP",
+      "MIAXHF",  "MURF",    "NITERSP",  "NSDQOPT", "NASOPT",  "OJX",    "PHLXOHF", "PHLXOPT", "SIGOPT",
+      "SOES",    "SPDRT",   "TAL",      "VERT",    "VNDM",    "XCCG",   "MLMEX",   "XFID"};
   for (const char *venue : kMinQuantityVenues)
     if (destination.ends_with(venue))
       return true;

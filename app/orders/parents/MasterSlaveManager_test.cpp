@@ -329,9 +329,9 @@ TEST(ChildSendingRulesTest, PingCapableRoutesAndNewYorkTime) {
   for (const Route &r : routes)
     EXPECT_EQ(IsPingCapableRoute(r.route), r.capable) << r.route;
   // The minimum quantity's venues: by the end of the destination, case and all.
-  const Route minQuantity[] = {{"", false},         {"EDGX", true},     {"DOVEDGX", true}, {"edgx", false},
-                               {"BATSOP", true},    {"BATSOPX", false}, {"XFVERT", true},  {"ARCA", false},
-                               {"NSDQ", false},     {"XFID", true},     {"AT", false},     {"IEXDRKS", true}};
+  const Route minQuantity[] = {{"", false},      {"EDGX", true},     {"DOVEDGX", true}, {"edgx", false},
+                               {"BATSOP", true}, {"BATSOPX", false}, {"XFVERT", true},  {"ARCA", false},
+                               {"NSDQ", false},  {"XFID", true},     {"AT", false},     {"IEXDRKS", true}};
   for (const Route &r : minQuantity)
     EXPECT_EQ(RouteSupportsMinQuantity(r.route), r.capable) << r.route;
 
