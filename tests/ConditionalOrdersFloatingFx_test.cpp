@@ -46,11 +46,7 @@ constexpr const char *kPairQuote = "EUR/USD_Q5";
 class ConditionalOrdersFloatingFxTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_station.StartRouters();
-    ASSERT_NE(m_station.Router(false), nullptr);
-    m_station.StartAt(10LL * 3600 * 1000);
-    m_station.Publish('L', "TC_LCL_MSG ABC TRADER1 ACC1");
-    m_station.Publish('X', "<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>");
+    ASSERT_TRUE(m_station.OpenTraderDay());
     // What the send path's price filter checks the stock's limit against.
     qel::SecurityFacts &bmw = m_station.Facts().Add(kStock);
     bmw.bid = 79.9;

@@ -29,12 +29,8 @@ constexpr int32_t kParentSequence = 900;
 class ConditionalOrdersParentsTest : public ::testing::Test {
 protected:
   void StartDay() {
-    m_station.StartRouters();
-    ASSERT_NE(m_station.Router(false), nullptr);
-    m_station.StartAt(10LL * 3600 * 1000);
-    // The trader's account, and the quote the send path prices IBM with.
-    m_station.Publish('L', "TC_LCL_MSG ABC TRADER1 ACC1");
-    m_station.Publish('X', "<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>");
+    ASSERT_TRUE(m_station.OpenTraderDay());
+    // The quote the send path prices IBM with.
     qel::SecurityFacts &ibm = m_station.Facts().Add("IBM");
     ibm.bid = 19.95;
     ibm.ask = 20.05;

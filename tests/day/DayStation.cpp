@@ -166,6 +166,16 @@ qel::tools::TestRouterOptions DayStation::RouterOptions() const {
   return options;
 }
 
+bool DayStation::OpenTraderDay() {
+  StartRouters();
+  if (Router(false) == nullptr)
+    return false;
+  StartAt(10LL * 3600 * 1000);
+  Publish('L', "TC_LCL_MSG ABC TRADER1 ACC1");
+  Publish('X', "<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>");
+  return true;
+}
+
 void DayStation::StartRouters() {
   const qel::tools::TestRouterOptions options = RouterOptions();
   m_primary = std::make_unique<qel::tools::TestRouter>(options);
