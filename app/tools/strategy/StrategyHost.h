@@ -1,0 +1,162 @@
+#pragma once
+// What the strategy engine needs of the station: the document implements
+// this port (app/document) and hands it to the strategy manager, which lends
+// it to every strategy. Tests use app/tools/testing/FakeStrategyHost.h.
+// Everything here runs on the user-interface thread.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace dov {
+class Tarv3Security;
+}
+
+namespace qel {
+
+class CTimeAndSalesProcessor;
+class MasterOrder;
+class Security;
+class Strategy;
+
+// A notice for the router's "NOTICE" destination, as the document builds it
+// (empty fields are left out; branch and station default to the station's).
+struct StrategyNotice {
+  std::string text;
+  int errorLevel = 1;
+  std::string branch;
+  std::string station;
+  std::string group;
+  std::string customer;
+  std::string type;
+  bool beep = false;
+  std::string symbol;
+  std::string price;
+  std::string quantity;
+};
+
+// The machine's load as the engine reads it. Percents are whole percents
+// (0..100) except the process's processor share, which may pass 100 on a
+// machine with several processors.
+class StrategyMachineProbe {
+public:
+  virtual ~StrategyMachineProbe() = default;
+  // Percent of physical memory in use.
+  virtual int GetMemoryLoadPercent() = 0;
+  // The program's own processor times (100-ns units); false when unknown.
+  virtual bool GetProcessTimes(int64_t &kernel, int64_t &user) = 0;
+  // Processor percent of the whole machine; nullopt while it cannot be read.
+  virtual std::optional<double> GetMachineProcessorPercent() = 0;
+  // Free bytes on the disk of the strategy log folder; nullopt when unknown.
+  virtual std::optional<uint64_t> GetFreeDiskBytes(const std::string &folder) = 0;
+};
+
+// The windows the engine opens; a recorder stands in until the strategy
+// windows exist. Windows hold strategy ids, never pointers, and are told when
+// a strategy goes.
+class StrategyWindowOpener {
+public:
+  virtual ~StrategyWindowOpener() = default;
+  // Opens the strategy's commentary window, or brings it to the top.
+  virtual void ShowCommentary(int32_t strategyId, const std::string &title) = 0;
+  // New commentary lines (or a "*" status line) for an open window.
+  virtual void RefreshCommentary(int32_t strategyId) = 0;
+  // The strategy is gone: every window of it closes.
+  virtual void OnStrategyGone(int32_t strategyId) = 0;
+};
+
+struct StrategyScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class StrategyHost {
+public:
+  virtual ~StrategyHost() = default;
+
+  // --- the station
+  virtual std::string GetBranch() const = 0;
+  virtual std::string GetTrader() const = 0;
+  virtual std::string GetStationId() const = 0;
+  // True while the router replays the day's messages after the logon.
+  virtual bool IsStartupMode() const = 0;
+  virtual bool IsMyBranch(const std::string &branch) const = 0;
+  virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
+  virtual bool IsExchangeListedSymbol(const std::string &symbol) = 0;
+  // Local clock minus router clock in 100-ns units: the skew measured in
+  // this session, else the configured one; nullopt when neither is known.
+  virtual std::optional<int64_t> GetClockSkew() const = 0;
+  // The highest strategy key the day's child orders carry: new strategies
+  // are numbered above it.
+  virtual int32_t GetStrategyKeyFloor() const = 0;
+
+  // --- the order router
+  // RouterClient::SendMsg: 0 handed over; 1 empty or long text; 2 session not
+  // open; 3 missing destination or text; 4 destination too long. 2 as well
+  // while there is no router client.
+  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual bool HasRouterClient() const = 0;
+  // Messages queued by the router client and not yet written to the session.
+  virtual size_t GetRouterOutgoingCount() const = 0;
+  virtual void SendNotice(const StrategyNotice &notice) = 0;
+  // CBarDoc::ResolveDestination with the five flags in their order (option,
+  // basket, list, short sale, special).
+  virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                         bool list, bool shortSale, bool special) = 0;
+  // The route of the exchange at the inside quote on that side; empty when none.
+  virtual std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) = 0;
+
+  // --- limits of child orders (silent: no box)
+  virtual bool IsMyCustomer(const std::string &account) = 0;
+  virtual bool CheckShareLimit(int32_t quantity, const std::string &account, const std::string &instrument,
+                               const std::string &symbol) = 0;
+  virtual bool CheckDollarLimits(double value, const std::string &account, int32_t quantity,
+                                 const std::string &symbol) = 0;
+
+  // --- securities and quotes
+  // Securities::FindOrAdd: created and subscribed when missing; null for an
+  // empty symbol.
+  virtual Security *FindOrAddSecurity(const std::string &symbol) = 0;
+  // The stock quote record of the symbol; null when none.
+  virtual const dov::Tarv3Security *FindQuoteRecord(const std::string &symbol) = 0;
+  // Subscribes the symbol at the stock quote processor with that field mask.
+  virtual void SubscribeQuotes(const std::string &symbol, uint32_t mask) = 0;
+  virtual bool IsStockQuoteConnected() = 0;
+  // The document's time-and-sales processor, or null.
+  virtual CTimeAndSalesProcessor *GetTimeAndSalesProcessor() = 0;
+  // A processor of the strategies' own, connected to the quote machines and
+  // sharing the document's connect state; null when none can be made.
+  virtual std::unique_ptr<CTimeAndSalesProcessor> MakeTimeAndSalesProcessor() = 0;
+
+  // --- parent orders
+  virtual MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
+                                       const std::string &instrument) = 0;
+  // The parent orders assigned as drivers, by name ignoring case.
+  virtual MasterOrder *FindDriverOrder(const std::string &name) = 0;
+  // CBarDoc::OnStrategyDoneNotice: refreshes the parent's row and, for Done,
+  // raises the completion notice.
+  virtual void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) = 0;
+
+  // --- the user
+  // A warning box (the injected prompt service in the program).
+  virtual void ShowWarningBox(const std::string &text) = 0;
+  // ErrBox: a modeless error box over the desktop.
+  virtual void ErrBox(const std::string &message, const std::string &title) = 0;
+  // The set of templates changed: the order bar's and the hot-key window's
+  // strategy lists are filled again.
+  virtual void OnTemplateSetChanged() = 0;
+  virtual StrategyWindowOpener &GetWindows() = 0;
+  // The screen rectangle of the document's first view; nullopt without one.
+  virtual std::optional<StrategyScreenRect> GetFirstViewRect() = 0;
+
+  // --- the machine
+  virtual StrategyMachineProbe &GetProbe() = 0;
+  // The program's folder (with a closing "/"): strategy logs go beside it.
+  virtual std::string GetProgramFolder() const = 0;
+  // A 15-bit random number (0..32767).
+  virtual int Random15() = 0;
+};
+
+} // namespace qel

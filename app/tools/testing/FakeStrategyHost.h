@@ -1,0 +1,185 @@
+#pragma once
+// Tests: a station for the strategy engine that records what the engine
+// asks of it and answers what the test sets.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/tools/strategy/StrategyHost.h"
+
+namespace qel {
+
+class FakeStrategyProbe : public StrategyMachineProbe {
+public:
+  int GetMemoryLoadPercent() override { return memoryLoad; }
+  bool GetProcessTimes(int64_t &kernel, int64_t &user) override {
+    if (!processTimesKnown)
+      return false;
+    kernel = kernelTime;
+    user = userTime;
+    return true;
+  }
+  std::optional<double> GetMachineProcessorPercent() override { return machinePercent; }
+  std::optional<uint64_t> GetFreeDiskBytes(const std::string &) override { return freeDisk; }
+
+  int memoryLoad = 20;
+  bool processTimesKnown = true;
+  int64_t kernelTime = 0;
+  int64_t userTime = 0;
+  std::optional<double> machinePercent = 5.0;
+  std::optional<uint64_t> freeDisk = uint64_t{1} << 40;
+};
+
+class RecordingStrategyWindows : public StrategyWindowOpener {
+public:
+  void ShowCommentary(int32_t strategyId, const std::string &title) override { shown.emplace_back(strategyId, title); }
+  void RefreshCommentary(int32_t strategyId) override { refreshed.push_back(strategyId); }
+  void OnStrategyGone(int32_t strategyId) override { gone.push_back(strategyId); }
+
+  std::vector<std::pair<int32_t, std::string>> shown;
+  std::vector<int32_t> refreshed;
+  std::vector<int32_t> gone;
+};
+
+class FakeStrategyHost : public StrategyHost {
+public:
+  struct RouterMessage {
+    std::string destination;
+    char type = 0;
+    std::string text;
+  };
+  struct DoneNotice {
+    Strategy *strategy = nullptr;
+    MasterOrder *parent = nullptr;
+    int state = 0;
+  };
+
+  std::string GetBranch() const override { return branch; }
+  std::string GetTrader() const override { return trader; }
+  std::string GetStationId() const override { return station; }
+  bool IsStartupMode() const override { return startupMode; }
+  bool IsMyBranch(const std::string &b) const override { return b == branch; }
+  bool IsNasdaqSymbol(const std::string &symbol) override { return nasdaq.count(symbol) != 0; }
+  bool IsExchangeListedSymbol(const std::string &symbol) override {
+    return symbol.find('-') == std::string::npos && !IsNasdaqSymbol(symbol);
+  }
+  std::optional<int64_t> GetClockSkew() const override { return clockSkew; }
+  int32_t GetStrategyKeyFloor() const override { return strategyKeyFloor; }
+
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
+    if (!routerOpen)
+      return 2;
+    routerMessages.push_back({destination, type, text});
+    return sendResult;
+  }
+  bool HasRouterClient() const override { return routerOpen; }
+  size_t GetRouterOutgoingCount() const override { return outgoingCount; }
+  void SendNotice(const StrategyNotice &notice) override { notices.push_back(notice); }
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool, bool, bool, bool,
+                                 bool) override {
+    resolved.emplace_back(route, symbol);
+    auto at = destinations.find(route);
+    return at == destinations.end() ? route : at->second;
+  }
+  std::string GetBestExchangeRoute(const std::string &, const std::string &) override { return bestExchangeRoute; }
+
+  bool IsMyCustomer(const std::string &account) override { return !notMyCustomers.count(account); }
+  bool CheckShareLimit(int32_t quantity, const std::string &, const std::string &, const std::string &) override {
+    return quantity <= shareLimit;
+  }
+  bool CheckDollarLimits(double value, const std::string &, int32_t, const std::string &) override {
+    return value <= dollarLimit;
+  }
+
+  Security *FindOrAddSecurity(const std::string &symbol) override {
+    auto at = securities.find(symbol);
+    return at == securities.end() ? nullptr : at->second;
+  }
+  const dov::Tarv3Security *FindQuoteRecord(const std::string &symbol) override {
+    auto at = quoteRecords.find(symbol);
+    return at == quoteRecords.end() ? nullptr : at->second;
+  }
+  void SubscribeQuotes(const std::string &symbol, uint32_t mask) override { subscriptions.emplace_back(symbol, mask); }
+  bool IsStockQuoteConnected() override { return stockQuoteConnected; }
+  CTimeAndSalesProcessor *GetTimeAndSalesProcessor() override { return timeAndSales; }
+  std::unique_ptr<CTimeAndSalesProcessor> MakeTimeAndSalesProcessor() override {
+    ++madeTimeAndSalesProcessors;
+    return nullptr;
+  }
+
+  MasterOrder *FindMasterOrder(const std::string &name, const std::string &, const std::string &) override {
+    auto at = masterOrders.find(name);
+    return at == masterOrders.end() ? nullptr : at->second;
+  }
+  MasterOrder *FindDriverOrder(const std::string &name) override {
+    auto at = driverOrders.find(name);
+    return at == driverOrders.end() ? nullptr : at->second;
+  }
+  void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) override {
+    doneNotices.push_back({&strategy, parent, state});
+  }
+
+  void ShowWarningBox(const std::string &text) override { warningBoxes.push_back(text); }
+  void ErrBox(const std::string &message, const std::string &title) override { errBoxes.emplace_back(message, title); }
+  void OnTemplateSetChanged() override { ++templateSetChanges; }
+  StrategyWindowOpener &GetWindows() override { return windows; }
+  std::optional<StrategyScreenRect> GetFirstViewRect() override { return firstView; }
+
+  StrategyMachineProbe &GetProbe() override { return probe; }
+  std::string GetProgramFolder() const override { return programFolder; }
+  int Random15() override {
+    if (randoms.empty())
+      return 0;
+    const int r = randoms.front();
+    randoms.erase(randoms.begin());
+    return r;
+  }
+
+  // --- what the test sets
+  std::string branch = "BRA";
+  std::string trader = "TRD";
+  std::string station = "STA1";
+  bool startupMode = false;
+  std::set<std::string> nasdaq;
+  std::optional<int64_t> clockSkew;
+  int32_t strategyKeyFloor = 0;
+  bool routerOpen = true;
+  int sendResult = 0;
+  size_t outgoingCount = 0;
+  std::map<std::string, std::string> destinations;
+  std::string bestExchangeRoute;
+  std::set<std::string> notMyCustomers;
+  int32_t shareLimit = 1000000;
+  double dollarLimit = 1e12;
+  std::map<std::string, Security *> securities;
+  std::map<std::string, const dov::Tarv3Security *> quoteRecords;
+  bool stockQuoteConnected = true;
+  CTimeAndSalesProcessor *timeAndSales = nullptr;
+  std::map<std::string, MasterOrder *> masterOrders;
+  std::map<std::string, MasterOrder *> driverOrders;
+  std::optional<StrategyScreenRect> firstView = StrategyScreenRect{0, 0, 1000, 800};
+  std::string programFolder = "./";
+  // Drawn in order; 0 once used up.
+  std::vector<int> randoms;
+  FakeStrategyProbe probe;
+  RecordingStrategyWindows windows;
+
+  // --- what the engine did
+  std::vector<RouterMessage> routerMessages;
+  std::vector<StrategyNotice> notices;
+  std::vector<std::pair<std::string, std::string>> resolved;
+  std::vector<std::pair<std::string, uint32_t>> subscriptions;
+  std::vector<DoneNotice> doneNotices;
+  std::vector<std::string> warningBoxes;
+  std::vector<std::pair<std::string, std::string>> errBoxes;
+  int templateSetChanges = 0;
+  int madeTimeAndSalesProcessors = 0;
+};
+
+} // namespace qel
