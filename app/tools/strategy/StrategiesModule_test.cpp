@@ -1,0 +1,2 @@
+// Tests of StrategiesModule.
+#include <gtest/gtest.h>

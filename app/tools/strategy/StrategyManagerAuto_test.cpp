@@ -1,0 +1,2 @@
+// Tests of StrategyManagerAuto.
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+// Tests of StrategyManager.
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+// Tests of StrategyTemplateManager.
+#include <gtest/gtest.h>

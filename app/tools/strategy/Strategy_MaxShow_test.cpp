@@ -1,0 +1,2 @@
+// Tests of Strategy_MaxShow.
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+// Tests of Strategy_TimeAndSales.
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+// Tests of Strategy.
+#include <gtest/gtest.h>

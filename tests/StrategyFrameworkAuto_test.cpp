@@ -1,0 +1,2 @@
+// The strategy engine in a document on the local peers.
+#include <gtest/gtest.h>
