@@ -75,8 +75,8 @@ void LogManagerExceptionBlock(const char *where, const char *description) {
             "------ an unexpected error condition has occurred in the strategy manager -------");
   BugOutLog(1, kStrategyManagerSource, __LINE__, "%s", frame);
   BugOutLog(1, kStrategyManagerSource, __LINE__, "------ the Exception was caught in %s", where);
-  BugOutLog(1, kStrategyManagerSource, __LINE__,
-            "------ the Exception description is: %s                    -------", description);
+  BugOutLog(1, kStrategyManagerSource, __LINE__, "------ the Exception description is: %s                    -------",
+            description);
   BugOutLog(1, kStrategyManagerSource, __LINE__, "%s", frame);
   BugOutLog(1, kStrategyManagerSource, __LINE__, "%s", bang);
   BugOutLog(1, kStrategyManagerSource, __LINE__, "%s", bang);
@@ -156,8 +156,8 @@ void StrategyManager::StartTimer(int intervalMs) {
   m_TimerId = loop && m_hWnd != 0 && intervalMs > 0 &&
               loop->SetTimer(m_hWnd, kStrategyTimerId, static_cast<uint32_t>(intervalMs));
   if (!m_TimerId)
-    BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::StartTimer(%d) rc=%d,  error='%s'", intervalMs,
-              0, m_hWnd == 0 ? "no window" : "the loop refused the timer");
+    BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::StartTimer(%d) rc=%d,  error='%s'", intervalMs, 0,
+              m_hWnd == 0 ? "no window" : "the loop refused the timer");
 }
 
 int StrategyManager::TimerIntervalFor(size_t strategyCount) {
@@ -309,8 +309,8 @@ void StrategyManager::Add(Strategy *strategy) {
   LoadHostedBranches();
   m_Strategies.push_back(strategy);
   const int interval = TimerIntervalFor(m_Strategies.size());
-  BugOutLog(2, kStrategyManagerSource, __LINE__, "StrategyManager::Add(%d)[%s]  timer interval: %d",
-            strategy->GetKey(), strategy->m_Name.c_str(), interval);
+  BugOutLog(2, kStrategyManagerSource, __LINE__, "StrategyManager::Add(%d)[%s]  timer interval: %d", strategy->GetKey(),
+            strategy->m_Name.c_str(), interval);
   StartTimer(interval);
 }
 
@@ -346,8 +346,8 @@ void StrategyManager::DeleteStrategy(Strategy *strategy, bool cancelChildren) {
   strategy->RemoveFromManager();
   auto owned = m_Owned.find(id);
   if (owned == m_Owned.end() || owned->second.get() != strategy) {
-    BugOutLog(2, kStrategyManagerSource, __LINE__,
-              "StrategyManager::DeleteStrategy(%d) removed; its owner deletes it", id);
+    BugOutLog(2, kStrategyManagerSource, __LINE__, "StrategyManager::DeleteStrategy(%d) removed; its owner deletes it",
+              id);
     return;
   }
   // Out of the map first: the destructor calls back into the manager.
@@ -454,8 +454,8 @@ unsigned StrategyManager::GetCurrentCPULoadPercentForMyProcess() {
     const int64_t span = now - m_LastCPUSampleTime;
     if (span <= 0) // no time has passed: nothing to measure yet
       return static_cast<unsigned>(static_cast<int>(m_SmoothedCPUPercent));
-    const double used =
-        static_cast<double>(std::max<int64_t>(1, kernel - m_LastKernelTime) + std::max<int64_t>(1, user - m_LastUserTime));
+    const double used = static_cast<double>(std::max<int64_t>(1, kernel - m_LastKernelTime) +
+                                            std::max<int64_t>(1, user - m_LastUserTime));
     raw = std::clamp(used / static_cast<double>(span) * 100.0, 0.0, 3200.0);
     if (m_SmoothedCPUPercent <= 0)
       m_SmoothedCPUPercent = raw;
@@ -892,14 +892,14 @@ std::string StrategyManager::GetTypeXDestination() {
 }
 
 void StrategyManager::RequestMasterOrderReportGeneration(MasterOrder &parent) {
-  SendTypeXmsg("MASTER", fmt::sprintf("<RequestMasterOrderReportGeneration MasterOrderName=\"%s\" />\r\n x",
-                                      parent.GetName()));
+  SendTypeXmsg("MASTER",
+               fmt::sprintf("<RequestMasterOrderReportGeneration MasterOrderName=\"%s\" />\r\n x", parent.GetName()));
 }
 
 bool StrategyManager::OnRecvMessageTypeX(const std::string &text) {
   // Other stations' strategy records are read once the VWAP kind exists.
-  BugOutLog(4, kStrategyManagerSource, __LINE__,
-            "StrategyManager::OnRecvMessageTypeX() not taken (%d characters)", static_cast<int>(text.size()));
+  BugOutLog(4, kStrategyManagerSource, __LINE__, "StrategyManager::OnRecvMessageTypeX() not taken (%d characters)",
+            static_cast<int>(text.size()));
   return false;
 }
 
