@@ -651,6 +651,9 @@ void StrategyManager::OnTimer2() {
   if (!m_Strategies.empty()) {
     m_WhereAmI = "StrategyManager::OnTimer2() StartTimeAndSalesSessionIfNeeded();";
     StartTimeAndSalesSessionIfNeeded();
+    // A history request whose answer never came stops holding its record.
+    if (m_pTimeAndSalesClient)
+      m_pTimeAndSalesClient->ExpireStaleRequests();
   }
 
   const int lateness = m_TargetIntervalMs > 0 ? intervalMs / m_TargetIntervalMs : 0;
