@@ -39,16 +39,6 @@ constexpr size_t kMaxShowDestinationWidth = 511;
 
 int64_t MaxShowNow() { return plat::GetSystemTimeAsFileTime(); }
 
-// A level's cents from a template file: a number that is not finite would
-// take any price, so it switches the level off.
-double FiniteCents(double cents, int level, const std::string &templateName) {
-  if (std::isfinite(cents))
-    return cents;
-  BugOutLog(1, kMaxShowSource, __LINE__, "Strategy_MaxShow[%s] DiscretionCents__%d is not a number: level off",
-            templateName.c_str(), level);
-  return 0;
-}
-
 bool ReachesAsk(double ask, double price) { return ask > 0 && ask <= price + kMaxShowPriceTolerance; }
 bool ReachesBid(double bid, double price) { return bid > 0 && bid >= price - kMaxShowPriceTolerance; }
 
@@ -106,7 +96,7 @@ bool CompareBidEntries(const dov::Tarv3MktMaker *left, const dov::Tarv3MktMaker 
 Strategy_MaxShow::Strategy_MaxShow(StrategyTemplate &source) : Strategy(source) {
   ReadSettings(source.m_Properties);
   for (int level = 0; level < kDiscretionLevels; ++level) {
-    m_DiscretionCents[level] = FiniteCents(source.GetDiscretionCents(level), level, m_TemplateName);
+    m_DiscretionCents[level] = source.GetDiscretionCents(level);
     m_DiscretionMinimumQuantity[level] = source.GetDiscretionMinimumQuantity(level);
   }
 }
