@@ -566,5 +566,28 @@ TEST_F(StrategyCommentaryTest, SymbolWithSlashStaysInTheLogFolder) {
   EXPECT_TRUE(plat::FileExists(strategy.m_CommentaryFileName));
 }
 
+// Files that cannot be opened are logged; the commentary still reaches the
+// list and the window, and the log tries again on its next line.
+TEST_F(StrategyCommentaryTest, UnopenableFilesAreLoggedAndCommentaryGoesOn) {
+  const dov::ScopedTraceLines trace;
+  // Folders where the files should be.
+  plat::CreateDirectory(LogFolder());
+  plat::CreateDirectory(LogFolder() + "/LRX-BRA-17__StrategyCommentary_for__B_0_IBM.txt");
+  plat::CreateDirectory(LogFolder() + "/LRX-BRA-17__StrategyLog__10-11-12.txt");
+  m_template->SetStrategyLogRequested();
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.ShowCommentary();
+  strategy.AddToCommentary("still %s", "shown");
+  EXPECT_EQ(strategy.GetCommentary(), std::vector<std::string>{"10:11:12.000  still shown"});
+  EXPECT_EQ(m_host.windows.refreshed.size(), 1u);
+  EXPECT_TRUE(trace.Has("Strategy[LRX-BRA-17_using_SHOW100]::OpenCommentaryFile() " + LogFolder() +
+                        "/LRX-BRA-17__StrategyCommentary_for__B_0_IBM.txt Error: 0x"));
+  strategy.StrategyLog("lost");
+  EXPECT_TRUE(trace.Has("Strategy[LRX-BRA-17_using_SHOW100]::StrategyLog() File-Open for " + LogFolder() +
+                        "/LRX-BRA-17__StrategyLog__10-11-12.txt Error: 0x"));
+  EXPECT_TRUE(strategy.m_LogRequested);
+  EXPECT_EQ(strategy.m_hLogFile, nullptr);
+}
+
 } // namespace
 } // namespace qel
