@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -688,8 +689,12 @@ void StrategyManager::OnTimer2() {
       BugOutLog(2, kStrategyManagerSource, __LINE__,
                 "StrategyManager::OnTimer2: StockQuoteProcessor is still down. All running strategies have been "
                 "paused.");
-      m_host.SendNotice(StrategyNotice{
-          .text = kQuoteLinkDownText, .errorLevel = 3, .branch = GetMyBranch(), .station = m_host.GetStationId()});
+      StrategyNotice notice;
+      notice.text = kQuoteLinkDownText;
+      notice.errorLevel = 3;
+      notice.branch = GetMyBranch();
+      notice.station = m_host.GetStationId();
+      m_host.SendNotice(notice);
       m_host.ShowWarningBox(kQuoteLinkDownText);
     }
     return;
