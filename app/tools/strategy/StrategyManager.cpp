@@ -789,7 +789,7 @@ void StrategyManager::OnTimeChange() {
     ids.push_back(strategy->GetKey());
   for (int32_t id : ids)
     if (Strategy *strategy = FindStrategyById(id))
-      strategy->OnTimeChange(static_cast<int32_t>(shift));
+      RunGuarded(*strategy, "OnTimeChange()", [&] { strategy->OnTimeChange(static_cast<int32_t>(shift)); });
   m_LastTickTime = now;
 }
 
@@ -800,7 +800,25 @@ void StrategyManager::OnSecurityPriceChange(int32_t strategyId) {
               "StrategyManager::OnSecurityPriceChange(..) Bad Strategy id in lParam: %d", strategyId);
     return;
   }
-  strategy->OnSecurityPriceChange();
+  RunGuarded(*strategy, "OnSecurityPriceChange()", [strategy] { strategy->OnSecurityPriceChange(); });
+}
+
+void StrategyManager::RunGuarded(Strategy &strategy, const char *where, const std::function<void()> &work) {
+  // As in the tick: the strategy whose work failed halts, the others go on.
+  const int32_t id = strategy.GetKey();
+  std::string failure;
+  try {
+    work();
+    return;
+  } catch (const std::exception &error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::%s strategy %d failed: %s", where, id,
+            failure.c_str());
+  if (Strategy *still = FindStrategyById(id))
+    HaltAfterException(*still, failure.c_str());
 }
 
 // ---------------------------------------------------------------- pause

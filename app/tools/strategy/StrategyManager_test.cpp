@@ -46,8 +46,16 @@ public:
     if (onTimer)
       onTimer();
   }
-  void OnSecurityPriceChange() override { ++alerts; }
-  void OnTimeChange(int32_t secondsShifted) override { shifts.push_back(secondsShifted); }
+  void OnSecurityPriceChange() override {
+    ++alerts;
+    if (onAlert)
+      onAlert();
+  }
+  void OnTimeChange(int32_t secondsShifted) override {
+    shifts.push_back(secondsShifted);
+    if (onAlert)
+      onAlert();
+  }
   void OnStrategyStateChanged(int32_t, int32_t newState) override {
     // A real kind tells the other stations of its new state.
     GetManager()->SendTypeXmsg("STATE", m_label + " " + std::to_string(newState));
@@ -59,6 +67,7 @@ public:
   int traceLevelSeen = -1;
   std::vector<int32_t> shifts;
   std::function<void()> onTimer;
+  std::function<void()> onAlert; // clock steps and price alerts
   bool *destroyed = nullptr;
 
 private:
@@ -329,6 +338,26 @@ TEST_F(StrategyManagerTest, PriceAlertsReachOnlyARegisteredStrategy) {
   Send(kStrategyPriceAlertMessage, 0, static_cast<plat::LParam>(strategy->GetKey()) + (int64_t{1} << 32));
   EXPECT_EQ(strategy->alerts, 1);
   EXPECT_TRUE(trace.Has("StrategyManager::OnSecurityPriceChange(..) Bad Strategy id in lParam"));
+}
+
+TEST_F(StrategyManagerTest, AStrategyThatThrowsOnAnAlertOrAClockStepIsHaltedAlone) {
+  TickedStrategy *first = Make("A");
+  TickedStrategy *second = Make("B");
+  first->onAlert = [] { throw std::logic_error("no quote record"); };
+  Tick();
+  m_env.clock.SetUtc(m_env.clock.UtcNow() + 60 * plat::kFileTimePerSecond);
+  Send(kWmTimeChange, 0, 0);
+  EXPECT_EQ(first->GetState(), Strategy::kError);
+  EXPECT_EQ(second->shifts, std::vector<int32_t>{60});
+  EXPECT_EQ(second->GetState(), Strategy::kRunning);
+
+  second->onAlert = [] { throw std::logic_error("no quote record"); };
+  Send(kStrategyPriceAlertMessage, 0, second->GetKey());
+  EXPECT_EQ(second->GetState(), Strategy::kError);
+  bool halt = false;
+  for (const std::string &line : second->GetCommentary())
+    halt = halt || line.find("forced this strategy to HALT") != std::string::npos;
+  EXPECT_TRUE(halt);
 }
 
 // ---------------------------------------------------------------- pause
