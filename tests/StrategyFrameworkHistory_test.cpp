@@ -30,9 +30,7 @@ constexpr int32_t kToday = 20260105;
 
 class StrategyFrameworkHistoryTest : public ::testing::Test {
 protected:
-  StrategyFrameworkHistoryTest() : m_loop(m_env.clock) {
-    plat::SetLoop(&m_loop);
-  }
+  StrategyFrameworkHistoryTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~StrategyFrameworkHistoryTest() override {
     m_client.reset();
     m_processor.reset();
@@ -70,7 +68,8 @@ protected:
     m_processor = std::make_unique<qel::CTimeAndSalesProcessor>(m_tsHost);
     m_processor->Manager().SetStationIdSource([] { return std::string("STATION7"); });
     m_processor->ConnectToQuoteServer();
-    ASSERT_TRUE(RunUntil([&] { return m_processor->IsConnected() && m_processor->Manager().IsServerListedSymbol("IBM"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return m_processor->IsConnected() && m_processor->Manager().IsServerListedSymbol("IBM"); }));
     m_client = std::make_unique<qel::Strategy_TimeAndSales>(m_processor.get(), m_host);
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {

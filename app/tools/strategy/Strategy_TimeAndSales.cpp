@@ -291,7 +291,8 @@ void Strategy_TimeAndSales::FileRequest(Strategy_TnS_Security *r, int result, co
               "Strategy_TimeAndSales: a historical request for [%s] was not sent (%d)", r->m_Symbol.c_str(), result);
   }
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  m_Requests[key] = Request{.security = r, .issued = now, .issuedTickMs = plat::GetTickCount64(), .date = date};
+  m_Requests[key] = Request{
+      .security = r, .issued = now, .issuedTickMs = plat::GetTickCount64(), .date = date, .refusalLogged = false};
   ++r->m_PendingRequests;
   r->m_LastRequestTime = now;
 }
@@ -332,9 +333,8 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestOpeningPrints(const std::st
   return r;
 }
 
-Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::string &symbol, int32_t start,
-                                                                 int32_t end, bool skipDownTicks, char side,
-                                                                 double limitPrice) {
+Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::string &symbol, int32_t start, int32_t end,
+                                                                 bool skipDownTicks, char side, double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
   r->m_IneligibleSide = side;
   r->m_IneligibleLimitPrice = limitPrice;
@@ -365,8 +365,9 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::stri
   return r;
 }
 
-Strategy_TnS_Security *Strategy_TimeAndSales::SetSideAndLimitPriceForIneligibleVolumeCalculation(
-    const std::string &symbol, char side, double limitPrice) {
+Strategy_TnS_Security *
+Strategy_TimeAndSales::SetSideAndLimitPriceForIneligibleVolumeCalculation(const std::string &symbol, char side,
+                                                                          double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
   r->m_IneligibleSide = side;
   r->m_IneligibleLimitPrice = limitPrice;
@@ -440,13 +441,13 @@ void Strategy_TimeAndSales::OnTrade(const std::string &symbol, const dov::CTarv5
   Strategy_TnS_Security *r = FindSecurity(symbol);
   if (!r->AddLiveTrade(m_LiveTradeDate, time, size, trade.Price, tradeIndicator == kDownTickIndicator))
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
-              "Strategy_TimeAndSales::OnTrade(%s) trade of %d refused: the day's volume would overflow",
-              symbol.c_str(), size);
+              "Strategy_TimeAndSales::OnTrade(%s) trade of %d refused: the day's volume would overflow", symbol.c_str(),
+              size);
 }
 
 void Strategy_TimeAndSales::OnHistoricalTrade(const std::string &requestId, uint32_t requestNumber,
-                                              const std::string &topic, const dov::CTarv5Trade &trade,
-                                              uint8_t dataType, uint8_t tradeIndicator) {
+                                              const std::string &topic, const dov::CTarv5Trade &trade, uint8_t dataType,
+                                              uint8_t tradeIndicator) {
   const bool cancel = dataType == dov::kTarv5Cancel;
   const bool correction = dataType == dov::kTarv5Correction;
   int32_t size = 0, time = 0, earlierSize = 0, earlierTime = 0;

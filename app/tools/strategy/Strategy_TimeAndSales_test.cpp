@@ -45,8 +45,7 @@ dov::CTarv5Trade Amend(dov::CTarv5Trade t, double earlierPrice, uint32_t earlier
   return t;
 }
 
-dov::CTarv5IntervalData Interval(uint16_t minute, uint64_t volume, double money, double low, double high,
-                                 double last) {
+dov::CTarv5IntervalData Interval(uint16_t minute, uint64_t volume, double money, double low, double high, double last) {
   dov::CTarv5IntervalData v;
   v.Key = minute;
   v.IntervalCount1 = volume;
@@ -104,8 +103,8 @@ TEST_F(StrategyTimeAndSalesTest, TradesFileIntoTheSecondOfTheirTime) {
     uint32_t time;
     int index;
   };
-  for (const Case &c : std::vector<Case>{{85959, 0}, {90000, 0}, {90001, 1}, {93000, 1800}, {162959, 26999},
-                                         {163000, 26999}, {235959, 26999}}) {
+  for (const Case &c : std::vector<Case>{
+           {85959, 0}, {90000, 0}, {90001, 1}, {93000, 1800}, {162959, 26999}, {163000, 26999}, {235959, 26999}}) {
     Strategy_TnS_Day day(kToday);
     ASSERT_TRUE(day.AddTrade(static_cast<int32_t>(c.time), 10, 5, false, false));
     EXPECT_EQ(5, day.m_Seconds[c.index].m_Volume) << c.time;
@@ -200,8 +199,8 @@ TEST_F(StrategyTimeAndSalesTest, CancelsAndCorrectionsTakeBackTradesThatCounted)
   };
   // MSFT is not exchange listed; a cancel of its opening trade removes
   // nothing, while a listed symbol keeps 'G' and 'H' trades out.
-  for (const Case &c : std::vector<Case>{{"MSFT", 'O', 0}, {"MSFT", '@', -300}, {"T", 'O', -300},
-                                         {"T", 'G', 0}, {"F", 'H', 0}}) {
+  for (const Case &c :
+       std::vector<Case>{{"MSFT", 'O', 0}, {"MSFT", '@', -300}, {"T", 'O', -300}, {"T", 'G', 0}, {"F", 'H', 0}}) {
     m_client->m_Securities.erase(c.symbol);
     m_client->m_pLastFound = nullptr;
     History(c.symbol, Amend(Print(0, 0, 0, 0), 30.00, 300, 110000, c.earlier), dov::kTarv5Cancel);
@@ -241,8 +240,8 @@ TEST_F(StrategyTimeAndSalesTest, LiveTradesOfTodayFillTheSecondsOnly) {
   Strategy_TnS_Security *r = m_client->FindSecurity("IBM");
   r->m_DetailWindowStart = 90000;
   r->m_DetailWindowEnd = 160000;
-  for (uint8_t kind : {dov::kTarv5Trade, dov::kTarv5TradeSummary, dov::kTarv5Summary, dov::kTarv5Cancel,
-                       dov::kTarv5Correction})
+  for (uint8_t kind :
+       {dov::kTarv5Trade, dov::kTarv5TradeSummary, dov::kTarv5Summary, dov::kTarv5Cancel, dov::kTarv5Correction})
     m_client->OnTrade("IBM", Print(10, 100, 93000, 0x10, 'O'), kind, 0);
   EXPECT_EQ(kToday, static_cast<uint32_t>(r->m_Today)) << "the New York date";
   EXPECT_EQ(200, r->GetDay(kToday)->m_Seconds[1800].m_Volume) << "kinds 1 and 3 only";
@@ -261,12 +260,12 @@ TEST_F(StrategyTimeAndSalesTest, TradesInsideTheWindowGoIntoPriceLevels) {
   r->m_DetailWindowStart = 100000;
   r->m_DetailWindowEnd = 110000;
   r->m_DetailSkipDownTicks = true;
-  History("IBM", Print(10.019, 100, 100000));                               // on the start: out
-  History("IBM", Print(10.019, 100, 100001));                               // 1001 cents
+  History("IBM", Print(10.019, 100, 100000));                                        // on the start: out
+  History("IBM", Print(10.019, 100, 100001));                                        // 1001 cents
   History("IBM", Print(10.01, 50, 100002, 0x10, 'O'), dov::kTarv5Trade, kYesterday); // another date: in
-  History("IBM", Print(9.99, 70, 105959));                                  // 999 cents
-  History("IBM", Print(10.01, 20, 103000), dov::kTarv5Trade, kToday, 1);    // a down tick: out
-  History("IBM", Print(10.01, 30, 110000));                                 // on the end: out
+  History("IBM", Print(9.99, 70, 105959));                                           // 999 cents
+  History("IBM", Print(10.01, 20, 103000), dov::kTarv5Trade, kToday, 1);             // a down tick: out
+  History("IBM", Print(10.01, 30, 110000));                                          // on the end: out
 
   ASSERT_EQ(2u, r->m_PriceLevels.size());
   const Strategy_TnS_PriceLevel &low = r->m_PriceLevels.begin()->second;
@@ -309,9 +308,8 @@ TEST_F(StrategyTimeAndSalesTest, NumbersOutOfRangeAreRefusedWithALine) {
   dov::ScopedTraceLines trace;
   const double nan = std::nan("");
   History("IBM", Print(10, 100, 100000));
-  for (const dov::CTarv5Trade &t :
-       {Print(10, 0x80000000u, 100000), Print(nan, 1, 100000), Print(21474837.0, 1, 100000),
-        Print(-21474837.0, 1, 100000), Print(10, 1, 240000), Print(10, 1, 0xFFFFFFFFu)})
+  for (const dov::CTarv5Trade &t : {Print(10, 0x80000000u, 100000), Print(nan, 1, 100000), Print(21474837.0, 1, 100000),
+                                    Print(-21474837.0, 1, 100000), Print(10, 1, 240000), Print(10, 1, 0xFFFFFFFFu)})
     History("IBM", t);
   History("IBM", Amend(Print(10, 1, 100000), 10, 0x80000000u, 100000), dov::kTarv5Correction);
   m_client->OnTrade("IBM", Print(std::numeric_limits<double>::infinity(), 1, 100000), dov::kTarv5Trade, 0);
@@ -411,7 +409,8 @@ TEST_F(StrategyTimeAndSalesTest, AnswersWithoutADateTakeTheDayTheyAskedFor) {
   EXPECT_TRUE(ge->m_IntervalDays.empty());
   size_t lines = 0;
   for (const std::string &l : trace.Lines())
-    lines += l.find("the answer to request \"" + history + "\" names no date (8); it is not filed") != std::string::npos;
+    lines +=
+        l.find("the answer to request \"" + history + "\" names no date (8); it is not filed") != std::string::npos;
   EXPECT_EQ(1u, lines) << "once per request";
 
   m_client->OnHistoricalIntervalTrade(history, kYesterday, "GE|" + history + "|17|1", Interval(600, 1, 1, 1, 1, 1));
