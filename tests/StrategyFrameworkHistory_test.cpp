@@ -26,7 +26,7 @@ namespace {
 using qel::Strategy_TnS_Security;
 
 // The station's clock starts on Monday 2026-01-05 at 09:30 in New York.
-constexpr int32_t kToday = 20260105;
+constexpr int32_t kHistoryToday = 20260105;
 
 class StrategyFrameworkHistoryTest : public ::testing::Test {
 protected:
@@ -96,10 +96,10 @@ TEST_F(StrategyFrameworkHistoryTest, TheDaysTradesArriveAndTheCompletionEndsBusy
   EXPECT_EQ(nullptr, m_client->RequestSalesDetail("IBM", 93000, 110000, false, 'B', 150.25)) << "one at a time";
   ASSERT_TRUE(RunUntil([&] { return !ibm->IsBusy(); }));
   EXPECT_TRUE(m_client->m_Requests.empty());
-  EXPECT_EQ(kToday, ibm->m_Today);
+  EXPECT_EQ(kHistoryToday, ibm->m_Today);
 
   {
-    qel::Strategy_TnS_Day *day = ibm->GetDay(kToday);
+    qel::Strategy_TnS_Day *day = ibm->GetDay(kHistoryToday);
     EXPECT_EQ(100, day->m_Seconds[2100].m_Volume);
     EXPECT_EQ(200, day->m_Seconds[3600].m_Volume);
     EXPECT_EQ(300, day->m_Seconds[5400].m_Volume) << "the print that does not count stays out";
@@ -117,15 +117,15 @@ TEST_F(StrategyFrameworkHistoryTest, TheDaysTradesArriveAndTheCompletionEndsBusy
   m_client->RequestHistory("IBM");
   ASSERT_TRUE(RunUntil([&] { return !ibm->IsBusy(); }));
   EXPECT_EQ(2, ibm->m_QuoteCount);
-  EXPECT_FLOAT_EQ(150.2f, ibm->GetDay(kToday)->m_Seconds[1800].m_AskPrice);
-  EXPECT_EQ(4u, ibm->GetDay(kToday)->m_Seconds[1800].m_BidSize);
+  EXPECT_FLOAT_EQ(150.2f, ibm->GetDay(kHistoryToday)->m_Seconds[1800].m_AskPrice);
+  EXPECT_EQ(4u, ibm->GetDay(kHistoryToday)->m_Seconds[1800].m_BidSize);
 
   // Answers that name no date: a one-day request files under its own day,
   // one that spans days is logged and not filed; both complete.
   Strategy_TnS_Security *ge = m_client->RequestSalesDetail("GE", 93000, 110000, false, 0, 0);
   m_client->RequestHistory("GE");
   ASSERT_TRUE(RunUntil([&] { return !ge->IsBusy(); }));
-  EXPECT_EQ(700, ge->GetDay(kToday)->m_Seconds[3600].m_Volume);
+  EXPECT_EQ(700, ge->GetDay(kHistoryToday)->m_Seconds[3600].m_Volume);
   EXPECT_EQ(0, ge->m_QuoteCount);
   EXPECT_TRUE(Logged("names no date")) << "the quotes of the spanning request";
 }

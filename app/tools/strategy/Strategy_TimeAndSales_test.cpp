@@ -23,10 +23,10 @@ namespace qel {
 namespace {
 
 // The fake clock starts on Monday 2026-01-05 at 09:30 in New York.
-constexpr uint32_t kToday = 20260105;
-constexpr uint32_t kYesterday = 20260102;
+constexpr uint32_t kTnSToday = 20260105;
+constexpr uint32_t kTnSYesterday = 20260102;
 
-dov::CTarv5Trade Print(double price, uint32_t size, uint32_t time, uint8_t flags = 0x10, char condition = '@') {
+dov::CTarv5Trade TnSPrint(double price, uint32_t size, uint32_t time, uint8_t flags = 0x10, char condition = '@') {
   dov::CTarv5Trade t;
   t.Price = price;
   t.Volume = size;
@@ -36,8 +36,8 @@ dov::CTarv5Trade Print(double price, uint32_t size, uint32_t time, uint8_t flags
   return t;
 }
 
-dov::CTarv5Trade Amend(dov::CTarv5Trade t, double earlierPrice, uint32_t earlierSize, uint32_t earlierTime,
-                       char earlierCondition = '@') {
+dov::CTarv5Trade TnSAmend(dov::CTarv5Trade t, double earlierPrice, uint32_t earlierSize, uint32_t earlierTime,
+                          char earlierCondition = '@') {
   t.OrigPrice = earlierPrice;
   t.OrigVolume = earlierSize;
   t.OrigTime = earlierTime;
@@ -45,7 +45,8 @@ dov::CTarv5Trade Amend(dov::CTarv5Trade t, double earlierPrice, uint32_t earlier
   return t;
 }
 
-dov::CTarv5IntervalData Interval(uint16_t minute, uint64_t volume, double money, double low, double high, double last) {
+dov::CTarv5IntervalData TnSInterval(uint16_t minute, uint64_t volume, double money, double low, double high,
+                                    double last) {
   dov::CTarv5IntervalData v;
   v.Key = minute;
   v.IntervalCount1 = volume;
@@ -76,10 +77,10 @@ protected:
   // A historical print of the symbol, answered under request "Q" dated by
   // its number.
   void History(const std::string &symbol, const dov::CTarv5Trade &t, uint8_t kind = dov::kTarv5Trade,
-               uint32_t date = kToday, uint8_t indicator = 0) {
+               uint32_t date = kTnSToday, uint8_t indicator = 0) {
     m_client->OnHistoricalTrade("Q", date, symbol + "|Q|0105", t, kind, indicator);
   }
-  Strategy_TnS_Day &Today(const std::string &symbol) { return *m_client->FindSecurity(symbol)->GetDay(kToday); }
+  Strategy_TnS_Day &Today(const std::string &symbol) { return *m_client->FindSecurity(symbol)->GetDay(kTnSToday); }
   // The query topics handed to the feed, in order.
   std::vector<std::string> Queries() const {
     std::vector<std::string> out;
@@ -105,14 +106,14 @@ TEST_F(StrategyTimeAndSalesTest, TradesFileIntoTheSecondOfTheirTime) {
   };
   for (const Case &c : std::vector<Case>{
            {85959, 0}, {90000, 0}, {90001, 1}, {93000, 1800}, {162959, 26999}, {163000, 26999}, {235959, 26999}}) {
-    Strategy_TnS_Day day(kToday);
+    Strategy_TnS_Day day(kTnSToday);
     ASSERT_TRUE(day.AddTrade(static_cast<int32_t>(c.time), 10, 5, false, false));
     EXPECT_EQ(5, day.m_Seconds[c.index].m_Volume) << c.time;
     EXPECT_EQ(c.index, day.m_HighestIndex) << c.time;
   }
 
-  History("IBM", Print(10.00, 100, 100000));
-  History("IBM", Print(10.02, 300, 100000));
+  History("IBM", TnSPrint(10.00, 100, 100000));
+  History("IBM", TnSPrint(10.02, 300, 100000));
   const Strategy_TnS_Second &s = Today("IBM").m_Seconds[3600];
   EXPECT_EQ(400, s.m_Volume);
   EXPECT_FLOAT_EQ(10.02f, s.m_LastPrice) << "the second's latest price";
@@ -138,7 +139,7 @@ TEST_F(StrategyTimeAndSalesTest, IneligibleVolumeFollowsTheRecordsSideAndLimit) 
     const Case &c = cases[i];
     const std::string symbol = "S" + std::to_string(i);
     m_client->SetSideAndLimitPriceForIneligibleVolumeCalculation(symbol, c.side, c.limit);
-    History(symbol, Print(c.price, 100, 100000), dov::kTarv5Trade, kToday, c.downTick ? 1 : 0);
+    History(symbol, TnSPrint(c.price, 100, 100000), dov::kTarv5Trade, kTnSToday, c.downTick ? 1 : 0);
     const Strategy_TnS_Day &day = Today(symbol);
     EXPECT_EQ(c.outside, day.m_Seconds[3600].m_OutsideLimitVolume) << i;
     EXPECT_EQ(c.down, day.m_Seconds[3600].m_DownTickVolume) << i;
@@ -147,7 +148,7 @@ TEST_F(StrategyTimeAndSalesTest, IneligibleVolumeFollowsTheRecordsSideAndLimit) 
 }
 
 TEST_F(StrategyTimeAndSalesTest, CumulativeSumsAndPricesCarryForward) {
-  Strategy_TnS_Day day(kToday);
+  Strategy_TnS_Day day(kTnSToday);
   day.AddTrade(90000, 10.0, 100, false, false);
   day.SetBestQuote(90001, 'B', 9.99, 70000);
   day.SetBestQuote(90001, 'A', 10.01, 3);
@@ -177,19 +178,19 @@ TEST_F(StrategyTimeAndSalesTest, CumulativeSumsAndPricesCarryForward) {
   EXPECT_FALSE(day.m_Complete);
   EXPECT_EQ(0, day.m_HighestIndex);
   EXPECT_EQ(0, day.m_Seconds[5].m_Volume);
-  EXPECT_EQ(kToday, static_cast<uint32_t>(day.m_Date));
+  EXPECT_EQ(kTnSToday, static_cast<uint32_t>(day.m_Date));
 }
 
 TEST_F(StrategyTimeAndSalesTest, CancelsAndCorrectionsTakeBackTradesThatCounted) {
   // A correction of a counted trade from 100 at 10.00 to 200 at 10.05.
-  History("IBM", Amend(Print(10.05, 200, 100500), 10.00, 100, 100000), dov::kTarv5Correction);
+  History("IBM", TnSAmend(TnSPrint(10.05, 200, 100500), 10.00, 100, 100000), dov::kTarv5Correction);
   const Strategy_TnS_Second &s = Today("IBM").m_Seconds[3600];
   EXPECT_EQ(100, s.m_Volume) << "+200 and -100, both in the earlier trade's second";
   EXPECT_FLOAT_EQ(200 * 10.05f - 100 * 10.00f, s.m_Money);
   EXPECT_EQ(0, Today("IBM").m_Seconds[3900].m_Volume);
 
   // A correction that does not count itself still files its new size.
-  History("GE", Amend(Print(20.00, 50, 100500, 0), 20.00, 80, 100000), dov::kTarv5Correction);
+  History("GE", TnSAmend(TnSPrint(20.00, 50, 100500, 0), 20.00, 80, 100000), dov::kTarv5Correction);
   EXPECT_EQ(-30, Today("GE").m_Seconds[3600].m_Volume);
 
   struct Case {
@@ -203,7 +204,7 @@ TEST_F(StrategyTimeAndSalesTest, CancelsAndCorrectionsTakeBackTradesThatCounted)
        std::vector<Case>{{"MSFT", 'O', 0}, {"MSFT", '@', -300}, {"T", 'O', -300}, {"T", 'G', 0}, {"F", 'H', 0}}) {
     m_client->m_Securities.erase(c.symbol);
     m_client->m_pLastFound = nullptr;
-    History(c.symbol, Amend(Print(0, 0, 0, 0), 30.00, 300, 110000, c.earlier), dov::kTarv5Cancel);
+    History(c.symbol, TnSAmend(TnSPrint(0, 0, 0, 0), 30.00, 300, 110000, c.earlier), dov::kTarv5Cancel);
     EXPECT_EQ(c.volume, Today(c.symbol).m_Seconds[7200].m_Volume) << c.symbol << " " << c.earlier;
   }
   EXPECT_EQ(-1, m_client->FindSecurity("MSFT")->m_ExchangeListed);
@@ -211,11 +212,11 @@ TEST_F(StrategyTimeAndSalesTest, CancelsAndCorrectionsTakeBackTradesThatCounted)
 }
 
 TEST_F(StrategyTimeAndSalesTest, OnlyTodayIsFiledBySecond) {
-  History("IBM", Print(10, 100, 100000), dov::kTarv5Trade, kYesterday);
+  History("IBM", TnSPrint(10, 100, 100000), dov::kTarv5Trade, kTnSYesterday);
   Strategy_TnS_Security *r = m_client->FindSecurity("IBM");
-  EXPECT_EQ(kYesterday, static_cast<uint32_t>(r->m_Today)) << "the first date filed fixes today";
-  History("IBM", Print(10, 500, 100000), dov::kTarv5Trade, kToday);
-  EXPECT_EQ(100, r->GetDay(kYesterday)->m_Seconds[3600].m_Volume);
+  EXPECT_EQ(kTnSYesterday, static_cast<uint32_t>(r->m_Today)) << "the first date filed fixes today";
+  History("IBM", TnSPrint(10, 500, 100000), dov::kTarv5Trade, kTnSToday);
+  EXPECT_EQ(100, r->GetDay(kTnSYesterday)->m_Seconds[3600].m_Volume);
   EXPECT_EQ(1u, r->m_Days.size()) << "trades of another date are not filed per second";
   EXPECT_EQ(2, r->m_TradeCount);
 
@@ -223,17 +224,17 @@ TEST_F(StrategyTimeAndSalesTest, OnlyTodayIsFiledBySecond) {
   q.Price = 9.5;
   q.Size = 4;
   q.Time = 100000;
-  m_client->OnHistoricalBestQuote("Q", kToday, "IBM|Q|x", q, 'B');
+  m_client->OnHistoricalBestQuote("Q", kTnSToday, "IBM|Q|x", q, 'B');
   EXPECT_EQ(0, r->m_QuoteCount);
-  m_client->OnHistoricalBestQuote("Q", kYesterday, "IBM|Q|x", q, 'B');
+  m_client->OnHistoricalBestQuote("Q", kTnSYesterday, "IBM|Q|x", q, 'B');
   EXPECT_EQ(1, r->m_QuoteCount);
-  EXPECT_FLOAT_EQ(9.5f, r->GetDay(kYesterday)->m_Seconds[3600].m_BidPrice);
+  EXPECT_FLOAT_EQ(9.5f, r->GetDay(kTnSYesterday)->m_Seconds[3600].m_BidPrice);
   EXPECT_EQ(2, m_client->m_BestQuoteCount);
 
-  r->ClearDay(kToday);
-  EXPECT_EQ(100, r->GetDay(kYesterday)->m_Seconds[3600].m_Volume) << "another date is not cleared";
-  r->ClearDay(kYesterday);
-  EXPECT_EQ(0, r->GetDay(kYesterday)->m_Seconds[3600].m_Volume);
+  r->ClearDay(kTnSToday);
+  EXPECT_EQ(100, r->GetDay(kTnSYesterday)->m_Seconds[3600].m_Volume) << "another date is not cleared";
+  r->ClearDay(kTnSYesterday);
+  EXPECT_EQ(0, r->GetDay(kTnSYesterday)->m_Seconds[3600].m_Volume);
 }
 
 TEST_F(StrategyTimeAndSalesTest, LiveTradesOfTodayFillTheSecondsOnly) {
@@ -242,17 +243,17 @@ TEST_F(StrategyTimeAndSalesTest, LiveTradesOfTodayFillTheSecondsOnly) {
   r->m_DetailWindowEnd = 160000;
   for (uint8_t kind :
        {dov::kTarv5Trade, dov::kTarv5TradeSummary, dov::kTarv5Summary, dov::kTarv5Cancel, dov::kTarv5Correction})
-    m_client->OnTrade("IBM", Print(10, 100, 93000, 0x10, 'O'), kind, 0);
-  EXPECT_EQ(kToday, static_cast<uint32_t>(r->m_Today)) << "the New York date";
-  EXPECT_EQ(200, r->GetDay(kToday)->m_Seconds[1800].m_Volume) << "kinds 1 and 3 only";
+    m_client->OnTrade("IBM", TnSPrint(10, 100, 93000, 0x10, 'O'), kind, 0);
+  EXPECT_EQ(kTnSToday, static_cast<uint32_t>(r->m_Today)) << "the New York date";
+  EXPECT_EQ(200, r->GetDay(kTnSToday)->m_Seconds[1800].m_Volume) << "kinds 1 and 3 only";
   EXPECT_EQ(0, r->m_TradeCount);
   EXPECT_TRUE(r->m_PriceLevels.empty());
   EXPECT_TRUE(r->m_OpeningPrints.empty());
 
   // The date is kept for the run.
   m_loop.VirtualClock().AdvanceMs(24ull * 3600 * 1000);
-  m_client->OnTrade("IBM", Print(10, 7, 93000), dov::kTarv5Trade, 0);
-  EXPECT_EQ(207, r->GetDay(kToday)->m_Seconds[1800].m_Volume);
+  m_client->OnTrade("IBM", TnSPrint(10, 7, 93000), dov::kTarv5Trade, 0);
+  EXPECT_EQ(207, r->GetDay(kTnSToday)->m_Seconds[1800].m_Volume);
 }
 
 TEST_F(StrategyTimeAndSalesTest, TradesInsideTheWindowGoIntoPriceLevels) {
@@ -260,12 +261,12 @@ TEST_F(StrategyTimeAndSalesTest, TradesInsideTheWindowGoIntoPriceLevels) {
   r->m_DetailWindowStart = 100000;
   r->m_DetailWindowEnd = 110000;
   r->m_DetailSkipDownTicks = true;
-  History("IBM", Print(10.019, 100, 100000));                                        // on the start: out
-  History("IBM", Print(10.019, 100, 100001));                                        // 1001 cents
-  History("IBM", Print(10.01, 50, 100002, 0x10, 'O'), dov::kTarv5Trade, kYesterday); // another date: in
-  History("IBM", Print(9.99, 70, 105959));                                           // 999 cents
-  History("IBM", Print(10.01, 20, 103000), dov::kTarv5Trade, kToday, 1);             // a down tick: out
-  History("IBM", Print(10.01, 30, 110000));                                          // on the end: out
+  History("IBM", TnSPrint(10.019, 100, 100000));                                           // on the start: out
+  History("IBM", TnSPrint(10.019, 100, 100001));                                           // 1001 cents
+  History("IBM", TnSPrint(10.01, 50, 100002, 0x10, 'O'), dov::kTarv5Trade, kTnSYesterday); // another date: in
+  History("IBM", TnSPrint(9.99, 70, 105959));                                              // 999 cents
+  History("IBM", TnSPrint(10.01, 20, 103000), dov::kTarv5Trade, kTnSToday, 1);             // a down tick: out
+  History("IBM", TnSPrint(10.01, 30, 110000));                                             // on the end: out
 
   ASSERT_EQ(2u, r->m_PriceLevels.size());
   const Strategy_TnS_PriceLevel &low = r->m_PriceLevels.begin()->second;
@@ -274,19 +275,19 @@ TEST_F(StrategyTimeAndSalesTest, TradesInsideTheWindowGoIntoPriceLevels) {
   const Strategy_TnS_PriceLevel &high = r->m_PriceLevels.at(1001);
   EXPECT_EQ(150, high.m_TotalQuantity);
   EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{100, 100001}, {50, 100002}}), high.m_Trades);
-  EXPECT_EQ((std::map<int32_t, int32_t>{{static_cast<int32_t>(kYesterday), 50}}), r->m_OpeningPrints);
-  EXPECT_EQ(20, r->GetDay(kToday)->m_Seconds[5400].m_Volume) << "the down tick still counts per second";
+  EXPECT_EQ((std::map<int32_t, int32_t>{{static_cast<int32_t>(kTnSYesterday), 50}}), r->m_OpeningPrints);
+  EXPECT_EQ(20, r->GetDay(kTnSToday)->m_Seconds[5400].m_Volume) << "the down tick still counts per second";
 }
 
 TEST_F(StrategyTimeAndSalesTest, IntervalsFillTheirMinuteOfTheirDate) {
-  m_client->OnHistoricalIntervalTrade("Q", kYesterday, "IBM|Q|30", Interval(571, 1000, 10050, 10.0, 10.1, 10.05));
-  m_client->OnHistoricalIntervalTrade("Q", kYesterday, "IBM|Q|30", Interval(571, 400, 0, 0, 0, 0));
-  m_client->OnHistoricalIntervalTrade("Q", kYesterday, "IBM|Q|30", Interval(572, 10, 101, 0, 10.2, 0));
-  m_client->OnHistoricalIntervalTrade("Q", kYesterday, "IBM|Q|30", Interval(0, 5, 50, 10, 10, 10));
-  m_client->OnHistoricalIntervalTrade("Q", kYesterday, "IBM|Q|30", Interval(1439, 6, 60, 10, 10, 10));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", TnSInterval(571, 1000, 10050, 10.0, 10.1, 10.05));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", TnSInterval(571, 400, 0, 0, 0, 0));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", TnSInterval(572, 10, 101, 0, 10.2, 0));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", TnSInterval(0, 5, 50, 10, 10, 10));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", TnSInterval(1439, 6, 60, 10, 10, 10));
   Strategy_TnS_Security *r = m_client->FindSecurity("IBM");
   ASSERT_EQ(1u, r->m_IntervalDays.size());
-  const Strategy_TnS_IntervalDay &d = *r->m_IntervalDays.at(kYesterday);
+  const Strategy_TnS_IntervalDay &d = *r->m_IntervalDays.at(kTnSYesterday);
   EXPECT_EQ(5, d.m_Count);
   EXPECT_EQ(5, r->m_TradeCount);
   EXPECT_EQ(5, m_client->m_IntervalCount);
@@ -307,21 +308,22 @@ TEST_F(StrategyTimeAndSalesTest, IntervalsFillTheirMinuteOfTheirDate) {
 TEST_F(StrategyTimeAndSalesTest, NumbersOutOfRangeAreRefusedWithALine) {
   dov::ScopedTraceLines trace;
   const double nan = std::nan("");
-  History("IBM", Print(10, 100, 100000));
-  for (const dov::CTarv5Trade &t : {Print(10, 0x80000000u, 100000), Print(nan, 1, 100000), Print(21474837.0, 1, 100000),
-                                    Print(-21474837.0, 1, 100000), Print(10, 1, 240000), Print(10, 1, 0xFFFFFFFFu)})
+  History("IBM", TnSPrint(10, 100, 100000));
+  for (const dov::CTarv5Trade &t :
+       {TnSPrint(10, 0x80000000u, 100000), TnSPrint(nan, 1, 100000), TnSPrint(21474837.0, 1, 100000),
+        TnSPrint(-21474837.0, 1, 100000), TnSPrint(10, 1, 240000), TnSPrint(10, 1, 0xFFFFFFFFu)})
     History("IBM", t);
-  History("IBM", Amend(Print(10, 1, 100000), 10, 0x80000000u, 100000), dov::kTarv5Correction);
-  m_client->OnTrade("IBM", Print(std::numeric_limits<double>::infinity(), 1, 100000), dov::kTarv5Trade, 0);
-  m_client->OnHistoricalIntervalTrade("Q", kToday, "IBM|Q|1", Interval(600, 1ull << 31, 1, 1, 1, 1));
-  m_client->OnHistoricalIntervalTrade("Q", kToday, "IBM|Q|1", Interval(600, 1, 1e39, 1, 1, 1));
+  History("IBM", TnSAmend(TnSPrint(10, 1, 100000), 10, 0x80000000u, 100000), dov::kTarv5Correction);
+  m_client->OnTrade("IBM", TnSPrint(std::numeric_limits<double>::infinity(), 1, 100000), dov::kTarv5Trade, 0);
+  m_client->OnHistoricalIntervalTrade("Q", kTnSToday, "IBM|Q|1", TnSInterval(600, 1ull << 31, 1, 1, 1, 1));
+  m_client->OnHistoricalIntervalTrade("Q", kTnSToday, "IBM|Q|1", TnSInterval(600, 1, 1e39, 1, 1, 1));
   dov::CTarv5BestQuoteData q;
   q.Price = nan;
-  m_client->OnHistoricalBestQuote("Q", kToday, "IBM|Q|1", q, 'A');
+  m_client->OnHistoricalBestQuote("Q", kTnSToday, "IBM|Q|1", q, 'A');
 
   Strategy_TnS_Security *r = m_client->FindSecurity("IBM");
   EXPECT_EQ(1, r->m_TradeCount) << "only the first trade";
-  EXPECT_EQ(100, r->GetDay(kToday)->m_Seconds[3600].m_Volume);
+  EXPECT_EQ(100, r->GetDay(kTnSToday)->m_Seconds[3600].m_Volume);
   EXPECT_TRUE(r->m_IntervalDays.empty());
   EXPECT_EQ(0, r->m_QuoteCount);
   EXPECT_TRUE(trace.Has("OnHistoricalTrade(\"Q\") trade of [IBM|Q|0105] refused: a number is out of range"));
@@ -331,8 +333,8 @@ TEST_F(StrategyTimeAndSalesTest, NumbersOutOfRangeAreRefusedWithALine) {
 
   // Sums of the day and of a price level never pass their int32.
   const uint32_t half = 1u << 30;
-  History("GE", Print(1, half, 100000));
-  History("GE", Print(1, half, 100001));
+  History("GE", TnSPrint(1, half, 100000));
+  History("GE", TnSPrint(1, half, 100001));
   EXPECT_EQ(static_cast<int32_t>(half), Today("GE").m_Seconds[3600].m_Volume);
   EXPECT_EQ(0, Today("GE").m_Seconds[3601].m_Volume);
   EXPECT_EQ(1, m_client->FindSecurity("GE")->m_TradeCount);
@@ -340,8 +342,8 @@ TEST_F(StrategyTimeAndSalesTest, NumbersOutOfRangeAreRefusedWithALine) {
   Strategy_TnS_Security *f = m_client->FindSecurity("F");
   f->m_DetailWindowStart = 90000;
   f->m_DetailWindowEnd = 160000;
-  History("F", Print(1, half, 100000), dov::kTarv5Trade, kYesterday);
-  History("F", Print(1, half, 100000), dov::kTarv5Trade, kToday);
+  History("F", TnSPrint(1, half, 100000), dov::kTarv5Trade, kTnSYesterday);
+  History("F", TnSPrint(1, half, 100000), dov::kTarv5Trade, kTnSToday);
   EXPECT_EQ(static_cast<int32_t>(half), f->m_PriceLevels.at(100).m_TotalQuantity);
   EXPECT_EQ(1, f->m_TradeCount) << "the second trade changed nothing";
 }
@@ -383,7 +385,7 @@ TEST_F(StrategyTimeAndSalesTest, RequestsKeepTheRecordBusyUntilTheirCompletion) 
   ASSERT_EQ(2u, SentQueries());
   // Today's window in New York, asked with the listed kind.
   EXPECT_NE(std::string::npos, Queries().back().find("|01052026:1000|01052026:1100")) << Queries().back();
-  EXPECT_EQ(kToday, static_cast<uint32_t>(m_client->m_Requests.begin()->second.date));
+  EXPECT_EQ(kTnSToday, static_cast<uint32_t>(m_client->m_Requests.begin()->second.date));
 }
 
 TEST_F(StrategyTimeAndSalesTest, AnswersWithoutADateTakeTheDayTheyAskedFor) {
@@ -394,7 +396,7 @@ TEST_F(StrategyTimeAndSalesTest, AnswersWithoutADateTakeTheDayTheyAskedFor) {
   for (const auto &[id, request] : m_client->m_Requests)
     (request.security->m_Symbol == "IBM" ? detail : history) = id;
 
-  m_client->OnHistoricalTrade(detail, 7, "IBM|" + detail + "|x", Print(10, 100, 100500), dov::kTarv5Trade, 0);
+  m_client->OnHistoricalTrade(detail, 7, "IBM|" + detail + "|x", TnSPrint(10, 100, 100500), dov::kTarv5Trade, 0);
   EXPECT_EQ(100, Today("IBM").m_Seconds[3900].m_Volume);
   EXPECT_EQ(1u, m_client->FindSecurity("IBM")->m_PriceLevels.size());
 
@@ -403,7 +405,7 @@ TEST_F(StrategyTimeAndSalesTest, AnswersWithoutADateTakeTheDayTheyAskedFor) {
   q.Time = 100000;
   for (int i = 0; i < 2; ++i)
     m_client->OnHistoricalBestQuote(history, 8, "GE|" + history + "|17|1", q, 'A');
-  m_client->OnHistoricalIntervalTrade(history, 8, "GE|" + history + "|17|1", Interval(600, 1, 1, 1, 1, 1));
+  m_client->OnHistoricalIntervalTrade(history, 8, "GE|" + history + "|17|1", TnSInterval(600, 1, 1, 1, 1, 1));
   Strategy_TnS_Security *ge = m_client->FindSecurity("GE");
   EXPECT_EQ(0, ge->m_QuoteCount) << "an answer spanning days needs its date";
   EXPECT_TRUE(ge->m_IntervalDays.empty());
@@ -413,15 +415,16 @@ TEST_F(StrategyTimeAndSalesTest, AnswersWithoutADateTakeTheDayTheyAskedFor) {
         l.find("the answer to request \"" + history + "\" names no date (8); it is not filed") != std::string::npos;
   EXPECT_EQ(1u, lines) << "once per request";
 
-  m_client->OnHistoricalIntervalTrade(history, kYesterday, "GE|" + history + "|17|1", Interval(600, 1, 1, 1, 1, 1));
-  EXPECT_EQ(1u, ge->m_IntervalDays.count(kYesterday));
+  m_client->OnHistoricalIntervalTrade(history, kTnSYesterday, "GE|" + history + "|17|1",
+                                      TnSInterval(600, 1, 1, 1, 1, 1));
+  EXPECT_EQ(1u, ge->m_IntervalDays.count(kTnSYesterday));
 }
 
 TEST_F(StrategyTimeAndSalesTest, AnUnansweredRequestExpiresAfterTwoMinutes) {
   dov::ScopedTraceLines trace;
   Strategy_TnS_Security *ibm = m_client->RequestHistory("IBM");
   const std::string id = m_client->m_Requests.begin()->first;
-  m_client->OnHistoricalTrade(id, kToday, "IBM|" + id + "|17|1", Print(10, 100, 100000), dov::kTarv5Trade, 0);
+  m_client->OnHistoricalTrade(id, kTnSToday, "IBM|" + id + "|17|1", TnSPrint(10, 100, 100000), dov::kTarv5Trade, 0);
   m_loop.VirtualClock().AdvanceMs(60'000);
   // Not sent at all: still counted, and it expires on its own clock.
   Strategy_TimeAndSales alone(nullptr, m_host);
