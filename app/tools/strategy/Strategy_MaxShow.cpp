@@ -131,9 +131,7 @@ bool Strategy_MaxShow::IsBuy() const {
   return m_pMasterOrder && !m_pMasterOrder->GetSide().empty() && m_pMasterOrder->GetSide()[0] == 'B';
 }
 
-bool Strategy_MaxShow::IsNasdaq() {
-  return m_pMasterOrder && GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol());
-}
+bool Strategy_MaxShow::IsNasdaq() { return m_pMasterOrder && GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol()); }
 
 int32_t Strategy_MaxShow::RandomBetween(int32_t lo, int32_t hi) {
   if (lo == hi)
@@ -190,8 +188,8 @@ void Strategy_MaxShow::OnOrderDataChange(SlaveOrder &, int32_t) {
     return;
   DoSendIfNeeded();
   if (m_ReloadAfterDelay_High > 0)
-    m_ReloadNotBefore = MaxShowNow() +
-                        int64_t{RandomBetween(m_ReloadAfterDelay_Low, m_ReloadAfterDelay_High)} * kMaxShowSecond;
+    m_ReloadNotBefore =
+        MaxShowNow() + int64_t{RandomBetween(m_ReloadAfterDelay_Low, m_ReloadAfterDelay_High)} * kMaxShowSecond;
 }
 
 Strategy *Strategy_MaxShow::MoveToMasterOrder(MasterOrder &parent) {
@@ -286,8 +284,7 @@ bool Strategy_MaxShow::IsFinished() {
   if (m_State == kDoneState)
     return true;
   bool finished = false;
-  if (m_pMasterOrder && m_pMasterOrder->GetAvailableQuantity() <= 0 &&
-      m_pMasterOrder->GetOpenQuantityIntraday() <= 0)
+  if (m_pMasterOrder && m_pMasterOrder->GetAvailableQuantity() <= 0 && m_pMasterOrder->GetOpenQuantityIntraday() <= 0)
     finished = true;
   else if (GetSecondsPastMidnight_Now(kUnknownSeconds) > kMaxShowMarketClose)
     finished = true;

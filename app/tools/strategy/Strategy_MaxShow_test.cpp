@@ -197,8 +197,14 @@ TEST_F(MaxShowTest, RandomDrawsCoverTheRangeEvenly) {
     int32_t expected;
   };
   const Case cases[] = {
-      {2, 5, 0, 2},     {2, 5, 8191, 2}, {2, 5, 8192, 3}, {2, 5, 32766, 5}, {2, 5, 32767, 5},
-      {5, 10, 32767, 10}, {-3, 3, 0, -3}, {10, 5, 0, 5}, // a reversed range never passes its high end
+      {2, 5, 0, 2},
+      {2, 5, 8191, 2},
+      {2, 5, 8192, 3},
+      {2, 5, 32766, 5},
+      {2, 5, 32767, 5},
+      {5, 10, 32767, 10},
+      {-3, 3, 0, -3},
+      {10, 5, 0, 5}, // a reversed range never passes its high end
       {0, 2147483647, 32767, 2147483647},
   };
   for (const Case &c : cases) {
@@ -541,6 +547,15 @@ TEST(MaxShowBookTest, EntriesSumAndSortByPriceThenArrivalThenCode) {
   std::sort(bids.begin(), bids.end(), CompareBidEntries);
   EXPECT_EQ(codes(bids), "ISLD ARCA CINN ");
   EXPECT_EQ(SumBookAtPrice(book, true, 9.99, nullptr), 0);
+
+  // 33.33 + 1 cent falls just short of 33.34 in doubles, 10.05 - 1 cent just
+  // above 10.04: the quotes are reached all the same.
+  dov::Tarv3Security cents("ABCD");
+  MergeQuote(cents, "{mmS={ARCA={MMid=ARCA|MA=33.34|My=1|MB=10.04|Mz=2|}}}");
+  const dov::MktMakerList &centsBook = cents.Makers(dov::Tarv3Security::kMmS);
+  EXPECT_EQ(SumBookAtPrice(centsBook, true, 33.33 + 1.0 / 100, nullptr), 100);
+  EXPECT_EQ(SumBookAtPrice(centsBook, false, 10.05 - 1.0 / 100, nullptr), 200);
+  EXPECT_EQ(SumBookAtPrice(centsBook, true, 33.33, nullptr), 0);
 }
 
 TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
@@ -571,8 +586,7 @@ TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
     MergeQuote(quote, c.book);
     m_host.quoteRecords["IBM"] = &quote;
     m_sender.sent.clear();
-    Strategy_MaxShow &strategy =
-        Make({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "1000"}}, &parent);
+    Strategy_MaxShow &strategy = Make({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "1000"}}, &parent);
     strategy.ChangeState(Strategy::kRunning);
     strategy.CheckDiscretion();
     std::vector<std::string> sends;
@@ -601,8 +615,8 @@ TEST_F(MaxShowTest, DiscretionIsLimitedToTheAvailableQuantityAndPaced) {
 TEST_F(MaxShowTest, ListedDiscretionTakesTheBestQuoteAtItsExchange) {
   // Best offer 10.02 for 1200 on the NYSE (exchange code 6).
   MergeQuote(m_quote, "{vAp=10.02|vAz=12|vbA=6|vBp=9.97|vBz=3|vbB=7|}");
-  Strategy_MaxShow &strategy = Run({{"DiscretionCents__0", "1"}, {"DiscretionCents__1", "2"},
-                                    {"DiscretionMinimumQuantity__1", "1000"}});
+  Strategy_MaxShow &strategy =
+      Run({{"DiscretionCents__0", "1"}, {"DiscretionCents__1", "2"}, {"DiscretionMinimumQuantity__1", "1000"}});
   strategy.CheckDiscretion();
   ASSERT_EQ(SentQuantities(), std::vector<int32_t>{1200});
   EXPECT_EQ(m_sender.sent[0].priceText, " 10.02");
