@@ -543,5 +543,21 @@ TEST_F(StrategyTemplateManagerTest, TemplateSetChangesAreAnnouncedOnce) {
   EXPECT_EQ(host.templateSetChanges, 4);
 }
 
+TEST_F(StrategyTemplateManagerTest, MaxShowTemplateBuildsARegisteredMaxShowStrategy) {
+  plat::ManualLoop loop(m_env.clock);
+  plat::SetLoop(&loop);
+  FakeStrategyHost host;
+  host.programFolder = m_env.path() + "/";
+  StrategyManager strategies(host);
+  StrategyTemplateManager manager(&strategies, Folder());
+  StrategyTemplate_MaxShow maxShow(&manager);
+  ASSERT_TRUE(maxShow.SetName("SHOW"));
+  std::unique_ptr<Strategy> strategy = maxShow.CreateStrategy();
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_EQ(strategy->GetStrategyType(), 2);
+  EXPECT_EQ(strategy->m_TemplateName, "SHOW");
+  EXPECT_EQ(strategies.GetStrategies(), std::vector<Strategy *>{strategy.get()});
+}
+
 } // namespace
 } // namespace qel
