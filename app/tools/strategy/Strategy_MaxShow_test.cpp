@@ -651,6 +651,56 @@ TEST_F(MaxShowTest, WithEverythingWorkingDiscretionCancelsTheOldestChildren) {
   EXPECT_EQ(m_sender.cancelled.size(), 2u);
 }
 
+TEST_F(MaxShowTest, OfferedQuantityReadsTheBookTheSymbolAndHourAllow) {
+  struct Case {
+    bool nasdaq;
+    const char *side;
+    int hour;
+    const char *quote; // null: no quote record
+    int64_t expected;
+  };
+  const Case cases[] = {
+      // The participants at the limit or better, in round lots of 100.
+      {true, "BUY", 11,
+       "{mmS={ARCA={MMid=ARCA|MA=10.00|My=3|}|ISLD={MMid=ISLD|MA=9.99|My=2|}|BRUT={MMid=BRUT|MA=10.01|My=5|}}}", 500},
+      // Before the open a listed symbol's three books, not the participants.
+      {false, "BUY", 9,
+       "{mcS={A={MMid=A|MA=10.00|My=1|}}|arB={B={MMid=B|MA=9.99|My=2|}}|isB={C={MMid=C|MA=10.00|My=4|}}|"
+       "mmS={D={MMid=D|MA=9.90|My=9|}}}",
+       700},
+      // In the session the best quote, in the record's round lot.
+      {false, "BUY", 11, "{vAp=10.00|vAz=3|BBu=10|}", 30},
+      {false, "BUY", 11, "{vAp=10.01|vAz=3|}", 0},
+      {false, "BUY", 11, "{vAp=0|vAz=3|}", 0}, // no offer
+      {false, "SELL", 11, "{vBp=10.00|vBz=2|}", 200},
+      {false, "SELL", 11, "{vBp=9.99|vBz=2|}", 0},
+      {false, "BUY", 11, nullptr, 0},
+  };
+  int number = 30;
+  for (const Case &c : cases) {
+    m_host.nasdaq.clear();
+    if (c.nasdaq)
+      m_host.nasdaq.insert("IBM");
+    MaxShowSetNewYorkTime(m_loop.VirtualClock(), c.hour, 0, 0);
+    MaxShowRouterOrder parentOrder(1250, "", c.side);
+    MasterOrder parent("S1Q-BR-" + std::to_string(++number), "IBM", c.side);
+    parent.SetOrder(&parentOrder.order);
+    dov::Tarv3Security quote("IBM");
+    if (c.quote) {
+      MaxShowMergeQuote(quote, c.quote);
+      m_host.quoteRecords["IBM"] = &quote;
+    } else {
+      m_host.quoteRecords.erase("IBM");
+    }
+    Strategy_MaxShow &strategy = Make({}, &parent);
+    EXPECT_EQ(strategy.GetDiscretionQuantity(), c.expected)
+        << c.side << " " << c.hour << " " << (c.quote ? c.quote : "no record");
+    parent.ReleaseOrderLinks();
+    m_manager.DeleteStrategy(&strategy, false);
+  }
+  m_host.quoteRecords["IBM"] = &m_quote;
+}
+
 TEST_F(MaxShowTest, DontShowAnyBidTakesOnlyWhatTheBookOffersAtTheLimit) {
   MaxShowMergeQuote(m_quote, "{vAp=10.00|vAz=3|vbA=6|}");
   Strategy_MaxShow &strategy = Run({{"DontShowAnyBid", "Y"}, {"FixedQuantityToShow", "500"}});
