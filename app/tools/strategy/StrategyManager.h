@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/HiddenWindow.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -87,6 +88,10 @@ public:
   int CreateMyWindow();
   void StartTimer(int intervalMs);
   plat::WindowId GetWindow() const { return m_hWnd; }
+  // The interval last given to the timer (ms).
+  int GetTargetIntervalMs() const { return m_TargetIntervalMs; }
+  // The timer's interval for n registered strategies.
+  static int TimerIntervalFor(size_t strategyCount);
 
   // --- strategies
   // The next strategy serial number (also the strategy key of its children),
@@ -169,7 +174,18 @@ public:
   void DestroyMembers();
 
 private:
+  static plat::LResult WindowProc(void *owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
+                                  plat::LParam lparam);
   void Teardown();
+  void DeleteOldLogFiles();
+  void RunOneStrategy(Strategy &strategy);
+  void HaltAfterException(Strategy &strategy, const char *description);
+  // Takes the tick's guard for a stretch that pumps messages; the release
+  // never drives the counter below 0 (a stale lock may have been cleared).
+  void TakeTickGuard(int now);
+  void ReleaseTickGuard();
+  // One round of the pause's wait: every waiting message of the thread.
+  void PumpOnce();
 
   StrategyHost &m_host;
   StrategyTemplateManager *m_pTemplates = nullptr;
@@ -205,6 +221,11 @@ private:
   double m_SmoothedCPUPercent = -123;
   int64_t m_QuoteLinkDownSince = 0;
   plat::WindowId m_hWnd = 0;
+  MyWindowClass m_windowClass;
+  bool m_OwnTimeAndSalesProcessorTried = false;
+  // Throttles of the load log lines (monotonic ms; 0: not yet written).
+  uint64_t m_LastUtilizationLogMs = 0;
+  uint64_t m_LastCPULogMs = 0;
   bool m_TimerId = false;
   int m_TickCount = 0;
   int m_TargetIntervalMs = 0;
@@ -212,7 +233,9 @@ private:
   double m_AvgTickSeconds = 0;
   double m_OnTimer_Percent_Utilization = 0;
   int64_t m_LastTickTime = 0;
-  int64_t m_LastTickCounter = 0;
+  // The monotonic clock (ms) at the last tick; 0 before the first. A step of
+  // the wall clock against it is a change of the system time.
+  uint64_t m_LastTickCounter = 0;
 };
 
 } // namespace qel

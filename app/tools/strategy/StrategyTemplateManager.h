@@ -45,7 +45,7 @@ class StrategyPropertyMap {
 public:
   // The property of the key, created empty when missing; never null.
   StrategyProperty &GetProperty(std::string_view name);
-  // Existing key: its value sanitised; new key: as given.
+  // The value sanitised, for a new key as for an existing one.
   void SetProperty(std::string_view name, std::string_view value);
   void CopyInto(StrategyPropertyMap &target) const;
   void Clear();
@@ -136,8 +136,9 @@ public:
   void AddTemplate(std::unique_ptr<StrategyTemplate> strategyTemplate);
   // 0, or -1 when the file cannot be written (or the name is refused).
   int SaveTemplate(StrategyTemplate &strategyTemplate);
-  // Takes the template out of the list and deletes its file; the caller owns
-  // the template from then on. 0, or the error number of the failed delete.
+  // Takes the template out of the list (handed to *taken, else ended) and
+  // deletes its file. 0, or the error number of the failed delete (a name
+  // that cannot name a template file deletes nothing).
   int RemoveAndDeleteFile(StrategyTemplate &strategyTemplate, std::unique_ptr<StrategyTemplate> *taken);
   void SetHideAwayBranchStrategies(bool hide);
   bool GetHideAwayBranchStrategies() const { return m_HideAwayBranchStrategies; }
@@ -146,6 +147,14 @@ public:
   const std::vector<std::unique_ptr<StrategyTemplate>> &Templates() const { return m_Templates; }
 
 private:
+  // The set of templates changed: the host refills its strategy lists.
+  void NotifyTemplateSetChanged();
+  int LoadOneTemplateQuietly(const std::string &fileName);
+  // False when the template is in the list already.
+  bool AddTemplateQuietly(std::unique_ptr<StrategyTemplate> strategyTemplate);
+  static void UpperCaseLoadedName(StrategyTemplate &strategyTemplate);
+  std::string TemplatePath(StrategyTemplate &strategyTemplate);
+
   std::vector<std::unique_ptr<StrategyTemplate>> m_Templates;
   std::string m_Folder;
   bool m_ShuttingDown = false;
