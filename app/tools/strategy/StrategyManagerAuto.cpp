@@ -99,7 +99,8 @@ int32_t HhmmssToSeconds(int32_t hhmmss) { return hhmmss / 10000 * 3600 + hhmmss 
 int32_t SecondsToHhmmss(int32_t seconds) { return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60; }
 
 // The settings of a running strategy as the hosted adjustments change them:
-// a value is written only when it differs, and the change is announced.
+// a value is written only when it differs (an empty text reads as 0), and
+// the change is announced.
 class HostedSettings {
 public:
   explicit HostedSettings(Strategy &strategy) : m_strategy(strategy) {}
@@ -109,14 +110,14 @@ public:
 
   void SetInt(const char *key, int32_t value, const char *adjustKey = nullptr) {
     StrategyProperty &property = m_strategy.Properties().GetProperty(key);
-    if (!property.Value.empty() && property.GetInt() == value)
+    if (property.GetInt() == value)
       return;
     property.SetInt(value);
     m_strategy.SettingAdjustment(adjustKey ? adjustKey : key);
   }
   void SetDouble(const char *key, double value) {
     StrategyProperty &property = m_strategy.Properties().GetProperty(key);
-    if (!property.Value.empty() && property.GetDouble() == value)
+    if (property.GetDouble() == value)
       return;
     property.SetDouble(value);
     m_strategy.SettingAdjustment(key);
