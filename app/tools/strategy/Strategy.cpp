@@ -180,7 +180,7 @@ const char *Strategy::GetStateName(int32_t state) {
 
 void Strategy::ChangeState(int32_t newState) {
   const bool firstStart = m_State == kNeverStarted && newState == kRunning;
-  if (firstStart) {
+  if (firstStart && m_pManager != nullptr) {
     const int load = GetHost().GetProbe().GetMemoryLoadPercent();
     if (load > kStrategyMemoryLoadLimitPercent) {
       const std::string parentName = m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : "Unknown";
@@ -310,8 +310,11 @@ std::optional<std::string> Strategy::CheckChildOrder(SlaveOrder &child) {
 // --- clock
 
 int32_t Strategy::GetSecondsPastMidnight_Now(int32_t adjustment) {
-  int32_t &fromDocument = m_pManager->m_AdjustmentForClockSkew_secondsPastMidnight;
-  const std::optional<int64_t> skew = GetHost().GetClockSkew();
+  // Without a manager (after its teardown) only the argument corrects.
+  int32_t noManagerValue = kUnknownSeconds;
+  int32_t &fromDocument =
+      m_pManager != nullptr ? m_pManager->m_AdjustmentForClockSkew_secondsPastMidnight : noManagerValue;
+  const std::optional<int64_t> skew = m_pManager != nullptr ? GetHost().GetClockSkew() : std::nullopt;
   if (skew && *skew != 0) {
     const int64_t seconds = -(*skew / plat::kFileTimePerSecond);
     // A skew past a day is no clock difference the correction could mend.
@@ -332,7 +335,8 @@ int32_t Strategy::GetSecondsPastMidnight_Now(int32_t adjustment) {
   }
   int32_t used = 0;
   const char *source = "";
-  const int32_t consensus = m_pManager->m_AdjustmentForClockSkew_fromMySlaves_Consensus;
+  const int32_t consensus =
+      m_pManager != nullptr ? m_pManager->m_AdjustmentForClockSkew_fromMySlaves_Consensus : kUnknownSeconds;
   if (adjustment != kUnknownSeconds) {
     used = adjustment;
     source = "adjustment_forClockSkew_fromMySlaves";

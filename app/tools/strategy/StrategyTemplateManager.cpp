@@ -415,10 +415,7 @@ StrategyTemplate_MaxShow::StrategyTemplate_MaxShow(StrategyTemplateManager *mana
 }
 
 std::unique_ptr<Strategy> StrategyTemplate_MaxShow::CreateStrategy() {
-  BugOutLog(1, kStrategyTemplateSource, __LINE__,
-            "StrategyTemplate_MaxShow::CreateStrategy() template '%s': Max Show is not available yet",
-            GetName().c_str());
-  return nullptr;
+  return std::make_unique<Strategy_MaxShow>(*this);
 }
 
 namespace {

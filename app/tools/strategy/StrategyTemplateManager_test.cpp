@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -541,6 +545,22 @@ TEST_F(StrategyTemplateManagerTest, TemplateSetChangesAreAnnouncedOnce) {
   // Saving changes no list.
   manager.SaveTemplate(c);
   EXPECT_EQ(host.templateSetChanges, 4);
+}
+
+TEST_F(StrategyTemplateManagerTest, MaxShowTemplateBuildsARegisteredMaxShowStrategy) {
+  plat::ManualLoop loop(m_env.clock);
+  plat::SetLoop(&loop);
+  FakeStrategyHost host;
+  host.programFolder = m_env.path() + "/";
+  StrategyManager strategies(host);
+  StrategyTemplateManager manager(&strategies, Folder());
+  StrategyTemplate_MaxShow maxShow(&manager);
+  ASSERT_TRUE(maxShow.SetName("SHOW"));
+  std::unique_ptr<Strategy> strategy = maxShow.CreateStrategy();
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_EQ(strategy->GetStrategyType(), 2);
+  EXPECT_EQ(strategy->m_TemplateName, "SHOW");
+  EXPECT_EQ(strategies.GetStrategies(), std::vector<Strategy *>{strategy.get()});
 }
 
 } // namespace

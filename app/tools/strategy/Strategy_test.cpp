@@ -46,7 +46,9 @@ public:
     sent.push_back(params);
     if (refuse)
       return nullptr;
-    return parent.AddSlave(std::make_unique<SlaveOrder>(params.quantity, &parent, params.strategyKey));
+    SlaveOrder *child = parent.AddSlave(std::make_unique<SlaveOrder>(params.quantity, &parent, params.strategyKey));
+    child->SetSentQuantity(params.quantity);
+    return child;
   }
   bool CancelSlave(SlaveOrder &) override { return true; }
   SlaveOrder *ChangeOrderPrice(SlaveOrder &, double) override { return nullptr; }
@@ -404,6 +406,187 @@ TEST_F(StrategyClockTest, NewYorkOffsetFollowsTheDaylightRule) {
   utc.wMinute = 0;
   m_env.clock.SetUtc(utc);
   EXPECT_EQ(strategy.GetSecondsPastMidnight_Now(kUnknownSeconds), 3 * 3600);
+}
+
+// --- log and commentary
+
+class StrategyCommentaryTest : public StrategyTest {
+protected:
+  StrategyCommentaryTest() { SetLocalTime(10, 11, 12); }
+  void SetLocalTime(int hour, int minute, int second) {
+    plat::SystemTime day{};
+    day.wYear = 2026;
+    day.wMonth = 7;
+    day.wDay = 15;
+    day.wHour = static_cast<uint16_t>(hour);
+    day.wMinute = static_cast<uint16_t>(minute);
+    day.wSecond = static_cast<uint16_t>(second);
+    plat::FileTime utc = 0;
+    plat::SystemTimeToFileTime(day, utc);
+    m_env.clock.SetUtc(utc);
+  }
+  // A parent with 1500 shares out in one child.
+  void GiveParentQuantity() {
+    SlaveOrderParams params;
+    params.quantity = 1500;
+    m_sender.SendNewOrder(m_parent, params);
+  }
+  std::string CommentaryPath() const { return LogFolder() + "/LRX-BRA-17__StrategyCommentary_for__B_1500_IBM.txt"; }
+};
+
+TEST_F(StrategyCommentaryTest, CommentaryGoesToListFileAndWindow) {
+  GiveParentQuantity();
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.ShowCommentary();
+  ASSERT_EQ(m_host.windows.shown.size(), 1u);
+  EXPECT_EQ(m_host.windows.shown[0],
+            std::make_pair(strategy.GetKey(), std::string("LRX-BRA-17 [B 1,500 IBM] Commentary from SHOW100")));
+
+  strategy.AddToCommentary("sent %d at %s", 100, "12.50");
+  strategy.AddToCommentary("%s", "100% of 5%s");
+  const std::vector<std::string> expected = {"10:11:12.000  sent 100 at 12.50", "10:11:12.000  100% of 5%s"};
+  EXPECT_EQ(strategy.GetCommentary(), expected);
+  EXPECT_EQ(strategy.m_CommentaryFileName, CommentaryPath());
+  const std::string header =
+      "!Trader: TRD    Branch: BRA    Computer: TESTPC  User: trader  CurDir: " + plat::GetCurrentDirectory() + "\r\n";
+  EXPECT_EQ(testkit::ReadAll(CommentaryPath()), header + expected[0] + "\r\n" + expected[1] + "\r\n");
+  EXPECT_EQ(m_host.windows.refreshed, (std::vector<int32_t>{strategy.GetKey(), strategy.GetKey()}));
+  // Without the log requested there is no strategy log.
+  EXPECT_TRUE(LogFiles("*StrategyLog__*").empty());
+
+  RecordingStrategy &unbound = Make();
+  unbound.ShowCommentary();
+  EXPECT_EQ(m_host.windows.shown.back().second, "Strategy Commentary:   ");
+}
+
+// Status lines ("*") reach only an open window's status line, and fade
+// after 20 seconds on the next refresh.
+TEST_F(StrategyCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
+  const dov::ScopedTraceLines trace;
+  dov::SetBugOutTraceLevel(4);
+  dov::SetBugOutDebugLevel(4);
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.AddToCommentary("*waiting for %s", "quotes");
+  EXPECT_EQ(strategy.GetStatusText(), "");
+  EXPECT_TRUE(m_host.windows.refreshed.empty());
+
+  strategy.ShowCommentary();
+  strategy.AddToCommentary("*waiting for %s", "quotes");
+  EXPECT_EQ(strategy.GetStatusText(), "10:11:12.000  *waiting for quotes");
+  EXPECT_EQ(m_host.windows.refreshed.size(), 1u);
+  EXPECT_TRUE(strategy.GetCommentary().empty());
+  EXPECT_FALSE(plat::FileExists(LogFolder()) && !LogFiles("*Commentary*").empty());
+  EXPECT_FALSE(trace.Has("waiting for quotes"));
+
+  m_env.clock.AdvanceMs(20000);
+  strategy.AddToCommentary("a line");
+  EXPECT_EQ(strategy.GetStatusText(), "10:11:12.000  *waiting for quotes");
+  m_env.clock.AdvanceMs(1);
+  strategy.AddToCommentary("another line");
+  EXPECT_EQ(strategy.GetStatusText(), "");
+  EXPECT_TRUE(trace.Has("LRX-BRA-17_using_SHOW100]  IBM  Commentary:    another line"));
+
+  strategy.OnCommentaryWindowClosed();
+  strategy.AddToCommentary("*gone");
+  EXPECT_EQ(strategy.GetStatusText(), "");
+}
+
+// After a restart the first line of the same parent reloads the day's lines
+// from the file and appends to it; a state change closes the file and the
+// next line reloads it again.
+TEST_F(StrategyCommentaryTest, RestartReloadsTheDaysLines) {
+  GiveParentQuantity();
+  plat::CreateDirectory(LogFolder());
+  testkit::WriteAll(CommentaryPath(), "!Trader: OLD\r\n09:00:00.000  earlier line END   \t\r\nshort\r\n\r\n"
+                                      "09:30:00.000  second\r\n");
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.AddToCommentary("new line");
+  const std::vector<std::string> expected = {"09:00:00.000  earlier line END", "09:30:00.000  second",
+                                             "10:11:12.000  new line"};
+  EXPECT_EQ(strategy.GetCommentary(), expected);
+  EXPECT_EQ(testkit::ReadAll(CommentaryPath()),
+            "!Trader: OLD\r\n09:00:00.000  earlier line END   \t\r\nshort\r\n\r\n09:30:00.000  second\r\n"
+            "10:11:12.000  new line\r\n");
+
+  strategy.ChangeState(Strategy::kRunning); // closes the file
+  strategy.m_Commentary.push_back("10:11:12.000  kept only in memory");
+  strategy.AddToCommentary("after start");
+  EXPECT_EQ(strategy.GetCommentary().size(), 4u);
+  EXPECT_EQ(strategy.GetCommentary().back(), "10:11:12.000  after start");
+  EXPECT_EQ(strategy.GetCommentary()[2], "10:11:12.000  new line");
+}
+
+// The log is written only when the template asks for it and a parent is
+// assigned; two strategies of one parent in the same second share a file and
+// both keep their lines.
+TEST_F(StrategyCommentaryTest, StrategyLogWhenRequested) {
+  m_template->SetStrategyLogRequested();
+  RecordingStrategy &first = Make();
+  first.StrategyLog("before the parent %d", 1);
+  EXPECT_FALSE(plat::FileExists(LogFolder()) && !LogFiles("*StrategyLog__*").empty());
+
+  first.AssignMasterOrder(m_parent);
+  RecordingStrategy &second = MakeAssigned();
+  first.StrategyLog("first %s", "one");
+  second.StrategyLog("second %s", "two");
+  first.AddToCommentary("said %d", 5);
+  EXPECT_EQ(LogFiles("*StrategyLog__*"), std::vector<std::string>{"LRX-BRA-17__StrategyLog__10-11-12.txt"});
+  const std::string path = LogFolder() + "/LRX-BRA-17__StrategyLog__10-11-12.txt";
+  m_strategies.clear(); // closing flushes
+  const std::string text = testkit::ReadAll(path);
+  EXPECT_NE(text.find("10:11:12.000 first one\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("10:11:12.000 second two\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("10:11:12.000 said 5\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Strategy::~Strategy()[LRX-BRA-17_using_SHOW100]  !!!-- shutdown. --!!!"), std::string::npos);
+}
+
+// A Done strategy closes its log after each line; the next line opens a file
+// named after its own time.
+TEST_F(StrategyCommentaryTest, DoneStrategyClosesItsFilesAfterEachLine) {
+  m_template->SetStrategyLogRequested();
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.ChangeState(Strategy::kRunning);
+  strategy.ChangeState(Strategy::kDoneState);
+  strategy.StrategyLog("done");
+  strategy.AddToCommentary("finished");
+  EXPECT_EQ(strategy.m_hLogFile, nullptr);
+  EXPECT_EQ(strategy.m_hCommentaryFile, nullptr);
+  SetLocalTime(10, 11, 40);
+  strategy.StrategyLog("later");
+  EXPECT_EQ(LogFiles("*StrategyLog__*").size(), 2u);
+}
+
+// A symbol holding a folder separator stays one file name in the log folder.
+TEST_F(StrategyCommentaryTest, SymbolWithSlashStaysInTheLogFolder) {
+  MasterOrder parent("LRX-BRA-19", "BRK/B", "S");
+  RecordingStrategy &strategy = Make();
+  strategy.AssignMasterOrder(parent);
+  strategy.AddToCommentary("line");
+  EXPECT_EQ(strategy.m_CommentaryFileName, LogFolder() + "/LRX-BRA-19__StrategyCommentary_for__S_0_BRK_B.txt");
+  EXPECT_TRUE(plat::FileExists(strategy.m_CommentaryFileName));
+}
+
+// Files that cannot be opened are logged; the commentary still reaches the
+// list and the window, and the log tries again on its next line.
+TEST_F(StrategyCommentaryTest, UnopenableFilesAreLoggedAndCommentaryGoesOn) {
+  const dov::ScopedTraceLines trace;
+  // Folders where the files should be.
+  plat::CreateDirectory(LogFolder());
+  plat::CreateDirectory(LogFolder() + "/LRX-BRA-17__StrategyCommentary_for__B_0_IBM.txt");
+  plat::CreateDirectory(LogFolder() + "/LRX-BRA-17__StrategyLog__10-11-12.txt");
+  m_template->SetStrategyLogRequested();
+  RecordingStrategy &strategy = MakeAssigned();
+  strategy.ShowCommentary();
+  strategy.AddToCommentary("still %s", "shown");
+  EXPECT_EQ(strategy.GetCommentary(), std::vector<std::string>{"10:11:12.000  still shown"});
+  EXPECT_EQ(m_host.windows.refreshed.size(), 1u);
+  EXPECT_TRUE(trace.Has("Strategy[LRX-BRA-17_using_SHOW100]::OpenCommentaryFile() " + LogFolder() +
+                        "/LRX-BRA-17__StrategyCommentary_for__B_0_IBM.txt Error: 0x"));
+  strategy.StrategyLog("lost");
+  EXPECT_TRUE(trace.Has("Strategy[LRX-BRA-17_using_SHOW100]::StrategyLog() File-Open for " + LogFolder() +
+                        "/LRX-BRA-17__StrategyLog__10-11-12.txt Error: 0x"));
+  EXPECT_TRUE(strategy.m_LogRequested);
+  EXPECT_EQ(strategy.m_hLogFile, nullptr);
 }
 
 } // namespace
