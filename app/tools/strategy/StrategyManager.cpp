@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -688,8 +689,12 @@ void StrategyManager::OnTimer2() {
       BugOutLog(2, kStrategyManagerSource, __LINE__,
                 "StrategyManager::OnTimer2: StockQuoteProcessor is still down. All running strategies have been "
                 "paused.");
-      m_host.SendNotice(StrategyNotice{
-          .text = kQuoteLinkDownText, .errorLevel = 3, .branch = GetMyBranch(), .station = m_host.GetStationId()});
+      StrategyNotice notice;
+      notice.text = kQuoteLinkDownText;
+      notice.errorLevel = 3;
+      notice.branch = GetMyBranch();
+      notice.station = m_host.GetStationId();
+      m_host.SendNotice(notice);
       m_host.ShowWarningBox(kQuoteLinkDownText);
     }
     return;
@@ -784,7 +789,7 @@ void StrategyManager::OnTimeChange() {
     ids.push_back(strategy->GetKey());
   for (int32_t id : ids)
     if (Strategy *strategy = FindStrategyById(id))
-      strategy->OnTimeChange(static_cast<int32_t>(shift));
+      RunGuarded(*strategy, "OnTimeChange()", [&] { strategy->OnTimeChange(static_cast<int32_t>(shift)); });
   m_LastTickTime = now;
 }
 
@@ -795,7 +800,25 @@ void StrategyManager::OnSecurityPriceChange(int32_t strategyId) {
               "StrategyManager::OnSecurityPriceChange(..) Bad Strategy id in lParam: %d", strategyId);
     return;
   }
-  strategy->OnSecurityPriceChange();
+  RunGuarded(*strategy, "OnSecurityPriceChange()", [strategy] { strategy->OnSecurityPriceChange(); });
+}
+
+void StrategyManager::RunGuarded(Strategy &strategy, const char *where, const std::function<void()> &work) {
+  // As in the tick: the strategy whose work failed halts, the others go on.
+  const int32_t id = strategy.GetKey();
+  std::string failure;
+  try {
+    work();
+    return;
+  } catch (const std::exception &error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::%s strategy %d failed: %s", where, id,
+            failure.c_str());
+  if (Strategy *still = FindStrategyById(id))
+    HaltAfterException(*still, failure.c_str());
 }
 
 // ---------------------------------------------------------------- pause

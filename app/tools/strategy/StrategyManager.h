@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -180,6 +181,8 @@ private:
   void DeleteOldLogFiles();
   void RunOneStrategy(Strategy &strategy);
   void HaltAfterException(Strategy &strategy, const char *description);
+  // A strategy's handler of a clock step or price alert; an exception halts it.
+  void RunGuarded(Strategy &strategy, const char *where, const std::function<void()> &work);
   // Takes the tick's guard for a stretch that pumps messages; the release
   // never drives the counter below 0 (a stale lock may have been cleared).
   void TakeTickGuard(int now);
