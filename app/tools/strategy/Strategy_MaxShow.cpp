@@ -29,18 +29,18 @@ constexpr int32_t kMaxShowMarketClose = 57600;
 constexpr double kMaxShowPriceTolerance = 1e-7;
 // Quote subscription masks: the book lists this kind reads, in and out of
 // market hours.
-constexpr uint32_t kMaskNasdaq = 30;
-constexpr uint32_t kMaskListed = 4226;
-constexpr uint32_t kMaskNasdaqOutsideHours = 299038;
-constexpr uint32_t kMaskListedOutsideHours = 299138;
+constexpr uint32_t kMaxShowMaskNasdaq = 30;
+constexpr uint32_t kMaxShowMaskListed = 4226;
+constexpr uint32_t kMaxShowMaskNasdaqOutsideHours = 299038;
+constexpr uint32_t kMaxShowMaskListedOutsideHours = 299138;
 // Long routes are cut as the send path keeps them.
 constexpr size_t kMaxShowRouteWidth = 31;
 constexpr size_t kMaxShowDestinationWidth = 511;
 
 int64_t MaxShowNow() { return plat::GetSystemTimeAsFileTime(); }
 
-bool ReachesAsk(double ask, double price) { return ask > 0 && ask <= price + kMaxShowPriceTolerance; }
-bool ReachesBid(double bid, double price) { return bid > 0 && bid >= price - kMaxShowPriceTolerance; }
+bool MaxShowReachesAsk(double ask, double price) { return ask > 0 && ask <= price + kMaxShowPriceTolerance; }
+bool MaxShowReachesBid(double bid, double price) { return bid > 0 && bid >= price - kMaxShowPriceTolerance; }
 
 } // namespace
 
@@ -64,8 +64,8 @@ int64_t SumBookAtPrice(const dov::MktMakerList &book, bool buy, double price,
     // An entry that left the book is no quote.
     if (!entry || entry->IsDeleted())
       continue;
-    const bool takes = buy ? ReachesAsk(entry->Ask(), price) && entry->AskSize() > 0
-                           : ReachesBid(entry->Bid(), price) && entry->BidSize() > 0;
+    const bool takes = buy ? MaxShowReachesAsk(entry->Ask(), price) && entry->AskSize() > 0
+                           : MaxShowReachesBid(entry->Bid(), price) && entry->BidSize() > 0;
     if (!takes)
       continue;
     sum += int64_t{buy ? entry->AskSize() : entry->BidSize()} * 100;
@@ -131,9 +131,7 @@ bool Strategy_MaxShow::IsBuy() const {
   return m_pMasterOrder && !m_pMasterOrder->GetSide().empty() && m_pMasterOrder->GetSide()[0] == 'B';
 }
 
-bool Strategy_MaxShow::IsNasdaq() {
-  return m_pMasterOrder && GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol());
-}
+bool Strategy_MaxShow::IsNasdaq() { return m_pMasterOrder && GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol()); }
 
 int32_t Strategy_MaxShow::RandomBetween(int32_t lo, int32_t hi) {
   if (lo == hi)
@@ -153,9 +151,9 @@ void Strategy_MaxShow::Start() {
     return;
   const std::string &symbol = m_pMasterOrder->GetSymbol();
   const bool nasdaq = IsNasdaq();
-  uint32_t mask = nasdaq ? kMaskNasdaq : kMaskListed;
+  uint32_t mask = nasdaq ? kMaxShowMaskNasdaq : kMaxShowMaskListed;
   if (!dov::IsDuringMarketHours())
-    mask = nasdaq ? kMaskNasdaqOutsideHours : kMaskListedOutsideHours;
+    mask = nasdaq ? kMaxShowMaskNasdaqOutsideHours : kMaxShowMaskListedOutsideHours;
   GetHost().SubscribeQuotes(symbol, mask);
   DoSendIfNeeded();
 }
@@ -190,8 +188,8 @@ void Strategy_MaxShow::OnOrderDataChange(SlaveOrder &, int32_t) {
     return;
   DoSendIfNeeded();
   if (m_ReloadAfterDelay_High > 0)
-    m_ReloadNotBefore = MaxShowNow() +
-                        int64_t{RandomBetween(m_ReloadAfterDelay_Low, m_ReloadAfterDelay_High)} * kMaxShowSecond;
+    m_ReloadNotBefore =
+        MaxShowNow() + int64_t{RandomBetween(m_ReloadAfterDelay_Low, m_ReloadAfterDelay_High)} * kMaxShowSecond;
 }
 
 Strategy *Strategy_MaxShow::MoveToMasterOrder(MasterOrder &parent) {
@@ -286,8 +284,7 @@ bool Strategy_MaxShow::IsFinished() {
   if (m_State == kDoneState)
     return true;
   bool finished = false;
-  if (m_pMasterOrder && m_pMasterOrder->GetAvailableQuantity() <= 0 &&
-      m_pMasterOrder->GetOpenQuantityIntraday() <= 0)
+  if (m_pMasterOrder && m_pMasterOrder->GetAvailableQuantity() <= 0 && m_pMasterOrder->GetOpenQuantityIntraday() <= 0)
     finished = true;
   else if (GetSecondsPastMidnight_Now(kUnknownSeconds) > kMaxShowMarketClose)
     finished = true;
@@ -374,11 +371,11 @@ int32_t Strategy_MaxShow::TryDiscretionLevel(int32_t minimum, double price) {
     sum = SumBookAtPrice(record->Makers(dov::Tarv3Security::kMmS), buy, price, &entries);
   } else {
     const dov::SecurityValues &values = record->GetValues();
-    if (buy && ReachesAsk(values.vAp, price)) {
+    if (buy && MaxShowReachesAsk(values.vAp, price)) {
       sum = int64_t{std::max(values.vAz, 0)} * 100;
       bestPrice = values.vAp;
       bestExchange = values.vbA;
-    } else if (!buy && ReachesBid(values.vBp, price)) {
+    } else if (!buy && MaxShowReachesBid(values.vBp, price)) {
       sum = int64_t{std::max(values.vBz, 0)} * 100;
       bestPrice = values.vBp;
       bestExchange = values.vbB;
@@ -432,8 +429,8 @@ int64_t Strategy_MaxShow::GetDiscretionQuantity() {
     return sum;
   }
   if (buy)
-    return ReachesAsk(values.vAp, price) ? int64_t{std::max(values.vAz, 0)} * lot : 0;
-  return ReachesBid(values.vBp, price) ? int64_t{std::max(values.vBz, 0)} * lot : 0;
+    return MaxShowReachesAsk(values.vAp, price) ? int64_t{std::max(values.vAz, 0)} * lot : 0;
+  return MaxShowReachesBid(values.vBp, price) ? int64_t{std::max(values.vBz, 0)} * lot : 0;
 }
 
 void Strategy_MaxShow::CancelToMakeRoom(int32_t quantity) {

@@ -27,11 +27,11 @@ namespace qel {
 
 namespace {
 
-constexpr int64_t kSecond = plat::kFileTimePerSecond;
+constexpr int64_t kMaxShowTestSecond = plat::kFileTimePerSecond;
 
 // The parent/child manager as a strategy sees it: every send files a pending
 // child, every cancel is recorded; a refusal files nothing.
-class RecordingParentSender : public ParentOrderSender {
+class MaxShowChildSender : public ParentOrderSender {
 public:
   SlaveOrder *SendNewOrder(MasterOrder &parent, SlaveOrderParams &params) override {
     if (refuse)
@@ -52,8 +52,8 @@ public:
 };
 
 // One order over its own record, as the router's answers build it.
-struct RouterOrder {
-  RouterOrder(int32_t quantity, const std::string &extra, const char *side) : order(&record) {
+struct MaxShowRouterOrder {
+  MaxShowRouterOrder(int32_t quantity, const std::string &extra, const char *side) : order(&record) {
     order.SetBranch("BR");
     order.SetSequence(++s_sequence);
     order.SetSymbol("IBM");
@@ -68,14 +68,14 @@ struct RouterOrder {
   static inline int32_t s_sequence = 100;
 };
 
-void MergeQuote(dov::Tarv3Security &record, std::string_view text) {
+void MaxShowMergeQuote(dov::Tarv3Security &record, std::string_view text) {
   dov::xxTextReader reader(text);
   record.Decode(reader, 100);
 }
 
 // Sets the UTC clock so that New York (standard time in January) reads
 // hh:mm:ss on a Monday.
-void SetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second) {
+void MaxShowSetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second) {
   plat::SystemTime utc;
   utc.wYear = 2026;
   utc.wMonth = 1;
@@ -86,15 +86,15 @@ void SetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second) {
   clock.SetUtc(utc);
 }
 
-struct LoopInstaller {
-  explicit LoopInstaller(plat::ManualLoop &loop) { plat::SetLoop(&loop); }
-  ~LoopInstaller() { plat::SetLoop(nullptr); }
+struct MaxShowLoopInstaller {
+  explicit MaxShowLoopInstaller(plat::ManualLoop &loop) { plat::SetLoop(&loop); }
+  ~MaxShowLoopInstaller() { plat::SetLoop(nullptr); }
 };
 
 class MaxShowTest : public ::testing::Test {
 protected:
   MaxShowTest() {
-    SetNewYorkTime(m_loop.VirtualClock(), 11, 0, 0);
+    MaxShowSetNewYorkTime(m_loop.VirtualClock(), 11, 0, 0);
     m_parentOrder.order.SetPriceText("10.00");
     m_parent.SetOrder(&m_parentOrder.order);
     m_parent.SetManager(&m_sender);
@@ -124,12 +124,12 @@ protected:
 
   void Advance(int64_t seconds) {
     plat::FakeClock &clock = m_loop.VirtualClock();
-    clock.SetUtc(clock.UtcNow() + seconds * kSecond);
+    clock.SetUtc(clock.UtcNow() + seconds * kMaxShowTestSecond);
   }
   // The router acknowledges child n (1 = the first) and fills some of it.
   DotOrderImpl &Ack(size_t n, int32_t executed = 0, int64_t stamp = 0) {
     SlaveOrder &child = *m_parent.GetSlaves().at(n - 1);
-    m_childOrders.push_back(std::make_unique<RouterOrder>(child.GetQuantity(), "Y-" + child.GetName(), "BUY"));
+    m_childOrders.push_back(std::make_unique<MaxShowRouterOrder>(child.GetQuantity(), "Y-" + child.GetName(), "BUY"));
     DotOrderImpl &order = m_childOrders.back()->order;
     order.SetEntryFileTime(stamp);
     order.SetExecutedQuantity(executed);
@@ -151,12 +151,12 @@ protected:
   testkit::TempDir m_dir{true};
   plat::ScopedModuleFileName m_program{m_dir.File("qel")};
   plat::ManualLoop m_loop;
-  LoopInstaller m_installed{m_loop};
+  MaxShowLoopInstaller m_installed{m_loop};
   FakeStrategyHost m_host;
   dov::Tarv3Security m_quote{"IBM"};
-  RecordingParentSender m_sender;
-  RouterOrder m_parentOrder{1250, "", "BUY"};
-  std::deque<std::unique_ptr<RouterOrder>> m_childOrders;
+  MaxShowChildSender m_sender;
+  MaxShowRouterOrder m_parentOrder{1250, "", "BUY"};
+  std::deque<std::unique_ptr<MaxShowRouterOrder>> m_childOrders;
   MasterOrder m_parent{"S1Q-BR-1", "IBM", "BUY"};
   StrategyManager m_manager{m_host};
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
@@ -197,8 +197,14 @@ TEST_F(MaxShowTest, RandomDrawsCoverTheRangeEvenly) {
     int32_t expected;
   };
   const Case cases[] = {
-      {2, 5, 0, 2},     {2, 5, 8191, 2}, {2, 5, 8192, 3}, {2, 5, 32766, 5}, {2, 5, 32767, 5},
-      {5, 10, 32767, 10}, {-3, 3, 0, -3}, {10, 5, 0, 5}, // a reversed range never passes its high end
+      {2, 5, 0, 2},
+      {2, 5, 8191, 2},
+      {2, 5, 8192, 3},
+      {2, 5, 32766, 5},
+      {2, 5, 32767, 5},
+      {5, 10, 32767, 10},
+      {-3, 3, 0, -3},
+      {10, 5, 0, 5}, // a reversed range never passes its high end
       {0, 2147483647, 32767, 2147483647},
   };
   for (const Case &c : cases) {
@@ -263,7 +269,7 @@ TEST_F(MaxShowTest, FixedShowSendsAtStartAndReloadsAfterFills) {
 TEST_F(MaxShowTest, ReloadWhenEmptyWaitsForTheWorkingChild) {
   for (bool whenEmpty : {false, true}) {
     SCOPED_TRACE(whenEmpty);
-    RouterOrder parentOrder(1000, "", "BUY");
+    MaxShowRouterOrder parentOrder(1000, "", "BUY");
     MasterOrder parent(whenEmpty ? "S1Q-BR-3" : "S1Q-BR-2", "IBM", "BUY");
     parent.SetOrder(&parentOrder.order);
     parent.SetManager(&m_sender);
@@ -274,7 +280,7 @@ TEST_F(MaxShowTest, ReloadWhenEmptyWaitsForTheWorkingChild) {
     ASSERT_EQ(SentQuantities(), std::vector<int32_t>{500});
 
     SlaveOrder &child = *parent.GetSlaves().at(0);
-    RouterOrder childOrder(500, "Y-" + child.GetName(), "BUY");
+    MaxShowRouterOrder childOrder(500, "Y-" + child.GetName(), "BUY");
     childOrder.order.SetExecutedQuantity(300);
     child.OnOrderUpdate(childOrder.order);
     Advance(1);
@@ -344,10 +350,10 @@ TEST_F(MaxShowTest, LimitChangeCancelsTheWorkingChildren) {
 
 TEST_F(MaxShowTest, DoneAfterTheCloseAtTheNextStepOrPriceChange) {
   Strategy_MaxShow &strategy = Run({{"FixedQuantityToShow", "300"}});
-  SetNewYorkTime(m_loop.VirtualClock(), 16, 0, 0);
+  MaxShowSetNewYorkTime(m_loop.VirtualClock(), 16, 0, 0);
   strategy.OnTimer();
   EXPECT_EQ(strategy.GetState(), Strategy::kRunning);
-  SetNewYorkTime(m_loop.VirtualClock(), 16, 0, 1);
+  MaxShowSetNewYorkTime(m_loop.VirtualClock(), 16, 0, 1);
   strategy.OnSecurityPriceChange();
   EXPECT_EQ(strategy.GetState(), Strategy::kDoneState);
   EXPECT_TRUE(strategy.IsFinished());
@@ -444,7 +450,7 @@ TEST_F(MaxShowTest, StartSubscribesTheBookTheSymbolNeeds) {
     if (c.nasdaq)
       m_host.nasdaq.insert("IBM");
     m_host.subscriptions.clear();
-    SetNewYorkTime(m_loop.VirtualClock(), c.hour, c.minute, 0);
+    MaxShowSetNewYorkTime(m_loop.VirtualClock(), c.hour, c.minute, 0);
     Strategy_MaxShow &strategy = Make({});
     strategy.ChangeState(Strategy::kRunning);
     ASSERT_EQ(m_host.subscriptions.size(), 1u);
@@ -488,7 +494,7 @@ TEST_F(MaxShowTest, MovingToAnotherParentCancelsAndHandsOverACopy) {
   bool hidden = false;
   strategy.GetRoute(hidden); // the rotation has moved on
 
-  RouterOrder otherOrder(800, "", "BUY");
+  MaxShowRouterOrder otherOrder(800, "", "BUY");
   MasterOrder other("S1Q-BR-9", "IBM", "BUY");
   other.SetOrder(&otherOrder.order);
   other.SetManager(&m_sender);
@@ -516,13 +522,13 @@ TEST_F(MaxShowTest, MovingToAnotherParentCancelsAndHandsOverACopy) {
 
 TEST(MaxShowBookTest, EntriesSumAndSortByPriceThenArrivalThenCode) {
   dov::Tarv3Security record("IBM");
-  MergeQuote(record, "{mmS={"
-                     "ARCA={MMid=ARCA|MA=10.02|My=3|Ari=2|MB=9.98|Mz=4|Bri=5|}|"
-                     "ISLD={MMid=ISLD|MA=10.02|My=4|Ari=1|MB=9.99|Mz=6|Bri=9|}|"
-                     "CINN={MMid=CINN|MA=10.01|My=5|Ari=7|MB=9.98|Mz=2|Bri=5|}|"
-                     "BRUT={MMid=BRUT|MA=10.03|My=9|Ari=0|MB=9.97|Mz=9|Bri=0|}|"
-                     "NONE={MMid=NONE|MA=0|My=8|MB=0|Mz=8|}|"
-                     "ZERO={MMid=ZERO|MA=10.00|My=0|MB=10.00|Mz=0|}}}");
+  MaxShowMergeQuote(record, "{mmS={"
+                            "ARCA={MMid=ARCA|MA=10.02|My=3|Ari=2|MB=9.98|Mz=4|Bri=5|}|"
+                            "ISLD={MMid=ISLD|MA=10.02|My=4|Ari=1|MB=9.99|Mz=6|Bri=9|}|"
+                            "CINN={MMid=CINN|MA=10.01|My=5|Ari=7|MB=9.98|Mz=2|Bri=5|}|"
+                            "BRUT={MMid=BRUT|MA=10.03|My=9|Ari=0|MB=9.97|Mz=9|Bri=0|}|"
+                            "NONE={MMid=NONE|MA=0|My=8|MB=0|Mz=8|}|"
+                            "ZERO={MMid=ZERO|MA=10.00|My=0|MB=10.00|Mz=0|}}}");
   const dov::MktMakerList &book = record.Makers(dov::Tarv3Security::kMmS);
   auto codes = [](std::vector<const dov::Tarv3MktMaker *> entries) {
     std::string text;
@@ -541,6 +547,15 @@ TEST(MaxShowBookTest, EntriesSumAndSortByPriceThenArrivalThenCode) {
   std::sort(bids.begin(), bids.end(), CompareBidEntries);
   EXPECT_EQ(codes(bids), "ISLD ARCA CINN ");
   EXPECT_EQ(SumBookAtPrice(book, true, 9.99, nullptr), 0);
+
+  // 33.33 + 1 cent falls just short of 33.34 in doubles, 10.05 - 1 cent just
+  // above 10.04: the quotes are reached all the same.
+  dov::Tarv3Security cents("ABCD");
+  MaxShowMergeQuote(cents, "{mmS={ARCA={MMid=ARCA|MA=33.34|My=1|MB=10.04|Mz=2|}}}");
+  const dov::MktMakerList &centsBook = cents.Makers(dov::Tarv3Security::kMmS);
+  EXPECT_EQ(SumBookAtPrice(centsBook, true, 33.33 + 1.0 / 100, nullptr), 100);
+  EXPECT_EQ(SumBookAtPrice(centsBook, false, 10.05 - 1.0 / 100, nullptr), 200);
+  EXPECT_EQ(SumBookAtPrice(centsBook, true, 33.33, nullptr), 0);
 }
 
 TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
@@ -563,16 +578,15 @@ TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
   };
   int number = 10;
   for (const Case &c : cases) {
-    RouterOrder parentOrder(1250, "", c.side);
+    MaxShowRouterOrder parentOrder(1250, "", c.side);
     MasterOrder parent("S1Q-BR-" + std::to_string(++number), "IBM", c.side);
     parent.SetOrder(&parentOrder.order);
     parent.SetManager(&m_sender);
     dov::Tarv3Security quote("IBM");
-    MergeQuote(quote, c.book);
+    MaxShowMergeQuote(quote, c.book);
     m_host.quoteRecords["IBM"] = &quote;
     m_sender.sent.clear();
-    Strategy_MaxShow &strategy =
-        Make({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "1000"}}, &parent);
+    Strategy_MaxShow &strategy = Make({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "1000"}}, &parent);
     strategy.ChangeState(Strategy::kRunning);
     strategy.CheckDiscretion();
     std::vector<std::string> sends;
@@ -587,7 +601,7 @@ TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
 
 TEST_F(MaxShowTest, DiscretionIsLimitedToTheAvailableQuantityAndPaced) {
   m_host.nasdaq.insert("IBM");
-  MergeQuote(m_quote, "{mmS={ARCA={MMid=ARCA|MA=10.01|My=10|}|ISLD={MMid=ISLD|MA=10.02|My=7|}}}");
+  MaxShowMergeQuote(m_quote, "{mmS={ARCA={MMid=ARCA|MA=10.01|My=10|}|ISLD={MMid=ISLD|MA=10.02|My=7|}}}");
   Strategy_MaxShow &strategy = Run({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "1000"}});
   strategy.CheckDiscretion();
   EXPECT_EQ(SentQuantities(), (std::vector<int32_t>{1000, 250}));
@@ -600,9 +614,9 @@ TEST_F(MaxShowTest, DiscretionIsLimitedToTheAvailableQuantityAndPaced) {
 
 TEST_F(MaxShowTest, ListedDiscretionTakesTheBestQuoteAtItsExchange) {
   // Best offer 10.02 for 1200 on the NYSE (exchange code 6).
-  MergeQuote(m_quote, "{vAp=10.02|vAz=12|vbA=6|vBp=9.97|vBz=3|vbB=7|}");
-  Strategy_MaxShow &strategy = Run({{"DiscretionCents__0", "1"}, {"DiscretionCents__1", "2"},
-                                    {"DiscretionMinimumQuantity__1", "1000"}});
+  MaxShowMergeQuote(m_quote, "{vAp=10.02|vAz=12|vbA=6|vBp=9.97|vBz=3|vbB=7|}");
+  Strategy_MaxShow &strategy =
+      Run({{"DiscretionCents__0", "1"}, {"DiscretionCents__1", "2"}, {"DiscretionMinimumQuantity__1", "1000"}});
   strategy.CheckDiscretion();
   ASSERT_EQ(SentQuantities(), std::vector<int32_t>{1200});
   EXPECT_EQ(m_sender.sent[0].priceText, " 10.02");
@@ -618,27 +632,77 @@ TEST_F(MaxShowTest, WithEverythingWorkingDiscretionCancelsTheOldestChildren) {
   const int64_t ny = dov::GetNewYorkTimeAsFileTime();
   for (int32_t quantity : {550, 500, 200})
     ASSERT_NE(strategy.SendNewOrder(m_parent, quantity, nullptr, nullptr, nullptr, nullptr, false, nullptr), nullptr);
-  Ack(1, 0, ny - 30 * kSecond);
-  Ack(2, 0, ny - 40 * kSecond); // the oldest
-  Ack(3, 0, ny - 20 * kSecond);
+  Ack(1, 0, ny - 30 * kMaxShowTestSecond);
+  Ack(2, 0, ny - 40 * kMaxShowTestSecond); // the oldest
+  Ack(3, 0, ny - 20 * kMaxShowTestSecond);
   ASSERT_EQ(SentQuantities(), (std::vector<int32_t>{550, 500, 200}));
   ASSERT_EQ(m_parent.GetAvailableQuantity(), 0);
 
-  MergeQuote(m_quote, "{mmS={ARCA={MMid=ARCA|MA=10.01|My=9|}}}");
+  MaxShowMergeQuote(m_quote, "{mmS={ARCA={MMid=ARCA|MA=10.01|My=9|}}}");
   Advance(2);
   strategy.CheckDiscretion();
   // 900 offered: the oldest (500), then the next (550) cover it.
   EXPECT_EQ(m_sender.cancelled, (std::vector<std::string>{"S1Q-BR-1.2", "S1Q-BR-1.1"}));
   EXPECT_EQ(SentQuantities().size(), 3u);
-  EXPECT_EQ(strategy.m_ReloadNotBefore, plat::GetSystemTimeAsFileTime() + 10 * kSecond);
+  EXPECT_EQ(strategy.m_ReloadNotBefore, plat::GetSystemTimeAsFileTime() + 10 * kMaxShowTestSecond);
   // No second round of cancels within 7 seconds.
   Advance(6);
   strategy.CheckDiscretion();
   EXPECT_EQ(m_sender.cancelled.size(), 2u);
 }
 
+TEST_F(MaxShowTest, OfferedQuantityReadsTheBookTheSymbolAndHourAllow) {
+  struct Case {
+    bool nasdaq;
+    const char *side;
+    int hour;
+    const char *quote; // null: no quote record
+    int64_t expected;
+  };
+  const Case cases[] = {
+      // The participants at the limit or better, in round lots of 100.
+      {true, "BUY", 11,
+       "{mmS={ARCA={MMid=ARCA|MA=10.00|My=3|}|ISLD={MMid=ISLD|MA=9.99|My=2|}|BRUT={MMid=BRUT|MA=10.01|My=5|}}}", 500},
+      // Before the open a listed symbol's three books, not the participants.
+      {false, "BUY", 9,
+       "{mcS={A={MMid=A|MA=10.00|My=1|}}|arB={B={MMid=B|MA=9.99|My=2|}}|isB={C={MMid=C|MA=10.00|My=4|}}|"
+       "mmS={D={MMid=D|MA=9.90|My=9|}}}",
+       700},
+      // In the session the best quote, in the record's round lot.
+      {false, "BUY", 11, "{vAp=10.00|vAz=3|BBu=10|}", 30},
+      {false, "BUY", 11, "{vAp=10.01|vAz=3|}", 0},
+      {false, "BUY", 11, "{vAp=0|vAz=3|}", 0}, // no offer
+      {false, "SELL", 11, "{vBp=10.00|vBz=2|}", 200},
+      {false, "SELL", 11, "{vBp=9.99|vBz=2|}", 0},
+      {false, "BUY", 11, nullptr, 0},
+  };
+  int number = 30;
+  for (const Case &c : cases) {
+    m_host.nasdaq.clear();
+    if (c.nasdaq)
+      m_host.nasdaq.insert("IBM");
+    MaxShowSetNewYorkTime(m_loop.VirtualClock(), c.hour, 0, 0);
+    MaxShowRouterOrder parentOrder(1250, "", c.side);
+    MasterOrder parent("S1Q-BR-" + std::to_string(++number), "IBM", c.side);
+    parent.SetOrder(&parentOrder.order);
+    dov::Tarv3Security quote("IBM");
+    if (c.quote) {
+      MaxShowMergeQuote(quote, c.quote);
+      m_host.quoteRecords["IBM"] = &quote;
+    } else {
+      m_host.quoteRecords.erase("IBM");
+    }
+    Strategy_MaxShow &strategy = Make({}, &parent);
+    EXPECT_EQ(strategy.GetDiscretionQuantity(), c.expected)
+        << c.side << " " << c.hour << " " << (c.quote ? c.quote : "no record");
+    parent.ReleaseOrderLinks();
+    m_manager.DeleteStrategy(&strategy, false);
+  }
+  m_host.quoteRecords["IBM"] = &m_quote;
+}
+
 TEST_F(MaxShowTest, DontShowAnyBidTakesOnlyWhatTheBookOffersAtTheLimit) {
-  MergeQuote(m_quote, "{vAp=10.00|vAz=3|vbA=6|}");
+  MaxShowMergeQuote(m_quote, "{vAp=10.00|vAz=3|vbA=6|}");
   Strategy_MaxShow &strategy = Run({{"DontShowAnyBid", "Y"}, {"FixedQuantityToShow", "500"}});
   ASSERT_EQ(SentQuantities(), std::vector<int32_t>{300});
   EXPECT_EQ(m_sender.sent[0].timeInForce, "OC");
@@ -648,7 +712,7 @@ TEST_F(MaxShowTest, DontShowAnyBidTakesOnlyWhatTheBookOffersAtTheLimit) {
   strategy.OnTimer();
   EXPECT_EQ(SentQuantities().size(), 1u);
   // An offer above the limit is not taken.
-  MergeQuote(m_quote, "{vAp=10.01|}");
+  MaxShowMergeQuote(m_quote, "{vAp=10.01|}");
   Ack(1, 300);
   Advance(1);
   strategy.OnTimer();
