@@ -496,7 +496,7 @@ TEST_F(HostedOrderTest, AHostedOrderStartsItsStrategyAdjustedAndRunning) {
                                       "MaxShowForSlaves", "QuantityMinimumPerOrder", "AvoidRemovingLiquidity",
                                       "AvoidRemovingLiquidityUntil_HHMMSS"}));
   EXPECT_TRUE(trace.Has("==> StartTime=93000  FinishTime=153000  MaxPercentOfMarketVolume=20.0  "
-                        "MaxShowForSlaves=300  QuantityMinimum=200  AvoidRemovingLiquidity=True  "));
+                        "MaxShowForSlaves=300  QuantityMinimum=200  AvoidRemovingLiquidity=True"));
 }
 
 TEST_F(HostedOrderTest, ARefusedItemIsReportedAndStartsNothing) {
@@ -506,10 +506,11 @@ TEST_F(HostedOrderTest, ARefusedItemIsReportedAndStartsNothing) {
   EXPECT_EQ(order.StrategyOf(), nullptr);
   EXPECT_TRUE(trace.Has("CustomerExtra not valid: Z-D HS-Fast MQ-0"));
   ASSERT_EQ(Notices().size(), 1u);
-  const std::string &notice = Notices()[0];
-  for (const std::string attribute :
-       {"Cust=\"CUST9\"", "ErrLvl=\"4\"", "Ord=\"" + order.order.GetOrderKey() + "\"", "Qty=\"5000\"", "Sd=\"BUY\"",
-        "StaID=\"ST7\"", "Sym=\"IBM\"", "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
+  const std::string notice = Notices()[0];
+  const std::string ordered = "Ord=\"" + order.order.GetOrderKey() + "\"";
+  for (const std::string &attribute :
+       std::vector<std::string>{"Cust=\"CUST9\"", "ErrLvl=\"4\"", ordered, "Qty=\"5000\"", "Sd=\"BUY\"", "StaID=\"ST7\"",
+                                "Sym=\"IBM\"", "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
     EXPECT_NE(notice.find(attribute), std::string::npos) << attribute << " in " << notice;
   }
 }
@@ -658,7 +659,7 @@ TEST_F(HostedAdjustmentTest, ASettingThatAlreadyHasTheValueIsNotAnnounced) {
                                                                  {"HostedStrategyStartupDelay", "1"}});
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->adjusted, std::vector<std::string>{"StartTimeMinimum_HHMMSS"});
-  EXPECT_TRUE(trace.Has("==> StartTime=93000  MaxShowForSlaves=300  "));
+  EXPECT_TRUE(trace.Has("==> StartTime=93000  MaxShowForSlaves=300\n"));
 }
 
 // --- pre-assigned templates
