@@ -453,10 +453,8 @@ TEST_F(HostedOrderTest, ScaleNeedsTiersAndAStep) {
     double increment;
     double range;
   } cases[] = {
-      {"HS-Fast ST-3 SP-0.05", 3, 0, 0.05, 0},
-      {"HS-Fast ST-3 SR-2 SM-1", 3, 1, 0, 2},
-      {"HS-Fast ST-1 SP-0.05 SM-1", 0, 0, 0, 0},
-      {"HS-Fast ST-3", 0, 0, 0, 0},
+      {"HS-Fast ST-3 SP-0.05", 3, 0, 0.05, 0},   {"HS-Fast ST-3 SR-2 SM-1", 3, 1, 0, 2},
+      {"HS-Fast ST-1 SP-0.05 SM-1", 0, 0, 0, 0}, {"HS-Fast ST-3", 0, 0, 0, 0},
       {"HS-Fast ST-abc SP-0.05", 0, 0, 0, 0},
   };
   for (const auto &c : cases) {
@@ -508,9 +506,9 @@ TEST_F(HostedOrderTest, ARefusedItemIsReportedAndStartsNothing) {
   ASSERT_EQ(Notices().size(), 1u);
   const std::string notice = Notices()[0];
   const std::string ordered = "Ord=\"" + order.order.GetOrderKey() + "\"";
-  for (const std::string &attribute :
-       std::vector<std::string>{"Cust=\"CUST9\"", "ErrLvl=\"4\"", ordered, "Qty=\"5000\"", "Sd=\"BUY\"", "StaID=\"ST7\"",
-                                "Sym=\"IBM\"", "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
+  for (const std::string &attribute : std::vector<std::string>{
+           "Cust=\"CUST9\"", "ErrLvl=\"4\"", ordered, "Qty=\"5000\"", "Sd=\"BUY\"", "StaID=\"ST7\"", "Sym=\"IBM\"",
+           "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
     EXPECT_NE(notice.find(attribute), std::string::npos) << attribute << " in " << notice;
   }
 }
@@ -575,15 +573,16 @@ TEST_F(HostedAdjustmentTest, TheStyleMovesThePriceByTheLetterAndTheSide) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.extra) + " " + c.side + " " + c.letter);
-    RecordingStrategy *strategy = Start(
-        c.extra, {{"Price_MoreOrLessAgressive", c.letter}, {"Price_MoreOrLessAgressive_Cents", c.cents},
-                  {"AvoidRemovingLiquidity", c.avoidBefore}},
-        c.side);
+    RecordingStrategy *strategy = Start(c.extra,
+                                        {{"Price_MoreOrLessAgressive", c.letter},
+                                         {"Price_MoreOrLessAgressive_Cents", c.cents},
+                                         {"AvoidRemovingLiquidity", c.avoidBefore}},
+                                        c.side);
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->Properties().GetProperty("Price_MoreOrLessAgressive_Cents").GetDouble(), c.centsAfter);
     EXPECT_EQ(IsYes(strategy->Properties().GetProperty("AvoidRemovingLiquidity")), c.avoid);
-    const bool centsAdjusted = std::count(strategy->adjusted.begin(), strategy->adjusted.end(),
-                                          "Price_MoreOrLessAgressive_Cents") == 1;
+    const bool centsAdjusted =
+        std::count(strategy->adjusted.begin(), strategy->adjusted.end(), "Price_MoreOrLessAgressive_Cents") == 1;
     EXPECT_EQ(centsAdjusted, c.centsAfter != std::stod(c.cents));
   }
 }
@@ -654,9 +653,9 @@ TEST_F(HostedAdjustmentTest, TheStartupDelayOfTheTemplate) {
 }
 
 TEST_F(HostedAdjustmentTest, ASettingThatAlreadyHasTheValueIsNotAnnounced) {
-  RecordingStrategy *strategy = Start("HS-Fast M-300 F-93000", {{"MaxShowForSlaves", "300"},
-                                                                 {"StartTimeMinimum_HHMMSS", "0"},
-                                                                 {"HostedStrategyStartupDelay", "1"}});
+  RecordingStrategy *strategy =
+      Start("HS-Fast M-300 F-93000",
+            {{"MaxShowForSlaves", "300"}, {"StartTimeMinimum_HHMMSS", "0"}, {"HostedStrategyStartupDelay", "1"}});
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->adjusted, std::vector<std::string>{"StartTimeMinimum_HHMMSS"});
   EXPECT_TRUE(trace.Has("==> StartTime=93000  MaxShowForSlaves=300\n"));
