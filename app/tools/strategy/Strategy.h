@@ -111,6 +111,11 @@ public:
   const std::vector<std::string> &GetCommentary() const { return m_Commentary; }
   // The status line of the commentary window ("*" lines); empty when none.
   const std::string &GetStatusText() const { return m_StatusText; }
+  // The commentary window's title: the parent, its side, quantity and symbol
+  // and the template.
+  std::string GetCommentaryTitle();
+  // The commentary window closed: "*" lines are dropped until it opens again.
+  void OnCommentaryWindowClosed();
 
   std::string m_TemplateName;
   std::string m_Name;
@@ -142,6 +147,12 @@ public:
   std::string m_LogFileName;
   std::string m_StatusText;
   int64_t m_StatusTextTime = 0;
+
+private:
+  void CloseLogFile();
+  void CloseCommentaryFile();
+  // Drops a status line older than 20 seconds, then refreshes the window.
+  void RefreshCommentaryWindow();
 };
 
 // The route of a market participant's quote ("ISLD" -> "DATK"...); unknown

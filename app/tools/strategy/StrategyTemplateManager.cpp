@@ -26,19 +26,19 @@ namespace qel {
 namespace {
 
 constexpr const char *kStrategyTemplateSource = "StrategyTemplateManager";
-constexpr const char *kNameKey = "$$Name";
-constexpr const char *kClassNameKey = "$ClassName";
+constexpr const char *kTemplateNameKey = "$$Name";
+constexpr const char *kTemplateClassKey = "$ClassName";
 constexpr const char *kTemplateExtension = ".StrategyTemplate";
 // A line of a template file holds at most this many characters; the rest of
 // a longer line is dropped.
-constexpr size_t kMaxLineLength = 510;
-constexpr size_t kMaxValueLength = 511;
-constexpr size_t kMaxNameInput = 255;
+constexpr size_t kTemplateMaxLineLength = 510;
+constexpr size_t kPropertyMaxValueLength = 511;
+constexpr size_t kTemplateMaxNameInput = 255;
 // The loader takes the first 63 characters of a file name and cuts them at
 // the last "."; a longer name would come back as another template.
 constexpr size_t kMaxTemplateName = 62;
 
-std::string ToUpperAscii(std::string_view text) {
+std::string TemplateUpper(std::string_view text) {
   std::string out(text);
   for (char &c : out)
     if (c >= 'a' && c <= 'z')
@@ -46,13 +46,13 @@ std::string ToUpperAscii(std::string_view text) {
   return out;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsTemplateBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The leading part that reads as a decimal number: blanks, a sign, digits,
 // a fraction and an exponent (the last two only when allowed).
-std::string_view LeadingNumber(std::string_view text, bool real) {
+std::string_view LeadingPropertyNumber(std::string_view text, bool real) {
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i]))
+  while (i < text.size() && IsTemplateBlank(text[i]))
     ++i;
   const size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -98,14 +98,14 @@ bool IsStorableTemplateName(std::string_view name) {
   return true;
 }
 
-std::string FolderWithSlash(const std::string &folder) {
+std::string TemplateFolderWithSlash(const std::string &folder) {
   if (folder.empty() || folder.back() == '/')
     return folder;
   return folder + "/";
 }
 
 // The folder of a path, created level by level when missing.
-void CreateFolderPath(const std::string &folder) {
+void CreateTemplateFolderPath(const std::string &folder) {
   std::string path;
   size_t pos = 0;
   while (pos <= folder.size()) {
@@ -124,7 +124,7 @@ void CreateFolderPath(const std::string &folder) {
 // --- StrategyProperty
 
 int32_t StrategyProperty::GetInt() const {
-  std::string_view number = LeadingNumber(Value, false);
+  std::string_view number = LeadingPropertyNumber(Value, false);
   if (number.empty())
     return 0;
   if (number.front() == '+')
@@ -140,7 +140,7 @@ int32_t StrategyProperty::GetInt() const {
 }
 
 double StrategyProperty::GetDouble() const {
-  std::string_view number = LeadingNumber(Value, true);
+  std::string_view number = LeadingPropertyNumber(Value, true);
   if (number.empty())
     return 0;
   if (number.front() == '+')
@@ -177,7 +177,7 @@ bool StrategyProperty::ReadLine(std::istream &in) {
     // The files are written with CR LF line ends; the CR belongs to the end.
     if (c == '\r' && in.peek() == '\n')
       continue;
-    if (line.size() < kMaxLineLength)
+    if (line.size() < kTemplateMaxLineLength)
       line.push_back(static_cast<char>(c));
   }
   if (!any)
@@ -200,7 +200,7 @@ bool StrategyProperty::ReadLine(std::istream &in) {
 bool IsYes(const StrategyProperty &property) { return property.Value == "Y"; }
 
 std::string SanitizePropertyValue(std::string_view text) {
-  std::string out(text.substr(0, kMaxValueLength));
+  std::string out(text.substr(0, kPropertyMaxValueLength));
   for (char &c : out)
     if (c == '\n' || c == '\r')
       c = '~';
@@ -209,8 +209,8 @@ std::string SanitizePropertyValue(std::string_view text) {
 
 std::string SanitizePropertyValueForKey(std::string_view key, std::string_view text) {
   std::string out = SanitizePropertyValue(text);
-  if (key == kNameKey)
-    out = ToUpperAscii(out);
+  if (key == kTemplateNameKey)
+    out = TemplateUpper(out);
   return out;
 }
 
@@ -304,14 +304,14 @@ StrategyTemplate::~StrategyTemplate() { m_Properties.Clear(); }
 
 std::unique_ptr<Strategy> StrategyTemplate::CreateStrategy() { return nullptr; }
 
-std::string StrategyTemplate::GetName() { return m_Properties.GetProperty(kNameKey).Value; }
+std::string StrategyTemplate::GetName() { return m_Properties.GetProperty(kTemplateNameKey).Value; }
 
 bool StrategyTemplate::SetName(std::string_view name) {
-  std::string text(name.substr(0, kMaxNameInput));
+  std::string text(name.substr(0, kTemplateMaxNameInput));
   for (char &c : text)
     if (c == ':' || c == '<' || c == '>' || c == '=')
       c = '_';
-  text = SanitizePropertyValueForKey(kNameKey, text);
+  text = SanitizePropertyValueForKey(kTemplateNameKey, text);
   if (!IsStorableTemplateName(text)) {
     BugOutLog(1, kStrategyTemplateSource, __LINE__,
               "StrategyTemplate::SetName(\"%s\") refused: a name holds up to %zu of A-Z 0-9 blank _ - @ + & . and "
@@ -319,12 +319,12 @@ bool StrategyTemplate::SetName(std::string_view name) {
               text.c_str(), kMaxTemplateName);
     return false;
   }
-  SetTextProperty(kNameKey, text);
+  SetTextProperty(kTemplateNameKey, text);
   return true;
 }
 
-std::string StrategyTemplate::GetClassName() { return m_Properties.GetProperty(kClassNameKey).Value; }
-void StrategyTemplate::SetClassName(std::string_view name) { SetTextProperty(kClassNameKey, name); }
+std::string StrategyTemplate::GetClassName() { return m_Properties.GetProperty(kTemplateClassKey).Value; }
+void StrategyTemplate::SetClassName(std::string_view name) { SetTextProperty(kTemplateClassKey, name); }
 std::string StrategyTemplate::GetAuthoredBy() { return m_Properties.GetProperty("$AuthoredBy").Value; }
 void StrategyTemplate::SetAuthoredBy(std::string_view text) { SetTextProperty("$AuthoredBy", text); }
 std::string StrategyTemplate::GetDescription() { return m_Properties.GetProperty("$Description").Value; }
@@ -336,24 +336,26 @@ void StrategyTemplate::SetDestination(std::string_view text) { SetTextProperty("
 void StrategyTemplate::SetStrategyLogRequested() { SetYesNoProperty("StrategyLogRequested", true); }
 
 namespace {
-std::string DiscretionKey(const char *base, int level) { return std::string(base) + "__" + std::to_string(level); }
+std::string TemplateDiscretionKey(const char *base, int level) {
+  return std::string(base) + "__" + std::to_string(level);
+}
 } // namespace
 
 double StrategyTemplate::GetDiscretionCents(int level) {
-  return m_Properties.GetProperty(DiscretionKey("DiscretionCents", level)).GetDouble();
+  return m_Properties.GetProperty(TemplateDiscretionKey("DiscretionCents", level)).GetDouble();
 }
 
 void StrategyTemplate::SetDiscretionCents(int level, double value) {
-  SetDoubleProperty(DiscretionKey("DiscretionCents", level), value);
+  SetDoubleProperty(TemplateDiscretionKey("DiscretionCents", level), value);
 }
 
 int32_t StrategyTemplate::GetDiscretionMinimumQuantity(int level) {
-  return m_Properties.GetProperty(DiscretionKey("DiscretionMinimumQuantity", level)).GetInt();
+  return m_Properties.GetProperty(TemplateDiscretionKey("DiscretionMinimumQuantity", level)).GetInt();
 }
 
 void StrategyTemplate::SetDiscretionMinimumQuantity(int level, int32_t value) {
   // Read as an integer, kept in the real-number form the files have always had.
-  StrategyProperty &property = m_Properties.GetProperty(DiscretionKey("DiscretionMinimumQuantity", level));
+  StrategyProperty &property = m_Properties.GetProperty(TemplateDiscretionKey("DiscretionMinimumQuantity", level));
   if (property.GetInt() == value)
     return;
   property.SetDouble(value);
@@ -395,7 +397,7 @@ void StrategyTemplate::SetTextProperty(std::string_view key, std::string_view va
 // --- the two kinds
 
 StrategyTemplate_MaxShow::StrategyTemplate_MaxShow(StrategyTemplateManager *manager) : StrategyTemplate(manager) {
-  SetTextProperty(kNameKey, "Temp");
+  SetTextProperty(kTemplateNameKey, "Temp");
   SetIntProperty("FixedQuantityToShow", 0);
   SetIntProperty("RandomQuantityToShow_Low", 0);
   SetIntProperty("RandomQuantityToShow_High", 0);
@@ -413,104 +415,101 @@ StrategyTemplate_MaxShow::StrategyTemplate_MaxShow(StrategyTemplateManager *mana
 }
 
 std::unique_ptr<Strategy> StrategyTemplate_MaxShow::CreateStrategy() {
-  BugOutLog(1, kStrategyTemplateSource, __LINE__,
-            "StrategyTemplate_MaxShow::CreateStrategy() template '%s': Max Show is not available yet",
-            GetName().c_str());
-  return nullptr;
+  return std::make_unique<Strategy_MaxShow>(*this);
 }
 
 namespace {
 
-enum class DefaultKind { kInt, kDouble, kYesNo, kText, kChar };
-struct DefaultSetting {
+enum class VwapDefaultKind { kInt, kDouble, kYesNo, kText, kChar };
+struct VwapDefaultSetting {
   const char *key;
-  DefaultKind kind;
+  VwapDefaultKind kind;
   double number;
 };
 
 // The VWAP kind's settings in the order they are applied.
-constexpr DefaultSetting kVwapDefaults[] = {
-    {"PercentMarketOnOpen", DefaultKind::kDouble, 0},
-    {"PercentOfAverageOpeningPrintMarketOnOpen", DefaultKind::kDouble, 0},
-    {"PercentMarketOnClose", DefaultKind::kDouble, 0},
-    {"OrderSize", DefaultKind::kInt, 100},
-    {"PercentGoAlong", DefaultKind::kDouble, 0},
-    {"DurationMinutes", DefaultKind::kDouble, 0},
-    {"StartTimeMinimum_HHMMSS", DefaultKind::kInt, 0},
-    {"QuantityMinimum", DefaultKind::kInt, 0},
-    {"QuantityMaximum", DefaultKind::kInt, 0},
-    {"PercentMaxShow", DefaultKind::kDouble, 0},
-    {"SharesMaxShow", DefaultKind::kInt, 0},
-    {"RandomizeQuantity", DefaultKind::kYesNo, 0},
-    {"Price_Mkt_Based_or_Pegged", DefaultKind::kInt, 0},
-    {"Price_BidAskLastMid", DefaultKind::kInt, 0},
-    {"Price_MoreOrLessAgressive", DefaultKind::kChar, 0},
-    {"Price_MoreOrLessAgressive_Cents", DefaultKind::kDouble, 0},
-    {"Price_MoreOrLessAgressive_Percent", DefaultKind::kDouble, 0},
-    {"DynamicAggressivenessAdjustment", DefaultKind::kYesNo, 0},
-    {"IgnoreQuantityOutsideLimitPrice", DefaultKind::kYesNo, 0},
-    {"IgnoreDownTickVolumeForShorts", DefaultKind::kYesNo, 0},
-    {"Convert2MktOrCxl_From", DefaultKind::kInt, 0},
-    {"Convert2MktOrCxl_To", DefaultKind::kInt, 0},
-    {"Convert2MktOrCxl_TooFarAway_cents", DefaultKind::kInt, 0},
-    {"Convert2MktOrCxl_CXL", DefaultKind::kYesNo, 0},
-    {"Convert2MktOrCxl_MKT", DefaultKind::kYesNo, 0},
-    {"ReloadAfterDelay_Low", DefaultKind::kInt, 0},
-    {"ReloadAfterDelay_High", DefaultKind::kInt, 0},
-    {"RandomizePriceCentsBelow", DefaultKind::kInt, -1},
-    {"StayWithinBidAsk", DefaultKind::kYesNo, 0},
-    {"TimeSlice", DefaultKind::kYesNo, 0},
-    {"TrackLizt", DefaultKind::kYesNo, 0},
-    {"IgnoreVolumeSpikes", DefaultKind::kYesNo, 0},
-    {"Benchmark", DefaultKind::kText, 0},
-    {"Destination", DefaultKind::kText, 0},
-    {"Destinations4RemovingLiquidity", DefaultKind::kText, 0},
-    {"MinDurationMinutes", DefaultKind::kInt, 0},
-    {"StrategyLogRequested", DefaultKind::kYesNo, 1},
-    {"BelieveTodaysVolume_Factor", DefaultKind::kDouble, 0},
-    {"SuperPeg_Discretion_cents", DefaultKind::kInt, 0},
-    {"SuperPeg_MaxShowQty", DefaultKind::kInt, 0},
-    {"SuperPeg_IgnoreQty", DefaultKind::kInt, 0},
-    {"MaxShowForSlaves", DefaultKind::kInt, 0},
-    {"PartialQuantityForMaster", DefaultKind::kInt, 0},
-    {"IgnoreMyVolumeForPercentGoAlong", DefaultKind::kYesNo, 0},
-    {"AvoidRemovingLiquidity", DefaultKind::kYesNo, 0},
-    {"IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent", DefaultKind::kDouble, 0},
-    {"IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent", DefaultKind::kDouble, 0},
-    {"MaxPercentOfMarketVolume", DefaultKind::kDouble, 0},
-    {"DynamicAggressivenessWeight", DefaultKind::kDouble, 0},
-    {"HiddenOrder", DefaultKind::kYesNo, 0},
-    {"IgnoreManualSlaves", DefaultKind::kYesNo, 0},
-    {"TriggerPrice", DefaultKind::kDouble, 0},
-    {"HostedStrategyStartupDelay", DefaultKind::kInt, 0},
-    {"IntoClose_Shares", DefaultKind::kInt, 0},
-    {"IntoClose_PercentOfOrder", DefaultKind::kDouble, 0},
-    {"IntoClose_PercentOfAuction", DefaultKind::kDouble, 0},
-    {"Scale_TierCount", DefaultKind::kInt, 0},
-    {"Scale_PriceIncrement", DefaultKind::kDouble, 0},
-    {"Scale_TierAllocMethod", DefaultKind::kInt, 0},
-    {"Scale_PriceRangePercent", DefaultKind::kDouble, 0},
-    {"UseOddLotSizes", DefaultKind::kYesNo, 0},
-    {"VolumeIncrementToIgnore", DefaultKind::kInt, -1},
+constexpr VwapDefaultSetting kVwapDefaults[] = {
+    {"PercentMarketOnOpen", VwapDefaultKind::kDouble, 0},
+    {"PercentOfAverageOpeningPrintMarketOnOpen", VwapDefaultKind::kDouble, 0},
+    {"PercentMarketOnClose", VwapDefaultKind::kDouble, 0},
+    {"OrderSize", VwapDefaultKind::kInt, 100},
+    {"PercentGoAlong", VwapDefaultKind::kDouble, 0},
+    {"DurationMinutes", VwapDefaultKind::kDouble, 0},
+    {"StartTimeMinimum_HHMMSS", VwapDefaultKind::kInt, 0},
+    {"QuantityMinimum", VwapDefaultKind::kInt, 0},
+    {"QuantityMaximum", VwapDefaultKind::kInt, 0},
+    {"PercentMaxShow", VwapDefaultKind::kDouble, 0},
+    {"SharesMaxShow", VwapDefaultKind::kInt, 0},
+    {"RandomizeQuantity", VwapDefaultKind::kYesNo, 0},
+    {"Price_Mkt_Based_or_Pegged", VwapDefaultKind::kInt, 0},
+    {"Price_BidAskLastMid", VwapDefaultKind::kInt, 0},
+    {"Price_MoreOrLessAgressive", VwapDefaultKind::kChar, 0},
+    {"Price_MoreOrLessAgressive_Cents", VwapDefaultKind::kDouble, 0},
+    {"Price_MoreOrLessAgressive_Percent", VwapDefaultKind::kDouble, 0},
+    {"DynamicAggressivenessAdjustment", VwapDefaultKind::kYesNo, 0},
+    {"IgnoreQuantityOutsideLimitPrice", VwapDefaultKind::kYesNo, 0},
+    {"IgnoreDownTickVolumeForShorts", VwapDefaultKind::kYesNo, 0},
+    {"Convert2MktOrCxl_From", VwapDefaultKind::kInt, 0},
+    {"Convert2MktOrCxl_To", VwapDefaultKind::kInt, 0},
+    {"Convert2MktOrCxl_TooFarAway_cents", VwapDefaultKind::kInt, 0},
+    {"Convert2MktOrCxl_CXL", VwapDefaultKind::kYesNo, 0},
+    {"Convert2MktOrCxl_MKT", VwapDefaultKind::kYesNo, 0},
+    {"ReloadAfterDelay_Low", VwapDefaultKind::kInt, 0},
+    {"ReloadAfterDelay_High", VwapDefaultKind::kInt, 0},
+    {"RandomizePriceCentsBelow", VwapDefaultKind::kInt, -1},
+    {"StayWithinBidAsk", VwapDefaultKind::kYesNo, 0},
+    {"TimeSlice", VwapDefaultKind::kYesNo, 0},
+    {"TrackLizt", VwapDefaultKind::kYesNo, 0},
+    {"IgnoreVolumeSpikes", VwapDefaultKind::kYesNo, 0},
+    {"Benchmark", VwapDefaultKind::kText, 0},
+    {"Destination", VwapDefaultKind::kText, 0},
+    {"Destinations4RemovingLiquidity", VwapDefaultKind::kText, 0},
+    {"MinDurationMinutes", VwapDefaultKind::kInt, 0},
+    {"StrategyLogRequested", VwapDefaultKind::kYesNo, 1},
+    {"BelieveTodaysVolume_Factor", VwapDefaultKind::kDouble, 0},
+    {"SuperPeg_Discretion_cents", VwapDefaultKind::kInt, 0},
+    {"SuperPeg_MaxShowQty", VwapDefaultKind::kInt, 0},
+    {"SuperPeg_IgnoreQty", VwapDefaultKind::kInt, 0},
+    {"MaxShowForSlaves", VwapDefaultKind::kInt, 0},
+    {"PartialQuantityForMaster", VwapDefaultKind::kInt, 0},
+    {"IgnoreMyVolumeForPercentGoAlong", VwapDefaultKind::kYesNo, 0},
+    {"AvoidRemovingLiquidity", VwapDefaultKind::kYesNo, 0},
+    {"IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent", VwapDefaultKind::kDouble, 0},
+    {"IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent", VwapDefaultKind::kDouble, 0},
+    {"MaxPercentOfMarketVolume", VwapDefaultKind::kDouble, 0},
+    {"DynamicAggressivenessWeight", VwapDefaultKind::kDouble, 0},
+    {"HiddenOrder", VwapDefaultKind::kYesNo, 0},
+    {"IgnoreManualSlaves", VwapDefaultKind::kYesNo, 0},
+    {"TriggerPrice", VwapDefaultKind::kDouble, 0},
+    {"HostedStrategyStartupDelay", VwapDefaultKind::kInt, 0},
+    {"IntoClose_Shares", VwapDefaultKind::kInt, 0},
+    {"IntoClose_PercentOfOrder", VwapDefaultKind::kDouble, 0},
+    {"IntoClose_PercentOfAuction", VwapDefaultKind::kDouble, 0},
+    {"Scale_TierCount", VwapDefaultKind::kInt, 0},
+    {"Scale_PriceIncrement", VwapDefaultKind::kDouble, 0},
+    {"Scale_TierAllocMethod", VwapDefaultKind::kInt, 0},
+    {"Scale_PriceRangePercent", VwapDefaultKind::kDouble, 0},
+    {"UseOddLotSizes", VwapDefaultKind::kYesNo, 0},
+    {"VolumeIncrementToIgnore", VwapDefaultKind::kInt, -1},
 };
 
 } // namespace
 
 StrategyTemplate_VWAP::StrategyTemplate_VWAP(StrategyTemplateManager *manager) : StrategyTemplate(manager) {
-  SetTextProperty(kNameKey, "Temp");
-  for (const DefaultSetting &setting : kVwapDefaults) {
+  SetTextProperty(kTemplateNameKey, "Temp");
+  for (const VwapDefaultSetting &setting : kVwapDefaults) {
     switch (setting.kind) {
-    case DefaultKind::kInt:
+    case VwapDefaultKind::kInt:
       SetIntProperty(setting.key, static_cast<int32_t>(setting.number));
       break;
-    case DefaultKind::kDouble:
+    case VwapDefaultKind::kDouble:
       SetDoubleProperty(setting.key, setting.number);
       break;
-    case DefaultKind::kYesNo:
+    case VwapDefaultKind::kYesNo:
       SetYesNoProperty(setting.key, setting.number != 0);
       break;
-    case DefaultKind::kText:
-    case DefaultKind::kChar:
+    case VwapDefaultKind::kText:
+    case VwapDefaultKind::kChar:
       // Empty is their none: the key is only created.
       m_Properties.GetProperty(setting.key);
       break;
@@ -553,12 +552,12 @@ void StrategyTemplateManager::NotifyTemplateSetChanged() {
 }
 
 int StrategyTemplateManager::LoadAllTemplates() {
-  CreateFolderPath(m_Folder);
-  const std::string folder = FolderWithSlash(m_Folder);
+  CreateTemplateFolderPath(m_Folder);
+  const std::string folder = TemplateFolderWithSlash(m_Folder);
   for (const plat::FindData &file : plat::FindFiles(folder + "*" + kTemplateExtension)) {
     if (file.is_directory)
       continue;
-    std::string name = ToUpperAscii(file.name).substr(0, kMaxTemplateName + 1);
+    std::string name = TemplateUpper(file.name).substr(0, kMaxTemplateName + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
       name.resize(dot);
@@ -582,7 +581,7 @@ int StrategyTemplateManager::LoadOneTemplate(const std::string &fileName) {
 }
 
 int StrategyTemplateManager::LoadOneTemplateQuietly(const std::string &fileName) {
-  const std::string path = FolderWithSlash(m_Folder) + fileName;
+  const std::string path = TemplateFolderWithSlash(m_Folder) + fileName;
   StrategyTemplate scratch(this);
   if (scratch.m_Properties.ReadFromFile(path) != 0)
     return -1;
@@ -608,12 +607,12 @@ int StrategyTemplateManager::LoadOneTemplateQuietly(const std::string &fileName)
 
 void StrategyTemplateManager::UpperCaseLoadedName(StrategyTemplate &strategyTemplate) {
   // A name edited by hand in lower case is still found by FindTemplate.
-  StrategyProperty &name = strategyTemplate.m_Properties.GetProperty(kNameKey);
-  name.Value = ToUpperAscii(name.Value);
+  StrategyProperty &name = strategyTemplate.m_Properties.GetProperty(kTemplateNameKey);
+  name.Value = TemplateUpper(name.Value);
 }
 
 StrategyTemplate *StrategyTemplateManager::FindTemplate(std::string_view name) {
-  const std::string wanted = ToUpperAscii(name.substr(0, kMaxNameInput));
+  const std::string wanted = TemplateUpper(name.substr(0, kTemplateMaxNameInput));
   for (const std::unique_ptr<StrategyTemplate> &each : m_Templates)
     if (each->GetName() == wanted)
       return each.get();
@@ -639,7 +638,7 @@ bool StrategyTemplateManager::AddTemplateQuietly(std::unique_ptr<StrategyTemplat
 }
 
 std::string StrategyTemplateManager::TemplatePath(StrategyTemplate &strategyTemplate) {
-  return FolderWithSlash(m_Folder) + strategyTemplate.GetName() + kTemplateExtension;
+  return TemplateFolderWithSlash(m_Folder) + strategyTemplate.GetName() + kTemplateExtension;
 }
 
 int StrategyTemplateManager::SaveTemplate(StrategyTemplate &strategyTemplate) {
@@ -650,7 +649,7 @@ int StrategyTemplateManager::SaveTemplate(StrategyTemplate &strategyTemplate) {
               "StrategyTemplateManager::SaveTemplate() name '%s' cannot name a template file: not saved", name.c_str());
     return -1;
   }
-  CreateFolderPath(m_Folder);
+  CreateTemplateFolderPath(m_Folder);
   return strategyTemplate.m_Properties.WriteToFile(TemplatePath(strategyTemplate));
 }
 

@@ -7,10 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/testing/FakeStrategyHost.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "platform/core/Types.h"
+#include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
 
@@ -302,6 +306,15 @@ TEST(StrategyTemplateTest, SetNameRefusesNamesThatCannotNameTheFile) {
   EXPECT_TRUE(trace.Has("StrategyTemplate::SetName(\"../X\") refused"));
 }
 
+TEST(StrategyTemplateTest, VwapBuildsNoStrategyYet) {
+  const dov::ScopedTraceLines trace;
+  StrategyTemplate_VWAP t(nullptr);
+  EXPECT_EQ(t.CreateStrategy(), nullptr);
+  EXPECT_TRUE(trace.Has("StrategyTemplate_VWAP::CreateStrategy() template 'TEMP'"));
+  StrategyTemplate base(nullptr);
+  EXPECT_EQ(base.CreateStrategy(), nullptr);
+}
+
 // --- the manager
 
 class StrategyTemplateManagerTest : public ::testing::Test {
@@ -497,6 +510,53 @@ TEST_F(StrategyTemplateManagerTest, RemoveTakesTheTemplateOutAndDeletesItsFile) 
   taken->m_Properties.GetProperty("$$Name").Value = "../victim";
   EXPECT_EQ(manager->RemoveAndDeleteFile(*taken, nullptr), static_cast<int>(plat::kErrorInvalidParameter));
   EXPECT_TRUE(plat::FileExists(m_env.File("victim.StrategyTemplate")));
+}
+
+// Every change of the set of templates refills the station's strategy lists
+// once; a load of many files is one change.
+TEST_F(StrategyTemplateManagerTest, TemplateSetChangesAreAnnouncedOnce) {
+  plat::ManualLoop loop(m_env.clock);
+  plat::SetLoop(&loop);
+  FakeStrategyHost host;
+  host.programFolder = m_env.path() + "/";
+  StrategyManager strategies(host);
+  StrategyTemplateManager manager(&strategies, Folder());
+  WriteTemplateFile("A.StrategyTemplate", "$$Name=A\r\n$ClassName=MaxShow\r\n");
+  WriteTemplateFile("B.StrategyTemplate", "$$Name=B\r\n$ClassName=VWAP\r\n");
+  ASSERT_EQ(manager.LoadAllTemplates(), 0);
+  EXPECT_EQ(host.templateSetChanges, 1);
+
+  auto added = std::make_unique<StrategyTemplate_MaxShow>(&manager);
+  StrategyTemplate &c = *added;
+  manager.AddTemplate(std::move(added));
+  EXPECT_EQ(host.templateSetChanges, 2);
+  manager.AddTemplate(std::unique_ptr<StrategyTemplate>(&c)); // ours already: no change
+  EXPECT_EQ(host.templateSetChanges, 2);
+
+  std::unique_ptr<StrategyTemplate> taken;
+  manager.RemoveAndDeleteFile(*manager.FindTemplate("A"), &taken);
+  EXPECT_EQ(host.templateSetChanges, 3);
+  manager.SetHideAwayBranchStrategies(true);
+  EXPECT_EQ(host.templateSetChanges, 4);
+  // Saving changes no list.
+  manager.SaveTemplate(c);
+  EXPECT_EQ(host.templateSetChanges, 4);
+}
+
+TEST_F(StrategyTemplateManagerTest, MaxShowTemplateBuildsARegisteredMaxShowStrategy) {
+  plat::ManualLoop loop(m_env.clock);
+  plat::SetLoop(&loop);
+  FakeStrategyHost host;
+  host.programFolder = m_env.path() + "/";
+  StrategyManager strategies(host);
+  StrategyTemplateManager manager(&strategies, Folder());
+  StrategyTemplate_MaxShow maxShow(&manager);
+  ASSERT_TRUE(maxShow.SetName("SHOW"));
+  std::unique_ptr<Strategy> strategy = maxShow.CreateStrategy();
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_EQ(strategy->GetStrategyType(), 2);
+  EXPECT_EQ(strategy->m_TemplateName, "SHOW");
+  EXPECT_EQ(strategies.GetStrategies(), std::vector<Strategy *>{strategy.get()});
 }
 
 } // namespace
