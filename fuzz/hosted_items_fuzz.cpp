@@ -31,9 +31,11 @@ struct HostedItemsStation {
     plat::SetLoop(&loop);
     host.nasdaq = {"MSFT"};
     manager = std::make_unique<qel::StrategyManager>(host);
-    templates = std::make_unique<qel::StrategyTemplateManager>(manager.get(), std::string(folder) + "/StrategyTemplates/");
+    templates =
+        std::make_unique<qel::StrategyTemplateManager>(manager.get(), std::string(folder) + "/StrategyTemplates/");
     manager->SetTemplateManager(templates.get());
-    for (const char *name : {"Host_Fast", "Host_Fast_Passive", "Host_Go-Along_2", "Host_10Percent", "Host_at_VeryAggressive"}) {
+    for (const char *name :
+         {"Host_Fast", "Host_Fast_Passive", "Host_Go-Along_2", "Host_10Percent", "Host_at_VeryAggressive"}) {
       auto made = std::make_unique<qel::StrategyTemplate_VWAP>(templates.get());
       made->SetName(name);
       templates->AddTemplate(std::move(made));

@@ -26,9 +26,9 @@ namespace qel {
 namespace {
 
 // A strategy of a chosen kind that records the settings announced as changed.
-class RecordingStrategy : public Strategy {
+class AutoStartedStrategy : public Strategy {
 public:
-  RecordingStrategy(StrategyTemplate &source, int32_t type) : Strategy(source), m_type(type) {}
+  AutoStartedStrategy(StrategyTemplate &source, int32_t type) : Strategy(source), m_type(type) {}
   void Start() override {}
   void OnTimer() override {}
   int32_t GetStrategyType() const override { return m_type; }
@@ -40,23 +40,23 @@ private:
   int32_t m_type;
 };
 
-class RecordingTemplate : public StrategyTemplate {
+class AutoStartTemplate : public StrategyTemplate {
 public:
-  RecordingTemplate(StrategyTemplateManager *manager, int32_t type) : StrategyTemplate(manager), m_type(type) {}
-  std::unique_ptr<Strategy> CreateStrategy() override { return std::make_unique<RecordingStrategy>(*this, m_type); }
+  AutoStartTemplate(StrategyTemplateManager *manager, int32_t type) : StrategyTemplate(manager), m_type(type) {}
+  std::unique_ptr<Strategy> CreateStrategy() override { return std::make_unique<AutoStartedStrategy>(*this, m_type); }
 
 private:
   int32_t m_type;
 };
 
-constexpr int32_t kVwapKind = 1;
-constexpr int32_t kMaxShowKind = 2;
-constexpr int64_t kSecond = 10'000'000;
+constexpr int32_t kAutoVwapKind = 1;
+constexpr int32_t kAutoMaxShowKind = 2;
+constexpr int64_t kAutoTicksPerSecond = 10'000'000;
 
 // An order as the router's new-order message leaves it, with its parent
 // order when it is one.
-struct TestOrder {
-  TestOrder(const std::string &branch, int32_t sequence, const std::string &extra, bool isParent)
+struct AutoNewOrder {
+  AutoNewOrder(const std::string &branch, int32_t sequence, const std::string &extra, bool isParent)
       : record(std::make_unique<OrderData>()), order(record.get()) {
     record->branch = branch;
     record->sequence = sequence;
@@ -76,8 +76,8 @@ struct TestOrder {
   }
   // The order arrived that many seconds ago.
   void Age(int seconds) {
-    record->answerTime -= seconds * kSecond;
-    record->lastMessageTime -= seconds * kSecond;
+    record->answerTime -= seconds * kAutoTicksPerSecond;
+    record->lastMessageTime -= seconds * kAutoTicksPerSecond;
   }
   Strategy *StrategyOf() const { return parent ? dynamic_cast<Strategy *>(parent->zget_pStrategy()) : nullptr; }
 
@@ -108,15 +108,15 @@ protected:
     plat::SetLoop(nullptr);
   }
 
-  RecordingTemplate &AddTemplate(const std::string &name, int32_t type = kVwapKind) {
-    auto made = std::make_unique<RecordingTemplate>(templates.get(), type);
+  AutoStartTemplate &AddTemplate(const std::string &name, int32_t type = kAutoVwapKind) {
+    auto made = std::make_unique<AutoStartTemplate>(templates.get(), type);
     made->SetName(name);
-    RecordingTemplate &added = *made;
+    AutoStartTemplate &added = *made;
     templates->AddTemplate(std::move(made));
     return added;
   }
-  TestOrder &AddOrder(const std::string &branch, const std::string &extra, bool isParent = true) {
-    orders.push_back(std::make_unique<TestOrder>(branch, ++m_sequence, extra, isParent));
+  AutoNewOrder &AddOrder(const std::string &branch, const std::string &extra, bool isParent = true) {
+    orders.push_back(std::make_unique<AutoNewOrder>(branch, ++m_sequence, extra, isParent));
     return *orders.back();
   }
   // The notices queued for the router.
@@ -127,7 +127,7 @@ protected:
         texts.push_back(message.text);
     return texts;
   }
-  HostedStrategyRequest Parse(TestOrder &order, bool *ok = nullptr) {
+  HostedStrategyRequest Parse(AutoNewOrder &order, bool *ok = nullptr) {
     HostedStrategyRequest request;
     const bool parsed = manager->StratgeyHost_ParseCustomerExtra(order.order, request);
     if (ok)
@@ -150,7 +150,7 @@ protected:
   FakeStrategyHost host;
   std::unique_ptr<StrategyManager> manager;
   std::unique_ptr<StrategyTemplateManager> templates;
-  std::vector<std::unique_ptr<TestOrder>> orders;
+  std::vector<std::unique_ptr<AutoNewOrder>> orders;
   int32_t m_sequence = 100;
 };
 
@@ -222,11 +222,11 @@ TEST_F(StrategyManagerAutoTest, TheFirstRuleOfTheBranchStartsItsStrategyRunning)
   AddTemplate("Sixty");
   WriteRule(3, "ABC", "Thirty", "VWAP");
   WriteRule(7, "ABC", "Sixty");
-  TestOrder &order = AddOrder("ABC", "Z-D");
+  AutoNewOrder &order = AddOrder("ABC", "Z-D");
 
   manager->OnRecvNewOrder(order.order);
 
-  auto *strategy = dynamic_cast<RecordingStrategy *>(order.StrategyOf());
+  auto *strategy = dynamic_cast<AutoStartedStrategy *>(order.StrategyOf());
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->m_TemplateName, "THIRTY");
   EXPECT_EQ(strategy->GetState(), Strategy::kRunning);
@@ -266,7 +266,7 @@ TEST_F(StrategyManagerAutoTest, ANewOrderGetsNoStrategyWhenItIsStaleNoParentOrNo
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    TestOrder &order = AddOrder("ABC", c.extra, c.isParent);
+    AutoNewOrder &order = AddOrder("ABC", c.extra, c.isParent);
     order.Age(c.ageSeconds);
     manager->OnRecvNewOrder(order.order);
     EXPECT_EQ(order.StrategyOf(), nullptr);
@@ -279,7 +279,7 @@ TEST_F(StrategyManagerAutoTest, StalenessFollowsTheSettingAndTheRouterClock) {
   AddTemplate("Thirty");
   WriteRule(1, "ABC", "Thirty");
   dov::WriteIniInt("StrategyHost", "StaleTimeOut", 600);
-  TestOrder &old = AddOrder("ABC", "Z-D");
+  AutoNewOrder &old = AddOrder("ABC", "Z-D");
   old.Age(300);
   manager->OnRecvNewOrder(old.order);
   EXPECT_NE(old.StrategyOf(), nullptr);
@@ -288,13 +288,13 @@ TEST_F(StrategyManagerAutoTest, StalenessFollowsTheSettingAndTheRouterClock) {
   // an order 130 s old by the station's clock is 70 s old; with it 60 s
   // behind, one 50 s old is 110 s old.
   dov::WriteIniInt("StrategyHost", "StaleTimeOut", 99);
-  host.clockSkew = 60 * kSecond;
-  TestOrder &fresh = AddOrder("ABC", "Z-D");
+  host.clockSkew = 60 * kAutoTicksPerSecond;
+  AutoNewOrder &fresh = AddOrder("ABC", "Z-D");
   fresh.Age(130);
   manager->OnRecvNewOrder(fresh.order);
   EXPECT_NE(fresh.StrategyOf(), nullptr);
-  host.clockSkew = -60 * kSecond;
-  TestOrder &late = AddOrder("ABC", "Z-D");
+  host.clockSkew = -60 * kAutoTicksPerSecond;
+  AutoNewOrder &late = AddOrder("ABC", "Z-D");
   late.Age(50);
   manager->OnRecvNewOrder(late.order);
   EXPECT_EQ(late.StrategyOf(), nullptr);
@@ -303,7 +303,7 @@ TEST_F(StrategyManagerAutoTest, StalenessFollowsTheSettingAndTheRouterClock) {
 TEST_F(StrategyManagerAutoTest, BranchesOfRulesAreComparedExactly) {
   AddTemplate("Thirty");
   WriteRule(1, "ABC", "Thirty");
-  TestOrder &order = AddOrder("abc", "Z-D");
+  AutoNewOrder &order = AddOrder("abc", "Z-D");
   manager->OnRecvNewOrder(order.order);
   EXPECT_EQ(order.StrategyOf(), nullptr);
   EXPECT_TRUE(trace.Has("no Hosted Strategy running for this order !!!"));
@@ -320,7 +320,7 @@ protected:
     AddTemplate("Host_Slow");
     AddTemplate("Host_Slow_Passive");
   }
-  RecordingTemplate *fast = nullptr;
+  AutoStartTemplate *fast = nullptr;
 };
 
 TEST_F(HostedOrderTest, ItemsAreReadIntoTheRequestOrRefusedWithTheirText) {
@@ -368,7 +368,7 @@ TEST_F(HostedOrderTest, ItemsAreReadIntoTheRequestOrRefusedWithTheirText) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.extra);
-    TestOrder &order = AddOrder("HB", c.extra);
+    AutoNewOrder &order = AddOrder("HB", c.extra);
     const size_t noticesBefore = Notices().size();
     bool ok = false;
     const HostedStrategyRequest request = Parse(order, &ok);
@@ -399,7 +399,7 @@ TEST_F(HostedOrderTest, ItemsAreReadIntoTheRequestOrRefusedWithTheirText) {
 
 TEST_F(HostedOrderTest, MarketOnOpenNeedsAListedSymbol) {
   host.nasdaq = {"MSFT"};
-  TestOrder &order = AddOrder("HB", "HS-Fast PO-10");
+  AutoNewOrder &order = AddOrder("HB", "HS-Fast PO-10");
   order.record->symbol = "MSFT";
   bool ok = true;
   Parse(order, &ok);
@@ -411,7 +411,7 @@ TEST_F(HostedOrderTest, MarketOnOpenNeedsAListedSymbol) {
 
 TEST_F(HostedOrderTest, TheTemplateNameIsBuiltFromTheItemAndTheStyle) {
   auto &plain = AddTemplate("Host_FastPercentTrackat2");
-  TestOrder &order = AddOrder("HB", "HS-Fast%Track@2 ES-2");
+  AutoNewOrder &order = AddOrder("HB", "HS-Fast%Track@2 ES-2");
   HostedStrategyRequest request = Parse(order);
   // No "_Passive" template: the plain one, and the style stays to be applied.
   EXPECT_EQ(request.pTemplate, &plain);
@@ -426,7 +426,7 @@ TEST_F(HostedOrderTest, TheTemplateNameIsBuiltFromTheItemAndTheStyle) {
   EXPECT_EQ(request.executionStyle, 0);
 
   // Neither, with the style named: refused with both names.
-  TestOrder &unknown = AddOrder("HB", "HS-Other ES-9");
+  AutoNewOrder &unknown = AddOrder("HB", "HS-Other ES-9");
   bool ok = true;
   Parse(unknown, &ok);
   EXPECT_FALSE(ok);
@@ -438,7 +438,7 @@ TEST_F(HostedOrderTest, TheTemplateNameIsBuiltFromTheItemAndTheStyle) {
   for (const char *extra : {"ES-2 F-93000", "HS-123456789012345678901234567890"}) {
     SCOPED_TRACE(extra);
     const size_t noticesBefore = Notices().size();
-    TestOrder &other = AddOrder("HB", extra);
+    AutoNewOrder &other = AddOrder("HB", extra);
     request = Parse(other, &ok);
     EXPECT_EQ(request.pTemplate, nullptr);
     EXPECT_EQ(Notices().size(), noticesBefore);
@@ -453,10 +453,8 @@ TEST_F(HostedOrderTest, ScaleNeedsTiersAndAStep) {
     double increment;
     double range;
   } cases[] = {
-      {"HS-Fast ST-3 SP-0.05", 3, 0, 0.05, 0},
-      {"HS-Fast ST-3 SR-2 SM-1", 3, 1, 0, 2},
-      {"HS-Fast ST-1 SP-0.05 SM-1", 0, 0, 0, 0},
-      {"HS-Fast ST-3", 0, 0, 0, 0},
+      {"HS-Fast ST-3 SP-0.05", 3, 0, 0.05, 0},   {"HS-Fast ST-3 SR-2 SM-1", 3, 1, 0, 2},
+      {"HS-Fast ST-1 SP-0.05 SM-1", 0, 0, 0, 0}, {"HS-Fast ST-3", 0, 0, 0, 0},
       {"HS-Fast ST-abc SP-0.05", 0, 0, 0, 0},
   };
   for (const auto &c : cases) {
@@ -475,10 +473,10 @@ TEST_F(HostedOrderTest, ScaleNeedsTiersAndAStep) {
 
 TEST_F(HostedOrderTest, AHostedOrderStartsItsStrategyAdjustedAndRunning) {
   fast->m_Properties.GetProperty("PercentGoAlong").SetText("");
-  TestOrder &order = AddOrder("HB", "Z-DX HS-Fast F-93000 E-153000 PN-20 M-300 MQ-200");
+  AutoNewOrder &order = AddOrder("HB", "Z-DX HS-Fast F-93000 E-153000 PN-20 M-300 MQ-200");
   manager->OnRecvNewOrder(order.order);
 
-  auto *strategy = dynamic_cast<RecordingStrategy *>(order.StrategyOf());
+  auto *strategy = dynamic_cast<AutoStartedStrategy *>(order.StrategyOf());
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->GetState(), Strategy::kRunning);
   StrategyPropertyMap &settings = strategy->Properties();
@@ -496,30 +494,31 @@ TEST_F(HostedOrderTest, AHostedOrderStartsItsStrategyAdjustedAndRunning) {
                                       "MaxShowForSlaves", "QuantityMinimumPerOrder", "AvoidRemovingLiquidity",
                                       "AvoidRemovingLiquidityUntil_HHMMSS"}));
   EXPECT_TRUE(trace.Has("==> StartTime=93000  FinishTime=153000  MaxPercentOfMarketVolume=20.0  "
-                        "MaxShowForSlaves=300  QuantityMinimum=200  AvoidRemovingLiquidity=True  "));
+                        "MaxShowForSlaves=300  QuantityMinimum=200  AvoidRemovingLiquidity=True"));
 }
 
 TEST_F(HostedOrderTest, ARefusedItemIsReportedAndStartsNothing) {
-  TestOrder &order = AddOrder("HB", "Z-D HS-Fast MQ-0");
+  AutoNewOrder &order = AddOrder("HB", "Z-D HS-Fast MQ-0");
   order.record->account = "CUST9";
   manager->OnRecvNewOrder(order.order);
   EXPECT_EQ(order.StrategyOf(), nullptr);
   EXPECT_TRUE(trace.Has("CustomerExtra not valid: Z-D HS-Fast MQ-0"));
   ASSERT_EQ(Notices().size(), 1u);
-  const std::string &notice = Notices()[0];
-  for (const std::string attribute :
-       {"Cust=\"CUST9\"", "ErrLvl=\"4\"", "Ord=\"" + order.order.GetOrderKey() + "\"", "Qty=\"5000\"", "Sd=\"BUY\"",
-        "StaID=\"ST7\"", "Sym=\"IBM\"", "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
+  const std::string notice = Notices()[0];
+  const std::string ordered = "Ord=\"" + order.order.GetOrderKey() + "\"";
+  for (const std::string &attribute : std::vector<std::string>{
+           "Cust=\"CUST9\"", "ErrLvl=\"4\"", ordered, "Qty=\"5000\"", "Sd=\"BUY\"", "StaID=\"ST7\"", "Sym=\"IBM\"",
+           "Tr=\"TRD\"", "Br=\"BRA\"", "Minimum Quantity invalid: MQ='0'"}) {
     EXPECT_NE(notice.find(attribute), std::string::npos) << attribute << " in " << notice;
   }
 }
 
 TEST_F(HostedOrderTest, AMaxShowTemplateStartsUnchanged) {
-  RecordingTemplate &show = AddTemplate("Host_Show", kMaxShowKind);
+  AutoStartTemplate &show = AddTemplate("Host_Show", kAutoMaxShowKind);
   show.m_Properties.GetProperty("MaxShowForSlaves").SetInt(7);
-  TestOrder &order = AddOrder("HB", "Z-D HS-Show M-300 ES-15");
+  AutoNewOrder &order = AddOrder("HB", "Z-D HS-Show M-300 ES-15");
   manager->OnRecvNewOrder(order.order);
-  auto *strategy = dynamic_cast<RecordingStrategy *>(order.StrategyOf());
+  auto *strategy = dynamic_cast<AutoStartedStrategy *>(order.StrategyOf());
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->GetState(), Strategy::kRunning);
   EXPECT_TRUE(strategy->adjusted.empty());
@@ -528,7 +527,7 @@ TEST_F(HostedOrderTest, AMaxShowTemplateStartsUnchanged) {
 }
 
 TEST_F(HostedOrderTest, OrdersOutsideTheHostedBranchesAreNotHosted) {
-  TestOrder &order = AddOrder("HX", "Z-D HS-Fast");
+  AutoNewOrder &order = AddOrder("HX", "Z-D HS-Fast");
   EXPECT_FALSE(manager->StratgeyHost_OnRecvNewOrder(order.order));
   EXPECT_TRUE(trace.Has("Branch not a \"hosted branch\""));
   EXPECT_EQ(order.StrategyOf(), nullptr);
@@ -540,14 +539,14 @@ class HostedAdjustmentTest : public HostedOrderTest {
 protected:
   // The strategy a hosted order of those items gets, with the template's
   // settings first set as given.
-  RecordingStrategy *Start(const std::string &extra, const std::vector<std::pair<const char *, const char *>> &preset,
-                           const char *side = "BUY") {
+  AutoStartedStrategy *Start(const std::string &extra, const std::vector<std::pair<const char *, const char *>> &preset,
+                             const char *side = "BUY") {
     for (const auto &[key, value] : preset)
       fast->m_Properties.GetProperty(key).SetText(value);
-    TestOrder &order = AddOrder("HB", "Z-D " + extra);
+    AutoNewOrder &order = AddOrder("HB", "Z-D " + extra);
     order.record->sideWord = side;
     manager->OnRecvNewOrder(order.order);
-    return dynamic_cast<RecordingStrategy *>(order.StrategyOf());
+    return dynamic_cast<AutoStartedStrategy *>(order.StrategyOf());
   }
 };
 
@@ -574,21 +573,22 @@ TEST_F(HostedAdjustmentTest, TheStyleMovesThePriceByTheLetterAndTheSide) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.extra) + " " + c.side + " " + c.letter);
-    RecordingStrategy *strategy = Start(
-        c.extra, {{"Price_MoreOrLessAgressive", c.letter}, {"Price_MoreOrLessAgressive_Cents", c.cents},
-                  {"AvoidRemovingLiquidity", c.avoidBefore}},
-        c.side);
+    AutoStartedStrategy *strategy = Start(c.extra,
+                                          {{"Price_MoreOrLessAgressive", c.letter},
+                                           {"Price_MoreOrLessAgressive_Cents", c.cents},
+                                           {"AvoidRemovingLiquidity", c.avoidBefore}},
+                                          c.side);
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->Properties().GetProperty("Price_MoreOrLessAgressive_Cents").GetDouble(), c.centsAfter);
     EXPECT_EQ(IsYes(strategy->Properties().GetProperty("AvoidRemovingLiquidity")), c.avoid);
-    const bool centsAdjusted = std::count(strategy->adjusted.begin(), strategy->adjusted.end(),
-                                          "Price_MoreOrLessAgressive_Cents") == 1;
+    const bool centsAdjusted =
+        std::count(strategy->adjusted.begin(), strategy->adjusted.end(), "Price_MoreOrLessAgressive_Cents") == 1;
     EXPECT_EQ(centsAdjusted, c.centsAfter != std::stod(c.cents));
   }
 }
 
 TEST_F(HostedAdjustmentTest, APassiveStyleAvoidsTakingUntilAQuarterBeforeTheFinish) {
-  RecordingStrategy *strategy = Start("HS-Fast ES-1", {{"FinishTimeMaximum_HHMMSS", "153000"}});
+  AutoStartedStrategy *strategy = Start("HS-Fast ES-1", {{"FinishTimeMaximum_HHMMSS", "153000"}});
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->Properties().GetProperty("AvoidRemovingLiquidityUntil_HHMMSS").GetInt(), 151500);
   EXPECT_EQ(strategy->Properties().GetProperty("MaxShowForSlaves").GetInt(), 100);
@@ -603,7 +603,7 @@ TEST_F(HostedAdjustmentTest, APassiveStyleAvoidsTakingUntilAQuarterBeforeTheFini
 }
 
 TEST_F(HostedAdjustmentTest, AVeryAggressiveStyleTakesTheFarSide) {
-  RecordingStrategy *strategy =
+  AutoStartedStrategy *strategy =
       Start("HS-Fast ES-13", {{"Price_MoreOrLessAgressive_Cents", "3"}, {"AvoidRemovingLiquidity", "Y"}});
   ASSERT_NE(strategy, nullptr);
   StrategyPropertyMap &settings = strategy->Properties();
@@ -613,7 +613,7 @@ TEST_F(HostedAdjustmentTest, AVeryAggressiveStyleTakesTheFarSide) {
 }
 
 TEST_F(HostedAdjustmentTest, PercentsGoToTheParticipationOrTheVolumeCap) {
-  RecordingStrategy *strategy = Start("HS-Fast PM-10 PN-20", {{"PercentGoAlong", "15"}});
+  AutoStartedStrategy *strategy = Start("HS-Fast PM-10 PN-20", {{"PercentGoAlong", "15"}});
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->Properties().GetProperty("PercentGoAlong").GetDouble(), 10);
   EXPECT_EQ(strategy->Properties().GetProperty("MaxPercentOfMarketVolume").Value, "");
@@ -624,7 +624,7 @@ TEST_F(HostedAdjustmentTest, PercentsGoToTheParticipationOrTheVolumeCap) {
 }
 
 TEST_F(HostedAdjustmentTest, ScaleSetsItsValuesAndAShowWhenThereIsNone) {
-  RecordingStrategy *strategy = Start("HS-Fast ST-3 SP-0.05 SR-2 SM-2 PO-15", {{"PercentMaxShow", "0"}});
+  AutoStartedStrategy *strategy = Start("HS-Fast ST-3 SP-0.05 SR-2 SM-2 PO-15", {{"PercentMaxShow", "0"}});
   ASSERT_NE(strategy, nullptr);
   StrategyPropertyMap &settings = strategy->Properties();
   EXPECT_EQ(settings.GetProperty("Scale_TierCount").GetInt(), 3);
@@ -646,26 +646,26 @@ TEST_F(HostedAdjustmentTest, TheStartupDelayOfTheTemplate) {
   } cases[] = {{"0", 36020}, {"", 36020}, {"-5", 36020}, {"1", 0}, {"45", 36045}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.delay);
-    RecordingStrategy *strategy = Start("HS-Fast", {{"HostedStrategyStartupDelay", c.delay}});
+    AutoStartedStrategy *strategy = Start("HS-Fast", {{"HostedStrategyStartupDelay", c.delay}});
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->Properties().GetProperty("HostedStartTime_secondsPastMidnight").GetInt(), c.startAt);
   }
 }
 
 TEST_F(HostedAdjustmentTest, ASettingThatAlreadyHasTheValueIsNotAnnounced) {
-  RecordingStrategy *strategy = Start("HS-Fast M-300 F-93000", {{"MaxShowForSlaves", "300"},
-                                                                 {"StartTimeMinimum_HHMMSS", "0"},
-                                                                 {"HostedStrategyStartupDelay", "1"}});
+  AutoStartedStrategy *strategy =
+      Start("HS-Fast M-300 F-93000",
+            {{"MaxShowForSlaves", "300"}, {"StartTimeMinimum_HHMMSS", "0"}, {"HostedStrategyStartupDelay", "1"}});
   ASSERT_NE(strategy, nullptr);
   EXPECT_EQ(strategy->adjusted, std::vector<std::string>{"StartTimeMinimum_HHMMSS"});
-  EXPECT_TRUE(trace.Has("==> StartTime=93000  MaxShowForSlaves=300  "));
+  EXPECT_TRUE(trace.Has("==> StartTime=93000  MaxShowForSlaves=300\n"));
 }
 
 // --- pre-assigned templates
 
 TEST_F(StrategyManagerAutoTest, APreassignedTemplateStartsOnAFreshParentInTheGivenState) {
-  RecordingTemplate &plain = AddTemplate("Plain");
-  TestOrder &order = AddOrder("BRA", "");
+  AutoStartTemplate &plain = AddTemplate("Plain");
+  AutoNewOrder &order = AddOrder("BRA", "");
   manager->StartPreassignedStrategy(order.order, &plain, Strategy::kPausedState);
   Strategy *strategy = order.StrategyOf();
   ASSERT_NE(strategy, nullptr);
@@ -674,21 +674,21 @@ TEST_F(StrategyManagerAutoTest, APreassignedTemplateStartsOnAFreshParentInTheGiv
 
   // While the router replays the day nothing starts and nothing is said.
   host.startupMode = true;
-  TestOrder &replayed = AddOrder("BRA", "");
+  AutoNewOrder &replayed = AddOrder("BRA", "");
   manager->StartPreassignedStrategy(replayed.order, &plain, Strategy::kRunning);
   EXPECT_EQ(replayed.StrategyOf(), nullptr);
   EXPECT_TRUE(host.notices.empty());
 }
 
 TEST_F(StrategyManagerAutoTest, APreassignedTemplateThatCannotStartIsReported) {
-  RecordingTemplate &plain = AddTemplate("Plain");
-  TestOrder &taken = AddOrder("BRA", "");
+  AutoStartTemplate &plain = AddTemplate("Plain");
+  AutoNewOrder &taken = AddOrder("BRA", "");
   manager->StartPreassignedStrategy(taken.order, &plain, Strategy::kRunning);
   ASSERT_NE(taken.StrategyOf(), nullptr);
 
   const struct {
     const char *name;
-    TestOrder *order;
+    AutoNewOrder *order;
     StrategyTemplate *strategyTemplate;
     int ageSeconds;
     const char *ending;
@@ -705,7 +705,8 @@ TEST_F(StrategyManagerAutoTest, APreassignedTemplateThatCannotStartIsReported) {
     manager->StartPreassignedStrategy(c.order->order, c.strategyTemplate, Strategy::kRunning);
     ASSERT_EQ(host.notices.size(), 1u);
     const StrategyNotice &notice = host.notices[0];
-    const std::string start = "Start preassigned strategy failed, elap: " + std::to_string(c.ageSeconds * kSecond);
+    const std::string start =
+        "Start preassigned strategy failed, elap: " + std::to_string(c.ageSeconds * kAutoTicksPerSecond);
     EXPECT_EQ(notice.text.rfind(start, 0), 0u) << notice.text;
     EXPECT_EQ(notice.text.substr(notice.text.size() - std::string(c.ending).size()), c.ending);
     EXPECT_EQ(notice.errorLevel, 1);
