@@ -28,7 +28,6 @@
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
-#include "app/tools/strategy/Strategy_MaxShow.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
 #include "tests/day/DayQuotes.h"
@@ -109,10 +108,12 @@ protected:
     return arrived ? order->GetMasterOrder() : nullptr;
   }
 
-  // Starts a Max Show strategy of the template on the parent, as the
-  // blotter's apply does: owned by the manager, bound to the parent, Running.
+  // Starts a strategy of the template on the parent, as the blotter's apply
+  // does: owned by the manager, bound to the parent, Running.
   qel::Strategy *Start(qel::StrategyTemplate &source, qel::MasterOrder &parent) {
-    std::unique_ptr<qel::Strategy> made = std::make_unique<qel::Strategy_MaxShow>(source);
+    std::unique_ptr<qel::Strategy> made = source.CreateStrategy();
+    if (!made)
+      return nullptr;
     qel::Strategy *strategy = Manager()->Adopt(std::move(made));
     parent.AddStrategy(*strategy);
     strategy->AssignMasterOrder(parent);
@@ -190,17 +191,17 @@ TEST_F(StrategyFrameworkTest, MaxShowFixedShowReloadsAfterFillsUntilTheParentIsD
 
   // Every child filled as it comes: the parent's quantities follow the
   // router's fills and the strategy ends with the parent.
-  for (int round = 0; round < 20 && parent->GetExecutedQuantity() < 1000; ++round) {
+  int32_t filled = parent->GetExecutedQuantity();
+  for (int round = 0; round < 20 && filled < 1000; ++round) {
     const std::vector<qel::SlaveOrder *> working = Working(*parent);
-    ASSERT_FALSE(working.empty()) << "executed " << parent->GetExecutedQuantity();
-    for (qel::SlaveOrder *child : working)
-      ASSERT_TRUE(Fill(*child, child->GetLeavesQuantity(), 20.0));
-    const int32_t before = parent->GetExecutedQuantity();
+    ASSERT_FALSE(working.empty()) << "executed " << filled;
+    for (qel::SlaveOrder *child : working) {
+      ASSERT_TRUE(Fill(*child, child->GetLeavesQuantity(), 20.0)) << child->GetName();
+      filled += child->GetLeavesQuantity();
+    }
+    // Every fill of the round applied, and the reload out, before the next.
     ASSERT_TRUE(m_station.RunUntil(
-        [&] {
-          return parent->GetExecutedQuantity() > before &&
-                 (parent->GetExecutedQuantity() == 1000 || !Working(*parent).empty());
-        },
+        [&] { return parent->GetExecutedQuantity() == filled && (filled == 1000 || !Working(*parent).empty()); },
         30'000));
   }
   EXPECT_EQ(parent->GetExecutedQuantity(), 1000);
