@@ -23,6 +23,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
@@ -39,6 +40,16 @@ namespace {
 
 constexpr const char *kDay = "20260105"; // a Monday in winter: New York is UTC-5
 constexpr int64_t kHourMs = 3600 * 1000;
+
+// A template named on an order the station sent, as the send path files it.
+class NamedTemplate final : public qel::PreassignedStrategy {
+public:
+  explicit NamedTemplate(std::string name) : m_name(std::move(name)) {}
+  std::string GetName() const override { return m_name; }
+
+private:
+  std::string m_name;
+};
 
 class StrategyFrameworkTest : public ::testing::Test {
 protected:
@@ -93,11 +104,14 @@ protected:
     char sent[32];
     std::snprintf(sent, sizeof sent, "20260105-%02d:%02d:%02d", static_cast<int>(utcSeconds / 3600),
                   static_cast<int>(utcSeconds / 60 % 60), static_cast<int>(utcSeconds % 60));
+    const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TRADER1\" 60=\"" +
+                               std::string(sent) + "\" 11=\"" + id + "\" 38=\"" + std::to_string(quantity) +
+                               "\" 44=\"20\" 11000=\"" + extra + "\"";
+    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X', "<DOVFIX 35=\"D\" " + fields + "/>"));
+    // The router's acknowledgement confirms it.
     router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X',
-                                      "<DOVFIX 35=\"D\" 54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" "
-                                      "116=\"TRADER1\" 60=\"" +
-                                          std::string(sent) + "\" 11=\"" + id + "\" 38=\"" + std::to_string(quantity) +
-                                          "\" 44=\"20\" 11000=\"" + extra + "\"/>"));
+                                      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" 14=\"0\" 151=\"" + std::to_string(quantity) +
+                                          "\" 17=\"" + id + "-A\" " + fields + "/>"));
     qel::DotOrder *order = nullptr;
     const bool arrived = m_station.RunUntil(
         [&] {
@@ -274,6 +288,34 @@ TEST_F(StrategyFrameworkTest, MaxShowDiscretionTakesTheOfferWithinItsCents) {
   EXPECT_EQ(taken.GetOrder()->GetPriceText().find("20.04") != std::string::npos, true)
       << taken.GetOrder()->GetPriceText();
   EXPECT_EQ(parent->GetAvailableQuantity(), 3000 - 100 - 1200);
+}
+
+// The station's own parent orders that name a template filed by the send
+// path: the manager starts a template it knows, and only then is the filed
+// reference taken; a name no template has stays filed.
+TEST_F(StrategyFrameworkTest, PreassignedTemplateStartsOnTheParentAndOnlyAStartedOneLeavesTheTable) {
+  ASSERT_NO_FATAL_FAILURE(StartDay());
+  qel::StrategyTemplate &fixed = MaxShowTemplate("SHOW300");
+  fixed.SetIntProperty("FixedQuantityToShow", 300);
+  qel::CBarDoc &doc = *m_station.Document();
+  doc.AddPreassignedStrategyReference(7, std::make_shared<NamedTemplate>("SHOW300"), "ABC", "ACC1");
+  doc.AddPreassignedStrategyReference(8, std::make_shared<NamedTemplate>("NO SUCH"), "ABC", "ACC1");
+
+  qel::MasterOrder *started = PublishParent(905, 1000, "S-STA1 Q-7-ABC");
+  ASSERT_NE(started, nullptr);
+  ASSERT_TRUE(Settle(*started, 1));
+  ASSERT_NE(started->zget_pStrategy(), nullptr);
+  EXPECT_EQ(started->zget_pStrategy()->GetState(), qel::Strategy::kRunning);
+  EXPECT_EQ(started->GetSlaves().at(0)->GetQuantity(), 300);
+  EXPECT_EQ(doc.Transmission().FindPreassignedStrategy(7), nullptr) << "taken by the manager that started it";
+
+  qel::MasterOrder *unknown = PublishParent(906, 1000, "S-STA1 Q-8-ABC");
+  ASSERT_NE(unknown, nullptr);
+  m_station.AdvanceTo(m_station.NowMs() + 3000);
+  EXPECT_EQ(unknown->zget_pStrategy(), nullptr);
+  EXPECT_TRUE(unknown->GetSlaves().empty());
+  ASSERT_NE(doc.Transmission().FindPreassignedStrategy(8), nullptr) << "stays filed";
+  EXPECT_EQ(doc.Transmission().FindPreassignedStrategy(8)->GetName(), "NO SUCH");
 }
 
 TEST_F(StrategyFrameworkTest, TemplatesOnDiskComeBackEqualAfterARestartAndABadFileIsSkipped) {
