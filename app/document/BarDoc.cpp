@@ -15,6 +15,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/DocumentStrategies.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
@@ -170,6 +171,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
       std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));
   // Parents and spray routes, made at their named steps.
   m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
+  // The strategy engine works the parents through the modules above; its
+  // managers are made at the start-up steps "StrategyManager" and
+  // "StrategyTemplates".
+  m_strategies =
+      &m_modules->Add(std::make_unique<StrategiesModule>(std::make_unique<DocumentStrategies>(*m_session)));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -10,6 +10,7 @@
 #include "app/document/ParentOrdersModule.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
+#include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/dialect/ZovevOrder.h"
 
 namespace qel {
@@ -115,6 +116,18 @@ SprayManager *BarDocServices::GetSprayManager() {
 MasterSlaveManager *BarDocServices::GetMasterSlaveManager() {
   ParentOrdersModule *parents = Doc().m_state->m_parentOrders;
   return parents ? parents->Manager() : nullptr;
+}
+
+// --- the strategy engine
+
+StrategyManager *BarDocServices::GetStrategyManager() {
+  StrategiesModule *strategies = Doc().m_state->m_strategies;
+  return strategies ? strategies->Manager() : nullptr;
+}
+
+StrategyTemplateManager *BarDocServices::GetStrategyTemplateManager() {
+  StrategiesModule *strategies = Doc().m_state->m_strategies;
+  return strategies ? strategies->Templates() : nullptr;
 }
 
 } // namespace qel

@@ -21,6 +21,8 @@ class DotOrder;
 class MasterSlaveManager;
 class Security;
 class SprayManager;
+class StrategyManager;
+class StrategyTemplateManager;
 
 class BarDocServices {
 public:
@@ -64,6 +66,11 @@ public:
   // makes them and after the teardown drops them
   SprayManager *GetSprayManager();
   MasterSlaveManager *GetMasterSlaveManager();
+
+  // --- the strategy engine; null before the start-up steps make them and
+  // after the teardown
+  StrategyManager *GetStrategyManager();
+  StrategyTemplateManager *GetStrategyTemplateManager();
 
 protected:
   BarDocServices() = default;

@@ -93,6 +93,7 @@ using TimeAndSalesConnectState = FeedWalkState;
 // modules
 class BasketsModule;
 class ParentOrdersModule;
+class StrategiesModule;
 class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
@@ -285,6 +286,7 @@ public:
   BasketsModule *m_baskets = nullptr;                     // in m_modules
   ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
   ParentOrdersModule *m_parentOrders = nullptr;           // in m_modules
+  StrategiesModule *m_strategies = nullptr;               // in m_modules
 };
 
 } // namespace qel

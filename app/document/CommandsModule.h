@@ -4,6 +4,7 @@
 // lists, the trader's rights and the credit session. It fills the send
 // path's check slots when it connects, and sends the replacement of a
 // details change once its cancel is out.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,16 +32,20 @@ struct CustomChangeRecord;
 class OrderClassification;
 struct DocumentCommandEntry;
 
-// The hot keys the document loaded at start-up; no strategy manager knows
-// templates yet.
+// The hot keys the document loaded at start-up, and whether the strategy
+// templates know a name (none while no template manager is loaded).
 class DocumentHotKeys : public HotKeyTable {
 public:
   void SetStation(StationRole *station) { m_station = station; }
+  void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) { m_knownTemplate = std::move(known); }
   std::optional<HotKeyOrder> FindHotKey(const std::string &name) const override;
-  bool IsKnownStrategyTemplate(const std::string &) const override { return false; }
+  bool IsKnownStrategyTemplate(const std::string &name) const override {
+    return m_knownTemplate && m_knownTemplate(name);
+  }
 
 private:
   StationRole *m_station = nullptr;
+  std::function<bool(const std::string &)> m_knownTemplate;
 };
 
 class CommandsModule final : public DocumentModule, public OrderCommandHost {
@@ -56,6 +61,10 @@ public:
   OrderCommands &Commands() { return *m_commands; }
   OrderCommandHost &Host() { return *this; }
   void SetPorts(OrderCommandPorts ports);
+  // The strategy templates' answer to a hot key's strategy name (null: none known).
+  void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) {
+    m_hotKeys.SetStrategyTemplateCheck(std::move(known));
+  }
   // The parent-order manager's answers, kept under ports set later (null:
   // none).
   void SetParentOrderCommands(ParentOrderCommands *parents);

@@ -393,11 +393,9 @@ bool CBarDoc::State::Init() {
   m_modules->RunStep("StrategyManager");
   m_modules->RunStep("StrategyManager.MarketOnOpenDest", s.otcMarketOnOpenDest);
   m_modules->RunStep("StrategyManager.MarketOnCloseDest", s.otcMarketOnCloseDest);
+  // Loading the templates refills the order bar's and the hot keys'
+  // strategy lists once (the template set changed).
   m_modules->RunStep("StrategyTemplates", folder);
-  if (frame)
-    frame->FillStrategyList();
-  if (m_ports.windows && m_ports.windows->FindByTitle("Hot Keys"))
-    m_ports.windows->FillHotKeyStrategyList();
 
   // Start-up tables, second group.
   m_tables->LoadOutQueueOverrides(tableHost, m_session->GetTraderName(), s.outQueueTrader, s.branch);

@@ -138,8 +138,8 @@ void RouterModule::Connect(ModuleContext &context) {
          doc.OnQuoteAuthMessage(m.full);
          return true;
        }});
-  // Strategies and baskets are not in this build: the next rows are tried.
-  context.AddRouterElement({.prefix = "<Strategy_", .name = "Strategy_"});
+  // The strategy engine's module adds "<Strategy_"; baskets are not in this
+  // build: the next rows are tried.
   context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET"});
 }
 

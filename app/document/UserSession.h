@@ -32,6 +32,9 @@ public:
   // The skew in force: the measured one when known, else the configured one,
   // else none (0).
   int64_t GetClockSkew() const;
+  // Each of the two alone; -1 while unknown.
+  int64_t GetMeasuredSkew() const { return m_measuredSkew; }
+  int64_t GetConfiguredSkew() const { return m_configuredSkew; }
 
 private:
   std::string m_stationId;

@@ -102,6 +102,11 @@ public:
   void AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
                                        const std::string &branch, const std::string &customer);
   std::shared_ptr<const PreassignedStrategy> TakePreassignedStrategy(int32_t number);
+  // The one filed under the number, left filed; null when none.
+  const PreassignedStrategy *FindPreassignedStrategy(int32_t number) const {
+    const auto found = m_preassigned.find(number);
+    return found == m_preassigned.end() ? nullptr : found->second.get();
+  }
 
   // --- state the send path keeps
   // New York time (100-ns units) of the last message sent; 0 before one.

@@ -1,1 +1,98 @@
 #include "app/tools/strategy/StrategiesModule.h"
+
+#include <exception>
+
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kStrategiesModuleSource = "StrategiesModule";
+} // namespace
+
+StrategiesModule::StrategiesModule(std::unique_ptr<StrategyDocumentSide> side) : m_side(std::move(side)) {}
+
+StrategiesModule::~StrategiesModule() { Drop(); }
+
+void StrategiesModule::Connect(ModuleContext &context) {
+  m_side->Connect(context);
+  // The router's strategy messages of other stations; the manager's answer
+  // is not the router's business. Before the manager is made (and after it
+  // is gone) the element is not taken, as in a build without strategies.
+  context.AddRouterElement({.prefix = "<Strategy_", .name = "Strategy_", .handler = [this](const RouterMessage &m) {
+                              if (!m_manager)
+                                return false;
+                              // A handler of a router message never takes
+                              // the station down.
+                              try {
+                                (void)m_manager->OnRecvMessageTypeX(std::string(m.full));
+                              } catch (const std::exception &e) {
+                                BugOutLog(1, kStrategiesModuleSource, __LINE__,
+                                          "StrategiesModule::OnRecvMessageTypeX() !!!Catch!!! %s", e.what());
+                              }
+                              return true;
+                            }});
+}
+
+void StrategiesModule::OnStep(std::string_view step, std::string_view value) {
+  if (step == "StrategyManager") {
+    MakeManager();
+  } else if (step == "StrategyManager.MarketOnOpenDest") {
+    if (m_manager)
+      m_manager->SetOtcMarketOnOpenDest(std::string(value));
+  } else if (step == "StrategyManager.MarketOnCloseDest") {
+    if (m_manager)
+      m_manager->SetOtcMarketOnCloseDest(std::string(value));
+  } else if (step == "StrategyTemplates") {
+    // The templates live below the working folder whatever folder the
+    // document keeps its other files in.
+    MakeTemplates(kTemplateFolder);
+  } else if (step == "StrategyTemplates.Close" || step == "StrategyManager.Close") {
+    // The document closes the templates first; the strategies may still
+    // name them, so both go together, strategies first.
+    Drop();
+  }
+}
+
+void StrategiesModule::TearDown() {
+  Drop();
+  m_tornDown = true;
+}
+
+void StrategiesModule::MakeManager() {
+  if (m_manager || m_tornDown)
+    return;
+  m_manager = std::make_unique<StrategyManager>(m_side->Host());
+  m_side->Attach(m_manager.get(), m_templates.get());
+}
+
+void StrategiesModule::MakeTemplates(std::string_view folder) {
+  if (m_templates || m_tornDown)
+    return;
+  if (!m_manager) {
+    BugOutLog(1, kStrategiesModuleSource, __LINE__,
+              "StrategiesModule::MakeTemplates() no strategy manager; templates not loaded");
+    return;
+  }
+  m_templates = std::make_unique<StrategyTemplateManager>(m_manager.get(), std::string(folder));
+  m_manager->SetTemplateManager(m_templates.get());
+  m_side->Attach(m_manager.get(), m_templates.get());
+  m_templates->LoadAllTemplates();
+}
+
+void StrategiesModule::Drop() {
+  if (!m_manager && !m_templates)
+    return;
+  // Nothing reaches the managers from here on.
+  m_side->Attach(nullptr, nullptr);
+  if (m_manager) {
+    m_manager->DestroyMembers();
+    m_manager->SetTemplateManager(nullptr);
+    m_manager.reset();
+  }
+  m_templates.reset();
+}
+
+} // namespace qel

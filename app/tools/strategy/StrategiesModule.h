@@ -1,5 +1,67 @@
 #pragma once
 // The strategy engine in the document: the module makes the strategy manager
-// and the template manager when the document reaches their start-up steps,
-// and registers what they answer.
+// and the template manager when the document reaches their start-up steps
+// ("StrategyManager", "StrategyTemplates"), hands the manager the router's
+// "<Strategy_" elements, and tears both down with the document (strategies
+// first, their templates after). Nothing is made again after the teardown.
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/strategy/StrategyHost.h"
+
+namespace qel {
+
+class StrategyManager;
+class StrategyTemplateManager;
+
+// What the document lends the strategy engine: the engine's port over the
+// document's modules, and the slots through which the document's new orders,
+// hot keys and commands reach the managers.
+class StrategyDocumentSide {
+public:
+  virtual ~StrategyDocumentSide() = default;
+  // The engine's port; it lives as long as the side.
+  virtual StrategyHost &Host() = 0;
+  // Finds the document's parts in the context; called first as the module
+  // connects.
+  virtual void Connect(ModuleContext &context) = 0;
+  // The managers the document's slots reach: set as each is made, both null
+  // at teardown, after which nothing reaches them.
+  virtual void Attach(StrategyManager *manager, StrategyTemplateManager *templates) = 0;
+};
+
+class StrategiesModule final : public DocumentModule {
+public:
+  // The template folder below the working folder.
+  static constexpr const char *kTemplateFolder = "StrategyTemplates/";
+
+  explicit StrategiesModule(std::unique_ptr<StrategyDocumentSide> side);
+  ~StrategiesModule() override;
+  StrategiesModule(const StrategiesModule &) = delete;
+  StrategiesModule &operator=(const StrategiesModule &) = delete;
+
+  const char *Name() const override { return "Strategies"; }
+  void Connect(ModuleContext &context) override;
+  void OnStep(std::string_view step, std::string_view value) override;
+  void TearDown() override;
+
+  // Null before their steps and after the teardown.
+  StrategyManager *Manager() { return m_manager.get(); }
+  StrategyTemplateManager *Templates() { return m_templates.get(); }
+  StrategyDocumentSide &Side() { return *m_side; }
+
+private:
+  void MakeManager();
+  void MakeTemplates(std::string_view folder);
+  void Drop();
+
+  std::unique_ptr<StrategyDocumentSide> m_side;
+  // Declared before the manager: the templates go after the strategies.
+  std::unique_ptr<StrategyTemplateManager> m_templates;
+  std::unique_ptr<StrategyManager> m_manager;
+  bool m_tornDown = false;
+};
+
+} // namespace qel

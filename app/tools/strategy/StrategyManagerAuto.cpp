@@ -99,7 +99,8 @@ int32_t HhmmssToSeconds(int32_t hhmmss) { return hhmmss / 10000 * 3600 + hhmmss 
 int32_t SecondsToHhmmss(int32_t seconds) { return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60; }
 
 // The settings of a running strategy as the hosted adjustments change them:
-// a value is written only when it differs, and the change is announced.
+// a value is written only when it differs (an empty text reads as 0), and
+// the change is announced.
 class HostedSettings {
 public:
   explicit HostedSettings(Strategy &strategy) : m_strategy(strategy) {}
@@ -109,14 +110,14 @@ public:
 
   void SetInt(const char *key, int32_t value, const char *adjustKey = nullptr) {
     StrategyProperty &property = m_strategy.Properties().GetProperty(key);
-    if (!property.Value.empty() && property.GetInt() == value)
+    if (property.GetInt() == value)
       return;
     property.SetInt(value);
     m_strategy.SettingAdjustment(adjustKey ? adjustKey : key);
   }
   void SetDouble(const char *key, double value) {
     StrategyProperty &property = m_strategy.Properties().GetProperty(key);
-    if (!property.Value.empty() && property.GetDouble() == value)
+    if (property.GetDouble() == value)
       return;
     property.SetDouble(value);
     m_strategy.SettingAdjustment(key);
@@ -162,8 +163,7 @@ Strategy *AttachStrategy(StrategyManager &manager, std::unique_ptr<Strategy> cre
 void StrategyManager::StartPreassignedStrategy(DotOrder &order, StrategyTemplate *strategyTemplate, int32_t state) {
   if (m_host.IsStartupMode())
     return;
-  const int64_t elapsed =
-      dov::GetLocalNewYorkFileTime() - ClockSkew(m_host) - order.GetAuxStamp();
+  const int64_t elapsed = dov::GetLocalNewYorkFileTime() - ClockSkew(m_host) - order.GetAuxStamp();
   MasterOrder *parent = order.GetMasterOrder();
   if (strategyTemplate && elapsed <= kPreassignedFreshness && parent && !parent->zget_pStrategy()) {
     if (std::unique_ptr<Strategy> created = strategyTemplate->CreateStrategy()) {
@@ -214,10 +214,10 @@ void StrategyManager::LoadAutoStrategyInfos() {
               "Flags=%s",
               section.c_str(), branch.c_str(), name.c_str(), benchmark.c_str(), flags.c_str());
     m_AutoStrategyInfos.push_back(std::make_unique<AutoStrategyInfo>(AutoStrategyInfo{.Branch = std::move(branch),
-                                                                                       .StrategyName = std::move(name),
-                                                                                       .Benchmark = std::move(benchmark),
-                                                                                       .pTemplate = found,
-                                                                                       .Flags = std::move(flags)}));
+                                                                                      .StrategyName = std::move(name),
+                                                                                      .Benchmark = std::move(benchmark),
+                                                                                      .pTemplate = found,
+                                                                                      .Flags = std::move(flags)}));
   }
   if (!m_AutoStrategyInfos.empty())
     BugOutLog(2, kStrategyManagerAutoSource, __LINE__,
@@ -273,8 +273,8 @@ void StrategyManager::OnRecvNewOrder(DotOrder &order) {
   if (stale || !parent || !asksForStrategy)
     return;
   if (parent->zget_pStrategy()) {
-    BugOutLog(1, kStrategyManagerAutoSource, __LINE__, "StrategyManager::OnRecvNewOrder( %s-%d ) already has a Strategy!!",
-              branch.c_str(), sequence);
+    BugOutLog(1, kStrategyManagerAutoSource, __LINE__,
+              "StrategyManager::OnRecvNewOrder( %s-%d ) already has a Strategy!!", branch.c_str(), sequence);
     return;
   }
 
@@ -409,8 +409,8 @@ bool StrategyManager::StratgeyHost_ParseCustomerExtra(DotOrder &order, HostedStr
   if (!style.empty()) {
     const dov::NumberOr<int32_t> read = dov::ReadInt32(style, "ES", dov::ReadMode::kPrefix);
     // No number at all is the default style; a number past its type is no style.
-    const bool noNumber =
-        !read && (read.error().fault == dov::NumberFault::kNotANumber || read.error().fault == dov::NumberFault::kEmpty);
+    const bool noNumber = !read && (read.error().fault == dov::NumberFault::kNotANumber ||
+                                    read.error().fault == dov::NumberFault::kEmpty);
     const int32_t value = noNumber ? 1 : (read ? (*read == 0 ? 1 : *read) : -1);
     if (value < 1 || value > 20)
       return refuse(fmt::sprintf("ParseCustomerExtra() Execution Style invalid: ES=\"%s\" ", style));
@@ -477,12 +477,12 @@ bool StrategyManager::StratgeyHost_ParseCustomerExtra(DotOrder &order, HostedStr
   };
 
   if (!readInt({"F", kEarliestHostedTime, kLatestHostedTime, &HostedStrategyRequest::startTime,
-                 "ParseCustomerExtra() Start Time invalid: F=\"%s\" "},
-                0))
+                "ParseCustomerExtra() Start Time invalid: F=\"%s\" "},
+               0))
     return false;
   if (!readInt({"E", kEarliestHostedTime, kLatestHostedTime, &HostedStrategyRequest::endTime,
-                 "ParseCustomerExtra() End Time invalid: E=\"%s\" "},
-                request.startTime))
+                "ParseCustomerExtra() End Time invalid: E=\"%s\" "},
+               request.startTime))
     return false;
   if (!readPercent("PM", 100, 0, &HostedStrategyRequest::minPercentOfVolume,
                    "ParseCustomerExtra() Min Percent Of Volume invalid: PM=\"%s\" "))
@@ -491,12 +491,12 @@ bool StrategyManager::StratgeyHost_ParseCustomerExtra(DotOrder &order, HostedStr
                    "ParseCustomerExtra() Max Percent Of Volume invalid: PN=\"%s\" "))
     return false;
   if (!readInt({"M", 0, kMaxHostedShares, &HostedStrategyRequest::displaySize,
-                 "ParseCustomerExtra() Display Size invalid: M=\"%s\" "},
-                0))
+                "ParseCustomerExtra() Display Size invalid: M=\"%s\" "},
+               0))
     return false;
   if (!readInt({"MQ", 1, kMaxHostedShares, &HostedStrategyRequest::minQuantity,
-                 "ParseCustomerExtra() Minimum Quantity invalid: MQ=\"%s\" "},
-                0))
+                "ParseCustomerExtra() Minimum Quantity invalid: MQ=\"%s\" "},
+               0))
     return false;
   if (!readPercent("PO", 99, 0, &HostedStrategyRequest::percentMarketOnOpen,
                    "ParseCustomerExtra() Percent Market on Open invalid: XXX=\"%s\" "))

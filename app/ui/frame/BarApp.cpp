@@ -90,6 +90,8 @@ CBarApp::~CBarApp() {
   // The manager goes with the document; nothing asks it afterwards.
   if (m_conditionalExit)
     m_conditionalExit->SetManager(nullptr);
+  if (m_strategyExit)
+    m_strategyExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
   m_frame.reset();
@@ -293,6 +295,8 @@ bool CBarApp::CreateFrame() {
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
   m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
   parts.subsystems.conditional_orders = m_conditionalExit.get();
+  m_strategyExit = std::make_unique<StrategyExit>(m_doc.get());
+  parts.subsystems.strategies = m_strategyExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");

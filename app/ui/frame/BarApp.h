@@ -12,6 +12,7 @@
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/StrategyExit.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/frame/WindowNotifier.h"
 #include "app/ui/windows/SplashWnd.h"
@@ -117,6 +118,7 @@ private:
   std::unique_ptr<CMainFrame> m_frame;
   // The close command's view of the document's conditional orders.
   std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
+  std::unique_ptr<StrategyExit> m_strategyExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -81,9 +81,11 @@ public:
   virtual int PairCount() const = 0;
 };
 
-class StrategyManager {
+// The exit check's view of the strategy manager (the manager itself,
+// qel::StrategyManager, lives below the document; StrategyExit.h adapts it).
+class StrategyExitCheck {
 public:
-  virtual ~StrategyManager() = default;
+  virtual ~StrategyExitCheck() = default;
   virtual bool Exists() const = 0;
   virtual bool AnyRunning() const = 0; // a strategy in state 2
   virtual void PauseAllRunningStrategies() = 0;
@@ -157,7 +159,7 @@ public:
 struct FrameSubsystems {
   PriceAlerts *price_alerts = nullptr;
   PairsCollection *pairs = nullptr;
-  StrategyManager *strategies = nullptr;
+  StrategyExitCheck *strategies = nullptr;
   ConditionalOrderExitCheck *conditional_orders = nullptr;
   StreamingQuotes *streaming_quotes = nullptr;
   ExcelRtdManager *rtd = nullptr;

@@ -125,7 +125,7 @@ public:
 
 struct FakeWork : PriceAlerts,
                   PairsCollection,
-                  StrategyManager,
+                  StrategyExitCheck,
                   ConditionalOrderExitCheck,
                   StreamingQuotes,
                   ExcelRtdManager {

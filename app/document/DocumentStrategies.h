@@ -1,0 +1,160 @@
+#pragma once
+// What the document lends the strategy engine, over the parts its modules
+// offer: the station's identity and clock skew, the order router and its
+// notices, routes, the silent limit checks, securities and the stock quote
+// records, the time-and-sales processors, the parent orders and the
+// completion notice, the user's boxes, the order bar's and hot keys'
+// strategy lists, the machine's load and a random source. It also fills the
+// slots the landed code left for strategies: the new-order hooks of the
+// appliers and the hot keys' template check.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/tools/strategy/StrategiesModule.h"
+
+namespace qel {
+
+class AppliersModule;
+class ApplierRole;
+class CommandsModule;
+class DocumentRouter;
+class OrderClassification;
+class OrderMessagesModule;
+class OrderTransmission;
+class ParentOrdersModule;
+class QuoteProcessorsModule;
+class StationRole;
+class UserSession;
+
+// The machine's load on Linux: /proc/meminfo, the process's times, /proc/stat
+// and the file system of the log folder.
+class ProcStrategyProbe final : public StrategyMachineProbe {
+public:
+  // procFolder: where meminfo and stat are read (tests hand a folder of
+  // their own).
+  explicit ProcStrategyProbe(std::string procFolder = "/proc/");
+  int GetMemoryLoadPercent() override;
+  bool GetProcessTimes(int64_t &kernel, int64_t &user) override;
+  std::optional<double> GetMachineProcessorPercent() override;
+  std::optional<uint64_t> GetFreeDiskBytes(const std::string &folder) override;
+
+private:
+  std::string m_procFolder;
+  // The last /proc/stat totals: the percent is over the time between reads.
+  uint64_t m_lastBusy = 0;
+  uint64_t m_lastTotal = 0;
+  bool m_haveLast = false;
+};
+
+// Until the strategy windows exist: what the engine asked to be shown.
+class RecordingStrategyWindowOpener final : public StrategyWindowOpener {
+public:
+  void ShowCommentary(int32_t strategyId, const std::string &title) override;
+  void RefreshCommentary(int32_t strategyId) override;
+  void OnStrategyGone(int32_t strategyId) override;
+  int GetShownCount() const { return m_shown; }
+
+private:
+  int m_shown = 0;
+};
+
+class DocumentStrategies final : public StrategyDocumentSide, public StrategyHost, private StrategyStarter {
+public:
+  explicit DocumentStrategies(const UserSession &session);
+  ~DocumentStrategies() override;
+  DocumentStrategies(const DocumentStrategies &) = delete;
+  DocumentStrategies &operator=(const DocumentStrategies &) = delete;
+
+  // --- StrategyDocumentSide
+  StrategyHost &Host() override { return *this; }
+  void Connect(ModuleContext &context) override;
+  void Attach(StrategyManager *manager, StrategyTemplateManager *templates) override;
+
+  // --- the station
+  std::string GetBranch() const override;
+  std::string GetTrader() const override;
+  std::string GetStationId() const override;
+  bool IsStartupMode() const override;
+  bool IsMyBranch(const std::string &branch) const override;
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  bool IsExchangeListedSymbol(const std::string &symbol) override;
+  std::optional<int64_t> GetClockSkew() const override;
+  int32_t GetStrategyKeyFloor() const override;
+
+  // --- the order router
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  bool HasRouterClient() const override;
+  size_t GetRouterOutgoingCount() const override;
+  void SendNotice(const StrategyNotice &notice) override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                 bool list, bool shortSale, bool special) override;
+  std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) override;
+
+  // --- limits
+  bool IsMyCustomer(const std::string &account) override;
+  bool CheckShareLimit(int32_t quantity, const std::string &account, const std::string &instrument,
+                       const std::string &symbol) override;
+  bool CheckDollarLimits(double value, const std::string &account, int32_t quantity,
+                         const std::string &symbol) override;
+
+  // --- securities and quotes
+  Security *FindOrAddSecurity(const std::string &symbol) override;
+  const dov::Tarv3Security *FindQuoteRecord(const std::string &symbol) override;
+  void SubscribeQuotes(const std::string &symbol, uint32_t mask) override;
+  bool IsStockQuoteConnected() override;
+  CTimeAndSalesProcessor *GetTimeAndSalesProcessor() override;
+  std::unique_ptr<CTimeAndSalesProcessor> MakeTimeAndSalesProcessor() override;
+
+  // --- parent orders
+  MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
+                               const std::string &instrument) override;
+  MasterOrder *FindDriverOrder(const std::string &name) override;
+  void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) override;
+
+  // --- the user
+  void ShowWarningBox(const std::string &text) override;
+  void ErrBox(const std::string &message, const std::string &title) override;
+  void OnTemplateSetChanged() override;
+  StrategyWindowOpener &GetWindows() override { return m_windows; }
+  std::optional<StrategyScreenRect> GetFirstViewRect() override { return std::nullopt; }
+
+  // --- the machine
+  StrategyMachineProbe &GetProbe() override { return m_probe; }
+  std::string GetProgramFolder() const override;
+  int Random15() override;
+
+  // The manager and the templates while attached (null otherwise).
+  StrategyManager *Manager() const { return m_manager; }
+  StrategyTemplateManager *Templates() const { return m_templates; }
+
+private:
+  // --- StrategyStarter (the appliers' new-order hooks)
+  bool HasStrategy(DotOrder &parent) override;
+  void StartPreassignedStrategy(DotOrder &order, const PreassignedStrategy &strategy, int mode) override;
+  void OnRecvNewOrder(DotOrder &order) override;
+
+  void InstallHooks(bool on);
+
+  const UserSession &m_session;
+  StationRole *m_station = nullptr;
+  ApplierRole *m_appliers = nullptr;
+  AppliersModule *m_appliersModule = nullptr;
+  CommandsModule *m_commands = nullptr;
+  DocumentRouter *m_router = nullptr;
+  OrderClassification *m_classification = nullptr;
+  OrderMessagesModule *m_messages = nullptr;
+  OrderTransmission *m_transmission = nullptr;
+  ParentOrdersModule *m_parents = nullptr;
+  QuoteProcessorsModule *m_quotes = nullptr;
+  StrategyManager *m_manager = nullptr;
+  StrategyTemplateManager *m_templates = nullptr;
+  ProcStrategyProbe m_probe;
+  RecordingStrategyWindowOpener m_windows;
+  std::minstd_rand m_random;
+};
+
+} // namespace qel
