@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/document/UserSession.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/RouterClient.h"
 
@@ -140,7 +141,10 @@ TEST(DocumentStrategiesTest, WithoutTheDocumentsPartsNothingIsSentOrFound) {
   EXPECT_FALSE(strategies.CheckShareLimit(100, "ACC1", "", "IBM")) << "no limits known: refused";
   EXPECT_FALSE(strategies.IsMyCustomer("ACC1"));
   EXPECT_EQ(strategies.GetStrategyKeyFloor(), 0);
-  strategies.SendNotice({.text = "nowhere", .quantity = "12x"});
+  StrategyNotice notice;
+  notice.text = "nowhere";
+  notice.quantity = "12x"; // refused, not read in part
+  strategies.SendNotice(notice);
   strategies.OnTemplateSetChanged();
 }
 
