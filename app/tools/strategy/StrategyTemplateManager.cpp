@@ -166,14 +166,11 @@ bool StrategyProperty::ReadLine(std::istream &in) {
   Value.clear();
   std::string line;
   bool any = false;
-  bool sawLineEnd = false;
   int c = 0;
   while ((c = in.get()) != std::char_traits<char>::eof()) {
     any = true;
-    if (c == '\n') {
-      sawLineEnd = true;
+    if (c == '\n')
       break;
-    }
     // The files are written with CR LF line ends; the CR belongs to the end.
     if (c == '\r' && in.peek() == '\n')
       continue;
@@ -182,7 +179,6 @@ bool StrategyProperty::ReadLine(std::istream &in) {
   }
   if (!any)
     return false;
-  (void)sawLineEnd;
   const size_t equals = line.find('=');
   if (equals == std::string::npos)
     return true;
