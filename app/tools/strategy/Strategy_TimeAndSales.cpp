@@ -15,18 +15,18 @@ namespace qel {
 namespace {
 
 constexpr const char *kStrategyTimeAndSalesSource = "Strategy_TimeAndSales";
-constexpr int32_t kFirstSecondPastMidnight = 32400; // 09:00:00
-constexpr int32_t kLastIntervalSecond = 59400;      // 16:30:00
-constexpr uint8_t kCountsFlag = 0x10;
-constexpr uint32_t kKindListed = 1024;
-constexpr uint32_t kKindOther = 2048;
-constexpr plat::FileTime kFileTimePerDay = 24 * plat::kFileTimePerHour;
+constexpr int32_t kTnSFirstSecond = 32400;        // 09:00:00
+constexpr int32_t kTnSLastIntervalSecond = 59400; // 16:30:00
+constexpr uint8_t kTnSCountsFlag = 0x10;
+constexpr uint32_t kTnSKindListed = 1024;
+constexpr uint32_t kTnSKindOther = 2048;
+constexpr plat::FileTime kTnSFileTimePerDay = 24 * plat::kFileTimePerHour;
 // The tick indicator of a down tick, as the feed sends it.
-constexpr uint8_t kDownTickIndicator = 1;
+constexpr uint8_t kTnSDownTickIndicator = 1;
 
 // ---- readers of what the feed sends: refused, never wrapped ----
 
-bool ReadSize(uint64_t value, int32_t &out) {
+bool ReadTnSSize(uint64_t value, int32_t &out) {
   if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
     return false;
   out = static_cast<int32_t>(value);
@@ -34,7 +34,7 @@ bool ReadSize(uint64_t value, int32_t &out) {
 }
 
 // A time of day as HHMMSS.
-bool ReadTime(uint32_t value, int32_t &out) {
+bool ReadTnSTime(uint32_t value, int32_t &out) {
   if (value > 235959)
     return false;
   out = static_cast<int32_t>(value);
@@ -42,26 +42,26 @@ bool ReadTime(uint32_t value, int32_t &out) {
 }
 
 // A price whose cents fit the price levels' int32 key.
-bool IsPriceReadable(double price) {
+bool IsTnSPriceReadable(double price) {
   return std::isfinite(price) && price * 100.0 > -2147483649.0 && price * 100.0 < 2147483648.0;
 }
 
-bool IsFloatReadable(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX; }
+bool IsTnSFloatReadable(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX; }
 
-int32_t PriceCents(double price) { return static_cast<int32_t>(std::trunc(price * 100.0)); }
+int32_t TnSPriceCents(double price) { return static_cast<int32_t>(std::trunc(price * 100.0)); }
 
-int32_t Ymd(const plat::SystemTime &st) { return st.wYear * 10000 + st.wMonth * 100 + st.wDay; }
+int32_t TnSYmd(const plat::SystemTime &st) { return st.wYear * 10000 + st.wMonth * 100 + st.wDay; }
 
-bool IsCalendarDate(uint32_t ymd) {
+bool IsTnSCalendarDate(uint32_t ymd) {
   const uint32_t year = ymd / 10000, month = ymd / 100 % 100, day = ymd % 100;
   return year >= 1900 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-bool NewYorkToday(plat::SystemTime &out) { return plat::FileTimeToSystemTime(dov::GetLocalNewYorkFileTime(), out); }
+bool TnSNewYorkToday(plat::SystemTime &out) { return plat::FileTimeToSystemTime(dov::GetLocalNewYorkFileTime(), out); }
 
 // Historical answers name their query topic ("SYMBOL|id|..."); live data
 // names the symbol.
-std::string SymbolOfTopic(const std::string &topic) { return topic.substr(0, topic.find('|')); }
+std::string TnSSymbolOfTopic(const std::string &topic) { return topic.substr(0, topic.find('|')); }
 
 } // namespace
 
@@ -69,7 +69,7 @@ std::string SymbolOfTopic(const std::string &topic) { return topic.substr(0, top
 
 int Strategy_TnS_Day::SecondIndex(int32_t hhmmss) {
   const int32_t seconds = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-  const int32_t i = seconds - kFirstSecondPastMidnight;
+  const int32_t i = seconds - kTnSFirstSecond;
   if (i < 0)
     return 0;
   return i >= 27000 ? kTnSLastSecondIndex : i;
@@ -146,11 +146,11 @@ void Strategy_TnS_Day::Clear() {
 
 int Strategy_TnS_IntervalDay::IntervalIndex(int minutesPastMidnight) {
   int32_t s = 60 * minutesPastMidnight + 30;
-  if (s < kFirstSecondPastMidnight)
-    s = kFirstSecondPastMidnight;
-  if (s > kLastIntervalSecond)
-    s = kLastIntervalSecond;
-  return (s - kFirstSecondPastMidnight) / 60;
+  if (s < kTnSFirstSecond)
+    s = kTnSFirstSecond;
+  if (s > kTnSLastIntervalSecond)
+    s = kTnSLastIntervalSecond;
+  return (s - kTnSFirstSecond) / 60;
 }
 
 // ---- one symbol ----
@@ -167,7 +167,7 @@ bool Strategy_TnS_Security::IsOutsideLimit(double price) const {
 bool Strategy_TnS_Security::CanLevelTake(int32_t hhmmss, double price, int32_t size, bool downTick) const {
   if (!(m_DetailWindowStart < hhmmss && hhmmss < m_DetailWindowEnd) || (m_DetailSkipDownTicks && downTick))
     return true;
-  auto it = m_PriceLevels.find(PriceCents(price));
+  auto it = m_PriceLevels.find(TnSPriceCents(price));
   int32_t total = 0;
   return it == m_PriceLevels.end() || !__builtin_add_overflow(it->second.m_TotalQuantity, size, &total);
 }
@@ -189,7 +189,7 @@ bool Strategy_TnS_Security::AddTrade(int32_t date, int32_t hhmmss, int32_t size,
   ++m_TradeCount;
   // Trades of any date inside the window enter the levels.
   if (m_DetailWindowStart < hhmmss && hhmmss < m_DetailWindowEnd && !(m_DetailSkipDownTicks && downTick)) {
-    const int32_t cents = PriceCents(price);
+    const int32_t cents = TnSPriceCents(price);
     Strategy_TnS_PriceLevel &level = m_PriceLevels[cents];
     level.m_PriceCents = cents;
     level.m_TotalQuantity += size;
@@ -242,7 +242,7 @@ bool Strategy_TnS_Security::IsExchangeListed() {
   return m_ExchangeListed == 1;
 }
 
-uint32_t Strategy_TnS_Security::GetRequestKind() { return IsExchangeListed() ? kKindListed : kKindOther; }
+uint32_t Strategy_TnS_Security::GetRequestKind() { return IsExchangeListed() ? kTnSKindListed : kTnSKindOther; }
 
 // ---- the client ----
 
@@ -291,7 +291,8 @@ void Strategy_TimeAndSales::FileRequest(Strategy_TnS_Security *r, int result, co
               "Strategy_TimeAndSales: a historical request for [%s] was not sent (%d)", r->m_Symbol.c_str(), result);
   }
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  m_Requests[key] = Request{.security = r, .issued = now, .issuedTickMs = plat::GetTickCount64(), .date = date};
+  m_Requests[key] = Request{
+      .security = r, .issued = now, .issuedTickMs = plat::GetTickCount64(), .date = date, .refusalLogged = false};
   ++r->m_PendingRequests;
   r->m_LastRequestTime = now;
 }
@@ -310,10 +311,10 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestOpeningPrints(const std::st
   Strategy_TnS_Security *r = FindSecurity(symbol);
   const uint32_t kind = r->GetRequestKind();
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  const plat::FileTime first = now - now % kFileTimePerDay - 30 * kFileTimePerDay;
+  const plat::FileTime first = now - now % kTnSFileTimePerDay - 30 * kTnSFileTimePerDay;
   for (int i = 0; i < 30; ++i) {
     plat::SystemTime from{};
-    if (!plat::FileTimeToSystemTime(first + i * kFileTimePerDay, from))
+    if (!plat::FileTimeToSystemTime(first + i * kTnSFileTimePerDay, from))
       continue;
     from.wHour = 9;
     from.wMinute = 30;
@@ -327,14 +328,13 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestOpeningPrints(const std::st
     int result = CTimeAndSalesProcessor::kBadArgument;
     if (CTimeAndSalesProcessor *p = Processor(); p && !symbol.empty())
       result = p->RequestHistoricalTrades(id, symbol, kind, from, to, this, 0);
-    FileRequest(r, result, id, Ymd(from));
+    FileRequest(r, result, id, TnSYmd(from));
   }
   return r;
 }
 
-Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::string &symbol, int32_t start,
-                                                                 int32_t end, bool skipDownTicks, char side,
-                                                                 double limitPrice) {
+Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::string &symbol, int32_t start, int32_t end,
+                                                                 bool skipDownTicks, char side, double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
   r->m_IneligibleSide = side;
   r->m_IneligibleLimitPrice = limitPrice;
@@ -345,7 +345,7 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::stri
     return nullptr;
 
   plat::SystemTime today{};
-  NewYorkToday(today);
+  TnSNewYorkToday(today);
   plat::SystemTime from = today, to = today;
   from.wHour = static_cast<uint16_t>(start / 10000);
   from.wMinute = static_cast<uint16_t>(start / 100 % 100);
@@ -361,12 +361,13 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::stri
   int result = CTimeAndSalesProcessor::kBadArgument;
   if (CTimeAndSalesProcessor *p = Processor(); p && !symbol.empty())
     result = p->RequestHistoricalTrades(id, symbol, r->GetRequestKind(), from, to, this, 0);
-  FileRequest(r, result, id, Ymd(today));
+  FileRequest(r, result, id, TnSYmd(today));
   return r;
 }
 
-Strategy_TnS_Security *Strategy_TimeAndSales::SetSideAndLimitPriceForIneligibleVolumeCalculation(
-    const std::string &symbol, char side, double limitPrice) {
+Strategy_TnS_Security *
+Strategy_TimeAndSales::SetSideAndLimitPriceForIneligibleVolumeCalculation(const std::string &symbol, char side,
+                                                                          double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
   r->m_IneligibleSide = side;
   r->m_IneligibleLimitPrice = limitPrice;
@@ -405,7 +406,7 @@ void Strategy_TimeAndSales::ExpireStaleRequests() {
 }
 
 int32_t Strategy_TimeAndSales::AnswerDate(const std::string &requestId, uint32_t requestNumber) {
-  if (IsCalendarDate(requestNumber))
+  if (IsTnSCalendarDate(requestNumber))
     return static_cast<int32_t>(requestNumber);
   auto it = m_Requests.find(requestId);
   if (it != m_Requests.end() && it->second.date != 0)
@@ -425,7 +426,7 @@ void Strategy_TimeAndSales::OnTrade(const std::string &symbol, const dov::CTarv5
   if (dataType != dov::kTarv5Trade && dataType != dov::kTarv5TradeSummary)
     return;
   int32_t size = 0, time = 0;
-  if (!IsPriceReadable(trade.Price) || !ReadSize(trade.Volume, size) || !ReadTime(trade.Time, time)) {
+  if (!IsTnSPriceReadable(trade.Price) || !ReadTnSSize(trade.Volume, size) || !ReadTnSTime(trade.Time, time)) {
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
               "Strategy_TimeAndSales::OnTrade(%s) trade refused: price %g, size %u, time %u out of range",
               symbol.c_str(), trade.Price, trade.Volume, trade.Time);
@@ -433,27 +434,27 @@ void Strategy_TimeAndSales::OnTrade(const std::string &symbol, const dov::CTarv5
   }
   if (m_LiveTradeDate == 0) {
     plat::SystemTime today{};
-    if (!NewYorkToday(today))
+    if (!TnSNewYorkToday(today))
       return;
-    m_LiveTradeDate = Ymd(today);
+    m_LiveTradeDate = TnSYmd(today);
   }
   Strategy_TnS_Security *r = FindSecurity(symbol);
-  if (!r->AddLiveTrade(m_LiveTradeDate, time, size, trade.Price, tradeIndicator == kDownTickIndicator))
+  if (!r->AddLiveTrade(m_LiveTradeDate, time, size, trade.Price, tradeIndicator == kTnSDownTickIndicator))
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
-              "Strategy_TimeAndSales::OnTrade(%s) trade of %d refused: the day's volume would overflow",
-              symbol.c_str(), size);
+              "Strategy_TimeAndSales::OnTrade(%s) trade of %d refused: the day's volume would overflow", symbol.c_str(),
+              size);
 }
 
 void Strategy_TimeAndSales::OnHistoricalTrade(const std::string &requestId, uint32_t requestNumber,
-                                              const std::string &topic, const dov::CTarv5Trade &trade,
-                                              uint8_t dataType, uint8_t tradeIndicator) {
+                                              const std::string &topic, const dov::CTarv5Trade &trade, uint8_t dataType,
+                                              uint8_t tradeIndicator) {
   const bool cancel = dataType == dov::kTarv5Cancel;
   const bool correction = dataType == dov::kTarv5Correction;
   int32_t size = 0, time = 0, earlierSize = 0, earlierTime = 0;
-  bool readable = IsPriceReadable(trade.Price) && ReadSize(trade.Volume, size) && ReadTime(trade.Time, time);
+  bool readable = IsTnSPriceReadable(trade.Price) && ReadTnSSize(trade.Volume, size) && ReadTnSTime(trade.Time, time);
   if (cancel || correction)
-    readable = readable && IsPriceReadable(trade.OrigPrice) && ReadSize(trade.OrigVolume, earlierSize) &&
-               ReadTime(trade.OrigTime, earlierTime);
+    readable = readable && IsTnSPriceReadable(trade.OrigPrice) && ReadTnSSize(trade.OrigVolume, earlierSize) &&
+               ReadTnSTime(trade.OrigTime, earlierTime);
   if (!readable) {
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
               "Strategy_TimeAndSales::OnHistoricalTrade(\"%s\") trade of [%s] refused: a number is out of range",
@@ -463,15 +464,15 @@ void Strategy_TimeAndSales::OnHistoricalTrade(const std::string &requestId, uint
   const int32_t date = AnswerDate(requestId, requestNumber);
   if (date == 0)
     return;
-  Strategy_TnS_Security *r = FindSecurity(SymbolOfTopic(topic));
-  const bool downTick = tradeIndicator == kDownTickIndicator;
+  Strategy_TnS_Security *r = FindSecurity(TnSSymbolOfTopic(topic));
+  const bool downTick = tradeIndicator == kTnSDownTickIndicator;
   bool removeEarlier = false;
   if (cancel || correction) {
     const char earlier = trade.OrigSaleCondition;
     removeEarlier = r->IsExchangeListed() ? earlier != 'G' && earlier != 'H' : earlier != 'O';
   }
   bool filed = true;
-  if ((trade.TradeFlags & kCountsFlag) || (correction && removeEarlier && size != 0))
+  if ((trade.TradeFlags & kTnSCountsFlag) || (correction && removeEarlier && size != 0))
     filed = r->AddTrade(date, correction ? earlierTime : time, size, trade.Price, trade.SaleCondition, downTick);
   if (removeEarlier)
     filed = r->AddTrade(date, earlierTime, -earlierSize, trade.OrigPrice, trade.OrigSaleCondition, downTick) && filed;
@@ -487,9 +488,9 @@ void Strategy_TimeAndSales::OnHistoricalIntervalTrade(const std::string &request
                                                       const dov::CTarv5IntervalData &interval) {
   // In the record's order: money, low, high and last price, then the volume.
   int32_t volume = 0;
-  if (!IsFloatReadable(interval.IntervalPrice1) || !IsFloatReadable(interval.IntervalPrice2) ||
-      !IsFloatReadable(interval.IntervalPrice3) || !IsFloatReadable(interval.IntervalPrice4) ||
-      !ReadSize(interval.IntervalCount1, volume)) {
+  if (!IsTnSFloatReadable(interval.IntervalPrice1) || !IsTnSFloatReadable(interval.IntervalPrice2) ||
+      !IsTnSFloatReadable(interval.IntervalPrice3) || !IsTnSFloatReadable(interval.IntervalPrice4) ||
+      !ReadTnSSize(interval.IntervalCount1, volume)) {
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
               "Strategy_TimeAndSales::OnHistoricalIntervalTrade(\"%s\") interval %u of [%s] refused: a number is out "
               "of range",
@@ -500,7 +501,7 @@ void Strategy_TimeAndSales::OnHistoricalIntervalTrade(const std::string &request
   if (date == 0)
     return;
   ++m_IntervalCount;
-  Strategy_TnS_Security *r = FindSecurity(SymbolOfTopic(topic));
+  Strategy_TnS_Security *r = FindSecurity(TnSSymbolOfTopic(topic));
   auto &slot = r->m_IntervalDays[date];
   if (!slot)
     slot = std::make_unique<Strategy_TnS_IntervalDay>(date);
@@ -527,7 +528,7 @@ void Strategy_TimeAndSales::OnHistoricalBestQuote(const std::string &requestId, 
                                                   const std::string &topic, const dov::CTarv5BestQuoteData &quote,
                                                   char side) {
   int32_t time = 0;
-  if (!IsFloatReadable(quote.Price) || !ReadTime(quote.Time, time)) {
+  if (!IsTnSFloatReadable(quote.Price) || !ReadTnSTime(quote.Time, time)) {
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
               "Strategy_TimeAndSales::OnHistoricalBestQuote(\"%s\") quote of [%s] refused: price %g, time %u",
               requestId.c_str(), topic.c_str(), quote.Price, quote.Time);
@@ -537,7 +538,7 @@ void Strategy_TimeAndSales::OnHistoricalBestQuote(const std::string &requestId, 
   if (date == 0)
     return;
   ++m_BestQuoteCount;
-  FindSecurity(SymbolOfTopic(topic))->SetBestQuote(date, time, side, quote.Price, quote.Size);
+  FindSecurity(TnSSymbolOfTopic(topic))->SetBestQuote(date, time, side, quote.Price, quote.Size);
 }
 
 void Strategy_TimeAndSales::OnHistoricalRequestCompletion(const std::string &requestId, int, uint8_t) {

@@ -253,6 +253,15 @@ bool ParseQuoteServer5Line(const std::string &line, QuoteServer5Line &out, std::
     }
     return true;
   }
+  if (kind == "number") {
+    out.kind = QuoteServer5Line::kNumber;
+    if (words.size() != 3 || !ValidSymbol(words[1]) || !ReadWhole(words[2], out.number) || out.number == 0) {
+      error = "number takes SYMBOL N (N above 0)";
+      return false;
+    }
+    out.symbol = words[1];
+    return true;
+  }
   if (kind == "start" || kind == "incomplete") {
     out.kind = kind == "start" ? QuoteServer5Line::kStart : QuoteServer5Line::kIncomplete;
     const size_t want = kind == "start" ? 3 : 2;
@@ -376,7 +385,7 @@ int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
       return -1;
     }
     if (parsed.kind == QuoteServer5Line::kInterval || parsed.kind == QuoteServer5Line::kStart ||
-        parsed.kind == QuoteServer5Line::kIncomplete) {
+        parsed.kind == QuoteServer5Line::kIncomplete || parsed.kind == QuoteServer5Line::kNumber) {
       error = path + ":" + std::to_string(number) + ": a history line in an updates file";
       return -1;
     }
@@ -423,6 +432,9 @@ int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
       break;
     case QuoteServer5Line::kIncomplete:
       h.incomplete = true;
+      break;
+    case QuoteServer5Line::kNumber:
+      h.number = parsed.number;
       break;
     default:
       error = path + ":" + std::to_string(number) + ": not a history line";
@@ -625,7 +637,8 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
   const History &h = it == m_history.end() ? kNone : it->second;
 
   std::string frame = dov::ps5wire::MakeDataHeader(name, reply, 0, q.request_id);
-  dov::AppendInt32(frame, ++m_requestNumber);
+  ++m_requestNumber;
+  dov::AppendInt32(frame, h.number != 0 ? h.number : m_requestNumber);
   size_t sent = 0;
   if (reply == dov::kTarv5Intervals1 || reply == dov::kTarv5Intervals2) {
     for (const dov::CTarv5IntervalData &v : h.intervals) {

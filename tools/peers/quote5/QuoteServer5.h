@@ -25,7 +25,9 @@
 // "long SYM..." (replace a listed-symbol set and send it to every session).
 // A history file takes record lines and "interval SYM key=K p1= p2= p3= p4=
 // c1= c2= [extra=]", "start SYM TOTAL" (the total volume a trades reply
-// starts from) and "incomplete SYM" (its replies end with 137, not 136).
+// starts from), "incomplete SYM" (its replies end with 137, not 136) and
+// "number SYM N" (its replies carry N where they carry the server's running
+// request number, as servers that date their answers do).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,12 +57,12 @@ struct QuoteServer5Options {
 
 // One line of a replay, history or standard input, read.
 struct QuoteServer5Line {
-  enum Kind { kRecord, kPause, kInterval, kStart, kIncomplete, kText, kListed };
+  enum Kind { kRecord, kPause, kInterval, kStart, kIncomplete, kNumber, kText, kListed };
   Kind kind = kRecord;
   dov::CTarv5Data record;           // kRecord: symbol, LastType and fields
   dov::CTarv5IntervalData interval; // kInterval
   std::string symbol;               // every kind that names one
-  uint32_t number = 0;              // kPause: milliseconds; kStart: total
+  uint32_t number = 0;              // kPause: milliseconds; kStart: total; kNumber
   std::string text;                 // kText
   uint8_t listed = 0;               // kListed: 9 short roots, 12 long roots
   std::vector<std::string> symbols; // kListed
@@ -141,6 +143,7 @@ private:
     std::vector<dov::CTarv5IntervalData> intervals;
     uint32_t start_total = 0;
     bool incomplete = false;
+    uint32_t number = 0; // carried by its replies; 0: the running number
   };
   void QueueQuery(const std::string &name, uint32_t bits);
   void AnswerQueries();

@@ -74,16 +74,19 @@ TEST(QuoteServer5LinesTest, OtherFormsAndRefusedLines) {
   EXPECT_EQ((dov::CTarv5IntervalData{3, 1, 2, 0.5, 1.5, 10, 20, 0}), line.interval);
   ASSERT_TRUE(ParseQuoteServer5Line("start IBM 1000", line, error));
   EXPECT_EQ(1000u, line.number);
+  ASSERT_TRUE(ParseQuoteServer5Line("number IBM 20260105", line, error));
+  EXPECT_EQ(QuoteServer5Line::kNumber, line.kind);
+  EXPECT_EQ(20260105u, line.number);
   ASSERT_TRUE(ParseQuoteServer5Line("text  Markets close early today", line, error));
   EXPECT_EQ("Markets close early today", line.text);
   ASSERT_TRUE(ParseQuoteServer5Line("short IBM GE", line, error));
   EXPECT_EQ(9, line.listed);
   EXPECT_EQ((std::vector<std::string>{"IBM", "GE"}), line.symbols);
 
-  for (const char *bad :
-       {"", "text", "trade", "trade IBM price=abc", "trade IBM price=inf", "trade IBM volume=-1",
-        "trade IBM volume=4294967296", "trade IBM center=NN", "trade IBM flags=256", "trade IBM colour=red",
-        "trade IBM =1", "quote IBM price1=1", "pause soon", "start IBM", "interval IBM key=x", "bid IBM"}) {
+  for (const char *bad : {"", "text", "trade", "trade IBM price=abc", "trade IBM price=inf", "trade IBM volume=-1",
+                          "trade IBM volume=4294967296", "trade IBM center=NN", "trade IBM flags=256",
+                          "trade IBM colour=red", "trade IBM =1", "quote IBM price1=1", "pause soon", "start IBM",
+                          "interval IBM key=x", "bid IBM", "number IBM", "number IBM 0", "number IBM x"}) {
     error.clear();
     EXPECT_FALSE(ParseQuoteServer5Line(bad, line, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
