@@ -1,0 +1,165 @@
+// Tests of what the document lends the strategy engine without its modules:
+// the machine probe over /proc-style files, the clock skew the engine is
+// told, the random source, and a port whose parts are missing.
+#include "app/document/DocumentStrategies.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/document/UserSession.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "libdov/session/RouterClient.h"
+
+namespace qel {
+namespace {
+
+class ProcFolder {
+public:
+  ProcFolder()
+      : m_path(std::filesystem::temp_directory_path() /
+               ("strategy-probe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+  }
+  ~ProcFolder() { std::filesystem::remove_all(m_path); }
+  void Write(const std::string &name, const std::string &text) const { std::ofstream(m_path / name) << text; }
+  std::string Folder() const { return m_path.string() + "/"; }
+
+private:
+  std::filesystem::path m_path;
+};
+
+TEST(ProcStrategyProbeTest, MemoryLoadIsTheShareNotAvailable) {
+  struct Case {
+    const char *meminfo;
+    int load;
+  } cases[] = {
+      {"MemTotal:       1000 kB\nMemFree:         100 kB\nMemAvailable:    250 kB\n", 75},
+      {"MemAvailable:    1000 kB\nMemTotal:       1000 kB\n", 0}, // order of lines does not matter
+      {"MemTotal:       1000 kB\nMemAvailable:      0 kB\n", 100},
+      // Unreadable facts read as no load: a probe never holds strategies back.
+      {"MemTotal:       1000 kB\nMemFree:         100 kB\n", 0},
+      {"MemTotal:          0 kB\nMemAvailable:      0 kB\n", 0},
+      {"MemTotal:       1000 kB\nMemAvailable:   2000 kB\n", 0},
+      {"MemTotal: lots\nMemAvailable: some\n", 0},
+      {"", 0},
+  };
+  for (const Case &c : cases) {
+    ProcFolder proc;
+    proc.Write("meminfo", c.meminfo);
+    ProcStrategyProbe probe(proc.Folder());
+    EXPECT_EQ(probe.GetMemoryLoadPercent(), c.load) << c.meminfo;
+  }
+  ProcStrategyProbe missing("/nonexistent-proc-folder/");
+  EXPECT_EQ(missing.GetMemoryLoadPercent(), 0);
+}
+
+TEST(ProcStrategyProbeTest, MachineProcessorPercentIsOverTheTimeSinceTheLastRead) {
+  ProcFolder proc;
+  // user nice system idle iowait irq softirq steal
+  proc.Write("stat", "cpu  100 0 100 700 100 0 0 0\ncpu0 1 2 3 4\n");
+  ProcStrategyProbe probe(proc.Folder());
+  // The first read: the average since start (200 busy of 1000).
+  ASSERT_EQ(probe.GetMachineProcessorPercent(), 20.0);
+  // 300 busy and 100 idle since.
+  proc.Write("stat", "cpu  300 0 200 800 100 0 0 0\n");
+  EXPECT_EQ(probe.GetMachineProcessorPercent(), 75.0);
+  // No time passed: nothing to tell.
+  EXPECT_EQ(probe.GetMachineProcessorPercent(), std::nullopt);
+  // Counters that went back (a restarted counter source) start again from
+  // the totals.
+  proc.Write("stat", "cpu  10 0 10 80 0 0 0 0\n");
+  EXPECT_EQ(probe.GetMachineProcessorPercent(), 20.0);
+
+  for (const char *bad : {"", "intr 1 2 3\n", "cpu  1 2\n", "cpu  x y z w\n"}) {
+    ProcFolder other;
+    other.Write("stat", bad);
+    ProcStrategyProbe fresh(other.Folder());
+    EXPECT_EQ(fresh.GetMachineProcessorPercent(), std::nullopt) << bad;
+  }
+}
+
+TEST(ProcStrategyProbeTest, ProcessTimesAndFreeDiskOfTheRealMachine) {
+  ProcStrategyProbe probe;
+  int64_t kernel = -1;
+  int64_t user = -1;
+  ASSERT_TRUE(probe.GetProcessTimes(kernel, user));
+  EXPECT_GE(kernel, 0);
+  EXPECT_GE(user, 0);
+  const std::optional<uint64_t> free = probe.GetFreeDiskBytes(std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(probe.GetFreeDiskBytes("/nonexistent-folder/for/logs"), std::nullopt);
+}
+
+TEST(DocumentStrategiesTest, ClockSkewIsTheMeasuredOneElseTheConfiguredOneElseUnknown) {
+  struct Case {
+    int64_t measured;
+    int64_t configured;
+    std::optional<int64_t> told;
+  } cases[] = {
+      {-1, -1, std::nullopt},
+      {-1, 5000, 5000},
+      {3000, 5000, 3000},
+      // A measured skew of nothing is a measurement, not an unknown.
+      {0, 5000, 0},
+      {-20000000, -1, -20000000},
+  };
+  for (const Case &c : cases) {
+    UserSession session;
+    session.SetMeasuredSkew(c.measured);
+    session.SetConfiguredSkew(c.configured);
+    DocumentStrategies strategies(session);
+    EXPECT_EQ(strategies.GetClockSkew(), c.told) << c.measured << " " << c.configured;
+  }
+}
+
+TEST(DocumentStrategiesTest, WithoutTheDocumentsPartsNothingIsSentOrFound) {
+  dov::ScopedBugOut log;
+  UserSession session;
+  session.SetBranch("ABC");
+  session.SetTraderName("TRADER1");
+  session.SetStationId("STA1");
+  DocumentStrategies strategies(session);
+  EXPECT_EQ(strategies.GetBranch(), "ABC");
+  EXPECT_EQ(strategies.GetTrader(), "TRADER1");
+  EXPECT_EQ(strategies.GetStationId(), "STA1");
+  EXPECT_EQ(strategies.SendRouterMessage("NOTICE", 'X', "<QelNotice/>"), dov::RouterClient::kNotConnected);
+  EXPECT_FALSE(strategies.HasRouterClient());
+  EXPECT_EQ(strategies.GetRouterOutgoingCount(), 0u);
+  EXPECT_EQ(strategies.FindOrAddSecurity("IBM"), nullptr);
+  EXPECT_EQ(strategies.FindQuoteRecord("IBM"), nullptr);
+  EXPECT_FALSE(strategies.IsStockQuoteConnected());
+  EXPECT_EQ(strategies.MakeTimeAndSalesProcessor(), nullptr);
+  EXPECT_EQ(strategies.FindMasterOrder("a15-ABC-1", "IBM", "B"), nullptr);
+  EXPECT_FALSE(strategies.CheckShareLimit(100, "ACC1", "", "IBM")) << "no limits known: refused";
+  EXPECT_FALSE(strategies.IsMyCustomer("ACC1"));
+  EXPECT_EQ(strategies.GetStrategyKeyFloor(), 0);
+  StrategyNotice notice;
+  notice.text = "nowhere";
+  notice.quantity = "12x"; // refused, not read in part
+  strategies.SendNotice(notice);
+  strategies.OnTemplateSetChanged();
+}
+
+TEST(DocumentStrategiesTest, RandomDrawsStayWithinFifteenBitsAndVary) {
+  UserSession session;
+  DocumentStrategies strategies(session);
+  std::set<int> seen;
+  for (int n = 0; n < 2000; ++n) {
+    const int r = strategies.Random15();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, 32767);
+    seen.insert(r);
+  }
+  EXPECT_GT(seen.size(), 1000u);
+}
+
+} // namespace
+} // namespace qel
