@@ -174,8 +174,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The strategy engine works the parents through the modules above; its
   // managers are made at the start-up steps "StrategyManager" and
   // "StrategyTemplates".
-  m_strategies =
-      &m_modules->Add(std::make_unique<StrategiesModule>(std::make_unique<DocumentStrategies>(*m_session)));
+  m_strategies = &m_modules->Add(std::make_unique<StrategiesModule>(std::make_unique<DocumentStrategies>(*m_session)));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));
