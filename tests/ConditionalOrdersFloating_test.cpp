@@ -61,11 +61,7 @@ class ConditionalOrdersFloatingTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    qel::SecurityFacts &ibm = m_station.Facts().Add("IBM");
-    ibm.bid = 19.95;
-    ibm.ask = 20.05;
-    ibm.last = ibm.mark = 20.0;
-    ibm.roundLot = 100;
+    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
     ASSERT_EQ(m_station.StartStation(), "");
 
     m_server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});

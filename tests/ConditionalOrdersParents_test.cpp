@@ -30,12 +30,7 @@ class ConditionalOrdersParentsTest : public ::testing::Test {
 protected:
   void StartDay() {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    // The quote the send path prices IBM with.
-    qel::SecurityFacts &ibm = m_station.Facts().Add("IBM");
-    ibm.bid = 19.95;
-    ibm.ask = 20.05;
-    ibm.last = ibm.mark = 20.0;
-    ibm.roundLot = 100;
+    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
     ASSERT_EQ(m_station.StartStation(), "");
   }
 

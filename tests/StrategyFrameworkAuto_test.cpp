@@ -39,11 +39,7 @@ protected:
     m_station.SetAreas(&m_areas);
     ASSERT_TRUE(m_station.OpenTraderDay());
     m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
-    qel::SecurityFacts &ibm = m_station.Facts().Add("IBM");
-    ibm.bid = 19.95;
-    ibm.ask = 20.05;
-    ibm.last = ibm.mark = 20.0;
-    ibm.roundLot = 100;
+    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
     ASSERT_EQ(m_station.StartStation(), "");
     day::DayScript script;
     std::string error;

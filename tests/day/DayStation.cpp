@@ -352,4 +352,12 @@ std::vector<std::string> DayStation::DayFiles() const {
   return files;
 }
 
+void DayStation::PriceStock(const std::string &symbol, double bid, double ask, double last) {
+  qel::SecurityFacts &facts = m_facts->Add(symbol);
+  facts.bid = bid;
+  facts.ask = ask;
+  facts.last = facts.mark = last;
+  facts.roundLot = 100;
+}
+
 } // namespace day

@@ -117,6 +117,9 @@ public:
 
   qel::FakeDocumentPorts &Ports() { return *m_ports; }
   qel::FakeSecurityFacts &Facts() { return *m_facts; }
+  // The quote the send path prices a stock with: bid, ask, last (and mark)
+  // and a round lot of 100.
+  void PriceStock(const std::string &symbol, double bid, double ask, double last);
   qel::ScriptedOrderCommandDialogs &Dialogs() { return *m_dialogs; }
   // Every file the day wrote in the scratch folder.
   std::vector<std::string> DayFiles() const;
