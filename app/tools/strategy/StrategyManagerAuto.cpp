@@ -371,24 +371,23 @@ namespace {
 
 // One item's number: the leading number of its value, read through the
 // range-checked readers. Not a number or past its type: nullopt.
-std::optional<int32_t> LeadingInt(const std::string &value, const char *item) {
-  const dov::NumberOr<int32_t> read = dov::ReadInt32(value, item, dov::ReadMode::kPrefix);
-  if (!read) {
+template <typename Number, typename Reader>
+std::optional<Number> LeadingNumber(const std::string &value, const char *item, Reader read) {
+  const dov::NumberOr<Number> number = read(value, item, dov::ReadMode::kPrefix);
+  if (!number) {
     BugOutLog(2, kStrategyManagerAutoSource, __LINE__, "StrategyManager::StratgeyHost_ParseCustomerExtra() %s",
-              read.error().Describe().c_str());
+              number.error().Describe().c_str());
     return std::nullopt;
   }
-  return *read;
+  return *number;
+}
+
+std::optional<int32_t> LeadingInt(const std::string &value, const char *item) {
+  return LeadingNumber<int32_t>(value, item, dov::ReadInt32);
 }
 
 std::optional<double> LeadingDouble(const std::string &value, const char *item) {
-  const dov::NumberOr<double> read = dov::ReadPrice(value, item, dov::ReadMode::kPrefix);
-  if (!read) {
-    BugOutLog(2, kStrategyManagerAutoSource, __LINE__, "StrategyManager::StratgeyHost_ParseCustomerExtra() %s",
-              read.error().Describe().c_str());
-    return std::nullopt;
-  }
-  return *read;
+  return LeadingNumber<double>(value, item, dov::ReadPrice);
 }
 
 } // namespace
@@ -450,16 +449,16 @@ bool StrategyManager::StratgeyHost_ParseCustomerExtra(DotOrder &order, HostedStr
     int32_t HostedStrategyRequest::*field;
     const char *error;
   };
-  const auto readInt = [&](const IntItem &spec, int32_t floor) {
-    const std::string value = ExtraItem(order, spec.item);
+  const auto readInt = [&](const IntItem &rule, int32_t floor) {
+    const std::string value = ExtraItem(order, rule.item);
     if (value.empty())
       return true;
-    const std::optional<int32_t> number = LeadingInt(value, spec.item);
-    if (!number || *number < std::max(spec.min, floor) || *number > spec.max) {
-      StratgeyHost_ReportError(order, fmt::sprintf(spec.error, value));
+    const std::optional<int32_t> number = LeadingInt(value, rule.item);
+    if (!number || *number < std::max(rule.min, floor) || *number > rule.max) {
+      StratgeyHost_ReportError(order, fmt::sprintf(rule.error, value));
       return false;
     }
-    request.*spec.field = *number;
+    request.*rule.field = *number;
     return true;
   };
   const auto readPercent = [&](const char *item, double max, double floor, double HostedStrategyRequest::*field,

@@ -333,14 +333,21 @@ Strategy_TnS_Security *Strategy_TimeAndSales::RequestOpeningPrints(const std::st
   return r;
 }
 
+namespace {
+// The side and limit the ineligible-volume rules of the record follow.
+void TnSSetIneligible(Strategy_TnS_Security &r, char side, double limitPrice) {
+  r.m_IneligibleSide = side;
+  r.m_IneligibleLimitPrice = limitPrice;
+  BugOutLog(4, kStrategyTimeAndSalesSource, __LINE__,
+            "Strategy_TnS_Security:[%s]:SetSideAndLimitPriceForIneligibleVolumeCalculation( '%c', %.2f )",
+            r.m_Symbol.c_str(), side ? side : ' ', limitPrice);
+}
+} // namespace
+
 Strategy_TnS_Security *Strategy_TimeAndSales::RequestSalesDetail(const std::string &symbol, int32_t start, int32_t end,
                                                                  bool skipDownTicks, char side, double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
-  r->m_IneligibleSide = side;
-  r->m_IneligibleLimitPrice = limitPrice;
-  BugOutLog(4, kStrategyTimeAndSalesSource, __LINE__,
-            "Strategy_TnS_Security:[%s]:SetSideAndLimitPriceForIneligibleVolumeCalculation( '%c', %.2f )",
-            r->m_Symbol.c_str(), side ? side : ' ', limitPrice);
+  TnSSetIneligible(*r, side, limitPrice);
   if (r->m_PendingRequests > 0)
     return nullptr;
 
@@ -369,11 +376,7 @@ Strategy_TnS_Security *
 Strategy_TimeAndSales::SetSideAndLimitPriceForIneligibleVolumeCalculation(const std::string &symbol, char side,
                                                                           double limitPrice) {
   Strategy_TnS_Security *r = FindSecurity(symbol);
-  r->m_IneligibleSide = side;
-  r->m_IneligibleLimitPrice = limitPrice;
-  BugOutLog(4, kStrategyTimeAndSalesSource, __LINE__,
-            "Strategy_TnS_Security:[%s]:SetSideAndLimitPriceForIneligibleVolumeCalculation( '%c', %.2f )",
-            r->m_Symbol.c_str(), side ? side : ' ', limitPrice);
+  TnSSetIneligible(*r, side, limitPrice);
   if (!r->m_LiveTradesSubscribed) {
     CTimeAndSalesProcessor *p = Processor();
     r->m_LiveTradesSubscribed = p && !symbol.empty() && p->SubscribeTrades(symbol, r->GetRequestKind(), this) == 0;
