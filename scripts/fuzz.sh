@@ -42,11 +42,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_one() {
   local name="$1" work artifacts log
   work="$(mktemp -d)"
-  artifacts="build/fuzz/artifacts/$name/"
+  # Absolute paths: a target may change its working folder (to keep the
+  # settings it writes out of the tree) before libFuzzer reads its seeds.
+  artifacts="$PWD/build/fuzz/artifacts/$name/"
   log="build/fuzz/$name.log"
   mkdir -p "$artifacts"
   local seeds=()
-  if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
+  if [ -d "fuzz/corpus/$name" ]; then seeds=("$PWD/fuzz/corpus/$name"); fi
   if "build/ci/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
       "$work" "${seeds[@]}" > "$log" 2>&1; then
     echo "ok" > "build/fuzz/$name.result"
