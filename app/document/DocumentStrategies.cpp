@@ -75,9 +75,20 @@ int64_t HundredNanoseconds(const timeval &time) {
 
 // --- the machine probe
 
-ProcStrategyProbe::ProcStrategyProbe(std::string procFolder) : m_procFolder(std::move(procFolder)) {}
+ProcStrategyProbe::ProcStrategyProbe(std::string procFolder, std::chrono::milliseconds refresh)
+    : m_procFolder(std::move(procFolder)), m_refresh(refresh) {}
 
 int ProcStrategyProbe::GetMemoryLoadPercent() {
+  const auto now = std::chrono::steady_clock::now();
+  if (m_haveMemory && now - m_memoryReadAt < m_refresh)
+    return m_memoryLoad;
+  m_haveMemory = true;
+  m_memoryReadAt = now;
+  m_memoryLoad = ReadMemoryLoadPercent();
+  return m_memoryLoad;
+}
+
+int ProcStrategyProbe::ReadMemoryLoadPercent() const {
   std::ifstream in(m_procFolder + "meminfo");
   std::string key;
   uint64_t value = 0;
@@ -111,6 +122,16 @@ bool ProcStrategyProbe::GetProcessTimes(int64_t &kernel, int64_t &user) {
 }
 
 std::optional<double> ProcStrategyProbe::GetMachineProcessorPercent() {
+  const auto now = std::chrono::steady_clock::now();
+  if (m_haveMachinePercent && now - m_machinePercentReadAt < m_refresh)
+    return m_machinePercent;
+  m_haveMachinePercent = true;
+  m_machinePercentReadAt = now;
+  m_machinePercent = ReadMachineProcessorPercent();
+  return m_machinePercent;
+}
+
+std::optional<double> ProcStrategyProbe::ReadMachineProcessorPercent() {
   std::ifstream in(m_procFolder + "stat");
   std::string label;
   if (!(in >> label) || label != "cpu")

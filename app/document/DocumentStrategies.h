@@ -7,6 +7,7 @@
 // strategy lists, the machine's load and a random source. It also fills the
 // slots the landed code left for strategies: the new-order hooks of the
 // appliers and the hot keys' template check.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,19 +36,33 @@ class UserSession;
 class ProcStrategyProbe final : public StrategyMachineProbe {
 public:
   // procFolder: where meminfo and stat are read (tests hand a folder of
-  // their own).
-  explicit ProcStrategyProbe(std::string procFolder = "/proc/");
+  // their own); refresh: how long a reading is kept.
+  explicit ProcStrategyProbe(std::string procFolder = "/proc/",
+                             std::chrono::milliseconds refresh = std::chrono::seconds(1));
   int GetMemoryLoadPercent() override;
   bool GetProcessTimes(int64_t &kernel, int64_t &user) override;
   std::optional<double> GetMachineProcessorPercent() override;
   std::optional<uint64_t> GetFreeDiskBytes(const std::string &folder) override;
 
 private:
+  int ReadMemoryLoadPercent() const;
+  std::optional<double> ReadMachineProcessorPercent();
+
   std::string m_procFolder;
+  std::chrono::milliseconds m_refresh;
   // The last /proc/stat totals: the percent is over the time between reads.
   uint64_t m_lastBusy = 0;
   uint64_t m_lastTotal = 0;
   bool m_haveLast = false;
+  // The manager asks for the memory load on every tick (a virtual day has
+  // tens of thousands of them): each /proc file is read at most once a
+  // refresh of real time.
+  int m_memoryLoad = 0;
+  std::chrono::steady_clock::time_point m_memoryReadAt{};
+  bool m_haveMemory = false;
+  std::optional<double> m_machinePercent;
+  std::chrono::steady_clock::time_point m_machinePercentReadAt{};
+  bool m_haveMachinePercent = false;
 };
 
 // Until the strategy windows exist: what the engine asked to be shown.

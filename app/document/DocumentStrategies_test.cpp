@@ -64,7 +64,7 @@ TEST(ProcStrategyProbeTest, MachineProcessorPercentIsOverTheTimeSinceTheLastRead
   ProcFolder proc;
   // user nice system idle iowait irq softirq steal
   proc.Write("stat", "cpu  100 0 100 700 100 0 0 0\ncpu0 1 2 3 4\n");
-  ProcStrategyProbe probe(proc.Folder());
+  ProcStrategyProbe probe(proc.Folder(), std::chrono::milliseconds(0));
   // The first read: the average since start (200 busy of 1000).
   ASSERT_EQ(probe.GetMachineProcessorPercent(), 20.0);
   // 300 busy and 100 idle since.
@@ -83,6 +83,19 @@ TEST(ProcStrategyProbeTest, MachineProcessorPercentIsOverTheTimeSinceTheLastRead
     ProcStrategyProbe fresh(other.Folder());
     EXPECT_EQ(fresh.GetMachineProcessorPercent(), std::nullopt) << bad;
   }
+}
+
+TEST(ProcStrategyProbeTest, ReadingsAreKeptForTheRefreshTime) {
+  ProcFolder proc;
+  proc.Write("meminfo", "MemTotal: 1000 kB\nMemAvailable: 250 kB\n");
+  proc.Write("stat", "cpu  100 0 100 700 100 0 0 0\n");
+  ProcStrategyProbe probe(proc.Folder(), std::chrono::hours(1));
+  ASSERT_EQ(probe.GetMemoryLoadPercent(), 75);
+  ASSERT_EQ(probe.GetMachineProcessorPercent(), 20.0);
+  proc.Write("meminfo", "MemTotal: 1000 kB\nMemAvailable: 900 kB\n");
+  proc.Write("stat", "cpu  300 0 200 800 100 0 0 0\n");
+  EXPECT_EQ(probe.GetMemoryLoadPercent(), 75);
+  EXPECT_EQ(probe.GetMachineProcessorPercent(), 20.0);
 }
 
 TEST(ProcStrategyProbeTest, ProcessTimesAndFreeDiskOfTheRealMachine) {
