@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <strings.h>
+#include <utility>
 
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/StrategyHost.h"
@@ -18,24 +19,24 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kVwapSource = "Strategy_VWAP";
-constexpr int32_t kVwapSecondsPerDay = 86400;
+constexpr const char *kVwapModelSource = "Strategy_VWAP";
+constexpr int32_t kVwapModelSecondsPerDay = 86400;
 // A clock correction is seconds or minutes: half a day more is the clock
 // passing midnight between two reads.
-constexpr int32_t kVwapHalfDay = 43200;
+constexpr int32_t kVwapModelHalfDay = 43200;
 // Below this many running or starting strategies, with room on the disk and
 // in memory, every VWAP strategy keeps its own log.
-constexpr int kVwapLogStrategyLimit = 15;
-constexpr int64_t kVwapLogFreeDiskBytes = 300000000;
-constexpr int kVwapLogMemoryLoadLimit = 80;
+constexpr int kVwapModelLogStrategyLimit = 15;
+constexpr int64_t kVwapModelLogFreeDiskBytes = 300000000;
+constexpr int kVwapModelLogMemoryLoadLimit = 80;
 // The market curve counts as filled at a second from this volume on.
-constexpr int32_t kVwapFilledVolumeFloor = 100;
+constexpr int32_t kVwapModelFilledVolumeFloor = 100;
 
-int32_t VwapHhmmssToSeconds(int32_t hhmmss) {
+int32_t VwapModelHhmmssToSeconds(int32_t hhmmss) {
   return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
 }
 
-int32_t VwapClampSum(int64_t sum) {
+int32_t VwapModelClampSum(int64_t sum) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -106,7 +107,7 @@ int32_t Strategy_VWAP::SecondsPastMidnightOfOrderTime(const plat::FileTime *orde
 // --- construction
 
 Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
-  BugOutLog(2, kVwapSource, __LINE__, "Strategy_VWAP::Strategy_VWAP(..) strategy %d", m_SerialNumber);
+  BugOutLog(2, kVwapModelSource, __LINE__, "Strategy_VWAP::Strategy_VWAP(..) strategy %d", m_SerialNumber);
   ReadSettings();
 
   // The eligibility flags take the template's values without an adjustment:
@@ -127,13 +128,20 @@ Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
     AggressivenessAdjustment_PriceIncrement = 1.0;
 
   SetClockOffset();
-  // The template's start and finish are times on this computer's clock.
+  // The template's start and finish are times on this computer's clock. One
+  // that is no time of day is kept (the strategy then waits for it rather
+  // than start early) and logged.
+  for (const auto &[key, value] : {std::pair{"StartTimeMinimum_HHMMSS", StartTimeMinimum_HHMMSS},
+                                   std::pair{"FinishTimeMaximum_HHMMSS", FinishTimeMaximum_HHMMSS}})
+    if (value > 0 && (value / 10000 > 23 || value % 10000 / 100 > 59 || value % 100 > 59))
+      BugOutLog(1, kVwapModelSource, __LINE__, "Strategy_VWAP::Strategy_VWAP[%s]() %s=%d is no time of day",
+                m_TemplateName.c_str(), key, value);
   if (StartTimeMinimum_HHMMSS > 0)
     m_StartTimeMinimum_secondsPastMidnight =
-        VwapHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
+        VwapModelHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
   if (FinishTimeMaximum_HHMMSS > 0)
     m_FinishTimeMaximum_secondsPastMidnight =
-        VwapHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
+        VwapModelHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
 
   CheckResources();
 
@@ -159,7 +167,7 @@ Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
 }
 
 Strategy_VWAP::~Strategy_VWAP() {
-  BugOutLog(2, kVwapSource, __LINE__, "Strategy_VWAP[%s]::~Strategy_VWAP(..) destroy strategy %d", m_Name.c_str(),
+  BugOutLog(2, kVwapModelSource, __LINE__, "Strategy_VWAP[%s]::~Strategy_VWAP(..) destroy strategy %d", m_Name.c_str(),
             m_SerialNumber);
   // The base tells the windows that the strategy is gone, the status window
   // among them.
@@ -255,13 +263,13 @@ void Strategy_VWAP::SetClockOffset() {
   // midnight and the other has not.
   const int32_t zones = static_cast<int32_t>(dov::GetLocalTimeZoneBias() / plat::kFileTimePerSecond);
   const int32_t newYork =
-      static_cast<int32_t>((dov::GetLocalNewYorkFileTime() / plat::kFileTimePerSecond) % kVwapSecondsPerDay);
+      static_cast<int32_t>((dov::GetLocalNewYorkFileTime() / plat::kFileTimePerSecond) % kVwapModelSecondsPerDay);
   int32_t correction = GetSecondsPastMidnight_Now(kUnknownSeconds) - newYork;
   // The clock may pass midnight between the two reads.
-  if (correction > kVwapHalfDay)
-    correction -= kVwapSecondsPerDay;
-  else if (correction < -kVwapHalfDay)
-    correction += kVwapSecondsPerDay;
+  if (correction > kVwapModelHalfDay)
+    correction -= kVwapModelSecondsPerDay;
+  else if (correction < -kVwapModelHalfDay)
+    correction += kVwapModelSecondsPerDay;
   const int32_t offset = zones + correction;
   m_LocalToNewYorkOffset_seconds = offset;
   if ((offset >= 60 || offset <= -60) && m_LogRequested)
@@ -281,10 +289,10 @@ void Strategy_VWAP::CheckResources() {
   const int cpuLoad = m_pManager->GetCurrentCPULoadPercent();
   const int cpuLoadOfMine = static_cast<int>(m_pManager->GetCurrentCPULoadPercentForMyProcess());
   const int activeStrategies = m_pManager->CountRunnableStrategies();
-  if (activeStrategies < kVwapLogStrategyLimit && freeSpaceOnDisk > kVwapLogFreeDiskBytes &&
-      memoryLoad < kVwapLogMemoryLoadLimit)
+  if (activeStrategies < kVwapModelLogStrategyLimit && freeSpaceOnDisk > kVwapModelLogFreeDiskBytes &&
+      memoryLoad < kVwapModelLogMemoryLoadLimit)
     m_LogRequested = true;
-  BugOutLog(2, kVwapSource, __LINE__,
+  BugOutLog(2, kVwapModelSource, __LINE__,
             "Strategy_VWAP::Strategy_VWAP[%s]() *********  numberOfActiveStrategies=%d  currentMemoryLoadPercent=%d%%  "
             "currentCPULoadPercent=%d%%  currentCPULoad4MyProcess=%d%%  freeSpaceOnDisk=%lld",
             m_TemplateName.c_str(), activeStrategies, memoryLoad, cpuLoad, cpuLoadOfMine,
@@ -298,13 +306,13 @@ void Strategy_VWAP::CheckResources() {
 // --- the kind's operations until the engine exists
 
 void Strategy_VWAP::Start() {
-  BugOutLog(1, kVwapSource, __LINE__,
+  BugOutLog(1, kVwapModelSource, __LINE__,
             "Strategy_VWAP[%s]::Start() strategy %d: the VWAP engine is not built, nothing done", m_Name.c_str(),
             m_SerialNumber);
 }
 
 void Strategy_VWAP::OnTimer() {
-  BugOutLog(1, kVwapSource, __LINE__,
+  BugOutLog(1, kVwapModelSource, __LINE__,
             "Strategy_VWAP[%s]::OnTimer() strategy %d: the VWAP engine is not built, nothing done", m_Name.c_str(),
             m_SerialNumber);
 }
@@ -366,7 +374,7 @@ int32_t Strategy_VWAP::GetMyVolumeSince0930(int32_t t) {
   for (int32_t i = kVwapOpenSecondIndex; i < through; ++i)
     sum += m_MyVolumePerSecond[i];
   m_MyVolumeSince0930_CacheTime = t;
-  m_MyVolumeSince0930_CacheValue = VwapClampSum(sum);
+  m_MyVolumeSince0930_CacheValue = VwapModelClampSum(sum);
   return m_MyVolumeSince0930_CacheValue;
 }
 
@@ -377,15 +385,15 @@ int32_t Strategy_VWAP::GetMyVolumeSince(int32_t t) {
   int64_t sum = 0;
   for (int32_t i = SecondIndexFrom(t); i < through; ++i)
     sum += m_MyVolumePerSecond[i];
-  return VwapClampSum(sum);
+  return VwapModelClampSum(sum);
 }
 
 namespace {
 
 // The second the market curve answers for index i: back over seconds not
 // filled yet or below the second before.
-int32_t VwapWalkBack(const int32_t *volume, int32_t i) {
-  while (i >= 2 && (volume[i] < kVwapFilledVolumeFloor || volume[i] < volume[i - 1]))
+int32_t VwapModelWalkBack(const int32_t *volume, int32_t i) {
+  while (i >= 2 && (volume[i] < kVwapModelFilledVolumeFloor || volume[i] < volume[i - 1]))
     --i;
   return i;
 }
@@ -395,13 +403,13 @@ int32_t VwapWalkBack(const int32_t *volume, int32_t i) {
 int32_t Strategy_VWAP::GetMarketVolumeAt(int32_t t) {
   if (!m_MarketCumulativeVolume)
     return 0;
-  return m_MarketCumulativeVolume[VwapWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
+  return m_MarketCumulativeVolume[VwapModelWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
 }
 
 double Strategy_VWAP::GetMarketMoneyAt(int32_t t) {
   if (!m_MarketCumulativeVolume || !m_MarketCumulativeMoney)
     return 0;
-  return m_MarketCumulativeMoney[VwapWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
+  return m_MarketCumulativeMoney[VwapModelWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
 }
 
 } // namespace qel

@@ -59,7 +59,12 @@ public:
   Strategy_VWAP(const Strategy_VWAP &) = delete;
   Strategy_VWAP &operator=(const Strategy_VWAP &) = delete;
 
-  // --- the kind's operations
+  // --- the kind's operations. Until the engine exists Start and OnTimer
+  // only log; the other slots (OnMasterOrderAssigned, OnStrategyStateChanged,
+  // OnOrderDataChange, OnAdjustStrategy, SettingAdjustment, OnTimeChange,
+  // SetStartingData, MarkStateFromMinute, ChangeStateAsOf, GetDescription,
+  // GetReportText, GetStrategyValue) keep the base's answers, and the VWAP
+  // status text and settings comparison are still to come.
   void Start() override;
   void OnTimer() override;
   // 1: the VWAP ("Go-Along") kind.

@@ -14,6 +14,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_TimeAndSales.h"
 #include "app/tools/testing/FakeStrategyHost.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "platform/core/Clock.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
 #include "platform/loop/ManualLoop.h"
@@ -23,13 +24,13 @@ namespace qel {
 
 namespace {
 
-constexpr int64_t kVwapTestHour = int64_t{3600} * plat::kFileTimePerSecond;
+constexpr int64_t kVwapModelTestHour = int64_t{3600} * plat::kFileTimePerSecond;
 
-using Settings = std::map<std::string, std::string>;
+using VwapModelSettings = std::map<std::string, std::string>;
 
 // Sets the UTC clock so that New York (standard time, UTC-5, in January)
 // reads hh:mm:ss on Monday 2026-01-05.
-void VwapSetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second) {
+void VwapModelSetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second) {
   plat::SystemTime utc;
   utc.wYear = 2026;
   utc.wMonth = 1;
@@ -39,34 +40,34 @@ void VwapSetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int second
   utc.wSecond = static_cast<uint16_t>(second);
   plat::FileTime time = 0;
   ASSERT_TRUE(plat::SystemTimeToFileTime(utc, time));
-  clock.SetUtc(time + 5 * kVwapTestHour);
+  clock.SetUtc(time + 5 * kVwapModelTestHour);
 }
 
-struct VwapLoopInstaller {
-  explicit VwapLoopInstaller(plat::ManualLoop &loop) { plat::SetLoop(&loop); }
-  ~VwapLoopInstaller() { plat::SetLoop(nullptr); }
+struct VwapModelLoopInstaller {
+  explicit VwapModelLoopInstaller(plat::ManualLoop &loop) { plat::SetLoop(&loop); }
+  ~VwapModelLoopInstaller() { plat::SetLoop(nullptr); }
 };
 
 // Records the adjustments the setters ask for.
-class RecordingVwap : public Strategy_VWAP {
+class RecordingVwapModel : public Strategy_VWAP {
 public:
   using Strategy_VWAP::Strategy_VWAP;
   void SettingAdjustment(const std::string &key) override { adjusted.push_back(key); }
   std::vector<std::string> adjusted;
 };
 
-class VwapTest : public ::testing::Test {
+class VwapModelTest : public ::testing::Test {
 protected:
-  VwapTest() { VwapSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0); }
+  VwapModelTest() { VwapModelSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0); }
 
   // A VWAP strategy from a template with these settings, owned by the manager.
-  RecordingVwap &Make(const Settings &settings) {
+  RecordingVwapModel &Make(const VwapModelSettings &settings) {
     StrategyTemplate_VWAP source(&m_templates);
     source.m_Properties.GetProperty("$$Name").Value = "DAY VWAP";
     for (const auto &[key, value] : settings)
       source.m_Properties.GetProperty(key).Value = value;
-    auto made = std::make_unique<RecordingVwap>(source);
-    RecordingVwap &strategy = *made;
+    auto made = std::make_unique<RecordingVwapModel>(source);
+    RecordingVwapModel &strategy = *made;
     m_manager.Adopt(std::move(made));
     return strategy;
   }
@@ -74,7 +75,7 @@ protected:
   testkit::TempDir m_dir{true};
   plat::ScopedModuleFileName m_program{m_dir.File("qel")};
   plat::ManualLoop m_loop;
-  VwapLoopInstaller m_installed{m_loop};
+  VwapModelLoopInstaller m_installed{m_loop};
   FakeStrategyHost m_host;
   StrategyManager m_manager{m_host};
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
@@ -82,7 +83,7 @@ protected:
 
 // --- construction
 
-TEST_F(VwapTest, OrderSizeBelowOneBecomesOneHundred) {
+TEST_F(VwapModelTest, OrderSizeBelowOneBecomesOneHundred) {
   struct Case {
     const char *text;
     int32_t expected;
@@ -98,7 +99,7 @@ TEST_F(VwapTest, OrderSizeBelowOneBecomesOneHundred) {
   }
 }
 
-TEST_F(VwapTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
+TEST_F(VwapModelTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
   {
     Strategy_VWAP &strategy = Make({{"AvoidRemovingLiquidity", "Y"}});
     EXPECT_EQ(strategy.AvoidRemovingLiquidityUntil_HHMMSS, 155500);
@@ -134,7 +135,7 @@ TEST_F(VwapTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
         << c.minimum << " " << c.maximum;
 }
 
-TEST_F(VwapTest, ScaleSettingsThatCannotDescribeAScaleAreCleared) {
+TEST_F(VwapModelTest, ScaleSettingsThatCannotDescribeAScaleAreCleared) {
   struct Case {
     const char *tiers, *increment, *range, *method;
     bool kept;
@@ -153,12 +154,13 @@ TEST_F(VwapTest, ScaleSettingsThatCannotDescribeAScaleAreCleared) {
     const bool cleared = strategy.Scale_TierCount == 0 && strategy.Scale_PriceIncrement == 0 &&
                          strategy.Scale_PriceRangePercent == 0 && strategy.Scale_TierAllocMethod == 0;
     EXPECT_EQ(cleared, !c.kept) << c.tiers << " " << c.increment << " " << c.range;
-    if (c.kept)
+    if (c.kept) {
       EXPECT_EQ(strategy.Scale_TierAllocMethod, 2);
+    }
   }
 }
 
-TEST_F(VwapTest, SettingsAreReadFromThePropertyCopy) {
+TEST_F(VwapModelTest, SettingsAreReadFromThePropertyCopy) {
   Strategy_VWAP &strategy = Make({{"PercentGoAlong", "12.5"},
                                   {"DurationMinutes", "90.5"},
                                   {"Price_MoreOrLessAgressive", "More"},
@@ -178,7 +180,7 @@ TEST_F(VwapTest, SettingsAreReadFromThePropertyCopy) {
   EXPECT_EQ(Make({}).Price_MoreOrLessAgressive, 0);
 }
 
-TEST_F(VwapTest, RunTimeStateStartsAtItsMarkers) {
+TEST_F(VwapModelTest, RunTimeStateStartsAtItsMarkers) {
   Strategy_VWAP &strategy = Make({});
   EXPECT_EQ(strategy.GetStrategyType(), 1);
   EXPECT_EQ(strategy.GetState(), Strategy::kNeverStarted);
@@ -204,15 +206,15 @@ TEST_F(VwapTest, RunTimeStateStartsAtItsMarkers) {
   }
 }
 
-TEST_F(VwapTest, NewYorkDateAfterLocalMidnight) {
+TEST_F(VwapModelTest, NewYorkDateAfterLocalMidnight) {
   // 23:30 in New York is already the next day in UTC.
-  VwapSetNewYorkTime(m_loop.VirtualClock(), 23, 30, 0);
+  VwapModelSetNewYorkTime(m_loop.VirtualClock(), 23, 30, 0);
   EXPECT_EQ(Make({}).m_Date_YYYYMMDD, 20260105);
 }
 
 // The template's start and finish times are read on the computer's clock
 // and worked in New York time.
-TEST_F(VwapTest, StartAndFinishTimesMoveFromLocalToNewYork) {
+TEST_F(VwapModelTest, StartAndFinishTimesMoveFromLocalToNewYork) {
   struct Case {
     int newYorkHour;
     int localHoursFromUtc;
@@ -229,24 +231,36 @@ TEST_F(VwapTest, StartAndFinishTimesMoveFromLocalToNewYork) {
       {1, -10, "200000", "080000", 18000, 90000, 46800}, // local clock still on the day before
   };
   for (const Case &c : cases) {
-    VwapSetNewYorkTime(m_loop.VirtualClock(), c.newYorkHour, 0, 0);
-    m_loop.VirtualClock().SetLocalOffset(c.localHoursFromUtc * kVwapTestHour);
+    VwapModelSetNewYorkTime(m_loop.VirtualClock(), c.newYorkHour, 0, 0);
+    m_loop.VirtualClock().SetLocalOffset(c.localHoursFromUtc * kVwapModelTestHour);
     Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", c.start}, {"FinishTimeMaximum_HHMMSS", c.finish}});
     EXPECT_EQ(strategy.m_LocalToNewYorkOffset_seconds, c.offset) << c.newYorkHour << " " << c.localHoursFromUtc;
     EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, c.startSeconds) << c.start;
     EXPECT_EQ(strategy.m_FinishTimeMaximum_secondsPastMidnight, c.finishSeconds) << c.finish;
   }
 
+  {
+    // A value that is no time of day is kept, so the strategy waits rather
+    // than start early, and logged.
+    dov::ScopedTraceLines trace;
+    VwapModelSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0);
+    m_loop.VirtualClock().SetLocalOffset(-5 * kVwapModelTestHour);
+    Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", "096500"}, {"FinishTimeMaximum_HHMMSS", "160000"}});
+    EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 9 * 3600 + 65 * 60);
+    EXPECT_TRUE(trace.Has("StartTimeMinimum_HHMMSS=96500 is no time of day"));
+    EXPECT_FALSE(trace.Has("FinishTimeMaximum_HHMMSS=160000"));
+  }
+
   // The station's correction against the router's clock moves them too.
-  VwapSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0);
-  m_loop.VirtualClock().SetLocalOffset(-6 * kVwapTestHour);
+  VwapModelSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0);
+  m_loop.VirtualClock().SetLocalOffset(-6 * kVwapModelTestHour);
   m_manager.m_AdjustmentForClockSkew_secondsPastMidnight = 30;
   Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", "100000"}});
   EXPECT_EQ(strategy.m_LocalToNewYorkOffset_seconds, 3630);
   EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 39630);
 }
 
-TEST_F(VwapTest, StrategyLogTurnsOnOnlyWithRoomToWriteIt) {
+TEST_F(VwapModelTest, StrategyLogTurnsOnOnlyWithRoomToWriteIt) {
   struct Case {
     int active;
     std::optional<uint64_t> freeDisk;
@@ -277,7 +291,7 @@ TEST_F(VwapTest, StrategyLogTurnsOnOnlyWithRoomToWriteIt) {
 
 // --- volume eligibility
 
-TEST_F(VwapTest, VolumeFlagsNeedAParticipationStrategy) {
+TEST_F(VwapModelTest, VolumeFlagsNeedAParticipationStrategy) {
   struct Case {
     const char *percent;
     bool outsideLimit, downTick;
@@ -292,7 +306,7 @@ TEST_F(VwapTest, VolumeFlagsNeedAParticipationStrategy) {
   }
 }
 
-TEST_F(VwapTest, DownTickRuleAppliesToShortSalesOfListedSymbols) {
+TEST_F(VwapModelTest, DownTickRuleAppliesToShortSalesOfListedSymbols) {
   m_host.nasdaq.insert("MSFT");
   struct Case {
     const char *percent;
@@ -306,7 +320,7 @@ TEST_F(VwapTest, DownTickRuleAppliesToShortSalesOfListedSymbols) {
   };
   std::vector<std::unique_ptr<MasterOrder>> parents;
   for (const Case &c : cases) {
-    RecordingVwap &strategy = Make({{"PercentGoAlong", c.percent}});
+    RecordingVwapModel &strategy = Make({{"PercentGoAlong", c.percent}});
     if (c.side != nullptr) {
       parents.push_back(
           std::make_unique<MasterOrder>("S1Q-BR-" + std::to_string(parents.size() + 1), c.symbol, c.side));
@@ -321,12 +335,13 @@ TEST_F(VwapTest, DownTickRuleAppliesToShortSalesOfListedSymbols) {
     EXPECT_EQ(strategy.adjusted.size(), c.expected == -1 ? 1u : 0u);
     strategy.SetIgnoreDownTickVolumeForShorts(true);
     EXPECT_EQ(strategy.adjusted.size(), c.expected == -1 ? 1u : 0u) << "unchanged: no second adjustment";
-    if (c.expected == -1)
+    if (c.expected == -1) {
       EXPECT_EQ(strategy.adjusted.front(), "IgnoreDownTickVolumeForShorts");
+    }
   }
 }
 
-TEST_F(VwapTest, OutsideLimitVolumeNeedsALimitPrice) {
+TEST_F(VwapModelTest, OutsideLimitVolumeNeedsALimitPrice) {
   struct Case {
     const char *percent;
     const char *price; // null: no parent order
@@ -340,7 +355,7 @@ TEST_F(VwapTest, OutsideLimitVolumeNeedsALimitPrice) {
   };
   std::vector<std::unique_ptr<MasterOrder>> parents;
   for (const Case &c : cases) {
-    RecordingVwap &strategy = Make({{"PercentGoAlong", c.percent}});
+    RecordingVwapModel &strategy = Make({{"PercentGoAlong", c.percent}});
     if (c.price != nullptr) {
       parents.push_back(std::make_unique<MasterOrder>("S1Q-BR-" + std::to_string(parents.size() + 1), "IBM", "B"));
       parents.back()->SetPriceText(c.price);
@@ -354,8 +369,8 @@ TEST_F(VwapTest, OutsideLimitVolumeNeedsALimitPrice) {
   }
 }
 
-TEST_F(VwapTest, ChangedBenchmarkIsRecorded) {
-  RecordingVwap &strategy = Make({{"Benchmark", "VWAP"}});
+TEST_F(VwapModelTest, ChangedBenchmarkIsRecorded) {
+  RecordingVwapModel &strategy = Make({{"Benchmark", "VWAP"}});
   strategy.SetBenchmark("VWAP");
   EXPECT_TRUE(strategy.adjusted.empty());
   strategy.SetBenchmark("Ideal");
@@ -443,7 +458,7 @@ TEST(VwapTimeAxisTest, DoublesAreHeldToInt32BeforeTruncation) {
     EXPECT_EQ(VwapTruncateToInt32(c.value), c.expected) << c.value;
 }
 
-TEST_F(VwapTest, OrderTimeTakesTheStationsClockCorrection) {
+TEST_F(VwapModelTest, OrderTimeTakesTheStationsClockCorrection) {
   Strategy_VWAP &strategy = Make({});
   plat::SystemTime fields;
   fields.wYear = 2026;
@@ -462,7 +477,7 @@ TEST_F(VwapTest, OrderTimeTakesTheStationsClockCorrection) {
 
 // --- own and market volume
 
-TEST_F(VwapTest, OwnVolumeSumsCountFrom0930ThroughTheSecondAsked) {
+TEST_F(VwapModelTest, OwnVolumeSumsCountFrom0930ThroughTheSecondAsked) {
   Strategy_VWAP &strategy = Make({});
   int32_t *mine = strategy.m_MyVolumePerSecond.get();
   mine[1799] = 7;  // 09:29:59: before the sums start
@@ -490,7 +505,7 @@ TEST_F(VwapTest, OwnVolumeSumsCountFrom0930ThroughTheSecondAsked) {
   EXPECT_EQ(strategy.GetMyVolumeSince0930(39000), std::numeric_limits<int32_t>::max());
 }
 
-TEST_F(VwapTest, MarketVolumeAndMoneyWalkBackToAFilledSecond) {
+TEST_F(VwapModelTest, MarketVolumeAndMoneyWalkBackToAFilledSecond) {
   Strategy_VWAP &strategy = Make({});
   // Today's trades as the history store files them, copied onto the curve as
   // far as the feed has reached (09:45:00).
@@ -532,7 +547,7 @@ TEST_F(VwapTest, MarketVolumeAndMoneyWalkBackToAFilledSecond) {
   EXPECT_DOUBLE_EQ(strategy.GetMarketMoneyAt(30000), 400);
 }
 
-TEST_F(VwapTest, QueriesWithoutTheirArrayAnswerZero) {
+TEST_F(VwapModelTest, QueriesWithoutTheirArrayAnswerZero) {
   Strategy_VWAP &strategy = Make({});
   strategy.m_MarketCumulativeVolume.reset();
   strategy.m_MyVolumePerSecond.reset();
@@ -544,7 +559,7 @@ TEST_F(VwapTest, QueriesWithoutTheirArrayAnswerZero) {
 
 // --- until the engine exists
 
-TEST_F(VwapTest, StartAndTimerChangeNothing) {
+TEST_F(VwapModelTest, StartAndTimerChangeNothing) {
   Strategy_VWAP &strategy = Make({});
   MasterOrder parent("S1Q-BR-1", "IBM", "B");
   strategy.AssignMasterOrder(parent);
