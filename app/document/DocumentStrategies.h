@@ -99,7 +99,7 @@ public:
   std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) override;
 
   // --- uploads (through the program's upload service; refused without one)
-  void SetUploadService(dov::HomeOffice *uploads) { m_uploads = uploads; }
+  void SetUploadService(dov::HomeOffice *uploads) override { m_uploads = uploads; }
   std::string UploadFileHome(const std::string &path) override;
   void UploadTraceLogHome() override;
   void SetTraceLogUploadAtExit() override;
