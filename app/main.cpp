@@ -83,6 +83,8 @@ int main(int argc, char **argv) {
       qel::CBarApp app(station.Platform());
       std::vector<std::string> args(argv + 1, argv + argc);
       if (app.InitInstance(args)) {
+        if (qel::CBarDoc *doc = app.Document())
+          doc->SetStrategyUploadService(&home_office);
         QTimer offscreen_watch;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;

@@ -120,6 +120,11 @@ MasterSlaveManager *BarDocServices::GetMasterSlaveManager() {
 
 // --- the strategy engine
 
+void BarDocServices::SetStrategyUploadService(dov::HomeOffice *uploads) {
+  if (StrategiesModule *strategies = Doc().m_state->m_strategies)
+    strategies->Side().SetUploadService(uploads);
+}
+
 StrategyManager *BarDocServices::GetStrategyManager() {
   StrategiesModule *strategies = Doc().m_state->m_strategies;
   return strategies ? strategies->Manager() : nullptr;

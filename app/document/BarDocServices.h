@@ -9,6 +9,7 @@
 #include <string>
 
 namespace dov {
+class HomeOffice;
 struct ZovevAdmin;
 struct ZovevReport;
 } // namespace dov
@@ -71,6 +72,9 @@ public:
   // after the teardown
   StrategyManager *GetStrategyManager();
   StrategyTemplateManager *GetStrategyTemplateManager();
+  // The program's upload service (it outlives the document), for the
+  // strategy messages that ask for a parent order's logs.
+  void SetStrategyUploadService(dov::HomeOffice *uploads);
 
 protected:
   BarDocServices() = default;

@@ -28,6 +28,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "libdov/session/HomeOffice.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -276,6 +277,26 @@ int DocumentStrategies::SendRouterMessage(const std::string &destination, char t
   if (!client)
     return dov::RouterClient::kNotConnected;
   return client->SendMsg(destination.c_str(), type, text.c_str());
+}
+
+std::string DocumentStrategies::UploadFileHome(const std::string &path) {
+  if (m_uploads == nullptr)
+    return "upload service not available";
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (m_uploads->SendFileToHomeOffice(path, name, nullptr) == dov::kUploadOk)
+    return {};
+  const std::string error = m_uploads->GetLastUploadError();
+  return error.empty() ? "upload of " + name + " failed" : error;
+}
+
+void DocumentStrategies::UploadTraceLogHome() {
+  if (m_uploads != nullptr)
+    m_uploads->SendFilesToHomeOffice("Qel.Bug", nullptr);
+}
+
+void DocumentStrategies::SetTraceLogUploadAtExit() {
+  if (m_uploads != nullptr)
+    m_uploads->SetUploadAtExit(true);
 }
 
 bool DocumentStrategies::HasRouterClient() const { return m_router && m_router->FromServer(); }

@@ -17,6 +17,10 @@
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/tools/strategy/StrategiesModule.h"
 
+namespace dov {
+class HomeOffice;
+}
+
 namespace qel {
 
 class AppliersModule;
@@ -109,6 +113,12 @@ public:
                                  bool list, bool shortSale, bool special) override;
   std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) override;
 
+  // --- uploads (through the program's upload service; refused without one)
+  void SetUploadService(dov::HomeOffice *uploads) override { m_uploads = uploads; }
+  std::string UploadFileHome(const std::string &path) override;
+  void UploadTraceLogHome() override;
+  void SetTraceLogUploadAtExit() override;
+
   // --- limits
   bool IsMyCustomer(const std::string &account) override;
   bool CheckShareLimit(int32_t quantity, const std::string &account, const std::string &instrument,
@@ -155,6 +165,7 @@ private:
   void InstallHooks(bool on);
 
   const UserSession &m_session;
+  dov::HomeOffice *m_uploads = nullptr;
   StationRole *m_station = nullptr;
   ApplierRole *m_appliers = nullptr;
   AppliersModule *m_appliersModule = nullptr;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/day/DayArea.h"
@@ -61,6 +62,8 @@ public:
   void Log(const std::string &text) override;
 
   const DayIdentity &Identity() const { return m_identity; }
+  // Another station's identity: set before the routers start.
+  void SetIdentity(DayIdentity identity) { m_identity = std::move(identity); }
   const std::string &Date() const { return m_date; }
   // New York milliseconds after midnight of the trading day (past 24 hours
   // after the day change).

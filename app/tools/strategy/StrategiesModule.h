@@ -11,6 +11,10 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/strategy/StrategyHost.h"
 
+namespace dov {
+class HomeOffice;
+}
+
 namespace qel {
 
 class StrategyManager;
@@ -30,6 +34,9 @@ public:
   // The managers the document's slots reach: set as each is made, both null
   // at teardown, after which nothing reaches them.
   virtual void Attach(StrategyManager *manager, StrategyTemplateManager *templates) = 0;
+  // The program's upload service, for the support desk's log requests; the
+  // service outlives the side. Without one, such requests are refused.
+  virtual void SetUploadService(dov::HomeOffice * /*uploads*/) {}
 };
 
 class StrategiesModule final : public DocumentModule {

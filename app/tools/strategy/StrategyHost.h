@@ -108,6 +108,15 @@ public:
   // The route of the exchange at the inside quote on that side; empty when none.
   virtual std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) = 0;
 
+  // --- uploads to the support server, always to the upload service's own
+  // host. The error text of a file that could not be queued; empty when
+  // queued.
+  virtual std::string UploadFileHome(const std::string &path) = 0;
+  // Rotates the trace log and queues the closed one.
+  virtual void UploadTraceLogHome() = 0;
+  // The trace log is uploaded as well when the program ends.
+  virtual void SetTraceLogUploadAtExit() = 0;
+
   // --- limits of child orders (silent: no box)
   virtual bool IsMyCustomer(const std::string &account) = 0;
   virtual bool CheckShareLimit(int32_t quantity, const std::string &account, const std::string &instrument,

@@ -908,6 +908,7 @@ bool StrategyManager::SendTypeXmsg_fromQueue() {
     BugOutLog(1, kStrategyManagerSource, __LINE__,
               "StrategyManager[%s]::SendTypeXmsg(..) !!! retry count exceeded. msg discarded: %s", "Me",
               front.text.c_str());
+    NoteDroppedTypeXmsg(front);
     m_TypeXQueue.pop_front();
   }
   return false;
@@ -920,13 +921,6 @@ std::string StrategyManager::GetTypeXDestination() {
 void StrategyManager::RequestMasterOrderReportGeneration(MasterOrder &parent) {
   SendTypeXmsg("MASTER",
                fmt::sprintf("<RequestMasterOrderReportGeneration MasterOrderName=\"%s\" />\r\n x", parent.GetName()));
-}
-
-bool StrategyManager::OnRecvMessageTypeX(const std::string &text) {
-  // Other stations' strategy records are read once the VWAP kind exists.
-  BugOutLog(4, kStrategyManagerSource, __LINE__, "StrategyManager::OnRecvMessageTypeX() not taken (%d characters)",
-            static_cast<int>(text.size()));
-  return false;
 }
 
 } // namespace qel

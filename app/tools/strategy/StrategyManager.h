@@ -21,6 +21,10 @@
 #include "app/foundation/HiddenWindow.h"
 #include "platform/loop/MessageLoop.h"
 
+namespace dov {
+class XmlElement;
+}
+
 namespace qel {
 
 class CTimeAndSalesProcessor;
@@ -152,8 +156,15 @@ public:
   bool SendTypeXmsg_fromQueue();
   std::string GetTypeXDestination();
   void RequestMasterOrderReportGeneration(MasterOrder &parent);
-  // Messages of other stations ("<Strategy_..."); false when not taken.
+  // Messages of other stations ("<Strategy_...") and this station's own
+  // replayed ones; false when not taken. Never throws.
   bool OnRecvMessageTypeX(const std::string &text);
+  // The handlers of the root's "Settings", "NewState", "Adjust" and
+  // "Control" children; false when the message was not for them.
+  bool OnRecvMessageTypeX_StrategySettings(dov::XmlElement &root);
+  bool OnRecvMessageTypeX_StrategyState(dov::XmlElement &root);
+  bool OnRecvMessageTypeX_StrategyAdjust(dov::XmlElement &root);
+  bool OnRecvMessageTypeX_StrategyControl(dov::XmlElement &root);
   const std::deque<TypeXMessage> &GetTypeXQueue() const { return m_TypeXQueue; }
 
   // --- automatic and hosted starts
@@ -178,6 +189,12 @@ private:
   static plat::LResult WindowProc(void *owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
                                   plat::LParam lparam);
   void Teardown();
+  // Sent by this very station (branch and trader both match).
+  bool IsOwnStrategyMessage(const dov::XmlElement &root);
+  // The template of a strategy of another branch is kept as "Br__Name".
+  std::string RemoteTemplateName(const dov::XmlElement &root);
+  // A record given up after its retries: its strategy's commentary says so.
+  void NoteDroppedTypeXmsg(const TypeXMessage &message);
   void DeleteOldLogFiles();
   void RunOneStrategy(Strategy &strategy);
   void HaltAfterException(Strategy &strategy, const char *description);
@@ -240,5 +257,9 @@ private:
   // the wall clock against it is a change of the system time.
   uint64_t m_LastTickCounter = 0;
 };
+
+// Seconds past midnight of an "h:m:s" text (missing parts 0; hours above 23
+// are 23, minutes and seconds above 59 are 59, negatives 0); 0 for null.
+int ParseTimeToSeconds(const char *text);
 
 } // namespace qel

@@ -89,6 +89,13 @@ public:
   }
   std::string GetBestExchangeRoute(const std::string &, const std::string &) override { return bestExchangeRoute; }
 
+  std::string UploadFileHome(const std::string &path) override {
+    uploads.push_back(path);
+    return uploadError;
+  }
+  void UploadTraceLogHome() override { ++traceUploads; }
+  void SetTraceLogUploadAtExit() override { traceUploadAtExit = true; }
+
   bool IsMyCustomer(const std::string &account) override { return !notMyCustomers.count(account); }
   bool CheckShareLimit(int32_t quantity, const std::string &, const std::string &, const std::string &) override {
     return quantity <= shareLimit;
@@ -154,6 +161,8 @@ public:
   size_t outgoingCount = 0;
   std::map<std::string, std::string> destinations;
   std::string bestExchangeRoute;
+  // What every upload answers (empty: queued).
+  std::string uploadError;
   std::set<std::string> notMyCustomers;
   int32_t shareLimit = 1000000;
   double dollarLimit = 1e12;
@@ -179,6 +188,9 @@ public:
   std::vector<std::string> warningBoxes;
   std::vector<std::pair<std::string, std::string>> errBoxes;
   int templateSetChanges = 0;
+  std::vector<std::string> uploads;
+  int traceUploads = 0;
+  bool traceUploadAtExit = false;
   int madeTimeAndSalesProcessors = 0;
 };
 
