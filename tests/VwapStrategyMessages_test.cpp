@@ -175,7 +175,8 @@ TEST_F(VwapStrategyMessagesTest, SendLogHomeUploadsOnlyThatOrdersLogs) {
   for (const std::string &file : others)
     std::ofstream(file) << "log\n";
 
-  Deliver("<Strategy_VWAP Ord=\"" + name + "\"><Control SendLogHome=\"Y\" TargetHost=\"elsewhere.example\"/>"
+  Deliver("<Strategy_VWAP Ord=\"" + name +
+          "\"><Control SendLogHome=\"Y\" TargetHost=\"elsewhere.example\"/>"
           "</Strategy_VWAP>");
   const auto queued = [&](const std::string &file) {
     for (const std::string &line : m_station.Env().debug_lines)

@@ -79,9 +79,8 @@ std::optional<int> ReadThreePartTime(const std::string &text) {
 bool IsUploadableOrderName(const std::string &name) {
   if (name.empty() || name.size() > kUploadOrderNameLimit)
     return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_'; });
 }
 
 // How an attribute's value becomes a setting.
@@ -117,8 +116,7 @@ constexpr SettingAttribute kSettingAttributes[] = {
     {"sTm", ValueForm::kInteger, "StartTimeMinimum_HHMMSS", ValueForm::kInteger, "StartTimeMinimum_HHMMSS"},
     {"eTm", ValueForm::kInteger, "FinishTimeMaximum_HHMMSS", ValueForm::kInteger, "FinishTimeMaximum_HHMMSS"},
     {"Pr", ValueForm::kText, nullptr, ValueForm::kText, nullptr},
-    {"Agr", ValueForm::kFirstLetter, "Price_MoreOrLessAgressive", ValueForm::kFirstLetter,
-     "Price_MoreOrLessAgressive"},
+    {"Agr", ValueForm::kFirstLetter, "Price_MoreOrLessAgressive", ValueForm::kFirstLetter, "Price_MoreOrLessAgressive"},
     {"AgrC", ValueForm::kDecimal, "Price_MoreOrLessAgressive_Cents", ValueForm::kDecimal,
      "Price_MoreOrLessAgressive_Cents"},
     {"AgrP", ValueForm::kDecimal, "Price_MoreOrLessAgressive_Percent", ValueForm::kDecimal,
@@ -262,8 +260,7 @@ int ParseTimeToSeconds(const char *text) {
       // The parts read so far stand, as a "%d:%d:%d" read stops; a number
       // past an int is refused rather than wrapped.
       if (part.error().fault == dov::NumberFault::kOutOfRange)
-        BugOutLog(1, kStrategyMessagesSource, __LINE__, "ParseTimeToSeconds() %s",
-                  part.error().Describe().c_str());
+        BugOutLog(1, kStrategyMessagesSource, __LINE__, "ParseTimeToSeconds() %s", part.error().Describe().c_str());
       break;
     }
     parts[i] = *part;

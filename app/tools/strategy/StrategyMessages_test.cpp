@@ -150,12 +150,12 @@ TEST(StrategyMessagesTimeTest, TimeTextsBecomeSecondsWithinTheDay) {
     int seconds;
   } cases[] = {
       {"09:30:00", 34200},
-      {"9:30", 34200},            // missing parts are 0
+      {"9:30", 34200}, // missing parts are 0
       {"16", 57600},
       {"25:61:75", 23 * 3600 + 59 * 60 + 59},
       {"-1:-5:-9", 0},
-      {"10:xx:30", 36000},        // a read stops at the first part that is no number
-      {"99999999999:00:00", 0},   // past an int: refused, not wrapped
+      {"10:xx:30", 36000},      // a read stops at the first part that is no number
+      {"99999999999:00:00", 0}, // past an int: refused, not wrapped
       {"", 0},
   };
   for (const auto &c : cases)
@@ -412,7 +412,8 @@ TEST_F(StrategyMessagesTest, AdjustmentsOfOtherStationsChangeTheRunningStrategy)
   ASSERT_TRUE(manager->OnRecvMessageTypeX(
       "<AnyKind Br=\"ABC\" Tr=\"T1\"><Adjust Ord=\"" + ord +
       "\" Du=\"30\" Alg=\"12.5\" ToCXL=\"x\" RanQ=\"Y\" RQ=\"N\" nQ=\"200\" Pr=\"Mid\" Bm=\"VWAP\" Rt=\"ARCA;\" "
-      "Sw=\"" + huge + "\" Opn=\"20\"/></AnyKind>"));
+      "Sw=\"" +
+      huge + "\" Opn=\"20\"/></AnyKind>"));
   StrategyPropertyMap &p = strategy.Properties();
   EXPECT_DOUBLE_EQ(p.GetProperty("PercentGoAlong").GetDouble(), 12.5);
   EXPECT_EQ(p.GetProperty("Convert2MktOrCxl_CXL").Value, "Y");
@@ -492,8 +493,7 @@ TEST_F(StrategyMessagesTest, ControlsThatExpiredOrAskNoUploadDoNone) {
       "<Strategy_VWAP Ord=\"BRA-7\"><Control ValidUntil=\"9:30:00\" SendLogHome=\"Y\" SendLogHomeDefault=\"N\"/>"
       "</Strategy_VWAP>"));
   EXPECT_EQ(dov::GetIniString("Strategy", "SendLog", "<none>"), "<none>");
-  EXPECT_FALSE(
-      manager->OnRecvMessageTypeX("<Strategy_VWAP><Control SendLogHome=\"Y\"/></Strategy_VWAP>")); // no order
+  EXPECT_FALSE(manager->OnRecvMessageTypeX("<Strategy_VWAP><Control SendLogHome=\"Y\"/></Strategy_VWAP>")); // no order
 
   EXPECT_FALSE(manager->OnRecvMessageTypeX(
       "<Strategy_VWAP Ord=\"BRA-7\"><Control ValidUntil=\"10:30:00\" SendLogHome=\"No\" SendLogHomeDefault=\"N\"/>"
@@ -513,8 +513,8 @@ TEST_F(StrategyMessagesTest, ARecordDroppedAfterItsRetriesIsNotedInItsStrategysC
   HeldParent &held = AddParent();
   FollowedStrategy &strategy = Attach(held, AddTemplate("FAST"));
   const size_t before = strategy.GetCommentary().size();
-  manager->SendTypeXmsg("VWAPDEST", "<Strategy_VWAP Ord=\"" + held.parent->GetName() +
-                                        "\"><NewState ST=\"Run\"/></Strategy_VWAP>");
+  manager->SendTypeXmsg("VWAPDEST",
+                        "<Strategy_VWAP Ord=\"" + held.parent->GetName() + "\"><NewState ST=\"Run\"/></Strategy_VWAP>");
   manager->SendTypeXmsg("NOTICE", "<Notice Ord=\"SOMEONE-ELSE\" />");
   host.routerOpen = false;
   for (int tick = 0; tick < 51; ++tick)
