@@ -14,6 +14,7 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/testing/FakeStrategyHost.h"
+#include "app/tools/testing/StrategyEngineTest.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -86,27 +87,10 @@ struct AutoNewOrder {
   std::unique_ptr<MasterOrder> parent;
 };
 
-class StrategyManagerAutoTest : public ::testing::Test {
+class StrategyManagerAutoTest : public StrategyEngineTest {
 protected:
-  StrategyManagerAutoTest() {
-    plat::SystemTime utc;
-    utc.wYear = 2026;
-    utc.wMonth = 1;
-    utc.wDay = 6;
-    utc.wHour = 15; // 10:00:00 in New York
-    m_clock.SetUtc(utc);
-    plat::SetLoop(&m_loop);
-    manager = std::make_unique<StrategyManager>(host);
-    templates = std::make_unique<StrategyTemplateManager>(manager.get(), m_dir.File("StrategyTemplates/"));
-    manager->SetTemplateManager(templates.get());
-  }
-  ~StrategyManagerAutoTest() override {
-    manager->DestroyMembers();
-    orders.clear();
-    templates.reset();
-    manager.reset();
-    plat::SetLoop(nullptr);
-  }
+  // The strategies end before the orders they work.
+  ~StrategyManagerAutoTest() override { manager->DestroyMembers(); }
 
   AutoStartTemplate &AddTemplate(const std::string &name, int32_t type = kAutoVwapKind) {
     auto made = std::make_unique<AutoStartTemplate>(templates.get(), type);
@@ -118,14 +102,6 @@ protected:
   AutoNewOrder &AddOrder(const std::string &branch, const std::string &extra, bool isParent = true) {
     orders.push_back(std::make_unique<AutoNewOrder>(branch, ++m_sequence, extra, isParent));
     return *orders.back();
-  }
-  // The notices queued for the router.
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const TypeXMessage &message : manager->GetTypeXQueue())
-      if (message.name == "NOTICE")
-        texts.push_back(message.text);
-    return texts;
   }
   HostedStrategyRequest Parse(AutoNewOrder &order, bool *ok = nullptr) {
     HostedStrategyRequest request;
@@ -142,14 +118,6 @@ protected:
     dov::WriteIniString(section, "Benchmark", benchmark);
   }
 
-  testkit::TempDir m_dir{true};
-  dov::ScopedTraceLines trace;
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  plat::ManualLoop m_loop{m_clock};
-  FakeStrategyHost host;
-  std::unique_ptr<StrategyManager> manager;
-  std::unique_ptr<StrategyTemplateManager> templates;
   std::vector<std::unique_ptr<AutoNewOrder>> orders;
   int32_t m_sequence = 100;
 };

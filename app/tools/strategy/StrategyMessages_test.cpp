@@ -13,6 +13,7 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/testing/FakeStrategyHost.h"
+#include "app/tools/testing/StrategyEngineTest.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -73,30 +74,11 @@ struct HeldParent {
   std::unique_ptr<MasterOrder> parent;
 };
 
-class StrategyMessagesTest : public ::testing::Test {
+class StrategyMessagesTest : public StrategyEngineTest {
 protected:
-  StrategyMessagesTest() {
-    plat::SystemTime utc;
-    utc.wYear = 2026;
-    utc.wMonth = 1;
-    utc.wDay = 6;
-    utc.wHour = 15; // 10:00:00 in New York
-    m_clock.SetUtc(utc);
-    plat::SetLoop(&m_loop);
-    host.branch = "QWD";
-    host.trader = "ME";
-    host.programFolder = m_dir.path() + "/";
-    manager = std::make_unique<StrategyManager>(host);
-    templates = std::make_unique<StrategyTemplateManager>(manager.get(), m_dir.File("StrategyTemplates/"));
-    manager->SetTemplateManager(templates.get());
-  }
-  ~StrategyMessagesTest() override {
-    manager->DestroyMembers();
-    parents.clear();
-    templates.reset();
-    manager.reset();
-    plat::SetLoop(nullptr);
-  }
+  StrategyMessagesTest() : StrategyEngineTest("QWD", "ME") {}
+  // The strategies end before the orders they work.
+  ~StrategyMessagesTest() override { manager->DestroyMembers(); }
 
   FollowedTemplate &AddTemplate(const std::string &name) {
     auto made = std::make_unique<FollowedTemplate>(templates.get());
@@ -118,27 +100,12 @@ protected:
     strategy->AssignMasterOrder(*held.parent);
     return static_cast<FollowedStrategy &>(*strategy);
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const TypeXMessage &message : manager->GetTypeXQueue())
-      if (message.name == "NOTICE")
-        texts.push_back(message.text);
-    return texts;
-  }
   std::string LogFile(const std::string &name) {
     const std::string path = manager->GetLogFolder() + name;
     std::ofstream(path) << "log\n";
     return path;
   }
 
-  testkit::TempDir m_dir{true};
-  dov::ScopedTraceLines trace;
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  plat::ManualLoop m_loop{m_clock};
-  FakeStrategyHost host;
-  std::unique_ptr<StrategyManager> manager;
-  std::unique_ptr<StrategyTemplateManager> templates;
   std::vector<std::unique_ptr<HeldParent>> parents;
 };
 
