@@ -22,17 +22,17 @@ class Strategy;
 // A notice for the router's "NOTICE" destination, as the document builds it
 // (empty fields are left out; branch and station default to the station's).
 struct StrategyNotice {
-  std::string text;
+  std::string text{};
   int errorLevel = 1;
-  std::string branch;
-  std::string station;
-  std::string group;
-  std::string customer;
-  std::string type;
+  std::string branch{};
+  std::string station{};
+  std::string group{};
+  std::string customer{};
+  std::string type{};
   bool beep = false;
-  std::string symbol;
-  std::string price;
-  std::string quantity;
+  std::string symbol{};
+  std::string price{};
+  std::string quantity{};
 };
 
 // The machine's load as the engine reads it. Percents are whole percents
