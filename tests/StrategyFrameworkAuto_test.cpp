@@ -20,6 +20,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/DateLetters.h"
+#include "tests/StrategyDay.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayScript.h"
 #include "tests/day/DayStation.h"
@@ -27,20 +28,11 @@
 
 namespace {
 
-constexpr const char *kAutoStartDay = "20260105"; // a Monday in winter: New York is UTC-5
-constexpr int64_t kAutoStartHourMs = 3600 * 1000;
-
-class StrategyFrameworkAutoTest : public ::testing::Test {
+class StrategyFrameworkAutoTest : public day::StrategyDayTest {
 protected:
-  // The routers, the quote machines and the station up at 10:00 New York
-  // with the settings the test wrote, IBM quoted 19.95 / 20.05.
+  // The station's day, with IBM's quote on the local quote server.
   void StartDay() {
-    m_areas.push_back(std::make_unique<day::DayQuotes>());
-    m_station.SetAreas(&m_areas);
-    ASSERT_TRUE(m_station.OpenTraderDay());
-    m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
-    ASSERT_EQ(m_station.StartStation(), "");
+    ASSERT_NO_FATAL_FAILURE(StrategyDayTest::StartDay());
     day::DayScript script;
     std::string error;
     ASSERT_TRUE(day::ParseDayScript(
@@ -48,8 +40,6 @@ protected:
         << error;
     ASSERT_EQ(script.events.size(), 1U);
     ASSERT_EQ(m_areas.at(0)->Run(script.events[0], m_station), "");
-    ASSERT_NE(m_station.Document()->GetStrategyManager(), nullptr);
-    ASSERT_NE(m_station.Document()->GetStrategyTemplateManager(), nullptr);
   }
 
   // A Max Show template showing 100 shares, known to the station's
@@ -64,26 +54,11 @@ protected:
     ASSERT_NE(templates.FindTemplate(name), nullptr);
   }
 
-  // A parent order of the station's branch from another station, on the
-  // parent queue, sent now with the customer-extra items given: the
-  // router's copy of the new order, then its acknowledgement.
+  // A parent of 1000 shares with the customer-extra items given.
   void PublishParent(int32_t sequence, const std::string &items) {
-    qel::tools::TestRouter &router = *m_station.Router(false);
-    const std::string id = dov::EncodeDateLetters(2026, 1, 5) + "-ABC-" + std::to_string(sequence);
-    const int64_t utcSeconds = (m_station.NowMs() + 5 * kAutoStartHourMs) / 1000;
-    char sent[32];
-    std::snprintf(sent, sizeof sent, "20260105-%02d:%02d:%02d", static_cast<int>(utcSeconds / 3600),
-                  static_cast<int>(utcSeconds / 60 % 60), static_cast<int>(utcSeconds % 60));
-    const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TRADER1\" 60=\"" +
-                               std::string(sent) + "\" 11=\"" + id + "\" 38=\"1000\" 44=\"20\" 11000=\"S-STA2 " +
-                               items + "\"";
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X', "<DOVFIX 35=\"D\" " + fields + "/>"));
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X', "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" " + fields + "/>"));
+    PublishParentMessages(sequence, 1000, "S-STA2 " + items);
   }
 
-  qel::DotOrder *ParentOrder(int32_t sequence) {
-    return m_station.Document()->Desk().MainOrders().FindOrderByDateKey(260105, "ABC", sequence);
-  }
   qel::MasterOrder *Parent(int32_t sequence) {
     qel::DotOrder *order = ParentOrder(sequence);
     return order ? order->GetMasterOrder() : nullptr;
@@ -92,18 +67,6 @@ protected:
     qel::MasterOrder *parent = Parent(sequence);
     return parent ? dynamic_cast<qel::Strategy *>(parent->zget_pStrategy()) : nullptr;
   }
-
-  // The station's messages to the router for the destination that carry
-  // the text.
-  size_t SentWith(const std::string &destination, const std::string &text) {
-    size_t count = 0;
-    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
-      count += message.destination == destination && message.body.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  std::vector<std::unique_ptr<day::DayArea>> m_areas;
-  day::DayStation m_station{kAutoStartDay};
 };
 
 TEST_F(StrategyFrameworkAutoTest, ARuleForTheBranchStartsItsStrategyOnANewParent) {

@@ -31,15 +31,13 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
+#include "tests/StrategyDay.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayScript.h"
 #include "tests/day/DayStation.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
-
-constexpr const char *kDay = "20260105"; // a Monday in winter: New York is UTC-5
-constexpr int64_t kHourMs = 3600 * 1000;
 
 // A template named on an order the station sent, as the send path files it.
 class NamedTemplate final : public qel::PreassignedStrategy {
@@ -51,20 +49,12 @@ private:
   std::string m_name;
 };
 
-class StrategyFrameworkTest : public ::testing::Test {
+class StrategyFrameworkTest : public day::StrategyDayTest {
 protected:
-  // The routers, the quote machines and the station up at 10:00 New York,
-  // IBM quoted 19.95 / 20.05.
+  // The station's day, with IBM's quote on the local quote server.
   void StartDay() {
-    m_areas.push_back(std::make_unique<day::DayQuotes>());
-    m_station.SetAreas(&m_areas);
-    ASSERT_TRUE(m_station.OpenTraderDay());
-    m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
-    ASSERT_EQ(m_station.StartStation(), "");
+    ASSERT_NO_FATAL_FAILURE(StrategyDayTest::StartDay());
     ASSERT_EQ(Quote("stock IBM bid=19.95 ask=20.05 last=20 size=3"), "");
-    ASSERT_NE(Manager(), nullptr);
-    ASSERT_NE(Templates(), nullptr);
   }
 
   // One quote event of the day ("stock IBM bid=... ask=..."), now.
@@ -78,9 +68,6 @@ protected:
     return m_areas.at(0)->Run(script.events[0], m_station);
   }
 
-  qel::StrategyManager *Manager() { return m_station.Document()->GetStrategyManager(); }
-  qel::StrategyTemplateManager *Templates() { return m_station.Document()->GetStrategyTemplateManager(); }
-
   // A Max Show template of the station's template manager.
   qel::StrategyTemplate &MaxShowTemplate(const std::string &name) {
     auto made = std::make_unique<qel::StrategyTemplate_MaxShow>(Templates());
@@ -89,32 +76,6 @@ protected:
     added.SetDestination("NYSE");
     Templates()->AddTemplate(std::move(made));
     return added;
-  }
-
-  // The parent as another station's order on the parent queue, sent now.
-  qel::MasterOrder *PublishParent(int32_t sequence, int32_t quantity, const std::string &extra = "S-STA2") {
-    qel::tools::TestRouter &router = *m_station.Router(false);
-    const std::string id = dov::EncodeDateLetters(2026, 1, 5) + "-ABC-" + std::to_string(sequence);
-    const int64_t utcSeconds = (m_station.NowMs() + 5 * kHourMs) / 1000;
-    char sent[32];
-    std::snprintf(sent, sizeof sent, "20260105-%02d:%02d:%02d", static_cast<int>(utcSeconds / 3600),
-                  static_cast<int>(utcSeconds / 60 % 60), static_cast<int>(utcSeconds % 60));
-    const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TRADER1\" 60=\"" +
-                               std::string(sent) + "\" 11=\"" + id + "\" 38=\"" + std::to_string(quantity) +
-                               "\" 44=\"20\" 11000=\"" + extra + "\"";
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X', "<DOVFIX 35=\"D\" " + fields + "/>"));
-    // The router's acknowledgement confirms it.
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X',
-                                      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" 14=\"0\" 151=\"" + std::to_string(quantity) +
-                                          "\" 17=\"" + id + "-A\" " + fields + "/>"));
-    qel::DotOrder *order = nullptr;
-    const bool arrived = m_station.RunUntil(
-        [&] {
-          order = m_station.Document()->Desk().MainOrders().FindOrderByDateKey(260105, "ABC", sequence);
-          return order && order->GetMasterOrder();
-        },
-        30'000);
-    return arrived ? order->GetMasterOrder() : nullptr;
   }
 
   // Starts a strategy of the template on the parent, as the blotter's apply
@@ -158,17 +119,6 @@ protected:
     qel::tools::TestRouter &router = *m_station.Router(false);
     return router.Fill(router.FindOrder(child.GetOrder()->GetOrderKey()), quantity, price);
   }
-
-  // The station's messages to the router's NOTICE destination that hold the text.
-  size_t NoticesWith(const std::string &text) {
-    size_t count = 0;
-    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
-      count += message.destination == "NOTICE" && message.body.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  std::vector<std::unique_ptr<day::DayArea>> m_areas;
-  day::DayStation m_station{kDay};
 };
 
 TEST_F(StrategyFrameworkTest, MaxShowFixedShowReloadsAfterFillsUntilTheParentIsDone) {

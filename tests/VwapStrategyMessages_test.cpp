@@ -22,6 +22,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/DateLetters.h"
 #include "platform/core/File.h"
+#include "tests/StrategyDay.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayStation.h"
 #include "tests/testkit/StationEnv.h"
@@ -29,54 +30,8 @@
 
 namespace {
 
-constexpr const char *kVwapMessagesDay = "20260105"; // a Monday in winter: New York is UTC-5
-constexpr int64_t kVwapMessagesHourMs = 3600 * 1000;
-
-class VwapStrategyMessagesTest : public ::testing::Test {
+class VwapStrategyMessagesTest : public day::StrategyDayTest {
 protected:
-  void StartDay(const std::string &branch = "ABC") {
-    day::DayIdentity identity;
-    identity.branch = branch;
-    m_station.SetIdentity(identity);
-    m_areas.push_back(std::make_unique<day::DayQuotes>());
-    m_station.SetAreas(&m_areas);
-    ASSERT_TRUE(m_station.OpenTraderDay());
-    m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
-    ASSERT_EQ(m_station.StartStation(), "");
-    ASSERT_NE(Manager(), nullptr);
-    ASSERT_NE(Templates(), nullptr);
-  }
-
-  qel::StrategyManager *Manager() { return m_station.Document()->GetStrategyManager(); }
-  qel::StrategyTemplateManager *Templates() { return m_station.Document()->GetStrategyTemplateManager(); }
-
-  // The parent as an order of the station's branch on the parent queue.
-  qel::MasterOrder *PublishParent(int32_t sequence, int32_t quantity) {
-    qel::tools::TestRouter &router = *m_station.Router(false);
-    const std::string branch = m_station.Identity().branch;
-    const std::string id = dov::EncodeDateLetters(2026, 1, 5) + "-" + branch + "-" + std::to_string(sequence);
-    const int64_t utcSeconds = (m_station.NowMs() + 5 * kVwapMessagesHourMs) / 1000;
-    char sent[32];
-    std::snprintf(sent, sizeof sent, "20260105-%02d:%02d:%02d", static_cast<int>(utcSeconds / 3600),
-                  static_cast<int>(utcSeconds / 60 % 60), static_cast<int>(utcSeconds % 60));
-    const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TRADER1\" 60=\"" +
-                               std::string(sent) + "\" 11=\"" + id + "\" 38=\"" + std::to_string(quantity) +
-                               "\" 44=\"20\" 11000=\"S-STA2\"";
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X', "<DOVFIX 35=\"D\" " + fields + "/>"));
-    router.Publish(router.MakeMessage("NYMASTER", "RTR", 'X',
-                                      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" 14=\"0\" 151=\"" + std::to_string(quantity) +
-                                          "\" 17=\"" + id + "-A\" " + fields + "/>"));
-    qel::DotOrder *order = nullptr;
-    const bool arrived = m_station.RunUntil(
-        [&] {
-          order = m_station.Document()->Desk().MainOrders().FindOrderByDateKey(260105, branch.c_str(), sequence);
-          return order && order->GetMasterOrder();
-        },
-        30'000);
-    return arrived ? order->GetMasterOrder() : nullptr;
-  }
-
   // A strategy message from the router, handled by the station.
   void Deliver(const std::string &text) {
     m_station.Publish('X', text);
@@ -89,16 +44,6 @@ protected:
     return "<Strategy_VWAP Name=\"" + templateName + "\" Br=\"XYZ\" Tr=\"OTHER\" Ord=\"" + order +
            "\" BS=\"B\" Sym=\"IBM\"><NewState ST=\"" + state + "\" Tm=\"" + at + "\"/></Strategy_VWAP>";
   }
-
-  size_t NoticesWith(const std::string &text) {
-    size_t count = 0;
-    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
-      count += message.destination == "NOTICE" && message.body.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  std::vector<std::unique_ptr<day::DayArea>> m_areas;
-  day::DayStation m_station{kVwapMessagesDay};
 };
 
 TEST_F(VwapStrategyMessagesTest, AnotherStationsRunIsFollowedAsAForeignStrategy) {
