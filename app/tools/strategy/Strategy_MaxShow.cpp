@@ -443,6 +443,8 @@ void Strategy_MaxShow::CancelToMakeRoom(int32_t quantity) {
   const int64_t notAfter = dov::GetNewYorkTimeAsFileTime() + 10 * kMaxShowSecond;
   std::vector<SlaveOrder *> picked;
   int64_t freed = 0;
+  int refused = 0;
+  std::string firstRefused;
   while (freed < quantity) {
     SlaveOrder *oldest = nullptr;
     int64_t oldestStamp = notAfter;
@@ -460,9 +462,19 @@ void Strategy_MaxShow::CancelToMakeRoom(int32_t quantity) {
       break;
     picked.push_back(oldest);
     const int32_t leaves = oldest->GetLeavesQuantity();
-    m_pMasterOrder->CancelOrder(*oldest);
+    if (!m_pMasterOrder->CancelOrder(*oldest)) {
+      ++refused;
+      if (firstRefused.empty())
+        firstRefused = oldest->GetName();
+    }
     freed += leaves;
   }
+  // A child whose cancel is still on its way is picked again at the next
+  // wait; its refusal is told once a wait, not once a child.
+  if (refused > 0)
+    BugOutLog(1, kMaxShowSource, __LINE__,
+              "Strategy_MaxShow[%s]::CancelToMakeRoom() %d cancel(s) refused, the first for %s", m_Name.c_str(),
+              refused, firstRefused.c_str());
 }
 
 bool Strategy_MaxShow::SendDiscretionOrder(int32_t quantity, double price, const std::string &participant) {

@@ -41,12 +41,13 @@ public:
   }
   bool CancelSlave(SlaveOrder &child) override {
     cancelled.push_back(child.GetName());
-    return true;
+    return !refuseCancels;
   }
   SlaveOrder *ChangeOrderPrice(SlaveOrder &, double) override { return nullptr; }
   void RaiseStrategyKey(int32_t) override {}
 
   bool refuse = false;
+  bool refuseCancels = false;
   std::vector<SlaveOrderParams> sent;
   std::vector<std::string> cancelled;
 };
@@ -649,6 +650,31 @@ TEST_F(MaxShowTest, WithEverythingWorkingDiscretionCancelsTheOldestChildren) {
   Advance(6);
   strategy.CheckDiscretion();
   EXPECT_EQ(m_sender.cancelled.size(), 2u);
+}
+
+TEST_F(MaxShowTest, RefusedCancelsToMakeRoomAreToldOnceAWait) {
+  m_host.nasdaq.insert("IBM");
+  Strategy_MaxShow &strategy = Run({{"DiscretionCents__0", "2"}, {"DiscretionMinimumQuantity__0", "600"}});
+  const int64_t ny = dov::GetNewYorkTimeAsFileTime();
+  for (int32_t quantity : {550, 500, 200})
+    ASSERT_NE(strategy.SendNewOrder(m_parent, quantity, nullptr, nullptr, nullptr, nullptr, false, nullptr), nullptr);
+  for (int32_t number : {1, 2, 3})
+    Ack(number, 0, ny - (40 - number) * kMaxShowTestSecond);
+  ASSERT_EQ(m_parent.GetAvailableQuantity(), 0);
+  MaxShowMergeQuote(m_quote, "{mmS={ARCA={MMid=ARCA|MA=10.01|My=9|}}}");
+  m_sender.refuseCancels = true;
+
+  for (int wait = 1; wait <= 2; ++wait) {
+    dov::ScopedTraceLines trace;
+    Advance(8);
+    strategy.CheckDiscretion();
+    size_t told = 0;
+    for (const std::string &line : trace.Lines())
+      told += line.find("CancelToMakeRoom() 2 cancel(s) refused, the first for S1Q-BR-1.1") != std::string::npos;
+    EXPECT_EQ(told, 1u) << "wait " << wait;
+  }
+  // Each wait asked again for the same children.
+  EXPECT_EQ(m_sender.cancelled.size(), 4u);
 }
 
 TEST_F(MaxShowTest, OfferedQuantityReadsTheBookTheSymbolAndHourAllow) {
