@@ -110,7 +110,7 @@ public:
   std::string GetFilePrefix();
   const std::vector<std::string> &GetCommentary() const { return m_Commentary; }
   // The status line of the commentary window ("*" lines); empty when none.
-  const std::string &GetStatusText() const { return m_StatusText; }
+  const std::string &GetCommentaryStatus() const { return m_StatusText; }
   // The commentary window's title: the parent, its side, quantity and symbol
   // and the template.
   std::string GetCommentaryTitle();

@@ -164,6 +164,8 @@ Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
 
   if (QuantityMaximum < QuantityMinimum)
     QuantityMaximum = QuantityMinimum;
+  if (RandomizeQuantity && QuantityMinimum > 0)
+    RandomizeQuantityOfNextOrderToBeSent();
 }
 
 Strategy_VWAP::~Strategy_VWAP() {
@@ -301,20 +303,6 @@ void Strategy_VWAP::CheckResources() {
     StrategyLog("*********  numberOfActiveStrategies=%d  currentMemoryLoadPercent=%d%%  currentCPULoadPercent=%d%%  "
                 "currentCPULoad4MyProcess=%d%%  freeSpaceOnDisk=%lld",
                 activeStrategies, memoryLoad, cpuLoad, cpuLoadOfMine, static_cast<long long>(freeSpaceOnDisk));
-}
-
-// --- the kind's operations until the engine exists
-
-void Strategy_VWAP::Start() {
-  BugOutLog(1, kVwapModelSource, __LINE__,
-            "Strategy_VWAP[%s]::Start() strategy %d: the VWAP engine is not built, nothing done", m_Name.c_str(),
-            m_SerialNumber);
-}
-
-void Strategy_VWAP::OnTimer() {
-  BugOutLog(1, kVwapModelSource, __LINE__,
-            "Strategy_VWAP[%s]::OnTimer() strategy %d: the VWAP engine is not built, nothing done", m_Name.c_str(),
-            m_SerialNumber);
 }
 
 // --- settings and volume eligibility

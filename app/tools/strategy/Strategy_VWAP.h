@@ -59,14 +59,28 @@ public:
   Strategy_VWAP(const Strategy_VWAP &) = delete;
   Strategy_VWAP &operator=(const Strategy_VWAP &) = delete;
 
-  // --- the kind's operations. Until the engine exists Start and OnTimer
-  // only log; the other slots (OnMasterOrderAssigned, OnStrategyStateChanged,
-  // OnOrderDataChange, OnAdjustStrategy, SettingAdjustment, OnTimeChange,
-  // SetStartingData, MarkStateFromMinute, ChangeStateAsOf, GetDescription,
-  // GetReportText, GetStrategyValue) keep the base's answers, and the VWAP
-  // status text and settings comparison are still to come.
+  // --- the kind's operations
+  // Start: Strategy_VWAP_MarketData.cpp; the timer, order events and state
+  // changes: Strategy_VWAP_Events.cpp; start data and the report:
+  // Strategy_VWAP_Reports.cpp; adjustments: Strategy_VWAP_Records.cpp.
   void Start() override;
   void OnTimer() override;
+  void OnMasterOrderAssigned() override;
+  void OnStrategyStateChanged(int32_t oldState, int32_t newState) override;
+  void OnOrderDataChange(SlaveOrder &child, int32_t number) override;
+  void OnAdjustStrategy() override;
+  void SettingAdjustment(const std::string &key) override;
+  void OnTimeChange(int32_t secondsShifted) override;
+  void SetStartingData(int32_t secondsPastMidnight) override;
+  void MarkStateFromMinute(int32_t minute, char state) override;
+  void ChangeStateAsOf(int32_t newState, int32_t secondsPastMidnight) override;
+  std::string GetDescription() override;
+  std::string GetReportText() override;
+  // The market VWAP since the strategy started.
+  double GetStrategyValue() const override;
+  // One line comparing the market VWAP with the strategy's own price.
+  std::string GetStatusText();
+  bool HasSameSettings(const Strategy_VWAP &other) const;
   // 1: the VWAP ("Go-Along") kind.
   int32_t GetStrategyType() const override { return 1; }
 
@@ -471,6 +485,22 @@ private:
   void ReadSettings();
   void SetClockOffset();
   void CheckResources();
+
+  // Each area's own private helpers and state go in its block below.
+
+  // -- engine pass (Strategy_VWAP_Engine.cpp)
+
+  // -- start data and reports (Strategy_VWAP_Reports.cpp)
+
+  // -- deployment targets (Strategy_VWAP_Targets.cpp)
+
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+
+  // -- start and market data (Strategy_VWAP_MarketData.cpp)
+
+  // -- timers, fills and order events (Strategy_VWAP_Events.cpp)
+
+  // -- records and adjustments (Strategy_VWAP_Records.cpp)
 };
 
 } // namespace qel

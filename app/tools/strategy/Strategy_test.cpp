@@ -467,12 +467,12 @@ TEST_F(StrategyCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
   dov::SetBugOutDebugLevel(4);
   RecordingStrategy &strategy = MakeAssigned();
   strategy.AddToCommentary("*waiting for %s", "quotes");
-  EXPECT_EQ(strategy.GetStatusText(), "");
+  EXPECT_EQ(strategy.GetCommentaryStatus(), "");
   EXPECT_TRUE(m_host.windows.refreshed.empty());
 
   strategy.ShowCommentary();
   strategy.AddToCommentary("*waiting for %s", "quotes");
-  EXPECT_EQ(strategy.GetStatusText(), "10:11:12.000  *waiting for quotes");
+  EXPECT_EQ(strategy.GetCommentaryStatus(), "10:11:12.000  *waiting for quotes");
   EXPECT_EQ(m_host.windows.refreshed.size(), 1u);
   EXPECT_TRUE(strategy.GetCommentary().empty());
   EXPECT_FALSE(plat::FileExists(LogFolder()) && !LogFiles("*Commentary*").empty());
@@ -480,15 +480,15 @@ TEST_F(StrategyCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
 
   m_env.clock.AdvanceMs(20000);
   strategy.AddToCommentary("a line");
-  EXPECT_EQ(strategy.GetStatusText(), "10:11:12.000  *waiting for quotes");
+  EXPECT_EQ(strategy.GetCommentaryStatus(), "10:11:12.000  *waiting for quotes");
   m_env.clock.AdvanceMs(1);
   strategy.AddToCommentary("another line");
-  EXPECT_EQ(strategy.GetStatusText(), "");
+  EXPECT_EQ(strategy.GetCommentaryStatus(), "");
   EXPECT_TRUE(trace.Has("LRX-BRA-17_using_SHOW100]  IBM  Commentary:    another line"));
 
   strategy.OnCommentaryWindowClosed();
   strategy.AddToCommentary("*gone");
-  EXPECT_EQ(strategy.GetStatusText(), "");
+  EXPECT_EQ(strategy.GetCommentaryStatus(), "");
 }
 
 // After a restart the first line of the same parent reloads the day's lines
