@@ -597,7 +597,7 @@ std::string Strategy_VWAP::GetReportText() {
   int64_t marketVolume = 0;
   if (m_FinalMarketVolume > 0)
     marketVolume = m_FinalMarketVolume;
-  else if (m_LastMarketDataIndex >= 0)
+  else if (m_LastMarketDataIndex >= 0 && m_MarketVolumeAtStartOfStrategy >= 0) // -1: never started
     marketVolume =
         std::max<int64_t>(0, int64_t{GetMarketVolumeAt(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves))} -
                                  GetMarketVolumeAtStartOfStrategy());

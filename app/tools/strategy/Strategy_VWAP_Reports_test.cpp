@@ -276,7 +276,9 @@ TEST_F(VwapReportsTest, AChildOlderThanTheStrategyTakesTheStartBackToItAndTheCha
 TEST_F(VwapReportsTest, AnAdjustmentWithoutChangesStillWritesTheBannerAndTheSettings) {
   Strategy_VWAP &strategy = Started();
   strategy.m_AdjustmentPending = true;
+  const size_t queued = m_manager.GetTypeXQueue().size();
   strategy.OnStrategyAdjustment();
+  EXPECT_EQ(m_manager.GetTypeXQueue().size(), queued);
   EXPECT_FALSE(strategy.m_AdjustmentPending);
   EXPECT_TRUE(HasLine(strategy, "!!!!!!!!!!!!!!!!!!!!! S1Q-BR-1 Strategy Adjustment"));
   EXPECT_FALSE(HasLine(strategy, "!!! Changes are:"));
@@ -306,8 +308,24 @@ TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableO
   for (int i = 0; i < 120; ++i)
     attributes += " Alg=" + std::to_string(i) + ".0";
   strategy.m_PendingAdjustmentAttributes = attributes;
+  const size_t queued = m_manager.GetTypeXQueue().size();
   strategy.OnStrategyAdjustment();
   EXPECT_TRUE(m_trace.Has("the adjustment goes out as 2 Adjust records"));
+  // The records as they are queued for the router, where the records' sender
+  // queues them: each fits, and together they hold every change in order.
+  std::string sent;
+  for (size_t i = queued; i < m_manager.GetTypeXQueue().size(); ++i) {
+    const std::string &record = m_manager.GetTypeXQueue()[i].text;
+    EXPECT_LE(record.size(), 1023u);
+    const size_t open = record.find("\t<Adjust");
+    const size_t close = record.find(" />\n</Strategy_VWAP>\n x");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    sent += record.substr(open + 8, close - open - 8);
+  }
+  if (!sent.empty()) {
+    EXPECT_EQ(sent, attributes);
+  }
   EXPECT_FALSE(HasLine(strategy, "too long"));
 
   strategy.m_PendingAdjustmentAttributes = " Alg=1.0 Rt=" + std::string(1100, 'A') + " Du=5.0";
