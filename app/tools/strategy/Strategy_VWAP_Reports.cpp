@@ -76,11 +76,6 @@ int32_t VwapReportsHhmmssToSeconds(int32_t hhmmss) {
   return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
 }
 
-// A number with two decimals, empty for 0 (the quotes kept with a child).
-std::string VwapReportsTwoDecimalsOrEmpty(double value) {
-  return value == 0 || !std::isfinite(value) ? std::string() : VwapReportsFormat("%.2f", value);
-}
-
 // Raised for the duration of an operation so that a call back into it from
 // the operations it calls does nothing.
 class VwapReportsBusy {
@@ -647,11 +642,11 @@ std::string Strategy_VWAP::GetReportText() {
     DotOrder *order = entry.child->GetOrder();
     if (entry.fill < 0) {
       const int32_t quantity = order != nullptr ? order->GetQuantity() : 0;
-      // The bid and ask at sending are not kept with a child on this station.
+      // The Bid Price and Ask Price columns stay empty: a child does not
+      // keep the quote of the moment it was sent.
       orderRows.push_back(entry.child->GetName() + "\t" + FormatHHMMSS(entry.time) + "\t" +
                           (quantity != 0 ? VwapReportsWhole(quantity) : std::string()) + "\t" +
-                          (order != nullptr ? order->GetPriceText() : std::string()) + "\t" +
-                          VwapReportsTwoDecimalsOrEmpty(0) + "\t" + VwapReportsTwoDecimalsOrEmpty(0) + "\t");
+                          (order != nullptr ? order->GetPriceText() : std::string()) + "\t\t\t");
       continue;
     }
     const std::string type = order->GetFillStatusText(entry.fill);
