@@ -266,6 +266,48 @@ TEST_F(VwapTargetsTest, IntervalPercentProjectsTheDay) {
   }
 }
 
+TEST_F(VwapTargetsTest, VolumeSpikeIsLeftOutOfTodaysRatio) {
+  struct Case {
+    const char *name;
+    int32_t spike;
+    double low;
+    double high;
+  };
+  // A day like the history; a block of 500,000 shares at 11:00 would make it
+  // look 28% busier and the percent 20% smaller for the rest of the day.
+  const Case cases[] = {
+      {"no spike", 0, 0.175, 0.19},
+      {"one spike", 500000, 0.17, 0.18},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Strategy_VWAP &strategy = Schedule(kVwapMarketOpen, 0, 4500);
+    LinearHistory(strategy, 10000);
+    EvenMarket(strategy, At(12, 30, 0), 1800000);
+    for (int32_t i = Strategy_VWAP::SecondIndexFrom(At(11, 0, 0)); i <= kVwapLastSecondIndex; ++i)
+      strategy.m_MarketCumulativeVolume[i] += c.spike;
+    const double percent =
+        strategy.PercentOfMarketThatShouldBeDeployedByNow_Interval(At(12, 30, 0), kVwapMarketOpen, kVwapMarketClose);
+    EXPECT_GT(percent, c.low);
+    EXPECT_LT(percent, c.high);
+    // One spike is within what the time of day allows: the threshold stays.
+    EXPECT_DOUBLE_EQ(strategy.m_SpikeMultiplier, c.spike == 0 ? 10 * 0.98 : 10);
+  }
+}
+
+TEST_F(VwapTargetsTest, MaximumParticipationCapsTheScheduleTarget) {
+  // 1,000 shares traded since the run began at 09:30 and 10% allowed: the
+  // schedule's 1,000-odd shares by noon are held to 100 at most.
+  SetClock(At(12, 0, 0));
+  Strategy_VWAP &strategy = Schedule(kVwapMarketOpen, 0, 4500, 100, {{"MaxPercentOfMarketVolume", "10"}});
+  EvenMarket(strategy, At(11, 0, 0), 1000);
+  strategy.m_FeedCumulativeVolume = 1000;
+  strategy.m_MarketVolumeAtStartOfThisRun = 0;
+  const int32_t target = strategy.QuantityThatShouldBeDeployedByNow(0);
+  EXPECT_LE(target, 100);
+  EXPECT_LE(strategy.VolumeThatShouldBeDeployedByNow(0), 4500);
+}
+
 TEST_F(VwapTargetsTest, BeliefFactorFollowsTheAverageDailyVolume) {
   Strategy_VWAP &strategy = Schedule(kVwapMarketOpen, 0, 4500);
   for (int32_t i = 0; i < kVwapMinutesPerArray; ++i)
