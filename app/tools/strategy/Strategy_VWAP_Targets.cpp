@@ -382,8 +382,10 @@ void Strategy_VWAP::Calculate___m_Duration_Seconds() {
   }
 
   if (DurationMinutes > 0.001) {
-    d = std::max<int64_t>(2, int64_t{m_StartOfStrategy_secondsPastMidnight} +
-                                 VwapTruncateToInt32(DurationMinutes * 60) - s);
+    // The duration counts from the starting data; until they are set (a
+    // start before the open) from the sync point, not as a run of 2 s.
+    const int32_t from = m_StartOfStrategy_secondsPastMidnight >= 100 ? m_StartOfStrategy_secondsPastMidnight : s;
+    d = std::max<int64_t>(2, int64_t{from} + VwapTruncateToInt32(DurationMinutes * 60) - s);
     if (s == m_StartOfThisRun_secondsPastMidnight)
       d = std::max(d, minimum);
     if (s + d > kVwapMarketClose)

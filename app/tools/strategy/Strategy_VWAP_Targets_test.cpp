@@ -555,6 +555,7 @@ TEST_F(VwapTargetsTest, RunLengthComesFromFinishDurationOrTheClose) {
     const char *goAlong;
     int32_t startOfStrategy;
     int32_t expected;
+    int32_t now = At(10, 0, 0);
   };
   const Case cases[] = {
       {"to the close", At(10, 0, 0), 0, "0", "0", "0", -1, 21600},
@@ -565,9 +566,12 @@ TEST_F(VwapTargetsTest, RunLengthComesFromFinishDurationOrTheClose) {
       {"duration minutes count from the starting data", At(10, 0, 0), 0, "30", "0", "0", At(9, 43, 20), 800},
       {"raised to the minimum duration", At(10, 0, 0), 0, "30", "20", "0", At(9, 43, 20), 1200},
       {"a duration already over keeps two seconds", At(10, 0, 0), 0, "10", "0", "0", At(9, 0, 0), 2},
+      // Started before the open: no starting data yet.
+      {"before the starting data, from the sync point", At(8, 20, 0), 0, "30", "0", "0", -1, 1800, At(9, 0, 0)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    SetClock(c.now);
     Strategy_VWAP &strategy = Make(
         {{"DurationMinutes", c.durationMinutes}, {"MinDurationMinutes", c.minDuration}, {"PercentGoAlong", c.goAlong}});
     strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
