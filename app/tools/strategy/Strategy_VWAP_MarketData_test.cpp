@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/Strategy_TimeAndSales.h"
 #include "app/tools/testing/VwapStrategyTest.h"
@@ -434,9 +437,9 @@ TEST_F(VwapMarketDataTest, StartOfAShortSaleAndStartHeldByAnOpenDialog) {
 
 // --- the historical profile
 
-class VwapHistoryTest : public VwapMarketDataTest {
+class VwapMarketHistoryTest : public VwapMarketDataTest {
 protected:
-  VwapHistoryTest() : m_history("IBM", nullptr) {}
+  VwapMarketHistoryTest() : m_history("IBM", nullptr) {}
   // A past day whose every minute traded the same volume.
   void AddDay(int32_t date, int32_t volumePerMinute) {
     auto day = std::make_unique<Strategy_TnS_IntervalDay>(date);
@@ -454,7 +457,7 @@ protected:
   Strategy_TnS_Security m_history;
 };
 
-TEST_F(VwapHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
+TEST_F(VwapMarketHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
   struct Case {
     const char *why;
     std::vector<int32_t> volumes;
@@ -482,7 +485,7 @@ TEST_F(VwapHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
   }
 }
 
-TEST_F(VwapHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
+TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
   auto today = std::make_unique<Strategy_TnS_IntervalDay>(kMdToday);
   today->m_Intervals[31] =
       Strategy_TnS_Interval{.m_Volume = 1000, .m_Money = 10000, .m_Low = 9.9f, .m_High = 10.1f, .m_Last = 10.0f};
@@ -509,7 +512,7 @@ TEST_F(VwapHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
 
 // --- the "Ideal" benchmark
 
-TEST_F(VwapHistoryTest, IdealPriceWalksTheBestPricesFirst) {
+TEST_F(VwapMarketHistoryTest, IdealPriceWalksTheBestPricesFirst) {
   Strategy_VWAP &s = MakeAtDayStart();
   s.m_pHistory = &m_history;
   s.m_Side = 'B';
@@ -531,12 +534,49 @@ TEST_F(VwapHistoryTest, IdealPriceWalksTheBestPricesFirst) {
   EXPECT_TRUE(CommentaryHas(s, "Ideal Price durring this strategy:  9.9900    --vs--    our avg Price: 10.0000"));
 }
 
-TEST_F(VwapHistoryTest, IdealPriceWithNothingToMatchStopsTrying) {
+TEST_F(VwapMarketHistoryTest, IdealPriceWithNothingToMatchStopsTrying) {
   Strategy_VWAP &s = MakeAtDayStart();
   s.m_pHistory = &m_history;
   s.m_Side = 'S';
   EXPECT_EQ(s.CalculateIdealPrice(), 1e-14);
   EXPECT_GT(s.m_IdealPrice, 0) << "no further attempts";
+}
+
+// The station's time-and-sales processor outlives the strategy manager, as
+// the document's does: it is a base made before the fixture.
+struct VwapMarketProcessorHolder {
+  FakeTimeAndSalesHost m_timeAndSalesHost;
+  std::unique_ptr<CTimeAndSalesProcessor> m_processor;
+};
+
+class VwapMarketIdealRequestTest : public VwapMarketProcessorHolder, public VwapMarketDataTest {};
+
+TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
+  m_processor = std::make_unique<CTimeAndSalesProcessor>(m_timeAndSalesHost);
+  m_host.timeAndSales = m_processor.get();
+  Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"IgnoreQuantityOutsideLimitPrice", "Y"}});
+  s.m_Side = 'B';
+  s.m_LimitPrice = 10.00;
+  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_RunFinishSeconds = 57600;
+  Strategy_TimeAndSales *client = m_manager.GetTimeAndSalesClient();
+  ASSERT_NE(client, nullptr);
+  Strategy_TnS_Security *store = client->FindSecurity("IBM");
+  store->GetDay(kMdToday)->m_Seconds[10].m_Volume = 5;
+
+  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  EXPECT_TRUE(s.m_IdealPriceRequested);
+  EXPECT_EQ(store->m_DetailWindowStart, 92959);
+  EXPECT_EQ(store->m_DetailWindowEnd, 160001);
+  EXPECT_FALSE(store->m_DetailSkipDownTicks);
+  EXPECT_EQ(store->m_IneligibleSide, 'B');
+  EXPECT_DOUBLE_EQ(store->m_IneligibleLimitPrice, 10.00);
+  EXPECT_EQ(store->GetDay(kMdToday)->m_Seconds[10].m_Volume, 0) << "today's record is read afresh";
+  EXPECT_TRUE(store->IsBusy());
+
+  store->m_DetailWindowStart = 0;
+  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  EXPECT_EQ(store->m_DetailWindowStart, 0) << "asked once per strategy";
 }
 
 } // namespace
