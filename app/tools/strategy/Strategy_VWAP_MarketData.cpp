@@ -845,6 +845,10 @@ int32_t Strategy_VWAP::BuildHistoricalVolumeArrays() {
       const int32_t end = std::min(now - kVwapAxisStart, kTnSLastSecondIndex + 1);
       for (int32_t i = kVwapOpenSecondIndex; i < end; ++i) {
         const Strategy_TnS_Second &second = day.m_Seconds[i];
+        // A second whose prices are no prices is left out of the replay.
+        if (!VwapMarketIsPrice(second.m_BidPrice) || !VwapMarketIsPrice(second.m_AskPrice) ||
+            !VwapMarketIsPrice(second.m_LastPrice))
+          continue;
         SetSecondQuote(kVwapAxisStart + i, second.m_BidPrice, second.m_AskPrice, second.m_LastPrice);
       }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -495,6 +496,7 @@ TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
       .m_Volume = 7000, .m_Money = 70000, .m_Low = 0, .m_High = 0, .m_Last = 0}; // after now: not read
   m_history.m_IntervalDays[kMdToday] = std::move(today);
   m_history.GetDay(kMdToday)->m_Seconds[1805].m_LastPrice = 10.25f;
+  m_history.GetDay(kMdToday)->m_Seconds[3599].m_LastPrice = std::numeric_limits<float>::quiet_NaN(); // 09:59:59
 
   Strategy_VWAP &s = Build();
   EXPECT_EQ(s.GetMarketVolumeAt(34260), 1000); // 09:31:00
@@ -508,6 +510,7 @@ TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
   EXPECT_FLOAT_EQ(s.m_MinuteLow[30], 9.9f);
   EXPECT_FLOAT_EQ(s.m_MinuteLast[31], 10.1f);
   EXPECT_FLOAT_EQ(s.m_LastPriceBySecond[1805], 10.25f) << "today's quotes are replayed";
+  EXPECT_FALSE(std::isnan(s.m_LastPrice)) << "a price that is no number is not taken";
 }
 
 // --- the "Ideal" benchmark
