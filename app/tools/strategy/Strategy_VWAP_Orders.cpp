@@ -1023,9 +1023,15 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
       AddToCommentary("%s (%s) is still open for %d shares, so I'm changing the price from %.2f to %s, reason: %s",
                       name.c_str(), order->GetOrderKey().c_str(), open, p, targetText.c_str(), reason);
       child.CountCancelRequest();
-      if (ParentOrderSender *sender = parent.GetManager())
-        sender->ChangeOrderPrice(child, target);
-      result = std::max(result, 1);
+      ParentOrderSender *sender = parent.GetManager();
+      // Only a replacement that went out is working the shares at the new
+      // price; a refused one leaves the child as it was.
+      if (sender != nullptr && sender->ChangeOrderPrice(child, target) != nullptr)
+        result = std::max(result, 1);
+      else
+        BugOutLog(1, kVwapOrdersSource, __LINE__,
+                  "Strategy_VWAP[%s]::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded() re-price of %s refused",
+                  m_Name.c_str(), name.c_str());
     } else if (Convert2MktOrCxl_CXL) {
       const double diff = buy ? newChildPrice - p : p - newChildPrice;
       if (diff >= 0.00999 || int64_t{waited} > 2 * int64_t{age}) {

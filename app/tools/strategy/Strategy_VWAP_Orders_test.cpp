@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,11 +21,29 @@ namespace {
 using testing_vwap::VwapStrategyTest;
 using VwapOrdersSettings = std::map<std::string, std::string>;
 
+// The recording sender, but a re-price files the replacing child as the
+// parent-order manager does (unless refused).
+class VwapOrdersRepricingSender : public testing_vwap::RecordingChildSender {
+public:
+  SlaveOrder *ChangeOrderPrice(SlaveOrder &child, double price) override {
+    RecordingChildSender::ChangeOrderPrice(child, price);
+    if (refuseReprices || child.GetMaster() == nullptr)
+      return nullptr;
+    SlaveOrder *next = child.GetMaster()->AddSlave(
+        std::make_unique<SlaveOrder>(child.GetLeavesQuantity(), child.GetMaster(), child.GetStrategyKey()));
+    next->SetReplaces(&child);
+    child.SetReplacedBy(next);
+    return next;
+  }
+  bool refuseReprices = false;
+};
+
 // The fixture's parent with a stock security over its quote record, so that
 // prices read a bid, an ask and a last price.
 class VwapOrdersTest : public VwapStrategyTest {
 protected:
   VwapOrdersTest() {
+    m_parent.SetManager(&m_repricer);
     m_security.SetStockRecord(&m_quote);
     m_host.securities["IBM"] = &m_security;
     Quote("{vBp=9.99|vAp=10.01|vLp=10|vBz=5|vAz=5|}");
@@ -60,6 +79,8 @@ protected:
   }
 
   StockSecurity m_security{"IBM", nullptr};
+  // Stands in for the fixture's sender: it records the same.
+  VwapOrdersRepricingSender m_repricer;
 };
 
 // --- cancels
@@ -68,16 +89,16 @@ TEST_F(VwapOrdersTest, RepeatedCancelsWaitLongerTheMoreTheChildWasAskedAbout) {
   Strategy_VWAP &strategy = MakeBuyer({});
   SlaveOrder &fresh = WorkingChild(strategy, 300, "9.95");
   EXPECT_EQ(strategy.CancelSlaveUnlessRecentlyCanceled(fresh), 300);
-  ASSERT_EQ(m_sender.cancelled.size(), 1u);
+  ASSERT_EQ(m_repricer.cancelled.size(), 1u);
 
   // A second cancel within half an hour is not sent.
   Advance(1799);
   EXPECT_EQ(strategy.CancelSlaveUnlessRecentlyCanceled(fresh), -1);
-  EXPECT_EQ(m_sender.cancelled.size(), 1u);
+  EXPECT_EQ(m_repricer.cancelled.size(), 1u);
   // After it the cancel goes out again and counts no new shares.
   Advance(1);
   EXPECT_EQ(strategy.CancelSlaveUnlessRecentlyCanceled(fresh), 0);
-  EXPECT_EQ(m_sender.cancelled.size(), 2u);
+  EXPECT_EQ(m_repricer.cancelled.size(), 2u);
 
   // Eleven requests make the wait 15 x (121 + 8) = 1935 seconds.
   SlaveOrder &busy = WorkingChild(strategy, 200, "9.94");
@@ -94,9 +115,9 @@ TEST_F(VwapOrdersTest, RepeatedCancelsWaitLongerTheMoreTheChildWasAskedAbout) {
 TEST_F(VwapOrdersTest, ACancelThatDidNotGoOutIsNotCountedAndMayBeAskedAgain) {
   Strategy_VWAP &strategy = MakeBuyer({});
   SlaveOrder &child = WorkingChild(strategy, 300, "9.95");
-  m_sender.refuseCancels = true;
+  m_repricer.refuseCancels = true;
   EXPECT_EQ(strategy.CancelSlaveUnlessRecentlyCanceled(child), -1);
-  m_sender.refuseCancels = false;
+  m_repricer.refuseCancels = false;
   EXPECT_EQ(strategy.CancelSlaveUnlessRecentlyCanceled(child), 300);
 }
 
@@ -105,7 +126,7 @@ TEST_F(VwapOrdersTest, FarAwayCancelsTakeWholeChildrenFarthestFirst) {
   WorkingChild(strategy, 100, "9.995"); // within a cent of 10.00: close enough
   SlaveOrder &oneCent = WorkingChild(strategy, 100, "9.99");
   EXPECT_EQ(strategy.CancelFarAwaySlaves(1000, 10.00), 100);
-  EXPECT_EQ(m_sender.cancelled, std::vector<std::string>{oneCent.GetName()});
+  EXPECT_EQ(m_repricer.cancelled, std::vector<std::string>{oneCent.GetName()});
   EXPECT_TRUE(CommentaryHas(strategy, "Cancel Slave " + oneCent.GetName() + ". cleanup away from the market orders."));
 }
 
@@ -120,7 +141,7 @@ TEST_F(VwapOrdersTest, FarAwayCancelsNeverCancelPartOfAChild) {
   SlaveOrder &crossed = WorkingChild(strategy, 100, "9.70");
   crossed.GetOrder()->SetCustomerExtra("Z-C Y-" + crossed.GetName());
   EXPECT_EQ(strategy.CancelFarAwaySlaves(300, 0), 200);
-  EXPECT_EQ(m_sender.cancelled, std::vector<std::string>{far.GetName()});
+  EXPECT_EQ(m_repricer.cancelled, std::vector<std::string>{far.GetName()});
   EXPECT_NE(near.GetName(), far.GetName());
 }
 
@@ -129,7 +150,7 @@ TEST_F(VwapOrdersTest, OverDeploymentNeedsMoreWorkingThanRemains) {
   Strategy_VWAP &strategy = MakeBuyer({});
   WorkingChild(strategy, 300, "9.95");
   EXPECT_FALSE(strategy.CheckForOverDeployment_CancelSlavesIfNecessary());
-  EXPECT_TRUE(m_sender.cancelled.empty());
+  EXPECT_TRUE(m_repricer.cancelled.empty());
 }
 
 // --- sends
@@ -149,13 +170,13 @@ TEST_F(VwapOrdersTest, ChildPriceTexts) {
                         {NAN, false, false, 'N', std::nullopt}};
   Strategy_VWAP &strategy = MakeBuyer({});
   for (const Case &c : cases) {
-    m_sender.sent.clear();
+    m_repricer.sent.clear();
     strategy.m_SubPennyPricing = c.subPenny;
     SlaveOrder *child = strategy.SendAdditionalQuantity(100, c.price, c.atOpen, c.atClose);
     ASSERT_EQ(child != nullptr, c.text.has_value()) << c.price;
     if (c.text) {
-      ASSERT_EQ(m_sender.sent.size(), 1u);
-      EXPECT_EQ(m_sender.sent[0].priceText, *c.text);
+      ASSERT_EQ(m_repricer.sent.size(), 1u);
+      EXPECT_EQ(m_repricer.sent[0].priceText, *c.text);
     }
   }
   // No child of no shares.
@@ -166,21 +187,21 @@ TEST_F(VwapOrdersTest, DestinationsRotateToTheLeastLoaded) {
   Strategy_VWAP &strategy = MakeBuyer({});
   strategy.m_Destination = "A;B;C*;";
   WorkingChild(strategy, 200, "9.90", "A");
-  m_sender.sent.clear();
+  m_repricer.sent.clear();
 
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "B");
-  EXPECT_FALSE(m_sender.sent.back().noRouteAway);
+  EXPECT_EQ(m_repricer.sent.back().route, "B");
+  EXPECT_FALSE(m_repricer.sent.back().noRouteAway);
   EXPECT_EQ(strategy.m_DestinationRotationIndex, 2);
   // The starred entry carries no shares under its own text: it is least
   // loaded, sent without the star and kept on that market.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "C");
-  EXPECT_TRUE(m_sender.sent.back().noRouteAway);
+  EXPECT_EQ(m_repricer.sent.back().route, "C");
+  EXPECT_TRUE(m_repricer.sent.back().noRouteAway);
   EXPECT_EQ(strategy.m_DestinationRotationIndex, 0);
   // A and B now hold 200 and 100: C again, whatever the index says.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "C");
+  EXPECT_EQ(m_repricer.sent.back().route, "C");
   EXPECT_EQ(strategy.m_DestinationRotation, (std::vector<std::string>{"A", "B", "C*"}));
 }
 
@@ -190,18 +211,18 @@ TEST_F(VwapOrdersTest, RemovingLiquidityListServesOnlyChildrenThatTakeTheQuote) 
   m_host.bestExchangeRoute = "NYSE";
   // Passive: no Destination list, so the default route.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 10.00, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "");
+  EXPECT_EQ(m_repricer.sent.back().route, "");
   // At the ask, and at market.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 10.01, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "TAKE");
+  EXPECT_EQ(m_repricer.sent.back().route, "TAKE");
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "TAKE");
+  EXPECT_EQ(m_repricer.sent.back().route, "TAKE");
 
   // "BEST" is the exchange at the inside quote.
   strategy.m_DestinationRotation.clear();
   strategy.m_Destination = "best";
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 10.00, false, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "NYSE");
+  EXPECT_EQ(m_repricer.sent.back().route, "NYSE");
 }
 
 TEST_F(VwapOrdersTest, AuctionChildrenGoWhereTheAuctionIs) {
@@ -210,12 +231,12 @@ TEST_F(VwapOrdersTest, AuctionChildrenGoWhereTheAuctionIs) {
   strategy.m_NasdaqOpeningDestination = "NSDQ-OPG";
   strategy.m_NasdaqClosingDestination = "NSDQ-CLO";
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, true, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "");
+  EXPECT_EQ(m_repricer.sent.back().route, "");
   m_host.nasdaq.insert("IBM");
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, true, false), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "NSDQ-OPG");
+  EXPECT_EQ(m_repricer.sent.back().route, "NSDQ-OPG");
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, false, true), nullptr);
-  EXPECT_EQ(m_sender.sent.back().route, "NSDQ-CLO");
+  EXPECT_EQ(m_repricer.sent.back().route, "NSDQ-CLO");
   // Auction children are never the run's first intraday child.
   EXPECT_EQ(strategy.m_pFirstChildOfRun, nullptr);
   SlaveOrder *first = strategy.SendAdditionalQuantity(100, 9.95, false, false);
@@ -246,22 +267,22 @@ TEST_F(VwapOrdersTest, DisplayAndMinimumQuantityFollowTheResolvedDestination) {
     strategy.MinQuantityForSlaves = 500;
     strategy.m_Destination = c.destination;
     ASSERT_NE(strategy.SendAdditionalQuantity(500, 9.95, false, false), nullptr);
-    EXPECT_EQ(m_sender.sent.back().maxShow, c.display) << c.destination;
-    EXPECT_EQ(m_sender.sent.back().minQuantity, c.minimum) << c.destination;
+    EXPECT_EQ(m_repricer.sent.back().maxShow, c.display) << c.destination;
+    EXPECT_EQ(m_repricer.sent.back().minQuantity, c.minimum) << c.destination;
   }
 }
 
 TEST_F(VwapOrdersTest, ThirtyOneRefusedSendsInARowPauseTheStrategyOnce) {
   Strategy_VWAP &strategy = MakeBuyer({});
-  m_sender.refuse = true;
+  m_repricer.refuse = true;
   for (int i = 0; i < 30; ++i)
     EXPECT_EQ(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
   EXPECT_EQ(strategy.m_State, Strategy::kRunning);
   // A success in between starts the count again.
-  m_sender.refuse = false;
+  m_repricer.refuse = false;
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
   EXPECT_EQ(strategy.m_SendFailureCount, 0);
-  m_sender.refuse = true;
+  m_repricer.refuse = true;
   for (int i = 0; i < 31; ++i)
     strategy.SendAdditionalQuantity(100, 9.95, false, false);
   EXPECT_EQ(strategy.m_State, Strategy::kPausedState);
@@ -449,19 +470,19 @@ TEST_F(VwapOrdersTest, StaleChildrenAreCancelledOnceAndNotAgainSoon) {
   WorkingChild(strategy, 300, "MKT CLO");
 
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.00), 300);
-  EXPECT_EQ(m_sender.cancelled, std::vector<std::string>{stale.GetName()});
+  EXPECT_EQ(m_repricer.cancelled, std::vector<std::string>{stale.GetName()});
   EXPECT_TRUE(CommentaryHas(strategy, "is still open for 300 shares at 9.95, so I will Cancel it, reason: Too Old "
                                       "(02:00)  orderTime: 09:58:00"));
   // Within two seconds there is no scan.
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.00), 0);
   Advance(2);
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.00), 0);
-  EXPECT_EQ(m_sender.cancelled.size(), 1u);
+  EXPECT_EQ(m_repricer.cancelled.size(), 1u);
   EXPECT_TRUE(CommentaryHas(strategy, "I want to Cancel it, but it has already been Canceled"));
   // A replacement price that is no better leaves them alone.
   Advance(60);
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(9.90), 0);
-  EXPECT_EQ(m_sender.cancelled.size(), 1u);
+  EXPECT_EQ(m_repricer.cancelled.size(), 1u);
 }
 
 TEST_F(VwapOrdersTest, StaleChildrenGoToTheLimitButNotTwice) {
@@ -472,18 +493,30 @@ TEST_F(VwapOrdersTest, StaleChildrenGoToTheLimitButNotTwice) {
   SlaveOrder &atLimit = WorkingChild(strategy, 300, "10.00");
   atLimit.GetOrder()->SetTimeNumber(95800);
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01), 1);
-  ASSERT_EQ(m_sender.repriced.size(), 1u);
-  EXPECT_EQ(m_sender.repriced[0].first, stale.GetName());
-  EXPECT_EQ(m_sender.repriced[0].second, 10.00);
-  EXPECT_TRUE(m_sender.cancelled.empty());
+  ASSERT_EQ(m_repricer.repriced.size(), 1u);
+  EXPECT_EQ(m_repricer.repriced[0].first, stale.GetName());
+  EXPECT_EQ(m_repricer.repriced[0].second, 10.00);
+  EXPECT_TRUE(m_repricer.cancelled.empty());
   EXPECT_TRUE(CommentaryHas(strategy, "so I'm changing the price from 9.95 to 10.00, reason: Too Old"));
+  // While its replacement is pending the child is not re-priced again.
+  Advance(2);
+  EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01), 0);
+  EXPECT_EQ(m_repricer.repriced.size(), 1u);
+}
+
+TEST_F(VwapOrdersTest, ARefusedRepriceIsNotCountedAsDone) {
+  Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_MKT", "Y"}});
+  m_repricer.refuseReprices = true;
+  WorkingChild(strategy, 300, "9.95").GetOrder()->SetTimeNumber(95800);
+  EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01), 0);
+  EXPECT_EQ(m_repricer.repriced.size(), 1u);
 }
 
 TEST_F(VwapOrdersTest, NoScanWithoutAConversionTime) {
   Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_CXL", "Y"}});
   WorkingChild(strategy, 300, "9.95").GetOrder()->SetTimeNumber(90000);
   EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.00), 0);
-  EXPECT_TRUE(m_sender.cancelled.empty());
+  EXPECT_TRUE(m_repricer.cancelled.empty());
 }
 
 // --- sizes and timing
