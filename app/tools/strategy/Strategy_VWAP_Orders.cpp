@@ -647,6 +647,13 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
 
   // 12.
   price = m_pSecurity->RoundPriceForSide(price, buy ? 'B' : 'S');
+  // 0 would send a market child for a strategy that prices its children.
+  if (!(price > 0) || !std::isfinite(price)) {
+    BugOutLog(1, kVwapOrdersSource, __LINE__,
+              "Strategy_VWAP[%s]::CalculateChildOrderPrice(..) no price: %.4f from the %s of %.4f", m_Name.c_str(),
+              price, referenceName, reference);
+    return -1;
+  }
 
   // 13.
   if (!quiet) {

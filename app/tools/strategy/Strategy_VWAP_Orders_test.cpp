@@ -333,6 +333,10 @@ TEST_F(VwapOrdersTest, ChildPricesByReferenceOffsetAndBounds) {
        {{"Price_BidAskLastMid", "0"}, {"Price_MoreOrLessAgressive", "L"}, {"Price_MoreOrLessAgressive_Percent", "1"}},
        0,
        9.89},
+      {"no price at or below 0, never a market child",
+       {{"Price_BidAskLastMid", "0"}, {"Price_MoreOrLessAgressive", "D"}, {"Price_MoreOrLessAgressive_Cents", "999"}},
+       0,
+       -1},
       {"five-cent grid", {{"Price_BidAskLastMid", "0"}, {"AggressivenessAdjustment_PriceIncrement", "5"}}, 0, 9.95},
       {"the parent's limit", {{"Price_BidAskLastMid", "1"}}, 9.98, 9.98},
   };
