@@ -1041,7 +1041,8 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
                   m_Name.c_str(), name.c_str());
     } else if (Convert2MktOrCxl_CXL) {
       const double diff = buy ? newChildPrice - p : p - newChildPrice;
-      if (diff >= 0.00999 || int64_t{waited} > 2 * int64_t{age}) {
+      // A market replacement is better than any limit, on either side.
+      if (newChildPrice == 0 || diff >= 0.00999 || int64_t{waited} > 2 * int64_t{age}) {
         const int32_t cancelled = CancelSlaveUnlessRecentlyCanceled(child);
         if (cancelled < 0) {
           AddToCommentary("%s (%s) is still open for %d shares at %.2f, I want to Cancel it, but it has already been "

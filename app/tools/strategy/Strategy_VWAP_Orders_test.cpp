@@ -516,6 +516,28 @@ TEST_F(VwapOrdersTest, ARefusedRepriceIsNotCountedAsDone) {
   EXPECT_EQ(m_repricer.repriced.size(), 1u);
 }
 
+TEST_F(VwapOrdersTest, AMarketReplacementIsMoreAggressiveAndNoPriceIsNot) {
+  struct Case {
+    char side;
+    const char *childPrice;
+    double newPrice;
+    int32_t cancelled;
+  };
+  const Case cases[] = {
+      {'B', "9.95", 0, 300},      {'S', "10.05", 0, 300}, // a market child would take the quote
+      {'B', "9.95", -1, 0},       {'S', "10.05", -1, 0},  // no price to compare with
+      {'S', "10.05", 10.00, 300}, {'S', "10.05", 10.10, 0},
+  };
+  for (const Case &c : cases) {
+    Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_CXL", "Y"}});
+    strategy.m_Side = c.side;
+    WorkingChild(strategy, 300, c.childPrice).GetOrder()->SetTimeNumber(95800);
+    EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(c.newPrice), c.cancelled)
+        << c.side << " " << c.newPrice;
+    Fill(m_parent.GetSlaves().size(), 300); // done: not in the next case's way
+  }
+}
+
 TEST_F(VwapOrdersTest, NoScanWithoutAConversionTime) {
   Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_CXL", "Y"}});
   WorkingChild(strategy, 300, "9.95").GetOrder()->SetTimeNumber(90000);
