@@ -181,6 +181,17 @@ public:
   // neither is there. A key holding a "." is cut at its first ".".
   virtual std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
                                                                        const std::string &symbol) = 0;
+
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+  // The single-order share limit and the single-order dollar limit in a
+  // currency, as the order checks read them; nullopt without the checks.
+  virtual std::optional<int64_t> GetSingleOrderShareLimit() = 0;
+  virtual std::optional<double> GetDollarLimitInCurrency(const std::string &currency) = 0;
+  // Whether a resolved route takes a display quantity of 0, and whether a
+  // resolved destination takes a minimum quantity (the parent-order manager's
+  // rules).
+  virtual bool IsPingCapableRoute(const std::string &route) = 0;
+  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
 };
 
 } // namespace qel

@@ -204,6 +204,22 @@ public:
   // Lists and baskets a strategy may follow, by key, and the keys looked up.
   std::map<std::string, StrategyTrackedTotals> trackedLists;
   std::vector<std::string> trackedLookups;
+
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+  std::optional<int64_t> GetSingleOrderShareLimit() override { return singleOrderShareLimit; }
+  std::optional<double> GetDollarLimitInCurrency(const std::string &currency) override {
+    dollarLimitCurrencies.push_back(currency);
+    return singleOrderDollarLimit;
+  }
+  bool IsPingCapableRoute(const std::string &route) override { return pingRoutes.count(route) != 0; }
+  bool RouteSupportsMinQuantity(const std::string &destination) override {
+    return minQuantityRoutes.count(destination) != 0;
+  }
+  std::optional<int64_t> singleOrderShareLimit = 10000;
+  std::optional<double> singleOrderDollarLimit = 500000;
+  std::vector<std::string> dollarLimitCurrencies;
+  std::set<std::string> pingRoutes;
+  std::set<std::string> minQuantityRoutes;
 };
 
 } // namespace qel
