@@ -507,7 +507,8 @@ private:
   void EventsOrderDataChange(SlaveOrder *child);
   // A fault in the strategy's own work: ERROR and the HALT banner.
   void EventsHalt(const char *description);
-  // The own intraday executed quantity and money up to the queries' minute.
+  // The minute the own-volume queries read: the finish, else the last
+  // minute with own data.
   int32_t EventsQueryMinute() const;
   // Children whose clock skew was refused, so each is logged once.
   std::map<std::string, int32_t> m_EventsSkewRefused;
