@@ -426,25 +426,118 @@ TEST_F(VwapEngineTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
   struct Case {
     const char *name;
     int32_t remaining, target, sync;
-    int32_t sent; // 0: nothing is sent
+    int32_t next;            // a drawn size of the next child; 0: none
+    int32_t quantityMaximum; // QuantityMaximum
+    int32_t sent;            // 0: nothing is sent
   };
   const std::vector<Case> cases = {
-      {"whole lots of the shortfall", 5000, 450, 34200, 400},
-      {"the odd part of what is left goes along", 4950, 450, 34200, 450},
-      {"a last 40 shares of a 100-share lot", 40, 5000, 34200, 40},
-      {"early in the run one lot at a time", 5000, 450, 37000, 100},
-      {"no shortfall sends nothing", 5000, 0, 34200, 0},
+      {"whole lots of the shortfall", 5000, 450, 34200, 0, 0, 400},
+      {"the odd part of what is left goes along", 4950, 450, 34200, 0, 0, 450},
+      {"a last 40 shares of a 100-share lot", 40, 5000, 34200, 0, 0, 40},
+      {"early in the run one lot at a time", 5000, 450, 37000, 0, 0, 100},
+      {"no shortfall sends nothing", 5000, 0, 34200, 0, 0, 0},
+      {"a drawn size is rounded to the lot and sent", 5000, 400, 34200, 150, 0, 100},
+      {"a drawn size far below the shortfall gives way to the largest size", 5000, 600, 34200, 100, 300, 300},
+      {"a drawn size above the shortfall waits", 5000, 400, 34200, 500, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    PinnedVwap &strategy = Running();
+    PinnedVwap &strategy = Running({{"QuantityMaximum", std::to_string(c.quantityMaximum)}});
     strategy.remaining = c.remaining;
     strategy.target = c.target;
     strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_QuantityOfNextOrderToBeSent = c.next;
     strategy.Run_Engine();
     EXPECT_EQ(CommentaryHas(strategy, "so I'm sending"), c.sent != 0);
     if (c.sent != 0)
       EXPECT_TRUE(CommentaryHas(strategy, "(" + std::to_string(c.sent) + ") !!!"));
+    Discard(strategy);
+  }
+}
+
+TEST_F(VwapEngineTest, DeadlineOfTheRunIsFixedOnceFromTheSyncPoint) {
+  struct Case {
+    const char *name;
+    int32_t sync, startMinimum, duration;
+    int32_t deadline;
+  };
+  // The pass runs at 10:20:00 (37200).
+  const std::vector<Case> cases = {
+      {"the sync point and the duration", 36000, 0, 3600, 39600},
+      {"a sync point before the open counts from now", 33000, 0, 3600, 40800},
+      {"a later start time counts from there", 36000, 37000, 3600, 40600},
+      {"never past 15:59:40", 36000, 0, 30000, 57580},
+      {"without a duration 15:59:40", 36000, 0, 0, 57580},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PinnedVwap &strategy = Running();
+    strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
+    strategy.m_StartOfThisRun_secondsPastMidnight = 36000;
+    strategy.m_Duration_Seconds = c.duration;
+    SetNewYorkTime(10, 20, 0);
+    strategy.Run_Engine();
+    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, c.deadline);
+    Discard(strategy);
+  }
+}
+
+TEST_F(VwapEngineTest, GoAlongDeadlineIsEstimatedAgainAfterFourMinutes) {
+  for (const int32_t age : {240, 241}) {
+    SCOPED_TRACE(age);
+    PinnedVwap &strategy = Running({{"PercentGoAlong", "10"}});
+    strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
+    strategy.m_DeadlineEstimatedAt = 37200 - age;
+    strategy.Run_Engine();
+    // The duration of the run wins over the estimate.
+    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, age > 240 ? 39600 : 50000);
+    Discard(strategy);
+  }
+}
+
+TEST_F(VwapEngineTest, ChangedHistoryOfThePreviouslyDoneQuantityIsToldOnce) {
+  PinnedVwap &strategy = Running();
+  strategy.m_LogRequested = false;
+  strategy.m_PreviouslyDoneQuantity = 300;
+  strategy.Run_Engine();
+  EXPECT_TRUE(CommentaryHas(strategy, "Previously-Done-Quantity changed from 0 to 300 !!!"));
+  EXPECT_TRUE(strategy.m_LogRequested);
+  EXPECT_EQ(strategy.m_PreviouslyDoneQuantity_Previous, 300);
+
+  const size_t lines = strategy.GetCommentary().size();
+  NextPass(strategy);
+  for (size_t i = lines; i < strategy.GetCommentary().size(); ++i)
+    EXPECT_EQ(strategy.GetCommentary()[i].find("Previously-Done-Quantity"), std::string::npos);
+}
+
+TEST_F(VwapEngineTest, LastMinuteSendsLotByLotUnlessOddLotsAreInForce) {
+  struct Case {
+    const char *name;
+    int hour, minute, second;
+    bool oddLots;
+    int32_t orderSize;
+  };
+  for (const Case &c :
+       {Case{"15:59:01 keeps the size", 15, 59, 1, false, 500}, Case{"15:59:02 takes one lot", 15, 59, 2, false, 100},
+        Case{"odd lots keep the size", 15, 59, 30, true, 500}}) {
+    SCOPED_TRACE(c.name);
+    PinnedVwap &strategy =
+        Running({{"OrderSize", "500"}, {"UseOddLotSizes", c.oddLots ? "Y" : "N"}, {"RandomizeQuantity", "N"}});
+    if (c.oddLots) {
+      m_parentOrder.order.SetQuantity(1000);
+      strategy.m_MasterTotalQuantity = 1000;
+      strategy.remaining = 1000;
+    }
+    strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+    strategy.m_QuantityOfNextOrderToBeSent = 500;
+    strategy.target = 400;
+    SetNewYorkTime(c.hour, c.minute, c.second);
+    strategy.Run_Engine();
+    EXPECT_EQ(strategy.m_MyOrderSize, c.orderSize);
+    if (c.orderSize == 100)
+      EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, 0);
+    m_parentOrder.order.SetQuantity(5000);
     Discard(strategy);
   }
 }
