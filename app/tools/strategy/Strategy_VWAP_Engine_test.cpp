@@ -163,8 +163,9 @@ TEST_F(VwapEngineTest, TimeAndStartGatesHoldThePassBeforeTheSchedule) {
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
     EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight != 0, c.reachesSchedule);
-    if (c.status != nullptr)
+    if (c.status != nullptr) {
       EXPECT_TRUE(StatusHas(strategy, c.status)) << strategy.GetCommentaryStatus();
+    }
     EXPECT_EQ(strategy.m_State, Strategy::kRunning);
     Discard(strategy);
   }
@@ -449,8 +450,9 @@ TEST_F(VwapEngineTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
     strategy.m_QuantityOfNextOrderToBeSent = c.next;
     strategy.Run_Engine();
     EXPECT_EQ(CommentaryHas(strategy, "so I'm sending"), c.sent != 0);
-    if (c.sent != 0)
+    if (c.sent != 0) {
       EXPECT_TRUE(CommentaryHas(strategy, "(" + std::to_string(c.sent) + ") !!!"));
+    }
     Discard(strategy);
   }
 }
@@ -535,8 +537,9 @@ TEST_F(VwapEngineTest, LastMinuteSendsLotByLotUnlessOddLotsAreInForce) {
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
     EXPECT_EQ(strategy.m_MyOrderSize, c.orderSize);
-    if (c.orderSize == 100)
+    if (c.orderSize == 100) {
       EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, 0);
+    }
     m_parentOrder.order.SetQuantity(5000);
     Discard(strategy);
   }
