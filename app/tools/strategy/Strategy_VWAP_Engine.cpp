@@ -187,11 +187,12 @@ void Strategy_VWAP::EngineAdaptPassInterval(int32_t now, int32_t quantity) {
 
 void Strategy_VWAP::Run_Engine() {
   // 1. Only a starting or running strategy works, and none while the adjust
-  // window or the alert box holds it.
+  // window or the alert box holds it, or before it has a parent and a
+  // station to work through.
   m_WhereAmI = "Strategy_VWAP(1951): ";
   if (m_State != kRunning && m_State != kStartPending)
     return;
-  if (m_pOpenDialog != 0 || m_pMasterOrder == nullptr)
+  if (m_pOpenDialog != 0 || m_pMasterOrder == nullptr || m_pManager == nullptr)
     return;
   MasterOrder &parent = *m_pMasterOrder;
   const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
