@@ -248,6 +248,15 @@ TEST_F(VwapEngineTest, OnlyStartingAndRunningStrategiesWithoutAnOpenDialogRun) {
   }
 }
 
+TEST_F(VwapEngineTest, StrategyWithoutAParentDoesNothing) {
+  PinnedVwap &strategy = Make<PinnedVwap>({}, nullptr);
+  strategy.m_State = Strategy::kRunning;
+  SetNewYorkTime(15, 59, 57);
+  strategy.Run_Engine();
+  EXPECT_EQ(strategy.m_State, Strategy::kRunning);
+  EXPECT_EQ(strategy.m_LastEnginePassTime, 0);
+}
+
 TEST_F(VwapEngineTest, EndOfDayCancelsEveryChildAndIsDoneWhateverTheThrottle) {
   PinnedVwap &strategy = Running();
   WorkingChild(strategy, 300);
