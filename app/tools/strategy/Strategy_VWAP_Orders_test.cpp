@@ -168,6 +168,16 @@ TEST_F(VwapOrdersTest, OverDeploymentNeedsMoreWorkingThanRemains) {
   WorkingChild(strategy, 300, "9.95");
   EXPECT_FALSE(strategy.CheckForOverDeployment_CancelSlavesIfNecessary());
   EXPECT_TRUE(m_repricer.cancelled.empty());
+
+  // 5,300 working for a parent of 5,000: over by 300. The farthest child of
+  // 200 goes; the next 200 would cancel more than is over, and the rest too.
+  SlaveOrder &far = WorkingChild(strategy, 200, "9.80");
+  WorkingChild(strategy, 200, "9.85");
+  WorkingChild(strategy, 4600, "9.96");
+  ASSERT_EQ(strategy.GetRemainingQuantity(), -300);
+  EXPECT_TRUE(strategy.CheckForOverDeployment_CancelSlavesIfNecessary());
+  EXPECT_EQ(m_repricer.cancelled, std::vector<std::string>{far.GetName()});
+  EXPECT_TRUE(m_trace.Has("Quantity is Over-Committed by 300 !!!!!  tried to CXL 300 but only was able to CXL 200"));
 }
 
 // --- sends
