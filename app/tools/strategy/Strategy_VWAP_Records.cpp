@@ -431,7 +431,10 @@ void Strategy_VWAP::SendSettingsRecord() {
     const size_t room = kVwapRecordsDescBudget - record.size();
     if (room > kVwapRecordsDescMinimumRoom && GetSettingsDescription().size() > 1) {
       const size_t textRoom = room - 2 - kVwapRecordsDescOpen.size();
-      const std::string text = VwapRecordsDescText(m_Properties.GetProperty("$Description").Value);
+      // Read without adding the key: the strategy's settings stay as made.
+      const auto &items = m_Properties.Items();
+      const auto found = items.find("$Description");
+      const std::string text = VwapRecordsDescText(found != items.end() ? found->second.Value : std::string());
       record += std::string(kVwapRecordsDescOpen) + text.substr(0, textRoom) + "</Desc>\n";
     }
   }
