@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dov {
 class Tarv3Security;
@@ -63,6 +64,11 @@ public:
   virtual void RefreshCommentary(int32_t strategyId) = 0;
   // The strategy is gone: every window of it closes.
   virtual void OnStrategyGone(int32_t strategyId) = 0;
+
+  // -- records and adjustments (Strategy_VWAP_Records.cpp)
+  // olvBusinessLogic::DoAdjustStrategy2: one adjust window for VWAP
+  // strategies of equal settings (ids, in the blotter's order).
+  virtual void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) = 0;
 };
 
 // An order list or basket that a VWAP strategy follows, as it reads it: the

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,6 +46,16 @@ public:
   std::vector<std::pair<int32_t, std::string>> shown;
   std::vector<int32_t> refreshed;
   std::vector<int32_t> gone;
+
+  // -- records and adjustments
+  void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override {
+    adjustWindows.push_back(strategyIds);
+    if (!adjustWindowFailure.empty())
+      throw std::runtime_error(adjustWindowFailure);
+  }
+  std::vector<std::vector<int32_t>> adjustWindows;
+  // Set: opening an adjust window fails with this text.
+  std::string adjustWindowFailure;
 };
 
 class FakeStrategyHost : public StrategyHost {
