@@ -130,6 +130,9 @@ void Strategy_VWAP::Start() {
   m_QuantityIntraDay = 0;
   m_DeadlineForCompletion_secPastMidnight = 0;
   m_pFirstChildOfRun = nullptr;
+  // The next feed report is the first of this run: it fills the curve back
+  // to the run's sync point.
+  SecondIntervalIndex_FirstDataFromTarv3Feed = 0;
   const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
   m_StartOfThisRun_secondsPastMidnight = std::max(now, kVwapMarketOpen);
   m_StrategySyncPointTime_secPastMidnight = m_StartOfThisRun_secondsPastMidnight;
