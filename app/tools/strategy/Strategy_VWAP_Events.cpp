@@ -186,6 +186,8 @@ void Strategy_VWAP::OnTimer2() {
   }
 
   if (m_State == kDoneState) {
+    if (m_IdealRequestWaiting && (m_pHistory == nullptr || !m_pHistory->IsBusy()))
+      RequestSalesDetailFor_Ideal_Price_Benchmark();
     const bool historyIdle = m_pHistory == nullptr || !m_pHistory->IsBusy();
     if (m_HasBeenStarted && historyIdle && m_IdealPriceRequested && !(m_IdealPrice > 0) && !m_EventsIdealTried) {
       // One try once the history has answered: a benchmark the day's trades

@@ -905,6 +905,18 @@ void Strategy_VWAP::RequestSalesDetailFor_Ideal_Price_Benchmark() {
     return;
   const std::string &symbol = m_pMasterOrder->GetSymbol();
   Strategy_TnS_Security *store = m_pHistory != nullptr ? m_pHistory : client->FindSecurity(symbol);
+  // The store answers one request at a time. Clearing the day under a
+  // request still outstanding would leave the benchmark nothing to match:
+  // the timer asks again once the store is idle.
+  if (store->IsBusy()) {
+    BugOutLog(2, kVwapMarketSource, __LINE__,
+              "Strategy_VWAP[%s]::RequestSalesDetailFor_Ideal_Price_Benchmark() %s is busy; asked again when idle",
+              m_Name.c_str(), symbol.c_str());
+    m_IdealPriceRequested = false;
+    m_IdealRequestWaiting = true;
+    return;
+  }
+  m_IdealRequestWaiting = false;
   store->ClearDay(m_Date_YYYYMMDD);
   client->UnsubscribeTrades(symbol);
   const bool shortSale = VwapMarketIsShortSale(m_pMasterOrder);

@@ -568,12 +568,19 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   ASSERT_NE(client, nullptr);
   Strategy_TnS_Security *store = client->FindSecurity("IBM");
   store->GetDay(kMdToday)->m_Seconds[10].m_Volume = 5;
-  // The day's history, asked for when the parent was bound, has come in
-  // long before the strategy is done.
+  // The day's history, asked for when the parent was bound, is still out:
+  // the day is left as it is and the request waits for the store.
   ASSERT_TRUE(store->IsBusy());
+  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  EXPECT_FALSE(s.m_IdealPriceRequested);
+  EXPECT_EQ(store->m_DetailWindowStart, 0);
+  EXPECT_EQ(store->GetDay(kMdToday)->m_Seconds[10].m_Volume, 5);
   store->m_PendingRequests = 0;
 
-  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  // The done strategy's timer asks once the store is idle.
+  s.m_State = Strategy::kDoneState;
+  s.m_HasBeenStarted = true;
+  s.OnTimer();
   EXPECT_TRUE(s.m_IdealPriceRequested);
   EXPECT_EQ(store->m_DetailWindowStart, 92959);
   EXPECT_EQ(store->m_DetailWindowEnd, 160001);
