@@ -326,8 +326,7 @@ TEST_F(VwapRecordsTest, SettingsRecords) {
 
 TEST_F(VwapRecordsTest, SettingsDescriptionFillsTheRoomLeftAndOpensNoTag) {
   Strategy_VWAP &strategy = Make({});
-  if (strategy.GetSettingsDescription().size() <= 1)
-    GTEST_SKIP() << "the settings description is not built in this tree";
+  ASSERT_GT(strategy.GetSettingsDescription().size(), 1u);
   ClearRecordSettings(strategy);
   const std::string front = std::string(kVwapRecordsHeader) + "\t<Settings Pr=MKT />\n";
   struct Case {

@@ -38,7 +38,6 @@ constexpr int32_t kVwapReportsDefaultChildOrderLimit = 5000;
 // The entries of the ignored-volume curves cleared before the start of a run.
 constexpr int32_t kVwapReportsClearedSeconds = 10;
 // The router's type-X record must fit this many characters.
-constexpr size_t kVwapReportsRecordLimit = 1023;
 constexpr const char *kVwapReportsAdjustOpen = "\t<Adjust";
 constexpr const char *kVwapReportsAdjustClose = " />\n";
 constexpr const char *kVwapReportsRecordClose = "</Strategy_VWAP>\n x";
@@ -88,51 +87,6 @@ public:
 private:
   int32_t &m_counter;
 };
-
-// The attributes " Key=value ..." cut into runs that each fit `room`
-// characters, at whole attributes. An attribute begins at a blank that is
-// followed by a name and '='; values never hold a blank, but a quoted one is
-// kept whole all the same. An attribute longer than the room on its own is
-// put in `tooLong` and left out.
-std::vector<std::string> VwapReportsSplitAttributes(const std::string &attributes, size_t room,
-                                                    std::vector<std::string> &tooLong) {
-  std::vector<std::string> pieces;
-  size_t begin = 0;
-  bool quoted = false;
-  for (size_t i = 0; i <= attributes.size(); ++i) {
-    if (i < attributes.size() && attributes[i] == '"')
-      quoted = !quoted;
-    const bool atEnd = i == attributes.size();
-    bool startsAttribute = false;
-    if (!atEnd && !quoted && i > begin && attributes[i] == ' ') {
-      size_t j = i + 1;
-      while (j < attributes.size() && (std::isalnum(static_cast<unsigned char>(attributes[j])) || attributes[j] == '_'))
-        ++j;
-      startsAttribute = j > i + 1 && j < attributes.size() && attributes[j] == '=';
-    }
-    if (atEnd || startsAttribute) {
-      if (i > begin)
-        pieces.push_back(attributes.substr(begin, i - begin));
-      begin = i;
-    }
-  }
-  std::vector<std::string> runs;
-  std::string run;
-  for (std::string &piece : pieces) {
-    if (piece.size() > room) {
-      tooLong.push_back(std::move(piece));
-      continue;
-    }
-    if (run.size() + piece.size() > room) {
-      runs.push_back(std::move(run));
-      run.clear();
-    }
-    run += piece;
-  }
-  if (!run.empty())
-    runs.push_back(std::move(run));
-  return runs;
-}
 
 // The symbol of the strategy's security, else of its parent.
 std::string VwapReportsSymbolOf(const Strategy &strategy) {
@@ -321,27 +275,10 @@ void Strategy_VWAP::OnStrategyAdjustment() {
     m_PendingAdjustmentAttributes.clear();
     m_PendingAdjustmentDescription.clear();
 
-    // The record must fit the router's 1023 characters: more changes than fit
-    // go out as several Adjust records, cut at whole attributes, in order.
-    const std::string header = GetRecordHeader();
-    const size_t frame = header.size() + std::strlen(kVwapReportsAdjustOpen) + std::strlen(kVwapReportsAdjustClose) +
-                         std::strlen(kVwapReportsRecordClose);
-    const size_t room = frame < kVwapReportsRecordLimit ? kVwapReportsRecordLimit - frame : 0;
-    std::vector<std::string> tooLong;
-    const std::vector<std::string> runs = VwapReportsSplitAttributes(attributes, room, tooLong);
-    for (const std::string &dropped : tooLong) {
-      BugOutLog(1, kVwapReportsSource, __LINE__,
-                "Strategy_VWAP::OnStrategyAdjustment[%s]() attribute of %zu characters cannot fit a record: %.60s...",
-                m_Name.c_str(), dropped.size(), dropped.c_str());
-      AddToCommentary("!!! An adjustment too long to send to the other stations was not sent: %.40s...",
-                      dropped.c_str());
-    }
-    if (runs.size() > 1)
-      BugOutLog(2, kVwapReportsSource, __LINE__,
-                "Strategy_VWAP::OnStrategyAdjustment[%s]() the adjustment goes out as %zu Adjust records",
-                m_Name.c_str(), runs.size());
-    for (const std::string &run : runs)
-      SendStrategyRecord(header + kVwapReportsAdjustOpen + run + kVwapReportsAdjustClose + kVwapReportsRecordClose);
+    // The records' sender cuts a record too long for the router into
+    // several at whole attributes.
+    SendStrategyRecord(GetRecordHeader() + kVwapReportsAdjustOpen + attributes + kVwapReportsAdjustClose +
+                       kVwapReportsRecordClose);
   }
 
   if (m_VolumeSettingChanged) {

@@ -321,9 +321,9 @@ TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableO
   strategy.m_PendingAdjustmentAttributes = attributes;
   const size_t queued = m_manager.GetTypeXQueue().size();
   strategy.OnStrategyAdjustment();
-  EXPECT_TRUE(m_trace.Has("the adjustment goes out as 2 Adjust records"));
-  // The records as they are queued for the router, where the records' sender
-  // queues them: each fits, and together they hold every change in order.
+  EXPECT_TRUE(m_trace.Has("adjustment sent as 2 records"));
+  // The records as they are queued for the router: each fits, and together
+  // they hold every change in order.
   std::string sent;
   for (size_t i = queued; i < m_manager.GetTypeXQueue().size(); ++i) {
     const std::string &record = m_manager.GetTypeXQueue()[i].text;
@@ -334,15 +334,13 @@ TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableO
     ASSERT_NE(close, std::string::npos);
     sent += record.substr(open + 8, close - open - 8);
   }
-  if (!sent.empty()) {
-    EXPECT_EQ(sent, attributes);
-  }
-  EXPECT_FALSE(HasLine(strategy, "too long"));
+  EXPECT_EQ(sent, attributes);
+  EXPECT_FALSE(HasLine(strategy, "could not be sent"));
 
   strategy.m_PendingAdjustmentAttributes = " Alg=1.0 Rt=" + std::string(1100, 'A') + " Du=5.0";
   strategy.OnStrategyAdjustment();
-  EXPECT_TRUE(m_trace.Has("attribute of 1104 characters cannot fit a record"));
-  EXPECT_TRUE(HasLine(strategy, "!!! An adjustment too long to send to the other stations was not sent:  Rt=AAA"));
+  EXPECT_TRUE(m_trace.Has("adjustment attribute of 1104 characters left out"));
+  EXPECT_TRUE(HasLine(strategy, "could not be sent and was dropped"));
 }
 
 // --- the settings in words
