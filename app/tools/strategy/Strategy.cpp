@@ -178,6 +178,33 @@ const char *Strategy::GetStateName(int32_t state) {
 
 // --- state
 
+void Strategy::HaltAfterException(const char *description) {
+  try {
+    ChangeState(kError);
+  } catch (...) {
+    // The fault may lie in the state change's own work: the strategy halts
+    // all the same, since the manager runs only Start Pending and Running.
+    m_State = kError;
+    BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s] the change to ERROR failed", m_Name.c_str());
+  }
+  try {
+    const char *bang = "!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?";
+    const char *frame = "------                                                           -------";
+    AddToCommentary("%s", bang);
+    AddToCommentary("%s", bang);
+    AddToCommentary("%s", frame);
+    AddToCommentary("%s", "------ an unexpected condition has forced this strategy to HALT -------");
+    AddToCommentary("%s", frame);
+    AddToCommentary("------ the Exception code is %s                          -------", "C++ exception");
+    AddToCommentary("------ the Exception description is: %s                    -------", description);
+    AddToCommentary("%s", frame);
+    AddToCommentary("%s", bang);
+    AddToCommentary("%s", bang);
+  } catch (...) {
+    BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s] the HALT banner could not be written", m_Name.c_str());
+  }
+}
+
 void Strategy::Delete(bool cancelChildren) {
   if (m_pManager) {
     m_pManager->DeleteStrategy(this, cancelChildren);

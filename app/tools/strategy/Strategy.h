@@ -106,6 +106,9 @@ public:
   int32_t GetSecondsPastMidnight_Now(int32_t adjustment);
 
   // --- log and commentary
+  // A fault in the strategy's work: ERROR, whatever the state change itself
+  // does, and the HALT banner in the commentary. The other strategies go on.
+  void HaltAfterException(const char *description);
   void StrategyLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
   void AddToCommentary(const char *format, ...) __attribute__((format(printf, 2, 3)));
   void OpenCommentaryFile();

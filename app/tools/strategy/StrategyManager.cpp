@@ -559,29 +559,8 @@ void StrategyManager::OnTimer() {
               failure.c_str());
   }
   if (Strategy *failed = std::exchange(m_pStrategyBeingRun, nullptr))
-    HaltAfterException(*failed, failure.empty() ? "unknown exception" : failure.c_str());
+    failed->HaltAfterException(failure.empty() ? "unknown exception" : failure.c_str());
   ReleaseTickGuard();
-}
-
-void StrategyManager::HaltAfterException(Strategy &strategy, const char *description) {
-  const int32_t id = strategy.GetKey();
-  try {
-    strategy.ChangeState(Strategy::kError);
-    const char *bang = "!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?";
-    const char *frame = "------                                                           -------";
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("%s", "------ an unexpected condition has forced this strategy to HALT -------");
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("------ the Exception code is %s                          -------", "C++ exception");
-    strategy.AddToCommentary("------ the Exception description is: %s                    -------", description);
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", bang);
-  } catch (...) {
-    BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::OnTimer() strategy %d could not be halted", id);
-  }
 }
 
 void StrategyManager::OnTimer2() {
@@ -818,7 +797,7 @@ void StrategyManager::RunGuarded(Strategy &strategy, const char *where, const st
   BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::%s strategy %d failed: %s", where, id,
             failure.c_str());
   if (Strategy *still = FindStrategyById(id))
-    HaltAfterException(*still, failure.c_str());
+    still->HaltAfterException(failure.c_str());
 }
 
 // ---------------------------------------------------------------- pause

@@ -197,7 +197,6 @@ private:
   void NoteDroppedTypeXmsg(const TypeXMessage &message);
   void DeleteOldLogFiles();
   void RunOneStrategy(Strategy &strategy);
-  void HaltAfterException(Strategy &strategy, const char *description);
   // A strategy's handler of a clock step or price alert; an exception halts it.
   void RunGuarded(Strategy &strategy, const char *where, const std::function<void()> &work);
   // Takes the tick's guard for a stretch that pumps messages; the release

@@ -32,18 +32,22 @@ constexpr int kVwapModelLogMemoryLoadLimit = 80;
 // The market curve counts as filled at a second from this volume on.
 constexpr int32_t kVwapModelFilledVolumeFloor = 100;
 
-int32_t VwapModelHhmmssToSeconds(int32_t hhmmss) {
-  return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
-}
-
-int32_t VwapModelClampSum(int64_t sum) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 } // namespace
 
 // --- time texts and clocks
+
+int32_t VwapClampToInt32(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t VwapSecondsOfHhmmss(int32_t hhmmss) {
+  return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
+}
+
+int32_t VwapHhmmssOfSeconds(int32_t seconds) {
+  return (seconds / 3600) * 10000 + ((seconds / 60) % 60) * 100 + seconds % 60;
+}
 
 std::string FormatMMSS(int32_t seconds) {
   char text[32];
@@ -138,10 +142,10 @@ Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
                 m_TemplateName.c_str(), key, value);
   if (StartTimeMinimum_HHMMSS > 0)
     m_StartTimeMinimum_secondsPastMidnight =
-        VwapModelHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
+        VwapSecondsOfHhmmss(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
   if (FinishTimeMaximum_HHMMSS > 0)
     m_FinishTimeMaximum_secondsPastMidnight =
-        VwapModelHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
+        VwapSecondsOfHhmmss(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
 
   CheckResources();
 
@@ -362,7 +366,7 @@ int32_t Strategy_VWAP::GetMyVolumeSince0930(int32_t t) {
   for (int32_t i = kVwapOpenSecondIndex; i < through; ++i)
     sum += m_MyVolumePerSecond[i];
   m_MyVolumeSince0930_CacheTime = t;
-  m_MyVolumeSince0930_CacheValue = VwapModelClampSum(sum);
+  m_MyVolumeSince0930_CacheValue = VwapClampToInt32(sum);
   return m_MyVolumeSince0930_CacheValue;
 }
 
@@ -373,7 +377,7 @@ int32_t Strategy_VWAP::GetMyVolumeSince(int32_t t) {
   int64_t sum = 0;
   for (int32_t i = SecondIndexFrom(t); i < through; ++i)
     sum += m_MyVolumePerSecond[i];
-  return VwapModelClampSum(sum);
+  return VwapClampToInt32(sum);
 }
 
 namespace {

@@ -51,6 +51,11 @@ int32_t LocalSecondsPastMidnight();
 // A computed quantity as a 32-bit whole number: toward zero, held to the
 // int32 range, 0 for a value that is not a number.
 int32_t VwapTruncateToInt32(double value);
+// A 64-bit whole number held to the int32 range.
+int32_t VwapClampToInt32(int64_t value);
+// An HHMMSS time as seconds past midnight, and seconds as HHMMSS.
+int32_t VwapSecondsOfHhmmss(int32_t hhmmss);
+int32_t VwapHhmmssOfSeconds(int32_t seconds);
 
 class Strategy_VWAP : public Strategy {
 public:
@@ -551,8 +556,6 @@ private:
   int32_t CalcMyCumulativeVolumesAndMonies(MasterOrder &master, EventsAccounting &record);
   // A child changed (null: a change deferred while the day was replayed).
   void EventsOrderDataChange(SlaveOrder *child);
-  // A fault in the strategy's own work: ERROR and the HALT banner.
-  void EventsHalt(const char *description);
   // The minute the own-volume queries read: the finish, else the last
   // minute with own data.
   int32_t EventsQueryMinute() const;

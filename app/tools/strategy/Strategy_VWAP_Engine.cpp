@@ -57,11 +57,6 @@ constexpr int64_t kVwapEngineFastestShare = 1666666;
 
 constexpr const char kVwapEngineChildLimitText[] = "Maximum child order count reached.  Changing state to done.";
 
-int32_t VwapEngineClamp(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // value rounded down to a multiple of lot (lot is at least 1).
 int32_t VwapEngineRoundDown(int32_t value, int32_t lot) { return value - value % lot; }
 
@@ -102,7 +97,7 @@ bool Strategy_VWAP::EngineStartReloadDelay(int32_t now, int32_t divisor) {
   const int32_t delay = GetReloadDelaySeconds(now) / divisor;
   if (delay <= 0)
     return false;
-  m_ResumeAfterDelayUntil_secPastMidnight = VwapEngineClamp(int64_t{now} + delay);
+  m_ResumeAfterDelayUntil_secPastMidnight = VwapClampToInt32(int64_t{now} + delay);
   AddToCommentary("Resume After Delay of %d seconds", delay);
   return true;
 }
@@ -143,7 +138,7 @@ int32_t Strategy_VWAP::EngineConversionDelay(int32_t now) {
       d = 2 * d / 3;
     d = std::max<int64_t>(d, 5);
   }
-  return VwapEngineClamp(d);
+  return VwapClampToInt32(d);
 }
 
 void Strategy_VWAP::EngineSendHaltNotice(const char *text) {
@@ -234,7 +229,7 @@ void Strategy_VWAP::Run_Engine() {
     const int32_t open = parent.GetOpenQuantityIntraday();
     const int32_t remaining = EngineRemainingQuantity();
     if (remaining < 0 && open > 0) {
-      const int32_t over = VwapEngineClamp(-int64_t{remaining});
+      const int32_t over = VwapClampToInt32(-int64_t{remaining});
       BugOutLog(2, kVwapEngineSource, __LINE__,
                 "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!!!!!!!!", name, symbol,
                 over);
@@ -338,7 +333,7 @@ void Strategy_VWAP::Run_Engine() {
     m_WhereAmI = "Strategy_VWAP(2104): ";
     auction = m_MyVolumeOnClose_ToSend;
     atTheClose = true;
-    m_MyVolumeOnClose_thatWasSent = VwapEngineClamp(int64_t{m_MyVolumeOnClose_thatWasSent} + auction);
+    m_MyVolumeOnClose_thatWasSent = VwapClampToInt32(int64_t{m_MyVolumeOnClose_thatWasSent} + auction);
     m_MyVolumeOnClose_ToSend = 0;
   } else {
     m_WhereAmI = "Strategy_VWAP(2107): ";
@@ -363,7 +358,7 @@ void Strategy_VWAP::Run_Engine() {
         m_MyVolumeOnOpen_thatWasSent -= auction;
       } else {
         m_MyVolumeOnClose_thatWasSent -= auction;
-        m_MyVolumeOnClose_ToSend = VwapEngineClamp(int64_t{m_MyVolumeOnClose_ToSend} + auction);
+        m_MyVolumeOnClose_ToSend = VwapClampToInt32(int64_t{m_MyVolumeOnClose_ToSend} + auction);
       }
     }
     return;
@@ -427,7 +422,7 @@ void Strategy_VWAP::Run_Engine() {
       deadline = int64_t{now} + EstimateGoAlongDurationSeconds(std::max(0, EngineRemainingQuantity()));
     if (m_Duration_Seconds > 0)
       deadline = base + m_Duration_Seconds;
-    m_DeadlineForCompletion_secPastMidnight = VwapEngineClamp(std::min<int64_t>(deadline, kVwapEngineLatestDeadline));
+    m_DeadlineForCompletion_secPastMidnight = VwapClampToInt32(std::min<int64_t>(deadline, kVwapEngineLatestDeadline));
     const int32_t fixed = m_DeadlineForCompletion_secPastMidnight;
     StrategyLog(
         "StrategyEngine[%s]::Run_Engine() approximate Deadline For Completion is %s        Duration_Seconds = %d  "
@@ -462,7 +457,7 @@ void Strategy_VWAP::Run_Engine() {
       if (left < 2)
         AddToCommentary("*  ");
       else
-        AddToCommentary("* Delay for %d more seconds", VwapEngineClamp(left));
+        AddToCommentary("* Delay for %d more seconds", VwapClampToInt32(left));
     }
     return;
   }
@@ -470,10 +465,10 @@ void Strategy_VWAP::Run_Engine() {
   // 21. The parent's quantities.
   m_WhereAmI = "Strategy_VWAP(2276): ";
   const int32_t masterInMarket =
-      VwapEngineClamp(std::max<int64_t>(0, int64_t{parent.GetOpenQuantityIntraday()} - m_MyVolumeOnOpen_InTheMarket));
+      VwapClampToInt32(std::max<int64_t>(0, int64_t{parent.GetOpenQuantityIntraday()} - m_MyVolumeOnOpen_InTheMarket));
   const int32_t masterExQuan = parent.GetExecutedQuantity();
   const int32_t unAcked = parent.GetUnsentSlaveQuantity();
-  const int32_t closeReal = VwapEngineClamp(
+  const int32_t closeReal = VwapClampToInt32(
       std::max<int64_t>(int64_t{m_MyVolumeOnClose} - m_MyVolumeOnClose_CXL, parent.GetOpenQuantityOnCloseBySlave()));
   const int32_t previouslyDone = m_SharesDoneAtSyncPoint;
   const int32_t yetToBeSent = std::max(0, EngineRemainingQuantity());
@@ -515,7 +510,8 @@ void Strategy_VWAP::Run_Engine() {
   m_WhereAmI = "Strategy_VWAP(2318): ";
   const int64_t subtracted =
       int64_t{previouslyDone} + closeReal + m_MyVolumeOnOpen_Done + int64_t{m_ManualSlave_IgnoreQuantity};
-  int32_t actual = VwapEngineClamp(std::max<int64_t>(0, int64_t{masterExQuan} + unAcked + masterInMarket - subtracted));
+  int32_t actual =
+      VwapClampToInt32(std::max<int64_t>(0, int64_t{masterExQuan} + unAcked + masterInMarket - subtracted));
   if (m_LogRequested) {
     VwapEngineLine line;
     line.Append("StrategyEngine[%s]::RunEngine()  actualQuan = %d   [[", name, actual);
@@ -551,7 +547,7 @@ void Strategy_VWAP::Run_Engine() {
     if (actual < int64_t{m_PreviouslyDoneQuantity} - subtracted - m_MyVolumeOnOpen_Done + ownVol)
       BugOutLog(1, kVwapEngineSource, __LINE__,
                 "Strategy_VWAP::Run_Engine[%s]() actualQuan_orderQuantity is %d  but ourTotalVolume is %d !!!!!", name,
-                actual, VwapEngineClamp(ownVol - subtracted));
+                actual, VwapClampToInt32(ownVol - subtracted));
   }
 
   // 25. Nothing done and nothing out since the sync point: the first child
@@ -634,7 +630,7 @@ void Strategy_VWAP::Run_Engine() {
 
   // 30. More out than the target: nothing to send.
   m_WhereAmI = "Strategy_VWAP(2444): ";
-  int32_t needed = VwapEngineClamp(int64_t{target} - actual);
+  int32_t needed = VwapClampToInt32(int64_t{target} - actual);
   if (needed < kVwapEngineOverTarget) {
     StrategyLog("StrategyEngine[%s]::Run_Engine()                   %s     !?!?!: Actual Quan (%d) > Target Quan(%d) "
                 "!!!",
@@ -689,11 +685,11 @@ void Strategy_VWAP::Run_Engine() {
   int32_t blocked = 0;
   if (m_MaxShowQuantity > 0 && needed > 0 && (!DynamicAggressivenessAdjustment || now < kVwapMarketClose - 60)) {
     const int32_t inMarket =
-        VwapEngineClamp(std::max<int64_t>(0, int64_t{masterInMarket} - m_MyVolumeOnClose_InTheMarket));
+        VwapClampToInt32(std::max<int64_t>(0, int64_t{masterInMarket} - m_MyVolumeOnClose_InTheMarket));
     if (int64_t{inMarket} + needed > m_MaxShowQuantity) {
-      sendQuan = VwapEngineClamp(int64_t{m_MaxShowQuantity} - inMarket);
+      sendQuan = VwapClampToInt32(int64_t{m_MaxShowQuantity} - inMarket);
       if (sendQuan <= 0) {
-        blocked = VwapEngineClamp(std::max<int64_t>(0, int64_t{needed} - sendQuan));
+        blocked = VwapClampToInt32(std::max<int64_t>(0, int64_t{needed} - sendQuan));
         if (m_CommentaryWindowOpen)
           AddToCommentary("*Order sending is blocked because the Max Show Quantity of %d is already in the market",
                           m_MaxShowQuantity);
@@ -712,7 +708,7 @@ void Strategy_VWAP::Run_Engine() {
   // What is left caps it below, where a child larger than the rest is
   // reported and nothing left may end the strategy.
   m_WhereAmI = "Strategy_VWAP(2489): ";
-  int32_t q = VwapEngineClamp(int64_t{sendQuan} - sendQuan % lot + yetToBeSent % lot);
+  int32_t q = VwapClampToInt32(int64_t{sendQuan} - sendQuan % lot + yetToBeSent % lot);
 
   // 35. Scale tiers: a child does not run past the tier it fills.
   m_WhereAmI = "Strategy_VWAP(2512): ";
@@ -854,7 +850,7 @@ void Strategy_VWAP::Run_Engine() {
     }
 
     m_WhereAmI = "Strategy_VWAP(2770): ";
-    m_QuantitySentByEngine = VwapEngineClamp(int64_t{m_QuantitySentByEngine} + q);
+    m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} + q);
     AddToCommentary("Quantity sent to the market should be %s by now, however it is only %s, so I'm sending %d    (%s "
                     "yet to be sent)",
                     VwapEngineWhole(int64_t{previouslyDone} + target).c_str(),
@@ -869,7 +865,7 @@ void Strategy_VWAP::Run_Engine() {
       StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", name, symbol,
                   q);
       AddToCommentary("!!! failed to Send Additional Quantity to the market (%d) !!!", q);
-      m_QuantitySentByEngine = VwapEngineClamp(int64_t{m_QuantitySentByEngine} - q);
+      m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} - q);
       return;
     }
     sentThisPass = q;
@@ -882,10 +878,10 @@ void Strategy_VWAP::Run_Engine() {
       m_ChildConversionAge[child->GetName()] = d;
       if (Convert2MktOrCxl_MKT)
         AddToCommentary("Order just sent will be converted to a MKT order after %d seconds.    %s", d,
-                        FormatHHMMSS(VwapEngineClamp(int64_t{now} + d)).c_str());
+                        FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
       if (Convert2MktOrCxl_CXL)
         AddToCommentary("Order just sent will be Canceled if it is not filled after %d seconds.   ie. %s", d,
-                        FormatHHMMSS(VwapEngineClamp(int64_t{now} + d)).c_str());
+                        FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
     }
 
     m_WhereAmI = "Strategy_VWAP(2825): ";
@@ -910,7 +906,7 @@ void Strategy_VWAP::Run_Engine() {
         std::snprintf(minimum, sizeof minimum, "       (min size is %d)", m_QuantityOfNextOrderToBeSent);
       AddToCommentary("*Quantity sent should be %s by now, and it is %s, but I'm NOT sending only %d%s     Quantity "
                       "Yet To Be Sent is %s%s",
-                      VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(), VwapEngineClamp(shouldBe - is),
+                      VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(), VwapClampToInt32(shouldBe - is),
                       minimum, VwapEngineWhole(yetToBeSent).c_str(), ignoredText.c_str());
     }
   }

@@ -40,19 +40,6 @@ constexpr int32_t kVwapEventsMaxChildSkew = 300;
 constexpr int32_t kVwapEventsOddLotCutOff = 1400;
 constexpr int32_t kVwapEventsMaxTimeChange = 86400;
 
-int32_t VwapEventsClamp(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t VwapEventsSecondsOfHhmmss(int32_t hhmmss) {
-  return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
-}
-
-int32_t VwapEventsHhmmssOf(int32_t seconds) {
-  return (seconds / 3600) * 10000 + ((seconds / 60) % 60) * 100 + seconds % 60;
-}
-
 size_t VwapEventsBucket(int64_t value) {
   return static_cast<size_t>(std::clamp<int64_t>(value, 0, kVwapTimerHistogramSize - 1));
 }
@@ -111,40 +98,11 @@ void Strategy_VWAP::OnTimer() {
   } catch (const std::exception &error) {
     BugOutLog(1, kVwapEventsSource, __LINE__, "!!!ERROR!!! Crash Strategy_VWAP::OnTimer() %s at %s: %s", m_Name.c_str(),
               m_WhereAmI, error.what());
-    EventsHalt(error.what());
+    HaltAfterException(error.what());
   } catch (...) {
     BugOutLog(1, kVwapEventsSource, __LINE__, "!!!ERROR!!! Crash Strategy_VWAP::OnTimer() %s at %s", m_Name.c_str(),
               m_WhereAmI);
-    EventsHalt("unknown exception");
-  }
-}
-
-void Strategy_VWAP::EventsHalt(const char *description) {
-  try {
-    ChangeState(kError);
-  } catch (...) {
-    // The fault may lie in the state change's own work: the strategy halts
-    // all the same, since the manager runs only Start Pending and Running.
-    m_State = kError;
-    BugOutLog(1, kVwapEventsSource, __LINE__, "Strategy_VWAP[%s]::OnTimer() the change to ERROR failed",
-              m_Name.c_str());
-  }
-  try {
-    const char *bang = "!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?";
-    const char *frame = "------                                                           -------";
-    AddToCommentary("%s", bang);
-    AddToCommentary("%s", bang);
-    AddToCommentary("%s", frame);
-    AddToCommentary("%s", "------ an unexpected condition has forced this strategy to HALT -------");
-    AddToCommentary("%s", frame);
-    AddToCommentary("------ the Exception code is %s                          -------", "C++ exception");
-    AddToCommentary("------ the Exception description is: %s                    -------", description);
-    AddToCommentary("%s", frame);
-    AddToCommentary("%s", bang);
-    AddToCommentary("%s", bang);
-  } catch (...) {
-    BugOutLog(1, kVwapEventsSource, __LINE__, "Strategy_VWAP[%s]::OnTimer() the HALT banner could not be written",
-              m_Name.c_str());
+    HaltAfterException("unknown exception");
   }
 }
 
@@ -348,22 +306,22 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
 
   const int32_t children = CalcMyCumulativeVolumesAndMonies(*m_pMasterOrder, *record);
 
-  m_WorkingQuantityAge = VwapEventsClamp(record->workingQuantityAge);
-  const int32_t openingSent = VwapEventsClamp(record->openingSent);
+  m_WorkingQuantityAge = VwapClampToInt32(record->workingQuantityAge);
+  const int32_t openingSent = VwapClampToInt32(record->openingSent);
   if (openingSent != m_MyVolumeOnOpen_thatWasSent)
     BugOutLog(
         2, kVwapEventsSource, __LINE__,
         "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() Volume-On-Open that was sent changed from %d to %d",
         m_Name.c_str(), m_MyVolumeOnOpen_thatWasSent, openingSent);
   m_MyVolumeOnOpen_thatWasSent = openingSent;
-  const int32_t closingSent = VwapEventsClamp(record->closingSent);
+  const int32_t closingSent = VwapClampToInt32(record->closingSent);
   if (closingSent != m_MyVolumeOnClose_thatWasSent)
     BugOutLog(2, kVwapEventsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() !$!$! Volume-On-Close that was sent changed from "
               "%d to %d",
               m_Name.c_str(), m_MyVolumeOnClose_thatWasSent, closingSent);
   m_MyVolumeOnClose_thatWasSent = closingSent;
-  const int32_t previouslyDone = VwapEventsClamp(record->quantityDoneOnOrdersSentPriorToMyStartTime);
+  const int32_t previouslyDone = VwapClampToInt32(record->quantityDoneOnOrdersSentPriorToMyStartTime);
   if (m_PreviouslyDoneQuantity > previouslyDone)
     BugOutLog(1, kVwapEventsSource, __LINE__,
               "Strategy_VWAP::CalcMyCumulativeVolumesAndMonies[%s]() m_PreviouslyDoneQuantity of %d is greater than "
@@ -371,7 +329,7 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
               m_Name.c_str(), m_PreviouslyDoneQuantity, previouslyDone);
   m_PreviouslyDoneQuantity = previouslyDone;
   m_PreviouslyDoneMoney = record->moneyDoneOnOrdersSentPriorToMyStartTime;
-  const int32_t previouslyDoneOrOpen = VwapEventsClamp(record->quantityPreviouslyDoneOrStillOpen);
+  const int32_t previouslyDoneOrOpen = VwapClampToInt32(record->quantityPreviouslyDoneOrStillOpen);
   if (m_PreviouslyDoneOrStillOpenQuantity > previouslyDoneOrOpen)
     BugOutLog(1, kVwapEventsSource, __LINE__,
               "Strategy_VWAP::CalcMyCumulativeVolumesAndMonies[%s]() m_PreviouslyDoneOrStillOpenQuantity of %d is "
@@ -381,13 +339,13 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
 
   // In-the-market figures of the auctions.
   m_MyVolumeOnClose_InTheMarket = std::max(
-      0, VwapEventsClamp(int64_t{m_MyVolumeOnClose_thatWasSent} - m_MyVolumeOnClose_Done - m_MyVolumeOnClose_CXL));
+      0, VwapClampToInt32(int64_t{m_MyVolumeOnClose_thatWasSent} - m_MyVolumeOnClose_Done - m_MyVolumeOnClose_CXL));
   m_MyVolumeOnOpen_InTheMarket = now > kVwapEventsOpenCutOff
                                      ? 0
-                                     : std::max(0, VwapEventsClamp(int64_t{m_MyVolumeOnOpen_thatWasSent} -
-                                                                   m_MyVolumeOnOpen_Done - m_MyVolumeOnOpen_CXL));
+                                     : std::max(0, VwapClampToInt32(int64_t{m_MyVolumeOnOpen_thatWasSent} -
+                                                                    m_MyVolumeOnOpen_Done - m_MyVolumeOnOpen_CXL));
   if (m_MyVolumeOnClose == 0)
-    m_MyVolumeOnClose = VwapEventsClamp(int64_t{m_MyVolumeOnClose_InTheMarket} + m_MyVolumeOnClose_ToSend);
+    m_MyVolumeOnClose = VwapClampToInt32(int64_t{m_MyVolumeOnClose_InTheMarket} + m_MyVolumeOnClose_ToSend);
   if (dov::GetBugOutTraceLevel() > 34) {
     if (now < 37800)
       BugOutLog(34, kVwapEventsSource, __LINE__,
@@ -417,11 +375,11 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
     sent += record->sent[i];
     cancelled += record->cancelled[i];
     working += int64_t{record->sent[i]} - record->cancelled[i] - record->executed[i];
-    m_MyCumulativeExecutedByMinute[i] = VwapEventsClamp(executed);
+    m_MyCumulativeExecutedByMinute[i] = VwapClampToInt32(executed);
     m_MyCumulativeMoneyByMinute[i] = money;
-    m_MyCumulativeSentByMinute[i] = VwapEventsClamp(sent);
-    m_MyCumulativeCancelledByMinute[i] = VwapEventsClamp(cancelled);
-    m_MyWorkingByMinute[i] = VwapEventsClamp(working);
+    m_MyCumulativeSentByMinute[i] = VwapClampToInt32(sent);
+    m_MyCumulativeCancelledByMinute[i] = VwapClampToInt32(cancelled);
+    m_MyWorkingByMinute[i] = VwapClampToInt32(working);
     m_MyOrderPriceHighByMinute[i] = record->orderPriceHigh[i];
     m_MyOrderPriceLowByMinute[i] = record->orderPriceLow[i];
     if (record->executed[i] != 0)
@@ -441,8 +399,8 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
   if (m_State == kRunning && executedNow > executedBefore) {
     const int32_t added = executedNow - executedBefore;
     const double addedMoney = GetMyExecutedMoney() - moneyBefore;
-    const int32_t marketVolume = VwapEventsClamp(int64_t{GetMarketVolumeSinceStartOfStrategy()} -
-                                                 GetIneligibleVolumeSince(m_StartOfStrategy_secondsPastMidnight));
+    const int32_t marketVolume = VwapClampToInt32(int64_t{GetMarketVolumeSinceStartOfStrategy()} -
+                                                  GetIneligibleVolumeSince(m_StartOfStrategy_secondsPastMidnight));
     const double percent = marketVolume > 0 ? 100.0 * executedNow / marketVolume : 0;
     char newFillsPrice[64];
     std::snprintf(newFillsPrice, sizeof newFillsPrice, m_SubPennyPricing == 'Y' ? "%.4f" : "%.2f", addedMoney / added);
@@ -453,9 +411,9 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
         m_pMasterOrder->GetSymbol().c_str(), newFillsPrice, dov::FormatWholeNumber(executedNow, false).c_str(),
         GetMyAveragePrice(), percent, GetMarketVWAPSinceStartOfStrategy());
     if (dov::GetBugOutTraceLevel() > 14 && m_LogRequested) {
-      const int32_t inTheMarket = VwapEventsClamp(int64_t{m_MyCumulativeSentByMinute[kVwapLastMinuteIndex]} -
-                                                  m_MyCumulativeCancelledByMinute[kVwapLastMinuteIndex] -
-                                                  m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex]);
+      const int32_t inTheMarket = VwapClampToInt32(int64_t{m_MyCumulativeSentByMinute[kVwapLastMinuteIndex]} -
+                                                   m_MyCumulativeCancelledByMinute[kVwapLastMinuteIndex] -
+                                                   m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex]);
       StrategyLog("StrategyEngine[%s]::CalcMyCumulativeVolumesAndMonies()  %s   slave count is %d   at %s Our Order "
                   "Quan = %s   Our ExQuan = %s    Our CXL Quan = %s    Our Quantity In The Market = %s   Our Done $ "
                   "= %s ",
@@ -493,8 +451,8 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
 
   const int32_t ignoreBefore = m_ManualSlave_IgnoreQuantity;
   m_ManualSlave_IgnoreQuantity = IgnoreManualSlaves
-                                     ? VwapEventsClamp(int64_t{m_ManualSlave_Done_Quantity_afterSyncPoint} +
-                                                       m_ManualSlave_Lvs_Quantity_afterToSyncPoint)
+                                     ? VwapClampToInt32(int64_t{m_ManualSlave_Done_Quantity_afterSyncPoint} +
+                                                        m_ManualSlave_Lvs_Quantity_afterToSyncPoint)
                                      : 0;
   if (m_ManualSlave_IgnoreQuantity != ignoreBefore) {
     BugOutLog(2, kVwapEventsSource, __LINE__,
@@ -528,8 +486,8 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
   if (m_pFirstChildOfRun != nullptr && master.HasSlave(*m_pFirstChildOfRun)) {
     if (DotOrder *order = m_pFirstChildOfRun->GetOrder()) {
       const plat::FileTime stamp = order->GetEntryFileTime();
-      runStart = stamp != 0 ? SecondsPastMidnightOfOrderTime(&stamp) - 5
-                            : VwapEventsSecondsOfHhmmss(order->GetTimeNumber()) - 1;
+      runStart =
+          stamp != 0 ? SecondsPastMidnightOfOrderTime(&stamp) - 5 : VwapSecondsOfHhmmss(order->GetTimeNumber()) - 1;
     }
   }
   if (runStart != orderTime_for_start_of_this_run && dov::GetBugOutTraceLevel() > 5)
@@ -584,7 +542,7 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
       continue;
     int32_t orderTime = child->GetFirstUpdateTime();
     if (orderTime == 0)
-      orderTime = VwapEventsSecondsOfHhmmss(order->GetTimeNumber());
+      orderTime = VwapSecondsOfHhmmss(order->GetTimeNumber());
     if (orderTime >= kVwapEventsFirstChildFloor && orderTime < m_FirstChildOrderTime)
       m_FirstChildOrderTime = orderTime;
     if (order->GetFlagC())
@@ -592,7 +550,7 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
 
     const plat::FileTime stamp = order->GetEntryFileTime();
     const int32_t timeStamp =
-        stamp != 0 ? SecondsPastMidnightOfOrderTime(&stamp) : VwapEventsSecondsOfHhmmss(order->GetTimeNumber()) + 30;
+        stamp != 0 ? SecondsPastMidnightOfOrderTime(&stamp) : VwapSecondsOfHhmmss(order->GetTimeNumber()) + 30;
     if (timeStamp >= m_FirstChildOrderTime)
       MarkStateFromMinute(timeStamp / 60, 'R');
     const double limitPrice = child->GetLimitPrice();
@@ -611,14 +569,14 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
       record.closingSent += quantity;
     else {
       int32_t &sentInMinute = record.sent[static_cast<size_t>(orderMinute)];
-      sentInMinute = VwapEventsClamp(int64_t{sentInMinute} + quantity);
+      sentInMinute = VwapClampToInt32(int64_t{sentInMinute} + quantity);
       record.workingQuantityAge += open * std::max(0, now - timeStamp);
       record.latestActivityTime = std::max(record.latestActivityTime, timeStamp);
       if (timeStamp < orderTime_for_start_of_this_run)
         record.quantityPreviouslyDoneOrStillOpen += open;
       if (manual && afterSyncPoint)
         m_ManualSlave_Lvs_Quantity_afterToSyncPoint =
-            VwapEventsClamp(m_ManualSlave_Lvs_Quantity_afterToSyncPoint + open);
+            VwapClampToInt32(m_ManualSlave_Lvs_Quantity_afterToSyncPoint + open);
     }
 
     int32_t lastExecutionMinute = -1;
@@ -633,14 +591,14 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
                   m_Name.c_str(), i, child->GetName().c_str(), fillQuantity);
         continue;
       }
-      const int32_t t = opening ? kVwapEventsOpeningFillTime : VwapEventsSecondsOfHhmmss(order->GetFillTime(i));
+      const int32_t t = opening ? kVwapEventsOpeningFillTime : VwapSecondsOfHhmmss(order->GetFillTime(i));
       const auto minute = static_cast<size_t>(MinuteIndexOf(t));
       if (kind == "UR OUT") {
-        record.cancelled[minute] = VwapEventsClamp(int64_t{record.cancelled[minute]} + fillQuantity);
+        record.cancelled[minute] = VwapClampToInt32(int64_t{record.cancelled[minute]} + fillQuantity);
         if (opening)
-          m_MyVolumeOnOpen_CXL = VwapEventsClamp(int64_t{m_MyVolumeOnOpen_CXL} + fillQuantity);
+          m_MyVolumeOnOpen_CXL = VwapClampToInt32(int64_t{m_MyVolumeOnOpen_CXL} + fillQuantity);
         else if (closing)
-          m_MyVolumeOnClose_CXL = VwapEventsClamp(int64_t{m_MyVolumeOnClose_CXL} + fillQuantity);
+          m_MyVolumeOnClose_CXL = VwapClampToInt32(int64_t{m_MyVolumeOnClose_CXL} + fillQuantity);
         lastExecutionMinute = std::max(lastExecutionMinute, static_cast<int32_t>(minute));
         continue;
       }
@@ -651,15 +609,15 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
       if (manual) {
         if (afterSyncPoint)
           m_ManualSlave_Done_Quantity_afterSyncPoint =
-              VwapEventsClamp(int64_t{m_ManualSlave_Done_Quantity_afterSyncPoint} + fillQuantity);
+              VwapClampToInt32(int64_t{m_ManualSlave_Done_Quantity_afterSyncPoint} + fillQuantity);
         m_LastManualSlave_secPastMidnight = std::max(m_LastManualSlave_secPastMidnight, t);
       }
       if (opening) {
-        m_MyVolumeOnOpen_Done = VwapEventsClamp(int64_t{m_MyVolumeOnOpen_Done} + fillQuantity);
+        m_MyVolumeOnOpen_Done = VwapClampToInt32(int64_t{m_MyVolumeOnOpen_Done} + fillQuantity);
         m_MyMoneyOnOpen_Done += fillQuantity * price;
         record.openingFills = true;
       } else if (closing) {
-        m_MyVolumeOnClose_Done = VwapEventsClamp(int64_t{m_MyVolumeOnClose_Done} + fillQuantity);
+        m_MyVolumeOnClose_Done = VwapClampToInt32(int64_t{m_MyVolumeOnClose_Done} + fillQuantity);
       }
       if (!opening && timeStamp < orderTime_for_start_of_this_run) {
         record.quantityDoneOnOrdersSentPriorToMyStartTime += fillQuantity;
@@ -667,11 +625,11 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
         record.quantityPreviouslyDoneOrStillOpen += fillQuantity;
       }
       if (intraday) {
-        record.executed[minute] = VwapEventsClamp(int64_t{record.executed[minute]} + fillQuantity);
+        record.executed[minute] = VwapClampToInt32(int64_t{record.executed[minute]} + fillQuantity);
         record.money[minute] += fillQuantity * price;
         if (m_MyVolumePerSecond) {
           int32_t &second = m_MyVolumePerSecond[SecondIndexFrom(t)];
-          second = VwapEventsClamp(int64_t{second} + fillQuantity);
+          second = VwapClampToInt32(int64_t{second} + fillQuantity);
         }
         record.latestActivityTime = std::max(record.latestActivityTime, t);
       }
@@ -704,8 +662,8 @@ int32_t Strategy_VWAP::EventsQueryMinute() const {
 int32_t Strategy_VWAP::GetMyExecutedQuantity() {
   if (m_LastOwnDataMinuteIndex < 0)
     return 0;
-  return VwapEventsClamp(int64_t{m_MyCumulativeExecutedByMinute[static_cast<size_t>(EventsQueryMinute())]} +
-                         m_MyVolumeOnOpen_Done);
+  return VwapClampToInt32(int64_t{m_MyCumulativeExecutedByMinute[static_cast<size_t>(EventsQueryMinute())]} +
+                          m_MyVolumeOnOpen_Done);
 }
 
 double Strategy_VWAP::GetMyExecutedMoney() {
@@ -884,7 +842,7 @@ void Strategy_VWAP::OnMasterOrderAssigned() {
   const int32_t total = master.GetTotalQuantity();
   int32_t size = m_MyOrderSize;
   if (RandomizeQuantity && QuantityMaximum > 0 && QuantityMinimum < QuantityMaximum)
-    size = VwapEventsClamp((int64_t{QuantityMinimum} + QuantityMaximum) / 2);
+    size = VwapClampToInt32((int64_t{QuantityMinimum} + QuantityMaximum) / 2);
   if (UseOddLotSizes && total < m_OddLotQuantityThreshold) {
     if (total > 1 && total < m_OddLotOrderCount)
       m_OddLotOrderCount = total;
@@ -917,7 +875,7 @@ void Strategy_VWAP::OnMasterOrderAssigned() {
           if (QuantityMinimum > 0 && QuantityMinimum < rounded) {
             const int32_t raise = rounded - QuantityMinimum;
             QuantityMinimum = rounded;
-            QuantityMaximum = VwapEventsClamp(int64_t{QuantityMaximum} + raise);
+            QuantityMaximum = VwapClampToInt32(int64_t{QuantityMaximum} + raise);
           }
         }
       }
@@ -941,9 +899,9 @@ void Strategy_VWAP::OnAdjustStrategy() {
     BugOutLog(1, kVwapEventsSource, __LINE__, "StrategyEngine[%s]::OnAdjustStrategy()  Dialog Create failed!!",
               m_Name.c_str());
   } catch (const std::exception &error) {
-    EventsHalt(error.what());
+    HaltAfterException(error.what());
   } catch (...) {
-    EventsHalt("unknown exception");
+    HaltAfterException("unknown exception");
   }
 }
 
@@ -1003,7 +961,7 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
   }
 
   AddToCommentary("Strategy State Changed from %s to %s      as of %d", GetStateName(oldState), GetStateName(newState),
-                  VwapEventsHhmmssOf(when));
+                  VwapHhmmssOfSeconds(when));
   if (newState == kRunning) {
     MarkStateFromMinute(when / 60, 'R');
     Calculate___m_Duration_Seconds();

@@ -41,24 +41,14 @@ constexpr int32_t kVwapMarketRunStartLate = 34800; // 09:40:00
 constexpr int32_t kVwapMarketRefusalLogSeconds = 60;
 constexpr double kVwapMarketNothingUsable = 1e-14;
 
-int32_t VwapMarketClamp32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 std::string VwapMarketWhole(double value) { return dov::FormatWholeNumber(value, false); }
 
 bool VwapMarketIsTimeOfDay(int32_t hhmmss) {
   return hhmmss >= 0 && hhmmss / 10000 <= 23 && hhmmss % 10000 / 100 <= 59 && hhmmss % 100 <= 59;
 }
 
-int32_t VwapMarketHhmmssToSeconds(int32_t hhmmss) {
-  return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
-}
-
 int32_t VwapMarketSecondsToHhmmss(int32_t seconds) {
-  seconds = std::clamp(seconds, 0, kVwapMarketLastTradeTimeOfDay);
-  return (seconds / 3600) * 10000 + (seconds / 60 % 60) * 100 + seconds % 60;
+  return VwapHhmmssOfSeconds(std::clamp(seconds, 0, kVwapMarketLastTradeTimeOfDay));
 }
 
 // A price of the feed: a finite number, not negative (0 is "none").
@@ -282,7 +272,7 @@ void Strategy_VWAP::Scale_Setup() {
       BugOutLog(1, kVwapMarketSource, __LINE__, "Strategy_VWAP::Scale_Setup()[%s] %s; the order's quantity is used",
                 m_Name.c_str(), refusal.c_str());
   }
-  m_ScaleQuantityOffset = VwapMarketClamp32(int64_t{total} - masterTotal);
+  m_ScaleQuantityOffset = VwapClampToInt32(int64_t{total} - masterTotal);
 
   const int32_t lot = (UseOddLotSizes && masterTotal < m_OddLotQuantityThreshold) ? 1
                       : m_RoundLotSize > 0                                        ? m_RoundLotSize
@@ -310,7 +300,7 @@ void Strategy_VWAP::Scale_Setup() {
       break;
     }
     const int64_t quantity = VwapTruncateToInt32(total * weight / 100);
-    m_ScaleCumulativeQuantities[i] = VwapMarketClamp32((quantity + lot / 2) / lot * lot);
+    m_ScaleCumulativeQuantities[i] = VwapClampToInt32((quantity + lot / 2) / lot * lot);
   }
 
   if (dov::GetBugOutTraceLevel() > 4) {
@@ -375,7 +365,7 @@ int32_t Strategy_VWAP::SetMarketDataFromQuoteFeed(double &cumulativeMoney) {
   const int32_t volume = quote.VWv;
 
   if (quote.vLt > 0 && VwapMarketIsTimeOfDay(quote.vLt)) {
-    const int32_t lag = now - VwapMarketHhmmssToSeconds(quote.vLt);
+    const int32_t lag = now - VwapSecondsOfHhmmss(quote.vLt);
     if (dov::GetBugOutTraceLevel() > 19 && lag > 30 && now > m_NextLagLogTime) {
       BugOutLog(4, kVwapMarketSource, __LINE__,
                 "Strategy_VWAP::SetMarketDataFromQuoteFeed[%s]() Symbol: %6s   CumVWAPVolume: %12s   mdLastTradeTime = "
@@ -491,7 +481,7 @@ void Strategy_VWAP::SetMarketCumulativeData(int32_t seconds, int32_t cumulativeV
       const int32_t through = std::min(last + kVwapMarketAhead, kVwapLastSecondIndex);
       for (int32_t i = 1; i <= through; ++i) {
         if (volumeDifference < 0)
-          volumes[i] = VwapMarketClamp32(std::max<int64_t>(volumes[i] + volumeDifference, 0));
+          volumes[i] = VwapClampToInt32(std::max<int64_t>(volumes[i] + volumeDifference, 0));
         if (moneyDifference < 0)
           monies[i] = std::max(monies[i] + moneyDifference, 0.0);
       }
@@ -566,7 +556,7 @@ void Strategy_VWAP::SetVolumeIgnoredBecauseOfSpike(int32_t seconds, int32_t cumu
   for (int32_t i = std::max(m_LastSpikeIndex, 0) + 1; i < before; ++i)
     spikes[i] = m_SpikeIgnoredTotal;
   m_LastSpikeIndex = before;
-  m_SpikeIgnoredTotal = VwapMarketClamp32(m_SpikeIgnoredTotal + ignored);
+  m_SpikeIgnoredTotal = VwapClampToInt32(m_SpikeIgnoredTotal + ignored);
   spikes[m_LastSpikeIndex] = m_SpikeIgnoredTotal;
   StrategyLog(
       "StrategyEngine[%s]::SetVolumeIgnoredBecauseOfSpike(...) Ignored %d shares of %d delta for %d shares total",
@@ -597,7 +587,7 @@ void Strategy_VWAP::SetVolumeOutsideOfMyLimitPrice(int32_t seconds, int32_t cumu
   };
 
   if (outside && m_OutsideLimitBaseline == 0) {
-    m_OutsideLimitBaseline = VwapMarketClamp32(int64_t{cumulativeVolume} + 1);
+    m_OutsideLimitBaseline = VwapClampToInt32(int64_t{cumulativeVolume} + 1);
   } else if (m_OutsideLimitBaseline != 0) {
     const int64_t added = int64_t{cumulativeVolume} - m_OutsideLimitBaseline + 1;
     if (added < -2) {
@@ -610,8 +600,8 @@ void Strategy_VWAP::SetVolumeOutsideOfMyLimitPrice(int32_t seconds, int32_t cumu
     carryTo(s);
     // A reduction of a share or two is noise; the total never goes down.
     if (added > 0)
-      m_OutsideLimitTotal = VwapMarketClamp32(m_OutsideLimitTotal + added);
-    m_OutsideLimitBaseline = outside ? VwapMarketClamp32(int64_t{cumulativeVolume} + 1) : 0;
+      m_OutsideLimitTotal = VwapClampToInt32(m_OutsideLimitTotal + added);
+    m_OutsideLimitBaseline = outside ? VwapClampToInt32(int64_t{cumulativeVolume} + 1) : 0;
     for (int32_t i = s; i <= lastData; ++i)
       totals[i] = m_OutsideLimitTotal;
   }
@@ -633,7 +623,7 @@ void Strategy_VWAP::UpdateDownTickVolume(int32_t seconds, int32_t cumulativeVolu
   const bool downTick = tickIndicator == 1 || (tickIndicator == 2 && previousIndicator == 1);
   // The first report counted has no earlier one to measure from.
   if (downTick && m_DownTickLastIndex > 0 && cumulativeVolume > previousVolume)
-    m_DownTickRunningTotal = VwapMarketClamp32(int64_t{m_DownTickRunningTotal} + cumulativeVolume - previousVolume);
+    m_DownTickRunningTotal = VwapClampToInt32(int64_t{m_DownTickRunningTotal} + cumulativeVolume - previousVolume);
   // The total is written on every report, not only on down ticks, so that
   // the curve holds it through the present however long ago the last down
   // tick was.
@@ -731,8 +721,8 @@ int32_t Strategy_VWAP::BuildHistoricalVolumeArrays() {
       BugOutLog(2, kVwapMarketSource, __LINE__,
                 "Strategy_VWAP::BuildHistoricalVolumeArrays[%s]() history ignored for %d with vol=%d   and   %d with "
                 "vol=%d",
-                m_Name.c_str(), ignoreLow ? lowDate : 0, ignoreLow ? VwapMarketClamp32(lowVolume) : 0,
-                ignoreHigh ? highDate : 0, ignoreHigh ? VwapMarketClamp32(highVolume) : 0);
+                m_Name.c_str(), ignoreLow ? lowDate : 0, ignoreLow ? VwapClampToInt32(lowVolume) : 0,
+                ignoreHigh ? highDate : 0, ignoreHigh ? VwapClampToInt32(highVolume) : 0);
   }
 
   // Today's intervals fill the curve up to the feed's part.
@@ -830,11 +820,11 @@ int32_t Strategy_VWAP::BuildHistoricalVolumeArrays() {
   }
   if (historyDays > 1)
     for (int32_t m = 0; m <= kVwapLastMinuteIndex; ++m)
-      m_HistoricalAverageVolumeByMinute[m] = VwapMarketClamp32(sums[m] / historyDays);
+      m_HistoricalAverageVolumeByMinute[m] = VwapClampToInt32(sums[m] / historyDays);
   int64_t running = 0;
   for (int32_t m = 0; m <= kVwapLastMinuteIndex; ++m) {
     running += m_HistoricalAverageVolumeByMinute[m];
-    m_HistoricalCumulativeVolumeByMinute[m] = VwapMarketClamp32(running);
+    m_HistoricalCumulativeVolumeByMinute[m] = VwapClampToInt32(running);
   }
   // The profile divides by this minute's total.
   if (m_HistoricalCumulativeVolumeByMinute[441] == 0)
@@ -1051,11 +1041,11 @@ int32_t Strategy_VWAP::GetIneligibleVolumeAsOf(int32_t seconds) {
   if (VwapMarketCountsSpikes(*this))
     sum += m_SpikeIgnoredCumulativeVolume[VwapMarketWalkBack(m_SpikeIgnoredCumulativeVolume.get(),
                                                              std::min(m_LastSpikeIndex, i), lot)];
-  return VwapMarketClamp32(sum);
+  return VwapClampToInt32(sum);
 }
 
 int32_t Strategy_VWAP::GetIneligibleVolumeBetween(int32_t fromSeconds, int32_t toSeconds) {
-  return VwapMarketClamp32(int64_t{GetIneligibleVolumeAsOf(toSeconds)} - GetIneligibleVolumeAsOf(fromSeconds));
+  return VwapClampToInt32(int64_t{GetIneligibleVolumeAsOf(toSeconds)} - GetIneligibleVolumeAsOf(fromSeconds));
 }
 
 int32_t Strategy_VWAP::GetIneligibleVolumeSince(int32_t seconds) {
@@ -1085,7 +1075,7 @@ int32_t Strategy_VWAP::GetIneligibleVolumeSince(int32_t seconds) {
     if (d > 0)
       sum += d;
   }
-  return VwapMarketClamp32(sum);
+  return VwapClampToInt32(sum);
 }
 
 int32_t Strategy_VWAP::GetEligibleMarketVolume(int32_t fromSeconds) {
@@ -1095,7 +1085,7 @@ int32_t Strategy_VWAP::GetEligibleMarketVolume(int32_t fromSeconds) {
   const int32_t from = std::min(fromSeconds, end);
   const int64_t volume = int64_t{GetMarketVolumeAt(end)} - GetMarketVolumeAt(from) -
                          (int64_t{GetIneligibleVolumeAsOf(end)} - GetIneligibleVolumeAsOf(from));
-  return VwapMarketClamp32(std::max<int64_t>(volume, 0));
+  return VwapClampToInt32(std::max<int64_t>(volume, 0));
 }
 
 int32_t Strategy_VWAP::GetMarketVolumeSinceStartOfThisRun() {
@@ -1103,7 +1093,7 @@ int32_t Strategy_VWAP::GetMarketVolumeSinceStartOfThisRun() {
     return 0;
   if (m_MarketVolumeAtStartOfThisRun == 0 && m_StartOfThisRun_secondsPastMidnight > kVwapMarketRunStartLate)
     return 0;
-  return VwapMarketClamp32(int64_t{GetMarketVolumeAt(VwapMarketEnd(*this))} - m_MarketVolumeAtStartOfThisRun);
+  return VwapClampToInt32(int64_t{GetMarketVolumeAt(VwapMarketEnd(*this))} - m_MarketVolumeAtStartOfThisRun);
 }
 
 int32_t Strategy_VWAP::GetMarketVolumeSinceStartOfStrategy() {
@@ -1111,7 +1101,7 @@ int32_t Strategy_VWAP::GetMarketVolumeSinceStartOfStrategy() {
     return 0;
   const int64_t volume = int64_t{GetMarketVolumeAt(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves))} -
                          GetMarketVolumeAtStartOfStrategy();
-  return VwapMarketClamp32(std::max<int64_t>(volume, 0));
+  return VwapClampToInt32(std::max<int64_t>(volume, 0));
 }
 
 double Strategy_VWAP::GetMarketVWAPSinceStartOfStrategy() {
@@ -1129,7 +1119,7 @@ int32_t Strategy_VWAP::GetEligibleMarketVolumeAtMinute(int32_t minutesAfter0930)
   if (m_LastMarketDataIndex < 0 || !m_OutsideLimitCumulativeVolume || !m_SpikeIgnoredCumulativeVolume)
     return 0;
   const int32_t second =
-      VwapMarketClamp32(std::clamp<int64_t>(kVwapMarketOpen + int64_t{minutesAfter0930} * 60, 0, 86400));
+      VwapClampToInt32(std::clamp<int64_t>(kVwapMarketOpen + int64_t{minutesAfter0930} * 60, 0, 86400));
   const int32_t i = SecondIndexFrom(second);
   int64_t volume = GetMarketVolumeAt(second);
   if (IgnoreDownTickVolumeForShorts) {
@@ -1140,14 +1130,14 @@ int32_t Strategy_VWAP::GetEligibleMarketVolumeAtMinute(int32_t minutesAfter0930)
     if (VwapMarketCountsSpikes(*this))
       volume -= m_SpikeIgnoredCumulativeVolume[std::clamp(std::min(m_LastSpikeIndex, i), 0, kVwapLastSecondIndex)];
   }
-  return VwapMarketClamp32(volume);
+  return VwapClampToInt32(volume);
 }
 
 double Strategy_VWAP::GetMarketVWAPAtMinute(int32_t minutesAfter0930) {
   if (m_LastMarketDataIndex < 0)
     return 0;
   const int32_t second =
-      VwapMarketClamp32(std::clamp<int64_t>(kVwapMarketOpen + int64_t{minutesAfter0930} * 60, 0, 86400));
+      VwapClampToInt32(std::clamp<int64_t>(kVwapMarketOpen + int64_t{minutesAfter0930} * 60, 0, 86400));
   const double money = GetMarketMoneyAt(second) - GetMarketMoneyAtStartOfStrategy();
   const int64_t volume = int64_t{GetMarketVolumeAt(second)} - GetMarketVolumeAtStartOfStrategy();
   if (!(money > 0) || volume <= 0)

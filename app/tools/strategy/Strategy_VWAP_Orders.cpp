@@ -66,10 +66,6 @@ bool VwapOrdersIsCrossed(DotOrder &order) {
   return false;
 }
 
-int32_t VwapOrdersSecondsOfHhmmss(int32_t hhmmss) {
-  return (hhmmss / 10000) * 3600 + (hhmmss / 100 % 100) * 60 + hhmmss % 100;
-}
-
 // The New York second of the system clock, without the strategy's clock
 // correction; 0 when the clock cannot be read.
 int32_t VwapOrdersSystemNewYorkSecond() {
@@ -91,11 +87,6 @@ std::string VwapOrdersPrice(double price, bool subPenny) {
   char text[64];
   std::snprintf(text, sizeof text, subPenny ? "%.4f" : "%.2f", price);
   return text;
-}
-
-int32_t VwapOrdersClampToInt32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -120,7 +111,7 @@ bool Strategy_VWAP::CheckForOverDeployment_CancelSlavesIfNecessary() {
   const int32_t open = m_pMasterOrder->GetOpenQuantityIntraday();
   if (remaining >= 0 || open < 1)
     return false;
-  const int32_t over = VwapOrdersClampToInt32(-int64_t{remaining});
+  const int32_t over = VwapClampToInt32(-int64_t{remaining});
   const std::string symbol = m_pMasterOrder->GetSymbol();
   BugOutLog(2, kVwapOrdersSource, __LINE__,
             "Strategy_VWAP::CheckForOverDeployment_CancelSlavesIfNecessary[%s] %s  Quantity is Over-Committed by %d "
@@ -197,7 +188,7 @@ int32_t Strategy_VWAP::CancelFarAwaySlaves(int32_t sharesToCancel, double refere
     total += free;
     left -= free;
   }
-  const int32_t cancelled = VwapOrdersClampToInt32(total);
+  const int32_t cancelled = VwapClampToInt32(total);
   StrategyLog("StrategyEngine[%s]::CancelFarAwaySlaves(%d, %.2f) Canceled a total of %d shares", m_Name.c_str(),
               sharesToCancel, referencePrice, cancelled);
   return cancelled;
@@ -974,7 +965,7 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
         child.GetLimitPrice() == 0 || child.GetReplacedBy() != nullptr)
       continue;
     const std::string name = child.GetName();
-    int32_t orderTime = VwapOrdersSecondsOfHhmmss(order->GetTimeNumber());
+    int32_t orderTime = VwapSecondsOfHhmmss(order->GetTimeNumber());
     if (orderTime < 100) {
       const plat::FileTime stamp = order->GetEntryFileTime();
       if (stamp != 0)
@@ -1055,7 +1046,7 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
                             static_cast<int>(m_pManager->GetCurrentCPULoadPercentForMyProcess()),
                             GetHost().GetProbe().GetMemoryLoadPercent(), m_pManager->CountRunnableStrategies());
         } else {
-          result = VwapOrdersClampToInt32(int64_t{result} + cancelled);
+          result = VwapClampToInt32(int64_t{result} + cancelled);
           AddToCommentary("%s (%s) is still open for %d shares at %.2f, so I will Cancel it, reason: %s", name.c_str(),
                           order->GetOrderKey().c_str(), open, p, reason);
         }
@@ -1082,7 +1073,7 @@ void Strategy_VWAP::BuildRandomOrderSizes() {
   std::vector<int32_t> sizes;
   sizes.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i)
-    sizes.push_back(VwapOrdersClampToInt32((low + i) * lot));
+    sizes.push_back(VwapClampToInt32((low + i) * lot));
   // Fisher-Yates over the station's generator.
   for (int32_t i = static_cast<int32_t>(sizes.size()) - 1; i > 0; --i)
     std::swap(sizes[static_cast<size_t>(i)], sizes[static_cast<size_t>(VwapOrdersRandomBetween(GetHost(), 0, i))]);
@@ -1140,7 +1131,7 @@ void Strategy_VWAP::RandomizeQuantityOfNextOrderToBeSent() {
     const int64_t cap = std::max<int64_t>(int64_t{std::max(0, GetRemainingQuantity())} - m_MyVolumeOnClose_ToSend, 0);
     size = std::min(size, cap);
   }
-  m_QuantityOfNextOrderToBeSent = VwapOrdersClampToInt32(size);
+  m_QuantityOfNextOrderToBeSent = VwapClampToInt32(size);
   m_LastRandomizeTime = now;
 }
 
@@ -1197,7 +1188,7 @@ int32_t Strategy_VWAP::GetMaxOrderSizeByDocumentLimits() {
   const std::optional<int64_t> shareLimit = GetHost().GetSingleOrderShareLimit();
   if (!shareLimit)
     return 0;
-  const int32_t limit = VwapOrdersClampToInt32(std::max<int64_t>(*shareLimit, 0));
+  const int32_t limit = VwapClampToInt32(std::max<int64_t>(*shareLimit, 0));
   if (m_pSecurity == nullptr)
     return limit;
   const double bid = m_pSecurity->GetBid();

@@ -144,29 +144,6 @@ std::string VwapRecordsDescText(std::string_view text) {
   return out;
 }
 
-int32_t VwapRecordsToInt32(int64_t value) { return VwapTruncateToInt32(static_cast<double>(value)); }
-
-void VwapRecordsHalt(Strategy &strategy, const char *description) {
-  try {
-    strategy.ChangeState(Strategy::kError);
-    const char *bang = "!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?!?";
-    const char *frame = "------                                                           -------";
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("%s", "------ an unexpected condition has forced this strategy to HALT -------");
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("------ the Exception code is %s                          -------", "C++ exception");
-    strategy.AddToCommentary("------ the Exception description is: %s                    -------", description);
-    strategy.AddToCommentary("%s", frame);
-    strategy.AddToCommentary("%s", bang);
-    strategy.AddToCommentary("%s", bang);
-  } catch (...) {
-    BugOutLog(1, kVwapRecordsSource, __LINE__,
-              "Strategy_VWAP::OnAdjustStrategyMultiple() strategy %d could not be halted", strategy.GetKey());
-  }
-}
-
 } // namespace
 
 // --- sending
@@ -453,7 +430,7 @@ void Strategy_VWAP::SendSummaryRecord() {
   const double money = GetMyExecutedMoney();
   const double ownPrice = ownData && executed != 0 ? money / executed : 0;
   const double marketPrice = GetMarketVWAPSinceStartOfStrategy();
-  const int32_t ownRun = ownData ? VwapRecordsToInt32(int64_t{executed} - m_PreviouslyDoneQuantity) : 0;
+  const int32_t ownRun = ownData ? VwapClampToInt32(int64_t{executed} - m_PreviouslyDoneQuantity) : 0;
 
   const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
   const int32_t runStart = m_StartOfThisRun_secondsPastMidnight;
@@ -521,7 +498,7 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
   // The run's length, held to the close; a run starting after the close has
   // none left.
   auto setDuration = [&](int64_t seconds) {
-    m_Duration_Seconds = VwapRecordsToInt32(std::max<int64_t>(std::min(seconds, toClose), 0));
+    m_Duration_Seconds = VwapClampToInt32(std::max<int64_t>(std::min(seconds, toClose), 0));
   };
 
   if (key == "PercentGoAlong") {
@@ -539,7 +516,7 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
     // 0 stays "no minimum start", as the constructor reads it.
     m_StartTimeMinimum_secondsPastMidnight =
         StartTimeMinimum_HHMMSS > 0
-            ? VwapRecordsToInt32(VwapRecordsHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
+            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
             : 0;
   } else if (key == "TriggerPrice") {
     decimal("tPr", " tPr=%.2f", " TriggerPrice=%.2f", TriggerPrice);
@@ -548,7 +525,7 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
     m_ResyncPending = true;
     m_FinishTimeMaximum_secondsPastMidnight =
         FinishTimeMaximum_HHMMSS > 0
-            ? VwapRecordsToInt32(VwapRecordsHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
+            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
             : kVwapRecordsClose;
     setDuration(std::max({int64_t{m_FinishTimeMaximum_secondsPastMidnight} - runStart, int64_t{kVwapRecordsShortestRun},
                           minimumSeconds}));
@@ -709,7 +686,7 @@ void Strategy_VWAP::OnAdjustStrategyMultiple(const std::vector<Strategy_VWAP *> 
   // may have removed some.
   for (const Held &entry : held)
     if (entry.manager != nullptr && entry.manager->FindStrategyById(entry.id) == entry.strategy)
-      VwapRecordsHalt(*entry.strategy, failure.c_str());
+      entry.strategy->HaltAfterException(failure.c_str());
 }
 
 } // namespace qel

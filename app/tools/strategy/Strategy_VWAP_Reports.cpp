@@ -71,10 +71,6 @@ std::string VwapReportsFormat(const char *format, ...) {
 std::string VwapReportsWhole(double value) { return dov::FormatWholeNumber(value, false); }
 
 // An HHMMSS time as seconds past midnight (times from the router's fills).
-int32_t VwapReportsHhmmssToSeconds(int32_t hhmmss) {
-  return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
-}
-
 // Raised for the duration of an operation so that a call back into it from
 // the operations it calls does nothing.
 class VwapReportsBusy {
@@ -567,7 +563,7 @@ std::string Strategy_VWAP::GetReportText() {
         const std::string type = order->GetFillStatusText(i);
         if (type.empty() || !(type[0] == 'B' || type[0] == 'S' || type[0] == 'X'))
           continue; // outs ("UR OUT") and the rest give no fill row
-        entries.push_back({VwapReportsHhmmssToSeconds(order->GetFillTime(i)), child.get(), i});
+        entries.push_back({VwapSecondsOfHhmmss(order->GetFillTime(i)), child.get(), i});
       }
     }
   }

@@ -42,11 +42,6 @@ constexpr double kVwapTargetsTradingDay = 23400.0;
 // data no threshold can describe; the last pass stands.
 constexpr int kVwapTargetsSpikePassLimit = 2000;
 
-int32_t VwapTargetsClamp(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 std::string VwapTargetsWhole(double value) { return dov::FormatWholeNumber(value, false); }
 
 // An HHMMSS setting shown as "HH:MM:SS".
@@ -60,7 +55,7 @@ std::string VwapTargetsSettingTime(int32_t hhmmss) {
 bool VwapTargetsDivisor(double value) { return std::isfinite(value) && value > 0; }
 
 int32_t VwapTargetsNet(MasterOrder &parent) {
-  return VwapTargetsClamp(int64_t{parent.GetTotalQuantity()} - parent.GetCancelledQuantity());
+  return VwapClampToInt32(int64_t{parent.GetTotalQuantity()} - parent.GetCancelledQuantity());
 }
 
 // The five commentary lines that tell the trader a strategy was paused.
@@ -158,7 +153,7 @@ struct VwapTargetsView {
     const int32_t end = Strategy_VWAP::SecondIndexFrom(to);
     for (int32_t i = Strategy_VWAP::SecondIndexFrom(from); i < end; ++i)
       sum += s.m_MyVolumePerSecond[i];
-    return VwapTargetsClamp(sum);
+    return VwapClampToInt32(sum);
   }
 };
 
@@ -207,7 +202,7 @@ int32_t Strategy_VWAP::GetRemainingQuantity() {
   if (view.Now() < kVwapTargets1000)
     remaining -= m_MyVolumeOnOpen_InTheMarket;
   remaining += GetTargetQuantityAdjustment();
-  return VwapTargetsClamp(remaining);
+  return VwapClampToInt32(remaining);
 }
 
 int32_t Strategy_VWAP::GetTargetQuantityAdjustment() {
@@ -225,7 +220,7 @@ int32_t Strategy_VWAP::GetTargetQuantityAdjustment() {
     const int32_t recentCancels = m_pMasterOrder->GetRecentCancelCount(hhmmss);
     const int64_t allowed = int64_t{m_PreviouslyDoneQuantity} + m_PartialQuantity - recentCancels;
     if (intraday > allowed) {
-      m_MyTargetQuantityAdjustment = VwapTargetsClamp(allowed - intraday);
+      m_MyTargetQuantityAdjustment = VwapClampToInt32(allowed - intraday);
       BugOutLog(2, kVwapTargetsSource, __LINE__,
                 "Strategy_VWAP[%s]::GetTargetQuantityAdjustment() QuantityYetToBeSent=%s  myVolumeIntraDay=%s  "
                 "PartialQuantityForMaster=%s  recentCxl=%s  MyTargetQuantityAdjustment=%s",
@@ -250,8 +245,8 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
   const int32_t net = VwapTargetsNet(*m_pMasterOrder);
 
   const int32_t closeSoFar =
-      std::max(0, VwapTargetsClamp(int64_t{m_MyVolumeOnClose_Done} + m_MyVolumeOnClose_InTheMarket));
-  const int32_t openSoFar = VwapTargetsClamp(int64_t{m_MyVolumeOnOpen_Done} + m_MyVolumeOnOpen_InTheMarket);
+      std::max(0, VwapClampToInt32(int64_t{m_MyVolumeOnClose_Done} + m_MyVolumeOnClose_InTheMarket));
+  const int32_t openSoFar = VwapClampToInt32(int64_t{m_MyVolumeOnOpen_Done} + m_MyVolumeOnOpen_InTheMarket);
 
   if (PercentMarketOnOpen > 0 || PercentMarketOnClose > 0) {
     if (m_MyVolumeOnOpen <= 0 && now < kVwapTargets0929)
@@ -261,7 +256,7 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
       m_MyVolumeOnClose_Target = close;
       m_MyVolumeOnClose = close;
       m_MyVolumeOnClose_Previous = close;
-      m_MyVolumeOnClose_ToSend = std::max(0, VwapTargetsClamp(int64_t{close} - closeSoFar));
+      m_MyVolumeOnClose_ToSend = std::max(0, VwapClampToInt32(int64_t{close} - closeSoFar));
     }
   }
 
@@ -287,7 +282,7 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
   }
 
   bool closeChanged = false;
-  m_MyVolumeOnClose = VwapTargetsClamp(int64_t{m_MyVolumeOnClose_ToSend} + closeSoFar);
+  m_MyVolumeOnClose = VwapClampToInt32(int64_t{m_MyVolumeOnClose_ToSend} + closeSoFar);
   if (m_MyVolumeOnClose != m_MyVolumeOnClose_Previous) {
     BugOutLog(2, kVwapTargetsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcVolumeOnOpenAndClose()  MyVolumeOnClose changed from %s to %s", m_Name.c_str(),
@@ -299,9 +294,9 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
     closeChanged = true;
 
   const int64_t intraday = int64_t{net} - m_MyVolumeOnClose - m_MyVolumeOnOpen + GetTargetQuantityAdjustment();
-  m_MyVolumeForRun = VwapTargetsClamp(std::max<int64_t>(0, intraday - m_PreviouslyDoneQuantity_atStart));
-  m_SharesToGoAfterSyncPoint = VwapTargetsClamp(std::max<int64_t>(0, intraday - m_SharesDoneAtSyncPoint));
-  m_QuantityIntraDay = VwapTargetsClamp(std::max<int64_t>(0, intraday));
+  m_MyVolumeForRun = VwapClampToInt32(std::max<int64_t>(0, intraday - m_PreviouslyDoneQuantity_atStart));
+  m_SharesToGoAfterSyncPoint = VwapClampToInt32(std::max<int64_t>(0, intraday - m_SharesDoneAtSyncPoint));
+  m_QuantityIntraDay = VwapClampToInt32(std::max<int64_t>(0, intraday));
 
   if (OrderSize < 1)
     OrderSize = lot;
@@ -384,10 +379,10 @@ void Strategy_VWAP::Calculate___m_Duration_Seconds() {
   }
 
   if (d > 0)
-    m_Duration_Seconds = VwapTargetsClamp(d);
+    m_Duration_Seconds = VwapClampToInt32(d);
   if (m_Duration_Seconds > 0 && m_Duration_Seconds != old)
     AddToCommentary("Duration of strategy is %.1f minutes, starting now, and ending about %s",
-                    m_Duration_Seconds / 60.0, FormatHHMMSS(VwapTargetsClamp(int64_t{s} + m_Duration_Seconds)).c_str());
+                    m_Duration_Seconds / 60.0, FormatHHMMSS(VwapClampToInt32(int64_t{s} + m_Duration_Seconds)).c_str());
 }
 
 void Strategy_VWAP::CheckTimeLeftToComplete() {
@@ -396,7 +391,7 @@ void Strategy_VWAP::CheckTimeLeftToComplete() {
   const VwapTargetsView view{*this};
   const int64_t deadline = int64_t{VwapTruncateToInt32(DurationMinutes * 60)} + m_StartOfStrategy_secondsPastMidnight;
   const int64_t left = deadline - view.Now();
-  const std::string by = FormatHHMMSS(VwapTargetsClamp(deadline));
+  const std::string by = FormatHHMMSS(VwapClampToInt32(deadline));
   const std::string parent = m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : std::string();
   if (left <= 4) {
     ChangeState(kPausedState);
@@ -499,7 +494,7 @@ int32_t Strategy_VWAP::VolumeThatShouldBeDeployedByNow(int32_t second) {
   if (toGo - v < 2 * int64_t{lot} && PercentGoAlong == 0 && !TrackLizt && !view.OddLots() &&
       int64_t{m_DeadlineForCompletion_secPastMidnight} - now > 39)
     v = std::max<int64_t>(0, v - lot);
-  return VwapTargetsClamp(std::min<int64_t>(v, toGo));
+  return VwapClampToInt32(std::min<int64_t>(v, toGo));
 }
 
 int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
@@ -563,14 +558,14 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
         result =
             rs > 1.01
                 ? q
-                : VwapTargetsClamp(VwapTruncateToInt32((static_cast<double>(q) - before) * std::clamp(rs, 0.0, 1.0)) +
+                : VwapClampToInt32(VwapTruncateToInt32((static_cast<double>(q) - before) * std::clamp(rs, 0.0, 1.0)) +
                                    int64_t{before});
         StrategyLog("StrategyEngine[%s]::QuantityThatShouldBeDeployedByNow( %s ) returns %d (not %d)    "
                     "RatioOfCompletion = %.4f    fillDelay = %d seconds.%s",
                     m_Name.c_str(), FormatHHMMSS(now).c_str(), result, timeTarget, rr, 0,
                     ("  ts_ratioOfCompletion = " + std::to_string(rs) + "   myVolumeIntraDay_afterLastManualSlave = " +
                      std::to_string(before) + "  LastManualSlave at " + FormatHHMMSS(lastManual) + "  run from " +
-                     FormatHHMMSS(start) + " to " + FormatHHMMSS(VwapTargetsClamp(finish)) + "    " +
+                     FormatHHMMSS(start) + " to " + FormatHHMMSS(VwapClampToInt32(finish)) + "    " +
                      std::to_string(now - start) + " sec. so far  of " + std::to_string(finish - start) + " sec. total")
                         .c_str());
       }
@@ -583,7 +578,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
     const double ratio = GetRatioOfCompletion_ofLizt();
     const int32_t net = m_pMasterOrder->GetOrder() != nullptr ? VwapTargetsNet(*m_pMasterOrder) : 0;
     const int32_t share = ratio > 1 ? net : VwapTruncateToInt32(net * ratio);
-    const int32_t result = VwapTargetsClamp(int64_t{share} - m_SharesDoneAtSyncPoint);
+    const int32_t result = VwapClampToInt32(int64_t{share} - m_SharesDoneAtSyncPoint);
     m_TargetCacheQuantity = result;
     return result;
   }
@@ -597,7 +592,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
   else if (m_Duration_Seconds > 30) {
     const int32_t s2 = std::max(sync, kVwapMarketOpen);
     pct = PercentOfMarketThatShouldBeDeployedByNow_Interval(
-        now, s2, VwapTargetsClamp(std::min<int64_t>(int64_t{s2} + m_Duration_Seconds, kVwapMarketClose)));
+        now, s2, VwapClampToInt32(std::min<int64_t>(int64_t{s2} + m_Duration_Seconds, kVwapMarketClose)));
   }
 
   int32_t target = timeTarget;
@@ -653,13 +648,13 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                   VwapTargetsWhole(static_cast<double>(market)).c_str(), VwapTargetsWhole(timeTarget).c_str(),
                   VwapTargetsWhole(static_cast<double>(changed)).c_str(),
                   VwapTargetsWhole(static_cast<double>(changed - tv)).c_str());
-      target = VwapTargetsClamp(changed);
+      target = VwapClampToInt32(changed);
     }
 
     int64_t usable = 0;
     if (MinDurationMinutes > 0) {
       const int64_t minimumEnd = int64_t{sync} + int64_t{MinDurationMinutes} * 60;
-      const int32_t end = VwapTargetsClamp(std::min<int64_t>(minimumEnd, kVwapMarketClose));
+      const int32_t end = VwapClampToInt32(std::min<int64_t>(minimumEnd, kVwapMarketClose));
       const int32_t limit = GetMinDurationTarget(now, sync, end);
       if (limit < target) {
         StrategyLog("StrategyEngine[%s]::QuantityThatShouldBeDeployedByNow(%s) Min-Duration of %d minutes has "
@@ -675,7 +670,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
       const double gap = std::min<double>(timeTarget - static_cast<double>(target), timeTarget / 20.0);
       const double weight = std::min(1.0, (320 - (kVwapMarketClose - now)) / 300.0);
       const int32_t old = target;
-      target = VwapTargetsClamp(int64_t{target} + VwapTruncateToInt32(weight * gap));
+      target = VwapClampToInt32(int64_t{target} + VwapTruncateToInt32(weight * gap));
       if (int64_t{q} - target < lot)
         target = q;
       StrategyLog("StrategyEngine[%s]::QuantityThatShouldBeDeployedByNow(%s) near the end, so make sure I get enough "
@@ -697,7 +692,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                       VwapTargetsWhole(static_cast<double>(remaining)).c_str(),
                       VwapTargetsWhole(static_cast<double>(remainingFlat)).c_str(), VwapTargetsWhole(target).c_str(),
                       VwapTargetsWhole(static_cast<double>(limit)).c_str(), VwapTargetsWhole(timeTarget).c_str());
-          target = VwapTargetsClamp(limit);
+          target = VwapClampToInt32(limit);
         }
       }
     }
@@ -721,12 +716,12 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                   "Strategy_VWAP[%s]::QuantityThatShouldBeDeployedByNow(%s) %s   !?!-WILD-!?!   timeSoFar=%s   "
                   "usableTime=%s   %%timeSoFar=%.4f%%",
                   m_Name.c_str(), FormatHHMMSS(now).c_str(), symbol.c_str(),
-                  FormatHHMMSS(VwapTargetsClamp(timeSoFar)).c_str(), FormatHHMMSS(VwapTargetsClamp(usable)).c_str(),
+                  FormatHHMMSS(VwapClampToInt32(timeSoFar)).c_str(), FormatHHMMSS(VwapClampToInt32(usable)).c_str(),
                   100.0 * static_cast<double>(timeSoFar) / static_cast<double>(usable));
         StrategyLog("Strategy_VWAP[%s]::QuantityThatShouldBeDeployedByNow(%s) %s   !?!-WILD-!?!   timeSoFar=%s   "
                     "usableTime=%s   %%timeSoFar=%.4f%%",
                     m_Name.c_str(), FormatHHMMSS(now).c_str(), symbol.c_str(),
-                    FormatHHMMSS(VwapTargetsClamp(timeSoFar)).c_str(), FormatHHMMSS(VwapTargetsClamp(usable)).c_str(),
+                    FormatHHMMSS(VwapClampToInt32(timeSoFar)).c_str(), FormatHHMMSS(VwapClampToInt32(usable)).c_str(),
                     100.0 * static_cast<double>(timeSoFar) / static_cast<double>(usable));
       }
       if (target != timeTarget && target > 500 && timeTarget > 500) {
