@@ -16,6 +16,7 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/testing/FakeStrategyHost.h"
+#include "app/tools/testing/VwapStrategyTest.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"
@@ -28,46 +29,6 @@ namespace qel {
 namespace {
 
 constexpr int64_t kMaxShowTestSecond = plat::kFileTimePerSecond;
-
-// The parent/child manager as a strategy sees it: every send files a pending
-// child, every cancel is recorded; a refusal files nothing.
-class MaxShowChildSender : public ParentOrderSender {
-public:
-  SlaveOrder *SendNewOrder(MasterOrder &parent, SlaveOrderParams &params) override {
-    if (refuse)
-      return nullptr;
-    sent.push_back(params);
-    return parent.AddSlave(std::make_unique<SlaveOrder>(params.quantity, &parent, params.strategyKey));
-  }
-  bool CancelSlave(SlaveOrder &child) override {
-    cancelled.push_back(child.GetName());
-    return !refuseCancels;
-  }
-  SlaveOrder *ChangeOrderPrice(SlaveOrder &, double) override { return nullptr; }
-  void RaiseStrategyKey(int32_t) override {}
-
-  bool refuse = false;
-  bool refuseCancels = false;
-  std::vector<SlaveOrderParams> sent;
-  std::vector<std::string> cancelled;
-};
-
-// One order over its own record, as the router's answers build it.
-struct MaxShowRouterOrder {
-  MaxShowRouterOrder(int32_t quantity, const std::string &extra, const char *side) : order(&record) {
-    order.SetBranch("BR");
-    order.SetSequence(++s_sequence);
-    order.SetSymbol("IBM");
-    order.SetSide(side);
-    order.SetQuantity(quantity);
-    order.SetPriceText("10.00");
-    order.SetTimeInForce("DAY");
-    order.SetCustomerExtra(extra);
-  }
-  OrderData record;
-  DotOrderImpl order;
-  static inline int32_t s_sequence = 100;
-};
 
 void MaxShowMergeQuote(dov::Tarv3Security &record, std::string_view text) {
   dov::xxTextReader reader(text);
@@ -86,11 +47,6 @@ void MaxShowSetNewYorkTime(plat::FakeClock &clock, int hour, int minute, int sec
   utc.wSecond = static_cast<uint16_t>(second);
   clock.SetUtc(utc);
 }
-
-struct MaxShowLoopInstaller {
-  explicit MaxShowLoopInstaller(plat::ManualLoop &loop) { plat::SetLoop(&loop); }
-  ~MaxShowLoopInstaller() { plat::SetLoop(nullptr); }
-};
 
 class MaxShowTest : public ::testing::Test {
 protected:
@@ -130,7 +86,8 @@ protected:
   // The router acknowledges child n (1 = the first) and fills some of it.
   DotOrderImpl &Ack(size_t n, int32_t executed = 0, int64_t stamp = 0) {
     SlaveOrder &child = *m_parent.GetSlaves().at(n - 1);
-    m_childOrders.push_back(std::make_unique<MaxShowRouterOrder>(child.GetQuantity(), "Y-" + child.GetName(), "BUY"));
+    m_childOrders.push_back(
+        std::make_unique<testing_strategy::RouterOrder>(child.GetQuantity(), "Y-" + child.GetName(), "BUY"));
     DotOrderImpl &order = m_childOrders.back()->order;
     order.SetEntryFileTime(stamp);
     order.SetExecutedQuantity(executed);
@@ -152,12 +109,12 @@ protected:
   testkit::TempDir m_dir{true};
   plat::ScopedModuleFileName m_program{m_dir.File("qel")};
   plat::ManualLoop m_loop;
-  MaxShowLoopInstaller m_installed{m_loop};
+  testing_strategy::LoopInstaller m_installed{m_loop};
   FakeStrategyHost m_host;
   dov::Tarv3Security m_quote{"IBM"};
-  MaxShowChildSender m_sender;
-  MaxShowRouterOrder m_parentOrder{1250, "", "BUY"};
-  std::deque<std::unique_ptr<MaxShowRouterOrder>> m_childOrders;
+  testing_strategy::RecordingChildSender m_sender;
+  testing_strategy::RouterOrder m_parentOrder{1250, "", "BUY"};
+  std::deque<std::unique_ptr<testing_strategy::RouterOrder>> m_childOrders;
   MasterOrder m_parent{"S1Q-BR-1", "IBM", "BUY"};
   StrategyManager m_manager{m_host};
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
@@ -270,7 +227,7 @@ TEST_F(MaxShowTest, FixedShowSendsAtStartAndReloadsAfterFills) {
 TEST_F(MaxShowTest, ReloadWhenEmptyWaitsForTheWorkingChild) {
   for (bool whenEmpty : {false, true}) {
     SCOPED_TRACE(whenEmpty);
-    MaxShowRouterOrder parentOrder(1000, "", "BUY");
+    testing_strategy::RouterOrder parentOrder(1000, "", "BUY");
     MasterOrder parent(whenEmpty ? "S1Q-BR-3" : "S1Q-BR-2", "IBM", "BUY");
     parent.SetOrder(&parentOrder.order);
     parent.SetManager(&m_sender);
@@ -281,7 +238,7 @@ TEST_F(MaxShowTest, ReloadWhenEmptyWaitsForTheWorkingChild) {
     ASSERT_EQ(SentQuantities(), std::vector<int32_t>{500});
 
     SlaveOrder &child = *parent.GetSlaves().at(0);
-    MaxShowRouterOrder childOrder(500, "Y-" + child.GetName(), "BUY");
+    testing_strategy::RouterOrder childOrder(500, "Y-" + child.GetName(), "BUY");
     childOrder.order.SetExecutedQuantity(300);
     child.OnOrderUpdate(childOrder.order);
     Advance(1);
@@ -495,7 +452,7 @@ TEST_F(MaxShowTest, MovingToAnotherParentCancelsAndHandsOverACopy) {
   bool hidden = false;
   strategy.GetRoute(hidden); // the rotation has moved on
 
-  MaxShowRouterOrder otherOrder(800, "", "BUY");
+  testing_strategy::RouterOrder otherOrder(800, "", "BUY");
   MasterOrder other("S1Q-BR-9", "IBM", "BUY");
   other.SetOrder(&otherOrder.order);
   other.SetManager(&m_sender);
@@ -579,7 +536,7 @@ TEST_F(MaxShowTest, NasdaqDiscretionTakesTheOffersWithinTheCents) {
   };
   int number = 10;
   for (const Case &c : cases) {
-    MaxShowRouterOrder parentOrder(1250, "", c.side);
+    testing_strategy::RouterOrder parentOrder(1250, "", c.side);
     MasterOrder parent("S1Q-BR-" + std::to_string(++number), "IBM", c.side);
     parent.SetOrder(&parentOrder.order);
     parent.SetManager(&m_sender);
@@ -708,7 +665,7 @@ TEST_F(MaxShowTest, OfferedQuantityReadsTheBookTheSymbolAndHourAllow) {
     if (c.nasdaq)
       m_host.nasdaq.insert("IBM");
     MaxShowSetNewYorkTime(m_loop.VirtualClock(), c.hour, 0, 0);
-    MaxShowRouterOrder parentOrder(1250, "", c.side);
+    testing_strategy::RouterOrder parentOrder(1250, "", c.side);
     MasterOrder parent("S1Q-BR-" + std::to_string(++number), "IBM", c.side);
     parent.SetOrder(&parentOrder.order);
     dov::Tarv3Security quote("IBM");

@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::VwapStrategyTest;
 
 constexpr int64_t kPassInterval = 30000000; // 3 s in 100-ns units
 

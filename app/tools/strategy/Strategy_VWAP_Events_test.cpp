@@ -16,8 +16,8 @@
 namespace qel {
 namespace {
 
-using testing_vwap::RouterOrder;
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::RouterOrder;
+using testing_strategy::VwapStrategyTest;
 
 bool HasLine(const std::vector<std::string> &lines, const std::string &text) {
   for (const std::string &line : lines)
@@ -45,7 +45,7 @@ protected:
 
   // Another parent order over its own router order.
   MasterOrder &Parent(int32_t total, const char *side = "BUY") {
-    m_parentOrders.push_back(std::make_unique<testing_vwap::RouterOrder>(total, "", side));
+    m_parentOrders.push_back(std::make_unique<testing_strategy::RouterOrder>(total, "", side));
     m_parents.push_back(std::make_unique<MasterOrder>("S1Q-BR-" + std::to_string(m_parents.size() + 2), "IBM", side));
     MasterOrder &parent = *m_parents.back();
     parent.SetOrder(&m_parentOrders.back()->order);
@@ -80,7 +80,7 @@ protected:
   }
   static int32_t Minute(int hour, int minute) { return hour * 60 + minute - 540; }
 
-  std::deque<std::unique_ptr<testing_vwap::RouterOrder>> m_parentOrders;
+  std::deque<std::unique_ptr<testing_strategy::RouterOrder>> m_parentOrders;
   std::deque<std::unique_ptr<MasterOrder>> m_parents;
 };
 

@@ -19,8 +19,8 @@
 namespace qel {
 namespace {
 
-using testing_vwap::RouterOrder;
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::RouterOrder;
+using testing_strategy::VwapStrategyTest;
 
 constexpr int32_t kMdTen = 36000; // 10:00:00
 constexpr int32_t kMdToday = 20260105;

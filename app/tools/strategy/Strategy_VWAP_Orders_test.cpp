@@ -18,12 +18,12 @@
 namespace qel {
 namespace {
 
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::VwapStrategyTest;
 using VwapOrdersSettings = std::map<std::string, std::string>;
 
 // The recording sender, but a re-price files the replacing child as the
 // parent-order manager does (unless refused).
-class VwapOrdersRepricingSender : public testing_vwap::RecordingChildSender {
+class VwapOrdersRepricingSender : public testing_strategy::RecordingChildSender {
 public:
   SlaveOrder *ChangeOrderPrice(SlaveOrder &child, double price) override {
     RecordingChildSender::ChangeOrderPrice(child, price);
@@ -77,8 +77,8 @@ protected:
     MasterOrder &parent = *strategy.GetMasterOrder();
     SlaveOrder *child = strategy.SendNewOrder(parent, quantity, priceText, route, nullptr, nullptr, false, nullptr);
     EXPECT_NE(child, nullptr);
-    m_childOrders.push_back(std::make_unique<testing_vwap::RouterOrder>(child->GetQuantity(), "Y-" + child->GetName(),
-                                                                        parent.GetSide().c_str()));
+    m_childOrders.push_back(std::make_unique<testing_strategy::RouterOrder>(
+        child->GetQuantity(), "Y-" + child->GetName(), parent.GetSide().c_str()));
     DotOrderImpl &order = m_childOrders.back()->order;
     order.SetPriceText(priceText);
     if (route != nullptr)
@@ -96,7 +96,7 @@ protected:
   // Stands in for the fixture's sender: it records the same.
   VwapOrdersRepricingSender m_repricer;
   // A selling parent of 5,000 over the same sender.
-  testing_vwap::RouterOrder m_sellerOrder{5000, "", "SELL"};
+  testing_strategy::RouterOrder m_sellerOrder{5000, "", "SELL"};
   MasterOrder m_seller{"S1Q-BR-2", "IBM", "SELL"};
 };
 

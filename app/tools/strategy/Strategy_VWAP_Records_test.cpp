@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::VwapStrategyTest;
 
 // The root opening tag of the fixture's strategy on its parent.
 constexpr const char *kVwapRecordsHeader =

@@ -22,7 +22,7 @@
 namespace qel {
 namespace {
 
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::VwapStrategyTest;
 using VwapReportsSettings = std::map<std::string, std::string>;
 
 constexpr int32_t kTenOClock = 36000;

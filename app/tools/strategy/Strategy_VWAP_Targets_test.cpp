@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-using testing_vwap::VwapStrategyTest;
+using testing_strategy::VwapStrategyTest;
 
 // Held ahead of the fixture so that it outlives the strategies the
 // fixture's manager tears down.

@@ -1,9 +1,10 @@
 #pragma once
-// Tests: one VWAP strategy on its own. A parent order of 5,000 IBM to buy at
-// 10.00 over a recording parent/child manager, the stock quote record the
-// strategy reads, a manager and its templates over a recording station, on a
-// manual loop whose clock stands at 10:00:00 New York on Monday 5 January
-// 2026 (standard time, UTC-5).
+// Tests: a strategy on its own. The recording parent/child manager and the
+// router orders serve every kind; the VWAP fixture is a parent order of 5,000
+// IBM to buy at 10.00 over that manager, the stock quote record the strategy
+// reads, a manager and its templates over a recording station, on a manual
+// loop whose clock stands at 10:00:00 New York on Monday 5 January 2026
+// (standard time, UTC-5).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -28,7 +29,7 @@
 #include "platform/loop/MessageLoop.h"
 #include "tests/testkit/TempDir.h"
 
-namespace qel::testing_vwap {
+namespace qel::testing_strategy {
 
 // The parent/child manager as a strategy sees it: every send files a pending
 // child, every cancel and re-price is recorded; a refusal files nothing.
@@ -173,4 +174,4 @@ protected:
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
 };
 
-} // namespace qel::testing_vwap
+} // namespace qel::testing_strategy
