@@ -30,6 +30,7 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "tests/ConditionalOrdersTwoFeeds.h"
 #include "tests/day/DayStation.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/quote3/QuoteServer.h"
@@ -43,8 +44,9 @@ constexpr const char *kStock = "BMW-D";
 constexpr const char *kPair = "EUR/USD";
 constexpr const char *kPairQuote = "EUR/USD_Q5";
 
-class ConditionalOrdersFloatingFxTest : public ::testing::Test {
+class ConditionalOrdersFloatingFxTest : public testkit::TwoFeedStationTest {
 protected:
+  ConditionalOrdersFloatingFxTest() : TwoFeedStationTest(kFxDay) {}
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
     // What the send path's price filter checks the stock's limit against.
@@ -58,50 +60,8 @@ protected:
     euro.ask = 1.25;
     euro.last = euro.mark = 1.22;
     ASSERT_EQ(m_station.StartStation(), "");
-
-    const std::string users = m_station.Env().File("quote-users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    m_stocks = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
-    ASSERT_EQ(1, m_stocks->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_stocks->Start(0));
-    qel::tools::QuoteServer4Options options;
-    options.address = plat::kInaddrLoopback;
-    m_currencies = std::make_unique<qel::tools::QuoteServer4>(options);
-    ASSERT_EQ(1, m_currencies->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_currencies->Start(0));
-
-    m_stockHost.port = m_stocks->GetPort();
-    m_stockHost.machines = {"127.0.0.1"};
-    m_stockHost.entitlements.Set(qel::QuoteService::StockLevel1);
-    m_stockHost.entitlements.Set(qel::QuoteService::ForeignLevel1);
-    m_stockHost.entitlements.Set(qel::QuoteService::Currencies);
-    m_currencyHost.port = m_currencies->GetPort();
-    m_currencyHost.machines = {"127.0.0.1"};
-    qel::Securities *securities = Securities();
-    ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_stockHost.entitlements);
-    m_stockFeed = std::make_unique<qel::CStockQuoteProcessor>(m_stockHost);
-    m_stockFeed->SetSecuritiesSink(securities);
-    m_stockFeed->ConnectToPriceServer({});
-    m_currencyFeed = std::make_unique<qel::COptionFutureQuoteProcessor>(m_currencyHost, m_station.Env().File("fx"));
-    m_currencyFeed->SetSecuritiesSink(securities);
-    m_currencyFeed->ConnectToPriceServer();
-    ASSERT_TRUE(
-        m_station.RunUntil([&] { return m_stockFeed->IsConnected() && m_currencyFeed->IsConnected(); }, 30'000));
-    m_manager = m_station.Document()->ConditionalOrders();
-    ASSERT_NE(m_manager, nullptr);
+    StartFeeds({qel::QuoteService::ForeignLevel1, qel::QuoteService::Currencies});
   }
-  void TearDown() override {
-    m_station.EndStation();
-    m_stockFeed.reset();
-    m_currencyFeed.reset();
-    m_stocks.reset();
-    m_currencies.reset();
-  }
-
-  qel::Securities *Securities() { return m_station.Document()->Quotes().GetSecurities(); }
 
   // Asks the feeds for the stock and the pair, and waits for these quotes.
   void Quote(double stockBid, double stockAsk, double fxBid, double fxAsk) {
@@ -115,7 +75,7 @@ protected:
           for (const std::string &s : m_stocks->SessionSubscriptions())
             stockAsked = stockAsked || s.find(std::string(": ") + kStock + ",") != std::string::npos;
           bool fxAsked = false;
-          for (const std::string &s : m_currencies->SessionSubscriptions())
+          for (const std::string &s : m_second->SessionSubscriptions())
             fxAsked = fxAsked || s.find(std::string(": ") + kPairQuote + ",") != std::string::npos;
           return stockAsked && fxAsked;
         },
@@ -123,8 +83,8 @@ protected:
         << ::testing::PrintToString(m_stocks->SessionSubscriptions());
     ASSERT_TRUE(m_stocks->Publish(std::string(kStock) + "={vBp=" + std::to_string(stockBid) +
                                   "|vAp=" + std::to_string(stockAsk) + "|vCC=EUR|}"));
-    ASSERT_TRUE(m_currencies->Publish(std::string(kPairQuote) + "|104=" + std::to_string(fxAsk) +
-                                      "|106=" + std::to_string(fxBid)));
+    ASSERT_TRUE(
+        m_second->Publish(std::string(kPairQuote) + "|104=" + std::to_string(fxAsk) + "|106=" + std::to_string(fxBid)));
     ASSERT_TRUE(m_station.RunUntil(
         [&] {
           return stock->GetBid() == stockBid && stock->GetAsk() == stockAsk && fx->GetBid() == fxBid &&
@@ -134,13 +94,6 @@ protected:
         << fx->GetBid() << " " << fx->GetAsk();
   }
 
-  static std::string Field(const std::string &body, int tag) {
-    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
-    if (message.Parse(body, false) <= 0)
-      return "?";
-    const char *text = message.GetFieldText(tag);
-    return text ? text : "";
-  }
   // The new orders for a symbol the station sent the router, in order.
   std::vector<std::string> Sent(const std::string &symbol) {
     std::vector<std::string> out;
@@ -178,25 +131,11 @@ protected:
     ASSERT_GT(message.Format(body, false), 0);
     router.Publish(router.MakeMessage(order.queue, "RTR", 'X', body));
   }
-  // Lets the station take what the router published.
-  void Settle() {
-    m_station.RunUntil([] { return false; }, 2'000);
-  }
   std::string StateOf(const std::string &key) {
     std::string text;
     const int state = m_manager->FindOrder(key)->GetState(&text);
     return std::to_string(state) + " " + text;
   }
-
-  day::DayStation m_station{kFxDay};
-  plat::ScopedCryptContainers m_containers;
-  qel::FakeStockQuoteHost m_stockHost;
-  qel::FakeOptionQuoteHost m_currencyHost;
-  std::unique_ptr<qel::tools::QuoteServer> m_stocks;
-  std::unique_ptr<qel::tools::QuoteServer4> m_currencies;
-  std::unique_ptr<qel::CStockQuoteProcessor> m_stockFeed;
-  std::unique_ptr<qel::COptionFutureQuoteProcessor> m_currencyFeed;
-  qel::ConditionalOrderManager *m_manager = nullptr;
 };
 
 TEST_F(ConditionalOrdersFloatingFxTest, EachExecutionBuysItsEurosAndDoneWaitsForBothLegs) {

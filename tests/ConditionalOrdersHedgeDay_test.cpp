@@ -31,6 +31,7 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "tests/ConditionalOrdersTwoFeeds.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayStation.h"
 #include "tests/testkit/StationEnv.h"
@@ -44,8 +45,9 @@ constexpr const char *kHedgeDay = "20260105"; // a Monday
 constexpr const char *kUnderlying = "IBM";
 constexpr const char *kCall = "IBM_CALL_JAN26_150";
 
-class ConditionalOrdersHedgeDayTest : public ::testing::Test {
+class ConditionalOrdersHedgeDayTest : public testkit::TwoFeedStationTest {
 protected:
+  ConditionalOrdersHedgeDayTest() : TwoFeedStationTest(kHedgeDay) {}
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
     qel::SecurityFacts &ibm = m_station.Facts().Add(kUnderlying);
@@ -64,49 +66,9 @@ protected:
     m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
     ASSERT_TRUE(m_station.RunUntil(
         [&] { return m_station.Document()->Entitlements().IsOn(qel::QuoteService::Options); }, 30'000));
-
-    const std::string users = m_station.Env().File("quote-users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    m_stocks = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
-    ASSERT_EQ(1, m_stocks->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_stocks->Start(0));
-    qel::tools::QuoteServer4Options options;
-    options.address = plat::kInaddrLoopback;
-    m_options = std::make_unique<qel::tools::QuoteServer4>(options);
-    ASSERT_EQ(1, m_options->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_options->Start(0));
-
-    m_stockHost.port = m_stocks->GetPort();
-    m_stockHost.machines = {"127.0.0.1"};
-    m_stockHost.entitlements.Set(qel::QuoteService::StockLevel1);
-    m_stockHost.entitlements.Set(qel::QuoteService::Options);
-    m_optionHost.port = m_options->GetPort();
-    m_optionHost.machines = {"127.0.0.1"};
-    qel::Securities *securities = Securities();
-    ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_stockHost.entitlements);
-    m_stockFeed = std::make_unique<qel::CStockQuoteProcessor>(m_stockHost);
-    m_stockFeed->SetSecuritiesSink(securities);
-    m_stockFeed->ConnectToPriceServer({});
-    m_optionFeed = std::make_unique<qel::COptionFutureQuoteProcessor>(m_optionHost, m_station.Env().File("options"));
-    m_optionFeed->SetSecuritiesSink(securities);
-    m_optionFeed->ConnectToPriceServer();
-    ASSERT_TRUE(m_station.RunUntil([&] { return m_stockFeed->IsConnected() && m_optionFeed->IsConnected(); }, 30'000));
-    m_manager = m_station.Document()->ConditionalOrders();
-    ASSERT_NE(m_manager, nullptr);
+    StartFeeds({qel::QuoteService::Options});
     m_station.Document()->Modules().Provide<qel::OptionGreeksCalculator>(m_greeks);
   }
-  void TearDown() override {
-    m_station.EndStation();
-    m_stockFeed.reset();
-    m_optionFeed.reset();
-    m_stocks.reset();
-    m_options.reset();
-  }
-
-  qel::Securities *Securities() { return m_station.Document()->Quotes().GetSecurities(); }
 
   // Asks both feeds for the stock and the call and waits for these quotes;
   // the call's record names its contract size.
@@ -122,16 +84,16 @@ protected:
           for (const std::string &s : m_stocks->SessionSubscriptions())
             stockAsked = stockAsked || s.find(std::string(": ") + kUnderlying + ",") != std::string::npos;
           bool callAsked = false;
-          for (const std::string &s : m_options->SessionSubscriptions())
+          for (const std::string &s : m_second->SessionSubscriptions())
             callAsked = callAsked || s.find(kCall) != std::string::npos;
           return stockAsked && callAsked;
         },
         30'000))
-        << ::testing::PrintToString(m_options->SessionSubscriptions());
+        << ::testing::PrintToString(m_second->SessionSubscriptions());
     ASSERT_TRUE(m_stocks->Publish(std::string(kUnderlying) + "={vBp=" + std::to_string(stockBid) +
                                   "|vAp=" + std::to_string(stockAsk) + "|}"));
-    ASSERT_TRUE(m_options->Publish(std::string(kCall) + "|104=" + std::to_string(callAsk) +
-                                   "|106=" + std::to_string(callBid) + "|130=" + std::to_string(contractSize)));
+    ASSERT_TRUE(m_second->Publish(std::string(kCall) + "|104=" + std::to_string(callAsk) +
+                                  "|106=" + std::to_string(callBid) + "|130=" + std::to_string(contractSize)));
     ASSERT_TRUE(m_station.RunUntil(
         [&] {
           return stock->GetBid() == stockBid && stock->GetAsk() == stockAsk && call->GetBid() == callBid &&
@@ -142,13 +104,6 @@ protected:
     m_greeks.delta[call] = 0.5;
   }
 
-  static std::string Field(const std::string &body, int tag) {
-    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
-    if (message.Parse(body, false) <= 0)
-      return "?";
-    const char *text = message.GetFieldText(tag);
-    return text ? text : "";
-  }
   // The new stock orders (or option orders) the station sent the router, in
   // order; both kinds name the underlying.
   std::vector<std::string> Sent(bool options) {
@@ -172,20 +127,7 @@ protected:
         30'000));
     return number;
   }
-  void Settle() {
-    m_station.RunUntil([] { return false; }, 2'000);
-  }
-
-  day::DayStation m_station{kHedgeDay};
-  plat::ScopedCryptContainers m_containers;
   qel::FakeGreeksCalculator m_greeks;
-  qel::FakeStockQuoteHost m_stockHost;
-  qel::FakeOptionQuoteHost m_optionHost;
-  std::unique_ptr<qel::tools::QuoteServer> m_stocks;
-  std::unique_ptr<qel::tools::QuoteServer4> m_options;
-  std::unique_ptr<qel::CStockQuoteProcessor> m_stockFeed;
-  std::unique_ptr<qel::COptionFutureQuoteProcessor> m_optionFeed;
-  qel::ConditionalOrderManager *m_manager = nullptr;
 };
 
 TEST_F(ConditionalOrdersHedgeDayTest, EachOptionExecutionBringsTheStockOrderThatKeepsItNeutral) {
