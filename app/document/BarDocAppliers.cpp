@@ -14,6 +14,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/document/StartupTables.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"

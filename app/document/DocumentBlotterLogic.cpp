@@ -8,6 +8,7 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/StationMessages.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
