@@ -51,6 +51,24 @@ std::string TrimmedField(std::string_view text) {
 
 } // namespace
 
+dov::NumberOr<double> ReadBasketNumber(std::string_view text, std::string_view field) {
+  const std::string trimmed = TrimmedField(text);
+  const size_t e = trimmed.find_first_of("eE");
+  if (e == std::string::npos)
+    return dov::ReadPrice(trimmed, field);
+  const dov::NumberOr<double> mantissa = dov::ReadPrice(std::string_view(trimmed).substr(0, e), field);
+  if (!mantissa)
+    return mantissa;
+  const dov::NumberOr<int32_t> exponent =
+      dov::ReadInt32InRange(std::string_view(trimmed).substr(e + 1), field, -400, 400);
+  if (!exponent)
+    return exponent.error();
+  const double value = *mantissa * std::pow(10.0, *exponent);
+  if (!std::isfinite(value))
+    return dov::NumberError{std::string(field), trimmed.substr(0, 40), dov::NumberFault::kNotFinite};
+  return dov::NumberOr<double>(value, trimmed.size());
+}
+
 char ParseBasketSideWord(std::string_view word) {
   for (const SideWord &side : kSideWords)
     if (SameWordIgnoringCase(word, side.word))
@@ -83,7 +101,7 @@ FillAdjustment FillAdjustment::Parse(std::string_view text, const std::string &d
   double amount = 0;
   const std::string amountText = TrimmedField(fields[0]);
   if (!amountText.empty()) {
-    const dov::NumberOr<double> number = dov::ReadMoney(amountText, "fill adjustment amount");
+    const dov::NumberOr<double> number = ReadBasketNumber(amountText, "fill adjustment amount");
     if (!number) {
       BugOutLog(1, kBasketSource, __LINE__, "FillAdjustment::Parse() %s", number.error().Describe().c_str());
       amount = 0;

@@ -19,6 +19,7 @@
 
 #include "app/orders/transmission/BasketModel.h"
 #include "app/tools/baskets/BasketServices.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -49,6 +50,11 @@ char ParseBasketSideWord(std::string_view word);
 std::string FormatBasketSideWord(char code);
 // The text of one character; empty for character 0.
 std::string MakeOneCharText(char c);
+
+// A decimal of a basket or template file as "%.6g" and "%.8g" write it: the
+// range-checked price reader for the digits and a whole exponent after 'e'
+// or 'E'; blanks around it are allowed.
+dov::NumberOr<double> ReadBasketNumber(std::string_view text, std::string_view field);
 
 // A change applied to the adjusted values of a basket: 'A' adds and 'S'
 // subtracts the amount in its currency, 'M' multiplies and 'D' divides by it.

@@ -49,26 +49,6 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// A decimal as "%.8g" writes it: the range-checked price reader for the
-// digits, and a whole exponent of at most three digits after 'e' or 'E'.
-dov::NumberOr<double> ReadDecimal(std::string_view text, std::string_view field) {
-  const std::string trimmed = Trimmed(text);
-  const size_t e = trimmed.find_first_of("eE");
-  if (e == std::string::npos)
-    return dov::ReadPrice(trimmed, field);
-  const dov::NumberOr<double> mantissa = dov::ReadPrice(std::string_view(trimmed).substr(0, e), field);
-  if (!mantissa)
-    return mantissa;
-  const dov::NumberOr<int32_t> exponent =
-      dov::ReadInt32InRange(std::string_view(trimmed).substr(e + 1), field, -400, 400);
-  if (!exponent)
-    return exponent.error();
-  const double value = *mantissa * std::pow(10.0, *exponent);
-  if (!std::isfinite(value))
-    return dov::NumberError{std::string(field), trimmed.substr(0, 40), dov::NumberFault::kNotFinite};
-  return dov::NumberOr<double>(value, trimmed.size());
-}
-
 std::string NameOfPath(const std::string &path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -163,7 +143,7 @@ BasketTemplateItem &BasketTemplateItem::operator=(std::string_view line) {
   const std::string_view text = line.substr(0, kItemLineLength);
   const size_t quantityEnd = text.find_first_of("\t ;,");
   const std::string_view quantityText = text.substr(0, quantityEnd);
-  const dov::NumberOr<double> number = ReadDecimal(quantityText, "template line quantity");
+  const dov::NumberOr<double> number = ReadBasketNumber(quantityText, "template line quantity");
   const double read = number ? *number : 0;
   if (read != 0 && quantityEnd != std::string_view::npos) {
     std::string_view rest = text.substr(quantityEnd + 1);
@@ -269,7 +249,7 @@ int BasketTemplate::Load(const std::string &path, BasketServices &services) {
       continue;
     const std::string value = line.substr(equals + 1);
     const auto decimal = [&](double &into, const char *field) {
-      const dov::NumberOr<double> read = ReadDecimal(value, field);
+      const dov::NumberOr<double> read = ReadBasketNumber(value, field);
       if (!read)
         return false;
       into = *read;
@@ -290,15 +270,15 @@ int BasketTemplate::Load(const std::string &path, BasketServices &services) {
       break;
     case 4:
       if (!decimal(m_divisor, "DIVISOR"))
-        return refuse(number, ReadDecimal(value, "DIVISOR").error().Describe());
+        return refuse(number, ReadBasketNumber(value, "DIVISOR").error().Describe());
       break;
     case 5:
       if (!decimal(m_delta, "DELTA"))
-        return refuse(number, ReadDecimal(value, "DELTA").error().Describe());
+        return refuse(number, ReadBasketNumber(value, "DELTA").error().Describe());
       break;
     case 6:
       if (!decimal(m_baseShares, "BASESHARES"))
-        return refuse(number, ReadDecimal(value, "BASESHARES").error().Describe());
+        return refuse(number, ReadBasketNumber(value, "BASESHARES").error().Describe());
       break;
     case 7: {
       const std::string word = Trimmed(value);

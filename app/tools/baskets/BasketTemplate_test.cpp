@@ -1,5 +1,7 @@
 #include "app/tools/baskets/BasketTemplate.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 

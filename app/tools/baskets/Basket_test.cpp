@@ -42,6 +42,7 @@ TEST(FillAdjustmentParse, FieldsDefaultsAndRefusals) {
       {"-1.5;S;commission;EURO ", {-1.5, 'S', "commiss", "EUR"}},
       {"2;M", {2, 'M', "", "GBP"}},
       {"2;D;;JPY ", {2, 'D', "", "JPY"}},
+      {"1.5e+06;A;big;EUR", {1.5e6, 'A', "big", "EUR"}},
       // Kept at the defaults: no amount, an unknown operation, not a number.
       {"0;A;x;EUR", {0, 'N', "", "GBP"}},
       {"2;X;x;EUR", {0, 'N', "", "GBP"}},
@@ -56,6 +57,9 @@ TEST(FillAdjustmentParse, FieldsDefaultsAndRefusals) {
   const FillAdjustment written{2.5, 'A', "fee", "EUR"};
   EXPECT_EQ(written.Format(), "2.5;A;fee;EUR");
   EXPECT_EQ(FillAdjustment::Parse(written.Format(), "USD"), written);
+  const FillAdjustment large{2.5e7, 'S', "", "JPY"};
+  EXPECT_EQ(large.Format(), "2.5e+07;S;;JPY");
+  EXPECT_EQ(FillAdjustment::Parse(large.Format(), "USD"), large);
 }
 
 class BasketTest : public ::testing::Test {
