@@ -232,16 +232,30 @@ int BasketTemplate::Load(const std::string &path, BasketServices &services) {
       }
     }
     if (key < 0) {
+      const auto skip = [&] {
+        BugOutLog(1, kBasketTemplateSource, __LINE__, "BSK Parse Failed: <%s> (line %d of '%s')", line.c_str(),
+                  static_cast<int>(number), path.c_str());
+      };
       if (line.size() + (fileLine.ended ? 1 : 0) < 3) {
-        BugOutLog(1, kBasketTemplateSource, __LINE__, "BSK Parse Failed: <%s>", line.c_str());
+        skip();
         continue;
       }
+      const std::string upper = Upper(line);
+      // A line without a number in front is not an item and is skipped; a
+      // number that is bad (past its range, two points, trailing letters)
+      // would change a quantity, so the file is refused.
+      const std::string_view quantityToken = std::string_view(upper).substr(0, kItemLineLength);
+      const dov::NumberOr<double> quantity =
+          ReadBasketNumber(quantityToken.substr(0, quantityToken.find_first_of("\t ;,")), "template line quantity");
+      if (!quantity && quantity.error().fault != dov::NumberFault::kNotANumber &&
+          quantity.error().fault != dov::NumberFault::kEmpty)
+        return refuse(number, quantity.error().Describe());
       BasketTemplateItem item;
-      item = Upper(line);
+      item = upper;
       if (item.quantity != 0 && !item.symbol.empty())
         m_items.push_back(std::move(item));
       else
-        BugOutLog(1, kBasketTemplateSource, __LINE__, "BSK Parse Failed: <%s>", line.c_str());
+        skip();
       continue;
     }
     const size_t equals = line.find('=', keyAt);

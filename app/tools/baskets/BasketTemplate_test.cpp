@@ -96,8 +96,8 @@ TEST_F(BasketTemplateFileTest, ReadsKeysDefaultsAndSkipsBadLines) {
   EXPECT_EQ(t.m_items, (std::vector<BasketTemplateItem>{{100, "IBM"}, {200, "MSFT"}, {100, "IBM"}, {50, "SAP"}}));
   EXPECT_NE(t.m_fileTime, 0);
   EXPECT_TRUE(trace.Has("Invalid adjustment: Amount=0.000000, Operation=N"));
-  EXPECT_TRUE(trace.Has("BSK Parse Failed: <>"));
-  EXPECT_TRUE(trace.Has("BSK Parse Failed: <0;MSFT>"));
+  EXPECT_TRUE(trace.Has("BSK Parse Failed: <> (line 7 of"));
+  EXPECT_TRUE(trace.Has("BSK Parse Failed: <0;MSFT> (line 9 of"));
   EXPECT_EQ(t.FindItem("MSFT")->quantity, 200);
   EXPECT_EQ(t.FindItem("msft"), nullptr);
 }
@@ -132,7 +132,8 @@ TEST_F(BasketTemplateFileTest, WeightingWordsAndNumbers) {
 
 TEST_F(BasketTemplateFileTest, RefusesBadNumbersNamesAndMissingFiles) {
   dov::ScopedTraceLines trace;
-  const char *bad[] = {"DIVISOR=abc", "DELTA=1e999", "BASESHARES=", "DIVISOR=1.2.3"};
+  const char *bad[] = {"DIVISOR=abc", "DELTA=1e999", "BASESHARES=", "DIVISOR=1.2.3",
+                       "1e999 MSFT",  "100X MSFT",   "1.2.3;MSFT;"};
   for (const char *line : bad) {
     BasketTemplate t;
     const std::string path = Write("BAD.BSK", std::string("Description=Bad\r\n100 IBM\r\n") + line + "\r\n");
