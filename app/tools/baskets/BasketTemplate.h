@@ -7,8 +7,10 @@
 //
 // The files are written with CR LF line ends and read with either. A line
 // is at most 255 characters; a longer one is one error and none of it is
-// read. A number that is no number of its field refuses the whole file
-// (logged with the file and line): a template is never half loaded.
+// read. A line that is no item or key (an empty line, text without a
+// quantity, an unknown weighting, an invalid adjustment) is logged with the
+// file and line and skipped; a number that is malformed or past its range
+// refuses the whole file, so no quantity or divisor is ever half read.
 // Template names are file names whose stem holds only letters, digits, '_'
 // and '-', with the extension ".BSK" in any case.
 //
