@@ -2,8 +2,8 @@
 // The basket model as the basket senders see it: a basket's lines with their
 // target, sent and cancelled quantities and working prices, the basket's own
 // marks and files, the document's current basket, and the basket windows'
-// dialogs. The basket windows implement these when they come; tests hand
-// fakes. User-interface thread only.
+// dialogs. The basket model above this layer (Basket and BasketItem)
+// implements the two views; tests hand fakes. User-interface thread only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,9 +16,9 @@ namespace qel {
 inline constexpr double kBasketPriceMarket = -1;
 inline constexpr double kBasketPriceSkip = -2;
 
-class BasketItem {
+class BasketItemSendView {
 public:
-  virtual ~BasketItem() = default;
+  virtual ~BasketItemSendView() = default;
   virtual std::string GetSymbol() const = 0;
   virtual double GetTargetQuantity() const = 0;
   virtual int64_t GetSentQuantity() const = 0;
@@ -32,9 +32,9 @@ public:
   virtual void SetWorkingPrice(double price) = 0;
 };
 
-class Basket {
+class BasketSendView {
 public:
-  virtual ~Basket() = default;
+  virtual ~BasketSendView() = default;
   virtual std::string GetName() const = 0;
   // Two letters; the account suffix of the basket's orders.
   virtual std::string GetBasketId() const = 0;
@@ -45,16 +45,18 @@ public:
   virtual bool IsBackedOut() const = 0;
   virtual size_t GetItemCount() const = 0;
   // Null past the end: the basket may change while a dialog runs.
-  virtual BasketItem *GetItem(size_t index) = 0;
-  // Percent of the full quantities already sent, and the last send's share.
-  virtual double GetPercentSent() const = 0;
-  virtual void SetPercentSent(double percent) = 0;
+  virtual BasketItemSendView *GetItem(size_t index) = 0;
+  // Percent of the full quantities the sends have sent so far (kept by the
+  // senders, not worked out from the lines), and the last send's share.
+  virtual double GetCumulativePercentSent() const = 0;
+  virtual void SetCumulativePercentSent(double percent) = 0;
   virtual void SetLastPercentSent(double percent) = 0;
   // Clears the mark of a basket made from a template and not yet sent.
   virtual void ClearNotYetSent() = 0;
   virtual void Recalculate() = 0;
   virtual void Release() = 0;
-  virtual void SaveBenchFile() = 0;
+  // 0, or the system error number of a file that could not be written.
+  virtual int SaveBenchFile() = 0;
 };
 
 // The document's current basket and template, and the basket definition
@@ -66,14 +68,14 @@ public:
   virtual void ClearCurrent() = 0;
   // Makes a known template the current one; false for an unknown name.
   virtual bool SelectTemplate(const std::string &name) = 0;
-  virtual void SendBasketTypeXMessage(Basket &basket) = 0;
+  virtual void SendBasketTypeXMessage(BasketSendView &basket) = 0;
 };
 
 // --- the basket windows' dialogs (result 1 is OK)
 
 // The basket order ticket, after it validated and confirmed its values.
 struct BasketOrderTicket : DialogResult {
-  Basket *basket = nullptr; // not owned
+  BasketSendView *basket = nullptr; // not owned
   std::string account;
   std::string side; // "BUY", "BUY MINUS", "SL", "SL PLUS", "SSHRT", "SSHRT EXEMPT"
   std::string priceBasis;
@@ -108,7 +110,7 @@ struct BasketOrderTicket : DialogResult {
 
 // The change and back-out dialogs: a basket and how to price its orders.
 struct BasketRepriceChoice : DialogResult {
-  Basket *basket = nullptr; // not owned
+  BasketSendView *basket = nullptr; // not owned
   std::string priceBasis;
   bool up = false;
   bool down = false;

@@ -241,7 +241,7 @@ bool BasketSends::IsEstablishing(const BasketCreditVerdict &verdict, const std::
   return positions && positions->IsEstablishingTrade(verdict.decidingName, side, quantity, symbol);
 }
 
-double BasketSends::PromptLinePrice(const std::string &label, const std::string &symbol, BasketItem &line,
+double BasketSends::PromptLinePrice(const std::string &label, const std::string &symbol, BasketItemSendView &line,
                                     char letter) {
   OrderEntryDialogs *dialogs = m_host.GetOrderEntryDialogs();
   for (int tries = 0; dialogs && tries < kMaxReprompts; ++tries) {
@@ -280,7 +280,7 @@ void BasketSends::DoBasketOrder() {
   const BasketOrderTicket t = dialogs->RunBasketOrder();
   if (!t.Ok() || !t.basket)
     return;
-  Basket &basket = *t.basket;
+  BasketSendView &basket = *t.basket;
   if (AnyControlCharacter({&t.account, &t.side, &t.priceBasis, &t.destination, &t.basketId, &t.branch, &t.description,
                            &t.timeInForce, &t.sellerDays, &t.maxShow, &t.boothId, &t.boothExchange, &t.boothMessage})) {
     BugOutLog(1, kBasketSendsSource, __LINE__,
@@ -296,7 +296,7 @@ void BasketSends::DoBasketOrder() {
   bool marketToStreet = false;
   const size_t count = basket.GetItemCount();
   for (size_t i = 0; i < count; ++i) {
-    BasketItem *line = basket.GetItem(i);
+    BasketItemSendView *line = basket.GetItem(i);
     if (!line)
       continue;
     const int32_t quantity = BasketQuantityToSend(line->GetTargetQuantity(), line->GetSentQuantity(),
@@ -328,7 +328,7 @@ void BasketSends::DoBasketOrder() {
     int missing = 0;
     std::string names;
     for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-      BasketItem *line = basket.GetItem(i);
+      BasketItemSendView *line = basket.GetItem(i);
       if (!line)
         continue;
       double quote = 0;
@@ -351,7 +351,7 @@ void BasketSends::DoBasketOrder() {
         return;
       }
       for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-        BasketItem *line = basket.GetItem(i);
+        BasketItemSendView *line = basket.GetItem(i);
         if (!line || line->GetWorkingPrice() != 0)
           continue;
         if (choice == 2)
@@ -369,7 +369,7 @@ void BasketSends::DoBasketOrder() {
       !m_transmission.Settings().defaultCustomer.empty() && t.account == m_transmission.Settings().defaultCustomer;
   const std::string tifName = GetTifEntryName(t.timeInForce.c_str());
   for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-    BasketItem *line = basket.GetItem(i);
+    BasketItemSendView *line = basket.GetItem(i);
     if (!line)
       continue;
     const int32_t quantity = BasketQuantityToSend(line->GetTargetQuantity(), line->GetSentQuantity(),
@@ -461,13 +461,13 @@ void BasketSends::DoBasketOrder() {
     args.timeInForce = tifName;
     if (m_commands.SendOrderMessage(args) != 0) {
       // The line may have gone while the send step asked.
-      if (BasketItem *sentLine = basket.GetItem(i); sentLine == line)
+      if (BasketItemSendView *sentLine = basket.GetItem(i); sentLine == line)
         line->AddSentQuantity(quantity);
     }
   }
 
   for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-    BasketItem *line = basket.GetItem(i);
+    BasketItemSendView *line = basket.GetItem(i);
     if (!line || line->GetBenchmarkPrice() != 0)
       continue;
     if (SecurityFactsSource *facts = m_host.GetSecurityFacts()) {
@@ -475,10 +475,10 @@ void BasketSends::DoBasketOrder() {
         line->SetBenchmarkPrice(security->last);
     }
   }
-  const double before = basket.GetPercentSent();
+  const double before = basket.GetCumulativePercentSent();
   const double thisSend = (1 - before / 100) * t.percentOfRemainder;
   basket.SetLastPercentSent(thisSend);
-  basket.SetPercentSent(before + thisSend);
+  basket.SetCumulativePercentSent(before + thisSend);
   BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::DoBasketOrders() saving Benchmark for Basket %s",
             basket.GetName().c_str());
   basket.SaveBenchFile();
@@ -570,7 +570,7 @@ void BasketSends::OnChangeBasket() {
   if (!asked)
     return;
   const BasketRepriceChoice &choice = *asked;
-  Basket &basket = *choice.basket;
+  BasketSendView &basket = *choice.basket;
   BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::OnChangeBasket() Change to Basket '%s'",
             basket.GetName().c_str());
   const char letter = BasketPriceLetter(choice.priceBasis, BasketBasisKind::kReprice);
@@ -746,7 +746,7 @@ void BasketSends::OnBasketsBackout() {
   if (!asked)
     return;
   const BasketRepriceChoice &choice = *asked;
-  Basket &basket = *choice.basket;
+  BasketSendView &basket = *choice.basket;
   const char *already = "This Basket has already been Backed Out!";
   if (basket.IsBackedOut()) {
     ErrorBox(already);

@@ -92,7 +92,7 @@ private:
   bool IsEstablishing(const BasketCreditVerdict &verdict, const std::string &side, int64_t quantity,
                       const std::string &symbol);
   // Asks "Enter the current ..." until it is answered; the working price.
-  double PromptLinePrice(const std::string &label, const std::string &symbol, BasketItem &line, char letter);
+  double PromptLinePrice(const std::string &label, const std::string &symbol, BasketItemSendView &line, char letter);
   std::optional<std::string> ChangePriceText(DotOrder &order, const BasketRepriceChoice &choice, char letter,
                                              int missingChoice);
   std::optional<std::string> BackoutPriceText(DotOrder &order, const BasketRepriceChoice &choice, char letter,

@@ -11,7 +11,7 @@
 
 namespace qel {
 
-class FakeBasketItem : public BasketItem {
+class FakeBasketItem : public BasketItemSendView {
 public:
   FakeBasketItem(std::string symbolText, double targetQuantity)
       : symbol(std::move(symbolText)), target(targetQuantity) {}
@@ -33,7 +33,7 @@ public:
   double working = 0;
 };
 
-class FakeBasketOfLines : public Basket {
+class FakeBasketOfLines : public BasketSendView {
 public:
   FakeBasketItem &Add(const std::string &symbol, double target) {
     lines.push_back(std::make_unique<FakeBasketItem>(symbol, target));
@@ -46,14 +46,17 @@ public:
   std::string GetCustomer() const override { return customer; }
   bool IsBackedOut() const override { return backedOut; }
   size_t GetItemCount() const override { return lines.size(); }
-  BasketItem *GetItem(size_t index) override { return index < lines.size() ? lines[index].get() : nullptr; }
-  double GetPercentSent() const override { return percentSent; }
-  void SetPercentSent(double percent) override { percentSent = percent; }
+  BasketItemSendView *GetItem(size_t index) override { return index < lines.size() ? lines[index].get() : nullptr; }
+  double GetCumulativePercentSent() const override { return percentSent; }
+  void SetCumulativePercentSent(double percent) override { percentSent = percent; }
   void SetLastPercentSent(double percent) override { lastPercentSent = percent; }
   void ClearNotYetSent() override { notYetSent = false; }
   void Recalculate() override { ++recalculated; }
   void Release() override { ++released; }
-  void SaveBenchFile() override { ++benchSaved; }
+  int SaveBenchFile() override {
+    ++benchSaved;
+    return 0;
+  }
 
   std::string name = "TECH";
   std::string basketId = "AB";
@@ -77,7 +80,7 @@ public:
     selected.push_back(name);
     return true;
   }
-  void SendBasketTypeXMessage(Basket &basket) override { definitions.push_back(basket.GetName()); }
+  void SendBasketTypeXMessage(BasketSendView &basket) override { definitions.push_back(basket.GetName()); }
 
   int cleared = 0;
   std::vector<std::string> selected;
