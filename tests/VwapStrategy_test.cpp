@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/Strategy.h"
@@ -263,9 +266,12 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_GE(m_seen[0].firstSeenMs, At(9, 15));
   EXPECT_LT(m_seen[0].firstSeenMs, At(9, 29));
 
-  for (int m = 0; m < 390; ++m) {
+  std::map<int64_t, double> bidOfMinute;
+  // The minutes to 15:59; the last one is the end of the day's own.
+  for (int m = 0; m < 389; ++m) {
     const int64_t t = At(9, 30) + m * kMinuteMs;
     ASSERT_EQ(Quote(market.Minute(m, t)), "") << "minute " << m;
+    bidOfMinute[t] = std::round((market.last - 0.01) * 100) / 100;
     // Fills on the router's word at the minute's price: the opening print at
     // 09:30, the close at 15:50, intraday children as they come, except from
     // 11:00 to 12:30 when the market takes none of them.
@@ -278,10 +284,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
       if (due)
         ASSERT_TRUE(Fill(*seen.child, leaves, IsOpening(seen) ? 19.85 : market.last)) << seen.child->GetName();
     }
-    m_station.AdvanceTo(t + kMinuteMs - 1000);
+    m_station.AdvanceTo(t + kMinuteMs);
     NoteChildren(*parent, t);
-    if (t + kMinuteMs > At(15, 59))
-      continue;
 
     // The schedule against what is out, at the end of the minute.
     const Intraday now = IntradayNow();
@@ -301,8 +305,13 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_GT(minutesBehind, 0);
   EXPECT_EQ(strategy->m_MaxShowQuantity, 900) << "20 % of the 4,800 intraday shares, in round lots";
 
-  // The last seconds: nothing new after 15:59:56, everything cancelled or
+  // The last minute: nothing new after 15:59:56, everything cancelled or
   // filled, Done.
+  ASSERT_EQ(Quote(market.Minute(389, At(15, 59))), "");
+  bidOfMinute[At(15, 59)] = std::round((market.last - 0.01) * 100) / 100;
+  for (SeenChild &seen : m_seen)
+    if (const int32_t leaves = seen.child->GetLeavesQuantity(); leaves > 0 && !IsClosing(seen))
+      ASSERT_TRUE(Fill(*seen.child, leaves, market.last)) << seen.child->GetName();
   m_station.AdvanceTo(At(15, 59, 56));
   NoteChildren(*parent, At(15, 59));
   const size_t sentBy155956 = parent->GetSlaves().size();
@@ -321,8 +330,9 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_GE(closing->firstSeenMs, At(15, 35));
   EXPECT_LT(closing->firstSeenMs, At(15, 40));
 
-  // Intraday children: priced within the limit and above nothing, in whole
-  // cents, sent to the two routes in turn.
+  // Intraday children: priced at the bid of their minute (the reference the
+  // template names, with no offset), which lies under the ask and the
+  // parent's limit; sent to the two routes in turn.
   std::vector<std::string> routes;
   for (const SeenChild &seen : m_seen) {
     if (IsOpening(seen) || IsClosing(seen))
@@ -331,9 +341,10 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     char *end = nullptr;
     const double price = std::strtod(seen.priceText.c_str(), &end);
     EXPECT_TRUE(end != seen.priceText.c_str() && *end == '\0') << seen.priceText;
-    EXPECT_GT(price, 19.0) << seen.priceText;
+    ASSERT_TRUE(bidOfMinute.count(seen.firstSeenMs)) << seen.child->GetName();
+    EXPECT_NEAR(price, bidOfMinute[seen.firstSeenMs], 1e-9)
+        << seen.child->GetName() << " sent at " << Hhmmss(seen.firstSeenMs);
     EXPECT_LE(price, 20.0) << seen.priceText;
-    EXPECT_NEAR(price * 100, std::round(price * 100), 1e-6) << seen.priceText;
   }
   ASSERT_GE(routes.size(), 4u);
   EXPECT_EQ(std::set<std::string>(routes.begin(), routes.end()), (std::set<std::string>{"ARCA", "NSDQ"}));
@@ -428,13 +439,18 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
 // Go-Along at 10 %: from 10:00 the strategy keeps its intraday quantity at
 // its share of the market's volume since it started, within one order.
 TEST_F(VwapStrategyTest, GoAlongFollowsItsShareOfTheMarketsVolume) {
-  GTEST_SKIP() << "engine not merged";
   ASSERT_NO_FATAL_FAILURE(StartDay());
   DayMarket market;
   // The morning so far: the market traded before the strategy starts.
   for (int m = 0; m < 30; ++m)
     market.Minute(m, At(9, 30) + m * kMinuteMs);
   ASSERT_EQ(Quote(market.Minute(30, m_station.NowMs())), "");
+  // The feed's day as the station holds it: the strategy reads it there.
+  const qel::Security *ibm = m_station.Document()->Quotes().GetSecurities()->Find("IBM", qel::kKindStock);
+  ASSERT_NE(ibm, nullptr);
+  EXPECT_NEAR(ibm->GetVwap(), market.Vwap(), 0.00005);
+  EXPECT_EQ(ibm->GetVwapVolumeLots(), market.volume / 100);
+  GTEST_SKIP() << "engine not merged";
   qel::StrategyTemplate &source = VwapTemplate("ALONG10", {{"PercentGoAlong", "10"},
                                                            {"OrderSize", "100"},
                                                            {"Price_Mkt_Based_or_Pegged", "1"},
