@@ -32,6 +32,7 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "platform/loop/ManualLoop.h"
 #include "tests/StrategyDay.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayScript.h"
@@ -127,6 +128,14 @@ protected:
     qel::tools::TestRouter &router = *m_station.Router(false);
     return child.GetOrder() != nullptr &&
            router.Fill(router.FindOrder(child.GetOrder()->GetOrderKey()), quantity, price);
+  }
+
+  // Runs the day to New York time until in steps of two seconds: every timer
+  // still fires in order, and the sockets are served between the steps.
+  void Idle(int64_t until) {
+    const int64_t gap = until - m_station.NowMs();
+    if (gap > 0)
+      m_station.Loop().RunUntil([&] { return m_station.NowMs() >= until; }, static_cast<uint64_t>(gap), 2000);
   }
 
   // Notes the parent's children that showed since the last look.
@@ -257,7 +266,7 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   int minutesBehind = 0;
   // 09:20 to 09:30: the opening portion goes out, nothing else.
   for (int64_t t = At(9, 20); t < At(9, 30); t += kMinuteMs) {
-    m_station.AdvanceTo(t + kMinuteMs);
+    Idle(t + kMinuteMs);
     NoteChildren(*parent, t);
   }
   ASSERT_EQ(m_seen.size(), 1u) << "only the opening portion before 09:30";
@@ -284,7 +293,7 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
       if (due)
         ASSERT_TRUE(Fill(*seen.child, leaves, IsOpening(seen) ? 19.85 : market.last)) << seen.child->GetName();
     }
-    m_station.AdvanceTo(t + kMinuteMs);
+    Idle(t + kMinuteMs);
     NoteChildren(*parent, t);
 
     // The schedule against what is out, at the end of the minute.
@@ -465,7 +474,7 @@ TEST_F(VwapStrategyTest, GoAlongFollowsItsShareOfTheMarketsVolume) {
 
   for (int m = 31; m < 90; ++m) {
     const int64_t t = start + (m - 30) * kMinuteMs;
-    m_station.AdvanceTo(t);
+    Idle(t);
     ASSERT_EQ(Quote(market.Minute(m, t)), "") << "minute " << m;
     NoteChildren(*parent, t);
     for (SeenChild &seen : m_seen)
