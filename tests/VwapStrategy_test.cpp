@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -366,7 +367,7 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
                            " BS=" + parent->GetSide() + " Sym=IBM Br=ABC Tr=TRADER1 SID=" + sid + " >\n";
   const std::vector<qel::tools::StationMessage> records = Records();
   ASSERT_FALSE(records.empty());
-  std::vector<std::string> settings, states, summaries;
+  std::vector<std::string> settings, states, summaries, adjusts;
   for (const qel::tools::StationMessage &record : records) {
     ASSERT_EQ(record.body.substr(0, root.size()), root) << record.body;
     const std::string element = record.body.substr(root.size());
@@ -376,6 +377,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
       states.push_back(element);
     else if (element.rfind("\t<Summary", 0) == 0)
       summaries.push_back(element);
+    else if (element.rfind("\t<Adjust", 0) == 0)
+      adjusts.push_back(element);
     else
       ADD_FAILURE() << "unexpected record: " << record.body;
   }
@@ -401,6 +404,15 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     ranToDone = ranToDone || (std::string(now) == "Done" && std::string(old) == "Run");
   }
   EXPECT_TRUE(ranToDone);
+  // The closing child's accounting is recorded as an adjustment of the
+  // closing quantity; no setting was adjusted by hand.
+  const std::regex adjustForm("\t<Adjust( MocQ=[0-9]+)+ />\n</Strategy_VWAP>\n x");
+  const std::regex closingQuantity("MocQ=([0-9]+)");
+  for (const std::string &adjust : adjusts) {
+    EXPECT_TRUE(std::regex_match(adjust, adjustForm)) << adjust;
+    for (std::sregex_iterator it(adjust.begin(), adjust.end(), closingQuantity), end; it != end; ++it)
+      EXPECT_LE(std::stoi((*it)[1]), 600) << adjust;
+  }
   // The summary: once, when the Running strategy became Done.
   ASSERT_EQ(summaries.size(), 1u);
   {
