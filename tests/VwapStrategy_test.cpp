@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -136,7 +137,13 @@ protected:
   void Idle(int64_t until) {
     const int64_t gap = until - m_station.NowMs();
     if (gap > 0)
-      m_station.Loop().RunUntil([&] { return m_station.NowMs() >= until; }, static_cast<uint64_t>(gap), 2000);
+      m_station.Loop().RunUntil(
+          [&] {
+            if (m_onStep)
+              m_onStep();
+            return m_station.NowMs() >= until;
+          },
+          static_cast<uint64_t>(gap), 2000);
   }
 
   // Notes the parent's children that showed since the last look.
@@ -180,6 +187,8 @@ protected:
   }
 
   qel::Strategy_VWAP *m_strategy = nullptr;
+  // Looks at the station between the steps of Idle.
+  std::function<void()> m_onStep;
   std::vector<SeenChild> m_seen;
   std::set<const qel::SlaveOrder *> m_seenNames;
 };
@@ -256,12 +265,17 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_EQ(strategy->GetState(), qel::Strategy::kStartPending);
   strategy->ShowCommentary();
 
+  // The reasons the strategy gives for holding back, in its status line.
   const auto reasonShown = [&] {
     const std::string &status = strategy->GetCommentaryStatus();
-    for (const char *reason : {"Max Show Quantity", "Delay", "prevents market participation", "will start"})
+    for (const char *reason : {"Max Show Quantity", "Delay", "prevents market participation"})
       if (status.find(reason) != std::string::npos)
         return true;
     return false;
+  };
+  bool maxShowTold = false;
+  m_onStep = [&] {
+    maxShowTold = maxShowTold || strategy->GetCommentaryStatus().find("Max Show Quantity") != std::string::npos;
   };
   const int32_t lot = 100;
   int minutesBehind = 0;
@@ -284,8 +298,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     bidOfMinute[t] = std::round((market.last - 0.01) * 100) / 100;
     // Fills on the router's word at the minute's price: the opening print at
     // 09:30, the close at 15:50, intraday children as they come, except from
-    // 11:00 to 12:30 when the market takes none of them.
-    const bool stalled = t >= At(11, 0) && t < At(12, 30);
+    // 10:30 to 13:30 when the market takes none of them.
+    const bool stalled = t >= At(10, 30) && t < At(13, 30);
     for (SeenChild &seen : m_seen) {
       const int32_t leaves = seen.child->GetLeavesQuantity();
       if (leaves <= 0)
@@ -304,15 +318,20 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     const int32_t orderSize = std::max(strategy->m_MyOrderSize, strategy->m_InitialOrderSize);
     EXPECT_LE(sent, target + orderSize) << "minute " << m << " (" << Hhmmss(t) << ")";
     if (sent < target - lot) {
+      // Behind: only while the cap holds the next order back (which the
+      // pass tells in its status line) or with another reason shown.
       ++minutesBehind;
-      EXPECT_TRUE(reasonShown()) << "behind at " << Hhmmss(t) << " by " << target - sent
-                                 << " with no reason: " << strategy->GetCommentaryStatus();
+      const bool capHolds = strategy->m_MaxShowQuantity > 0 && now.open + orderSize > strategy->m_MaxShowQuantity;
+      EXPECT_TRUE(capHolds || reasonShown()) << "behind at " << Hhmmss(t) << " by " << target - sent
+                                             << " with no reason: " << strategy->GetCommentaryStatus();
     }
     if (strategy->m_MaxShowQuantity > 0)
       EXPECT_LE(now.open, strategy->m_MaxShowQuantity) << "minute " << m;
   }
   // The stall made the cap bind: the strategy fell behind and said why.
   EXPECT_GT(minutesBehind, 0);
+  EXPECT_TRUE(maxShowTold);
+  m_onStep = nullptr;
   EXPECT_EQ(strategy->m_MaxShowQuantity, 900) << "20 % of the 4,800 intraday shares, in round lots";
 
   // The last minute: nothing new after 15:59:56, everything cancelled or
