@@ -553,10 +553,11 @@ TEST_F(VwapStrategyTest, ReplayOfOwnRecordsAfterARestartRestoresPausedAndDone) {
 
   // The small parent is filled as its children come: its strategy is Done;
   // the other keeps running.
+  std::set<const qel::SlaveOrder *> filled;
   ASSERT_TRUE(m_station.RunUntil(
       [&] {
         for (const std::unique_ptr<qel::SlaveOrder> &child : finished->GetSlaves())
-          if (child->GetOrder() != nullptr && child->GetLeavesQuantity() > 0)
+          if (child->GetOrder() != nullptr && child->GetLeavesQuantity() > 0 && filled.insert(child.get()).second)
             Fill(*child, child->GetLeavesQuantity(), market.last);
         return quick->GetState() == qel::Strategy::kDoneState;
       },
