@@ -554,14 +554,14 @@ TEST_F(VwapStrategyTest, ReplayOfOwnRecordsAfterARestartRestoresPausedAndDone) {
   // The small parent is filled as its children come: its strategy is Done;
   // the other keeps running.
   std::set<const qel::SlaveOrder *> filled;
-  ASSERT_TRUE(m_station.RunUntil(
+  ASSERT_TRUE(m_station.Loop().RunUntil(
       [&] {
         for (const std::unique_ptr<qel::SlaveOrder> &child : finished->GetSlaves())
           if (child->GetOrder() != nullptr && child->GetLeavesQuantity() > 0 && filled.insert(child.get()).second)
             Fill(*child, child->GetLeavesQuantity(), market.last);
         return quick->GetState() == qel::Strategy::kDoneState;
       },
-      30 * kMinuteMs));
+      30 * kMinuteMs, 1000));
   m_station.AdvanceTo(m_station.NowMs() + kMinuteMs);
 
   // What the station said of its strategies goes back to it on the router's
