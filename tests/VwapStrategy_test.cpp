@@ -463,7 +463,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // The summary file, once the benchmark's prints are in.
   const std::string summaryFile =
       Manager()->GetLogFolder() + parent->GetName() + "__StrategySummary_for_" + parent->GetName() + ".txt";
-  ASSERT_TRUE(m_station.RunUntil([&] { return std::filesystem::exists(summaryFile); }, 180'000)) << summaryFile;
+  ASSERT_TRUE(m_station.Loop().RunUntil([&] { return std::filesystem::exists(summaryFile); }, 180'000, 1000))
+      << summaryFile;
   std::ifstream file(summaryFile, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("Symbol\tSide\tShares\tLimit Price\tOrder Time\tExecuted Shares\tAverage Price\t"
