@@ -489,7 +489,27 @@ private:
   // Each area's own private helpers and state go in its block below.
 
   // -- engine pass (Strategy_VWAP_Engine.cpp)
+protected:
+  // What the pass weighs: the shares left to send and the shares that should
+  // be out by now. Virtual so that a derived strategy (a test's) can pin them
+  // while the pass's own decisions are checked.
+  virtual int32_t EngineRemainingQuantity() { return GetRemainingQuantity(); }
+  virtual int32_t EngineTargetQuantity(int32_t now) { return VolumeThatShouldBeDeployedByNow(now); }
+  // The lot the pass rounds to: 1 while odd lots are in force, else the round
+  // lot (100 while unknown).
+  int32_t EngineLot() const;
+  bool EngineOddLotRuleInForce() const;
+  // The pause after a send or a cancel, when reloads are delayed; true when
+  // one was set.
+  bool EngineStartReloadDelay(int32_t now, int32_t divisor);
+  // The market volume the pass leaves out, by the eligibility settings.
+  int32_t EngineIgnoredVolume(int32_t now);
+  // The timed conversion of the child just sent; 0: none.
+  int32_t EngineConversionDelay(int32_t now);
+  void EngineSendHaltNotice(const char *text);
+  void EngineAdaptPassInterval(int32_t now, int32_t quantity);
 
+private:
   // -- start data and reports (Strategy_VWAP_Reports.cpp)
 
   // -- deployment targets (Strategy_VWAP_Targets.cpp)
