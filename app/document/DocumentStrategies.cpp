@@ -416,6 +416,13 @@ MasterOrder *DocumentStrategies::FindMasterOrder(const std::string &name, const 
 // order lists).
 MasterOrder *DocumentStrategies::FindDriverOrder(const std::string &) { return nullptr; }
 
+// Nor order lists or baskets: a strategy that follows one finds nothing and
+// sends nothing until they come.
+std::optional<StrategyTrackedTotals> DocumentStrategies::FindTrackedListOrBasket(const std::string &,
+                                                                                 const std::string &) {
+  return std::nullopt;
+}
+
 void DocumentStrategies::OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) {
   if (!m_messages || !parent)
     return;

@@ -152,6 +152,10 @@ public:
   std::string GetProgramFolder() const override;
   int Random15() override;
 
+  // --- deployment targets
+  std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
+                                                               const std::string &symbol) override;
+
   // The manager and the templates while attached (null otherwise).
   StrategyManager *Manager() const { return m_manager; }
   StrategyTemplateManager *Templates() const { return m_templates; }

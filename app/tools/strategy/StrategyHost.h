@@ -65,6 +65,15 @@ public:
   virtual void OnStrategyGone(int32_t strategyId) = 0;
 };
 
+// An order list or basket that a VWAP strategy follows, as it reads it: the
+// money executed and the money of the whole (executed plus what is left at
+// current prices), and whether it holds the strategy's symbol.
+struct StrategyTrackedTotals {
+  double executedMoney = 0;
+  double totalMoney = 0;
+  bool holdsSymbol = false;
+};
+
 struct StrategyScreenRect {
   int left = 0;
   int top = 0;
@@ -166,6 +175,12 @@ public:
   virtual std::string GetProgramFolder() const = 0;
   // A 15-bit random number (0..32767).
   virtual int Random15() = 0;
+
+  // --- deployment targets (Strategy_VWAP_Targets.cpp)
+  // The order list kept under the key, else the basket; nullopt when
+  // neither is there. A key holding a "." is cut at its first ".".
+  virtual std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
+                                                                       const std::string &symbol) = 0;
 };
 
 } // namespace qel

@@ -513,6 +513,9 @@ private:
   // -- start data and reports (Strategy_VWAP_Reports.cpp)
 
   // -- deployment targets (Strategy_VWAP_Targets.cpp)
+  // The tracked object found so far: 0 none, 'L' an order list or basket
+  // (its totals are read afresh on every call), 'M' a driver order.
+  char m_TargetsTrackedKind = 0;
 
   // -- child orders (Strategy_VWAP_Orders.cpp)
 

@@ -148,6 +148,15 @@ public:
     return r;
   }
 
+  // --- deployment targets
+  std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key, const std::string &) override {
+    trackedLookups.push_back(key);
+    auto at = trackedLists.find(key);
+    if (at == trackedLists.end())
+      return std::nullopt;
+    return at->second;
+  }
+
   // --- what the test sets
   std::string branch = "BRA";
   std::string trader = "TRD";
@@ -192,6 +201,9 @@ public:
   int traceUploads = 0;
   bool traceUploadAtExit = false;
   int madeTimeAndSalesProcessors = 0;
+  // Lists and baskets a strategy may follow, by key, and the keys looked up.
+  std::map<std::string, StrategyTrackedTotals> trackedLists;
+  std::vector<std::string> trackedLookups;
 };
 
 } // namespace qel
