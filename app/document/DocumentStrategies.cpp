@@ -466,6 +466,26 @@ std::string DocumentStrategies::GetProgramFolder() const {
 
 int DocumentStrategies::Random15() { return static_cast<int>((m_random() >> 8) & 0x7FFF); }
 
+// -- child orders (Strategy_VWAP_Orders.cpp)
+
+std::optional<int64_t> DocumentStrategies::GetSingleOrderShareLimit() {
+  if (!m_commands)
+    return std::nullopt;
+  return m_commands->Checks().Settings().singleOrderLimit;
+}
+
+std::optional<double> DocumentStrategies::GetDollarLimitInCurrency(const std::string &currency) {
+  if (!m_commands)
+    return std::nullopt;
+  return m_commands->Checks().GetDollarLimitInCurrency(currency);
+}
+
+bool DocumentStrategies::IsPingCapableRoute(const std::string &route) { return qel::IsPingCapableRoute(route); }
+
+bool DocumentStrategies::RouteSupportsMinQuantity(const std::string &destination) {
+  return qel::RouteSupportsMinQuantity(destination);
+}
+
 // --- the appliers' new-order hooks
 
 bool DocumentStrategies::HasStrategy(DotOrder &parent) {

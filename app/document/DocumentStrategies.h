@@ -151,6 +151,11 @@ public:
   StrategyMachineProbe &GetProbe() override { return m_probe; }
   std::string GetProgramFolder() const override;
   int Random15() override;
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+  std::optional<int64_t> GetSingleOrderShareLimit() override;
+  std::optional<double> GetDollarLimitInCurrency(const std::string &currency) override;
+  bool IsPingCapableRoute(const std::string &route) override;
+  bool RouteSupportsMinQuantity(const std::string &destination) override;
 
   // --- deployment targets
   std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,

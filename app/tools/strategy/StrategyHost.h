@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dov {
 class Tarv3Security;
@@ -63,6 +64,11 @@ public:
   virtual void RefreshCommentary(int32_t strategyId) = 0;
   // The strategy is gone: every window of it closes.
   virtual void OnStrategyGone(int32_t strategyId) = 0;
+
+  // -- records and adjustments (Strategy_VWAP_Records.cpp)
+  // olvBusinessLogic::DoAdjustStrategy2: one adjust window for VWAP
+  // strategies of equal settings (ids, in the blotter's order).
+  virtual void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) = 0;
 };
 
 // An order list or basket that a VWAP strategy follows, as it reads it: the
@@ -181,6 +187,17 @@ public:
   // neither is there. A key holding a "." is cut at its first ".".
   virtual std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
                                                                        const std::string &symbol) = 0;
+
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+  // The single-order share limit and the single-order dollar limit in a
+  // currency, as the order checks read them; nullopt without the checks.
+  virtual std::optional<int64_t> GetSingleOrderShareLimit() = 0;
+  virtual std::optional<double> GetDollarLimitInCurrency(const std::string &currency) = 0;
+  // Whether a resolved route takes a display quantity of 0, and whether a
+  // resolved destination takes a minimum quantity (the parent-order manager's
+  // rules).
+  virtual bool IsPingCapableRoute(const std::string &route) = 0;
+  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
 };
 
 } // namespace qel

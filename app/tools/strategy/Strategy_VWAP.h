@@ -518,6 +518,21 @@ private:
   char m_TargetsTrackedKind = 0;
 
   // -- child orders (Strategy_VWAP_Orders.cpp)
+  // Seconds after which each child (by name) may be converted or cancelled by
+  // the unfilled scan; the engine enters it when it sends the child, the scan
+  // when a child has waited Convert2MktOrCxl_To without one.
+  std::map<std::string, int32_t> m_ChildConversionAge;
+  // Whether m_AggressivenessAddOn holds a first value to average with.
+  bool m_AggressivenessAddOnSeeded = false;
+  // The master's buy side ('B'); any other side code sells.
+  bool VwapOrdersIsBuy() const { return m_Side == 'B'; }
+  // The order lot, 100 while none is known.
+  int32_t VwapOrdersLot();
+  // Seconds past midnight New York on the strategy's corrected clock.
+  int32_t VwapOrdersNow();
+  // A refused send: logged and counted; past 30 in a row the strategy pauses
+  // and the trader and the desk are told. Always null.
+  SlaveOrder *VwapOrdersSendFailed(int32_t quantity, const std::string &priceText);
 
   // -- start and market data (Strategy_VWAP_MarketData.cpp)
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,6 +46,16 @@ public:
   std::vector<std::pair<int32_t, std::string>> shown;
   std::vector<int32_t> refreshed;
   std::vector<int32_t> gone;
+
+  // -- records and adjustments
+  void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override {
+    adjustWindows.push_back(strategyIds);
+    if (!adjustWindowFailure.empty())
+      throw std::runtime_error(adjustWindowFailure);
+  }
+  std::vector<std::vector<int32_t>> adjustWindows;
+  // Set: opening an adjust window fails with this text.
+  std::string adjustWindowFailure;
 };
 
 class FakeStrategyHost : public StrategyHost {
@@ -204,6 +215,22 @@ public:
   // Lists and baskets a strategy may follow, by key, and the keys looked up.
   std::map<std::string, StrategyTrackedTotals> trackedLists;
   std::vector<std::string> trackedLookups;
+
+  // -- child orders (Strategy_VWAP_Orders.cpp)
+  std::optional<int64_t> GetSingleOrderShareLimit() override { return singleOrderShareLimit; }
+  std::optional<double> GetDollarLimitInCurrency(const std::string &currency) override {
+    dollarLimitCurrencies.push_back(currency);
+    return singleOrderDollarLimit;
+  }
+  bool IsPingCapableRoute(const std::string &route) override { return pingRoutes.count(route) != 0; }
+  bool RouteSupportsMinQuantity(const std::string &destination) override {
+    return minQuantityRoutes.count(destination) != 0;
+  }
+  std::optional<int64_t> singleOrderShareLimit = 10000;
+  std::optional<double> singleOrderDollarLimit = 500000;
+  std::vector<std::string> dollarLimitCurrencies;
+  std::set<std::string> pingRoutes;
+  std::set<std::string> minQuantityRoutes;
 };
 
 } // namespace qel
