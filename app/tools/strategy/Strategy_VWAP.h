@@ -535,6 +535,12 @@ private:
   SlaveOrder *VwapOrdersSendFailed(int32_t quantity, const std::string &priceText);
 
   // -- start and market data (Strategy_VWAP_MarketData.cpp)
+  // When a refused quote snapshot was last logged (seconds past midnight).
+  int32_t m_MarketRefusalLogTime = 0;
+  // The second of the last report the down-tick tracker wrote; 0: none yet.
+  int32_t m_DownTickLastIndex = 0;
+  // When the ideal price was last worked out; 0: never.
+  int32_t m_IdealPriceLastAttempt = 0;
 
   // -- timers, fills and order events (Strategy_VWAP_Events.cpp)
 
