@@ -543,6 +543,22 @@ private:
   int32_t m_IdealPriceLastAttempt = 0;
 
   // -- timers, fills and order events (Strategy_VWAP_Events.cpp)
+  struct EventsAccounting;
+  // The accounting of one master order's children into the record; the
+  // master's number of children.
+  int32_t CalcMyCumulativeVolumesAndMonies(MasterOrder &master, EventsAccounting &record);
+  // A child changed (null: a change deferred while the day was replayed).
+  void EventsOrderDataChange(SlaveOrder *child);
+  // A fault in the strategy's own work: ERROR and the HALT banner.
+  void EventsHalt(const char *description);
+  // The minute the own-volume queries read: the finish, else the last
+  // minute with own data.
+  int32_t EventsQueryMinute() const;
+  // Children whose clock skew was refused, so each is logged once.
+  std::map<std::string, int32_t> m_EventsSkewRefused;
+  bool m_EventsRunStartLogged = false;
+  bool m_EventsCalcBusy = false;
+  bool m_EventsIdealTried = false;
 
   // -- records and adjustments (Strategy_VWAP_Records.cpp)
 };
