@@ -183,6 +183,11 @@ void RecordingStrategyWindowOpener::ShowCommentary(int32_t strategyId, const std
 }
 void RecordingStrategyWindowOpener::RefreshCommentary(int32_t) {}
 void RecordingStrategyWindowOpener::OnStrategyGone(int32_t) {}
+void RecordingStrategyWindowOpener::DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) {
+  BugOutLog(1, kDocumentStrategiesSource, __LINE__,
+            "olvBusinessLogic::DoAdjustStrategy2 - Could not create dialog (%zu strategies): no adjust window yet",
+            strategyIds.size());
+}
 
 // --- the side
 

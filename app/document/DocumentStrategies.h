@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/tools/strategy/StrategiesModule.h"
@@ -75,6 +76,7 @@ public:
   void ShowCommentary(int32_t strategyId, const std::string &title) override;
   void RefreshCommentary(int32_t strategyId) override;
   void OnStrategyGone(int32_t strategyId) override;
+  void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override;
   int GetShownCount() const { return m_shown; }
 
 private:

@@ -561,6 +561,20 @@ private:
   bool m_EventsIdealTried = false;
 
   // -- records and adjustments (Strategy_VWAP_Records.cpp)
+  // Where the records go: the manager's type-X destination, else "MASTER".
+  std::string RecordsDestination();
+  // Sends a built record unless it is past a receiver's room (then it is
+  // dropped with a commentary line).
+  bool RecordsSend(const std::string &record, const char *operation);
+  void RecordsNoteDropped(const std::string &destination);
+  // An adjustment record past a receiver's room as several records of whole
+  // attributes; false when the text is no adjustment record.
+  bool RecordsSplitAdjust(const std::string &record, std::vector<std::string> &parts);
+  // Appends " attribute=value" when the value reads back as written; else
+  // logs and leaves it out.
+  bool RecordsAppendValue(std::string &out, const char *attribute, const std::string &value);
+  // False (logged) for a number that cannot be written.
+  bool RecordsIsFinite(const char *attribute, double value);
 };
 
 } // namespace qel
