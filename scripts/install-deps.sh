@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-multimedia-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
+  libzip-dev libexpat1-dev libfreexl-dev  # the spreadsheet reader
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libquickfix-dev  # only bench/quickfix_side_bench; the build skips it without
   python3

@@ -466,6 +466,19 @@ int64_t MasterOrder::GetOrderTimeStamp() {
   return 0;
 }
 
+int32_t MasterOrder::GetRecentCancelCount(int32_t hhmmss) const {
+  if (!m_order)
+    return 0;
+  int32_t count = 0;
+  const int32_t entries = m_order->GetFillCount();
+  for (int32_t i = 0; i < entries; ++i) {
+    const OrderFill *entry = m_order->GetFill(i);
+    if (entry && entry->fromAdmin && (entry->flags & kFillOut) != 0 && entry->time > hhmmss)
+      --count;
+  }
+  return count;
+}
+
 // --- cancels and prices
 
 size_t MasterOrder::BuildListOfSlavesToCancel(int32_t quantity, double price, std::vector<SlaveOrder *> &out) {
@@ -603,6 +616,16 @@ SlaveOrder *MasterOrder::SendNewSlaveOrder(SlaveOrderParams &params) {
 
 // --- strategies
 
+SlaveOrder *MasterOrder::AskAndChangeSlavePrice(SlaveOrder &child, const PricePrompt &ask) {
+  DotOrder *order = child.GetOrder();
+  if (!order || !ask || order->GetQuantity() - order->GetCancelledQuantity() - order->GetExecutedQuantity() <= 0)
+    return nullptr;
+  const std::optional<std::string> text = ask(*order);
+  if (!text || text->empty())
+    return nullptr;
+  return ChangeSlavePrice(child, *text);
+}
+
 bool MasterOrder::AddStrategy(ParentStrategy &strategy) {
   const auto [at, added] = m_strategies.emplace(strategy.GetKey(), &strategy);
   if (!added)
@@ -619,6 +642,27 @@ ParentStrategy *MasterOrder::zget_pStrategy() const {
     BugOutLog(1, kMasterOrderSource, __LINE__,
               "MasterOrder::zget_pStrategy() called, but %s has multiple Strategies !!!", m_name.c_str());
   return m_strategies.begin()->second;
+}
+
+void MasterOrder::RemoveStrategy(bool cancelChildren) {
+  if (m_strategies.empty())
+    return;
+  if (m_strategies.size() > 1)
+    BugOutLog(1, kMasterOrderSource, __LINE__,
+              "MasterOrder::RemoveStrategy() called, but %s has multiple Strategies !!!", m_name.c_str());
+  DeleteStrategy(m_strategies.begin()->second, cancelChildren);
+}
+
+void MasterOrder::DeleteStrategy(ParentStrategy *strategy, bool cancelChildren) {
+  if (!strategy || strategy->GetState() == ParentStrategy::kForeign)
+    return;
+  const int32_t key = strategy->GetKey();
+  const auto filed = m_strategies.find(key);
+  const bool filedHere = filed != m_strategies.end() && filed->second == strategy;
+  strategy->Delete(cancelChildren);
+  // The strategy is gone now; whatever its host did, it leaves this parent.
+  if (filedHere)
+    m_strategies.erase(key);
 }
 
 double MasterOrder::GetStrategyValue() const {

@@ -6,6 +6,7 @@
 // name, "." and the child number), from which parent and child are found
 // again, also when the router replays the day.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ public:
   virtual void ChangeState(int32_t state) = 0;
   virtual double GetProgressValue() const = 0;
   virtual void OnOrderDataChange(SlaveOrder &child, int32_t key) = 0;
+  // Ends the strategy for good: Removed, its children cancelled when asked,
+  // off its parent and its host; the strategy is gone afterwards.
+  virtual void Delete(bool cancelChildren) = 0;
 };
 
 class MasterOrder {
@@ -144,6 +148,9 @@ public:
   int32_t GetAvailableQuantity();
   double GetExecutedValue();
   int64_t GetOrderTimeStamp();
+  // Minus the number of the parent order's cancel entries (admin outs)
+  // stamped later than hhmmss; 0 without the order or such entries.
+  int32_t GetRecentCancelCount(int32_t hhmmss) const;
 
   // --- cancels and prices
   // Q = 0 cancels the parent, Q > 0 reduces it to Q, Q = -1 with a price
@@ -156,6 +163,12 @@ public:
   // "MKT" in any case is market; a text beginning with a digit its number;
   // anything else does nothing.
   SlaveOrder *ChangeSlavePrice(SlaveOrder &child, const std::string &text);
+  // Asks the trader for the child's new price (the change-price dialog over
+  // the child's order, filled with its price text; nullopt: cancelled) and
+  // re-prices it with a non-empty answer. Nothing unless the child's order
+  // has leaves.
+  using PricePrompt = std::function<std::optional<std::string>(DotOrder &order)>;
+  SlaveOrder *AskAndChangeSlavePrice(SlaveOrder &child, const PricePrompt &ask);
   // Sends a child of this parent (strategy key 0, no minimum quantity); the
   // pending child, or null when the send failed or there is no manager.
   SlaveOrder *SendNewSlaveOrder(SlaveOrderParams &params);
@@ -164,6 +177,10 @@ public:
   bool AddStrategy(ParentStrategy &strategy);
   ParentStrategy *zget_pStrategy() const;
   void RemoveStrategyKey(int32_t key) { m_strategies.erase(key); }
+  // Deletes the lowest-key strategy (DeleteStrategy).
+  void RemoveStrategy(bool cancelChildren);
+  // Nothing for none or a Foreign strategy (it runs on another station).
+  void DeleteStrategy(ParentStrategy *strategy, bool cancelChildren);
   double GetStrategyValue() const;
   bool IsReadyForStrategy();
   bool IsEverySlaveDone() const;

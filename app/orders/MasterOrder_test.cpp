@@ -274,6 +274,115 @@ TEST(ParentFamilyTest, ReducingAndRepricingPickTheChildrenToCancel) {
   }
 }
 
+TEST(ParentFamilyTest, RecentCancelsCountTheParentsOutsAfterATime) {
+  FamilyOrder parentOrder(1000);
+  MasterOrder parent("S1Q-BR-1", "IBM", "BUY");
+  EXPECT_EQ(parent.GetRecentCancelCount(0), 0); // no order yet
+  parent.SetOrder(&parentOrder.order);
+  struct Entry {
+    int32_t time;
+    bool admin, out;
+  };
+  for (const Entry &e : {Entry{93000, true, true}, Entry{100000, true, true}, Entry{100001, true, true},
+                         Entry{110000, false, false}, Entry{120000, true, false}}) {
+    auto fill = std::make_unique<OrderFill>();
+    fill->time = e.time;
+    fill->fromAdmin = e.admin;
+    fill->flags = e.out ? kFillOut : 0;
+    parentOrder.order.AddFill(std::move(fill));
+  }
+  struct Case {
+    int32_t since, expected;
+  };
+  // Only admin outs count, and only those stamped after the time.
+  for (const Case &c : {Case{0, -3}, Case{93000, -2}, Case{100000, -1}, Case{100001, 0}, Case{235959, 0}})
+    EXPECT_EQ(parent.GetRecentCancelCount(c.since), c.expected) << c.since;
+}
+
+// The parent/child manager as far as a re-price reaches it.
+class RepriceRecorder : public ParentOrderSender {
+public:
+  SlaveOrder *SendNewOrder(MasterOrder &, SlaveOrderParams &) override { return nullptr; }
+  bool CancelSlave(SlaveOrder &child) override {
+    cancelled.push_back(child.GetNumber());
+    return true;
+  }
+  SlaveOrder *ChangeOrderPrice(SlaveOrder &child, double price) override {
+    repriced.emplace_back(child.GetNumber(), price);
+    return &child;
+  }
+  void RaiseStrategyKey(int32_t) override {}
+  std::vector<std::pair<int32_t, double>> repriced;
+  std::vector<int32_t> cancelled;
+};
+
+TEST(ParentFamilyTest, AskingForAChildPriceRepricesOnlyAnOpenChildWithAnAnswer) {
+  FamilyOrder open(300, "Y-S1Q-BR-1.1", "10.05");
+  FamilyOrder filled(200, "Y-S1Q-BR-1.2", "10.05");
+  filled.order.SetExecutedQuantity(200);
+  RepriceRecorder sender;
+  MasterOrder parent("S1Q-BR-1", "IBM", "BUY");
+  parent.SetManager(&sender);
+  SlaveOrder *openChild = parent.FindOrAddSlave(open.order);
+  SlaveOrder *filledChild = parent.FindOrAddSlave(filled.order);
+  SlaveOrder *pending = parent.AddSlave(std::make_unique<SlaveOrder>(100, &parent, 0));
+
+  std::vector<std::string> shown;
+  auto answer = [&shown](std::optional<std::string> text) {
+    return [&shown, text](DotOrder &order) {
+      shown.push_back(order.GetPriceText());
+      return text;
+    };
+  };
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*openChild, answer("10.01")), openChild);
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*openChild, answer(std::nullopt)), nullptr); // the trader cancelled
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*openChild, answer("")), nullptr);
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*filledChild, answer("10.02")), nullptr); // nothing left to re-price
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*pending, answer("10.02")), nullptr);     // no order yet
+  EXPECT_EQ(parent.AskAndChangeSlavePrice(*openChild, nullptr), nullptr);
+  // The dialog opened over the open child only, with its price filled in.
+  EXPECT_EQ(shown, (std::vector<std::string>{"10.05", "10.05", "10.05"}));
+  ASSERT_EQ(sender.repriced.size(), 1U);
+  EXPECT_EQ(sender.repriced[0], (std::pair<int32_t, double>{1, 10.01}));
+}
+
+class EndingStrategy : public ParentStrategy {
+public:
+  EndingStrategy(int32_t key, int32_t state, std::vector<std::string> &ended)
+      : m_key(key), m_state(state), m_ended(ended) {}
+  int32_t GetKey() const override { return m_key; }
+  std::string GetName() const override { return "S" + std::to_string(m_key); }
+  int32_t GetState() const override { return m_state; }
+  void ChangeState(int32_t state) override { m_state = state; }
+  double GetProgressValue() const override { return 0; }
+  void OnOrderDataChange(SlaveOrder &, int32_t) override {}
+  void Delete(bool cancelChildren) override { m_ended.push_back(GetName() + (cancelChildren ? " cancel" : " keep")); }
+
+private:
+  int32_t m_key;
+  int32_t m_state;
+  std::vector<std::string> &m_ended;
+};
+
+TEST(ParentFamilyTest, RemovingAStrategyEndsTheLowestKeyAndNeverAForeignOne) {
+  std::vector<std::string> ended;
+  EndingStrategy low(3, 2, ended), high(9, 2, ended), foreign(1, ParentStrategy::kForeign, ended);
+  MasterOrder parent("S1Q-BR-1", "IBM", "BUY");
+  parent.RemoveStrategy(true); // none: nothing
+  parent.AddStrategy(high);
+  parent.AddStrategy(low);
+  parent.RemoveStrategy(true);
+  EXPECT_EQ(ended, (std::vector<std::string>{"S3 cancel"}));
+  EXPECT_EQ(parent.zget_pStrategy(), &high); // the ended one left the parent
+  parent.DeleteStrategy(&high, false);
+  EXPECT_EQ(parent.zget_pStrategy(), nullptr);
+  parent.AddStrategy(foreign);
+  parent.DeleteStrategy(&foreign, true);
+  parent.DeleteStrategy(nullptr, true);
+  EXPECT_EQ(ended, (std::vector<std::string>{"S3 cancel", "S9 keep"}));
+  EXPECT_EQ(parent.zget_pStrategy(), &foreign);
+}
+
 } // namespace
 
 } // namespace qel

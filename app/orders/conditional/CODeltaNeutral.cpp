@@ -88,7 +88,9 @@ bool CODeltaNeutral::ProcessEvent(const ConditionalOrderEvent &event) {
     return true;
   const auto *execution = dynamic_cast<const COEExecution *>(&event);
   DotOrder *order = execution ? execution->GetData().order : nullptr;
-  const std::string orderSymbol = order ? order->GetSymbol() : std::string();
+  // An option order names its root as its symbol; its option key is the
+  // symbol the securities and the hedge know it by.
+  const std::string orderSymbol = order ? order->GetQuoteSymbol() : std::string();
   if (!execution || execution->GetKey() != m_tag || !order || orderSymbol != m_optionSymbol) {
     BugOutLog(1, kCODeltaNeutralSource, __LINE__,
               "CODeltaNeutral::ProcessEvent: order '%s' was expecting symbol '%s/%s' on execution, but got '%s/%s'",

@@ -45,7 +45,9 @@ public:
   void ChangeState(int32_t next) override { state = next; }
   double GetProgressValue() const override { return 0.5; }
   void OnOrderDataChange(SlaveOrder &, int32_t key) override { changes += key; }
+  void Delete(bool cancelChildren) override { deleted.push_back(cancelChildren); }
   int32_t state = 1;
+  std::vector<bool> deleted;
   int32_t changes = 0;
 };
 

@@ -178,6 +178,17 @@ const char *Strategy::GetStateName(int32_t state) {
 
 // --- state
 
+void Strategy::Delete(bool cancelChildren) {
+  if (m_pManager) {
+    m_pManager->DeleteStrategy(this, cancelChildren);
+    return;
+  }
+  // Never registered: nobody owns it to free it; it only stops.
+  ChangeState(kRemovedState);
+  if (cancelChildren && m_pMasterOrder)
+    m_pMasterOrder->CancelAllSlaves();
+}
+
 void Strategy::ChangeState(int32_t newState) {
   const bool firstStart = m_State == kNeverStarted && newState == kRunning;
   if (firstStart && m_pManager != nullptr) {

@@ -78,6 +78,9 @@ public:
   int32_t GetState() const override { return m_State; }
   void ChangeState(int32_t newState) override;
   double GetProgressValue() const override { return GetStrategyValue(); }
+  // Through the manager, which owns the strategy: it is freed before this
+  // returns.
+  void Delete(bool cancelChildren) override;
 
   // --- binding
   void AssignMasterOrder(MasterOrder &parent);

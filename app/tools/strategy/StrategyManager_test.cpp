@@ -561,6 +561,21 @@ TEST_F(StrategyManagerTest, DeleteStrategyTakesItOffItsParentAndDeletesIt) {
   m_manager->DeleteStrategy(nullptr, true);
 }
 
+TEST_F(StrategyManagerTest, TheParentRemovingItsStrategyDeletesItThroughTheManager) {
+  MasterOrder parent("AQB-BRA-4", "IBM", "B");
+  TickedStrategy *strategy = Make("A");
+  bool destroyed = false;
+  strategy->destroyed = &destroyed;
+  strategy->m_pMasterOrder = &parent;
+  ASSERT_TRUE(parent.AddStrategy(*strategy));
+  const int32_t id = strategy->GetKey();
+
+  parent.RemoveStrategy(false);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(parent.zget_pStrategy(), nullptr);
+  EXPECT_EQ(m_manager->FindStrategyById(id), nullptr);
+}
+
 TEST_F(StrategyManagerTest, TeardownPausesAndDeletesEveryStrategyOnce) {
   bool destroyed = false;
   TickedStrategy *running = Make("A");

@@ -44,32 +44,46 @@ class VwapOrdersTest : public VwapStrategyTest {
 protected:
   VwapOrdersTest() {
     m_parent.SetManager(&m_repricer);
+    m_sellerOrder.order.SetPriceText("10.00");
+    m_seller.SetOrder(&m_sellerOrder.order);
+    m_seller.SetManager(&m_repricer);
     m_security.SetStockRecord(&m_quote);
     m_host.securities["IBM"] = &m_security;
     Quote("{vBp=9.99|vAp=10.01|vLp=10|vBz=5|vAz=5|}");
   }
 
-  // A buying strategy of the parent; randomized prices are off unless the
-  // settings turn them on.
-  Strategy_VWAP &MakeBuyer(VwapOrdersSettings settings) {
+  ~VwapOrdersTest() override {
+    // The strategies go before the selling parent they may be bound to.
+    m_manager.DestroyMembers();
+  }
+
+  // A running strategy of that parent (its side is the parent's);
+  // randomized prices are off unless the settings turn them on.
+  Strategy_VWAP &MakeFor(MasterOrder &parent, VwapOrdersSettings settings) {
     settings.emplace("RandomizePriceCentsBelow", "-1");
     settings.emplace("Price_Mkt_Based_or_Pegged", "1");
-    Strategy_VWAP &strategy = Make(settings);
-    strategy.m_Side = 'B';
+    Strategy_VWAP &strategy = Make(settings, &parent);
+    EXPECT_EQ(strategy.m_Side, parent.GetSide()[0]);
     strategy.m_State = Strategy::kRunning;
     return strategy;
   }
+  Strategy_VWAP &MakeBuyer(VwapOrdersSettings settings) { return MakeFor(m_parent, std::move(settings)); }
 
   // Sends a child of that size and has the router acknowledge it at that
-  // price text.
+  // price text. The acknowledgement carries the price text from the start,
+  // as the router's does: a child reads its price once and keeps it.
   SlaveOrder &WorkingChild(Strategy_VWAP &strategy, int32_t quantity, const char *priceText,
                            const char *route = nullptr) {
-    SlaveOrder *child = strategy.SendNewOrder(m_parent, quantity, priceText, route, nullptr, nullptr, false, nullptr);
+    MasterOrder &parent = *strategy.GetMasterOrder();
+    SlaveOrder *child = strategy.SendNewOrder(parent, quantity, priceText, route, nullptr, nullptr, false, nullptr);
     EXPECT_NE(child, nullptr);
-    DotOrderImpl &order = Ack(m_parent.GetSlaves().size());
+    m_childOrders.push_back(std::make_unique<testing_vwap::RouterOrder>(child->GetQuantity(), "Y-" + child->GetName(),
+                                                                        parent.GetSide().c_str()));
+    DotOrderImpl &order = m_childOrders.back()->order;
     order.SetPriceText(priceText);
     if (route != nullptr)
       child->SetRoute(route);
+    child->OnOrderUpdate(order);
     return *child;
   }
 
@@ -81,6 +95,9 @@ protected:
   StockSecurity m_security{"IBM", nullptr};
   // Stands in for the fixture's sender: it records the same.
   VwapOrdersRepricingSender m_repricer;
+  // A selling parent of 5,000 over the same sender.
+  testing_vwap::RouterOrder m_sellerOrder{5000, "", "SELL"};
+  MasterOrder m_seller{"S1Q-BR-2", "IBM", "SELL"};
 };
 
 // --- cancels
@@ -151,6 +168,16 @@ TEST_F(VwapOrdersTest, OverDeploymentNeedsMoreWorkingThanRemains) {
   WorkingChild(strategy, 300, "9.95");
   EXPECT_FALSE(strategy.CheckForOverDeployment_CancelSlavesIfNecessary());
   EXPECT_TRUE(m_repricer.cancelled.empty());
+
+  // 5,300 working for a parent of 5,000: over by 300. The farthest child of
+  // 200 goes; the next 200 would cancel more than is over, and the rest too.
+  SlaveOrder &far = WorkingChild(strategy, 200, "9.80");
+  WorkingChild(strategy, 200, "9.85");
+  WorkingChild(strategy, 4600, "9.96");
+  ASSERT_EQ(strategy.GetRemainingQuantity(), -300);
+  EXPECT_TRUE(strategy.CheckForOverDeployment_CancelSlavesIfNecessary());
+  EXPECT_EQ(m_repricer.cancelled, std::vector<std::string>{far.GetName()});
+  EXPECT_TRUE(m_trace.Has("Quantity is Over-Committed by 300 !!!!!  tried to CXL 300 but only was able to CXL 200"));
 }
 
 // --- sends
@@ -349,8 +376,7 @@ TEST_F(VwapOrdersTest, ChildPricesByReferenceOffsetAndBounds) {
 }
 
 TEST_F(VwapOrdersTest, SellsMirrorBuys) {
-  Strategy_VWAP &strategy = MakeBuyer({{"Price_BidAskLastMid", "1"}, {"AvoidRemovingLiquidity", "Y"}});
-  strategy.m_Side = 'S';
+  Strategy_VWAP &strategy = MakeFor(m_seller, {{"Price_BidAskLastMid", "1"}, {"AvoidRemovingLiquidity", "Y"}});
   strategy.m_SubPennyPricing = 'N';
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 10.00, 1e-9);
   strategy.m_LimitPrice = 10.005;
@@ -402,15 +428,19 @@ TEST_F(VwapOrdersTest, ScaleTiersSetTheLimit) {
   strategy.Scale_TierCount = 3;
   strategy.m_ScaleCumulativeQuantities = {1000, 3000, 5000};
   strategy.m_ScalePrices = {10.00, 9.98, 9.96};
-  // The remaining quantity reads 0 here: the next child lands at 5,000 + q.
-  strategy.m_ScaleQuantityOffset = -4200;
+  // Nothing worked yet: the next child lands at the offset + q.
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 0);
-  strategy.m_ScaleQuantityOffset = -3000;
+  // 2,000 working: it lands at 2,100, in the second tier.
+  WorkingChild(strategy, 2000, "9.98");
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 1);
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 9.98, 1e-9);
   EXPECT_FLOAT_EQ(strategy.m_ChildPriceByMinute[static_cast<size_t>(Strategy_VWAP::MinuteIndexOf(36000))], 9.98f);
-  strategy.m_ScaleQuantityOffset = 0;
+  // The offset moves every child along the tiers.
+  strategy.m_ScaleQuantityOffset = 1000;
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 2);
+  EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 9.96, 1e-9);
+  strategy.m_ScaleQuantityOffset = -1200;
+  EXPECT_EQ(strategy.GetScaleTierIndex(100), 0);
 }
 
 TEST_F(VwapOrdersTest, DynamicAdjustmentComponents) {
@@ -419,22 +449,25 @@ TEST_F(VwapOrdersTest, DynamicAdjustmentComponents) {
     char side;
     VwapOrdersSettings settings;
     int hour, minute, second;
+    double shortfall;
     double finishingUp;
     double total;
   };
-  // 950 of 1,000 done: finishing up, capped to the spread of 2 cents.
+  // 950 of 1,000 done at 15:59:30, when the schedule wants all but a few:
+  // behind and finishing up, each capped to the spread of 2 cents.
   const Case cases[] = {
-      {"finishing near four", 'B', {}, 15, 59, 30, 0.02, 0.02},
-      {"a participation strategy does not hurry", 'B', {{"PercentGoAlong", "10"}}, 15, 59, 30, 0, 0},
-      {"weighted", 'B', {{"DynamicAggressivenessWeight", "2.5"}}, 15, 59, 30, 0.02, 0.01},
-      // Nothing executed yet is no better price, for a sell either.
-      {"a sell before any fill", 'S', {}, 11, 0, 0, 0, 0},
+      {"finishing near four", 'B', {}, 15, 59, 30, 0.02, 0.02, 0.04},
+      // Go-along follows the market's volume (none here), not the clock.
+      {"a participation strategy does not hurry", 'B', {{"PercentGoAlong", "10"}}, 15, 59, 30, 0, 0, 0},
+      {"weighted", 'B', {{"DynamicAggressivenessWeight", "2.5"}}, 15, 59, 30, 0.02, 0.02, 0.02},
+      // Nothing executed yet is no better price, for a sell either: only the
+      // shortfall against the schedule counts.
+      {"a sell before any fill", 'S', {}, 11, 0, 0, 0.02, 0, 0.02},
   };
   for (const Case &c : cases) {
     VwapOrdersSettings settings = c.settings;
     settings.emplace("DynamicAggressivenessAdjustment", "Y");
-    Strategy_VWAP &strategy = MakeBuyer(settings);
-    strategy.m_Side = c.side;
+    Strategy_VWAP &strategy = MakeFor(c.side == 'B' ? m_parent : m_seller, settings);
     strategy.m_Spread = 0.02;
     strategy.m_LastOwnDataMinuteIndex = 0;
     strategy.m_StartOfStrategy_secondsPastMidnight = 34200;
@@ -446,6 +479,7 @@ TEST_F(VwapOrdersTest, DynamicAdjustmentComponents) {
     EXPECT_NEAR(strategy.CalculateDynamicAggressivenessAdjustment(1.00, shortfall, better, finishing, fast), c.total,
                 1e-9)
         << c.name;
+    EXPECT_NEAR(shortfall, c.shortfall, 1e-9) << c.name;
     EXPECT_EQ(better, 0) << c.name;
     EXPECT_NEAR(finishing, c.finishingUp, 1e-9) << c.name;
     EXPECT_EQ(fast, 0) << c.name;
@@ -529,12 +563,15 @@ TEST_F(VwapOrdersTest, AMarketReplacementIsMoreAggressiveAndNoPriceIsNot) {
       {'S', "10.05", 10.00, 300}, {'S', "10.05", 10.10, 0},
   };
   for (const Case &c : cases) {
-    Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_CXL", "Y"}});
-    strategy.m_Side = c.side;
-    WorkingChild(strategy, 300, c.childPrice).GetOrder()->SetTimeNumber(95800);
+    Strategy_VWAP &strategy =
+        MakeFor(c.side == 'B' ? m_parent : m_seller, {{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_CXL", "Y"}});
+    SlaveOrder &child = WorkingChild(strategy, 300, c.childPrice);
+    child.GetOrder()->SetTimeNumber(95800);
     EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(c.newPrice), c.cancelled)
         << c.side << " " << c.newPrice;
-    Fill(m_parent.GetSlaves().size(), 300); // done: not in the next case's way
+    // Done: not in the next case's way.
+    child.GetOrder()->SetExecutedQuantity(300);
+    child.OnOrderUpdate(*child.GetOrder());
   }
 }
 

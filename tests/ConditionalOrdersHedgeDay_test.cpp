@@ -1,0 +1,247 @@
+// A delta-neutral hedge held by the trading day's station: the stock quoted
+// by the local generation-3 quote server, the call option (its contract size
+// among its fields) by a local generation-4 one, the greeks from the option
+// analytics a module offers. Each execution of the option order on the test
+// router brings a market order in the stock that keeps the position neutral.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/conditional/ConditionalOrder.h"
+#include "app/orders/conditional/ConditionalOrderHost.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/ConditionalOrderTrading.h"
+#include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
+#include "app/orders/transmission/RequestText.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "tests/day/DayQuotes.h"
+#include "tests/day/DayStation.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/quote4/QuoteServer4.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+constexpr const char *kHedgeDay = "20260105"; // a Monday
+constexpr const char *kUnderlying = "IBM";
+constexpr const char *kCall = "IBM_CALL_JAN26_150";
+
+class ConditionalOrdersHedgeDayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_station.OpenTraderDay());
+    qel::SecurityFacts &ibm = m_station.Facts().Add(kUnderlying);
+    ibm.bid = 149.9;
+    ibm.ask = 150.1;
+    ibm.last = ibm.mark = 150.0;
+    ibm.roundLot = 100;
+    // What the send path's price filter checks the call's limit against.
+    qel::SecurityFacts &call = m_station.Facts().Add(kCall, qel::SecurityFactsKind::kOption);
+    call.bid = 2.0;
+    call.ask = 2.2;
+    call.last = call.mark = 2.1;
+    dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
+    ASSERT_EQ(m_station.StartStation(), "");
+    // The router's quote grant names options: the send path lets the call go.
+    m_station.Publish('X', day::DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
+    ASSERT_TRUE(m_station.RunUntil(
+        [&] { return m_station.Document()->Entitlements().IsOn(qel::QuoteService::Options); }, 30'000));
+
+    const std::string users = m_station.Env().File("quote-users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    m_stocks = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    ASSERT_EQ(1, m_stocks->LoadUsersFile(users, error)) << error;
+    ASSERT_EQ(0, m_stocks->Start(0));
+    qel::tools::QuoteServer4Options options;
+    options.address = plat::kInaddrLoopback;
+    m_options = std::make_unique<qel::tools::QuoteServer4>(options);
+    ASSERT_EQ(1, m_options->LoadUsersFile(users, error)) << error;
+    ASSERT_EQ(0, m_options->Start(0));
+
+    m_stockHost.port = m_stocks->GetPort();
+    m_stockHost.machines = {"127.0.0.1"};
+    m_stockHost.entitlements.Set(qel::QuoteService::StockLevel1);
+    m_stockHost.entitlements.Set(qel::QuoteService::Options);
+    m_optionHost.port = m_options->GetPort();
+    m_optionHost.machines = {"127.0.0.1"};
+    qel::Securities *securities = Securities();
+    ASSERT_NE(securities, nullptr);
+    securities->SetEntitlements(&m_stockHost.entitlements);
+    m_stockFeed = std::make_unique<qel::CStockQuoteProcessor>(m_stockHost);
+    m_stockFeed->SetSecuritiesSink(securities);
+    m_stockFeed->ConnectToPriceServer({});
+    m_optionFeed = std::make_unique<qel::COptionFutureQuoteProcessor>(m_optionHost, m_station.Env().File("options"));
+    m_optionFeed->SetSecuritiesSink(securities);
+    m_optionFeed->ConnectToPriceServer();
+    ASSERT_TRUE(m_station.RunUntil([&] { return m_stockFeed->IsConnected() && m_optionFeed->IsConnected(); }, 30'000));
+    m_manager = m_station.Document()->ConditionalOrders();
+    ASSERT_NE(m_manager, nullptr);
+    m_station.Document()->Modules().Provide<qel::OptionGreeksCalculator>(m_greeks);
+  }
+  void TearDown() override {
+    m_station.EndStation();
+    m_stockFeed.reset();
+    m_optionFeed.reset();
+    m_stocks.reset();
+    m_options.reset();
+  }
+
+  qel::Securities *Securities() { return m_station.Document()->Quotes().GetSecurities(); }
+
+  // Asks both feeds for the stock and the call and waits for these quotes;
+  // the call's record names its contract size.
+  void Quote(double stockBid, double stockAsk, double callBid, double callAsk, int contractSize) {
+    qel::Security *stock = Securities()->FindOrAdd(kUnderlying, "test", 0, false);
+    qel::Security *call = Securities()->FindOrAdd(kCall, "test", 0, false);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(call, nullptr);
+    ASSERT_TRUE(call->IsOption());
+    ASSERT_TRUE(m_station.RunUntil(
+        [&] {
+          bool stockAsked = false;
+          for (const std::string &s : m_stocks->SessionSubscriptions())
+            stockAsked = stockAsked || s.find(std::string(": ") + kUnderlying + ",") != std::string::npos;
+          bool callAsked = false;
+          for (const std::string &s : m_options->SessionSubscriptions())
+            callAsked = callAsked || s.find(kCall) != std::string::npos;
+          return stockAsked && callAsked;
+        },
+        30'000))
+        << ::testing::PrintToString(m_options->SessionSubscriptions());
+    ASSERT_TRUE(m_stocks->Publish(std::string(kUnderlying) + "={vBp=" + std::to_string(stockBid) +
+                                  "|vAp=" + std::to_string(stockAsk) + "|}"));
+    ASSERT_TRUE(m_options->Publish(std::string(kCall) + "|104=" + std::to_string(callAsk) +
+                                   "|106=" + std::to_string(callBid) + "|130=" + std::to_string(contractSize)));
+    ASSERT_TRUE(m_station.RunUntil(
+        [&] {
+          return stock->GetBid() == stockBid && stock->GetAsk() == stockAsk && call->GetBid() == callBid &&
+                 call->GetMultiplier() == contractSize;
+        },
+        30'000))
+        << call->GetBid() << " " << call->GetMultiplier();
+    m_greeks.delta[call] = 0.5;
+  }
+
+  static std::string Field(const std::string &body, int tag) {
+    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
+    if (message.Parse(body, false) <= 0)
+      return "?";
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+  // The new stock orders (or option orders) the station sent the router, in
+  // order; both kinds name the underlying.
+  std::vector<std::string> Sent(bool options) {
+    std::vector<std::string> out;
+    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
+      if (Field(message.body, dov::tag::kMsgType) == "D" && Field(message.body, dov::tag::kSymbol) == kUnderlying &&
+          (Field(message.body, dov::tag::kSecurityType) == "OPT") == options)
+        out.push_back(message.body);
+    return out;
+  }
+  // The router's number of the first option order; 0 when none is booked.
+  int32_t WaitBookedOption() {
+    int32_t number = 0;
+    EXPECT_TRUE(m_station.RunUntil(
+        [&] {
+          for (const auto &[n, order] : m_station.Router(false)->Orders())
+            if (order.fields.find("167=\"OPT\"") != std::string::npos)
+              return (number = n) != 0;
+          return false;
+        },
+        30'000));
+    return number;
+  }
+  void Settle() {
+    m_station.RunUntil([] { return false; }, 2'000);
+  }
+
+  day::DayStation m_station{kHedgeDay};
+  plat::ScopedCryptContainers m_containers;
+  qel::FakeGreeksCalculator m_greeks;
+  qel::FakeStockQuoteHost m_stockHost;
+  qel::FakeOptionQuoteHost m_optionHost;
+  std::unique_ptr<qel::tools::QuoteServer> m_stocks;
+  std::unique_ptr<qel::tools::QuoteServer4> m_options;
+  std::unique_ptr<qel::CStockQuoteProcessor> m_stockFeed;
+  std::unique_ptr<qel::COptionFutureQuoteProcessor> m_optionFeed;
+  qel::ConditionalOrderManager *m_manager = nullptr;
+};
+
+TEST_F(ConditionalOrdersHedgeDayTest, EachOptionExecutionBringsTheStockOrderThatKeepsItNeutral) {
+  ASSERT_NO_FATAL_FAILURE(Quote(149.9, 150.1, 2.0, 2.2, 100));
+
+  // The hedge trades the underlying for the account; the call is bought.
+  qel::NewOrderRequest stock;
+  stock.SetSideText("BUY");
+  stock.SetSymbol(kUnderlying);
+  stock.SetCustomer("ACC1");
+  stock.SetTimeInForce("DAY");
+  qel::SetRequestBranch(stock, "ABC");
+  std::string tag;
+  const std::string key = m_manager->AddDeltaNeutral(stock, "AWY", kCall, &tag);
+  ASSERT_FALSE(key.empty());
+  ASSERT_FALSE(tag.empty());
+
+  qel::NewOrderRequest call;
+  call.SetSideText("BUY");
+  call.SetQuantity(10);
+  call.SetSymbol(kUnderlying); // the option's key is made of its fields
+  call.SetMaturity(0, 1, 2026);
+  call.SetStrike(150);
+  call.SetPriceText("2.10");
+  call.SetCustomer("ACC1");
+  call.SetTimeInForce("DAY");
+  call.SetFlag(qel::kReqCall, 1);
+  call.SetOtherItems("CO-" + tag);
+  qel::SetRequestBranch(call, "ABC");
+  qel::ConditionalOrderTrading *trading = m_manager->GetHost().GetTrading();
+  ASSERT_NE(trading, nullptr);
+  ASSERT_TRUE(trading->SendNewOrder(call, "AWY"));
+  const int32_t callOrder = WaitBookedOption();
+  ASSERT_NE(callOrder, 0);
+  Settle();
+  qel::tools::TestRouter &router = *m_station.Router(false);
+
+  // 4 of 10 contracts of 100 shares at a delta of 0.5: 200 shares sold.
+  ASSERT_TRUE(router.Fill(callOrder, 4, 2.1));
+  ASSERT_TRUE(m_station.RunUntil([&] { return Sent(false).size() == 1; }, 30'000)) << Sent(false).size();
+  const std::string first = Sent(false)[0];
+  EXPECT_EQ(Field(first, dov::tag::kOrderQty), "200") << first;
+  EXPECT_EQ(Field(first, dov::tag::kSide), "2") << first;    // a sale
+  EXPECT_EQ(Field(first, dov::tag::kOrdType), "1") << first; // at the market
+  EXPECT_EQ(m_manager->FindOrder(key)->GetState(nullptr), qel::kCoActive);
+  // The underlying was priced at the middle of its quote.
+  ASSERT_FALSE(m_greeks.prices.empty());
+  EXPECT_DOUBLE_EQ(m_greeks.prices.back(), 150.0);
+
+  // The other 6: 300 shares more, and the hedge is done with the option order.
+  ASSERT_TRUE(router.Fill(callOrder, 6, 2.1));
+  ASSERT_TRUE(m_station.RunUntil([&] { return Sent(false).size() == 2; }, 30'000)) << Sent(false).size();
+  EXPECT_EQ(Field(Sent(false)[1], dov::tag::kOrderQty), "300");
+  EXPECT_EQ(m_manager->FindOrder(key)->GetState(nullptr), qel::kCoDone);
+  Settle();
+  EXPECT_EQ(Sent(false).size(), 2u);
+}
+
+} // namespace
