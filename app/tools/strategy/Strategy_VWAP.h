@@ -541,6 +541,8 @@ private:
   int32_t m_DownTickLastIndex = 0;
   // When the ideal price was last worked out; 0: never.
   int32_t m_IdealPriceLastAttempt = 0;
+  // The sales detail for the ideal price waits for the store to be idle.
+  bool m_IdealRequestWaiting = false;
 
   // -- timers, fills and order events (Strategy_VWAP_Events.cpp)
   struct EventsAccounting;

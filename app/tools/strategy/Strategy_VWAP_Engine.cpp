@@ -214,7 +214,10 @@ void Strategy_VWAP::Run_Engine() {
   // 4. End of day: whatever the throttle.
   m_WhereAmI = "Strategy_VWAP(1982): ";
   if (now > kVwapEngineEndOfDay) {
-    parent.CancelAllSlaves();
+    // A running strategy's move to Done cancels every open child itself; a
+    // second cancel here would reach the router twice for each child.
+    if (m_State != kRunning)
+      parent.CancelAllSlaves();
     ChangeState(kDoneState);
     return;
   }
@@ -859,7 +862,8 @@ void Strategy_VWAP::Run_Engine() {
                     VwapEngineWhole(int64_t{yetToBeSent} - q).c_str());
 
     m_WhereAmI = "Strategy_VWAP(2777): ";
-    if (SendAdditionalQuantity(q, price, false, false) == nullptr) {
+    SlaveOrder *child = SendAdditionalQuantity(q, price, false, false);
+    if (child == nullptr) {
       BugOutLog(1, kVwapEngineSource, __LINE__,
                 "StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", name, symbol, q);
       StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", name, symbol,
@@ -874,6 +878,8 @@ void Strategy_VWAP::Run_Engine() {
     // scan of a later pass.
     m_WhereAmI = "Strategy_VWAP(2798): ";
     if (const int32_t d = EngineConversionDelay(now); d > 0) {
+      // The unfilled scan reads the child's own delay by its name.
+      m_ChildConversionAge[child->GetName()] = d;
       if (Convert2MktOrCxl_MKT)
         AddToCommentary("Order just sent will be converted to a MKT order after %d seconds.    %s", d,
                         FormatHHMMSS(VwapEngineClamp(int64_t{now} + d)).c_str());

@@ -257,18 +257,30 @@ TEST_F(VwapEngineTest, StrategyWithoutAParentDoesNothing) {
   EXPECT_EQ(strategy.m_LastEnginePassTime, 0);
 }
 
+// Each open child gets one cancel, whether the move to Done cancels them
+// (from Running) or the pass has to (from Start Pending).
 TEST_F(VwapEngineTest, EndOfDayCancelsEveryChildAndIsDoneWhateverTheThrottle) {
-  PinnedVwap &strategy = Running();
-  WorkingChild(strategy, 300);
-  SetNewYorkTime(15, 59, 56);
-  strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_State, Strategy::kRunning);
-  EXPECT_TRUE(m_sender.cancelled.empty());
+  for (const int32_t state : {Strategy::kRunning, Strategy::kStartPending}) {
+    SCOPED_TRACE(state);
+    m_sender.cancelled.clear();
+    PinnedVwap &strategy = Running();
+    strategy.m_State = state;
+    WorkingChild(strategy, 300);
+    SetNewYorkTime(15, 59, 56);
+    strategy.Run_Engine();
+    EXPECT_EQ(strategy.m_State, state);
+    EXPECT_TRUE(m_sender.cancelled.empty());
 
-  Advance(1); // 15:59:57, well inside the throttle
-  strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_State, Strategy::kDoneState);
-  EXPECT_EQ(m_sender.cancelled, std::vector<std::string>{m_parent.GetSlaves()[0]->GetName()});
+    Advance(1); // 15:59:57, well inside the throttle
+    strategy.Run_Engine();
+    EXPECT_EQ(strategy.m_State, Strategy::kDoneState);
+    // The children stay open until the router confirms their cancels.
+    std::vector<std::string> open;
+    for (const auto &child : m_parent.GetSlaves())
+      open.push_back(child->GetName());
+    EXPECT_EQ(m_sender.cancelled, open);
+    Discard(strategy);
+  }
 }
 
 TEST_F(VwapEngineTest, ThrottleRunsTheFullPassOnlyAfterTheIntervalHasPassed) {
@@ -330,6 +342,44 @@ TEST_F(VwapEngineTest, NewParentQuantityIsToldAsTheChangeAndTheNewTotal) {
   NextPass(strategy);
   EXPECT_TRUE(CommentaryHas(strategy, "Quantity of Master Order has changed by (700) to 800"));
   EXPECT_EQ(strategy.m_MasterCancelledQuantity, 700);
+}
+
+TEST_F(VwapEngineTest, ParentQuantityAtBindingIsNoChange) {
+  m_parentOrder.order.SetCancelledQuantity(700);
+  m_parent.InvalidateCachedQuantities();
+  PinnedVwap &strategy = Make<PinnedVwap>({{"OrderSize", "100"}});
+  strategy.m_State = Strategy::kRunning;
+  strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
+  SetNewYorkTime(10, 20, 0);
+  strategy.Run_Engine();
+  EXPECT_FALSE(CommentaryHas(strategy, "Quantity of Master Order has changed"));
+  EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, 36000);
+}
+
+// The delay drawn for a child when it is sent is the one the unfilled scan
+// holds it to, not the longest of the range.
+TEST_F(VwapEngineTest, ChildJustSentIsCancelledAfterItsOwnDelay) {
+  PinnedVwap &strategy = Running({{"Price_Mkt_Based_or_Pegged", "1"},
+                                  {"Convert2MktOrCxl_CXL", "Y"},
+                                  {"Convert2MktOrCxl_From", "10"},
+                                  {"Convert2MktOrCxl_To", "60"}});
+  m_sender.refuse = false;
+  strategy.target = 300;
+  m_host.randoms = {0}; // the shortest delay of the range
+  strategy.Run_Engine();
+  ASSERT_EQ(m_sender.sent.size(), 1u);
+  EXPECT_TRUE(CommentaryHas(strategy, "Order just sent will be Canceled if it is not filled after 10 seconds."));
+
+  DotOrderImpl &order = Ack(1);
+  order.SetPriceText("9.99");
+  order.SetTimeNumber(102000);
+  m_parent.GetSlaves()[0]->OnOrderUpdate(order);
+  SetNewYorkTime(10, 20, 9);
+  EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01), 0);
+  EXPECT_TRUE(m_sender.cancelled.empty());
+  SetNewYorkTime(10, 20, 15);
+  strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01);
+  EXPECT_EQ(m_sender.cancelled, std::vector<std::string>{m_parent.GetSlaves()[0]->GetName()});
 }
 
 TEST_F(VwapEngineTest, ChildOrderLimitHaltsWithANoticeAndABox) {

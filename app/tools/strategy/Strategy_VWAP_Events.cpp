@@ -186,6 +186,8 @@ void Strategy_VWAP::OnTimer2() {
   }
 
   if (m_State == kDoneState) {
+    if (m_IdealRequestWaiting && (m_pHistory == nullptr || !m_pHistory->IsBusy()))
+      RequestSalesDetailFor_Ideal_Price_Benchmark();
     const bool historyIdle = m_pHistory == nullptr || !m_pHistory->IsBusy();
     if (m_HasBeenStarted && historyIdle && m_IdealPriceRequested && !(m_IdealPrice > 0) && !m_EventsIdealTried) {
       // One try once the history has answered: a benchmark the day's trades
@@ -475,8 +477,10 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
     if (!done && m_PartialQuantity > 0) {
       // A partial goal that the auctions' portions already cover is no goal
       // of the intraday trading: it must not end the run before it trades.
-      const int64_t partialGoal =
-          int64_t{m_PartialQuantity} - m_MyVolumeOnClose - m_MyVolumeOnOpen + GetTargetQuantityAdjustment();
+      // The target adjustment is not added: it already turns the parent's
+      // quantity into the part, and the part less it would be a goal that
+      // most runs never reach.
+      const int64_t partialGoal = int64_t{m_PartialQuantity} - m_MyVolumeOnClose - m_MyVolumeOnOpen;
       done = partialGoal > 0 && executedNow >= partialGoal;
     }
   }
@@ -838,7 +842,10 @@ void Strategy_VWAP::OnMasterOrderAssigned() {
             master.GetSymbol().c_str(), master.GetPriceText().c_str());
   m_Side = !master.GetSide().empty() && master.GetSide()[0] == 'B' ? 'B' : 'S';
   CalcMyCumulativeVolumesAndMonies();
+  // The engine reports a change of the parent's quantity against these: the
+  // figures at binding are no change.
   m_MasterTotalQuantity = master.GetTotalQuantity();
+  m_MasterCancelledQuantity = master.GetCancelledQuantity();
 
   if (m_Benchmark.empty() && strcasecmp(master.GetCustomer().c_str(), "TRVNX") == 0)
     m_Benchmark = "Ideal";

@@ -130,6 +130,9 @@ void Strategy_VWAP::Start() {
   m_QuantityIntraDay = 0;
   m_DeadlineForCompletion_secPastMidnight = 0;
   m_pFirstChildOfRun = nullptr;
+  // The next feed report is the first of this run: it fills the curve back
+  // to the run's sync point.
+  SecondIntervalIndex_FirstDataFromTarv3Feed = 0;
   const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
   m_StartOfThisRun_secondsPastMidnight = std::max(now, kVwapMarketOpen);
   m_StrategySyncPointTime_secPastMidnight = m_StartOfThisRun_secondsPastMidnight;
@@ -902,6 +905,18 @@ void Strategy_VWAP::RequestSalesDetailFor_Ideal_Price_Benchmark() {
     return;
   const std::string &symbol = m_pMasterOrder->GetSymbol();
   Strategy_TnS_Security *store = m_pHistory != nullptr ? m_pHistory : client->FindSecurity(symbol);
+  // The store answers one request at a time. Clearing the day under a
+  // request still outstanding would leave the benchmark nothing to match:
+  // the timer asks again once the store is idle.
+  if (store->IsBusy()) {
+    BugOutLog(2, kVwapMarketSource, __LINE__,
+              "Strategy_VWAP[%s]::RequestSalesDetailFor_Ideal_Price_Benchmark() %s is busy; asked again when idle",
+              m_Name.c_str(), symbol.c_str());
+    m_IdealPriceRequested = false;
+    m_IdealRequestWaiting = true;
+    return;
+  }
+  m_IdealRequestWaiting = false;
   store->ClearDay(m_Date_YYYYMMDD);
   client->UnsubscribeTrades(symbol);
   const bool shortSale = VwapMarketIsShortSale(m_pMasterOrder);

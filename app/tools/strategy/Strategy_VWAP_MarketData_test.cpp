@@ -382,10 +382,12 @@ TEST_F(VwapMarketDataTest, StartBeforeTheOpenWritesTheBannerAndWaits) {
   Strategy_VWAP &s = Make({});
   Quote("{VWv=1000|vWap=10|vBp=9.99|vAp=10.01|vLp=10|}");
   s.m_DeadlineForCompletion_secPastMidnight = 50000;
+  s.SecondIntervalIndex_FirstDataFromTarv3Feed = 3600; // a run earlier in the day
   s.Start();
   EXPECT_EQ(s.m_StartOfThisRun_secondsPastMidnight, 34200);
   EXPECT_EQ(s.m_StrategySyncPointTime_secPastMidnight, 34200);
   EXPECT_EQ(s.m_DeadlineForCompletion_secPastMidnight, 0) << "the run's working values are cleared";
+  EXPECT_EQ(s.SecondIntervalIndex_FirstDataFromTarv3Feed, 0) << "the next feed report is the run's first";
   EXPECT_TRUE(CommentaryHas(s, "--------------------------------------------------------------"));
   EXPECT_TRUE(CommentaryHas(s, "Stratgey Engine rev. 295"));
   EXPECT_TRUE(CommentaryHas(s, "########. Settings are: "));
@@ -566,8 +568,19 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   ASSERT_NE(client, nullptr);
   Strategy_TnS_Security *store = client->FindSecurity("IBM");
   store->GetDay(kMdToday)->m_Seconds[10].m_Volume = 5;
-
+  // The day's history, asked for when the parent was bound, is still out:
+  // the day is left as it is and the request waits for the store.
+  ASSERT_TRUE(store->IsBusy());
   s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  EXPECT_FALSE(s.m_IdealPriceRequested);
+  EXPECT_EQ(store->m_DetailWindowStart, 0);
+  EXPECT_EQ(store->GetDay(kMdToday)->m_Seconds[10].m_Volume, 5);
+  store->m_PendingRequests = 0;
+
+  // The done strategy's timer asks once the store is idle.
+  s.m_State = Strategy::kDoneState;
+  s.m_HasBeenStarted = true;
+  s.OnTimer();
   EXPECT_TRUE(s.m_IdealPriceRequested);
   EXPECT_EQ(store->m_DetailWindowStart, 92959);
   EXPECT_EQ(store->m_DetailWindowEnd, 160001);

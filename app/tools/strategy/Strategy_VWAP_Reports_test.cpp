@@ -161,10 +161,13 @@ TEST_F(VwapReportsTest, StartingDataClearsTheRunCountersAndTheIgnoredVolumeJustB
   for (int32_t i = run - 12; i <= run + 1; ++i)
     strategy.m_OutsideLimitCumulativeVolume[i] = strategy.m_SpikeIgnoredCumulativeVolume[i] = 9;
   strategy.SetStartingData(kTenOClock);
-  for (int32_t value : {strategy.m_QuantityIntraDay, strategy.m_MyVolumeOnClose, strategy.m_MyVolumeOnOpen,
-                        strategy.m_OutsideLimitTotal, strategy.m_SpikeIgnoredTotal, strategy.m_OutsideLimitBaseline,
-                        strategy.m_InitialOrderSize, strategy.m_QuantityOfNextOrderToBeSent})
+  for (int32_t value : {strategy.m_MyVolumeOnClose, strategy.m_MyVolumeOnOpen, strategy.m_OutsideLimitTotal,
+                        strategy.m_SpikeIgnoredTotal, strategy.m_OutsideLimitBaseline, strategy.m_InitialOrderSize,
+                        strategy.m_QuantityOfNextOrderToBeSent})
     EXPECT_EQ(value, 0);
+  // Worked out afresh for the run rather than carried over: the whole
+  // parent, as no auction portions are set.
+  EXPECT_EQ(strategy.m_QuantityIntraDay, 5000);
   for (int32_t i = run - 12; i <= run + 1; ++i) {
     const int32_t expected = i >= run - 9 && i <= run ? 0 : 9;
     EXPECT_EQ(strategy.m_OutsideLimitCumulativeVolume[i], expected) << i;
@@ -206,7 +209,12 @@ TEST_F(VwapReportsTest, TheSyncPointStartsAt0930AndCountsTheOwnVolumeBeforeIt) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.asked);
     Strategy_VWAP &strategy = Started();
-    strategy.m_MyVolumePerSecond[Strategy_VWAP::SecondIndexFrom(35000)] = 300;
+    // The parent's 300 shares done at 09:43:20, which every strategy of the
+    // parent counts as its own.
+    if (m_parent.GetSlaves().empty()) {
+      m_parent.AddSlave(std::make_unique<SlaveOrder>(300, &m_parent, strategy.m_SerialNumber));
+      AddFill(Ack(1, 300), 94320, 300, 10.00);
+    }
     strategy.m_ManualSlave_IgnoreQuantity = strategy.m_ManualSlave_IgnoreQuantity_Previous = 100;
     strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
     strategy.SetStrategySyncPointTime(c.asked);
@@ -218,11 +226,14 @@ TEST_F(VwapReportsTest, TheSyncPointStartsAt0930AndCountsTheOwnVolumeBeforeIt) {
     EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
     EXPECT_EQ(strategy.m_SyncPointBusy, 0);
   }
-  Strategy_VWAP &strategy = Started();
-  strategy.m_SharesToGoAfterSyncPoint = 4700;
-  strategy.m_Duration_Seconds = 3600;
+  // The sync point works out what is left and for how long: of the parent's
+  // 4,700 (300 cancelled) the 300 done go before it; an hour's run.
+  m_parentOrder.order.SetCancelledQuantity(300);
+  m_parent.InvalidateCachedQuantities();
+  Strategy_VWAP &strategy = Started({{"DurationMinutes", "60"}});
+  strategy.m_StartOfStrategy_secondsPastMidnight = kTenOClock;
   strategy.SetStrategySyncPointTime(kTenOClock);
-  EXPECT_TRUE(HasLine(strategy, "SyncPoint at 0 shares done,  with 4700 shares to go, over a duration of 3600 "
+  EXPECT_TRUE(HasLine(strategy, "SyncPoint at 300 shares done,  with 4400 shares to go, over a duration of 3600 "
                                 "seconds, ending at 11:00:00"));
 }
 
@@ -422,9 +433,14 @@ TEST_F(VwapReportsTest, TheSettingsDescriptionSaysWhatTheStrategyWillDo) {
        },
        {", scale limit price (Quan@Price): [1,000@10.00  2,000@9.90  ]"},
        {}},
+      // Binding a parent sets the tiers up; a description may be asked for
+      // before that.
       {"scale tiers not yet set up",
        {{"Scale_TierCount", "3"}, {"Scale_PriceIncrement", "0.1"}},
-       none,
+       [](Strategy_VWAP &s) {
+         s.m_ScaleCumulativeQuantities.clear();
+         s.m_ScalePrices.clear();
+       },
        {", scale limit price (Quan@Price): []"},
        {}},
       {"dynamic aggressiveness",

@@ -63,22 +63,6 @@ int32_t VwapTargetsNet(MasterOrder &parent) {
   return VwapTargetsClamp(int64_t{parent.GetTotalQuantity()} - parent.GetCancelledQuantity());
 }
 
-// The parent's "outs" reported after the given HHMMSS, as a count of 0 or
-// less: cancels the router has confirmed since the run began.
-int32_t VwapTargetsRecentCancelCount(MasterOrder &parent, int32_t hhmmss) {
-  DotOrder *order = parent.GetOrder();
-  if (order == nullptr)
-    return 0;
-  int32_t count = 0;
-  const int32_t fills = order->GetFillCount();
-  for (int32_t i = 0; i < fills; ++i) {
-    const OrderFill *fill = order->GetFill(i);
-    if (fill != nullptr && fill->time > hhmmss && (fill->flags & kFillOut) != 0)
-      --count;
-  }
-  return count;
-}
-
 // The five commentary lines that tell the trader a strategy was paused.
 void VwapTargetsPauseBanner(Strategy_VWAP &strategy, const std::string &first, const std::string &second,
                             const std::string &third) {
@@ -238,7 +222,7 @@ int32_t Strategy_VWAP::GetTargetQuantityAdjustment() {
     m_MyTargetQuantityAdjustment = 0;
     const int32_t start = m_StartOfThisRun_secondsPastMidnight;
     const int32_t hhmmss = (start / 3600) * 10000 + (start % 3600 / 60) * 100 + start % 60;
-    const int32_t recentCancels = VwapTargetsRecentCancelCount(*m_pMasterOrder, hhmmss);
+    const int32_t recentCancels = m_pMasterOrder->GetRecentCancelCount(hhmmss);
     const int64_t allowed = int64_t{m_PreviouslyDoneQuantity} + m_PartialQuantity - recentCancels;
     if (intraday > allowed) {
       m_MyTargetQuantityAdjustment = VwapTargetsClamp(allowed - intraday);

@@ -508,6 +508,7 @@ TEST_F(VwapTargetsTest, PartialQuantityHoldsTheRunToWhatIsAllowed) {
       auto out = std::make_unique<OrderFill>();
       out->time = 100500;
       out->flags = kFillOut;
+      out->fromAdmin = true; // the router's confirmation of a cancel
       m_parentOrder.order.AddFill(std::move(out));
     }
     Strategy_VWAP &strategy = Make({{"PartialQuantityForMaster", c.partial}});

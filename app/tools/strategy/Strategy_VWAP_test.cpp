@@ -557,18 +557,6 @@ TEST_F(VwapModelTest, QueriesWithoutTheirArrayAnswerZero) {
   EXPECT_EQ(strategy.GetMyVolumeSince(34200), 0);
 }
 
-// --- until the engine exists
-
-TEST_F(VwapModelTest, StartAndTimerChangeNothing) {
-  Strategy_VWAP &strategy = Make({});
-  MasterOrder parent("S1Q-BR-1", "IBM", "B");
-  strategy.AssignMasterOrder(parent);
-  strategy.Start();
-  strategy.OnTimer();
-  EXPECT_EQ(strategy.GetState(), Strategy::kNeverStarted);
-  EXPECT_TRUE(m_manager.GetTypeXQueue().empty());
-}
-
 } // namespace
 
 } // namespace qel
