@@ -313,14 +313,21 @@ TEST_F(VwapOrdersTest, ThirtyOneRefusedSendsInARowPauseTheStrategyOnce) {
   for (int i = 0; i < 31; ++i)
     strategy.SendAdditionalQuantity(100, 9.95, false, false);
   EXPECT_EQ(strategy.m_State, Strategy::kPausedState);
-  ASSERT_EQ(m_manager.GetTypeXQueue().size(), 1u);
-  EXPECT_EQ(m_manager.GetTypeXQueue().front().name, "NOTICE");
-  EXPECT_NE(m_manager.GetTypeXQueue().front().text.find("ErrLvl=\"4\""), std::string::npos);
+  // The pause goes out as a state record too; the trader's notice is one.
+  auto notices = [this] {
+    std::vector<std::string> texts;
+    for (const TypeXMessage &message : m_manager.GetTypeXQueue())
+      if (message.name == "NOTICE")
+        texts.push_back(message.text);
+    return texts;
+  };
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_NE(notices().front().find("ErrLvl=\"4\""), std::string::npos);
   ASSERT_EQ(m_host.errBoxes.size(), 1u);
   EXPECT_EQ(m_host.errBoxes[0].second, "!!! Strategy Failed to Send-New-Order !!!");
   // Paused already: no second notice.
   strategy.SendAdditionalQuantity(100, 9.95, false, false);
-  EXPECT_EQ(m_manager.GetTypeXQueue().size(), 1u);
+  EXPECT_EQ(notices().size(), 1u);
   EXPECT_EQ(m_host.errBoxes.size(), 1u);
 }
 
