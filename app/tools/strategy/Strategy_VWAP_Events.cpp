@@ -100,6 +100,8 @@ struct Strategy_VWAP::EventsAccounting {
   int64_t workingQuantityAge = 0;
   int32_t latestActivityTime = 0;
   bool openingFills = false;
+  // A child on its way to the router, whose kind no order tells yet.
+  bool pendingChildren = false;
 };
 
 // --- the timer
@@ -219,11 +221,11 @@ void Strategy_VWAP::OnTimer2() {
                 dov::FormatWholeNumber(m_MarketMoneyAtStartOfStrategy, false).c_str());
   }
 
-  if (m_State == kStartPending) {
-    if (now > kVwapMarketOpen && now > m_StartTimeMinimum_secondsPastMidnight) {
-      m_WhereAmI = "Strategy_VWAP::OnTimer2() ChangeState(Running)";
-      ChangeState(kRunning);
-    }
+  // A pending strategy becomes Running once it may; until then it goes on
+  // with the pass, so that the engine can send the opening portion.
+  if (m_State == kStartPending && now > kVwapMarketOpen && now > m_StartTimeMinimum_secondsPastMidnight) {
+    m_WhereAmI = "Strategy_VWAP::OnTimer2() ChangeState(Running)";
+    ChangeState(kRunning);
     return;
   }
 
@@ -349,14 +351,21 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
   const int32_t children = CalcMyCumulativeVolumesAndMonies(*m_pMasterOrder, *record);
 
   m_WorkingQuantityAge = VwapEventsClamp(record->workingQuantityAge);
-  const int32_t openingSent = VwapEventsClamp(record->openingSent);
+  // While a child is on its way it may be the auction portion the engine has
+  // just sent and counted: the counts keep it until every child is known, or
+  // the engine would send the portion again.
+  const int32_t openingSent = record->pendingChildren
+                                  ? std::max(VwapEventsClamp(record->openingSent), m_MyVolumeOnOpen_thatWasSent)
+                                  : VwapEventsClamp(record->openingSent);
   if (openingSent != m_MyVolumeOnOpen_thatWasSent)
     BugOutLog(
         2, kVwapEventsSource, __LINE__,
         "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() Volume-On-Open that was sent changed from %d to %d",
         m_Name.c_str(), m_MyVolumeOnOpen_thatWasSent, openingSent);
   m_MyVolumeOnOpen_thatWasSent = openingSent;
-  const int32_t closingSent = VwapEventsClamp(record->closingSent);
+  const int32_t closingSent = record->pendingChildren
+                                  ? std::max(VwapEventsClamp(record->closingSent), m_MyVolumeOnClose_thatWasSent)
+                                  : VwapEventsClamp(record->closingSent);
   if (closingSent != m_MyVolumeOnClose_thatWasSent)
     BugOutLog(2, kVwapEventsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() !$!$! Volume-On-Close that was sent changed from "
@@ -580,8 +589,10 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
   for (const std::unique_ptr<SlaveOrder> &child : master.GetSlaves()) {
     DotOrder *order = child->GetOrder();
     // A child not yet acknowledged has nothing to account.
-    if (order == nullptr)
+    if (order == nullptr) {
+      record.pendingChildren = true;
       continue;
+    }
     int32_t orderTime = child->GetFirstUpdateTime();
     if (orderTime == 0)
       orderTime = VwapEventsSecondsOfHhmmss(order->GetTimeNumber());
@@ -1039,6 +1050,10 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
       }
     }
     SendSummaryRecord();
+    // The manager's tick runs only starting and running strategies: no timer
+    // pass of a Done strategy comes to write the report, so it is written
+    // now with what the run knows at its end.
+    WriteSummaryFile();
   }
 
   bool uploaded = false;
