@@ -80,7 +80,7 @@ TEST_F(VwapStrategyMessagesTest, AnotherStationsRunIsFollowedAsAForeignStrategy)
   Deliver(RemoteState("Fast", vwapParent->GetName(), "Run", "10:00:05"));
   auto *vwapStrategy = dynamic_cast<qel::Strategy_VWAP *>(vwapParent->zget_pStrategy());
   ASSERT_NE(vwapStrategy, nullptr);
-    EXPECT_EQ(vwapStrategy->GetState(), qel::Strategy::kForeignState);
+  EXPECT_EQ(vwapStrategy->GetState(), qel::Strategy::kForeignState);
   EXPECT_EQ(vwapStrategy->m_RunStartSeconds, 36005);
   EXPECT_EQ(vwapParent->GetStrategyHost(), "OTHER_XYZ");
   m_station.RunUntil([&] { return false; }, 5'000);
