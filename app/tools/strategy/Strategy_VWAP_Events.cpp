@@ -349,23 +349,23 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
   m_WorkingQuantityAge = 0;
 
   const int32_t children = CalcMyCumulativeVolumesAndMonies(*m_pMasterOrder, *record);
-
-  m_WorkingQuantityAge = VwapEventsClamp(record->workingQuantityAge);
   // While a child is on its way it may be the auction portion the engine has
   // just sent and counted: the counts keep it until every child is known, or
   // the engine would send the portion again.
-  const int32_t openingSent = record->pendingChildren
-                                  ? std::max(VwapEventsClamp(record->openingSent), m_MyVolumeOnOpen_thatWasSent)
-                                  : VwapEventsClamp(record->openingSent);
+  if (record->pendingChildren) {
+    record->openingSent = std::max<int64_t>(record->openingSent, m_MyVolumeOnOpen_thatWasSent);
+    record->closingSent = std::max<int64_t>(record->closingSent, m_MyVolumeOnClose_thatWasSent);
+  }
+
+  m_WorkingQuantityAge = VwapEventsClamp(record->workingQuantityAge);
+  const int32_t openingSent = VwapEventsClamp(record->openingSent);
   if (openingSent != m_MyVolumeOnOpen_thatWasSent)
     BugOutLog(
         2, kVwapEventsSource, __LINE__,
         "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() Volume-On-Open that was sent changed from %d to %d",
         m_Name.c_str(), m_MyVolumeOnOpen_thatWasSent, openingSent);
   m_MyVolumeOnOpen_thatWasSent = openingSent;
-  const int32_t closingSent = record->pendingChildren
-                                  ? std::max(VwapEventsClamp(record->closingSent), m_MyVolumeOnClose_thatWasSent)
-                                  : VwapEventsClamp(record->closingSent);
+  const int32_t closingSent = VwapEventsClamp(record->closingSent);
   if (closingSent != m_MyVolumeOnClose_thatWasSent)
     BugOutLog(2, kVwapEventsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcMyCumulativeVolumesAndMonies() !$!$! Volume-On-Close that was sent changed from "
