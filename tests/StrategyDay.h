@@ -28,9 +28,10 @@ protected:
   static constexpr const char *kStrategyDay = "20260105";
   static constexpr int64_t kStrategyHourMs = 3600 * 1000;
 
-  // The routers, the quote machines and the station up at 10:00 New York;
-  // a branch given replaces the day's own.
-  void StartDay(const std::string &branch = "") {
+  // The routers, the quote machines and the station up at 10:00 New York
+  // (or at openAtMs, New York milliseconds after midnight); a branch given
+  // replaces the day's own.
+  void StartDay(const std::string &branch = "", int64_t openAtMs = 10 * kStrategyHourMs) {
     if (!branch.empty()) {
       DayIdentity identity;
       identity.branch = branch;
@@ -38,7 +39,7 @@ protected:
     }
     m_areas.push_back(std::make_unique<DayQuotes>());
     m_station.SetAreas(&m_areas);
-    ASSERT_TRUE(m_station.OpenTraderDay());
+    ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
     m_station.Publish('X', DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
     m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
     ASSERT_EQ(m_station.StartStation(), "");

@@ -19,6 +19,7 @@
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/DateLetters.h"
 #include "platform/core/File.h"
@@ -75,11 +76,15 @@ TEST_F(VwapStrategyMessagesTest, AnotherStationsRunIsFollowedAsAForeignStrategy)
   EXPECT_EQ(strategy->m_RunFinishSeconds, 37800);
   EXPECT_EQ(followed->GetStrategyHost(), "");
 
-  // The VWAP kind cannot be built yet: the parent is left without strategy,
-  // but who runs it is recorded.
+  // The VWAP kind is followed the same way, and works nothing here either.
   Deliver(RemoteState("Fast", vwapParent->GetName(), "Run", "10:00:05"));
-  EXPECT_EQ(vwapParent->zget_pStrategy(), nullptr);
+  auto *vwapStrategy = dynamic_cast<qel::Strategy_VWAP *>(vwapParent->zget_pStrategy());
+  ASSERT_NE(vwapStrategy, nullptr);
+  EXPECT_EQ(vwapStrategy->GetState(), qel::Strategy::kForeignState);
+  EXPECT_EQ(vwapStrategy->m_RunStartSeconds, 36005);
   EXPECT_EQ(vwapParent->GetStrategyHost(), "OTHER_XYZ");
+  m_station.RunUntil([&] { return false; }, 5'000);
+  EXPECT_TRUE(vwapParent->GetSlaves().empty());
 }
 
 TEST_F(VwapStrategyMessagesTest, DeskStationWritesAnotherBranchsSettingsAsATemplateFile) {

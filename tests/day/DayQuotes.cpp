@@ -1,7 +1,9 @@
 #include "tests/day/DayQuotes.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "app/document/BarDoc.h"
@@ -482,6 +484,25 @@ std::string DayQuotes::RunQuote(const DayLine &event, DayWorld &world, int gener
       line += "vLp=" + QuoteNum(want["last"]) + "|";
     if (want.count("size"))
       line += "vBz=" + QuoteNum(want["size"]) + "|vAz=" + QuoteNum(want["size"]) + "|";
+    // The day's figures the strategies follow; the update itself is what
+    // tells the station has taken them.
+    for (const auto &[key, field] : {std::pair<const char *, const char *>{"vwap", "vWap"}, {"open", "vOp"}}) {
+      double value = 0;
+      if (ReadQuotePrice(event, key, value, error))
+        line += std::string(field) + "=" + QuoteNum(value) + "|";
+      if (!error.empty())
+        return error;
+    }
+    for (const auto &[key, field] : {std::pair<const char *, const char *>{"volume", "VWv"}, {"time", "vLt"}}) {
+      uint32_t value = 0;
+      if (ReadQuoteCount(event, key, value, error)) {
+        if (value > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+          return "line " + std::to_string(event.lineNumber) + ": " + key + "= is past the field's range";
+        line += std::string(field) + "=" + std::to_string(value) + "|";
+      }
+      if (!error.empty())
+        return error;
+    }
     line += "}";
   } else {
     // Option records carry no quote size.
@@ -491,6 +512,20 @@ std::string DayQuotes::RunQuote(const DayLine &event, DayWorld &world, int gener
       line += "|111=" + QuoteNum(want["last"]);
   }
   return Publish(world, generation, symbol, line, want);
+}
+
+std::string DayQuotes::LoadHistoryFile(const std::string &path) {
+  Generation &g = Gen(5);
+  int machines = 0;
+  for (int machine = 0; machine < 2; ++machine) {
+    if (!g.s5[machine] || g.Killed(machine))
+      continue;
+    std::string error;
+    if (g.s5[machine]->LoadHistoryFile(path, error) < 0)
+      return std::string(kQuoteMachineWords[machine]) + ": " + error;
+    ++machines;
+  }
+  return machines > 0 ? std::string() : "no generation-5 machine is up";
 }
 
 std::string DayQuotes::RunStream(const DayLine &event, DayWorld &world) {

@@ -9,7 +9,11 @@
 // messages the station took from each generation.
 //
 // Events ("HH:MM:SS quote <verb> ..."):
-//   stock SYM bid=B ask=A last=L [size=N]   one stock update (generation 3)
+//   stock SYM bid=B ask=A last=L [size=N]   one stock update (generation 3);
+//     [vwap=P volume=N time=HHMMSS open=P]  with the day's VWAP, its
+//                                           cumulative volume in shares, the
+//                                           last trade's time and the
+//                                           opening price
 //   option SYM bid=B ask=A [last=L]         one option update (generation 4)
 //   fx "EUR CURRENCY" bid=B ask=A           one currency update (generation 4)
 //   print SYM price=P volume=N [center=C]   one time-and-sales print (gen 5)
@@ -91,6 +95,10 @@ public:
   // The router's quote grant the station needs for what the day shows
   // (stock level 1, options, currencies), as the router sends it.
   static std::string QuoteAuthMessage(const std::string &branch, const std::string &trader);
+  // The generation-5 machines that are up answer historical queries from
+  // this history file (the local time-and-sales server's format). Empty when
+  // each took it, else what went wrong.
+  std::string LoadHistoryFile(const std::string &path);
   // The quote machines' addresses as the station's settings name them.
   static constexpr const char *kPrimary = "127.0.0.1";
   static constexpr const char *kBackup = "127.0.0.2";

@@ -166,11 +166,11 @@ qel::tools::TestRouterOptions DayStation::RouterOptions() const {
   return options;
 }
 
-bool DayStation::OpenTraderDay() {
+bool DayStation::OpenTraderDay(int64_t openAtMs) {
   StartRouters();
   if (Router(false) == nullptr)
     return false;
-  StartAt(10LL * 3600 * 1000);
+  StartAt(openAtMs);
   Publish('L', "TC_LCL_MSG ABC TRADER1 ACC1");
   Publish('X', "<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>");
   return true;

@@ -89,10 +89,11 @@ public:
   // The routers: primary (127.0.0.1) and backup (127.0.0.2) on one port.
   qel::tools::TestRouter *Router(bool backup) { return backup ? m_backup.get() : m_primary.get(); }
   void StartRouters();
-  // The routers up, the clock at 10:00 New York and the trader's account
-  // ACC1 (options allowed) published, as a test of orders opens its day;
-  // false when the order router did not start.
-  bool OpenTraderDay();
+  // The routers up, the clock at 10:00 New York (or at openAtMs, New York
+  // milliseconds after midnight) and the trader's account ACC1 (options
+  // allowed) published, as a test of orders opens its day; false when the
+  // order router did not start.
+  bool OpenTraderDay(int64_t openAtMs = 10LL * 3600 * 1000);
   // The router process killed: its object goes without a goodbye; what it
   // received is kept for the end-of-day checks.
   void KillRouter(bool backup);

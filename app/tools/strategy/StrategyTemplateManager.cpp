@@ -15,6 +15,7 @@
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/Strategy_MaxShow.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QueueCache.h"
 #include "libdov/settings/IniSettings.h"
@@ -514,12 +515,7 @@ StrategyTemplate_VWAP::StrategyTemplate_VWAP(StrategyTemplateManager *manager) :
   SetClassName("VWAP");
 }
 
-std::unique_ptr<Strategy> StrategyTemplate_VWAP::CreateStrategy() {
-  BugOutLog(1, kStrategyTemplateSource, __LINE__,
-            "StrategyTemplate_VWAP::CreateStrategy() template '%s': VWAP strategies cannot run on this station",
-            GetName().c_str());
-  return nullptr;
-}
+std::unique_ptr<Strategy> StrategyTemplate_VWAP::CreateStrategy() { return std::make_unique<Strategy_VWAP>(*this); }
 
 bool StrategyTemplate_VWAP::IsBeforeCutoffTime() const {
   plat::SystemTime now;

@@ -13,6 +13,7 @@
 
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/testing/FakeStrategyHost.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
@@ -310,13 +311,20 @@ TEST(StrategyTemplateTest, SetNameRefusesNamesThatCannotNameTheFile) {
   EXPECT_TRUE(trace.Has("StrategyTemplate::SetName(\"../X\") refused"));
 }
 
-TEST(StrategyTemplateTest, VwapBuildsNoStrategyYet) {
-  const dov::ScopedTraceLines trace;
-  StrategyTemplate_VWAP t(nullptr);
-  EXPECT_EQ(t.CreateStrategy(), nullptr);
-  EXPECT_TRUE(trace.Has("StrategyTemplate_VWAP::CreateStrategy() template 'TEMP'"));
+// The base kind builds nothing; a VWAP template without a manager still
+// builds its strategy, unregistered, with the template's settings.
+TEST(StrategyTemplateTest, OnlyTheKindsBuildStrategies) {
   StrategyTemplate base(nullptr);
   EXPECT_EQ(base.CreateStrategy(), nullptr);
+  StrategyTemplate_VWAP t(nullptr);
+  t.SetIntProperty("OrderSize", 300);
+  std::unique_ptr<Strategy> strategy = t.CreateStrategy();
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_EQ(strategy->GetStrategyType(), 1);
+  auto *vwap = dynamic_cast<Strategy_VWAP *>(strategy.get());
+  ASSERT_NE(vwap, nullptr);
+  EXPECT_EQ(vwap->OrderSize, 300);
+  EXPECT_EQ(vwap->m_MyOrderSize, 300);
 }
 
 // --- the manager
@@ -561,6 +569,24 @@ TEST_F(StrategyTemplateManagerTest, MaxShowTemplateBuildsARegisteredMaxShowStrat
   EXPECT_EQ(strategy->GetStrategyType(), 2);
   EXPECT_EQ(strategy->m_TemplateName, "SHOW");
   EXPECT_EQ(strategies.GetStrategies(), std::vector<Strategy *>{strategy.get()});
+}
+
+TEST_F(StrategyTemplateManagerTest, VwapTemplateBuildsARegisteredVwapStrategy) {
+  plat::ManualLoop loop(m_env.clock);
+  plat::SetLoop(&loop);
+  FakeStrategyHost host;
+  host.programFolder = m_env.path() + "/";
+  StrategyManager strategies(host);
+  StrategyTemplateManager manager(&strategies, Folder());
+  StrategyTemplate_VWAP vwap(&manager);
+  ASSERT_TRUE(vwap.SetName("SLOW"));
+  std::unique_ptr<Strategy> strategy = vwap.CreateStrategy();
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_NE(dynamic_cast<Strategy_VWAP *>(strategy.get()), nullptr);
+  EXPECT_EQ(strategy->m_TemplateName, "SLOW");
+  EXPECT_EQ(strategies.GetStrategies(), std::vector<Strategy *>{strategy.get()});
+  strategy.reset();
+  EXPECT_TRUE(strategies.GetStrategies().empty());
 }
 
 } // namespace

@@ -468,8 +468,12 @@ void Strategy_VWAP::Run_Engine() {
       VwapClampToInt32(std::max<int64_t>(0, int64_t{parent.GetOpenQuantityIntraday()} - m_MyVolumeOnOpen_InTheMarket));
   const int32_t masterExQuan = parent.GetExecutedQuantity();
   const int32_t unAcked = parent.GetUnsentSlaveQuantity();
-  const int32_t closeReal = VwapClampToInt32(
-      std::max<int64_t>(int64_t{m_MyVolumeOnClose} - m_MyVolumeOnClose_CXL, parent.GetOpenQuantityOnCloseBySlave()));
+  // What really went to the close (done or still open there) is no part of
+  // the intraday quantity; the portion planned but not yet sent is in none
+  // of the parent's quantities, so taking it off would count the intraday
+  // short and send it again.
+  const int32_t closeReal = VwapClampToInt32(std::max<int64_t>(
+      int64_t{m_MyVolumeOnClose_thatWasSent} - m_MyVolumeOnClose_CXL, parent.GetOpenQuantityOnCloseBySlave()));
   const int32_t previouslyDone = m_SharesDoneAtSyncPoint;
   const int32_t yetToBeSent = std::max(0, EngineRemainingQuantity());
 
@@ -652,6 +656,10 @@ void Strategy_VWAP::Run_Engine() {
     int32_t cap = std::max(QuantityMaximum, m_RoundLotSize);
     if (cap == 0)
       cap = 100;
+    // One child at a time means one order: a cap below the order size would
+    // hold back every child of the early run, since the send step waits for
+    // at least a whole order.
+    cap = std::max(cap, m_MyOrderSize);
     const size_t children = parent.GetSlaves().size();
     if (progress < 15 && children < 5 && needed > cap && span > 100) {
       StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   neededQuan of %d is reduced to %d   because percent "

@@ -87,6 +87,8 @@ struct Strategy_VWAP::EventsAccounting {
   int64_t workingQuantityAge = 0;
   int32_t latestActivityTime = 0;
   bool openingFills = false;
+  // A child on its way to the router, whose kind no order tells yet.
+  bool pendingChildren = false;
 };
 
 // --- the timer
@@ -177,11 +179,11 @@ void Strategy_VWAP::OnTimer2() {
                 dov::FormatWholeNumber(m_MarketMoneyAtStartOfStrategy, false).c_str());
   }
 
-  if (m_State == kStartPending) {
-    if (now > kVwapMarketOpen && now > m_StartTimeMinimum_secondsPastMidnight) {
-      m_WhereAmI = "Strategy_VWAP::OnTimer2() ChangeState(Running)";
-      ChangeState(kRunning);
-    }
+  // A pending strategy becomes Running once it may; until then it goes on
+  // with the pass, so that the engine can send the opening portion.
+  if (m_State == kStartPending && now > kVwapMarketOpen && now > m_StartTimeMinimum_secondsPastMidnight) {
+    m_WhereAmI = "Strategy_VWAP::OnTimer2() ChangeState(Running)";
+    ChangeState(kRunning);
     return;
   }
 
@@ -305,6 +307,13 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
   m_WorkingQuantityAge = 0;
 
   const int32_t children = CalcMyCumulativeVolumesAndMonies(*m_pMasterOrder, *record);
+  // While a child is on its way it may be the auction portion the engine has
+  // just sent and counted: the counts keep it until every child is known, or
+  // the engine would send the portion again.
+  if (record->pendingChildren) {
+    record->openingSent = std::max<int64_t>(record->openingSent, m_MyVolumeOnOpen_thatWasSent);
+    record->closingSent = std::max<int64_t>(record->closingSent, m_MyVolumeOnClose_thatWasSent);
+  }
 
   m_WorkingQuantityAge = VwapClampToInt32(record->workingQuantityAge);
   const int32_t openingSent = VwapClampToInt32(record->openingSent);
@@ -538,8 +547,10 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies(MasterOrder &master, Eve
   for (const std::unique_ptr<SlaveOrder> &child : master.GetSlaves()) {
     DotOrder *order = child->GetOrder();
     // A child not yet acknowledged has nothing to account.
-    if (order == nullptr)
+    if (order == nullptr) {
+      record.pendingChildren = true;
       continue;
+    }
     int32_t orderTime = child->GetFirstUpdateTime();
     if (orderTime == 0)
       orderTime = VwapSecondsOfHhmmss(order->GetTimeNumber());
@@ -997,6 +1008,10 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
       }
     }
     SendSummaryRecord();
+    // The manager's tick runs only starting and running strategies: no timer
+    // pass of a Done strategy comes to write the report, so it is written
+    // now with what the run knows at its end.
+    WriteSummaryFile();
   }
 
   bool uploaded = false;
