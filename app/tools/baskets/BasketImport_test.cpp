@@ -1,6 +1,12 @@
 #include "app/tools/baskets/BasketImport.h"
 
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -176,8 +182,10 @@ WorkbookSheet SheetOf(const std::vector<std::vector<WorkbookCell>> &rows) {
   return sheet;
 }
 
-WorkbookCell Int(int64_t v) { return {.kind = CellKind::kInt, .whole = v, .number = static_cast<double>(v)}; }
-WorkbookCell Float(double v) { return {.kind = CellKind::kFloat, .number = v}; }
+WorkbookCell Int(int64_t v) {
+  return {.kind = CellKind::kInt, .whole = v, .number = static_cast<double>(v), .text = {}};
+}
+WorkbookCell Float(double v) { return {.kind = CellKind::kFloat, .number = v, .text = {}}; }
 WorkbookCell Text(const char *t) { return {.kind = CellKind::kText, .text = t}; }
 WorkbookCell Empty() { return {}; }
 
