@@ -353,7 +353,8 @@ void BasketCollection::UpdatePosition(const std::string &branch, const std::stri
   const std::string accountKey = TrimmedUpper(account);
   std::unique_ptr<BasketPosition> &position = m_positions[underlyingKey][accountKey];
   if (!position)
-    position = std::make_unique<BasketPosition>(BasketPosition{.underlying = underlyingKey, .account = accountKey});
+    position = std::make_unique<BasketPosition>(
+        BasketPosition{.underlying = underlyingKey, .account = accountKey, .net = 0, .quantities = {}});
   const double x = delta * units;
   if (side[0] == 'B' || side[0] == 'M')
     position->net += x;

@@ -129,8 +129,9 @@ TEST_F(BenchFileTest, SidesAndWeightingsRoundTrip) {
     plat::GetLocalTime(now);
     const std::string text = FormatBenchFile(basket, now);
     EXPECT_EQ(text.find("Side=") == std::string::npos, *c.sideLine == 0) << text;
-    if (*c.sideLine)
+    if (*c.sideLine) {
       EXPECT_NE(text.find(std::string(c.sideLine) + "\r\n"), std::string::npos) << text;
+    }
     EXPECT_EQ(text.find("BasketType=") == std::string::npos, c.readWeighting == kWeightingNone) << c.weighting;
     Basket &back = Read(text);
     EXPECT_EQ(back.GetSideCode(), c.readSide) << c.side;
