@@ -166,6 +166,45 @@ Basket *BasketCollection::CreateFromTemplate(const std::shared_ptr<const BasketT
   return added;
 }
 
+Basket *BasketCollection::FindOrLoadForOrder(const BasketOrderParts &parts, const BasketOrderView &order,
+                                             const BasketTemplateStore *templates) {
+  if (parts.basketId.empty())
+    return nullptr;
+  const std::string key = Basket::FormatBasketKey(parts.branch, parts.date, parts.station, parts.basketId);
+  const auto takeFromOrder = [&](Basket &basket) {
+    basket.SetBasketName(key);
+    basket.SetKey(key);
+    basket.SetBranch(parts.branch);
+    basket.SetBasketDate(parts.date);
+    basket.SetStationId(parts.station);
+    basket.SetBasketId(parts.basketId.substr(0, 2));
+    basket.SetCustomer(parts.account);
+    basket.SetUnderlying(parts.underlying);
+  };
+  Basket *basket = Find(key);
+  if (!basket) {
+    std::unique_ptr<Basket> made = MakeBasket();
+    // Only a key that can name a file is looked for on disk.
+    if (IsBenchKey(key))
+      (void)LoadBenchFile(*made, m_folder, key + ".Bch", templates, m_services);
+    if (made->GetBasketId().empty())
+      takeFromOrder(*made);
+    made->SetBasketName(key);
+    made->SetKey(key);
+    basket = made.get();
+    basket->AddRef();
+    m_baskets.emplace(key, std::move(made));
+  }
+  if (basket->GetBranch().empty())
+    takeFromOrder(*basket);
+  if (m_securities)
+    basket->AddOrder(order, *m_securities);
+  else
+    BugOutLog(1, kBasketCollectionSource, __LINE__,
+              "BasketCollection::FindOrLoadForOrder('%s') no securities: the order is not counted", key.c_str());
+  return basket;
+}
+
 std::string BasketCollection::TodayDateText() const {
   plat::SystemTime local;
   plat::GetLocalTime(local);

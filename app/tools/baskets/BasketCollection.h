@@ -50,6 +50,16 @@ struct BasketPosition {
   std::map<std::string, double> quantities; // per line symbol, signed
 };
 
+// What the collection reads of a router order to find its basket.
+struct BasketOrderParts {
+  std::string branch;
+  int32_t date = 0; // yyyymmdd
+  std::string station;
+  std::string basketId; // two letters, and 'B' on a back-out order
+  std::string account;
+  std::string underlying; // the order's "U" customer-extra item
+};
+
 class BasketCollection final : public BasketOwner {
 public:
   BasketCollection(BasketServices &services, BasketSettingsPort &settings);
@@ -80,6 +90,12 @@ public:
   // Filed and subscribed; null when no id is left for the day.
   Basket *CreateFromTemplate(const std::shared_ptr<const BasketTemplate> &basketTemplate, const std::string &branch,
                              const std::string &station, double units);
+
+  // The basket of an order: the held one, else one read from its bench file,
+  // else one made from the order; the order is attached to it. Null for an
+  // order without a basket id. `templates` may be null.
+  Basket *FindOrLoadForOrder(const BasketOrderParts &parts, const BasketOrderView &order,
+                             const BasketTemplateStore *templates);
 
   // ---- ids ----
   // Gives the basket the day's next free id and stores the one after it.

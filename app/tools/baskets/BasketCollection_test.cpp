@@ -257,6 +257,46 @@ TEST_F(BasketCollectionTest, DefinitionMessageBuiltAndItsEchoApplied) {
   EXPECT_EQ(BuildBasketTypeXMessage(basket), "");
 }
 
+TEST_F(BasketCollectionTest, OrdersFindTheirBasketFromMemoryFileOrThemselves) {
+  QuotedSecurities securities;
+  m_baskets.SetSecurities(&securities);
+  ASSERT_EQ(m_baskets.LoadTodaysBenchFiles(m_dir.path(), nullptr, 0), 0);
+  testkit::WriteAll(m_dir.File("NY20260105ST1_AC.Bch"), "BasketName=TECH\r\nBranch=NY\r\nStationID=ST1\r\n"
+                                                        "BasketID=AC\r\nBasketDate=20260105\r\nCustomer=FILE\r\n"
+                                                        "IBM;100;0;0;0;0;0;\r\n");
+  const BasketOrderParts fromFile{
+      .branch = "NY", .date = 20260105, .station = "ST1", .basketId = "AC", .account = "ACC1", .underlying = "NDX"};
+  FakeBasketOrder order;
+  order.basketId = "AC";
+  Basket *read = m_baskets.FindOrLoadForOrder(fromFile, order, nullptr);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetCustomer(), "FILE");
+  EXPECT_EQ(read->GetName(), "NY20260105ST1_AC");
+  EXPECT_EQ(read->GetItemCount(), 1u);
+
+  // No file: made from the order; a back-out order finds the same basket.
+  BasketOrderParts parts = fromFile;
+  parts.basketId = "AD";
+  Basket *made = m_baskets.FindOrLoadForOrder(parts, order, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetKey(), "NY20260105ST1_AD");
+  EXPECT_EQ(made->GetBasketId(), "AD");
+  EXPECT_EQ(made->GetCustomer(), "ACC1");
+  EXPECT_EQ(made->GetUnderlying(), "NDX");
+  EXPECT_EQ(made->GetSideCode(), 'B') << "the order was attached";
+  parts.basketId = "ADB";
+  EXPECT_EQ(m_baskets.FindOrLoadForOrder(parts, order, nullptr), made);
+  parts.basketId = "";
+  EXPECT_EQ(m_baskets.FindOrLoadForOrder(parts, order, nullptr), nullptr);
+
+  // A key that cannot name a file is never looked for on disk.
+  parts = fromFile;
+  parts.branch = "../x";
+  Basket *odd = m_baskets.FindOrLoadForOrder(parts, order, nullptr);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->GetCustomer(), "ACC1");
+}
+
 TEST_F(BasketCollectionTest, PositionsFollowTheTradersFilter) {
   m_baskets.SetPositionFilter([](const std::string &branch, const std::string &) { return branch == "NY"; });
   m_baskets.UpdatePosition("LN", "ST1", "NDX", "B", 1, 2, "ACC1", "AB", 20260105);
