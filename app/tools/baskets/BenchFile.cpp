@@ -37,6 +37,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// A header value on one line: a line end inside a name or description would
+// start a line of its own when the file is read back.
+std::string OneLine(std::string_view value) {
+  std::string out(value);
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return out;
+}
+
 std::string BenchSideLine(char code) {
   switch (code) {
   case 'S':
@@ -141,11 +150,11 @@ std::string FormatBenchFile(const Basket &basket, const plat::SystemTime &savedL
   };
   const std::string fileName =
       FormatBenchFileName(basket.GetBranch(), basket.GetBasketDate(), basket.GetStationId(), basket.GetBasketId());
-  line("BasketName=" + (basket.GetName().empty() ? fileName : basket.GetName()));
-  line("Description=" + basket.GetDescription());
-  line("Branch=" + basket.GetBranch());
-  line("StationID=" + basket.GetStationId());
-  line("BasketID=" + basket.GetBasketId());
+  line("BasketName=" + OneLine((basket.GetName().empty() ? fileName : basket.GetName())));
+  line("Description=" + OneLine(basket.GetDescription()));
+  line("Branch=" + OneLine(basket.GetBranch()));
+  line("StationID=" + OneLine(basket.GetStationId()));
+  line("BasketID=" + OneLine(basket.GetBasketId()));
   line(fmt::sprintf("BasketDate=%ld", static_cast<long>(basket.GetBasketDate())));
   const std::string weighting = BasketWeightingWord(basket.GetWeighting());
   if (!weighting.empty())
@@ -153,16 +162,16 @@ std::string FormatBenchFile(const Basket &basket, const plat::SystemTime &savedL
   const std::string side = BenchSideLine(basket.GetSideCode());
   if (!side.empty())
     line(side);
-  line("Customer=" + basket.GetCustomer());
+  line("Customer=" + OneLine(basket.GetCustomer()));
   line(fmt::sprintf("Divisor=%.9g", basket.GetDivisor()));
   line(fmt::sprintf("Delta=%.9g", basket.GetDelta()));
   line(fmt::sprintf("BaseShares=%.9g", basket.GetBaseShares()));
   line(fmt::sprintf("Shares=%.9g", basket.GetShares()));
   line(fmt::sprintf("IndexArb=%d", basket.IsIndexArb() ? 1 : 0));
   line(fmt::sprintf("IOriginatedThisBasket=%d", basket.IsOriginatedHere() ? 1 : 0));
-  line("Underlying=" + basket.GetUnderlying());
+  line("Underlying=" + OneLine(basket.GetUnderlying()));
   if (basket.GetTemplate())
-    line("Template=" + basket.GetTemplate()->m_name);
+    line("Template=" + OneLine(basket.GetTemplate()->m_name));
   line("");
   line(std::string("Copyright=") + kBenchCopyright);
   line("Saved=" + FormatBenchSavedTime(savedLocal));

@@ -175,6 +175,19 @@ TEST_F(BenchFileTest, BadLinesAreCountedAndTheRestIsKept) {
   EXPECT_NE(back.FindItem("ORCL"), nullptr) << "a last line without a line end is read";
 }
 
+TEST_F(BenchFileTest, LineEndsInsideValuesStayOnTheirLine) {
+  Basket &basket = MakeSent();
+  basket.SetDescription("two\nIBM;1;1;1;1;1;1;");
+  basket.SetBasketName("name\r\nShares=99");
+  plat::SystemTime now;
+  plat::GetLocalTime(now);
+  Basket &back = Read(FormatBenchFile(basket, now));
+  EXPECT_EQ(back.GetDescription(), "two IBM;1;1;1;1;1;1;");
+  EXPECT_EQ(back.GetName(), "name  Shares=99");
+  EXPECT_EQ(back.GetShares(), 3);
+  EXPECT_EQ(back.FindItem("IBM")->GetTargetQuantity(), 300);
+}
+
 TEST_F(BenchFileTest, TemplateLineFindsTheStoredTemplate) {
   testkit::WriteAll(m_dir.File("TECH.BSK"), "100;IBM;\r\n");
   ASSERT_EQ(m_templates.LoadAll(m_dir.path()), 1);
