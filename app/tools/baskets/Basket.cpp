@@ -193,6 +193,10 @@ bool BasketItem::AddOrder(const BasketOrderView &order, char sideLetter, const B
 }
 
 bool BasketItem::RefreshFromOrders(char sideLetter) {
+  // A line read back from its bench file has no orders until the router
+  // replays them; its figures from the file stand until then.
+  if (m_orders.empty())
+    return false;
   int64_t sent = 0, remaining = 0, executed = 0, cancelled = 0, open = 0;
   double money = 0;
   for (const BasketOrderView *order : m_orders) {
