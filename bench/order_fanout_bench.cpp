@@ -29,7 +29,7 @@ constexpr int kUpdates = 100000;
 
 enum Kind { kPlain, kBasket, kList, kPair, kParent, kChild, kKinds };
 
-struct CountingBaskets : BasketCollection {
+struct CountingBaskets : BasketCollectionPort {
   bool HasBasketID(const std::string &, const std::string &, const std::string &) const override { return false; }
   void FindOrLoadForOrder(DotOrder &) override { ++told; }
   long told = 0;

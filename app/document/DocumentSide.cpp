@@ -81,7 +81,7 @@ void DocumentSide::SetPositionWindows(PositionWindows *windows) { m_doc.SetPosit
 void DocumentSide::SetTimerClients(DocumentTimerClients clients) {
   m_doc.m_documentTimers->SetClients(std::move(clients));
 }
-void DocumentSide::SetBasketCollection(BasketCollection *baskets) {
+void DocumentSide::SetBasketCollection(BasketCollectionPort *baskets) {
   m_doc.m_orderMessages->SetBasketCollection(baskets);
   m_doc.m_orderFollowers->FanOut().Slots().SetBaskets(baskets);
 }

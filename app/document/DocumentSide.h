@@ -30,7 +30,7 @@ struct OrderTextOptions;
 namespace qel {
 
 class ApplierHooks;
-class BasketCollection;
+class BasketCollectionPort;
 class BatchCreditChecker;
 class CDataFileStore;
 class CreditLimitSession;
@@ -129,7 +129,7 @@ public:
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.
-  void SetBasketCollection(BasketCollection *baskets);
+  void SetBasketCollection(BasketCollectionPort *baskets);
   void SetLiztCollection(LiztCollection *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
   void SetOrderCommandPorts(const OrderCommandPorts &ports);

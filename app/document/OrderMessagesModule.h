@@ -12,7 +12,7 @@
 namespace qel {
 
 class ApplierRole;
-class BasketCollection;
+class BasketCollectionPort;
 class LiztCollection;
 class Strategy;
 class StrategyParent;
@@ -39,7 +39,7 @@ public:
   OrderFollowers &Followers() { return m_followers; }
   // The books whose basket and list ids the station's own orders must not
   // take (not owned; each may stay null: no book, no id taken).
-  void SetBasketCollection(const BasketCollection *baskets) { m_basketIds = baskets; }
+  void SetBasketCollection(const BasketCollectionPort *baskets) { m_basketIds = baskets; }
   void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
   // A new order of this station and the trader's branches was applied.
   void OnOwnOrderApplied(DotOrder &order);
@@ -48,7 +48,7 @@ public:
 
 private:
   const OrderMessageSettings m_settings;
-  const BasketCollection *m_basketIds = nullptr;
+  const BasketCollectionPort *m_basketIds = nullptr;
   const LiztCollection *m_listIds = nullptr;
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;

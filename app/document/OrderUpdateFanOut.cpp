@@ -67,7 +67,7 @@ void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin,
   const std::string id = AccountSuffix(order.GetAccount());
   if (!id.empty()) {
     if (IsBasketId(id)) {
-      if (BasketCollection *baskets = m_slots.Baskets())
+      if (BasketCollectionPort *baskets = m_slots.Baskets())
         baskets->FindOrLoadForOrder(order);
     } else if (LiztCollection *lists = m_slots.Lists()) {
       lists->FindOrLoadForOrder(order);

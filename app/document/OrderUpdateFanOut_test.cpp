@@ -27,7 +27,7 @@ struct FanOutOrder {
 
 // Every slot, each writing its name to one log, so a test sees who was told
 // and in which order.
-struct RecordingBaskets : BasketCollection {
+struct RecordingBaskets : BasketCollectionPort {
   explicit RecordingBaskets(Log &log) : m_log(log) {}
   bool HasBasketID(const std::string &, const std::string &, const std::string &) const override { return false; }
   void FindOrLoadForOrder(DotOrder &) override { m_log.push_back("baskets"); }

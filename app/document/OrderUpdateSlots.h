@@ -15,7 +15,7 @@ struct ZovevReport;
 
 namespace qel {
 
-class BasketCollection;
+class BasketCollectionPort;
 class DotOrder;
 class LiztCollection;
 class MasterOrder;
@@ -93,7 +93,7 @@ public:
 // slot). Basket and list orders go to the landed collections themselves.
 class OrderUpdateSlots {
 public:
-  void SetBaskets(BasketCollection *baskets) { m_baskets = baskets; }
+  void SetBaskets(BasketCollectionPort *baskets) { m_baskets = baskets; }
   void SetLists(LiztCollection *lists) { m_lists = lists; }
   void SetPairs(PairOrderFollower *pairs) { m_pairs = pairs; }
   void SetSpreads(SpreadOrderFollower *spreads) { m_spreads = spreads; }
@@ -105,7 +105,7 @@ public:
   void SetPingRoutes(PingRouteFollower *pingRoutes) { m_pingRoutes = pingRoutes; }
   void SetParentOrders(ParentOrderLinks *parents) { m_parents = parents; }
 
-  BasketCollection *Baskets() const { return m_baskets; }
+  BasketCollectionPort *Baskets() const { return m_baskets; }
   LiztCollection *Lists() const { return m_lists; }
   PairOrderFollower *Pairs() const { return m_pairs; }
   SpreadOrderFollower *Spreads() const { return m_spreads; }
@@ -118,7 +118,7 @@ public:
   ParentOrderLinks *ParentOrders() const { return m_parents; }
 
 private:
-  BasketCollection *m_baskets = nullptr;
+  BasketCollectionPort *m_baskets = nullptr;
   LiztCollection *m_lists = nullptr;
   PairOrderFollower *m_pairs = nullptr;
   SpreadOrderFollower *m_spreads = nullptr;

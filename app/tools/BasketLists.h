@@ -9,9 +9,10 @@ namespace qel {
 
 class DotOrder;
 
-class BasketCollection {
+// The basket collection (app/tools/baskets) as the document reaches it.
+class BasketCollectionPort {
 public:
-  virtual ~BasketCollection() = default;
+  virtual ~BasketCollectionPort() = default;
   virtual bool HasBasketID(const std::string &branch, const std::string &station,
                            const std::string &basketId) const = 0;
   // The basket of an order with a basket id takes the order's change; the
