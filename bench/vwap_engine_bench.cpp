@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,7 +123,6 @@ struct VwapBenchParent {
 class VwapBenchWorld {
 public:
   explicit VwapBenchWorld(int strategies) {
-    m_host.programFolder = m_folder + "/";
     SetNewYorkTime(m_loop, 34200);
     for (int i = 0; i < strategies; ++i)
       Add(i == 0 ? std::string("IBM") : "S" + std::to_string(i));
@@ -131,7 +131,11 @@ public:
     for (const std::unique_ptr<VwapBenchParent> &one : m_parents)
       FillMarket(*one->strategy);
   }
-  ~VwapBenchWorld() { m_manager.DestroyMembers(); }
+  ~VwapBenchWorld() {
+    m_manager.DestroyMembers();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
 
   // One full pass of each strategy; true when each sent exactly one child.
   bool Round(benchmark::State &state) {
@@ -235,6 +239,11 @@ private:
   plat::ManualLoop m_loop;
   BenchLoopInstaller m_installed{m_loop};
   qel::FakeStrategyHost m_host;
+  // The scratch folder is the program's before the manager reads it: the
+  // strategies' logs go there, never into the folder the bench runs in.
+  struct HostFolder {
+    HostFolder(qel::FakeStrategyHost &host, const std::string &folder) { host.programFolder = folder + "/"; }
+  } m_hostFolder{m_host, m_folder};
   BenchChildSender m_sender;
   qel::StrategyManager m_manager{m_host};
   qel::StrategyTemplateManager m_templates{&m_manager, m_folder + "/StrategyTemplates/"};
