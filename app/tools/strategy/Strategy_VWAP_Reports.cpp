@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/marketdata/securities/AtomicFile.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
@@ -628,22 +629,10 @@ void Strategy_VWAP::WriteSummaryFile() {
   }
   const std::string path = GetFilePrefix() + "StrategySummary_for_" + parentName + ".txt";
   const std::string text = GetReportText();
-  // Written beside and then moved over the last summary, so that a failed
-  // write leaves the last one whole.
-  const std::string partial = path + ".part";
-  std::FILE *file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) {
-    BugOutLog(1, kVwapReportsSource, __LINE__, "Strategy_VWAP::WriteSummaryFile[%s]() cannot create %s: %s",
-              m_Name.c_str(), partial.c_str(), std::strerror(errno));
-    return;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
+  // A failed write leaves the last summary whole.
+  if (!WriteFileAtomically(path, text))
     BugOutLog(1, kVwapReportsSource, __LINE__, "Strategy_VWAP::WriteSummaryFile[%s]() cannot write %s: %s",
               m_Name.c_str(), path.c_str(), std::strerror(errno));
-    std::remove(partial.c_str());
-  }
 }
 
 } // namespace qel
