@@ -101,9 +101,10 @@ struct StreamingQuoteFormFault {
 StreamingQuoteTemplateForm FillStreamingQuoteTemplateForm(const StreamingQuoteTemplate *quoteTemplate);
 // The first fault, or none. `editing` is the template being edited (it may
 // keep its own name).
-std::optional<StreamingQuoteFormFault> ValidateStreamingQuoteTemplateForm(
-    const StreamingQuoteTemplateForm &form, const StreamingQuoteTemplateCollection &templates,
-    const StreamingQuoteTemplate *editing);
+std::optional<StreamingQuoteFormFault>
+ValidateStreamingQuoteTemplateForm(const StreamingQuoteTemplateForm &form,
+                                   const StreamingQuoteTemplateCollection &templates,
+                                   const StreamingQuoteTemplate *editing);
 // Validates, then writes the template (a held one with a key in place; a
 // pasted copy or none as a new one under the free key) and registers a new
 // one. The fault when it refused; the template saved otherwise.
