@@ -7,6 +7,7 @@
 #include <exception>
 #include <fmt/printf.h>
 #include <limits>
+#include <ostream>
 #include <utility>
 
 #include "app/foundation/NewOrderRequest.h"
@@ -163,6 +164,24 @@ private:
   bool m_refused;
 };
 
+void PrintTo(const NeutralizeListItem &item, std::ostream *os) {
+  *os << item.side << " " << item.quantity << " " << item.symbol;
+}
+
+void PrintTo(const NeutralizeList &list, std::ostream *os) {
+  *os << "{" << list.branch << " " << list.stationId << (list.originatedHere ? " here" : " elsewhere") << " \""
+      << list.description << "\" " << list.customer << " @" << list.basketReference << ":";
+  for (const NeutralizeListItem &item : list.items) {
+    *os << " ";
+    PrintTo(item, os);
+  }
+  *os << "}";
+}
+
+void PrintTo(const StreamingBasketOrderResult &result, std::ostream *os) {
+  *os << "{" << (result.ok ? "ok" : "refused") << " \"" << result.message << "\" focus " << result.focusControl << "}";
+}
+
 std::optional<int32_t> NeutralizeQuantity(double deviation) {
   if (!std::isfinite(deviation))
     return std::nullopt;
@@ -222,10 +241,6 @@ std::optional<StreamingBasketOrderResult> StreamingBasketOrder::CheckCustomer(co
   return std::nullopt;
 }
 
-void StreamingBasketOrder::NormalizeOrderInstructions() {
-  NormalizeInstructionText(m_box.orderInstructions, m_box.cover);
-}
-
 StreamingBasketOrderResult StreamingBasketOrder::ValidateBasketOrder() {
   if (!m_template)
     return Refuse("Missing Basket.", 0);
@@ -235,7 +250,7 @@ StreamingBasketOrderResult StreamingBasketOrder::ValidateBasketOrder() {
   // no side would reach the router on every line.
   if (ParseBasketSideWord(m_box.instruction) == 0)
     return Refuse("Invalid Instruction.", Controls::kInstruction);
-  NormalizeOrderInstructions();
+  NormalizeInstructionText(m_box.orderInstructions, m_box.cover);
 
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(m_box.quantityText, "basket quantity");
   if (!quantity) {

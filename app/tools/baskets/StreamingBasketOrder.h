@@ -14,6 +14,7 @@
 // refused: the boxes run the message loop, and a second Enter would start a
 // second basket. User-interface thread only.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,9 @@ struct NeutralizeList {
   bool operator==(const NeutralizeList &) const = default;
 };
 
+void PrintTo(const NeutralizeListItem &item, std::ostream *os);
+void PrintTo(const NeutralizeList &list, std::ostream *os);
+
 // The station's order lists as the neutralize export uses them.
 class NeutralizeListSink {
 public:
@@ -215,6 +219,8 @@ struct StreamingBasketOrderResult {
   int focusControl = 0;  // the control to mend, 0 for none
   bool operator==(const StreamingBasketOrderResult &) const = default;
 };
+
+void PrintTo(const StreamingBasketOrderResult &result, std::ostream *os);
 
 class StreamingBasketOrder {
 public:
@@ -265,8 +271,6 @@ private:
                 const StreamingBasketOrderSettings &settings);
   // A basket that never sent an order leaves the day's baskets.
   void DiscardUnsent(Basket &basket);
-  // The order-instruction text with Cover's "3".
-  void NormalizeOrderInstructions();
 
   StreamingBasketOrderStation &m_station;
   StreamingBasketOrderPrompts &m_prompts;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ public:
     std::string station{};
     std::string customer{};
     bool operator==(const Notice &) const = default;
+    friend void PrintTo(const Notice &n, std::ostream *os) {
+      *os << n.errorLevel << " " << n.branch << "/" << n.station << "/" << n.customer << ": " << n.text;
+    }
   };
   struct Sent {
     NewOrderRequest request{};
@@ -39,6 +43,9 @@ public:
     std::string customer{};
     std::string reference{};
     bool operator==(const OrderBar &) const = default;
+    friend void PrintTo(const OrderBar &b, std::ostream *os) {
+      *os << b.side << " " << b.quantity << " " << b.symbol << " for " << b.customer << " @" << b.reference;
+    }
   };
   // One order of a credit batch as the checks were handed it.
   struct BatchOrder {
@@ -48,6 +55,9 @@ public:
     double price = 0;
     std::string customer{};
     bool operator==(const BatchOrder &) const = default;
+    friend void PrintTo(const BatchOrder &o, std::ostream *os) {
+      *os << o.side << " " << o.quantity << " " << o.symbol << " at " << o.price << " for " << o.customer;
+    }
   };
 
   std::string GetBranch() override { return branch; }
