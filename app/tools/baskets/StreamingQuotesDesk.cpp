@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <ostream>
 
 #include <fmt/printf.h>
 
@@ -173,6 +174,15 @@ StreamingRouteText ParseStreamingRouteText(std::string_view text, bool trim) {
   const size_t close = whole.find(')', open + 1);
   std::string sides = close == std::string::npos ? whole.substr(open + 1) : whole.substr(open + 1, close - open - 1);
   return {.sides = std::move(sides), .routeName = TrimmedCopy(whole.substr(0, open))};
+}
+
+void PrintTo(const StreamingRouteText &route, std::ostream *os) {
+  *os << "{sides \"" << route.sides << "\", route \"" << route.routeName << "\"}";
+}
+
+void PrintTo(const StreamingQuotesDeskFault &fault, std::ostream *os) {
+  *os << "{" << (fault.box == StreamingQuotesDeskFault::Box::kErrorBox ? "error box" : "message") << " \""
+      << fault.message << "\", focus " << fault.focus << "}";
 }
 
 // ---------------------------------------------------------------- life

@@ -19,6 +19,7 @@
 // opening to closing. User-interface thread only.
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -258,6 +259,7 @@ struct StreamingRouteText {
   std::string routeName{};
   bool operator==(const StreamingRouteText &) const = default;
 };
+void PrintTo(const StreamingRouteText &route, std::ostream *os);
 // With `trim`, blanks at both ends of the text are dropped first.
 StreamingRouteText ParseStreamingRouteText(std::string_view text, bool trim);
 
@@ -270,6 +272,7 @@ struct StreamingQuotesDeskFault {
   Box box = Box::kMessage;
   bool operator==(const StreamingQuotesDeskFault &) const = default;
 };
+void PrintTo(const StreamingQuotesDeskFault &fault, std::ostream *os);
 
 // One row of the quote book: label, bid, bid size, ask, ask size.
 using StreamingQuoteBookRow = std::array<std::string, 5>;

@@ -107,8 +107,8 @@ private:
 class FakeStreamingFloatingOrders : public StreamingFloatingOrders {
 public:
   struct Added {
-    std::string key;
-    NewOrderRequest request;
+    std::string key{};
+    NewOrderRequest request{};
     BasketIndexValues *basket = nullptr;
     double offset = 0;
   };
