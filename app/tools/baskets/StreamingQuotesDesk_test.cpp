@@ -278,7 +278,6 @@ TEST_F(StreamingQuotesDeskTest, SecurityChangesRecomputeAtMostEveryThreeSecondsT
   spy.last = 504;
   desk->OnTimer(kStreamingQuotesDeskTimer);
   EXPECT_EQ(desk->Control(sqdesk::kUnderlyingLast).text, "504.00");
-  desk->OnTimer(kStreamingQuotesDeskTimer + 1);
 }
 
 TEST_F(StreamingQuotesDeskTest, TotalsCurrencyFollowsTheUnderlyingWhenItHasASecurity) {
