@@ -14,6 +14,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuote.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "libdov/log/BugOut.h"
@@ -622,6 +623,22 @@ void StreamingQuotesDesk::InsertBasketItem(StreamingBasketLine &line) {
                                         return DeskLineBefore(*a, *b, m_sortColumn, m_sortAscending);
                                       });
   m_displayOrder.insert(place, &line);
+}
+
+std::vector<NeutralizeLine> StreamingQuotesDesk::GetNeutralizeLines() const {
+  std::vector<size_t> rows(m_displayOrder.size());
+  for (size_t row = 0; row < rows.size(); ++row)
+    rows[row] = row;
+  return GetNeutralizeLines(rows);
+}
+
+std::vector<NeutralizeLine> StreamingQuotesDesk::GetNeutralizeLines(const std::vector<size_t> &rows) const {
+  std::vector<NeutralizeLine> lines;
+  for (size_t row : rows)
+    if (const StreamingBasketLine *line = GetBasketRow(row))
+      lines.push_back(NeutralizeLine{
+          .symbol = line->symbol, .deviation = line->deviation, .stock = line->security && line->security->IsStock()});
+  return lines;
 }
 
 // ---------------------------------------------------------------- handlers

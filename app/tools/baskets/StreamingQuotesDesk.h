@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tools/baskets/StreamingQuoteManager.h"
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -37,6 +38,7 @@ class BasketIndexValues;
 struct BasketPosition;
 class BasketTemplate;
 class NewOrderRequest;
+struct NeutralizeLine;
 class Security;
 class StreamingQuote;
 class StreamingQuoteCollection;
@@ -330,6 +332,10 @@ public:
   void SortBasketList(int32_t column, bool ascending);
   // Shows the line at its place in the sort order when it is not shown yet.
   void InsertBasketItem(StreamingBasketLine &line);
+  // The deviations the basket order box neutralizes: every row in display
+  // order, or the given rows (rows past the end are skipped).
+  std::vector<NeutralizeLine> GetNeutralizeLines() const;
+  std::vector<NeutralizeLine> GetNeutralizeLines(const std::vector<size_t> &rows) const;
 
   // ---- handlers ----
   void OnRouteSelChange(int32_t index);
@@ -464,8 +470,9 @@ private:
   bool m_bZeroQuoteEpisode = false;
 };
 
-// The document's list of open desks (not owning), in opening order.
-class StreamingQuotesDeskList {
+// The document's list of open desks (not owning), in opening order; the
+// template manager reaches them as its window list.
+class StreamingQuotesDeskList final : public StreamingQuoteWindowList {
 public:
   // Nothing for a null desk.
   void Add(StreamingQuotesDesk *desk);
@@ -478,9 +485,9 @@ public:
   bool IsRouteNameQuoted(const std::string &underlying, const std::string &routeName,
                          const StreamingQuotesDesk *except) const;
   // Every desk refills its template combo.
-  void RefreshTemplateLists();
+  void RefreshTemplateLists() override;
   // The desks whose template combo has the template selected (0 for none).
-  int32_t CountTemplateUse(const StreamingQuoteTemplate *quoteTemplate) const;
+  int32_t CountTemplateUse(const StreamingQuoteTemplate *quoteTemplate) const override;
   // Every desk, with a refresh, after the base currency changed.
   void SetTotalsCurrency(const std::string &currency);
   const std::vector<StreamingQuotesDesk *> &Desks() const { return m_desks; }

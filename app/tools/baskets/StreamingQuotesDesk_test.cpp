@@ -1,5 +1,6 @@
 #include "app/tools/baskets/StreamingQuotesDesk.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +12,8 @@
 
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
 #include "app/tools/baskets/testing/StreamingQuotesDeskFixture.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 
@@ -252,6 +255,18 @@ TEST_F(StreamingQuotesDeskTest, BasketLinesCountTheTradersOrdersOfThisBasketAgai
     desk->SortBasketList(sort.column, sort.ascending);
     EXPECT_EQ(DeskColumn(*desk, 0), sort.order) << sort.column << " " << sort.ascending;
   }
+
+  // The basket order box neutralizes the deviations of the rows shown.
+  desk->SortBasketList(5, false);
+  std::vector<std::pair<std::string, double>> handed;
+  for (const NeutralizeLine &line : desk->GetNeutralizeLines())
+    handed.emplace_back(line.symbol, line.deviation);
+  EXPECT_EQ(handed,
+            (std::vector<std::pair<std::string, double>>{{"MSFT", -400}, {"IBM", 50}, {"ORCL", 10}, {"XYZ", 0}}));
+  const std::vector<NeutralizeLine> selected = desk->GetNeutralizeLines({3, 9});
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0].symbol, "XYZ");
+  EXPECT_FALSE(selected[0].stock); // no security
 }
 
 TEST_F(StreamingQuotesDeskTest, SecurityChangesRecomputeAtMostEveryThreeSecondsTheTimerAlways) {
@@ -409,15 +424,41 @@ TEST_F(StreamingQuotesDeskTest, DeskListFindsCountsAndRefreshes) {
   EXPECT_EQ(m_desks.CountTemplateUse(nullptr), 0);
   EXPECT_EQ(m_desks.CountTemplateUse(m_templates.Find("Template1")), 0);
 
-  AddQuoteTemplate("Template2", "Narrow", {}, -1);
-  m_desks.RefreshTemplateLists();
-  EXPECT_EQ(second->Control(sqdesk::kTemplate).entries,
-            (std::vector<std::string>{"Wide", "Basic", "Offer only", "Narrow"}));
-  EXPECT_EQ(m_desks.CountTemplateUse(wide), 0);
-
   m_desks.Add(first.get());
   m_desks.Remove(first.get());
   EXPECT_EQ(m_desks.Desks(), (std::vector<StreamingQuotesDesk *>{second.get(), first.get()}));
+}
+
+// The template manager reaches the open desks through their list.
+class DeskManagerPorts : public StreamingQuoteManagerPrompts, public StreamingQuoteTemplateEditorRunner {
+public:
+  void ShowMessage(const std::string &text) override { messages.push_back(text); }
+  bool RunTemplateEditor(StreamingQuoteTemplate *quoteTemplate) override {
+    return !quoteTemplate && createNew && createNew();
+  }
+  std::vector<std::string> messages;
+  std::function<bool()> createNew;
+};
+
+TEST_F(StreamingQuotesDeskTest, TheTemplateManagerSeesWhatTheDesksUse) {
+  auto first = Open(m_template, 77);
+  auto second = Open(m_template, 78);
+  SelectTemplate(*first, "Wide");
+  DeskManagerPorts ports;
+  ports.createNew = [this] { return AddQuoteTemplate("Template2", "Narrow", {}, -1).m_strKey == "Template2"; };
+  StreamingQuoteManagerCore manager(m_templates, ports, ports, m_desks);
+
+  manager.OnDelete(0);
+  EXPECT_EQ(ports.messages, (std::vector<std::string>{"Cannot delete a currently active template."}));
+  EXPECT_EQ(m_templates.Count(), 3u);
+
+  // A new template reaches every desk, whose choice starts again.
+  manager.OnCreateNew();
+  EXPECT_EQ(second->Control(sqdesk::kTemplate).entries,
+            (std::vector<std::string>{"Wide", "Basic", "Offer only", "Narrow"}));
+  EXPECT_EQ(first->GetSelectedQuoteTemplate(), nullptr);
+  manager.OnDelete(0);
+  EXPECT_EQ(first->Control(sqdesk::kTemplate).entries, (std::vector<std::string>{"Basic", "Offer only", "Narrow"}));
 }
 
 } // namespace
