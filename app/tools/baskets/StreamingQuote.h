@@ -116,7 +116,7 @@ public:
   BasketIndexValues &GetIndexValues();
 
   // ---- members the desk reads and sets ----
-  Basket *GetBasket() const { return m_pBasket; }
+  Basket *GetBasket() const { return m_pBasket.get(); }
   Security *GetSecurity() const { return m_pSecurity; }
   const std::vector<DotOrder *> &GetOrders() const { return m_Orders; }
   int32_t GetPosition() const { return m_nPosition; }
@@ -141,12 +141,14 @@ public:
   StreamingQuoteCollection &GetCollection() const { return *m_pCollection; }
 
 private:
-  bool Belongs(const DotOrder &order) const;
+  bool Belongs(DotOrder &order) const;
 
   std::vector<DotOrder *> m_Orders; // not owned
   int32_t m_nPosition = 0;
   int32_t m_nMaxPosition = -1;
-  Basket *m_pBasket = nullptr; // one reference of the basket collection's basket
+  // The quote's own copy of the basket, never filed in the collection, so it
+  // neither takes a basket id nor leaves a bench file.
+  std::unique_ptr<Basket> m_pBasket;
   StreamingQuoteCollection *m_pCollection = nullptr;
   std::shared_ptr<const BasketTemplate> m_template;
   std::string m_strBranch;
