@@ -35,8 +35,7 @@ std::vector<DotOrder *> PositionOrders(CustomerPositionCollection &positions, co
 
 } // namespace
 
-BasketsModule::BasketsModule(BasketSendSettings settings)
-    : m_settings(std::move(settings)), m_quoteSettings(std::make_unique<DocumentQuoteTemplateSettings>()) {}
+BasketsModule::BasketsModule(BasketSendSettings settings) : m_settings(std::move(settings)) {}
 
 BasketsModule::~BasketsModule() { TearDown(); }
 
@@ -78,7 +77,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
     parts.securities = [station] { return station->GetSecurities(); };
   if (classification)
     parts.isMyBranch = [classification](const std::string &branch) { return classification->IsMyBranch(branch); };
-  m_engine = std::make_unique<DocumentBaskets>(std::move(parts), m_basketSettings, *m_quoteSettings);
+  m_engine = std::make_unique<DocumentBaskets>(std::move(parts), m_basketSettings, m_quoteSettings);
 
   m_slots = context.Find<OrderUpdateSlots>();
   m_messages = context.Find<OrderMessagesModule>();

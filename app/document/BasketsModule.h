@@ -21,13 +21,13 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/StreamingQuoteTemplate.h"
 
 namespace qel {
 
 class AppliersModule;
 class CustomersModule;
 class DocumentBaskets;
-class DocumentQuoteTemplateSettings;
 class OrderMessagesModule;
 class OrderUpdateSlots;
 class SendRole;
@@ -69,7 +69,7 @@ private:
   AppliersModule *m_appliers = nullptr;
   // The settings file's "Basket" section and the streaming quotes' sections.
   IniBasketSettings m_basketSettings;
-  std::unique_ptr<DocumentQuoteTemplateSettings> m_quoteSettings;
+  IniStreamingQuoteTemplateSettings m_quoteSettings;
   std::unique_ptr<DocumentBaskets> m_engine;
   bool m_tornDown = false;
 };

@@ -12,7 +12,6 @@
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -88,16 +87,6 @@ std::string BasketIdAtPlace(int32_t place) {
     return {};
   const int32_t n = place - 1;
   return {static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
-}
-
-std::string DocumentQuoteTemplateSettings::GetIniString(const std::string &section, const std::string &key,
-                                                        const std::string &defaultValue) {
-  return dov::GetIniString(section, key, defaultValue);
-}
-
-bool DocumentQuoteTemplateSettings::WriteIniString(const std::string &section, const std::string &key,
-                                                   const std::string &value) {
-  return dov::WriteIniString(section, key, value);
 }
 
 // ---- the station's services
@@ -268,7 +257,9 @@ void DocumentBaskets::Close(std::string_view part) {
     m_templates.reset();
   } else if (part == "Baskets") {
     m_book.SetCurrentBasket(nullptr);
-    // A streaming quote holds a basket of the collection until it goes.
+    // A streaming quote's basket is made by the collection and answers to
+    // it, and the quote asks the collection for index positions: the
+    // collection goes with the last quote.
     m_collectionClosed = true;
     if (!m_quotes)
       DropCollection();

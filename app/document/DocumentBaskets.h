@@ -26,7 +26,6 @@
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketServices.h"
 #include "app/tools/baskets/StreamingQuote.h"
-#include "app/tools/baskets/StreamingQuoteTemplate.h"
 
 namespace qel {
 
@@ -35,6 +34,8 @@ class BasketTemplate;
 class BasketTemplateStore;
 class DotOrder;
 class Securities;
+class StreamingQuoteTemplateCollection;
+class StreamingQuoteTemplateSettings;
 
 // One router order as its basket reads it. What the order record does not
 // keep is worked out here: the parent order's figures come from its parent
@@ -182,7 +183,8 @@ public:
   void MakeStreamingQuotes();
   // The teardown steps, each of "BasketTemplates", "Baskets",
   // "StreamingQuoteTemplates" and "StreamingQuotes". The collection stays
-  // while streaming quotes hold its baskets, and goes with them.
+  // while streaming quotes, whose baskets it made, are there, and goes with
+  // them.
   void Close(std::string_view part);
   // Everything, last made first.
   void CloseAll();
@@ -233,7 +235,7 @@ private:
   std::string m_folder;
   bool m_benchFilesLoaded = false;
   bool m_closing = false;          // a teardown step came: nothing is made again
-  bool m_collectionClosed = false; // asked to close while quotes held its baskets
+  bool m_collectionClosed = false; // asked to close while streaming quotes were there
   // The views outlive every basket that holds one.
   std::map<DotOrder *, std::unique_ptr<DotOrderBasketView>> m_views;
   std::unique_ptr<BasketTemplateStore> m_templates;
@@ -241,14 +243,6 @@ private:
   std::unique_ptr<StreamingQuoteTemplateCollection> m_quoteTemplates;
   std::unique_ptr<DocumentStreamingQuoteHost> m_quoteHost;
   std::unique_ptr<StreamingQuoteCollection> m_quotes;
-};
-
-// The settings file as the streaming quote templates use it.
-class DocumentQuoteTemplateSettings final : public StreamingQuoteTemplateSettings {
-public:
-  std::string GetIniString(const std::string &section, const std::string &key,
-                           const std::string &defaultValue) override;
-  bool WriteIniString(const std::string &section, const std::string &key, const std::string &value) override;
 };
 
 // The day's basket id at a place of its sequence: 1 is "AA", 26 "AZ", 27

@@ -33,6 +33,8 @@
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/StreamingQuote.h"
+#include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/File.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -110,7 +112,7 @@ protected:
   const std::string m_folder = m_env.path() + "/";
   Securities m_securities;
   IniBasketSettings m_basketSettings;
-  DocumentQuoteTemplateSettings m_quoteSettings;
+  IniStreamingQuoteTemplateSettings m_quoteSettings;
   std::vector<std::string> m_sent;
   int m_routerAnswer = 0;
 };
@@ -303,6 +305,42 @@ TEST_F(DocumentBasketsTest, ClosedPartsAnswerNothingAndAreNotMadeAgain) {
   EXPECT_EQ(engine->Collection(), nullptr) << "a closing document makes nothing again";
 }
 
+// The appliers' changed orders reach the register's quotes; a quote's basket
+// is the collection's making, so the collection stays until the quotes go.
+TEST_F(DocumentBasketsTest, StreamingQuotesFollowOrdersAndTheCollectionWaitsForThem) {
+  auto engine = MakeEngine();
+  engine->MakeStreamingQuotes();
+  EXPECT_EQ(engine->Quotes(), nullptr) << "no collection yet";
+  StartUp(*engine);
+  engine->LoadQuoteTemplates();
+  ASSERT_NE(engine->QuoteTemplates(), nullptr);
+  EXPECT_EQ(engine->QuoteTemplates()->Count(), 0u) << "an empty section reads no template";
+  engine->MakeStreamingQuotes();
+  StreamingQuoteCollection *quotes = engine->Quotes();
+  ASSERT_NE(quotes, nullptr);
+  StreamingQuote *quote = quotes->Add(
+      std::make_unique<StreamingQuote>(*quotes, engine->Templates()->Find("TECH.BSK"), "NY", "ST1", "TR1", "INET"));
+  ASSERT_NE(quote, nullptr);
+  quote->SetAccount("ACC1");
+
+  LoneOrder order;
+  FillBasketOrder(order.record, "NDX", 300);
+  order.record.thirdIdentityPart = "";
+  order.record.executed = 100;
+  engine->QuoteFollower().OnOrderUpdate(order.order);
+  EXPECT_EQ(quote->GetPosition(), 100);
+
+  engine->Close("Baskets");
+  EXPECT_NE(engine->Collection(), nullptr) << "the quotes still price from its baskets";
+  EXPECT_FALSE(engine->CollectionPort().HasBasketID("NY", "ST1", "AA")) << "no basket of the day was made";
+  engine->Close("StreamingQuoteTemplates");
+  EXPECT_EQ(engine->QuoteTemplates(), nullptr);
+  engine->Close("StreamingQuotes");
+  EXPECT_EQ(engine->Quotes(), nullptr);
+  EXPECT_EQ(engine->Collection(), nullptr);
+  engine->QuoteFollower().OnOrderUpdate(order.order); // nobody left to tell
+}
+
 // ---- the order as its basket reads it
 
 TEST(DotOrderBasketViewTest, TheViewReadsTheOrdersOwnFigures) {
@@ -441,7 +479,8 @@ TEST_F(DocumentBasketsWiringTest, TheStepsTheRowTheTimerAndTheFanOutReachTheEngi
   ASSERT_NE(m_doc.GetBasketTemplates()->Find("TECH.BSK"), nullptr);
   BasketCollection *collection = m_doc.GetBasketCollection();
   ASSERT_NE(collection, nullptr);
-  EXPECT_NE(m_doc.GetStreamingQuoteTemplates(), nullptr);
+  ASSERT_NE(m_doc.GetStreamingQuoteTemplates(), nullptr);
+  EXPECT_EQ(m_doc.GetStreamingQuoteTemplates()->Count(), 0u);
   EXPECT_NE(m_doc.GetStreamingQuotes(), nullptr);
 
   // A routed basket order makes its basket through the fan-out.
