@@ -122,7 +122,7 @@ std::optional<std::string> SendingBadField(const dov::ZovevOrder &record) {
       {"symbol", &record.symbol, kLegSymbolWidth},
       {"price", &record.priceText, kLegPriceWidth},
       {"route", &record.changedRouting, kLegRouteWidth},
-      {"order items", &record.customerExtra, kLegItemsWidth},
+      {"item list", &record.customerExtra, kLegItemsWidth},
   };
   for (const Field &field : fields) {
     const bool control = std::any_of(field.text->begin(), field.text->end(), [](char c) {
