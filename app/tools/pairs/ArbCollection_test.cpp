@@ -135,10 +135,10 @@ TEST_F(PairsCollection, BulkCommandsTouchOnlyThisStationsPairs) {
 TEST_F(PairsCollection, QueriesOverThisStationsPairs) {
   ArbTemplate kept("Window1");
   ArbTemplate other("Window2");
+  host.myBranches.insert("B34");
   Arb &first = File("B12", "STA1", "AAAB", true);
   Arb &second = File("B34", "STA1", "AAAC");
   Arb &foreign = File("B12", "STA9", "AAAD", true);
-  host.myBranches.insert("B34");
   Arb &third = File("B34", "STA1", "AAAE");
   first.m_template = second.m_template = foreign.m_template = &kept;
   third.m_template = &other;

@@ -120,8 +120,8 @@ TEST_F(PairSending, AWaveGoesOutOnlyForARunningMonitoredPairInTheMoneyDuringMark
     SCOPED_TRACE(c.what);
     host.beforeOpen = host.afterClose = false;
     Arb &each = FreshPair(row++);
-    const int32_t status = each.m_status;
     c.change(each, *this);
+    const int32_t status = each.m_status;
     EXPECT_FALSE(Arb::SendWave(&collection, &each));
     EXPECT_EQ(each.m_status, status);
     SetWavePairQuotes(ibm, msft);
@@ -216,8 +216,9 @@ TEST_F(PairSending, TheChecksBeforeTheSendPauseOrStopThePair) {
       EXPECT_FALSE(each.m_active);
       break;
     }
-    if (c.effect == kSent && host.shareLimitOverridden)
+    if (c.effect == kSent && host.shareLimitOverridden) {
       EXPECT_TRUE(host.dollarLimitAmounts.empty());
+    }
   }
 }
 
