@@ -270,6 +270,13 @@ bool Arb::SendWave(ArbOwner *collection, Arb *pair) {
     return false;
   if (!pair->m_inTheMoney && pair->m_alwaysBidOfferMaxPct < 0.01)
     return false;
+  if (pair->HasCrossCurrencyLeg()) {
+    // Its figures convert through the document's rate, not the leg's own
+    // quotes, which is not good enough to trade on.
+    BugOutLog(2, kArbSendingSource, __LINE__, "Arb::SendWave() %s: a leg is in a third currency: no wave",
+              pair->m_key.c_str());
+    return false;
+  }
   pair->m_status = kArbBeingEvaluated;
   if (pair->m_sellFirstBuyFirstOrTogether == 1)
     return SendBothLegsTogether(*collection, *pair);

@@ -114,11 +114,18 @@ TEST_F(PairSending, AWaveGoesOutOnlyForARunningMonitoredPairInTheMoneyDuringMark
       {"orders already sent", [](Arb &p, PairSending &) { p.m_status = kArbOrdersSent; }},
       {"not active", [](Arb &p, PairSending &) { p.m_active = 0; }},
       {"out of the money", [](Arb &p, PairSending &) { p.m_inTheMoney = 0; }},
+      {"a leg in a third currency",
+       [](Arb &, PairSending &t) {
+         t.host.sharedText = "EUR";
+         t.ibm.currency = "JPY";
+       }},
   };
   int row = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     host.beforeOpen = host.afterClose = false;
+    host.sharedText = "USD";
+    ibm.currency = "USD";
     Arb &each = FreshPair(row++);
     c.change(each, *this);
     const int32_t status = each.m_status;
