@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ protected:
     pair->m_branch = branch;
     pair->m_stationID = station;
     pair->m_arbID = id;
+    pair->m_key = FormatGroupKey(branch, station, id);
     pair->m_description = "pair " + id;
     if (running) {
       pair->m_idle = 0;
@@ -41,7 +43,8 @@ protected:
       pair->m_active = 1;
     }
     Arb *filed = Collection().Add(pair);
-    EXPECT_NE(filed, nullptr);
+    if (!filed)
+      throw std::logic_error("pair " + id + " not filed");
     return *filed;
   }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/foundation/GroupKey.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/testing/FakePairServices.h"
@@ -44,6 +45,7 @@ inline Arb &FileWavePair(ArbCollection &collection, FakePairHost &host, const Wa
   pair.m_branch = symbols.branch;
   pair.m_stationID = symbols.station;
   pair.m_arbID = symbols.id;
+  pair.m_key = FormatGroupKey(symbols.branch, symbols.station, symbols.id);
   pair.m_description = "BUY " + symbols.first + " vs SL " + symbols.second + " at -5";
   pair.m_item1.SetSymbol(symbols.first);
   pair.m_item1.m_security = &first;
