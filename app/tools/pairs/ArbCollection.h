@@ -66,10 +66,14 @@ public:
   // Files the pair under its key and returns the pair the collection now
   // holds under it. The collection takes the given pair (pair becomes null)
   // only when no pair was filed under the key; otherwise it returns the one
-  // already there and the given pair stays the caller's.
+  // already there and the given pair stays the caller's. A pair that gets no
+  // key (no id left for the day, or a key too long) is not filed: null, and
+  // the pair stays the caller's. Whether this station works the pair is
+  // decided for the pair that ends up filed.
   Arb *Add(std::unique_ptr<Arb> &pair);
   // A pair made from the template, for the branch and station, filed, with
-  // its legs bound to their securities; the filed pair.
+  // its legs bound to their securities; the filed pair, or null when it
+  // could not be filed.
   Arb *CreateFromTemplate(const ArbTemplate &arbTemplate, const std::string &branch, const std::string &station);
   // This station's pairs made from this template object; their ids, each
   // followed by ",", replace ids.
