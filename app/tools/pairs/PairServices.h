@@ -197,6 +197,12 @@ public:
                                          bool pairFlag) = 0;
   // The four-character locate code of today's date for the two texts.
   virtual std::string MakeTodayOrderKey(const std::string &textA, const std::string &textB) = 0;
+  // The option root the security's quote data gives (the option's class
+  // symbol), else the part of its key before "_"; empty for none.
+  virtual std::string GetOptionRootSymbol(const Security &security) = 0;
+  // The option order item a route carries: the "OptionPointNClick" value of
+  // the route's option route suffix; empty when it has none.
+  virtual std::string GetOptionRouteValue(const std::string &route) = 0;
   virtual void SendNotice(const NoticeArgs &notice) = 0;
 
   // --- the user

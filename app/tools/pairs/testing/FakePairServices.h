@@ -216,6 +216,14 @@ public:
     return pairFlag ? "PAIRLISTED" : route;
   }
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return orderKey; }
+  std::string GetOptionRootSymbol(const Security &security) override {
+    const auto found = optionRoots.find(security.GetSymbol());
+    return found == optionRoots.end() ? std::string() : found->second;
+  }
+  std::string GetOptionRouteValue(const std::string &route) override {
+    const auto found = optionRouteValues.find(route);
+    return found == optionRouteValues.end() ? std::string() : found->second;
+  }
   void SendNotice(const NoticeArgs &notice) override { notices.push_back(notice); }
 
   // --- the user
@@ -280,6 +288,8 @@ public:
   std::vector<std::pair<PairOrderView *, std::string>> priceChanges;
   std::map<std::string, std::string> destinations; // route to destination
   std::string orderKey = "K7Q2";
+  std::map<std::string, std::string> optionRoots;       // by the security's symbol
+  std::map<std::string, std::string> optionRouteValues; // by the destination
   std::vector<NoticeArgs> notices;
   std::vector<Box> boxes;
   std::vector<Box> errBoxes;
