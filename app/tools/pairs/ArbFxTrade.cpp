@@ -18,6 +18,7 @@
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/PairSymbol.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -57,9 +58,6 @@ constexpr const char *kFxSendFailed =
     "Arb::SendFXTrade(): SendMessageToRouter() failed.  Check pair alignment, FX order NOT sent.";
 constexpr const char *kFxUnsafeText =
     "Arb::SendFXTrade(): Order field holds a control character or quote.  Check pair alignment, FX order NOT sent.";
-
-bool FxSideBuys(int32_t side) { return side == '1' || side == '3'; }
-bool FxSideSells(int32_t side) { return side == '2' || side == '4' || side == '5' || side == '6'; }
 
 // int(value + 0.5) of an amount, only when the whole number is a 32-bit
 // figure.
@@ -108,8 +106,8 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   if (leg->m_fxSide == 0)
     leg->UpdateFxSide();
   const bool dollarBased = host->IsKnownFxPair(currency);
-  const bool buying = FxSideBuys(leg->m_fxSide);
-  const bool selling = FxSideSells(leg->m_fxSide);
+  const bool buying = IsBuySideCode(leg->m_fxSide);
+  const bool selling = IsSellSideCode(leg->m_fxSide);
 
   double money = 0;
   if (report && order) {
