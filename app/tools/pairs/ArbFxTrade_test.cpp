@@ -191,6 +191,16 @@ TEST(ArbFxTrade, CurrencyTierPriceRouteAndSettlement) {
          w.host.destinations["ARCA"] = "AUTOEX";
        },
        1000, 25, "USD/CAD_Tarv5_TT+3", "1.35", 25000, "AUTOEX", "O-CAD Z-Y", true, 1 / 1.35},
+      {"currency-pair mode 2: the option feed's record and the dealer route",
+       [](CadLeg &w) {
+         w.host.fxPairMode = 2;
+         w.host.fxRecords["USD/CAD_Tarv5_TT+3"] = FakeFxQuoteRecord();
+         FakeFxQuoteRecord &record = w.host.fxRecords["USD/CAD_Tarv5_TT+3"];
+         record.bid = 1.33;
+         record.ask = 1.34;
+         record.settlementDate = 20240111;
+       },
+       1000, 25, "USD/CAD_Tarv5_TT+3", "1.33", 25000, "ABMOFX", "O-CAD Z-Y", true, 1 / 1.33},
       {"forced into US dollars", [](CadLeg &w) { w.pair.m_item1.m_forcedCurrency = "USD"; }, 1000, 25,
        "USD/CAD_Tarv5_TT+3", "1.351", 33775, "ANATFX", "O-USD Z-Y", true, 1 / 1.351},
   };
@@ -258,8 +268,9 @@ TEST(ArbFxTrade, RefusalsAreReportedAndSendNothing) {
     CadLeg w;
     c.arrange(w);
     EXPECT_FALSE(w.SendFill(1000, 25.00)) << c.name;
-    if (w.host.sendResult == 1)
+    if (w.host.sendResult == 1) {
       EXPECT_TRUE(w.host.sent.empty()) << c.name;
+    }
     ASSERT_FALSE(w.host.boxes.empty()) << c.name;
     EXPECT_EQ(w.host.boxes.back().text, c.text) << c.name;
     EXPECT_EQ(w.host.notices.size(), 1u) << c.name;

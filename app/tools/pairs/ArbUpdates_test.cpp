@@ -505,8 +505,9 @@ TEST(ArbUpdates, WaveCompletion) {
     w.pair.m_driverExecutedInWave = 1000;
     c.arrange(w.pair);
     EXPECT_EQ(w.pair.CheckWaveComplete(), c.completed) << c.name;
-    if (!c.completed)
+    if (!c.completed) {
       EXPECT_EQ(w.pair.m_status, c.status) << c.name;
+    }
   }
 }
 
