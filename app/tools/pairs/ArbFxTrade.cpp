@@ -205,11 +205,18 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
 
   NewOrderRequest request;
   request.SetSideText(side);
-  if (!std::isfinite(amount) || std::trunc(amount) > kFxQuantityMax || std::trunc(amount) < 0) {
-    // A negative amount can only come from a negative quote; it is no order.
+  if (!std::isfinite(amount) || std::trunc(amount) > kFxQuantityMax) {
     BugOutLog(1, kArbFxTradeSource, __LINE__, "Arb::SendFXTrade(): amount %g (money %g) on ID %s refused", amount,
               money, m_arbID.c_str());
     return refuse(kFxTooLarge);
+  }
+  // An order for nothing would come back refused, and a refused currency
+  // order is sent again and at last stops the pair: there is nothing to hedge.
+  if (std::trunc(amount) < 1) {
+    BugOutLog(1, kArbFxTradeSource, __LINE__,
+              "Arb::SendFXTrade(): amount %g (money %g) on ID %s is no currency quantity; FX order NOT sent", amount,
+              money, m_arbID.c_str());
+    return false;
   }
   request.SetQuantity(static_cast<int32_t>(std::trunc(amount)));
 

@@ -288,6 +288,17 @@ TEST(ArbFxTrade, RefusalsAreReportedAndSendNothing) {
                                   "alignment, FX order NOT sent.");
 }
 
+TEST(ArbFxTrade, FillWorthNoCurrencyUnitSendsNothing) {
+  dov::ScopedTraceLines trace;
+  for (const double price : {0.0, 0.0004, -25.0}) {
+    CadLeg w;
+    EXPECT_FALSE(w.SendFill(1000, price)) << price;
+    EXPECT_TRUE(w.host.sent.empty()) << price;
+    EXPECT_TRUE(w.host.boxes.empty()) << price;
+  }
+  EXPECT_TRUE(trace.Has("is no currency quantity; FX order NOT sent"));
+}
+
 TEST(ArbFxTrade, TextThatWouldChangeTheMessageRefusesAndPauses) {
   dov::ScopedTraceLines trace;
   for (const char *account : {"ACC\n1", "AC\"C1", "ACC<1"}) {
