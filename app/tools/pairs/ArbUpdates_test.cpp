@@ -230,11 +230,14 @@ TEST(ArbUpdates, OutOfTheDrivingOrderShrinksTheHedge) {
   };
   const Case cases[] = {
       {"share of the out", 1, 1000, 400, 0, 300},      {"rounded up", 2, 1000, 450, 0, 300},
-      {"rounded down", 3, 1000, 450, 0, 200},          {"never below 0", 1, 1000, 1000, 0, 0},
+      {"rounded down", 3, 1000, 450, 0, 200},          {"never below 0", 1, 800, 1000, 0, 0},
       {"order still working", 1, 1000, 400, 100, 500}, {"no driving quantity", 1, 0, 400, 0, 500},
   };
   for (const Case &c : cases) {
     LeggedPair w;
+    // A hedge order still works: the wave goes on after the out.
+    FakePairOrder hedge = w.HedgeOrder();
+    w.pair.UpdateArb(&hedge, nullptr, nullptr);
     w.pair.m_item2.m_roundingForOBOA = c.rounding;
     w.pair.m_driverWaveQuantity = c.driverWave;
     w.driving.filled = 1000 - c.out - c.leavesAfter;
@@ -243,6 +246,7 @@ TEST(ArbUpdates, OutOfTheDrivingOrderShrinksTheHedge) {
     w.pair.UpdateArb(&w.driving, &admin, nullptr);
     EXPECT_EQ(w.pair.m_hedgeWaveQuantity, c.hedgeWave) << c.name;
     EXPECT_EQ(w.pair.m_driverCancelledInWave, c.out) << c.name;
+    EXPECT_EQ(w.pair.m_status, kArbOrdersSent) << c.name;
     EXPECT_TRUE(w.owner.sentOrders.empty()) << c.name;
   }
   EXPECT_TRUE(trace.Has("no hedge to shrink for an out of 400"));
