@@ -50,6 +50,7 @@ inline constexpr int32_t kMinQty = 110;
 inline constexpr int32_t kMaxFloor = 111;
 inline constexpr int32_t kOnBehalfOfCompID = 115;
 inline constexpr int32_t kOnBehalfOfSubID = 116;
+inline constexpr int32_t kQuoteID = 117;
 inline constexpr int32_t kExpireTime = 126;
 inline constexpr int32_t kDeliverToCompID = 128;
 inline constexpr int32_t kTargetLocationID = 143;

@@ -37,6 +37,7 @@ public:
   double settlement = 0;
   std::string currency = "USD";
   int kind = kKindStock;
+  std::string quoteId; // a currency pair's quote id
 
   int GetType() const override { return kind; }
   bool IsCurrency() const override { return kind == kKindCurrency; }
@@ -49,6 +50,7 @@ public:
   int GetAskSize() const override { return askSize; }
   double GetSettlementNumber() const override { return settlement; }
   std::string GetCurrency() const override { return currency; }
+  std::string GetTimeTail() const override { return quoteId; }
   std::string FormatQuoteDetail() const override { return {}; }
 };
 
