@@ -35,7 +35,7 @@ struct CountingBaskets : BasketCollectionPort {
   long told = 0;
 };
 
-struct CountingLists : LiztCollection {
+struct CountingLists : LiztCollectionPort {
   bool HasListID(const std::string &, const std::string &, const std::string &) const override { return false; }
   void FindOrLoadForOrder(DotOrder &) override { ++told; }
   long told = 0;

@@ -20,6 +20,7 @@ struct ZovevReport;
 namespace qel {
 
 class AccountChecks;
+class Basket;
 class BasketSends;
 class CreditSessionModule;
 class CustomerPositionCollection;
@@ -227,13 +228,12 @@ public:
   void OnCancelOrder();
   bool OnUpdateCancelOrder();
   void OnCancelAll();
-
-  // --- baskets (BarDocBaskets.cpp)
+  // --- baskets (BarDocBaskets.cpp); the engine's parts are BarDocServices'
   void OnBasketOrder();
   void DoBasketOrder();
   void OnChangeBasket();
   void OnBasketsBackout();
-
+  void SendBasketTypeXMessage(Basket *basket);
   struct State;
 
 private:

@@ -16,6 +16,8 @@ struct ZovevReport;
 
 namespace qel {
 
+class BasketCollection;
+class BasketTemplateStore;
 class CBarDoc;
 class ConditionalOrderManager;
 class DotOrder;
@@ -24,6 +26,8 @@ class Security;
 class SprayManager;
 class StrategyManager;
 class StrategyTemplateManager;
+class StreamingQuoteCollection;
+class StreamingQuoteTemplateCollection;
 
 class BarDocServices {
 public:
@@ -75,6 +79,13 @@ public:
   // The program's upload service (it outlives the document), for the
   // strategy messages that ask for a parent order's logs.
   void SetStrategyUploadService(dov::HomeOffice *uploads);
+
+  // --- the basket engine (BarDocBaskets.cpp); each null before the start-up
+  // step makes it and after the teardown step lets it go
+  BasketTemplateStore *GetBasketTemplates();
+  BasketCollection *GetBasketCollection();
+  StreamingQuoteTemplateCollection *GetStreamingQuoteTemplates();
+  StreamingQuoteCollection *GetStreamingQuotes();
 
 protected:
   BarDocServices() = default;

@@ -314,9 +314,12 @@ void DocumentRouter::StopTimer(uintptr_t id) {
 
 void DocumentRouter::OnTimer(uintptr_t id) {
   try {
-    if (id == kRouterTimer)
+    if (id == kRouterTimer) {
       OnRouterTimer();
-    else if (id == kLogonTimer)
+      // The modules that work on the same 250-ms beat (the bench files).
+      if (m_documentTimer)
+        m_documentTimer(id);
+    } else if (id == kLogonTimer)
       OnLogonTimer();
     else if (id == kParentOrderTimer && m_hooks.parentOrderRequests)
       m_hooks.parentOrderRequests();

@@ -83,8 +83,9 @@ public:
   void SetAppliers(RouterAppliers &appliers) { m_intake.SetAppliers(appliers); }
   void SetHooks(RouterDocumentHooks hooks) { m_hooks = std::move(hooks); }
   void SetParentOrderRequests(std::function<void()> tick) { m_hooks.parentOrderRequests = std::move(tick); }
-  // The document's other timers (112, 121, 123, 124, 127), and the batch of
-  // orders waiting for a group credit check on the 250-ms tick.
+  // The document's other timers (112, 121, 123, 124, 127, and 109 after the
+  // router's own work on it), and the batch of orders waiting for a group
+  // credit check on the 250-ms tick.
   void SetDocumentTimers(std::function<void(uintptr_t id)> documentTimer, std::function<void()> creditBatchTick) {
     m_documentTimer = std::move(documentTimer);
     m_creditBatchTick = std::move(creditBatchTick);

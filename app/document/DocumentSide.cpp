@@ -85,7 +85,7 @@ void DocumentSide::SetBasketCollection(BasketCollectionPort *baskets) {
   m_doc.m_orderMessages->SetBasketCollection(baskets);
   m_doc.m_orderFollowers->FanOut().Slots().SetBaskets(baskets);
 }
-void DocumentSide::SetLiztCollection(LiztCollection *lists) {
+void DocumentSide::SetLiztCollection(LiztCollectionPort *lists) {
   m_doc.m_orderMessages->SetLiztCollection(lists);
   m_doc.m_orderFollowers->FanOut().Slots().SetLists(lists);
 }

@@ -36,7 +36,7 @@ class CDataFileStore;
 class CreditLimitSession;
 class CurrencyRatios;
 class DialogServices;
-class LiztCollection;
+class LiztCollectionPort;
 class MyWindowClass;
 class OrderDocumentHooks;
 class OrderEntryDialogs;
@@ -130,7 +130,7 @@ public:
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.
   void SetBasketCollection(BasketCollectionPort *baskets);
-  void SetLiztCollection(LiztCollection *lists);
+  void SetLiztCollection(LiztCollectionPort *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
   void SetOrderCommandPorts(const OrderCommandPorts &ports);
 

@@ -13,7 +13,7 @@ namespace qel {
 
 class ApplierRole;
 class BasketCollectionPort;
-class LiztCollection;
+class LiztCollectionPort;
 class Strategy;
 class StrategyParent;
 
@@ -40,7 +40,7 @@ public:
   // The books whose basket and list ids the station's own orders must not
   // take (not owned; each may stay null: no book, no id taken).
   void SetBasketCollection(const BasketCollectionPort *baskets) { m_basketIds = baskets; }
-  void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
+  void SetLiztCollection(const LiztCollectionPort *lists) { m_listIds = lists; }
   // A new order of this station and the trader's branches was applied.
   void OnOwnOrderApplied(DotOrder &order);
   // The strategy is not read; the notice follows its parent order.
@@ -49,7 +49,7 @@ public:
 private:
   const OrderMessageSettings m_settings;
   const BasketCollectionPort *m_basketIds = nullptr;
-  const LiztCollection *m_listIds = nullptr;
+  const LiztCollectionPort *m_listIds = nullptr;
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;
   // The next ids in the settings file, for the sequence below.

@@ -9,6 +9,11 @@
 
 namespace qel {
 
+std::string BasketOrListIdOf(DotOrder &order) {
+  const std::string &identityPart = order.GetClearingCode();
+  return identityPart.empty() ? AccountSuffix(order.GetAccount()) : identityPart;
+}
+
 bool IsBasketId(const std::string &basketOrListId) { return basketOrListId < "NA"; }
 
 void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin,
@@ -64,12 +69,12 @@ void OrderUpdateFanOut::UpdateParentBookkeeping(DotOrder &order) {
 }
 
 void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
-  const std::string id = AccountSuffix(order.GetAccount());
+  const std::string id = BasketOrListIdOf(order);
   if (!id.empty()) {
     if (IsBasketId(id)) {
       if (BasketCollectionPort *baskets = m_slots.Baskets())
         baskets->FindOrLoadForOrder(order);
-    } else if (LiztCollection *lists = m_slots.Lists()) {
+    } else if (LiztCollectionPort *lists = m_slots.Lists()) {
       lists->FindOrLoadForOrder(order);
     }
     return;

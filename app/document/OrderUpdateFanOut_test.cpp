@@ -34,7 +34,7 @@ struct RecordingBaskets : BasketCollectionPort {
   Log &m_log;
 };
 
-struct RecordingLists : LiztCollection {
+struct RecordingLists : LiztCollectionPort {
   explicit RecordingLists(Log &log) : m_log(log) {}
   bool HasListID(const std::string &, const std::string &, const std::string &) const override { return false; }
   void FindOrLoadForOrder(DotOrder &) override { m_log.push_back("lists"); }
@@ -178,6 +178,28 @@ TEST_F(DocumentFanOutTest, EachOrderReachesTheComponentItsIdsName) {
     log.clear();
     fanOut.NotifyOrderUpdate(&o.order, nullptr, nullptr);
     EXPECT_EQ(log, c.told) << c.account << " " << c.group << " " << c.listId << " " << c.instrument;
+  }
+}
+
+// A routed order carries its basket or list id as the third part of its
+// account line, which the router reports apart from the account; it wins
+// over a dotted account text.
+TEST_F(DocumentFanOutTest, TheReportedThirdIdentityPartNamesTheBasketOrList) {
+  const struct {
+    const char *account;
+    const char *identityPart;
+    Log told;
+  } cases[] = {
+      {"ACC1", "AB", {"baskets"}}, {"ACC1", "ABB", {"baskets"}}, // a back-out order
+      {"ACC1", "NC", {"lists"}},   {"ACC.1.NC", "AB", {"baskets"}}, {"ACC1", "", {}},
+  };
+  for (const auto &c : cases) {
+    FanOutOrder o;
+    o.record.account = c.account;
+    o.record.thirdIdentityPart = c.identityPart;
+    log.clear();
+    fanOut.NotifyOrderUpdate(&o.order, nullptr, nullptr);
+    EXPECT_EQ(log, c.told) << c.account << " " << c.identityPart;
   }
 }
 

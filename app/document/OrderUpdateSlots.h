@@ -17,7 +17,7 @@ namespace qel {
 
 class BasketCollectionPort;
 class DotOrder;
-class LiztCollection;
+class LiztCollectionPort;
 class MasterOrder;
 class SlaveOrder;
 
@@ -94,7 +94,7 @@ public:
 class OrderUpdateSlots {
 public:
   void SetBaskets(BasketCollectionPort *baskets) { m_baskets = baskets; }
-  void SetLists(LiztCollection *lists) { m_lists = lists; }
+  void SetLists(LiztCollectionPort *lists) { m_lists = lists; }
   void SetPairs(PairOrderFollower *pairs) { m_pairs = pairs; }
   void SetSpreads(SpreadOrderFollower *spreads) { m_spreads = spreads; }
   void SetCrosses(CrossOrderFollower *crosses) { m_crosses = crosses; }
@@ -106,7 +106,7 @@ public:
   void SetParentOrders(ParentOrderLinks *parents) { m_parents = parents; }
 
   BasketCollectionPort *Baskets() const { return m_baskets; }
-  LiztCollection *Lists() const { return m_lists; }
+  LiztCollectionPort *Lists() const { return m_lists; }
   PairOrderFollower *Pairs() const { return m_pairs; }
   SpreadOrderFollower *Spreads() const { return m_spreads; }
   CrossOrderFollower *Crosses() const { return m_crosses; }
@@ -119,7 +119,7 @@ public:
 
 private:
   BasketCollectionPort *m_baskets = nullptr;
-  LiztCollection *m_lists = nullptr;
+  LiztCollectionPort *m_lists = nullptr;
   PairOrderFollower *m_pairs = nullptr;
   SpreadOrderFollower *m_spreads = nullptr;
   CrossOrderFollower *m_crosses = nullptr;

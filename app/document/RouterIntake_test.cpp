@@ -295,7 +295,7 @@ TEST_F(RouterIntakeTest, ElementTagsGoToTheirAppliersInTableOrder) {
       {"<StockExchXYZ/>", "StockExchs"},
       {"<ProhibitedSy/>", "ProhibitedSym"},
       {"<Strategy_Status/>", ""}, // no strategy manager in this run
-      {"<BASKET Id=1/>", ""},     // no baskets either
+      {"<BASKET Id=1/>", ""},     // nor baskets before their start-up step
       {"<Allocation Id=1/>", "Allocation"},
       {"<AllocAcctGrp/>", "AllocAcctGrp"},
       {"<QelID GUID=1/>", "QelID"},

@@ -138,9 +138,8 @@ void RouterModule::Connect(ModuleContext &context) {
          doc.OnQuoteAuthMessage(m.full);
          return true;
        }});
-  // The strategy engine's module adds "<Strategy_"; baskets are not in this
-  // build: the next rows are tried.
-  context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET"});
+  // The strategy engine's module adds "<Strategy_", the baskets module
+  // "<BASKET ".
 }
 
 } // namespace qel

@@ -1,8 +1,8 @@
 #pragma once
-// What the station asks of its basket and order-list collections before they
-// are built: whether a basket or list id is already held for a branch and
-// station, and the basket or list an applied order belongs to. The
-// collections implement these when they come.
+// What the station asks of its basket and order-list collections: whether a
+// basket or list id is already held for a branch and station, and the basket
+// or list an applied order belongs to. The document adapts each collection
+// to its port, so the collections keep their own names.
 #include <string>
 
 namespace qel {
@@ -21,9 +21,10 @@ public:
   virtual void FindOrLoadForOrder(DotOrder &order) = 0;
 };
 
-class LiztCollection {
+// The order-list collection as the document reaches it.
+class LiztCollectionPort {
 public:
-  virtual ~LiztCollection() = default;
+  virtual ~LiztCollectionPort() = default;
   virtual bool HasListID(const std::string &branch, const std::string &station, const std::string &listId) const = 0;
   // Likewise for an order with a list id (its ".LST" file).
   virtual void FindOrLoadForOrder(DotOrder &order) = 0;

@@ -361,6 +361,8 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
   m_hooks->UpdatePositionWindows(*order);
   m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
   m_hooks->AddOrderToBlotter(*order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   SendParkedCustomChange(*order, out);
 }
 

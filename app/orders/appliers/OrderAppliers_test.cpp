@@ -969,6 +969,23 @@ TEST_F(OrderAppliersTest, StreamingQuotesDeskBookAndStrategyManagerFollowNewOrde
   EXPECT_EQ(groups.newParents, (std::vector<std::string>{parent->GetOrderKey()}));
 }
 
+// Fills, outs and rejects reach the streaming quotes as new orders do.
+TEST_F(OrderAppliersTest, StreamingQuotesFollowFillsOutsAndRejects) {
+  RecordingGroupHooks groups;
+  appliers.SetOrderGroupHooks(groups.Hooks());
+  NewAckedOrder();
+  const size_t afterNew = groups.streamingUpdates.size();
+  Fill(50, "20", "E1");
+  EXPECT_EQ(groups.streamingUpdates.size(), afterNew + 1) << "the fill";
+  Apply({{35, "8"}, {150, "4"}, {39, "4"}, {10043, "1024"}});
+  EXPECT_EQ(groups.streamingUpdates.size(), afterNew + 2) << "the out";
+  Apply({{35, "D"}, {11, Id(2)}});
+  const size_t afterSecond = groups.streamingUpdates.size();
+  Apply({{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(2)}, {58, "REJ-NO"}});
+  EXPECT_EQ(groups.streamingUpdates.size(), afterSecond + 1) << "the reject";
+  EXPECT_EQ(groups.streamingUpdates.back(), orders.FindOrderByKey(Id(2).c_str())->GetOrderKey());
+}
+
 // The feedback window takes the router's title, message and link; without a
 // window the text and link still show, in a box.
 TEST_F(OrderAppliersTest, FeedbackOpensItsWindowElseABox) {

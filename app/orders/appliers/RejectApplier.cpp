@@ -289,6 +289,8 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   m_hooks->UpdatePositionWindows(*order);
   m_hooks->NotifyOrderUpdate(*order, nullptr, nullptr);
   m_hooks->AddOrderToBlotter(*order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 9.
   m_hooks->OnConditionalReject(order);
   return order;

@@ -198,6 +198,8 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     m_hooks->RefreshCustomerPL(order->GetAccount());
   m_hooks->NotifyOrderUpdate(*order, nullptr, &report);
   m_hooks->AddOrderToBlotter(*order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 19.
   CompleteTradeReport(*order, report);
   // 20, 21.

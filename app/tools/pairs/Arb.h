@@ -216,6 +216,11 @@ public:
   void SetLegFxPair(ArbItem &leg, const std::string &pairText, uint8_t spot);
   // The base currency: the shared default text trimmed, "USD" when empty.
   std::string GetBaseCurrency() const;
+  // A leg (of those the spread takes) whose currency and the base currency
+  // are both not "USD" and differ: its figures are shown through the
+  // document's rate for the dollar-to-base step, but such a pair is not fully
+  // defined for sending.
+  bool HasCrossCurrencyLeg() const;
 
   // --- order updates and hedging
   void UpdateArb(PairOrderView *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);

@@ -10,9 +10,10 @@
 // its key, and a pair that is gone by the time a message arrives is a no-op.
 // User-interface thread only.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
@@ -117,8 +118,9 @@ public:
 class PairSettingsStore {
 public:
   virtual ~PairSettingsStore() = default;
-  // Every key of the section with its value; keys as written in the file.
-  virtual std::map<std::string, std::string> ReadSection(const std::string &section) = 0;
+  // Every key of the section with its value, in the file's order; keys as
+  // written in the file.
+  virtual std::vector<std::pair<std::string, std::string>> ReadSection(const std::string &section) = 0;
   virtual std::string GetString(const std::string &section, const std::string &key,
                                 const std::string &defaultValue) = 0;
   // False when the store refused the write.

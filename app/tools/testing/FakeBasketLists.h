@@ -9,7 +9,7 @@
 
 namespace qel {
 
-class FakeBasketLists : public BasketCollectionPort, public LiztCollection {
+class FakeBasketLists : public BasketCollectionPort, public LiztCollectionPort {
 public:
   // One override serves both collections: a test that needs them told
   // apart uses one fake each.

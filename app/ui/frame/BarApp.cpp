@@ -92,6 +92,8 @@ CBarApp::~CBarApp() {
     m_conditionalExit->SetManager(nullptr);
   if (m_strategyExit)
     m_strategyExit->SetDocument(nullptr);
+  if (m_streamingQuotesExit)
+    m_streamingQuotesExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
   m_frame.reset();
@@ -297,6 +299,8 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.conditional_orders = m_conditionalExit.get();
   m_strategyExit = std::make_unique<StrategyExit>(m_doc.get());
   parts.subsystems.strategies = m_strategyExit.get();
+  m_streamingQuotesExit = std::make_unique<StreamingQuotesExit>(m_doc.get());
+  parts.subsystems.streaming_quotes = m_streamingQuotesExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");

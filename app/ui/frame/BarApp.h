@@ -13,6 +13,7 @@
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/StrategyExit.h"
+#include "app/ui/frame/StreamingQuotesExit.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/frame/WindowNotifier.h"
 #include "app/ui/windows/SplashWnd.h"
@@ -119,6 +120,7 @@ private:
   // The close command's view of the document's conditional orders.
   std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
   std::unique_ptr<StrategyExit> m_strategyExit;
+  std::unique_ptr<StreamingQuotesExit> m_streamingQuotesExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
