@@ -61,22 +61,6 @@ void ArbLifeNotice(Arb &pair, const std::string &text) {
     host->SendNotice({.text = text, .errorLevel = 1, .branch = pair.m_branch, .station = pair.m_stationID});
 }
 
-// The leg (of those the spread takes) whose currency is neither the dollar
-// nor the base currency, when the base currency is not the dollar either.
-const ArbItem *FindCrossCurrencyLeg(const Arb &pair) {
-  const std::string base = pair.GetBaseCurrency();
-  if (base == "USD")
-    return nullptr;
-  for (const ArbItem *leg : {&pair.m_item1, &pair.m_item2}) {
-    if (leg == &pair.m_item2 && pair.m_minusDividedBy == 5)
-      continue;
-    const std::string currency = leg->GetCurrency();
-    if (!currency.empty() && currency != "USD" && currency != base)
-      return leg;
-  }
-  return nullptr;
-}
-
 bool AllPrintable(std::initializer_list<const std::string *> texts) {
   for (const std::string *text : texts) {
     if (!IsPrintableText(*text))
@@ -174,12 +158,13 @@ bool Arb::ActivateArb(int32_t totalQuantity) {
     ArbLifeBox(*host, fmt::sprintf("Arb %s not fully defined.", m_description));
     return false;
   }
-  if (const ArbItem *leg = FindCrossCurrencyLeg(*this)) {
-    // The spread shown takes a dollar step the hedges cannot trade.
+  if (HasCrossCurrencyLeg()) {
+    // The spread shown takes a dollar step that no hedge trades.
     BugOutLog(1, kArbLifeSource, __LINE__,
-              "Arb::ActivateArb() %s: %s trades in %s and the base currency is %s; a pair across two currencies "
+              "Arb::ActivateArb() %s: legs in %s and %s against the base currency %s; a pair across two currencies "
               "other than the dollar is not sent",
-              m_description.c_str(), leg->m_symbol.c_str(), leg->GetCurrency().c_str(), GetBaseCurrency().c_str());
+              m_description.c_str(), m_item1.GetCurrency().c_str(), m_item2.GetCurrency().c_str(),
+              GetBaseCurrency().c_str());
     ArbLifeBox(*host, fmt::sprintf("Arb %s not fully defined.", m_description));
     return false;
   }
