@@ -444,6 +444,56 @@ TEST_F(ArbStatusTest, NoLegUpWatchOutsideAHalfDoneWave) {
 
 // ---------------------------------------------------------------- repricing
 
+TEST_F(ArbStatusTest, PairsEnteredTogetherFollowTheSpreadOfTheirWorkingOrders) {
+  struct Case {
+    const char *name;
+    int32_t comparison;
+    double required;
+    int32_t seconds;
+    int32_t status;
+    bool repriced;
+  };
+  // Filled at the leg prices 100 and 50 the working orders make a spread
+  // of 50.
+  const std::vector<Case> cases = {
+      {"spread permits", 4, 50, 5, kArbOrdersSent, true},
+      {"spread does not permit", 3, 50, 5, kArbOrdersSent, false},
+      {"no comparison", 0, 50, 5, kArbOrdersSent, false},
+      {"no wait set", 4, 50, 0, kArbOrdersSent, false},
+      {"no orders sent", 4, 50, 5, kArbBeingMonitored, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    host.priceChanges.clear();
+    Working();
+    pair.m_sellFirstBuyFirstOrTogether = 1;
+    pair.m_minusDividedBy = 1;
+    pair.m_comparison = c.comparison;
+    pair.m_requiredSpread = c.required;
+    pair.m_secondsToWaitToChangePriceIfRequiredSpreadPermits = c.seconds;
+    pair.m_status = c.status;
+    pair.m_item2.m_priceType = 5;
+    pair.m_item1.m_workingQuantity = 100;
+    pair.m_item2.m_workingQuantity = 50;
+    owner.legPrice1 = 100;
+    owner.legPrice2 = 50;
+    host.newYorkNow = 100 * kSecond;
+    FakePairOrder buying = WorkingOrder("IBM", "BUY", "99.50", 100);
+    buying.timeStamp = 10 * kSecond;
+    FakePairOrder selling = WorkingOrder("MSFT", "SL", "50", 50);
+    selling.timeStamp = 10 * kSecond;
+    pair.m_item1.m_orders = {&buying};
+    pair.m_item2.m_orders = {&selling};
+
+    pair.CheckLegUp();
+    std::vector<std::pair<PairOrderView *, std::string>> changes;
+    if (c.repriced)
+      changes.push_back({&buying, "100"});
+    EXPECT_EQ(host.priceChanges, changes);
+    EXPECT_TRUE(owner.cancelledOrders.empty());
+  }
+}
+
 TEST_F(ArbStatusTest, RepricingMovesRestedOrdersThatCanStillChange) {
   Working();
   pair.m_secondsToWaitToChangePriceIfRequiredSpreadPermits = 5;
