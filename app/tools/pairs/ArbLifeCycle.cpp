@@ -2,7 +2,6 @@
 // resumed, stopped, completed and realigned.
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,7 +12,6 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/Security.h"
-#include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/pairs/Arb.h"
@@ -59,14 +57,6 @@ void ArbLifeNotice(Arb &pair, const std::string &text) {
   BugOutLog(2, kArbLifeSource, __LINE__, "%s", text.c_str());
   if (PairHost *host = pair.GetHost())
     host->SendNotice({.text = text, .errorLevel = 1, .branch = pair.m_branch, .station = pair.m_stationID});
-}
-
-bool AllPrintable(std::initializer_list<const std::string *> texts) {
-  for (const std::string *text : texts) {
-    if (!IsPrintableText(*text))
-      return false;
-  }
-  return true;
 }
 
 } // namespace
@@ -420,18 +410,11 @@ void Arb::RealignArb() {
              *this);
     return;
   }
+  order.priceText = priceText;
   const double checkPrice = leg->m_security ? leg->m_security->GetLast() : 0;
   const std::string sideText = leg->m_toCover ? sideWord + " TO COVER" : sideWord;
   const std::string &route = legNumber == 1 ? m_route1 : m_route2;
 
-  if (!AllPrintable({&order.account, &order.changedRouting, &order.branch, &order.customerExtra, &order.side,
-                     &order.symbol, &order.tif, &priceText, &leg->m_underscoreSymbol})) {
-    BugOutLog(1, kArbLifeSource, __LINE__, "Arb::RealignArb() %s: a value of the order holds a control character",
-              m_description.c_str());
-    ArbError(fmt::sprintf("Arb::RealignArb(): Arb %s realignment not sent.", m_description), *this);
-    PauseArb(true);
-    return;
-  }
   const std::string orderText = dov::FormatZovevOrderText(order);
 
   bool overridden = false;
