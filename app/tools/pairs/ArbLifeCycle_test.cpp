@@ -585,5 +585,116 @@ TEST_F(ArbRealignTest, RealignmentRefusals) {
   }
 }
 
+TEST_F(ArbRealignTest, TheRealignmentOrderGoesAtTheMarketOrAtTheFarSide) {
+  struct Case {
+    const char *name;
+    int32_t percentExecuted;
+    const char *otherSymbol;
+    bool beforeOpen;
+    bool afterClose;
+    std::string price;
+    std::string side;
+    std::string symbol;
+    int32_t quantity;
+    std::string route;
+  };
+  const std::vector<Case> cases = {
+      {"market hours", 600, "IBM", false, false, "MKT", "BUY", "IBM", 200, "NSDQ"},
+      {"market hours, Mexican symbol", 600, "ABC-M", false, false, "100.10", "BUY", "ABC-M", 200, "NSDQ"},
+      {"pre-market", 600, "IBM", true, false, "100.10", "BUY", "IBM", 200, "NSDQ"},
+      {"after the close, selling the percent leg", 400, "IBM", false, true, "50", "SL", "MSFT", 100, "NYSE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadyPair t;
+    t.pair.m_item1.SetSymbol(c.otherSymbol);
+    t.Quote(c.otherSymbol, 100, 100.10);
+    t.pair.RefreshLegSecurities();
+    t.msft->bid = 50;
+    t.pair.m_item2.m_executedQuantity = c.percentExecuted;
+    t.pair.m_item1.m_executedQuantity = 1000;
+    t.owner.legPrice1 = 100;
+    t.owner.legPrice2 = 50;
+    t.host.beforeOpen = c.beforeOpen;
+    t.host.afterClose = c.afterClose;
+    t.host.destinations = {{"NSDQ", "NSDQ"}, {"NYSE", "NYSE"}};
+    t.host.answers = {plat::kIdYes, plat::kIdYes};
+
+    t.pair.RealignArb();
+    ASSERT_EQ(t.host.sent.size(), 1u);
+    const SendRequest &sent = t.host.sent[0];
+    EXPECT_EQ(sent.side, c.side);
+    EXPECT_EQ(sent.quantity, c.quantity);
+    EXPECT_EQ(sent.symbol, c.symbol);
+    EXPECT_EQ(sent.priceText, c.price);
+    EXPECT_EQ(sent.route, c.route);
+    EXPECT_EQ(sent.timeInForce, "DAY");
+    EXPECT_EQ(sent.branch, "B12");
+    EXPECT_EQ(sent.customer, c.symbol == "MSFT" ? "ACC2" : "ACC1");
+    EXPECT_EQ(sent.priceNumber, c.symbol == "MSFT" ? 50.05 : 100.05); // the last price
+    EXPECT_EQ(sent.rateLimitFlag, 0);
+    EXPECT_TRUE(sent.creditCheck);
+    EXPECT_FALSE(sent.limitCheck);
+    EXPECT_TRUE(sent.sideCheck);
+    EXPECT_FALSE(sent.modification);
+    // The text order is a realignment order at the price the checks saw.
+    EXPECT_NE(sent.orderText.find("Z-N"), std::string::npos) << sent.orderText;
+    EXPECT_NE(sent.orderText.find(c.price), std::string::npos) << sent.orderText;
+    EXPECT_EQ(t.host.dollarLimitAmounts, std::vector<double>{c.quantity * sent.priceNumber});
+    EXPECT_EQ(t.NoticeTexts().back(),
+              "Arb::RealignArb(): sending " + std::to_string(c.quantity) + " of " + c.symbol + " for ID AAAB");
+    // Sent until it comes back: the realignment does not complete early.
+    const ArbItem &leg = c.symbol == "MSFT" ? t.pair.m_item2 : t.pair.m_item1;
+    EXPECT_EQ(leg.m_sentOrderCount, 1);
+  }
+}
+
+TEST_F(ArbRealignTest, ARealignmentTheChecksOrTheSendRefuseGoesNowhere) {
+  struct Case {
+    const char *name;
+    std::function<void(ReadyPair &)> change;
+    std::vector<FakePairHost::Box> lastBoxes;
+    bool sent;
+  };
+  const std::string notSent = "Arb IBM/MSFT realignment not sent.";
+  const std::vector<Case> cases = {
+      {"share limit", [](ReadyPair &t) { t.host.shareLimitOk = false; }, {Box(notSent)}, false},
+      {"money limit", [](ReadyPair &t) { t.host.dollarLimitOk = false; }, {Box(notSent)}, false},
+      {"money limit after an agreed share limit",
+       [](ReadyPair &t) {
+         t.host.dollarLimitOk = false;
+         t.host.shareLimitOverridden = true;
+       },
+       {},
+       true},
+      {"no quote after the close",
+       [](ReadyPair &t) {
+         t.host.afterClose = true;
+         t.ibm->ask = 0;
+       },
+       {Box("Arb::RealignArb(): Cannot determine price for Arb IBM/MSFT realignment order.  No realignment sent.",
+            kErrorBox)},
+       false},
+      {"send path refuses",
+       [](ReadyPair &t) { t.host.sendResult = 0; },
+       {Box("Arb::RealignArb(): Arb IBM/MSFT realignment not sent.", kErrorBox)},
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadyPair t;
+    t.pair.m_item2.m_executedQuantity = 600;
+    t.pair.m_item1.m_executedQuantity = 1000;
+    t.owner.legPrice1 = 100;
+    t.host.answers = {plat::kIdYes};
+    c.change(t);
+    t.pair.RealignArb();
+    const std::vector<FakePairHost::Box> lastBoxes(t.host.boxes.begin() + 1, t.host.boxes.end());
+    EXPECT_EQ(lastBoxes, c.lastBoxes);
+    EXPECT_EQ(t.host.sent.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(t.pair.m_item1.m_sentOrderCount, c.sent && t.host.sendResult == 1 ? 1 : 0);
+  }
+}
+
 } // namespace
 } // namespace qel
