@@ -8,6 +8,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
+#include "app/orders/conditional/FloatingOrderPorts.h"
 #include "app/orders/conditional/PricingModels.h"
 #include "app/tools/baskets/StreamingQuote.h"
 #include "libdov/log/BugOut.h"
@@ -26,6 +27,37 @@ template <typename T> T Answer(const std::function<T()> &read) { return read ? r
 
 // ---- the floating orders
 
+// The quote's basket as one floating order prices from it, until the order
+// is cancelled: then no values, and the members and currency it had.
+class DocumentStreamingFloatingOrders::BasketLink final : public BasketIndexValues {
+public:
+  BasketLink(BasketIndexValues &basket, bool buy)
+      : m_basket(&basket), m_symbols(basket.GetSymbols()), m_currency(basket.GetCurrency()), m_buy(buy) {}
+  void Detach() { m_basket = nullptr; }
+  bool IsAttached() const { return m_basket != nullptr; }
+  bool IsBuy() const { return m_buy; }
+
+  void CalculateIndexValues() override {
+    if (m_basket)
+      m_basket->CalculateIndexValues();
+  }
+  double GetBidValue() const override { return m_basket ? m_basket->GetBidValue() : 0; }
+  double GetAskValue() const override { return m_basket ? m_basket->GetAskValue() : 0; }
+  std::string GetCurrency() const override { return m_currency; }
+  std::vector<std::string> GetSymbols() const override { return m_symbols; }
+
+private:
+  BasketIndexValues *m_basket; // the quote's, while attached
+  std::vector<std::string> m_symbols;
+  std::string m_currency;
+  bool m_buy;
+};
+
+DocumentStreamingFloatingOrders::DocumentStreamingFloatingOrders(std::function<ConditionalOrderManager *()> manager)
+    : m_manager(std::move(manager)) {}
+
+DocumentStreamingFloatingOrders::~DocumentStreamingFloatingOrders() = default;
+
 std::string DocumentStreamingFloatingOrders::AddFloatingOrder(const NewOrderRequest &request, BasketIndexValues &basket,
                                                               double offset) {
   ConditionalOrderManager *manager = Manager();
@@ -34,17 +66,20 @@ std::string DocumentStreamingFloatingOrders::AddFloatingOrder(const NewOrderRequ
               "StreamingFloatingOrders::AddFloatingOrder() no conditional-order manager: no order made");
     return {};
   }
-  std::string key = manager->AddFloatingOrder(request, basket, offset, false);
-  if (!key.empty()) {
-    const std::string side = request.GetSideText();
-    m_buys[key] = !side.empty() && side[0] == 'B';
-  }
+  const std::string side = request.GetSideText();
+  auto link = std::make_unique<BasketLink>(basket, !side.empty() && side[0] == 'B');
+  std::string key = manager->AddFloatingOrder(request, *link, offset, false);
+  // A refused order was not kept, so nothing holds its link.
+  if (!key.empty())
+    m_links[key] = std::move(link);
   return key;
 }
 
 void DocumentStreamingFloatingOrders::CancelOrder(const std::string &key) {
   if (ConditionalOrderManager *manager = Manager())
     manager->CancelOrder(key, false);
+  if (const auto link = m_links.find(key); link != m_links.end())
+    link->second->Detach();
 }
 
 std::optional<StreamingFloatingOrderFigures> DocumentStreamingFloatingOrders::FindOrder(const std::string &key) {
@@ -53,12 +88,12 @@ std::optional<StreamingFloatingOrderFigures> DocumentStreamingFloatingOrders::Fi
   if (!floating)
     return std::nullopt;
   StreamingFloatingOrderFigures figures{.price = 0, .size = floating->GetQuantity()};
+  const auto link = m_links.find(key);
   if (DotOrder *working = floating->GetCurrentOrder(); working && working->GetLimitPrice() > 0) {
     figures.price = working->GetLimitPrice();
-  } else if (COPricingModel *model = floating->GetPricingModel()) {
-    const auto side = m_buys.find(key);
-    if (side != m_buys.end())
-      figures.price = side->second ? model->GetBuyPrice() : model->GetSellPrice();
+  } else if (COPricingModel *model = floating->GetPricingModel();
+             model && link != m_links.end() && link->second->IsAttached()) {
+    figures.price = link->second->IsBuy() ? model->GetBuyPrice() : model->GetSellPrice();
   }
   return figures;
 }

@@ -8,6 +8,7 @@
 // thread only.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,26 +55,37 @@ struct StreamingDeskStation {
 
 // The conditional orders' floating orders as the desk registers them. The
 // manager is found at each use: it comes and goes with its module.
+//
+// The manager keeps a floating order, and the basket it prices from, for the
+// rest of the day, while the desk's quote (and its basket) goes when its last
+// desk closes. So the manager prices each order from a link this class owns
+// for as long as the manager may: the link follows the quote's basket until
+// the order is cancelled here (every desk cancels its orders before it lets
+// its quote go), and answers no values after.
 class DocumentStreamingFloatingOrders final : public StreamingFloatingOrders {
 public:
-  explicit DocumentStreamingFloatingOrders(std::function<ConditionalOrderManager *()> manager)
-      : m_manager(std::move(manager)) {}
+  explicit DocumentStreamingFloatingOrders(std::function<ConditionalOrderManager *()> manager);
+  ~DocumentStreamingFloatingOrders() override;
+  DocumentStreamingFloatingOrders(const DocumentStreamingFloatingOrders &) = delete;
+  DocumentStreamingFloatingOrders &operator=(const DocumentStreamingFloatingOrders &) = delete;
 
   // Without a manager no order is made (logged); the key otherwise.
   std::string AddFloatingOrder(const NewOrderRequest &request, BasketIndexValues &basket, double offset) override;
-  // Asks nothing; nothing for a key no order holds.
+  // Asks nothing; nothing for a key no order holds. The order no longer
+  // follows its basket.
   void CancelOrder(const std::string &key) override;
   // The price the order works at: its working order's limit once one is
-  // out, else the price its basket gives it now; and its size. None for a
-  // key of no floating order.
+  // out, else the price its basket gives it now (0 once cancelled here); and
+  // its size. None for a key of no floating order.
   std::optional<StreamingFloatingOrderFigures> FindOrder(const std::string &key) override;
 
 private:
+  class BasketLink;
   ConditionalOrderManager *Manager() const { return m_manager ? m_manager() : nullptr; }
 
   std::function<ConditionalOrderManager *()> m_manager;
-  // The side of each order made here: a buy works at its basket's bid value.
-  std::map<std::string, bool> m_buys;
+  // The link of each order made here, by key.
+  std::map<std::string, std::unique_ptr<BasketLink>> m_links;
 };
 
 // The document as the desk asks for it.

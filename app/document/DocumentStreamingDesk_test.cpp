@@ -134,6 +134,24 @@ TEST_F(StreamingFloatingOrdersTest, CancelStopsTheOrderAndUnknownKeysDoNothing) 
   EXPECT_FALSE(m_orders.FindOrder("no such key"));
 }
 
+// The manager keeps a cancelled order for the day, its quote's basket goes
+// with the last desk: what the manager does with the order afterwards
+// (ticks, the day's end) never reaches the basket.
+TEST_F(StreamingFloatingOrdersTest, ACancelledOrderOutlivesTheBasketItWasPricedFrom) {
+  auto basket = std::make_unique<FixedIndexValues>();
+  basket->bid = 400.10;
+  const std::string bid = m_orders.AddFloatingOrder(Request("BUY", 500), *basket, 0.05);
+  ASSERT_FALSE(bid.empty());
+  m_orders.CancelOrder(bid);
+  basket.reset();
+  m_loop.AdvanceMs(5'000);
+  const std::optional<StreamingFloatingOrderFigures> figures = m_orders.FindOrder(bid);
+  ASSERT_TRUE(figures);
+  EXPECT_EQ(figures->price, 0);
+  EXPECT_EQ(figures->size, 500);
+  m_manager.reset();
+}
+
 // The manager comes and goes with its module: without one nothing is made,
 // cancelled or found.
 TEST_F(StreamingFloatingOrdersTest, WithoutAManagerNothingIsMade) {
