@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuote.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
+#include "app/tools/baskets/testing/FakeStreamingBasketOrder.h"
 #include "app/tools/baskets/testing/FakeStreamingQuotesDesk.h"
 #include "tests/BasketDay.h"
 
@@ -157,6 +160,51 @@ TEST_F(BasketStreamingTest, AcceptQuotesTheBasketsFairValueAndFollowsThePosition
   EXPECT_TRUE(first->IsClosing());
   EXPECT_TRUE(second->IsClosing());
   EXPECT_EQ(first->GetQuote(), nullptr);
+}
+
+// The desk's basket order box on the document: two baskets of the template
+// bought at the ask, one order per line through the send path after the
+// credit check, the basket filed with its definition to "ECHO"; a line's
+// deviation opens a stock order bar.
+TEST_F(BasketStreamingTest, TheBasketOrderBoxSendsTheTemplatesBasket) {
+  qel::ScriptedBasketOrderPrompts prompts;
+  std::unique_ptr<qel::StreamingBasketOrder> box = Module().MakeBasketOrder(m_template, prompts, nullptr);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(Subscribed({"IBM", "MSFT"}));
+  Quote("IBM", 20.00, 20.10, 20.05);
+  Quote("MSFT", 10.00, 10.02, 10.01);
+  box->OnInstructionChange("BUY");
+  qel::StreamingBasketOrderBox &values = box->Box();
+  values.instruction = "BUY";
+  values.quantityText = "2";
+  values.priceChoice = "ASK";
+  values.route = "NYSE";
+  values.customer = "ACC1";
+  const qel::StreamingBasketOrderResult sent = box->OnBnClickedButtonBasketSendOrder();
+  ASSERT_TRUE(sent.ok) << sent.message << " " << ::testing::PrintToString(prompts.shown);
+  EXPECT_EQ(prompts.shown,
+            (std::vector<std::string>{"YES/no QEL: BUY 2 SPYB.BSK @ ASK\n\nBasket ID AA\n\nDo you wish to continue?"}));
+
+  qel::Basket *basket = Collection().Find("ABC20260105STA1_AA");
+  ASSERT_NE(basket, nullptr);
+  EXPECT_EQ(basket->GetSideCode(), 'B');
+  EXPECT_TRUE(basket->IsOriginatedHere());
+  ASSERT_TRUE(Attached(*basket, 0, 0));
+  std::vector<std::string> orders;
+  for (const qel::tools::StationMessage &message : SentTo("NYSE"))
+    orders.push_back(Field(message.body, dov::tag::kSymbol) + " " + Field(message.body, dov::tag::kOrderQty) + " @ " +
+                     fmt::sprintf("%.2f", std::stod(Field(message.body, dov::tag::kPrice))));
+  EXPECT_EQ(orders, (std::vector<std::string>{"IBM 200 @ 20.10", "MSFT 400 @ 10.02"}));
+  const std::vector<qel::tools::StationMessage> echo = SentTo("ECHO");
+  ASSERT_EQ(echo.size(), 1u);
+  EXPECT_NE(echo[0].body.find("Sd=\"B\""), std::string::npos) << echo[0].body;
+  EXPECT_NE(echo[0].body.find("Qu=\"2\""), std::string::npos) << echo[0].body;
+
+  const qel::StreamingBasketOrderResult bar =
+      box->OnSendOrderToNeutralize({{.symbol = "IBM", .deviation = 250.4, .stock = true}}, "ACC1");
+  EXPECT_TRUE(bar.ok) << bar.message;
+  EXPECT_EQ(m_station.Ports().windows.orderBars,
+            (std::vector<qel::StockOrderBarFill>{{"Sell", "IBM", 250, "ACC1", "SPY"}}));
 }
 
 } // namespace
