@@ -169,6 +169,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The conditional orders' manager lives from here to the teardown.
   m_conditionalOrders = &m_modules->Add(
       std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));
+  // The streaming desks' floating orders are the conditional orders'.
+  m_baskets->SetConditionalOrders([module = m_conditionalOrders] { return module->Manager(); });
   // Parents and spray routes, made at their named steps.
   m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
   // The strategy engine works the parents through the modules above; its

@@ -6,17 +6,24 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/OrderUpdateSlots.h"
+#include "app/document/StartupTables.h"
+#include "app/document/StationMessages.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/baskets/Basket.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 
 namespace qel {
@@ -24,6 +31,7 @@ namespace qel {
 namespace {
 
 constexpr std::string_view kCloseSuffix = ".Close";
+constexpr const char *kBasketsModuleSource = "BasketsModule.cpp";
 
 // The orders of the account's position in the symbol.
 std::vector<DotOrder *> PositionOrders(CustomerPositionCollection &positions, const std::string &account,
@@ -50,6 +58,136 @@ void BasketsModule::Connect(ModuleContext &context) {
       m_settings);
   context.Provide<BasketsModule>(*this);
   MakeEngine(context);
+  MakeDeskStation(context);
+}
+
+void BasketsModule::MakeDeskStation(ModuleContext &context) {
+  SendRole *send = m_send;
+  auto *station = context.Find<StationRole>();
+  auto *router = context.Find<RouterRole>();
+  auto *appliers = context.Find<ApplierRole>();
+  StreamingDeskStation &d = m_deskStation;
+  d.branch = [send] { return send->Host().GetUserBranch(); };
+  d.stationId = [send] { return send->Host().GetStationId(); };
+  d.traderId = [send] { return send->Host().GetTraderId(); };
+  d.routeNames = [send] { return send->Host().GetRouteList(); };
+  d.defaultCustomer = [send] { return send->Transmission().Settings().defaultCustomer; };
+  d.defaultCustomerForSymbol = [send](const std::string &symbol) {
+    return send->Transmission().GetDefaultCustomerForSymbol(symbol, false);
+  };
+  d.baseCurrency = [send] { return send->Host().GetBaseCurrency(); };
+  d.resolveDestination = [send](const std::string &route, const std::string &symbol, bool basket) {
+    return send->Host().ResolveDestination(route, symbol, false, basket, false, 0, 0);
+  };
+  d.currencyRate = [send](const std::string &from, const std::string &to) {
+    return send->Host().GetCurrencyConversionRate(from, to);
+  };
+  d.quoteHost = [this]() -> StreamingQuoteHost * {
+    StreamingQuoteCollection *quotes = m_engine ? m_engine->Quotes() : nullptr;
+    return quotes ? &quotes->GetHost() : nullptr;
+  };
+  if (station) {
+    d.firm = [station] { return station->Settings().firm; };
+    d.customerChoices = [station] { return station->Tables().customerChoices; };
+    d.securities = [station] { return station->GetSecurities(); };
+    d.windows = [station] { return station->Ports().windows; };
+  }
+  if (router)
+    d.routerConnected = [router] { return router->IsOrderRouterConnected(); };
+  if (appliers) {
+    d.masterAccounts = [appliers] {
+      const std::set<std::string> &accounts = appliers->Appliers().MaAccounts();
+      return std::vector<std::string>(accounts.begin(), accounts.end());
+    };
+    m_orderParts.findOrAddCustomer = [appliers](const std::string &account) -> std::optional<BasketOrderCustomer> {
+      const CustomerRecord *record = appliers->FindOrAddKtwCustomer(account);
+      if (!record)
+        return std::nullopt;
+      return BasketOrderCustomer{.capacity = record->capacity, .selfLocate = record->selfLocate};
+    };
+  }
+
+  BasketOrderStationParts &o = m_orderParts;
+  const BasketSendSettings sends = m_settings;
+  o.settings = [station, sends] {
+    StreamingBasketOrderSettings values;
+    values.confirmBasket = sends.confirmOrderTransmit;
+    values.defaultToLocated = sends.defaultToLocated;
+    if (station) {
+      const DocumentSettings &s = station->Settings();
+      values.warnAboveQuantity = s.basketWarnAboveQuantity;
+      values.disallowAboveQuantity = s.basketDisallowAboveQuantity;
+      values.dontResetBasketPrice = s.basketDontResetPrice;
+      values.confirmEachOrder = s.basketConfirmOrderTransmit != 0;
+      values.basketDollarLimit = s.basketDollarLimit;
+      values.disallowAboveLimit = s.basketDisallowAboveLimit != 0;
+      values.indexArb = s.indexArb;
+    }
+    return values;
+  };
+  // The basket's batch check has judged its orders: none is checked again
+  // on its own, as the basket senders' are not.
+  o.sendNewOrder = [send](NewOrderRequest &request, const std::string &route) {
+    return send->SendNewOrder(request, route, false);
+  };
+  o.sendNotice = [send](const NoticeArgs &notice) { send->Host().SendNotice(notice); };
+  o.announceBasket = [this](Basket &basket) {
+    if (m_engine)
+      m_engine->SendBasketTypeXMessage(&basket);
+  };
+  o.serverCredit = [this] { return m_batchCredit; };
+  o.positions = [send] { return &send->Positions(); };
+}
+
+std::unique_ptr<StreamingQuotesDesk> BasketsModule::MakeDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
+                                                             StreamingQuotesDeskPrompts &prompts,
+                                                             std::string totalsCurrency) {
+  StreamingQuoteCollection *quotes = m_engine && !m_tornDown ? m_engine->Quotes() : nullptr;
+  StreamingQuoteTemplateCollection *quoteTemplates = m_engine && !m_tornDown ? m_engine->QuoteTemplates() : nullptr;
+  if (!quotes || !quoteTemplates) {
+    BugOutLog(1, kBasketsModuleSource, __LINE__,
+              "CBasketManager::OnStreamQuotes() no streaming quotes or their templates: no desk made");
+    return nullptr;
+  }
+  return std::make_unique<StreamingQuotesDesk>(StreamingQuotesDesk::Services{.host = m_deskHost,
+                                                                             .prompts = prompts,
+                                                                             .floatingOrders = m_floatingOrders,
+                                                                             .quotes = *quotes,
+                                                                             .quoteTemplates = *quoteTemplates,
+                                                                             .desks = m_desks},
+                                               std::move(basketTemplate), std::move(totalsCurrency));
+}
+
+std::unique_ptr<StreamingQuotesDesk> BasketsModule::OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
+                                                             StreamingQuotesDeskPrompts &prompts,
+                                                             plat::WindowId window) {
+  std::unique_ptr<StreamingQuotesDesk> desk = MakeDesk(std::move(basketTemplate), prompts);
+  if (!desk)
+    return nullptr;
+  BugOutLog(4, kBasketsModuleSource, __LINE__, "CStreamingQuotesDlgVector::AddStreamingQuotesDlg Adding %p",
+            static_cast<void *>(desk.get()));
+  desk->OnInitDialog(window);
+  m_desks.Add(desk.get());
+  return desk;
+}
+
+std::unique_ptr<StreamingBasketOrder>
+BasketsModule::MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
+                               StreamingBasketOrderPrompts &prompts, NeutralizeListSink *lists) {
+  BasketCollection *baskets = m_engine && !m_tornDown ? m_engine->Collection() : nullptr;
+  if (!baskets) {
+    BugOutLog(1, kBasketsModuleSource, __LINE__,
+              "CStreamingQuotesDlg::OnBnClickedButtonBasketSendOrder() no basket collection: no basket order box");
+    return nullptr;
+  }
+  return std::make_unique<StreamingBasketOrder>(m_orderStation, prompts, *baskets, std::move(basketTemplate), lists);
+}
+
+void BasketsModule::CloseDesks() {
+  // Each desk leaves the list as it closes.
+  const std::vector<StreamingQuotesDesk *> open = m_desks.Desks();
+  for (StreamingQuotesDesk *desk : open)
+    desk->Close();
 }
 
 void BasketsModule::MakeEngine(ModuleContext &context) {
@@ -139,6 +277,9 @@ void BasketsModule::OnStep(std::string_view step, std::string_view value) {
   } else if (step == "StreamingQuotes") {
     engine.MakeStreamingQuotes();
   } else if (step.ends_with(kCloseSuffix)) {
+    // A desk works on the register, the templates and the collection: none
+    // outlives the first of them to go.
+    CloseDesks();
     engine.Close(step.substr(0, step.size() - kCloseSuffix.size()));
   }
 }
@@ -147,6 +288,7 @@ void BasketsModule::TearDown() {
   if (m_tornDown)
     return;
   m_tornDown = true;
+  CloseDesks();
   if (!m_engine)
     return;
   InstallPorts(false);

@@ -10,22 +10,30 @@
 // (basket ids), the appliers (basket account changes and the streaming
 // quotes' orders) and the senders (the current basket and template), adds
 // the "<BASKET " row and writes changed bench files on the document's 250-ms
-// timer.
+// timer. It makes the streaming quotes desks and their basket order boxes
+// over the document (the desks' floating orders go to the conditional
+// orders' manager) and keeps the list of open desks.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/document/DocumentBasketOrderStation.h"
+#include "app/document/DocumentStreamingDesk.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
+#include "app/tools/baskets/StreamingQuotesDesk.h"
 
 namespace qel {
 
 class AppliersModule;
+class ConditionalOrderManager;
 class CustomersModule;
 class DocumentBaskets;
 class OrderMessagesModule;
@@ -52,8 +60,38 @@ public:
   // Not owned; null: the local form.
   void SetBatchCreditChecker(BatchCreditChecker *checker) { m_batchCredit = checker; }
 
+  // ---- the streaming quotes desks and their basket order boxes
+  // The manager the desks' floating orders go to, asked at each use (its
+  // module is made after this one and goes before it).
+  void SetConditionalOrders(std::function<ConditionalOrderManager *()> manager) {
+    m_conditionalOrders = std::move(manager);
+  }
+  // A desk of the template for its window to open (OnInitDialog) and list;
+  // null while the document has no streaming quote register or templates.
+  // The prompts are the window's and outlive the desk.
+  std::unique_ptr<StreamingQuotesDesk> MakeDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
+                                                StreamingQuotesDeskPrompts &prompts, std::string totalsCurrency = {});
+  // MakeDesk, opened on its window and listed with the open desks.
+  std::unique_ptr<StreamingQuotesDesk> OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
+                                                StreamingQuotesDeskPrompts &prompts, plat::WindowId window);
+  // The basket order box of a desk of the template, over the day's baskets;
+  // null without a collection. It goes with its desk's window, before the
+  // document's teardown. `lists` may be null.
+  std::unique_ptr<StreamingBasketOrder> MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
+                                                        StreamingBasketOrderPrompts &prompts,
+                                                        NeutralizeListSink *lists);
+  // The open desks. Every one still open is closed (its floating orders
+  // cancelled, its quote given back) before the engine lets a part go.
+  StreamingQuotesDeskList &Desks() { return m_desks; }
+  StreamingFloatingOrders &FloatingOrders() { return m_floatingOrders; }
+  StreamingQuotesDeskHost &DeskHost() { return m_deskHost; }
+  StreamingBasketOrderStation &BasketOrderStation() { return m_orderStation; }
+
 private:
   void MakeEngine(ModuleContext &context);
+  // What the desks and their boxes read of the modules connected before.
+  void MakeDeskStation(ModuleContext &context);
+  void CloseDesks();
   // Hands the engine's ports to the modules that reach the baskets, or
   // takes back those still handed (off).
   void InstallPorts(bool on);
@@ -72,6 +110,16 @@ private:
   IniStreamingQuoteTemplateSettings m_quoteSettings;
   std::unique_ptr<DocumentBaskets> m_engine;
   bool m_tornDown = false;
+
+  // The streaming desks' side of the document.
+  std::function<ConditionalOrderManager *()> m_conditionalOrders;
+  StreamingDeskStation m_deskStation;
+  BasketOrderStationParts m_orderParts;
+  DocumentStreamingFloatingOrders m_floatingOrders{
+      [this] { return m_conditionalOrders ? m_conditionalOrders() : nullptr; }};
+  DocumentStreamingQuotesDeskHost m_deskHost{m_deskStation};
+  DocumentBasketOrderStation m_orderStation{m_deskStation, m_orderParts};
+  StreamingQuotesDeskList m_desks;
 };
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include "app/document/OrderUpdateFanOut.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/transmission/BasketIds.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"

@@ -4,11 +4,23 @@
 // implements (tests hand it the fake of app/document/testing). The document
 // never includes a window, and no window includes the document; a window
 // the document asks for by kind is made by the frame with its WindowContext.
+#include <cstdint>
 #include <string>
 
 #include "app/orders/appliers/ApplierPorts.h"
 
 namespace qel {
+
+// An order a new stock order bar opens with; the trader sends it from there.
+struct StockOrderBarFill {
+  std::string side{};
+  std::string symbol{};
+  int32_t quantity = 0;
+  std::string account{};
+  // The text the bar shows as the order's reference (a basket's underlying).
+  std::string reference{};
+  bool operator==(const StockOrderBarFill &) const = default;
+};
 
 // The windows the document opens (by kind), finds (by title), closes and
 // tells of changes. A kind the program has no window for opens nothing.
@@ -42,6 +54,9 @@ public:
   virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
   // Opens the feedback window (modeless); false when there is none to open.
   virtual bool ShowFeedback(const FeedbackWindowText & /*feedback*/) { return false; }
+  // A new stock order bar filled with the order (never one already open);
+  // false when there is none to open.
+  virtual bool OpenStockOrderBar(const StockOrderBarFill & /*fill*/) { return false; }
   // Asks the primary-exchange dialog (modal) for the symbol's listing
   // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
   // no dialog to ask with.

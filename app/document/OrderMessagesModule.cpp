@@ -42,7 +42,7 @@ void OrderMessagesModule::Connect(ModuleContext &context) {
 
 void OrderMessagesModule::OnOwnOrderApplied(DotOrder &order) {
   // Back-out orders carry a three-letter suffix and never move the ids.
-  if (AccountSuffix(order.GetAccount()).size() == 2)
+  if (BasketOrListIdOf(order).size() == 2)
     m_ids.CheckMyBasketLiztID(&order);
 }
 

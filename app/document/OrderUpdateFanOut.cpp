@@ -9,11 +9,6 @@
 
 namespace qel {
 
-std::string BasketOrListIdOf(DotOrder &order) {
-  const std::string &identityPart = order.GetClearingCode();
-  return identityPart.empty() ? AccountSuffix(order.GetAccount()) : identityPart;
-}
-
 bool IsBasketId(const std::string &basketOrListId) { return basketOrListId < "NA"; }
 
 void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin,

@@ -34,10 +34,6 @@ private:
   OrderUpdateSlots m_slots;
 };
 
-// The basket or list id an order carries: the third part of its account
-// line as the router reports it (the order's third identity part), else the
-// third dot-separated part of its account text; empty for other orders.
-std::string BasketOrListIdOf(DotOrder &order);
 // Basket ids are handed out from "AA" and list ids from "NA", so one that
 // sorts below "NA" names a basket.
 bool IsBasketId(const std::string &basketOrListId);

@@ -153,6 +153,11 @@ public:
     return answer;
   }
 
+  bool OpenStockOrderBar(const StockOrderBarFill &fill) override {
+    orderBars.push_back(fill);
+    return true;
+  }
+
   bool IsTitleVisible(const std::string &title) const override {
     return titles.count(title) != 0 && hidden.count(title) == 0;
   }
@@ -168,6 +173,7 @@ public:
   std::vector<std::pair<std::string, std::string>> placements; // title, section
   std::map<std::string, int> openByKind;
   std::vector<std::pair<std::string, std::string>> opened;
+  std::vector<StockOrderBarFill> orderBars;
   std::vector<std::string> destroyed;
   std::vector<std::string> closed;
   std::vector<std::string> tradingWindowAccounts;

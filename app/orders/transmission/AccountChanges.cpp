@@ -133,7 +133,7 @@ void OrderMessages::OnChangeBasketAccount() {
   for (int32_t i = 0; i < orders->GetOrderCount(); ++i) {
     DotOrder *order = orders->GetOrderAt(i);
     if (!order || order->GetBranch() != branch || order->GetExtraItemS() != station ||
-        AccountSuffix(order->GetAccount()) != basketId || OrderDateNumber(*order) != date)
+        BasketOrListIdOf(*order) != basketId || OrderDateNumber(*order) != date)
       continue;
     const std::string symbol = AccountChangeSymbol(order->GetSymbol());
     const std::string line =

@@ -26,10 +26,15 @@ std::string AccountSuffix(const std::string &account) {
   return account.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
 }
 
+std::string BasketOrListIdOf(DotOrder &order) {
+  const std::string &identityPart = order.GetClearingCode();
+  return identityPart.empty() ? AccountSuffix(order.GetAccount()) : identityPart;
+}
+
 void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
   if (!order)
     return;
-  const std::string suffix = AccountSuffix(order->GetAccount());
+  const std::string suffix = BasketOrListIdOf(*order);
   const bool list = !suffix.empty() && static_cast<unsigned char>(suffix[0]) >= 'N';
   const BasketIdStore::Kind store = list ? BasketIdStore::Kind::kList : BasketIdStore::Kind::kBasket;
   const char *key = list ? "ListID" : "BasketID";

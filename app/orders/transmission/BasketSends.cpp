@@ -48,13 +48,6 @@ constexpr const char *kMissingChoices[] = {"Prompt for prices I do not have.",
 
 using sendpath::Contains;
 
-// The basket id of a basket or list order: the third part of its account
-// line as the router reported it.
-std::string SuffixOf(DotOrder &order) {
-  const std::string &suffix = order.GetClearingCode();
-  return suffix.empty() ? AccountSuffix(order.GetAccount()) : suffix;
-}
-
 std::string StationOf(DotOrder &order) { return order.GetOrderData()->itemS; }
 
 int64_t OpenOf(DotOrder &order) {
@@ -588,7 +581,7 @@ void BasketSends::OnChangeBasket() {
     DotOrder *order = orders->GetOrder(i);
     if (!order)
       continue;
-    const std::string suffix = SuffixOf(*order);
+    const std::string suffix = BasketOrListIdOf(*order);
     if (suffix.empty() || suffix != (backedOut ? backedOutId : id))
       continue;
     if (order->GetBranch() != branch || StationOf(*order) != station || OpenOf(*order) < 1)
@@ -654,7 +647,7 @@ void BasketSends::OnChangeBasket() {
     order = find(key);
     if (!price || !order)
       continue;
-    const std::string suffix = SuffixOf(*order);
+    const std::string suffix = BasketOrListIdOf(*order);
     std::string text = fmt::sprintf("\n\n%s\n%ld %s %s\n", side, static_cast<long>(open), symbol, *price);
     if (order->IsAllOrNone())
       text += "AON ";
@@ -767,7 +760,7 @@ void BasketSends::OnBasketsBackout() {
     DotOrder *order = orders->GetOrder(i);
     if (!order)
       continue;
-    const std::string suffix = SuffixOf(*order);
+    const std::string suffix = BasketOrListIdOf(*order);
     if (suffix.empty() || order->GetBranch() != branch || StationOf(*order) != station || !suffix.starts_with(idHead))
       continue;
     if (suffix.size() > 2) {
@@ -858,7 +851,7 @@ void BasketSends::OnBasketsBackout() {
     if (order->IsNextDaySettlement())
       text += "ND ";
     const std::string account = order->GetAccount();
-    std::string customer = account + "." + SuffixOf(*order) + "B";
+    std::string customer = account + "." + BasketOrListIdOf(*order) + "B";
     if (backoutSide == "SSHRT" && located && m_document.IsSelfLocateAccount(account))
       customer += " A-SELFLOC";
     customer += " S-" + ownStation;

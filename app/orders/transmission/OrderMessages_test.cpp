@@ -41,6 +41,8 @@ struct OrderSpec {
   std::string symbol = "IBM";
   std::string price = "25.5";
   std::string account = "ACC1";
+  // The third part of the account line as the router's text reports it.
+  std::string thirdPart{};
   std::string station = "STA1";
   std::string route = "NYSE";
   int32_t executed = 0;
@@ -60,6 +62,7 @@ DotOrder *AddOrder(DotOrderCollectionImpl &orders, const OrderSpec &spec) {
   d->priceText = spec.price;
   d->timeInForce = "DAY";
   d->account = spec.account;
+  d->thirdIdentityPart = spec.thirdPart;
   d->itemS = spec.station;
   d->targetLocation = spec.route;
   d->destinationFirm = "DOV";
@@ -265,6 +268,17 @@ TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
   otherStation.sequence = 4;
   otherStation.station = "STA2";
   AddOrder(m_orders, otherStation);
+  // Routed: the router's text gives the account "ACC1" and the part "AC".
+  OrderSpec routed = inBasket;
+  routed.sequence = 5;
+  routed.symbol = "IBM";
+  routed.account = "ACC1";
+  routed.thirdPart = "AC";
+  AddOrder(m_orders, routed);
+  OrderSpec otherBasket = routed;
+  otherBasket.sequence = 6;
+  otherBasket.thirdPart = "AD";
+  AddOrder(m_orders, otherBasket);
 
   FakeBasket basket;
   m_dialogs.basket.result = 1;
@@ -275,7 +289,7 @@ TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
   EXPECT_EQ(basket.saves, 1);
   EXPECT_EQ(basket.changes, 1);
   const auto sent = m_host.link.Orders();
-  ASSERT_EQ(sent.size(), 3u);
+  ASSERT_EQ(sent.size(), 5u);
   const std::string stamp = "KTW  xxxx R 031226 1030\n";
   EXPECT_EQ(sent[0].destination, "AWY");
   EXPECT_EQ(sent[0].type, 'L');
@@ -286,6 +300,8 @@ TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
   EXPECT_EQ(sent[2].type, 'X');
   EXPECT_EQ(sent[2].body, "<CUSTCHG BR=\"ABC\" SEQ=\"12\" SYM=\"BRK_B\" DT=\"20260312\" CU=\"NEW9\" EXCU=\"NOEXCUST\" "
                           "BAS=\"TABLE\" COM=\"0.0000\" REP=\"NOREP\"  /> x");
+  EXPECT_EQ(sent[3].body, stamp + "\nCC_LCL_MSG ABC 5 IBM 260312 NEW9 NOEXCUST 103015.47 TABLE 0.0000 NOREP");
+  EXPECT_NE(sent[4].body.find("SEQ=\"5\""), std::string::npos) << sent[4].body;
 }
 
 TEST_F(OrderMessagesTest, AccountChangeFailuresAndRefusals) {
@@ -439,6 +455,36 @@ TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
   m_ids.CheckMyBasketLiztID(nullptr);
 }
 
+// The router's text puts "ACC1.TR.AD" into the account "ACC1" and the third
+// identity part "AD": a routed order moves the ids as its account line says,
+// and a third part wins over an account text of its own.
+TEST_F(BasketIdSequenceTest, ARoutedOrderMovesTheIdsByItsThirdIdentityPart) {
+  struct Case {
+    const char *account;
+    const char *thirdPart;
+    const char *basket;
+    const char *list;
+  };
+  const Case cases[] = {
+      {"ACC1", "AD", "AE", "NA"},
+      {"ACC1", "NB", "AC", "NC"},
+      {"ACC1.X.AB", "AF", "AG", "NA"},
+      {"ACC1", "", "AC", "NA"},
+  };
+  int sequence = 1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.thirdPart);
+    m_store.ids = {{Kind::kBasket, "AC"}, {Kind::kList, "NA"}};
+    OrderSpec spec;
+    spec.sequence = sequence++;
+    spec.account = c.account;
+    spec.thirdPart = c.thirdPart;
+    m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
+    EXPECT_EQ(m_store.ids[Kind::kBasket], c.basket);
+    EXPECT_EQ(m_store.ids[Kind::kList], c.list);
+  }
+}
+
 TEST_F(BasketIdSequenceTest, SteppingPastKnownIdsStopsAfterOneCycle) {
   for (char first = 'A'; first <= 'M'; ++first)
     for (char second = 'A'; second <= 'Z'; ++second)
@@ -485,6 +531,26 @@ TEST(AccountSuffixTest, TheThirdPartOfTheAccountLine) {
   EXPECT_EQ(AccountSuffix("ACC1.X.ABC.D"), "ABC");
   EXPECT_EQ(AccountSuffix("ACC1.X"), "");
   EXPECT_EQ(AccountSuffix("ACC1"), "");
+}
+
+TEST(BasketOrListIdOfTest, TheThirdIdentityPartFirstThenTheAccountText) {
+  NullOrderHost host;
+  DotOrderCollectionImpl orders{host};
+  const struct {
+    const char *account;
+    const char *thirdPart;
+    const char *id;
+  } cases[] = {
+      {"ACC1", "AB", "AB"}, {"ACC1.X.AC", "", "AC"}, {"ACC1.X.AC", "ABB", "ABB"}, {"ACC1", "", ""}, {"ACC1.X", "", ""},
+  };
+  int sequence = 1;
+  for (const auto &c : cases) {
+    OrderSpec spec;
+    spec.sequence = sequence++;
+    spec.account = c.account;
+    spec.thirdPart = c.thirdPart;
+    EXPECT_EQ(BasketOrListIdOf(*AddOrder(orders, spec)), c.id) << c.account << " " << c.thirdPart;
+  }
 }
 
 } // namespace

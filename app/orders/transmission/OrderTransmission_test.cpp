@@ -15,6 +15,7 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/ordertext/ZovevText.h"
 #include "platform/core/Clock.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -599,6 +600,41 @@ TEST_F(TransmissionTest, ShortSaleLocateOnlyWhenEnoughIsLeftAndNoneIsGiven) {
   located.SetLocate("SELFLOC");
   EXPECT_EQ(locate(RequestToText(located, "")), "SELFLOC");
   EXPECT_EQ(locate(StockText("10.45", "BUY")), "");
+}
+
+// The account line of a request's text names the account, the trader and
+// the basket once, in their own parts, so that the router gives the order
+// back with its trader and its basket id.
+TEST(RequestTextTest, TheAccountLineNamesTheTraderAndTheBasketOnce) {
+  const struct {
+    const char *trader;
+    const char *basket;
+    const char *line;
+    const char *subId;
+    const char *location;
+  } cases[] = {
+      {"TR1", "AB", "ACCT1.TR1.AB S-STA1", "TR1", "AB"},
+      {"TR1", "", "ACCT1.TR1 S-STA1", "TR1", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.trader) + "." + c.basket);
+    NewOrderRequest request = StockRequest();
+    request.SetTrader(c.trader);
+    request.SetBasketID(c.basket);
+    const std::string text = RequestToText(request, "");
+    EXPECT_NE(text.find(std::string("\n") + c.line + "\n"), std::string::npos) << text;
+    // As the router's dialect carries it.
+    request.SetDeliverTo("DOV");
+    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
+    ASSERT_EQ(dov::ParseZovevText(message, RequestToText(request, "")), 0) << text;
+    const auto field = [&message](int32_t tag) {
+      const char *value = message.GetFieldText(tag);
+      return std::string(value ? value : "");
+    };
+    EXPECT_EQ(field(dov::tag::kOnBehalfOfCompID), "ACCT1");
+    EXPECT_EQ(field(dov::tag::kOnBehalfOfSubID), c.subId);
+    EXPECT_EQ(field(dov::tag::kOnBehalfOfLocation), c.location);
+  }
 }
 
 TEST_F(TransmissionTest, AnItemThatWouldBeCutRefusesTheOrder) {

@@ -133,6 +133,13 @@ void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record, cons
   record.tif = Cut(QEL_FIELD(timeInForce), 3);
   record.capacity = f.capacity;
   record.onBehalfOfCompId = Cut(QEL_FIELD(customer), 20);
+  // The account line's other two parts, as the customer-extra text begins
+  // with them: the line then names them once, and the router reads the
+  // trader and the basket id where they belong.
+  const std::string trader = QEL_FIELD(trader);
+  record.onBehalfOfSubId = Cut(trader, 9);
+  if (!trader.empty())
+    record.onBehalfOfLocation = Cut(QEL_FIELD(basketId), 3);
   record.account = Cut(QEL_FIELD(customer), 19);
   record.targetLocation = Cut(QEL_FIELD(boothMessage), 23);
   record.routing2 = Cut(QEL_FIELD(route), 7);

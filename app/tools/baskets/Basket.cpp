@@ -139,7 +139,10 @@ BasketItem::BasketItem(std::string_view symbol, double targetQuantity)
     : m_changeTime(plat::GetSystemTimeAsFileTime()), m_symbol(symbol.substr(0, kBasketSymbolLength)),
       m_targetQuantity(targetQuantity) {}
 
-void BasketItem::Touch() { m_changeTime = plat::GetSystemTimeAsFileTime(); }
+void BasketItem::Touch() {
+  m_changeTime = plat::GetSystemTimeAsFileTime();
+  ++m_changeCount;
+}
 
 void BasketItem::AddSentQuantity(int64_t quantity) {
   m_sentQuantity += quantity;
@@ -294,6 +297,13 @@ BasketItem *Basket::AddItem(std::string_view symbol, double targetQuantity) {
   const auto where = m_items.emplace(key, std::move(item)).first;
   m_itemOrder.insert(m_itemOrder.begin() + std::distance(m_items.begin(), where), added);
   return added;
+}
+
+uint64_t Basket::GetChangeCount() const {
+  uint64_t count = m_items.size();
+  for (const auto &entry : m_items)
+    count += entry.second->GetChangeCount();
+  return count;
 }
 
 BasketItem *Basket::FindItem(std::string_view symbol) {

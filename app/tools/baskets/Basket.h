@@ -158,6 +158,8 @@ public:
   int64_t GetExecutedQuantity() const { return m_executedQuantity; }
   double GetExecutedMoney() const { return m_executedMoney; }
   plat::FileTime GetChangeTime() const { return m_changeTime; }
+  // How many times the line changed; the clock may not move between two.
+  uint64_t GetChangeCount() const { return m_changeCount; }
   const BasketLineFigures &GetFigures() const { return m_figures; }
   Security *GetSecurity() const { return m_security; }
   void SetSecurity(Security *security) { m_security = security; }
@@ -174,6 +176,7 @@ private:
   int64_t m_remainingQuantity = 0;
   int64_t m_openQuantity = 0;
   plat::FileTime m_changeTime = 0;
+  uint64_t m_changeCount = 0;
   BasketLineFigures m_figures;
   double m_sendPrice = 0;
   Security *m_security = nullptr; // not owned
@@ -267,6 +270,11 @@ public:
   void SetBasketId(std::string id) { m_basketId = std::move(id); }
   plat::FileTime GetSaveTime() const { return m_saveTime; }
   void SetSaveTime(plat::FileTime time) { m_saveTime = time; }
+  // The changes of all lines (and how many lines there are), and that count
+  // as the bench file last written holds it.
+  uint64_t GetChangeCount() const;
+  uint64_t GetWrittenChangeCount() const { return m_writtenChangeCount; }
+  void SetWrittenChangeCount(uint64_t count) { m_writtenChangeCount = count; }
   int64_t GetLinkValue() const { return m_linkValue; }
   plat::FileTime GetBasketTime() const { return m_basketTime; }
   const std::string &GetDescription() const { return m_description; }
@@ -330,6 +338,7 @@ private:
   std::string m_stationId;
   std::string m_basketId;
   plat::FileTime m_saveTime = 0;
+  uint64_t m_writtenChangeCount = 0;
   int64_t m_linkValue = 0;
   plat::FileTime m_basketTime = 0;
   std::string m_description;

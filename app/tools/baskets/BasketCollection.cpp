@@ -361,7 +361,10 @@ void BasketCollection::OnTimer() {
     if (saved == 0)
       continue;
     const auto &items = basket->Items();
-    if (std::any_of(items.begin(), items.end(),
+    // The clock may read the same for the write and for a change right
+    // after it: the basket's count of changes tells them apart.
+    if (basket->GetChangeCount() != basket->GetWrittenChangeCount() ||
+        std::any_of(items.begin(), items.end(),
                     [saved](const auto &entry) { return entry.second->GetChangeTime() > saved; }))
       changed.push_back(basket.get());
   }

@@ -165,6 +165,27 @@ TEST_F(BasketCollectionTest, TemplateBasketsAreSavedAndChangedOnesWrittenAgainBy
   EXPECT_TRUE(plat::FileExists(path));
 }
 
+// The clock reads the same for a write and for a fill applied right after
+// it: the fill still reaches the file at the next run, and only once.
+TEST_F(BasketCollectionTest, AChangeInTheSameClockReadingAsTheWriteIsWrittenAgain) {
+  auto t = std::make_shared<BasketTemplate>();
+  t->m_name = "TECH.BSK";
+  t->AddItem("IBM", 100);
+  Basket *basket = m_baskets.CreateFromTemplate(t, "NY", "ST1", 1);
+  ASSERT_NE(basket, nullptr);
+  m_baskets.OnTimer();
+  ASSERT_EQ(basket->SaveBenchFile(), 0);
+  const std::string path = m_dir.File("NY20260105ST1_AA.Bch");
+  basket->FindItem("IBM")->AddSentQuantity(100);
+  m_clock.AdvanceMs(10'000);
+  m_baskets.OnTimer();
+  EXPECT_NE(testkit::ReadAll(path).find("IBM;100;100;0;0;0;0;"), std::string::npos) << testkit::ReadAll(path);
+  plat::DeleteFile(path);
+  m_clock.AdvanceMs(10'000);
+  m_baskets.OnTimer();
+  EXPECT_FALSE(plat::FileExists(path)) << "nothing changed since";
+}
+
 TEST_F(BasketCollectionTest, StartUpScanLoadsRecentFilesAndDeletesOnlyOldBaskets) {
   const auto write = [this](const std::string &name, int32_t date, plat::FileTime age) {
     testkit::WriteAll(m_dir.File(name),

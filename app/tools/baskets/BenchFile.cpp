@@ -224,6 +224,7 @@ int WriteBenchFile(Basket &basket, const std::string &folder, BasketServices &se
     return error;
   }
   basket.SetSaveTime(plat::GetSystemTimeAsFileTime());
+  basket.SetWrittenChangeCount(basket.GetChangeCount());
   return 0;
 }
 
