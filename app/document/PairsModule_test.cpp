@@ -14,10 +14,13 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPairHost.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/GroupKey.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
@@ -25,6 +28,8 @@
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
+#include "app/tools/pairs/testing/FakePairServices.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
@@ -40,6 +45,29 @@ public:
   void ResubscribePointAndClickWindows() override { ++resubscribes; }
   int resubscribes = 0;
 };
+
+// Fields of a generation-4 record as the feed writes them.
+std::string PairFxNumber(uint8_t tag, double value) {
+  std::string out(1, static_cast<char>(tag));
+  AppendNumberValue(out, value);
+  return out;
+}
+std::string PairFxWhole(uint8_t tag, uint32_t value) {
+  std::string out(1, static_cast<char>(tag));
+  AppendUnsignedValue(out, value);
+  return out;
+}
+std::string PairFxBlock(uint8_t tag, const std::string &content) {
+  std::string out(1, static_cast<char>(tag));
+  out.push_back(0);
+  out.push_back(static_cast<char>(content.size()));
+  return out + content;
+}
+std::string PairFxDealer(const std::string &name, double bid, double ask) {
+  std::string out(1, '\x01');
+  dov::AppendLengthPrefixed(out, name);
+  return out + PairFxNumber(4, bid) + PairFxNumber(3, ask);
+}
 
 class PairsWiringTest : public ::testing::Test {
 protected:
@@ -157,6 +185,40 @@ TEST_F(PairsWiringTest, CommandsTheFeedAndTheBaseCurrencyActOnTheRunningPair) {
   EXPECT_EQ(m_doc.Settings().baseCurrency, "GBP");
   EXPECT_EQ(dov::GetIniString("Currency", "BaseCurrency", ""), "GBP");
   EXPECT_EQ(pair->GetBaseCurrency(), "GBP") << "the pairs read the document's base currency";
+}
+
+// In currency-pair mode 2 a leg reads its currency quote from the option
+// feed's record of the currency security: the "BMO" dealer's bid and ask,
+// the record's last price and value date.
+TEST_F(PairsWiringTest, TheCurrencyQuoteIsTheOptionFeedsBmoDealer) {
+  auto *module = m_doc.Modules().Find<PairsModule>();
+  ASSERT_NE(module, nullptr);
+  DocumentPairHost &host = *module->Host();
+  EXPECT_EQ(host.GetForeignExchangePairMode(), 2);
+  FakePairSecurity euro("EUR/USD_Tarv5", kKindCurrency);
+  EXPECT_EQ(host.FindFxQuoteRecord(euro), nullptr) << "no option feed";
+
+  m_doc.Quotes().MakeOptionProcessor();
+  CTarv4Option *record = m_doc.Quotes().Option()->Quotes().GetOrAddOption("EUR/USD_Tarv5");
+  ASSERT_NE(record, nullptr);
+  const std::string natixisOnly = PairFxBlock(0, PairFxDealer("NATIXIS", 1.08, 1.09));
+  ASSERT_TRUE(record->Decode(natixisOnly.data(), static_cast<int32_t>(natixisOnly.size()), 1));
+  EXPECT_EQ(host.FindFxQuoteRecord(euro), nullptr) << "no BMO quote yet";
+
+  const std::string payload = PairFxBlock(0, PairFxDealer("BMO", 1.1, 1.2)) +
+                              PairFxBlock(101, PairFxNumber(111, 1.15) + PairFxWhole(127, 20260311));
+  ASSERT_TRUE(record->Decode(payload.data(), static_cast<int32_t>(payload.size()), 2));
+  const PairFxQuoteRecord *quote = host.FindFxQuoteRecord(euro);
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(host.FindFxQuoteRecord(euro), quote) << "one record for the run";
+  EXPECT_DOUBLE_EQ(quote->GetBid(), 1.1);
+  EXPECT_DOUBLE_EQ(quote->GetAsk(), 1.2);
+  EXPECT_DOUBLE_EQ(quote->GetLast(), 1.15);
+  EXPECT_EQ(quote->GetSettlementDate(), 20260311);
+
+  m_doc.Quotes().DropOptionProcessor();
+  EXPECT_EQ(quote->GetBid(), 0) << "the record the pair kept outlives the feed and reads nothing";
+  EXPECT_EQ(quote->GetSettlementDate(), 0);
 }
 
 } // namespace
