@@ -10,6 +10,7 @@
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
 #include "libdov/log/BugOut.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
@@ -91,7 +92,7 @@ void DocumentPairs::LoadTemplates() {
 void DocumentPairs::MakeCollection() {
   if (m_collection || m_closing)
     return;
-  m_collection = std::make_unique<ArbCollection>(m_host, m_loop);
+  m_collection = std::make_unique<ArbCollection>(m_host, m_loop ? m_loop : plat::GetLoop());
 }
 
 void DocumentPairs::OnStartupEnded() {

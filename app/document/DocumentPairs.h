@@ -78,8 +78,9 @@ private:
 
 class DocumentPairs final : PairOrderFollower, PairAccounts, QuoteFeedClients, BaseCurrencyPairs {
 public:
-  // The host and the loop outlive the engine; without a loop the collection
-  // has no timer (logged).
+  // The host and the loop outlive the engine. Without a loop the collection
+  // takes the process's loop when it is made; with none at all it has no
+  // timer (logged).
   DocumentPairs(PairHost &host, plat::MessageLoop *loop);
   ~DocumentPairs() override;
   DocumentPairs(const DocumentPairs &) = delete;

@@ -9,7 +9,6 @@
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
@@ -25,7 +24,9 @@ PairsModule::~PairsModule() { TearDown(); }
 
 void PairsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentPairHost>(DocumentPairHost::FindParts(context));
-  m_engine = std::make_unique<DocumentPairs>(*m_host, plat::GetLoop());
+  // The program's loop may be installed after the document is made: the
+  // collection takes the one in force at its step.
+  m_engine = std::make_unique<DocumentPairs>(*m_host, nullptr);
   m_slots = context.Find<OrderUpdateSlots>();
   m_customers = context.Find<CustomersModule>();
   m_appliers = context.Find<AppliersModule>();
