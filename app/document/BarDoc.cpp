@@ -4,6 +4,7 @@
 
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/document/AppliersModule.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/ConditionalOrdersSide.h"
@@ -21,6 +22,7 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
+#include "app/document/PairsModule.h"
 #include "app/document/ParentOrdersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -74,6 +76,8 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
       m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
       m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()) {
   m_layout = std::make_unique<DocumentLayout>(m_ports, m_bOptionsOnly, *m_quoteDisplay, m_settings);
+  m_baseCurrency = std::make_unique<BaseCurrencySwitch>(
+      m_settings, *m_session, [this] { return m_ports.frame ? m_ports.frame->FrameWindow() : plat::WindowId{0}; });
   BuildModules(std::move(areas));
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
@@ -177,6 +181,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // managers are made at the start-up steps "StrategyManager" and
   // "StrategyTemplates".
   m_strategies = &m_modules->Add(std::make_unique<StrategiesModule>(std::make_unique<DocumentStrategies>(*m_session)));
+  // The pairs send through the send path and re-price through the blotter's
+  // logic; their templates and collection are made at the steps "ArbTemplates"
+  // and "Arbs".
+  m_pairs = &m_modules->Add(std::make_unique<PairsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

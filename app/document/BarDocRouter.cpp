@@ -40,6 +40,8 @@ public:
   void SendNotice(const std::string &text, int errorLevel) override {
     m_doc.m_appliersModule->Station().SendNotice(text, errorLevel);
   }
+  // The pairs recount their legs here, among the areas that take the step.
+  void StartupEnded() override { m_doc.m_modules->RunStep("EndStartupMode"); }
 
 private:
   CBarDoc::State &m_doc;

@@ -16,12 +16,16 @@ struct ZovevReport;
 
 namespace qel {
 
+class ArbCollection;
+class ArbTemplateCollection;
+class BaseCurrencySwitch;
 class BasketCollection;
 class BasketTemplateStore;
 class CBarDoc;
 class ConditionalOrderManager;
 class DotOrder;
 class MasterSlaveManager;
+class QuoteFeedClients;
 class Security;
 class SprayManager;
 class StrategyManager;
@@ -86,6 +90,18 @@ public:
   BasketCollection *GetBasketCollection();
   StreamingQuoteTemplateCollection *GetStreamingQuoteTemplates();
   StreamingQuoteCollection *GetStreamingQuotes();
+
+  // --- the pairs and the base currency (BarDocPairs.cpp); the templates and
+  // the collection are null before their start-up step and after teardown
+  ArbTemplateCollection *GetArbTemplates();
+  ArbCollection *GetArbCollection();
+  // The key of the pair whose leg the order is; empty for none.
+  std::string GetArbKeyOfOrder(DotOrder *order);
+  void SetBaseCurrency(const std::string &currency);
+  BaseCurrencySwitch &BaseCurrency();
+  // The point-and-click windows' side of the stock feed (not owned; null:
+  // none); the pairs keep their own side of it.
+  void SetQuoteFeedClients(QuoteFeedClients *clients);
 
 protected:
   BarDocServices() = default;

@@ -92,6 +92,8 @@ struct FeedWalkState;
 using TimeAndSalesConnectState = FeedWalkState;
 // modules
 class BasketsModule;
+class BaseCurrencySwitch;
+class PairsModule;
 class ParentOrdersModule;
 class StrategiesModule;
 class QuoteProcessorsModule;
@@ -112,6 +114,9 @@ struct CBarDoc::State {
   std::unique_ptr<ListingSource> m_listings;
   std::unique_ptr<DocumentDestinations> m_destinations;
   std::unique_ptr<OrderClassification> m_classification;
+  // The base currency and its listeners: offered by the document's side, and
+  // gone after the modules that registered with it.
+  std::unique_ptr<BaseCurrencySwitch> m_baseCurrency;
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
   std::unique_ptr<DocumentModules> m_modules;
@@ -287,6 +292,7 @@ public:
   ConditionalOrdersModule *m_conditionalOrders = nullptr; // in m_modules
   ParentOrdersModule *m_parentOrders = nullptr;           // in m_modules
   StrategiesModule *m_strategies = nullptr;               // in m_modules
+  PairsModule *m_pairs = nullptr;                         // in m_modules
 };
 
 } // namespace qel

@@ -5,6 +5,7 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
@@ -55,6 +56,8 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<FoundationHost>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
+  if (m_doc.m_baseCurrency)
+    context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
 }
 
 // --- what the program hands the document, and its own parts

@@ -87,6 +87,7 @@ public:
   // Installed by the pairs and window areas (not owned; null: no pairs, no
   // windows).
   void SetFeedClients(QuoteFeedClients *clients) { m_feedClients = clients; }
+  QuoteFeedClients *GetFeedClients() const { return m_feedClients; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) { m_follower = follower; }
   // Null once torn down.

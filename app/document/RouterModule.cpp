@@ -92,7 +92,7 @@ RouterModule::RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSes
   m_router.SetHooks(RouterDocumentHooks{
       .connectQuoteServers = [&doc] { doc.ConnectQuoteServers(); },
       .disconnectQuotes = [&doc] { doc.DisconnectQuotes(); },
-      .startupEnded = {},
+      .startupEnded = [&doc] { doc.StartupEnded(); },
       .writeRouterSetting = [](const std::string &key,
                                const std::string &value) { dov::WriteIniString("Router", key, value); },
       .isClosing = [&doc] { return doc.IsClosing(); },

@@ -38,6 +38,8 @@ public:
   virtual void OnQuoteAuthMessage(std::string_view text) = 0;
   // The station's one notice.
   virtual void SendNotice(const std::string &text, int errorLevel) = 0;
+  // Start-up mode ends: the areas that follow the day's replay catch up.
+  virtual void StartupEnded() {}
 };
 
 // The document's own entry points until the appliers of orders, reports and

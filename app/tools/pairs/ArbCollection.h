@@ -84,6 +84,8 @@ public:
   // This station's pairs that are active.
   int CountActive() const;
   size_t CountAll() const { return m_allPairs.size(); }
+  // Every pair filed, in key order, as it is now.
+  std::vector<Arb *> GetAllPairs() const { return Snapshot(m_allPairs); }
   size_t CountMine() const { return m_myPairs.size(); }
 
   // --- the document's notifications

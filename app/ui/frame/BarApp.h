@@ -12,6 +12,7 @@
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/StrategyExit.h"
 #include "app/ui/frame/StreamingQuotesExit.h"
 #include "app/ui/frame/Themes.h"
@@ -121,6 +122,7 @@ private:
   std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
   std::unique_ptr<StrategyExit> m_strategyExit;
   std::unique_ptr<StreamingQuotesExit> m_streamingQuotesExit;
+  std::unique_ptr<PairsExit> m_pairsExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

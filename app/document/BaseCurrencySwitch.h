@@ -1,0 +1,88 @@
+#pragma once
+// The document's base currency: every money total of the station is shown in
+// it. The user picks it on the display settings page; the switch refuses
+// while pairs run (their spreads are numbers in the base currency and are
+// not converted), warns when pairs are defined, keeps the new currency in
+// the document's settings value and the settings file, and tells the windows
+// that show money in the base currency, in a fixed order of named slots.
+// Windows fill their slot when they land; an empty slot is skipped.
+// User-interface thread only.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+struct DocumentSettings;
+class UserSession;
+
+// The order in which the switch tells its listeners.
+enum class BaseCurrencySlot : size_t {
+  kFlexPL,            // the flexible P/L window
+  kBasketPL,          // each basket P/L window, each followed by "Basket P&L Modifiers"
+  kCustomerPL,        // each customer P/L window
+  kStreamingQuotes,   // each streaming basket quotes window
+  kBasketAnalysis,    // each basket analysis window
+  kBasketPLSelection, // "Basket P&L Selection"
+  kQuickBasketOrder,  // "Quick Basket Order"
+  kListAnalysis,      // "List Analysis"
+  kMainWindow,        // the status panes, and the blotter repainted
+  kCount,
+};
+
+class BaseCurrencyListener {
+public:
+  virtual ~BaseCurrencyListener() = default;
+  virtual void OnBaseCurrencyChanged(const std::string &currency) = 0;
+};
+
+// What the switch asks of the pairs.
+class BaseCurrencyPairs {
+public:
+  virtual ~BaseCurrencyPairs() = default;
+  // This station's pairs that are active.
+  virtual int CountActive() const = 0;
+  // Whether any pair is defined (the stored pair templates).
+  virtual bool AnyDefined() const = 0;
+};
+
+inline constexpr char kBaseCurrencySection[] = "Currency";
+inline constexpr char kBaseCurrencyKey[] = "BaseCurrency";
+
+class BaseCurrencySwitch {
+public:
+  // The settings value and the session are the document's and outlive the
+  // switch; mainWindow gives the owner of the boxes (0 without one).
+  BaseCurrencySwitch(DocumentSettings &settings, UserSession &session, std::function<plat::WindowId()> mainWindow);
+
+  // The base currency in force ("USD" unless the settings or the user chose
+  // another).
+  const std::string &Get() const;
+  // The user's choice: nothing for the current text; refused with a box while
+  // pairs are active; a text that cannot be stored in the settings file is
+  // refused (logged). False when the currency did not change.
+  bool Set(const std::string &currency);
+
+  // Not owned; null empties the slot.
+  void SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener);
+  BaseCurrencyListener *GetListener(BaseCurrencySlot slot) const;
+  // Not owned; null: no pairs, nothing refused or warned.
+  void SetPairs(BaseCurrencyPairs *pairs) { m_pairs = pairs; }
+  BaseCurrencyPairs *GetPairs() const { return m_pairs; }
+
+private:
+  DocumentSettings &m_settings;
+  UserSession &m_session;
+  std::function<plat::WindowId()> m_mainWindow;
+  BaseCurrencyPairs *m_pairs = nullptr;
+  std::array<BaseCurrencyListener *, static_cast<size_t>(BaseCurrencySlot::kCount)> m_listeners{};
+};
+
+// The refusal while pairs run, and the warning when pairs are defined.
+extern const char kActivePairsCurrencyText[];
+extern const char kDefinedPairsCurrencyText[];
+
+} // namespace qel

@@ -1,0 +1,131 @@
+#pragma once
+// What the document lends the pairs, over the parts its modules offer: the
+// station's identity and start-up mode, the trader's branches and rights,
+// the base currency and the currency rates, the securities of the stock feed
+// and the currency quotes of the option feed, the customer records and the
+// per-symbol accounts, the easy-to-borrow figures, the send path with its
+// limit checks, the cancel and the blotter's price change, the route
+// destinations, the notices, the user's boxes, the loop and the New York
+// clock, and the settings file. Each part may be missing (a module not in
+// the build): the answer is then "none", and nothing is sent.
+// User-interface thread only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/tools/pairs/IniPairSettings.h"
+#include "app/tools/pairs/PairServices.h"
+
+namespace qel {
+
+class AppliersModule;
+class ApplierRole;
+class BaseCurrencySwitch;
+class CommandsModule;
+class CustomersModule;
+class DocumentRouter;
+class FoundationHost;
+class ModuleContext;
+class OrderClassification;
+class OrderRepricer;
+class QuoteProcessorsModule;
+class SendRole;
+class StationRole;
+
+class DocumentPairHost final : public PairHost {
+public:
+  // The modules it reads, found in the context (each may be null).
+  struct Parts {
+    FoundationHost *foundation = nullptr;
+    StationRole *station = nullptr;
+    SendRole *send = nullptr;
+    ApplierRole *appliers = nullptr;
+    AppliersModule *appliersModule = nullptr;
+    CommandsModule *commands = nullptr;
+    CustomersModule *customers = nullptr;
+    OrderClassification *classification = nullptr;
+    DocumentRouter *router = nullptr;
+    QuoteProcessorsModule *quotes = nullptr;
+    OrderRepricer *repricer = nullptr;
+    BaseCurrencySwitch *baseCurrency = nullptr;
+  };
+  static Parts FindParts(ModuleContext &context);
+
+  explicit DocumentPairHost(Parts parts);
+  ~DocumentPairHost() override;
+  DocumentPairHost(const DocumentPairHost &) = delete;
+  DocumentPairHost &operator=(const DocumentPairHost &) = delete;
+
+  // --- the station
+  std::string GetStationId() const override;
+  std::string GetTraderId() const override;
+  std::string GetFirm() const override;
+  bool IsStartupMode() const override;
+  bool IsMyBranch(const std::string &branch) const override;
+  bool CanTradeAccount(const std::string &account) const override;
+
+  // --- currencies
+  std::string GetDocSharedText() const override;
+  int GetForeignExchangePairMode() const override;
+  bool IsKnownFxPair(const std::string &currency) const override;
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override;
+  const PairFxQuoteRecord *FindFxQuoteRecord(const Security &security) override;
+
+  // --- securities
+  Security *FindOrAddSecurity(const std::string &symbol, const std::string &subscriber, int kind) override;
+
+  // --- customers and positions
+  std::optional<PairCustomer> FindKtwCustomer(const std::string &account) override;
+  std::optional<PairCustomer> FindOrAddKtwCustomer(const std::string &account) override;
+  void AddCustomerChoice(const std::string &account) override;
+  std::optional<std::string> FindSymbolAccount(const std::string &symbol) override;
+  // The credit engine keeps no position this build can read: 0, and the leg
+  // takes its own open/close mark.
+  char GetPositionEffect(const std::string &account, const std::string &side, int32_t quantity,
+                         const std::string &symbol) override;
+  std::string GetOrderCapacityCode(const std::string &account, const std::string &side) override;
+  std::optional<PairEasyToBorrow> FindEasyToBorrow(const std::string &symbol) override;
+
+  // --- sending, limits and cancels
+  int SendMessageToRouter(const SendRequest &request) override;
+  bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
+                       const std::string &priceText, const std::string &route) override;
+  bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                         const std::string &priceText, const std::string &customer) override;
+  void CancelOrder(PairOrderView &order) override;
+  bool ChangeOrderPrice(PairOrderView &order, const std::string &priceText) override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                 bool pairFlag) override;
+  std::string MakeTodayOrderKey(const std::string &textA, const std::string &textB) override;
+  std::string GetOptionRootSymbol(const Security &security) override;
+  std::string GetOptionRouteValue(const std::string &route) override;
+  void SendNotice(const NoticeArgs &notice) override;
+
+  // --- the user
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
+  void ErrBox(const std::string &text, const std::string &title) override;
+  bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
+
+  // --- the clock
+  plat::FileTime GetUtcFileTime() const override;
+  plat::FileTime GetNewYorkTimeAsFileTime() const override;
+  bool IsBeforeMarketOpen() const override;
+  bool IsDuringMarketHours() const override;
+  bool IsAfterMarketClose() const override;
+  plat::SystemTime GetLocalTime() const override;
+
+  // --- settings
+  PairSettingsStore &GetSettings() override { return m_settings; }
+
+private:
+  class FxQuoteRecord;
+
+  Parts m_parts;
+  IniPairSettings m_settings;
+  // One record per currency security asked for, kept for the run: a pair
+  // holds on to the one it was given.
+  std::map<std::string, std::unique_ptr<FxQuoteRecord>> m_fxRecords;
+};
+
+} // namespace qel

@@ -1,0 +1,101 @@
+#include "app/document/PairsModule.h"
+
+#include "app/document/AppliersModule.h"
+#include "app/document/BaseCurrencySwitch.h"
+#include "app/document/CustomersModule.h"
+#include "app/document/DocumentPairHost.h"
+#include "app/document/DocumentPairs.h"
+#include "app/document/OrderUpdateSlots.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/OrderAppliers.h"
+
+namespace qel {
+
+namespace {
+
+constexpr std::string_view kPairsCloseSuffix = ".Close";
+
+} // namespace
+
+PairsModule::PairsModule() = default;
+
+PairsModule::~PairsModule() { TearDown(); }
+
+void PairsModule::Connect(ModuleContext &context) {
+  m_host = std::make_unique<DocumentPairHost>(DocumentPairHost::FindParts(context));
+  // The program's loop may be installed after the document is made: the
+  // collection takes the one in force at its step.
+  m_engine = std::make_unique<DocumentPairs>(*m_host, nullptr);
+  m_slots = context.Find<OrderUpdateSlots>();
+  m_customers = context.Find<CustomersModule>();
+  m_appliers = context.Find<AppliersModule>();
+  m_quotes = context.Find<QuoteProcessorsModule>();
+  m_baseCurrency = context.Find<BaseCurrencySwitch>();
+  context.Provide<PairsModule>(*this);
+  InstallPorts(true);
+
+  DocumentPairs *engine = m_engine.get();
+  auto enabled = [engine] { return engine->HasPairs(); };
+  context.AddCommand(
+      kCmdStopAllMyPairs, [engine] { engine->StopAll(); }, enabled);
+  context.AddCommand(
+      kCmdPauseAllMyPairs, [engine] { engine->PauseAll(); }, enabled);
+  context.AddCommand(
+      kCmdUnpauseAllMyPairs, [engine] { engine->UnpauseAll(); }, enabled);
+}
+
+void PairsModule::InstallPorts(bool on) {
+  DocumentPairs &engine = *m_engine;
+  if (m_slots && (on || m_slots->Pairs() == &engine.Follower()))
+    m_slots->SetPairs(on ? &engine.Follower() : nullptr);
+
+  GroupAccounts groups = m_customers ? m_customers->Groups() : GroupAccounts{};
+  if (on || groups.pairs == &engine.Accounts()) {
+    groups.pairs = on ? &engine.Accounts() : nullptr;
+    if (m_customers)
+      m_customers->SetGroupAccounts(groups);
+    if (m_appliers)
+      m_appliers->Appliers().SetGroupAccounts(groups);
+  }
+
+  // The stock feed has one slot for the pairs and the point-and-click
+  // windows: the pairs take it and pass the windows' part on to whoever
+  // held it.
+  if (m_quotes) {
+    if (on) {
+      engine.SetNextFeedClients(m_quotes->GetFeedClients());
+      m_quotes->SetFeedClients(&engine.FeedClients());
+    } else if (m_quotes->GetFeedClients() == &engine.FeedClients()) {
+      m_quotes->SetFeedClients(engine.GetNextFeedClients());
+    }
+  }
+
+  if (m_baseCurrency && (on || m_baseCurrency->GetPairs() == &engine.CurrencyFacts()))
+    m_baseCurrency->SetPairs(on ? &engine.CurrencyFacts() : nullptr);
+}
+
+void PairsModule::OnStep(std::string_view step, std::string_view) {
+  if (!m_engine || m_tornDown)
+    return;
+  if (step == "ArbTemplates")
+    m_engine->LoadTemplates();
+  else if (step == "Arbs")
+    m_engine->MakeCollection();
+  else if (step == "EndStartupMode")
+    m_engine->OnStartupEnded();
+  else if (step.ends_with(kPairsCloseSuffix))
+    m_engine->Close(step.substr(0, step.size() - kPairsCloseSuffix.size()));
+}
+
+void PairsModule::TearDown() {
+  if (m_tornDown)
+    return;
+  m_tornDown = true;
+  if (!m_engine)
+    return;
+  InstallPorts(false);
+  m_engine->CloseAll();
+}
+
+} // namespace qel
