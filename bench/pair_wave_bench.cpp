@@ -13,7 +13,14 @@
 // every pair looks at its next wave and its driving order, nothing is sent.
 // Goal: under 2 ms per tick.
 //
-// Both run without a trace log and on a loop that never runs: the quote
+// BM_WaveThenHedge: the whole wave of a legged pair. The same quote change
+// sends the driving order; the order comes back to the pair through the
+// collection's order notice, as the router's acknowledgement would; a fill of
+// 200 shares goes through UpdateArb to the hedge order text handed to the
+// send path. Each iteration starts from a freshly filed pair (made outside
+// the timing), so every one does the same work. Goal: under 20 us per wave.
+//
+// All run without a trace log and on a loop that never runs: the quote
 // notice is handed to the collection as its window would.
 #include <memory>
 #include <string>
@@ -48,6 +55,9 @@ public:
   int64_t sends = 0;
 };
 
+// The hedge leg sells the driving fill's 200 shares at its ask.
+constexpr char kHedgeText[] = "200 MSFT 30.05";
+
 void BM_QuoteChangeSendsAWave(benchmark::State &state) {
   dov::SetBugOutTraceLevel(-1);
   plat::ManualLoop loop;
@@ -71,6 +81,62 @@ void BM_QuoteChangeSendsAWave(benchmark::State &state) {
   state.counters["orders"] = static_cast<double>(host.sends);
 }
 BENCHMARK(BM_QuoteChangeSendsAWave)->Unit(benchmark::kMicrosecond);
+
+// One wave's station, collection, pair and driving order.
+struct WaveRig {
+  explicit WaveRig(plat::MessageLoop &loop) : collection(host, &loop), pair(qel::FileWavePair(collection, host)) {
+    hedge = &host.AddSecurity("MSFT");
+    collection.AdviseLegs(pair);
+    number = collection.GetPairNumber(pair.m_key);
+    pair.m_inTheMoney = 0;
+    hedge->bid = 30.10; // out of the money until the iteration moves it
+    driving.securityKey = "IBM";
+    driving.side = "BUY";
+    driving.quantity = 500;
+    driving.priceText = "25";
+    driving.groupId = pair.m_arbID;
+    fill.lastShares = 200;
+    fill.lastPrice = 25;
+  }
+
+  RecordingPairHost host;
+  qel::ArbCollection collection;
+  qel::Arb &pair;
+  qel::FakePairSecurity *hedge = nullptr;
+  int64_t number = 0;
+  qel::FakePairOrder driving;
+  dov::ZovevReport fill;
+};
+
+void BM_WaveThenHedge(benchmark::State &state) {
+  dov::SetBugOutTraceLevel(-1);
+  plat::ManualLoop loop;
+  std::unique_ptr<WaveRig> rig;
+  std::string drivingText;
+  int64_t waves = 0;
+  bool wrong = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig = std::make_unique<WaveRig>(loop);
+    state.ResumeTiming();
+    rig->hedge->bid = 30; // spread -4.95: in the money, the wave goes out
+    rig->collection.OnQuoteChange(rig->number);
+    drivingText = rig->host.lastOrderText;
+    rig->collection.OnOrderUpdate(&rig->driving, nullptr, nullptr);
+    rig->driving.filled = 200;
+    rig->collection.OnOrderUpdate(&rig->driving, &rig->fill, nullptr);
+    state.PauseTiming();
+    ++waves;
+    if (rig->host.sends != 2 || drivingText.find("500 IBM 25") == std::string::npos ||
+        rig->host.lastOrderText.find(kHedgeText) == std::string::npos)
+      wrong = true;
+    state.ResumeTiming();
+  }
+  if (wrong)
+    state.SkipWithError(("the wave did not end in the hedge order: " + rig->host.lastOrderText).c_str());
+  state.counters["waves"] = static_cast<double>(waves);
+}
+BENCHMARK(BM_WaveThenHedge)->Unit(benchmark::kMicrosecond);
 
 void BM_TickOverActivePairs(benchmark::State &state) {
   dov::SetBugOutTraceLevel(-1);
