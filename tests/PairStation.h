@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/tools/pairs/Arb.h"
@@ -44,7 +45,7 @@ protected:
   PairStationTest() : TwoFeedStationTest("20260105") {} // a Monday
 
   // A legged pair: buys 500 IBM at its bid against a sale of MSFT (100 % of
-  // the fills) at its ask; in the money when IBM's ask less MSFT's bid
+  // the fills, rounded up to lots) at its ask; in the money when IBM's ask less MSFT's bid
   // reaches -5. Totals are given at activation.
   static qel::ArbTemplate LeggedTemplate(const std::string &key) {
     qel::ArbTemplate t(key);
@@ -52,7 +53,7 @@ protected:
     t.m_customer1 = t.m_customer2 = "ACC1";
     t.m_firm1 = t.m_firm2 = "DOV";
     t.m_accountIdCode1 = t.m_accountIdCode2 = 'A';
-    t.m_route1 = t.m_route2 = "NYSE";
+    t.m_route1 = t.m_route2 = "DEFAULT";
     t.m_item1.SetSymbol("IBM");
     t.m_item1.m_side = '1';
     t.m_item1.m_quantityType = 3;
@@ -62,6 +63,7 @@ protected:
     t.m_item2.m_side = '2';
     t.m_item2.m_quantityType = 4;
     t.m_item2.m_quantityAmount = 100;
+    t.m_item2.m_roundingForOBOA = 2; // hedges round up to whole lots
     t.m_item2.m_priceType = 5;
     t.m_minusDividedBy = 1;
     t.m_comparison = 4;
@@ -86,9 +88,21 @@ protected:
     for (const qel::ArbTemplate &t : templates)
       ASSERT_TRUE(dov::WriteIniString(qel::kArbTemplateSection, t.m_windowKey, t.Format()));
     ASSERT_EQ(m_station.StartStation(), "");
-    // The branch's out queue of the legs' route.
-    m_station.Publish('u', "UpdateOutQue ABC NYSE NYSE");
-    Settle();
+    // The branch's out queues as the router announces them: the default
+    // queue, the legs' named route and the pair order classes.
+    const std::string &branch = m_station.Identity().branch;
+    for (const char *line : {"DEFAULT DFLTQ", "NYSE NYSEQ", "PAIRLISTED PAIRLQ", "PAIROTC PAIROQ"})
+      m_station.Publish('L', "OUTQ_LCL_MSG " + branch + " " + line);
+    ASSERT_TRUE(m_station.RunUntil(
+        [&] {
+          return m_station.Document()->ResolveDestination("DEFAULT", "IBM", false, false, false, true, false) ==
+                 "PAIRLQ";
+        },
+        30'000));
+    // The replay is over after a few quiet seconds: pairs are worked only
+    // once start-up mode has ended.
+    m_station.AdvanceTo(m_station.NowMs() + 7'000);
+    ASSERT_TRUE(m_station.RunUntil([&] { return !m_station.Document()->Router().IsStartupMode(); }, 30'000));
     StartFeeds({});
     ASSERT_NE(Pairs(), nullptr);
   }
