@@ -16,6 +16,10 @@ namespace qel {
 inline constexpr double kBasketPriceMarket = -1;
 inline constexpr double kBasketPriceSkip = -2;
 
+// The missing-symbol list of the basket alerts: counts the symbol and lists
+// at most 19 names joined by ", ", then ",...." once.
+void AddMissingSymbol(std::string &list, int &count, const std::string &symbol);
+
 class BasketItemSendView {
 public:
   virtual ~BasketItemSendView() = default;

@@ -79,18 +79,6 @@ std::string ModifierWords(const BasketRepriceChoice &choice) {
   return words;
 }
 
-// The missing-symbol list of the alerts: at most 19 names, then ",....".
-void AddMissingName(std::string &list, int &count, const std::string &symbol) {
-  ++count;
-  if (count < 20) {
-    if (!list.empty())
-      list += ", ";
-    list += symbol;
-  } else if (count == 20) {
-    list += ",....";
-  }
-}
-
 const char *LineLabel(char letter) {
   switch (letter) {
   case 'B':
@@ -116,6 +104,17 @@ bool AnyControlCharacter(std::initializer_list<const std::string *> values) {
 }
 
 } // namespace
+
+void AddMissingSymbol(std::string &list, int &count, const std::string &symbol) {
+  ++count;
+  if (count < 20) {
+    if (!list.empty())
+      list += ", ";
+    list += symbol;
+  } else if (count == 20) {
+    list += ",....";
+  }
+}
 
 char BasketPriceLetter(const std::string &basis, BasketBasisKind kind) {
   struct Word {
@@ -332,7 +331,7 @@ void BasketSends::DoBasketOrder() {
         quote = BasketQuote(*security, letter);
       }
       if (quote == 0)
-        AddMissingName(names, missing, line->GetSymbol());
+        AddMissingSymbol(names, missing, line->GetSymbol());
       line->SetWorkingPrice(quote);
     }
     if (missing > 0) {
@@ -603,7 +602,7 @@ void BasketSends::OnChangeBasket() {
         continue;
       const auto security = FindOrAddSecurity(order->GetSymbol());
       if (!security || BasketQuote(*security, letter) == 0)
-        AddMissingName(names, missing, order->GetSymbol());
+        AddMissingSymbol(names, missing, order->GetSymbol());
     }
     if (missing > 0) {
       missingChoice = AskMissingPrices(

@@ -103,18 +103,6 @@ const char *BasketOrderPriceLabel(char letter) {
   }
 }
 
-// The missing-symbol list of the price alert: 19 names, then ",....".
-void AddMissingSymbol(std::string &list, int &count, const std::string &symbol) {
-  ++count;
-  if (count < 20) {
-    if (!list.empty())
-      list += ", ";
-    list += symbol;
-  } else if (count == 20) {
-    list += ",....";
-  }
-}
-
 // A typed limit price: the whole text one price (decimal or fraction),
 // finite and above 0; 0 otherwise.
 double ReadTypedLimitPrice(const std::string &text) {

@@ -11,6 +11,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/transmission/BasketModel.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/StreamingQuote.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr const char *kActivationSource = "StreamQuotesDlg.cpp";
 constexpr size_t kAccountLength = 20;
 constexpr int32_t kRoundLot = 100;
-constexpr size_t kListedMissingQuotes = 19;
 constexpr const char *kTypedNumberRefused =
     "Invalid Number is entered.  Number may only contain numbers, and an optional decimal and minus sign.";
 
@@ -332,7 +332,7 @@ bool StreamingQuotesDesk::CheckBasketQuotes() {
   if (!m_pQuote)
     return true;
   Securities &securities = m_quotes.GetHost().GetSecurities();
-  size_t missing = 0;
+  int missing = 0;
   std::string listed;
   for (auto &[symbol, line] : m_basketLines) {
     if (!line.security)
@@ -344,14 +344,7 @@ bool StreamingQuotesDesk::CheckBasketQuotes() {
     const double last = security ? quote(security->GetLast()) : 0;
     if ((bid != 0 && ask != 0) || last != 0)
       continue;
-    ++missing;
-    if (missing <= kListedMissingQuotes) {
-      if (missing > 1)
-        listed += ", ";
-      listed += symbol;
-    } else if (missing == kListedMissingQuotes + 1) {
-      listed += ",....";
-    }
+    AddMissingSymbol(listed, missing, symbol);
   }
   if (missing == 0)
     return true;

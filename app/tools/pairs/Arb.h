@@ -241,6 +241,9 @@ public:
   void PauseArb(bool pause);
   void StopArb(const std::string &reason);
   void CompleteArb();
+  // The wave's quantities, its sent, executed and cancelled counts, the
+  // wait for the hedge's acknowledgement and the leg-up watch start again.
+  void ClearWaveFigures();
   void RealignArb();
 
   // --- status, ids and leg monitoring

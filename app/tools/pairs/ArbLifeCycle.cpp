@@ -239,6 +239,20 @@ void Arb::StopArb(const std::string &reason) {
                                     m_item2.m_symbol, reason));
 }
 
+void Arb::ClearWaveFigures() {
+  m_driverWaveQuantity = 0;
+  m_hedgeWaveQuantity = 0;
+  m_driverSentQuantity = 0;
+  m_hedgeSentQuantity = 0;
+  m_awaitingHedgeAck = 0;
+  m_driverExecutedInWave = 0;
+  m_hedgeExecutedInWave = 0;
+  m_driverCancelledInWave = 0;
+  m_hedgeCancelledInWave = 0;
+  m_legUpSince = 0;
+  m_legUpAlerted = 0;
+}
+
 void Arb::CompleteArb() {
   // One completion at a time: the collection queues this pair's while
   // another runs and completes it when that one ends.
@@ -248,19 +262,9 @@ void Arb::CompleteArb() {
   m_active = 0;
   m_totalSharesSymbol1 = 0;
   m_totalSharesSymbol2 = 0;
-  m_driverWaveQuantity = 0;
-  m_hedgeWaveQuantity = 0;
-  m_driverSentQuantity = 0;
-  m_hedgeSentQuantity = 0;
-  m_awaitingHedgeAck = 0;
-  m_driverExecutedInWave = 0;
-  m_hedgeExecutedInWave = 0;
-  // Outs of this run must not widen the hedge room of the next run's first
-  // wave, which starts without a wave change.
-  m_driverCancelledInWave = 0;
-  m_hedgeCancelledInWave = 0;
-  m_legUpSince = 0;
-  m_legUpAlerted = 0;
+  // The cancelled counts go too: outs of this run must not widen the hedge
+  // room of the next run's first wave, which starts without a wave change.
+  ClearWaveFigures();
   for (ArbItem *leg : {&m_item1, &m_item2}) {
     leg->m_historyOrders.insert(leg->m_historyOrders.end(), leg->m_orders.begin(), leg->m_orders.end());
     AddToArbTotal(leg->m_executedQuantityTotal, leg->m_executedQuantity, "executed", *this);

@@ -294,17 +294,7 @@ void Arb::CheckLegUp() {
   if (m_status == kArbBeingMonitored || m_status == kArbWaveComplete) {
     if (m_status == kArbWaveComplete) {
       m_status = kArbBeingMonitored;
-      m_driverSentQuantity = 0;
-      m_hedgeSentQuantity = 0;
-      m_driverWaveQuantity = 0;
-      m_hedgeWaveQuantity = 0;
-      m_awaitingHedgeAck = 0;
-      m_driverExecutedInWave = 0;
-      m_hedgeExecutedInWave = 0;
-      m_driverCancelledInWave = 0;
-      m_hedgeCancelledInWave = 0;
-      m_legUpSince = 0;
-      m_legUpAlerted = 0;
+      ClearWaveFigures();
       for (ArbItem *leg : {&m_item1, &m_item2}) {
         leg->m_lastSentPrice = 0;
         leg->m_lastSentQuantity = 0;
