@@ -75,9 +75,9 @@ protected:
   }
 
   // Stores the templates, starts the station on its day at 10:00 New York
-  // and both feeds.
-  void StartWith(const std::vector<qel::ArbTemplate> &templates) {
-    ASSERT_TRUE(m_station.OpenTraderDay());
+  // (or at openAtMs, New York milliseconds after midnight) and both feeds.
+  void StartWith(const std::vector<qel::ArbTemplate> &templates, int64_t openAtMs = 10LL * 3600 * 1000) {
+    ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
     for (const char *symbol : {"IBM", "MSFT"}) {
       qel::SecurityFacts &facts = m_station.Facts().Add(symbol);
       facts.bid = 25;
@@ -152,6 +152,20 @@ protected:
       if (Field(message.body, dov::tag::kMsgType) == "D" && Field(message.body, dov::tag::kSymbol) == symbol)
         out.push_back(message.body);
     return out;
+  }
+  // The cancel requests the station sent the router, by the booked order's
+  // ClOrdID.
+  std::vector<std::string> Cancelled() {
+    std::vector<std::string> out;
+    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
+      if (Field(message.body, dov::tag::kMsgType) == "F")
+        out.push_back(Field(message.body, dov::tag::kOrigClOrdID));
+    return out;
+  }
+  std::string ClOrdId(int32_t order) {
+    const auto &orders = m_station.Router(false)->Orders();
+    const auto found = orders.find(order);
+    return found == orders.end() ? std::string() : found->second.id;
   }
   std::vector<std::string> Quantities(const std::string &symbol) {
     std::vector<std::string> out;
