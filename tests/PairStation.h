@@ -16,6 +16,7 @@
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
+#include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -189,6 +190,22 @@ protected:
   }
   void Fill(int32_t order, int32_t quantity, double price) {
     ASSERT_TRUE(m_station.Router(false)->Fill(order, quantity, price));
+    Settle();
+  }
+  // The router refuses a booked order: its reject, as the router writes it,
+  // to the station's queue.
+  void Reject(int32_t order, const std::string &text) {
+    const auto &orders = m_station.Router(false)->Orders();
+    ASSERT_EQ(orders.count(order), 1u) << order;
+    dov::CDovFix message;
+    ASSERT_GT(message.Parse(orders.at(order).fields, false), 0);
+    message.SetField(dov::tag::kMsgType, "8");
+    message.SetField(dov::tag::kExecType, "8");
+    message.SetField(dov::tag::kOrdStatus, "8");
+    message.SetField(dov::tag::kText, text);
+    std::string body;
+    ASSERT_GT(message.Format(body, false), 0);
+    ASSERT_NE(m_station.Publish('X', body), 0);
     Settle();
   }
   std::vector<std::string> Shown() {
