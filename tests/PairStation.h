@@ -77,7 +77,8 @@ protected:
 
   // Stores the templates, starts the station on its day at 10:00 New York
   // (or at openAtMs, New York milliseconds after midnight) and both feeds.
-  void StartWith(const std::vector<qel::ArbTemplate> &templates, int64_t openAtMs = 10LL * 3600 * 1000) {
+  void StartWith(const std::vector<qel::ArbTemplate> &templates, int64_t openAtMs = 10LL * 3600 * 1000,
+                 std::initializer_list<qel::QuoteService> services = {}) {
     ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
     for (const char *symbol : {"IBM", "MSFT"}) {
       qel::SecurityFacts &facts = m_station.Facts().Add(symbol);
@@ -104,7 +105,7 @@ protected:
     // once start-up mode has ended.
     m_station.AdvanceTo(m_station.NowMs() + 7'000);
     ASSERT_TRUE(m_station.RunUntil([&] { return !m_station.Document()->Router().IsStartupMode(); }, 30'000));
-    StartFeeds({});
+    StartFeeds(services);
     ASSERT_NE(Pairs(), nullptr);
   }
 
