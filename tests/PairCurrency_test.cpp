@@ -3,6 +3,7 @@
 // tier its amount falls in, with the dealer order's fixed fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -46,32 +47,42 @@ protected:
     ASSERT_NE(security, nullptr);
     ASSERT_TRUE(m_station.RunUntil([&] { return security->GetBid() == bid; }, 30'000)) << key;
   }
+  // The foreign pair activated with its quotes in; its first driving order
+  // is on the router.
+  qel::Arb *StartForeignPair() {
+    qel::Arb *pair = nullptr;
+    [&] {
+      // Currency quotes from the tier securities; a tier-6 hedge within the
+      // trader's limits.
+      ASSERT_TRUE(dov::WriteIniString("FxTrade", "ForeignExchangePair", "1"));
+      for (const char *limit : {"SingleOrderLimit", "SingleOrderDollarLimit", "FxDollarLimit"})
+        ASSERT_TRUE(dov::WriteIniString("Input", limit, "5000000"));
+      ASSERT_NO_FATAL_FAILURE(
+          StartWith({ForeignTemplate()}, kTenAm, {qel::QuoteService::ForeignLevel1, qel::QuoteService::Currencies}));
+      // What the send path's price filter checks the currency limit against.
+      qel::SecurityFacts &cad = m_station.Facts().Add("USD/CAD");
+      cad.bid = 1.25;
+      cad.ask = 1.26;
+      cad.last = cad.mark = 1.255;
+      ASSERT_NE(Securities()->FindOrAdd("IBM", "test", 0, false), nullptr);
+      ASSERT_TRUE(m_stocks->Publish("IBM={vBp=25|vAp=25.05|vLp=25|vBz=5|vAz=5|vCC=CAD|}"));
+      ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));
+      ASSERT_NO_FATAL_FAILURE(QuoteStock("MSFT", 29, 29.15));
+      pair = Activate("Window0", 1000);
+      ASSERT_NE(pair, nullptr);
+      ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv5_TT+3", 1.25, 1.26));
+      ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv6_TT+3", 1.246, 1.256));
+      ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv7_TT+3", 1.242, 1.252));
+      ASSERT_TRUE(m_station.RunUntil([&] { return Sent("IBM").size() == 1; }, 30'000))
+          << ::testing::PrintToString(Shown()) << pair->GetStatusText();
+    }();
+    return HasFatalFailure() ? nullptr : pair;
+  }
 };
 
 TEST_F(PairCurrency, EachFillOfTheForeignLegIsHedgedAtItsTiersQuote) {
-  // Currency quotes from the tier securities; a tier-6 hedge within the
-  // trader's limits.
-  ASSERT_TRUE(dov::WriteIniString("FxTrade", "ForeignExchangePair", "1"));
-  for (const char *limit : {"SingleOrderLimit", "SingleOrderDollarLimit", "FxDollarLimit"})
-    ASSERT_TRUE(dov::WriteIniString("Input", limit, "5000000"));
-  ASSERT_NO_FATAL_FAILURE(
-      StartWith({ForeignTemplate()}, kTenAm, {qel::QuoteService::ForeignLevel1, qel::QuoteService::Currencies}));
-  // What the send path's price filter checks the currency limit against.
-  qel::SecurityFacts &cad = m_station.Facts().Add("USD/CAD");
-  cad.bid = 1.25;
-  cad.ask = 1.26;
-  cad.last = cad.mark = 1.255;
-  ASSERT_NE(Securities()->FindOrAdd("IBM", "test", 0, false), nullptr);
-  ASSERT_TRUE(m_stocks->Publish("IBM={vBp=25|vAp=25.05|vLp=25|vBz=5|vAz=5|vCC=CAD|}"));
-  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));
-  ASSERT_NO_FATAL_FAILURE(QuoteStock("MSFT", 29, 29.15));
-  qel::Arb *pair = Activate("Window0", 1000);
+  qel::Arb *pair = StartForeignPair();
   ASSERT_NE(pair, nullptr);
-  ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv5_TT+3", 1.25, 1.26));
-  ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv6_TT+3", 1.246, 1.256));
-  ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD_Tarv7_TT+3", 1.242, 1.252));
-  ASSERT_TRUE(m_station.RunUntil([&] { return Sent("IBM").size() == 1; }, 30'000))
-      << ::testing::PrintToString(Shown()) << pair->GetStatusText();
   const int32_t driving = WaitBooked("IBM", 0);
 
   // Each fill's value in CAD, bought back with dollars: USD/CAD is quoted in
@@ -116,6 +127,31 @@ TEST_F(PairCurrency, EachFillOfTheForeignLegIsHedgedAtItsTiersQuote) {
     EXPECT_EQ(Field(fx, dov::tag::kRouting2), "ANATFX") << "the dealer route of the securities' quotes";
   }
   EXPECT_EQ(pair->m_item1.m_fxSecurity, Securities()->FindOrAdd("USD/CAD_Tarv6_TT+3", "test", 5, false));
+}
+
+TEST_F(PairCurrency, ARejectedCurrencyOrderIsSentTwiceMoreThenThePairStops) {
+  qel::Arb *pair = StartForeignPair();
+  ASSERT_NE(pair, nullptr);
+  const int32_t driving = WaitBooked("IBM", 0);
+  Fill(driving, 200, 25);
+  for (size_t sent = 1; sent <= 3; ++sent) {
+    SCOPED_TRACE(sent);
+    ASSERT_TRUE(m_station.RunUntil([&] { return Sent("USD/CAD CURRENCY").size() == sent; }, 30'000))
+        << ::testing::PrintToString(Shown());
+    // Each resend is the rejected order's amount again.
+    EXPECT_EQ(Field(Sent("USD/CAD CURRENCY").back(), dov::tag::kOrderQty), "5000");
+    EXPECT_EQ(pair->m_status, qel::kArbOrdersSent);
+    ASSERT_NO_FATAL_FAILURE(Reject(WaitBooked("USD/CAD CURRENCY", sent - 1), "REJ-NO DEALER"));
+  }
+  ASSERT_TRUE(m_station.RunUntil([&] { return pair->m_status == qel::kArbComplete; }, 30'000))
+      << ::testing::PrintToString(Shown());
+  const std::vector<std::string> shown = Shown();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                       "Order Rejected in Arb 'IBM v MSFT' with ArbID '" + pair->GetArbIDText() + "'.  Arb Stopped."),
+            1);
+  m_station.AdvanceTo(m_station.NowMs() + 10'000);
+  EXPECT_EQ(Sent("USD/CAD CURRENCY").size(), 3u);
+  EXPECT_EQ(Cancelled().size(), 2u) << "the stop cancels the driving order and the hedge";
 }
 
 } // namespace
