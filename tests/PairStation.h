@@ -16,6 +16,7 @@
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
+#include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -75,9 +76,10 @@ protected:
   }
 
   // Stores the templates, starts the station on its day at 10:00 New York
-  // and both feeds.
-  void StartWith(const std::vector<qel::ArbTemplate> &templates) {
-    ASSERT_TRUE(m_station.OpenTraderDay());
+  // (or at openAtMs, New York milliseconds after midnight) and both feeds.
+  void StartWith(const std::vector<qel::ArbTemplate> &templates, int64_t openAtMs = 10LL * 3600 * 1000,
+                 std::initializer_list<qel::QuoteService> services = {}) {
+    ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
     for (const char *symbol : {"IBM", "MSFT"}) {
       qel::SecurityFacts &facts = m_station.Facts().Add(symbol);
       facts.bid = 25;
@@ -103,7 +105,7 @@ protected:
     // once start-up mode has ended.
     m_station.AdvanceTo(m_station.NowMs() + 7'000);
     ASSERT_TRUE(m_station.RunUntil([&] { return !m_station.Document()->Router().IsStartupMode(); }, 30'000));
-    StartFeeds({});
+    StartFeeds(services);
     ASSERT_NE(Pairs(), nullptr);
   }
 
@@ -153,6 +155,20 @@ protected:
         out.push_back(message.body);
     return out;
   }
+  // The cancel requests the station sent the router, by the booked order's
+  // ClOrdID.
+  std::vector<std::string> Cancelled() {
+    std::vector<std::string> out;
+    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
+      if (Field(message.body, dov::tag::kMsgType) == "F")
+        out.push_back(Field(message.body, dov::tag::kOrigClOrdID));
+    return out;
+  }
+  std::string ClOrdId(int32_t order) {
+    const auto &orders = m_station.Router(false)->Orders();
+    const auto found = orders.find(order);
+    return found == orders.end() ? std::string() : found->second.id;
+  }
   std::vector<std::string> Quantities(const std::string &symbol) {
     std::vector<std::string> out;
     for (const std::string &body : Sent(symbol))
@@ -175,6 +191,22 @@ protected:
   }
   void Fill(int32_t order, int32_t quantity, double price) {
     ASSERT_TRUE(m_station.Router(false)->Fill(order, quantity, price));
+    Settle();
+  }
+  // The router refuses a booked order: its reject, as the router writes it,
+  // to the station's queue.
+  void Reject(int32_t order, const std::string &text) {
+    const auto &orders = m_station.Router(false)->Orders();
+    ASSERT_EQ(orders.count(order), 1u) << order;
+    dov::CDovFix message;
+    ASSERT_GT(message.Parse(orders.at(order).fields, false), 0);
+    message.SetField(dov::tag::kMsgType, "8");
+    message.SetField(dov::tag::kExecType, "8");
+    message.SetField(dov::tag::kOrdStatus, "8");
+    message.SetField(dov::tag::kText, text);
+    std::string body;
+    ASSERT_GT(message.Format(body, false), 0);
+    ASSERT_NE(m_station.Publish('X', body), 0);
     Settle();
   }
   std::vector<std::string> Shown() {
