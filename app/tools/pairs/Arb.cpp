@@ -98,37 +98,8 @@ void ArbItem::Clear() {
 }
 
 void ArbItem::SetSymbol(const std::string &text) {
-  m_symbol = text;
-  m_putCall = 0;
-  m_expiryDay = 0;
-  m_expiryMonth = 0;
-  m_expiryYear = 0;
-  m_strike = 0;
-  m_openClose = 0;
-  m_isOption = 0;
-  if (!IsPairOptionSymbol(text)) {
-    m_root = text;
-    m_underscoreSymbol = text;
-    m_displaySymbol = text;
-    m_contractSize = 1;
-    return;
-  }
-  const auto parts = ReadPairOptionSymbol(text);
-  if (!parts) {
+  if (!ApplyPairSymbol(*this, text, false))
     BugOutLog(1, kArbSource, __LINE__, "ArbItem::SetSymbol(%s) failed, invalid string", text.c_str());
-    return;
-  }
-  m_putCall = parts->putCall;
-  m_expiryDay = parts->expiryDay;
-  m_expiryMonth = parts->expiryMonth;
-  m_expiryYear = parts->expiryYear;
-  m_strike = parts->strike;
-  m_root = parts->root;
-  m_openClose = parts->openClose;
-  m_underscoreSymbol = parts->underscoreSymbol;
-  m_displaySymbol = parts->displaySymbol;
-  m_contractSize = 100;
-  m_isOption = 1;
 }
 
 bool ArbItem::IsBuySide() const { return IsBuySideCode(m_side); }

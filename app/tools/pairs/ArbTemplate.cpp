@@ -330,37 +330,8 @@ std::optional<int> ReadArbWindowKey(std::string_view key) {
 // ---------------------------------------------------------------- ArbTemplateItem
 
 void ArbTemplateItem::SetSymbol(const std::string &text) {
-  m_symbol = text;
-  m_putCall = 0;
-  m_expiryDay = 0;
-  m_expiryMonth = 0;
-  m_expiryYear = 0;
-  m_strike = 0;
-  m_openClose = 0;
-  m_isOption = 0;
-  if (!IsPairOptionSymbol(text)) {
-    m_root = text;
-    m_underscoreSymbol = text;
-    m_displaySymbol = text;
-    m_contractSize = 1;
-    return;
-  }
-  const auto parts = ReadPairOptionSymbol(text);
-  if (!parts || !parts->hasFifthToken) {
+  if (!ApplyPairSymbol(*this, text, true))
     BugOutLog(1, kArbTemplateSource, __LINE__, "ArbTemplateItem::SetSymbol(%s) failed, invalid string", text.c_str());
-    return;
-  }
-  m_putCall = parts->putCall;
-  m_expiryDay = parts->expiryDay;
-  m_expiryMonth = parts->expiryMonth;
-  m_expiryYear = parts->expiryYear;
-  m_strike = parts->strike;
-  m_root = parts->root;
-  m_openClose = parts->openClose;
-  m_underscoreSymbol = parts->underscoreSymbol;
-  m_displaySymbol = parts->displaySymbol;
-  m_contractSize = 100;
-  m_isOption = 1;
 }
 
 // ---------------------------------------------------------------- ArbTemplate

@@ -35,4 +35,42 @@ bool IsPairOptionSymbol(const std::string &text);
 // to 31, a month code, a year, a strike of 0 or more); the caller logs it.
 std::optional<PairOptionSymbol> ReadPairOptionSymbol(const std::string &text);
 
+// Sets the symbol fields a live leg and a template leg share from the text:
+// a plain symbol, or an option symbol read whole (the template's form also
+// needs its open/close word). False when an option text does not read: the
+// option fields then stay cleared and the names keep what they held, and the
+// caller logs it.
+template <class Leg> bool ApplyPairSymbol(Leg &leg, const std::string &text, bool needOpenClose) {
+  leg.m_symbol = text;
+  leg.m_putCall = 0;
+  leg.m_expiryDay = 0;
+  leg.m_expiryMonth = 0;
+  leg.m_expiryYear = 0;
+  leg.m_strike = 0;
+  leg.m_openClose = 0;
+  leg.m_isOption = 0;
+  if (!IsPairOptionSymbol(text)) {
+    leg.m_root = text;
+    leg.m_underscoreSymbol = text;
+    leg.m_displaySymbol = text;
+    leg.m_contractSize = 1;
+    return true;
+  }
+  const auto parts = ReadPairOptionSymbol(text);
+  if (!parts || (needOpenClose && !parts->hasFifthToken))
+    return false;
+  leg.m_putCall = parts->putCall;
+  leg.m_expiryDay = parts->expiryDay;
+  leg.m_expiryMonth = parts->expiryMonth;
+  leg.m_expiryYear = parts->expiryYear;
+  leg.m_strike = parts->strike;
+  leg.m_root = parts->root;
+  leg.m_openClose = parts->openClose;
+  leg.m_underscoreSymbol = parts->underscoreSymbol;
+  leg.m_displaySymbol = parts->displaySymbol;
+  leg.m_contractSize = 100;
+  leg.m_isOption = 1;
+  return true;
+}
+
 } // namespace qel
