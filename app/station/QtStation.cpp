@@ -18,7 +18,8 @@ std::vector<plat::FrameMenu> MainMenus() {
   return {
       {"&File", {{kCmdExit, "E&xit"}}},
       {"&Orders", {{kCmdSendOrder, "Send an order"}, {kCmdClearOrderInput, "Clear order input boxes"}}},
-      {"&Groups", {}},
+      // The pairs module serves these and enables them while it holds a pair.
+      {"&Groups", {{20422, "&Stop All My Pairs"}, {20423, "Pause &All My Pairs"}, {20424, "&Unpause All My Pairs"}}},
       {"&Strategies", {}},
       {"&Baskets", {}},
       {"&Lists", {}},
