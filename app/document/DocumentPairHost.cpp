@@ -5,6 +5,7 @@
 #include "app/document/AppliersModule.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
@@ -15,6 +16,7 @@
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
@@ -114,7 +116,8 @@ DocumentPairHost::Parts DocumentPairHost::FindParts(ModuleContext &context) {
                .router = context.Find<DocumentRouter>(),
                .quotes = context.Find<QuoteProcessorsModule>(),
                .repricer = context.Find<OrderRepricer>(),
-               .baseCurrency = context.Find<BaseCurrencySwitch>()};
+               .baseCurrency = context.Find<BaseCurrencySwitch>(),
+               .credit = context.Find<CreditSessionModule>()};
 }
 
 DocumentPairHost::DocumentPairHost(Parts parts) : m_parts(parts) {}
@@ -213,8 +216,21 @@ std::optional<std::string> DocumentPairHost::FindSymbolAccount(const std::string
   return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
-char DocumentPairHost::GetPositionEffect(const std::string &, const std::string &, int32_t, const std::string &) {
-  return 0;
+char DocumentPairHost::GetPositionEffect(const std::string &account, const std::string &side, int32_t quantity,
+                                         const std::string &symbol) {
+  if (!m_parts.credit)
+    return 0;
+  // The engine counts every side but a buy as a sale: a side word it does
+  // not know, or no quantity, would mark the leg from a made-up order.
+  if (GetFixSideCodeBasic(side.c_str()) == 0 || quantity <= 0) {
+    BugOutLog(1, kPairHostSource, __LINE__, "GetPositionEffect(%s, %s, %d, %s) no order to mark", account.c_str(),
+              side.c_str(), quantity, symbol.c_str());
+    return 0;
+  }
+  // The session's answer for one order is the engine's open/close mark of
+  // the account's position; anything else marks nothing.
+  const int effect = m_parts.credit->CheckClientCreditLimit(account, side, quantity, symbol);
+  return effect == 'O' || effect == 'C' ? static_cast<char>(effect) : 0;
 }
 
 std::string DocumentPairHost::GetOrderCapacityCode(const std::string &account, const std::string &side) {

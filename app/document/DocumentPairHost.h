@@ -23,6 +23,7 @@ class AppliersModule;
 class ApplierRole;
 class BaseCurrencySwitch;
 class CommandsModule;
+class CreditSessionModule;
 class CustomersModule;
 class DocumentRouter;
 class FoundationHost;
@@ -49,6 +50,7 @@ public:
     QuoteProcessorsModule *quotes = nullptr;
     OrderRepricer *repricer = nullptr;
     BaseCurrencySwitch *baseCurrency = nullptr;
+    CreditSessionModule *credit = nullptr;
   };
   static Parts FindParts(ModuleContext &context);
 
@@ -80,8 +82,11 @@ public:
   std::optional<PairCustomer> FindOrAddKtwCustomer(const std::string &account) override;
   void AddCustomerChoice(const std::string &account) override;
   std::optional<std::string> FindSymbolAccount(const std::string &symbol) override;
-  // The credit engine keeps no position this build can read: 0, and the leg
-  // takes its own open/close mark.
+  // 'C' when the order reduces or reverses the account's position of the
+  // option in the client credit engine, 'O' when it opens or adds to one; 0
+  // without a credit session, for an account the engine does not know or
+  // that carries no positions there, and for a side word or quantity that
+  // makes no order: the leg then takes its own open/close mark.
   char GetPositionEffect(const std::string &account, const std::string &side, int32_t quantity,
                          const std::string &symbol) override;
   std::string GetOrderCapacityCode(const std::string &account, const std::string &side) override;
