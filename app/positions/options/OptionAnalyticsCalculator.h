@@ -1,0 +1,86 @@
+#pragma once
+// Options priced by symbol for code without an option window of its own
+// (the conditional orders, the option securities, the risk reports, the
+// portfolio-margin cache): strike, expiry and kind from the symbol, interest
+// rates from the nine rate quotes, dividends and short-sale rate from the
+// option position store; a theoretical price at a given volatility, or the
+// implied volatility and greeks at the option's market price. As a
+// time-and-sales client it turns a stock's interval history into the stock's
+// default (historical) volatility. User-interface thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/positions/options/OptionAnalytics.h"
+#include "app/positions/options/OptionSymbols.h"
+#include "libdov/pubsub/ps5/Ps5Types.h"
+
+namespace qel {
+
+class COptionPositions;
+class OptionAnalyticsHost;
+
+struct OptionGreeks {
+  double impliedVolatility = 0; // percent
+  double extra = 0;
+  double theta = 0; // x 100, per calendar day of a contract
+  double gamma = 0; // x 100
+  double delta = 0; // fraction, -1..1
+};
+
+class COptionAnalyticsCalculator : public dov::CTimeAndSalesClient, public COptionAnalytics {
+public:
+  COptionAnalyticsCalculator(OptionAnalyticsHost &host, COptionPositions &store);
+  ~COptionAnalyticsCalculator() override;
+
+  // 0 on success, 1 on failure (outputs then partly or wholly untouched).
+  int CalculatePrice(const std::string &optionSymbol, double underlyingPrice, double volatilityPercent, double &value);
+  int CalculateGreeks(const std::string &optionSymbol, double underlyingPrice, OptionGreeks &greeks);
+  // 0 when the query was sent or one is pending for the symbol; -1 without
+  // a service, symbol or intervals; else the service's refusal.
+  virtual int RequestHistoricalVolatility(std::string &requestId, const std::string &stock, int intervals, int option);
+
+  void OnHistoricalIntervalTrade(const std::string &requestId, uint32_t intervalNumber, const std::string &topic,
+                                 const dov::CTarv5IntervalData &interval) override;
+  void OnHistoricalRequestCompletion(const std::string &requestId, int completion, uint8_t dataType) override;
+
+  bool AreRatesLoaded() const { return m_ratesLoaded; }
+  size_t PendingRequests() const { return m_requestSymbols.size(); }
+
+private:
+  void LoadInterestRates();
+  bool PrepareSymbol(const std::string &optionSymbol);
+
+  OptionAnalyticsHost &m_host;
+  COptionPositions &m_store;
+  std::string m_symbol;
+  OptionModelRecord m_description;
+  bool m_ratesLoaded = false;
+  std::map<std::string, std::map<uint32_t, double>> m_intervalPrices;
+  std::map<std::string, std::string> m_requestSymbols;
+  std::map<std::string, std::string> m_symbolRequests;
+};
+
+// The security's own implied volatility (type-2 point-and-click security);
+// for a symbol that is no option, the stock's stored volatility; 0 without
+// such a security.
+double GetOptionImpliedVolatility(OptionAnalyticsHost &host, const std::string &symbol);
+
+// The one calculator that the station's program-wide users share, made by
+// the first that asks and kept for the run. Owned by the option positions
+// module.
+class SharedOptionCalculator {
+public:
+  SharedOptionCalculator(OptionAnalyticsHost &host, COptionPositions &store) : m_host(host), m_store(store) {}
+  COptionAnalyticsCalculator *Get();
+  // Null until the first Get.
+  COptionAnalyticsCalculator *Peek() const { return m_calculator.get(); }
+
+private:
+  OptionAnalyticsHost &m_host;
+  COptionPositions &m_store;
+  std::unique_ptr<COptionAnalyticsCalculator> m_calculator;
+};
+
+} // namespace qel
