@@ -60,6 +60,10 @@ public:
   double GetOutOfTheMoney(double stockPrice) const;
   // The contracts of this position that make `lots` standard deliverables.
   int32_t ContractsForLots(int32_t lots) const;
+  // The position's row name in the minimum-margin linear program: root in
+  // capitals, P or C, expiry date (YYMMDD) or month (YYMM), strike text
+  // ("IBM_P_170120_150"). Positions of one name are one holding.
+  std::string GetLegName() const;
 
   std::string m_szSymbol; // the root, at most 7 characters
   float m_fStrike = 0;
