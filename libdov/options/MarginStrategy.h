@@ -81,6 +81,10 @@ public:
   float m_fPremium = 0;
   float m_fBias = 0;
   std::string m_strNote;
+
+private:
+  void ComputeSingleOptionPremium(double stockPrice, double contracts, double multiplier, double deliverable,
+                                  double strike, double price);
 };
 
 } // namespace dov
