@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/positions/testing/FakePMAReportServices.h"
@@ -287,6 +288,35 @@ TEST_F(PMAReportTarv6Test, NothingIsComputedWithoutTheCalculatorOrOnceTheProcess
   EXPECT_FALSE(report.IsSubscribed());
   EXPECT_EQ(title, report.GetTitle());
   EXPECT_TRUE(Logged("credit-limit processor of 'ACC1' is gone"));
+}
+
+// The credit worker applies payloads and tells the sinks while the report
+// computes: every figure is read under its own lock and the update mark is
+// the only thing the worker touches of the report.
+TEST_F(PMAReportTarv6Test, AComputationRunsBesideTheWorkerApplyingUpdates) {
+  report.SetAccount("ACC1");
+  constexpr int kUpdates = 200;
+  std::thread worker([&] {
+    for (int i = 1; i <= kUpdates; ++i) {
+      const std::string symbol = "S" + std::to_string(i % 7);
+      t::Send(account, t::PositionsSection(t::Position(symbol, t::Number(10, i) + t::Step(1, i, i, i))) +
+                           t::ValuesSection(t::Number(104, i) + t::NetExposure(2, i)));
+      processor->OnAccountUpdate(&account, 0, 0);
+    }
+  });
+  int computations = 0;
+  while (computations < kUpdates) {
+    if (report.TakeUpdatePending())
+      report.DoCalc();
+    ++computations;
+    std::this_thread::yield();
+  }
+  worker.join();
+  report.DoCalc();
+  EXPECT_DOUBLE_EQ(kUpdates, R().profitLoss);
+  EXPECT_DOUBLE_EQ(kUpdates, R().netExposureChanges[12]);
+  EXPECT_DOUBLE_EQ(kUpdates, R().figures.at("S" + std::to_string(kUpdates % 7)).profitLoss);
+  EXPECT_EQ(7u, R().figures.size());
 }
 
 } // namespace
