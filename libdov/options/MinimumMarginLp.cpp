@@ -3,7 +3,9 @@
 #include <fmt/printf.h>
 #include <lpsolve/lp_lib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <new>
