@@ -18,6 +18,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentStrategies.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/ListsModule.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
@@ -185,6 +186,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // logic; their templates and collection are made at the steps "ArbTemplates"
   // and "Arbs".
   m_pairs = &m_modules->Add(std::make_unique<PairsModule>());
+  // The order lists and order-list groups, made at the steps "Lizts" and
+  // "OrderLists".
+  m_modules->Add(std::make_unique<ListsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -326,6 +326,10 @@ void LiztCollection::OnTimer() {
   if (m_lastAutosave != 0 && now - m_lastAutosave < kAutosaveInterval)
     return;
   m_lastAutosave = now;
+  SaveChangedLists();
+}
+
+void LiztCollection::SaveChangedLists() {
   for (auto &[key, list] : m_lists) {
     const plat::FileTime saved = list->m_lastSaved;
     if (saved == 0)

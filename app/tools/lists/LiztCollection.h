@@ -61,8 +61,10 @@ public:
   // The number of lists read.
   int LoadTodaysFiles(const std::string &folder);
   void ReloadFiles(Securities *securities);
-  // The document's 250-ms timer.
+  // The document's 250-ms timer: SaveChangedLists every 10 seconds.
   void OnTimer();
+  // Saves every list saved before whose items changed since.
+  void SaveChangedLists();
 
   // The router's account change of the list with that number (its place in
   // the id series) of the branch and station; false when none is held.
