@@ -117,6 +117,7 @@ std::vector<std::string> ReadLiztLines(std::istream &in) {
     physical += '\n';
     for (size_t at = 0; at < physical.size(); at += kLiztLineRead) {
       std::string piece = physical.substr(at, kLiztLineRead);
+      piece.resize(std::min(piece.find('\0'), piece.size()));
       while (!piece.empty()) {
         const char c = piece.back();
         if (c == ' ' || c == '\n' || c == '\r' || (c == '\t' && piece.size() > 1))
@@ -141,9 +142,10 @@ bool IsTodayLocal(int32_t yyyymmdd) {
 // ---- one row
 
 int LiztItem::Load(const std::string &input) {
-  if (input.empty())
+  // A zero byte ends the row as it ends every text of the file.
+  const std::string line = input.substr(0, std::min(input.find('\0'), kLiztLineRead));
+  if (line.empty())
     return 0;
-  const std::string line = input.substr(0, kLiztLineRead);
   const std::vector<std::string_view> fields = SplitRow(line);
   const std::string symbol(fields[0].substr(0, kLiztSymbolWidth));
   if (!symbol.empty())
@@ -171,7 +173,9 @@ int LiztItem::Load(const std::string &input) {
       return 1;
     }
   }
-  if (symbol.empty() || sideField.empty() || !(*targetQuantity > 0)) {
+  // An option text that cannot be read gives the item no key to be filed
+  // under: the row is refused like one without a symbol.
+  if (symbol.empty() || GetSecuritySymbol().empty() || sideField.empty() || !(*targetQuantity > 0)) {
     BugOutLog(1, kLiztFileSource, __LINE__, "LiztItem::Load('%s') Parse Failed, [%s];[%s];[%f];[%f];[%ld];[%ld];[%f];",
               line.c_str(), symbol.c_str(), sideField.c_str(), *targetQuantity, *targetPrice, static_cast<long>(*sent),
               static_cast<long>(*cancelled), *bench);

@@ -85,6 +85,7 @@ TEST_F(LiztFileTest, RejectedRows) {
       {"IBM; B;100;10;99999999999", "sent past 32 bits"},
       {"IBM; B;100;10;5;x", "cancelled not a number"},
       {"IBM; B;100;1e999", "price not finite"},
+      {"IBM_CALL_17JAN15_}20; B;100", "an option text without a strike"},
   };
   for (const Case &c : kCases) {
     LiztItem item;
@@ -92,6 +93,8 @@ TEST_F(LiztFileTest, RejectedRows) {
     EXPECT_EQ(item.m_targetQuantity, 0) << c.why;
   }
   EXPECT_TRUE(trace.Has("LiztItem::Load('IBM; B;0;10') Parse Failed, [IBM];[B];[0.000000]"));
+  LiztItem zeroSide;
+  EXPECT_EQ(zeroSide.Load(std::string("IBM;\0;100", 10)), 1) << "a zero byte ends the row";
   LiztItem empty;
   EXPECT_EQ(empty.Load(""), 0);
   EXPECT_EQ(empty.GetSymbol(), "");
