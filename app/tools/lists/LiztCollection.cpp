@@ -335,8 +335,10 @@ void LiztCollection::SaveChangedLists() {
     if (saved == 0)
       continue;
     const auto &items = list->Items();
+    // A change in the clock tick of the save may have come after it: such a
+    // list is saved once more rather than left with the change unwritten.
     const bool changed = std::any_of(items.begin(), items.end(),
-                                     [saved](const auto &entry) { return entry.second->m_lastChange > saved; });
+                                     [saved](const auto &entry) { return entry.second->m_lastChange >= saved; });
     if (!changed)
       continue;
     BugOutLog(4, kLiztCollectionSource, __LINE__, "LiztCollection::OnTimer() saving File for Lizt %s",

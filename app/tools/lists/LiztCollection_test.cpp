@@ -237,6 +237,16 @@ TEST_F(LiztCollectionTest, TheAutosaveRunsEveryTenSecondsForListsSavedBefore) {
   EXPECT_GT(saved->m_lastSaved, firstSave);
   EXPECT_EQ(loaded->m_lastSaved, 0);
   EXPECT_FALSE(plat::FileExists(m_dir.File("BR1_ST1_NA.LST")));
+  // A change within the clock tick of the save is written too.
+  const plat::FileTime secondSave = saved->m_lastSaved;
+  item->m_lastChange = secondSave;
+  m_clock.AdvanceMs(10000);
+  m_lists->OnTimer();
+  EXPECT_GT(saved->m_lastSaved, secondSave);
+  const plat::FileTime thirdSave = saved->m_lastSaved;
+  m_clock.AdvanceMs(10000);
+  m_lists->OnTimer();
+  EXPECT_EQ(saved->m_lastSaved, thirdSave) << "nothing changed since";
 }
 
 TEST_F(LiztCollectionTest, TheRescanMergesChangedFilesAndAddsNewOnes) {
