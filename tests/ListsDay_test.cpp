@@ -162,8 +162,12 @@ TEST_F(ListFiles, OrdersWithListIdsRefreshListsReadFromTheirFiles) {
       OrderMessage("ORDERS", 2, "2", "MSFT", 100, "7468=\"NB\" 11000=\"S-ST1\""),
       OrderMessage("NYMASTER", 3, "1", "ORCL", 500, "7468=\"NC\" 11000=\"S-ST1\""),
       OrderMessage("ORDERS", 4, "1", "ORCL", 200, "7468=\"NC\" 11000=\"S-ST1 Y-AB-3\""),
+      // A call of list NB.
+      OrderMessage("ORDERS", 6, "1", "IBM", 10,
+                   "167=\"OPT\" 201=\"1\" 200=\"201501\" 205=\"17\" 202=\"120\" 77=\"O\" 7468=\"NB\" "
+                   "11000=\"S-ST1\""),
   }));
-  ASSERT_TRUE(m_loop.RunUntil([&] { return Find(1) && Find(2) && Find(3) && Find(4); }, 30'000, 10));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Find(1) && Find(2) && Find(3) && Find(4) && Find(6); }, 30'000, 10));
 
   qel::LiztCollection *lists = m_lists->Lizts();
   qel::Lizt *nb = lists->Find("AB", "ST1", "NB");
@@ -176,6 +180,12 @@ TEST_F(ListFiles, OrdersWithListIdsRefreshListsReadFromTheirFiles) {
   EXPECT_EQ(ibm->m_openQuan, 300);
   EXPECT_EQ(nb->FindItem("MSFT")->m_todayQuanSent, 100);
   EXPECT_FALSE(nb->m_sideConflict);
+  qel::DotOrder *call = Find(6);
+  ASSERT_TRUE(call->IsOption());
+  const qel::LiztItem *option = nb->FindItem(call->GetDisplaySymbol());
+  ASSERT_NE(option, nullptr) << call->GetDisplaySymbol();
+  EXPECT_EQ(option->m_todayQuanSent, 10);
+  EXPECT_EQ(option->m_side, 'B');
 
   // The parent's list: made from its orders, the child counted through it.
   qel::Lizt *nc = lists->Find("AB", "ST1", "NC");

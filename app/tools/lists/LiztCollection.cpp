@@ -232,7 +232,10 @@ Lizt *LiztCollection::FindOrLoadForOrder(DotOrder &order) {
     const std::string folder = LiztFolderOf(m_folder);
     if (IsPlainFileName(fileName)) {
       const std::string real = RealFileName(folder, fileName);
-      (void)made->Load(folder + (real.empty() ? fileName : real));
+      // A file that does not load (another day's list, or one without its
+      // header) lends the list none of its rows: the order fills it.
+      if (made->Load(folder + (real.empty() ? fileName : real)) != 0)
+        made = std::make_unique<Lizt>(this, &m_station);
     } else {
       BugOutLog(1, kLiztCollectionSource, __LINE__,
                 "LiztCollection::FindOrLoadForOrder('%s') the order's texts name no list file: none read", key.c_str());

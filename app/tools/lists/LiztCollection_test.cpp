@@ -176,6 +176,19 @@ TEST_F(LiztCollectionTest, AnOrdersListIsReadFromItsFileWhateverTheLetterCase) {
   EXPECT_NE(list->FindItem("MSFT"), nullptr);
 }
 
+TEST_F(LiztCollectionTest, AFileOfAnotherDayLendsAnOrdersListNothing) {
+  testkit::WriteAll(m_dir.File("BR1_ST1_NB.Lst"), "ListName=X\r\nBranch=BR1\r\nStationID=ST1\r\nListID=NB\r\n"
+                                                  "ListDate=20260104\r\nCustomer=OLD\r\nIBM; B;100;0;900\r\n");
+  ListTestOrder order("MSFT", "BUY", 10);
+  order.record->thirdIdentityPart = "NB";
+  order.record->account = "ACC1";
+  Lizt *list = m_lists->FindOrLoadForOrder(order.order);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FindItem("IBM"), nullptr);
+  EXPECT_EQ(list->m_Customer, "ACC1");
+  EXPECT_EQ(list->m_ListDate, 20260105);
+}
+
 TEST_F(LiztCollectionTest, OrderTextsThatNameNoFileReadNone) {
   ListTestOrder order("IBM", "BUY", 10);
   order.record->itemS = "../..";
