@@ -203,6 +203,16 @@ int32_t ClampToInt32(double x) {
   return static_cast<int32_t>(x);
 }
 
+std::string TrimTrailingZeros(std::string text) {
+  if (text.find('.') == std::string::npos)
+    return text;
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
 std::string TrimmedPrice(double price, unsigned flags) {
   char work[31];
   FormatPriceByFlags(price, work, sizeof work, flags);
