@@ -203,16 +203,6 @@ int32_t ClampToInt32(double x) {
   return static_cast<int32_t>(x);
 }
 
-std::string TrimTrailingZeros(std::string text) {
-  if (text.find('.') == std::string::npos)
-    return text;
-  while (!text.empty() && text.back() == '0')
-    text.pop_back();
-  if (!text.empty() && text.back() == '.')
-    text.pop_back();
-  return text;
-}
-
 std::string TrimmedPrice(double price, unsigned flags) {
   char work[31];
   FormatPriceByFlags(price, work, sizeof work, flags);
@@ -230,6 +220,16 @@ std::string TrimmedPrice(double price, unsigned flags) {
 }
 
 } // namespace
+
+std::string TrimTrailingZeros(std::string text) {
+  if (text.find('.') == std::string::npos)
+    return text;
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
 
 void InsertThousandsSeparators(std::string &text) {
   size_t mark = text.find('.');
