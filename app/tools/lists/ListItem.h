@@ -87,7 +87,7 @@ protected:
   // replace nor relate to another order.
   int64_t AttachOrder(DotOrder &order, bool &ownerSideConflict);
 
-  const ListItemKind *m_kind; // static
+  const ListItemKind *m_kind; // a constant of the item type, never null
 };
 
 // Quotes of an item's security as its money figures use them: a bid or ask
