@@ -143,7 +143,11 @@ void Lizt::AddOrder(DotOrder &order, Securities *securities) {
     item->m_side = SideFromOrderText(order.GetSide(), order.IsToCover());
     if (MasterOrder *master = order.GetMasterOrder()) {
       const int64_t sent = static_cast<int64_t>(master->GetExecutedQuantity()) + master->GetOpenQuantityIntraday();
-      item->m_todayQuanSent = std::in_range<int32_t>(sent) ? static_cast<int32_t>(sent) : 0;
+      if (std::in_range<int32_t>(sent))
+        item->m_todayQuanSent = static_cast<int32_t>(sent);
+      else
+        BugOutLog(1, kLiztSource, __LINE__, "Lizt::AddOrder(%s) sent quantity %lld out of range, left at %d",
+                  symbol.c_str(), static_cast<long long>(sent), item->m_todayQuanSent);
     } else {
       item->m_todayQuanSent = order.GetQuantity();
     }
