@@ -96,8 +96,12 @@ TEST(IndexTablesTest, MenusNumberTheirItemsAndDrawTheAmpersand) {
 
 TEST(IndexTablesTest, CombosListTheDescriptionsInTableOrder) {
   plat::DialogTemplate tmpl;
-  tmpl.controls.push_back({.id = 2028, .kind = plat::ControlKind::kDropList});
-  tmpl.controls.push_back({.id = 2087, .kind = plat::ControlKind::kDropList});
+  for (int id : {2028, 2087}) {
+    plat::ControlTemplate combo;
+    combo.id = id;
+    combo.kind = plat::ControlKind::kDropList;
+    tmpl.controls.push_back(combo);
+  }
   plat::FakeSurface surface(tmpl);
   FillNasdaqIndexCombo(&surface, 2028);
   FillOtherIndexCombo(&surface, 2087);

@@ -104,8 +104,9 @@ TEST(StockWatchImportTest, PasteAsksAndRefusesByTheClipboardBlock) {
     EXPECT_EQ(import.OnButtonPaste(text), c.made) << c.textLength;
     EXPECT_EQ(host.questions.size(), c.questions) << c.textLength;
     EXPECT_EQ(host.messages.size(), c.messages) << c.textLength;
-    if (c.messages)
+    if (c.messages) {
       EXPECT_EQ(host.messages.front(), kTooMuchImportText);
+    }
   }
 }
 
@@ -133,7 +134,7 @@ TEST(StockWatchImportTest, CellsRowByRow) {
   WorkbookSheet sheet;
   sheet.Put(0, 0) = {.kind = CellKind::kText, .text = " IBM "};
   sheet.Put(0, 1) = {.kind = CellKind::kText, .text = "MSFT"};
-  sheet.Put(1, 0) = {.kind = CellKind::kInt, .whole = 7, .number = 7};
+  sheet.Put(1, 0) = {.kind = CellKind::kInt, .whole = 7, .number = 7, .text = {}};
   sheet.Put(1, 1) = {.kind = CellKind::kText, .text = "   "};
   sheet.Put(2, 1) = {.kind = CellKind::kText, .text = "A,B"};
   sheet.Put(3, 0) = {.kind = CellKind::kError, .text = "#N/A"};

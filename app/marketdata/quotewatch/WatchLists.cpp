@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr char kWatchListsLog[] = "QuoteWatch";
 constexpr size_t kWrittenSymbolLimit = 62;
 constexpr size_t kReadSymbolLimit = 63;
+constexpr size_t kCurrencyTextLimit = 32;
 
 bool RefuseSeparators(const std::vector<std::string> &rows, const char *writer) {
   for (const std::string &row : rows) {
@@ -121,6 +123,23 @@ std::vector<std::string> ParseCurrencyWatchList(std::string_view stored) {
 std::string InverseCurrencyPair(std::string_view pair) {
   const std::string_view last = pair.size() > 3 ? pair.substr(pair.size() - 3) : pair;
   return std::string(last) + "/" + std::string(pair.substr(0, 3));
+}
+
+void PrintTo(const CurrencyRowTexts &texts, std::ostream *os) {
+  *os << "{" << texts.midpoint << " " << texts.bid << " " << texts.ask << " " << texts.high << " " << texts.low << "}";
+}
+
+void PrintTo(const BidAskTexts &texts, std::ostream *os) { *os << "{'" << texts.bid << "' '" << texts.ask << "'}"; }
+
+CurrencyRowTexts FormatCurrencyRow(const CurrencyQuote &direct, const CurrencyQuote &inverse) {
+  const auto text = [](double value) { return Cut(dov::FormatPriceText(value), kCurrencyTextLimit); };
+  const auto reciprocal = [&](double value) { return value != 0 ? text(1 / value) : std::string("0"); };
+  if (direct.quoted)
+    return {text(direct.midpoint), text(direct.bid), text(direct.ask), text(direct.high), text(direct.low)};
+  if (!inverse.quoted)
+    return {"0", "0", "0", "0", "0"};
+  return {reciprocal(inverse.midpoint), reciprocal(inverse.bid), reciprocal(inverse.ask), reciprocal(inverse.high),
+          reciprocal(inverse.low)};
 }
 
 std::string IntegratedWatchSection(int watchNumber) { return fmt::sprintf("IQW%i", watchNumber); }

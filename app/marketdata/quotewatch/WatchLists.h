@@ -4,6 +4,7 @@
 // texts. Every writer refuses (logs, returns none) a row holding "," or "|",
 // which the stored forms use as separators; clean rows are stored byte for
 // byte.
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,28 @@ std::optional<std::string> BuildCurrencyWatchList(const std::vector<std::string>
 std::vector<std::string> ParseCurrencyWatchList(std::string_view stored);
 // USD/EUR for EUR/USD: the last three characters, "/", the first three.
 std::string InverseCurrencyPair(std::string_view pair);
+
+// One currency row's five prices. A pair without a quote source is shown
+// through its inverse pair, every price its reciprocal; a price of 0 has no
+// reciprocal and shows "0", as does every column when neither pair is quoted.
+struct CurrencyQuote {
+  bool quoted = false; // the security has a quote source
+  double midpoint = 0;
+  double bid = 0;
+  double ask = 0;
+  double high = 0;
+  double low = 0;
+};
+struct CurrencyRowTexts {
+  std::string midpoint;
+  std::string bid;
+  std::string ask;
+  std::string high;
+  std::string low;
+  bool operator==(const CurrencyRowTexts &) const = default;
+};
+void PrintTo(const CurrencyRowTexts &texts, std::ostream *os);
+CurrencyRowTexts FormatCurrencyRow(const CurrencyQuote &direct, const CurrencyQuote &inverse);
 
 // Integrated quote watch, "IQW%i"/"Symbols": the rows trimmed and joined by
 // "|", a separator an empty entry, an option in its shown spelling stored
@@ -72,6 +95,7 @@ struct BidAskTexts {
   std::string ask;
   bool operator==(const BidAskTexts &) const = default;
 };
+void PrintTo(const BidAskTexts &texts, std::ostream *os);
 BidAskTexts FormatIntegratedBidAsk(double bid, double ask);
 
 } // namespace qel

@@ -63,6 +63,34 @@ TEST(WatchListsTest, InversePairs) {
   EXPECT_EQ(InverseCurrencyPair(""), "/");
 }
 
+TEST(WatchListsTest, CurrencyRowsShownDirectlyOrThroughTheInverse) {
+  const CurrencyQuote none;
+  const CurrencyQuote usdEur{.quoted = true, .midpoint = 0.8, .bid = 0.5, .ask = 0.25, .high = 0, .low = 2};
+  const struct {
+    CurrencyQuote direct;
+    CurrencyQuote inverse;
+    CurrencyRowTexts texts;
+  } cases[] = {
+      {usdEur, none, {"0.80", "0.50", "0.25", "0", "2"}},
+      {none, usdEur, {"1.25", "2", "4", "0", "0.50"}},
+      {none,
+       {.quoted = true, .midpoint = 0, .bid = 0, .ask = 4, .high = 4, .low = 4},
+       {"0", "0", "0.25", "0.25", "0.25"}},
+      {none, none, {"0", "0", "0", "0", "0"}},
+      {none,
+       {.quoted = true, .midpoint = 1e-300, .bid = 1, .ask = 1, .high = 1, .low = 1},
+       {std::string(32, ' '), "1", "1", "1", "1"}},
+  };
+  for (auto c : cases) {
+    CurrencyRowTexts texts = FormatCurrencyRow(c.direct, c.inverse);
+    if (c.texts.midpoint == std::string(32, ' ')) {
+      EXPECT_EQ(texts.midpoint.size(), 32u);
+      c.texts.midpoint = texts.midpoint;
+    }
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 TEST(WatchListsTest, IntegratedSymbolsKeepSeparatorsAndOptionSpellings) {
   const Rows first = ParseIntegratedSymbols(kFirstIntegratedWatchSymbols);
   EXPECT_EQ(first, (Rows{"DOWJONES", "NDX.", "SPX", "", "IBM", "T", "WMT", "XOM"}));
