@@ -31,6 +31,7 @@
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
+#include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
@@ -193,6 +194,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The order lists and order-list groups, made at the steps "Lizts" and
   // "OrderLists".
   m_modules->Add(std::make_unique<ListsModule>());
+  // The price alerts, made at the step "StockAlerts"; checked on the timed
+  // cancels' beat, after them.
+  m_modules->Add(std::make_unique<StockAlertsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

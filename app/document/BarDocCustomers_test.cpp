@@ -158,7 +158,6 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
             cancelled.push_back(order.GetOrderKey());
             return true;
           },
-      .priceAlerts = {},
       .blotterStep = [&blotterSteps] { ++blotterSteps; },
       .reporterTitle = {},
       .refreshVisibleRows = {},

@@ -27,8 +27,6 @@ void DocumentTimersModule::Connect(ModuleContext &context) {
 void DocumentTimersModule::OnTimedCancels() {
   DocumentTimers::RunTimedCancels(m_appliers->Appliers().TimedCancels(), dov::GetNewYorkTimeAsFileTime(),
                                   m_clients.cancelOrder);
-  if (m_clients.priceAlerts)
-    m_clients.priceAlerts();
 }
 
 void DocumentTimersModule::OnBlotter() {

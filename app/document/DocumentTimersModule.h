@@ -1,9 +1,10 @@
 #pragma once
 // The document timers that reach the windows and the appliers' watches:
-// timed cancels with the price alerts (112), the blotter step with the
-// reporter's title (121) and the watchdog of orders the router has not
-// acknowledged (124); the windows and senders it reaches are the timer
-// clients the frame installs, each of which may stay empty.
+// timed cancels (112; the price alerts' module ticks on the same beat, after
+// them), the blotter step with the reporter's title (121) and the watchdog of
+// orders the router has not acknowledged (124); the windows and senders it
+// reaches are the timer clients the frame installs, each of which may stay
+// empty.
 #include <cstdint>
 #include <functional>
 
@@ -19,7 +20,6 @@ class StationRole;
 
 struct DocumentTimerClients {
   std::function<bool(DotOrder &order)> cancelOrder;
-  std::function<void()> priceAlerts;
   std::function<void()> blotterStep;
   std::function<void()> reporterTitle;
   std::function<void()> refreshVisibleRows;

@@ -96,6 +96,8 @@ CBarApp::~CBarApp() {
     m_streamingQuotesExit->SetDocument(nullptr);
   if (m_pairsExit)
     m_pairsExit->SetDocument(nullptr);
+  if (m_priceAlertsExit)
+    m_priceAlertsExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
   m_frame.reset();
@@ -305,6 +307,8 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.streaming_quotes = m_streamingQuotesExit.get();
   m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
   parts.subsystems.pairs = m_pairsExit.get();
+  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc.get());
+  parts.subsystems.price_alerts = m_priceAlertsExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");

@@ -13,6 +13,7 @@
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
+#include "app/ui/frame/PriceAlertsExit.h"
 #include "app/ui/frame/StrategyExit.h"
 #include "app/ui/frame/StreamingQuotesExit.h"
 #include "app/ui/frame/Themes.h"
@@ -123,6 +124,7 @@ private:
   std::unique_ptr<StrategyExit> m_strategyExit;
   std::unique_ptr<StreamingQuotesExit> m_streamingQuotesExit;
   std::unique_ptr<PairsExit> m_pairsExit;
+  std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
