@@ -10,11 +10,13 @@ namespace {
 
 // Small enough that an insert moves little, large enough that a million rows
 // make few blocks to renumber.
-constexpr size_t kShownBlockMax = 4096;
+constexpr size_t kShownBlockMax = 2048;
 
 } // namespace
 
 ShownRows::ShownRows() { clear(); }
+
+ShownRows::Entry ShownRows::MakeEntry(TimeAndSalesRow *row) { return {row, row ? row->Time() : 0}; }
 
 void ShownRows::clear() {
   m_blocks.assign(1, {});
@@ -34,13 +36,17 @@ ShownRows::Place ShownRows::Locate(size_t index) const {
 TimeAndSalesRow *ShownRows::at(size_t index) const {
   QEL_ASSERT(index < m_size, return nullptr);
   const Place p = Locate(index);
-  return m_blocks[p.block][p.offset];
+  return m_blocks[p.block][p.offset].row;
 }
 
 void ShownRows::set(size_t index, TimeAndSalesRow *row) {
   QEL_ASSERT(index < m_size, return );
   const Place p = Locate(index);
-  m_blocks[p.block][p.offset] = row;
+  Entry &e = m_blocks[p.block][p.offset];
+  // A trimmed entry keeps its time, so the list stays in time order.
+  e.row = row;
+  if (row)
+    e.time = row->Time();
 }
 
 void ShownRows::push_back(TimeAndSalesRow *row) {
@@ -48,7 +54,7 @@ void ShownRows::push_back(TimeAndSalesRow *row) {
     m_blocks.emplace_back().reserve(kShownBlockMax);
     m_starts.push_back(m_size);
   }
-  m_blocks.back().push_back(row);
+  m_blocks.back().push_back(MakeEntry(row));
   ++m_size;
 }
 
@@ -59,8 +65,8 @@ void ShownRows::insert(size_t index, TimeAndSalesRow *row) {
     return;
   }
   const Place p = Locate(index);
-  std::vector<TimeAndSalesRow *> &block = m_blocks[p.block];
-  block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), row);
+  std::vector<Entry> &block = m_blocks[p.block];
+  block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), MakeEntry(row));
   ++m_size;
   for (size_t b = p.block + 1; b < m_starts.size(); ++b)
     ++m_starts[b];
@@ -69,9 +75,9 @@ void ShownRows::insert(size_t index, TimeAndSalesRow *row) {
 }
 
 void ShownRows::Split(size_t block) {
-  std::vector<TimeAndSalesRow *> &full = m_blocks[block];
+  std::vector<Entry> &full = m_blocks[block];
   const size_t half = full.size() / 2;
-  std::vector<TimeAndSalesRow *> tail(full.begin() + static_cast<std::ptrdiff_t>(half), full.end());
+  std::vector<Entry> tail(full.begin() + static_cast<std::ptrdiff_t>(half), full.end());
   full.resize(half);
   const size_t start = m_starts[block] + half;
   m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
@@ -79,17 +85,29 @@ void ShownRows::Split(size_t block) {
 }
 
 size_t ShownRows::UpperBoundByTime(size_t from, uint32_t hhmmss) const {
-  size_t lo = std::min(from, m_size);
-  size_t hi = m_size;
+  if (from >= m_size)
+    return m_size;
+  const auto later = [hhmmss](const Entry &e) { return e.row && e.time > hhmmss; };
+  // The first block from `from`'s whose last entry is later, then the first
+  // later entry in it.
+  const Place start = Locate(from);
+  size_t lo = start.block;
+  size_t hi = m_blocks.size();
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    const TimeAndSalesRow *row = at(mid);
-    if (!row || row->Time() <= hhmmss)
+    const std::vector<Entry> &b = m_blocks[mid];
+    if (b.empty() || !later(b.back()))
       lo = mid + 1;
     else
       hi = mid;
   }
-  return lo;
+  if (lo == m_blocks.size())
+    return m_size;
+  const std::vector<Entry> &b = m_blocks[lo];
+  const size_t first = lo == start.block ? start.offset : 0;
+  const auto it = std::partition_point(b.begin() + static_cast<std::ptrdiff_t>(first), b.end(),
+                                       [&](const Entry &e) { return !later(e); });
+  return m_starts[lo] + static_cast<size_t>(it - b.begin());
 }
 
 } // namespace qel

@@ -28,7 +28,8 @@ public:
   void clear();
   // The index after the last entry in [from, size()) whose time is not later
   // than hhmmss: entries of equal time stay before it. Entries must be in
-  // time order from `from` on (null ones only before any row).
+  // time order from `from` on (null ones only before any row). A row's time
+  // is taken when it enters the list.
   size_t UpperBoundByTime(size_t from, uint32_t hhmmss) const;
 
 private:
@@ -36,10 +37,17 @@ private:
     size_t block;
     size_t offset;
   };
+  // The row's time is kept beside it: a search by time reads the blocks,
+  // never the rows scattered over the buckets.
+  struct Entry {
+    TimeAndSalesRow *row;
+    uint32_t time;
+  };
   Place Locate(size_t index) const;
   void Split(size_t block);
+  static Entry MakeEntry(TimeAndSalesRow *row);
 
-  std::vector<std::vector<TimeAndSalesRow *>> m_blocks;
+  std::vector<std::vector<Entry>> m_blocks;
   std::vector<size_t> m_starts; // index of each block's first entry
   size_t m_size = 0;
 };
