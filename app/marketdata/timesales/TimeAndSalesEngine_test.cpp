@@ -449,6 +449,45 @@ TEST_F(TimeAndSalesEngineTest, LiveRowsKeepTheLastHour) {
   EXPECT_EQ(AddSecondsToTimeOfDay(93000, 3701), m_engine.GetListRow(0)->Time());
 }
 
+TEST_F(TimeAndSalesEngineTest, OptionRowsCarryTheUnderlyingsPriceOfTheirSecond) {
+  const std::string option = "IBM_CALL_JAN26_150";
+  m_view.underlyings[option] = "IBM";
+  StartQuery(option);
+  const std::string underlying = m_engine.GetUnderlyingRequestId();
+  ASSERT_FALSE(underlying.empty());
+  m_engine.OnHistoricalTrade(underlying, 0, "", TnsTrade(100000, 150.25, 100), 1, 255);
+  m_engine.OnHistoricalTrade(m_engine.GetTradeRequestId(), 0, "", TnsTrade(100001, 2.5, 10, 'C'), 1, 255);
+  Complete();
+  RunTimer();
+  ASSERT_TRUE(m_engine.IsLive());
+  ASSERT_EQ((std::vector<std::string>{"100001 10"}), Shown()) << "the underlying's prints are never shown";
+  EXPECT_EQ("150.25", m_engine.GetListRow(0)->FormatColumn(3));
+
+  m_engine.OnTrade("IBM", TnsTrade(100005, 151, 100), 1, 0);
+  m_engine.OnTrade(option, TnsTrade(100006, 3, 5, 'C'), 1, 0);
+  RunTimer(1);
+  EXPECT_EQ("151.00", m_engine.GetListRow(0)->FormatColumn(3));
+  EXPECT_EQ(1u, m_engine.GetUnderlyingBySecond().count(100005));
+  EXPECT_EQ(15u, m_engine.GetTotalVolume()) << "only the option's prints count";
+}
+
+TEST_F(TimeAndSalesEngineTest, RecordsWithTimesNoClockReadsAreRefused) {
+  dov::ScopedTraceLines trace;
+  StartQuery();
+  Complete();
+  RunTimer();
+  dov::CTarv5Trade lateMs = TnsTrade(100000, 10, 2);
+  lateMs.ExtraCode = 1500;
+  m_engine.OnTrade("IBM", TnsTrade(250000, 10, 1), 1, 0);
+  m_engine.OnTrade("IBM", lateMs, 1, 0);
+  m_engine.OnQuote("IBM", {.MarketCenter = 'N', .Price1 = 1, .Price2 = 1, .Size1 = 1, .Size2 = 1, .Time = 3000000});
+  m_engine.OnHistoricalTrade("NL_x", 0, "", TnsTrade(2560000, 10, 1), 1, 255);
+  EXPECT_TRUE(m_engine.GetRowsBySecond().empty());
+  EXPECT_EQ(0u, m_engine.GetTotalVolume());
+  EXPECT_TRUE(trace.Has("CTimeAndSalesDlg::OnTrade(IBM) refused a record of time 250000.0"));
+  EXPECT_TRUE(trace.Has("CTimeAndSalesDlg::OnTrade(IBM) refused a record of time 100000.1500"));
+}
+
 class TimeAndSalesExportTest : public TimeAndSalesEngineTest {
 protected:
   void Fill(int rows) {
