@@ -570,5 +570,22 @@ TEST_F(TimeAndSalesExportTest, ClipboardCopiesAskFirstAboveOneHundredThousandRow
   EXPECT_TRUE(m_view.controlsEnabled);
 }
 
+TEST_F(TimeAndSalesExportTest, ACopyOutgrowingItsRoomStopsWithAWarning) {
+  StartQuery();
+  Complete();
+  RunTimer();
+  // Lines of more than the hundred characters a row is given.
+  for (uint32_t time : {100000, 100001})
+    m_engine.OnTrade("IBM", TnsTrade(time, 12345.678901, 1000000, 'N', '@', true, "FTUVXZ"), 1, 0);
+  RunTimer(1);
+  m_engine.OnSaveClipboard();
+  EXPECT_EQ((std::vector<std::string>{
+                "IBM Query Result - Copy To Clipboard: Not all rows were copied to clipboard, try Save To File."}),
+            m_view.boxes);
+  EXPECT_EQ(1, std::count(m_view.clipboard.begin(), m_view.clipboard.end(), '\n')) << "the rows gathered so far";
+  EXPECT_EQ(0u, m_view.clipboard.find("10:00:00.000\tN\t+ \t12345.678901\t\t1000000\tIntermarket Sweep Order, "));
+  EXPECT_FALSE(m_engine.IsExporting());
+}
+
 } // namespace
 } // namespace qel
