@@ -37,7 +37,10 @@ public:
   bool SetValuationDate(double date);
 
   bool ComputeGreeks(double underlyingPrice, double strike, double expiryDate);
-  // Percent with one decimal; 0 on failure. `delta` is a fraction.
+  // Percent with one decimal; 0 on failure (a kind other than 'C' or 'P',
+  // no interest-rate point, a style other than 'A' or 'E', or a price,
+  // strike, option price or expiry that is not finite or not positive).
+  // `delta` is a fraction: the delta at the last volatility tried.
   double ImpliedVolatility(double underlyingPrice, double strike, double expiryDate, int32_t kind, double optionPrice,
                            double &delta);
 
@@ -88,6 +91,9 @@ private:
 class SeriesValuation {
 public:
   explicit SeriesValuation(COptionPositions &store);
+  // The model points into the arrays this object owns.
+  SeriesValuation(const SeriesValuation &) = delete;
+  SeriesValuation &operator=(const SeriesValuation &) = delete;
 
   bool Prepare(const std::map<int32_t, double> &ratePoints, const std::map<double, double> &dividends, int32_t style,
                int32_t dayOffset, double stockRatePercent);
@@ -101,6 +107,9 @@ public:
 private:
   COptionPositions &m_store;
   dov::OptionPricingModel m_model;
+  // The New York time the recalculation runs at, read once in Prepare.
+  plat::FileTime m_newYorkNow = 0;
+  bool m_prepared = false;
   std::vector<dov::OptionDividend> m_dividendArray;
   std::vector<dov::OptionTermPoint> m_rateCurve;
   std::vector<dov::OptionTermPoint> m_volatilityCurve;

@@ -8,7 +8,7 @@
 namespace qel {
 namespace {
 
-double Ole(int y, int m, int d) {
+double SymbolDay(int y, int m, int d) {
   double date = 0;
   EXPECT_TRUE(dov::OleDateFromCalendar(y, m, d, date));
   return date;
@@ -36,7 +36,7 @@ TEST(StandardExpiryDate, IsTheSaturdayAfterTheThirdFriday) {
   for (const Case &c : cases) {
     double date = 0;
     ASSERT_TRUE(OptionSymbolDescriptions::StandardExpiryDate(c.year, c.month, date)) << c.why;
-    EXPECT_EQ(date, Ole(c.year, c.month, c.day)) << c.why;
+    EXPECT_EQ(date, SymbolDay(c.year, c.month, c.day)) << c.why;
   }
   double date = 5;
   EXPECT_FALSE(OptionSymbolDescriptions::StandardExpiryDate(2009, 13, date));
@@ -49,12 +49,12 @@ TEST_F(OptionSymbolsTest, DescribesOptionSymbols) {
   EXPECT_EQ(call.strike, 100);
   EXPECT_EQ(call.kind, 'C');
   EXPECT_EQ(call.underlying, "IBM");
-  EXPECT_EQ(call.expiryDate, Ole(2009, 1, 17));
+  EXPECT_EQ(call.expiryDate, SymbolDay(2009, 1, 17));
   EXPECT_FALSE(call.expiryConfirmed);
 
   const OptionModelRecord put = m_descriptions.LookupOptionModel("IBM_PUT_16JAN09_100");
   EXPECT_EQ(put.kind, 'P');
-  EXPECT_EQ(put.expiryDate, Ole(2009, 1, 16));
+  EXPECT_EQ(put.expiryDate, SymbolDay(2009, 1, 16));
   EXPECT_FALSE(put.expiryConfirmed);
 
   EXPECT_EQ(m_descriptions.LookupOptionModel("IBM_CALL_JAN09_100.5").strike, 100.5);
@@ -80,18 +80,18 @@ TEST_F(OptionSymbolsTest, QuoteDataConfirmsTheExpiryOnceAndForAll) {
   m_host.expirations["IBM_CALL_JAN09_100"] = 20090116;
   OptionModelRecord record = m_descriptions.LookupOptionModel("IBM_CALL_JAN09_100");
   EXPECT_TRUE(record.expiryConfirmed);
-  EXPECT_EQ(record.expiryDate, Ole(2009, 1, 16));
+  EXPECT_EQ(record.expiryDate, SymbolDay(2009, 1, 16));
 
   m_host.expirations["IBM_CALL_JAN09_100"] = 20090123;
   record = m_descriptions.LookupOptionModel("IBM_CALL_JAN09_100");
-  EXPECT_EQ(record.expiryDate, Ole(2009, 1, 16));
+  EXPECT_EQ(record.expiryDate, SymbolDay(2009, 1, 16));
 
   // A symbol met first with its quote data: confirmed at once, even where
   // the text would give another day.
   m_host.expirations["IBM_PUT_FEB09_90"] = 20090220;
   record = m_descriptions.LookupOptionModel("IBM_PUT_FEB09_90");
   EXPECT_TRUE(record.expiryConfirmed);
-  EXPECT_EQ(record.expiryDate, Ole(2009, 2, 20));
+  EXPECT_EQ(record.expiryDate, SymbolDay(2009, 2, 20));
 }
 
 TEST_F(OptionSymbolsTest, UnusableQuoteDatesLeaveTheSymbolsDate) {
@@ -106,7 +106,7 @@ TEST_F(OptionSymbolsTest, UnusableQuoteDatesLeaveTheSymbolsDate) {
     OptionSymbolDescriptions descriptions(host);
     const OptionModelRecord record = descriptions.LookupOptionModel("IBM_CALL_JAN09_100");
     EXPECT_FALSE(record.expiryConfirmed) << c.quoted;
-    EXPECT_EQ(record.expiryDate, Ole(2009, 1, 17)) << c.quoted;
+    EXPECT_EQ(record.expiryDate, SymbolDay(2009, 1, 17)) << c.quoted;
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(OptionSymbolsTest, DescribesSeriesWithTheRootsDeliverable) {
   OptionSeriesRecord series = m_descriptions.DescribeOptionSeries("IBM_JAN09_100");
   EXPECT_EQ(series.root, "IBM");
   EXPECT_EQ(series.strike, 100);
-  EXPECT_EQ(series.expiryDate, Ole(2009, 1, 17));
+  EXPECT_EQ(series.expiryDate, SymbolDay(2009, 1, 17));
   EXPECT_EQ(series.deliverableMultiplier, 100);
   EXPECT_FALSE(series.expiryConfirmed);
 
@@ -123,7 +123,7 @@ TEST_F(OptionSymbolsTest, DescribesSeriesWithTheRootsDeliverable) {
   m_host.expirations["IBM_CALL_JAN09_100"] = 20090116;
   series = m_descriptions.DescribeOptionSeries("IBM_JAN09_100");
   EXPECT_TRUE(series.expiryConfirmed);
-  EXPECT_EQ(series.expiryDate, Ole(2009, 1, 16));
+  EXPECT_EQ(series.expiryDate, SymbolDay(2009, 1, 16));
 
   EXPECT_EQ(m_descriptions.DescribeOptionSeries("IBM_16JAN09_75.5").strike, 75.5);
   for (const char *symbol : {"", "IBM", "IBM_JAN09", "IBM_JAN00_100", "IBM_31APR09_100", "IBM_JAN09_0", "_JAN09_100"})
