@@ -1,0 +1,45 @@
+// Tests: the option analytics base as far as the store's tests need it
+// before the pricing lands in this branch: inputs are kept, nothing prices.
+#include "app/positions/options/OptionAnalytics.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionSymbols.h"
+
+namespace qel {
+
+OptionSymbolDescriptions::OptionSymbolDescriptions(OptionAnalyticsHost &host) : m_host(host) {}
+
+COptionAnalytics::COptionAnalytics() = default;
+
+void COptionAnalytics::ResetInputs() {
+  m_volatilityPoints.clear();
+  m_interestRatePoints.clear();
+  m_dividends.clear();
+  m_stockRate = kStockRateNotSet;
+}
+
+bool COptionAnalytics::SetInterestRate(int32_t days, double ratePercent) {
+  m_interestRatePoints[days] = ratePercent;
+  return true;
+}
+
+bool COptionAnalytics::AddDividend(double exDate, double amount) {
+  m_dividends[exDate] = amount;
+  return true;
+}
+
+SeriesValuation::SeriesValuation(COptionPositions &store) : m_store(store) {}
+
+bool SeriesValuation::Prepare(const std::map<int32_t, double> &, const std::map<double, double> &, int32_t, int32_t,
+                              double) {
+  return false;
+}
+
+bool SeriesValuation::Value(const std::string &, double, double, double[10]) { return false; }
+
+C_Dividends *FindStockDividendsRecord(COptionPositions &store, const std::string &stock) {
+  if (C_Dividends *record = store.FindStockDividends(stock))
+    return record;
+  return store.FindStockDividendsInPositions(stock);
+}
+
+} // namespace qel
