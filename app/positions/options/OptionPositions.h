@@ -201,6 +201,9 @@ public:
   void ClearShortSaleStockRates();
   uint32_t GetRatesVersion() const { return m_ratesVersion; }
   bool IsPollingRates() const { return m_ratePollStamp != 0; }
+  // The polling runs again from `now` (seconds since the epoch), as at the
+  // start of the program.
+  void RestartRatePolling(time_t now) { m_ratePollStamp = now; }
 
   double GetSecurityLastPrice(const std::string &symbol);
   void SubscribeRateSymbols();

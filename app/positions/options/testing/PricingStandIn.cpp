@@ -1,6 +1,7 @@
 // Tests: the option analytics base as far as the store's tests need it
 // before the pricing lands in this branch: inputs are kept, nothing prices.
 #include "app/positions/options/OptionAnalytics.h"
+#include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/OptionSymbols.h"
 
@@ -41,5 +42,13 @@ C_Dividends *FindStockDividendsRecord(COptionPositions &store, const std::string
     return record;
   return store.FindStockDividendsInPositions(stock);
 }
+
+// The shared calculator is made by its first user, which these tests never
+// are: only its type is needed.
+COptionAnalyticsCalculator::~COptionAnalyticsCalculator() = default;
+int COptionAnalyticsCalculator::RequestHistoricalVolatility(std::string &, const std::string &, int, int) { return -1; }
+void COptionAnalyticsCalculator::OnHistoricalIntervalTrade(const std::string &, uint32_t, const std::string &,
+                                                           const dov::CTarv5IntervalData &) {}
+void COptionAnalyticsCalculator::OnHistoricalRequestCompletion(const std::string &, int, uint8_t) {}
 
 } // namespace qel
