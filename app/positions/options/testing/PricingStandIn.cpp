@@ -3,11 +3,8 @@
 #include "app/positions/options/OptionAnalytics.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionPositions.h"
-#include "app/positions/options/OptionSymbols.h"
 
 namespace qel {
-
-OptionSymbolDescriptions::OptionSymbolDescriptions(OptionAnalyticsHost &host) : m_host(host) {}
 
 COptionAnalytics::COptionAnalytics() = default;
 
