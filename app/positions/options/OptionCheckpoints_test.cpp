@@ -15,7 +15,7 @@
 namespace qel {
 namespace {
 
-double Ole(int year, int month, int day) {
+double CheckpointOle(int year, int month, int day) {
   double date = 0;
   EXPECT_TRUE(dov::OleDateFromCalendar(year, month, day, date));
   return date;
@@ -41,7 +41,7 @@ protected:
   FakeOptionAnalyticsHost host;
   OptionSymbolDescriptions descriptions{host};
   COptionPositions store{host, descriptions, "", 1000};
-  const double today = Ole(2026, 1, 5);
+  const double today = CheckpointOle(2026, 1, 5);
 };
 
 // --- interest rates and dividends
@@ -80,12 +80,12 @@ TEST_F(OptionCheckpointsTest, DividendLinesKeepTodayAndLaterInOrderOfAcceptance)
   EXPECT_TRUE(store.UsesDefaultInterestRates()) << "an empty first line leaves the flag";
   C_Dividends *ibm = store.FindStockDividends("IBM");
   ASSERT_NE(ibm, nullptr);
-  EXPECT_DOUBLE_EQ(ibm->m_slots[0].date, Ole(2026, 3, 15));
+  EXPECT_DOUBLE_EQ(ibm->m_slots[0].date, CheckpointOle(2026, 3, 15));
   EXPECT_DOUBLE_EQ(ibm->m_slots[0].amount, 0.5);
   EXPECT_DOUBLE_EQ(ibm->m_slots[1].date, today) << "today counts";
   C_Dividends *msft = store.FindStockDividends("MSFT");
   ASSERT_NE(msft, nullptr);
-  EXPECT_DOUBLE_EQ(msft->m_slots[0].date, Ole(2026, 7, 1));
+  EXPECT_DOUBLE_EQ(msft->m_slots[0].date, CheckpointOle(2026, 7, 1));
   EXPECT_DOUBLE_EQ(msft->m_slots[1].date, 0);
   EXPECT_NE(store.FindStockDividends("AAPL"), nullptr);
   EXPECT_TRUE(trace.Has("dividend '6/1/2026 x' skipped"));
@@ -99,7 +99,7 @@ TEST_F(OptionCheckpointsTest, AThirteenthDividendIsIgnored) {
   ReadRatesAndDividendsText(store, "\n" + line, today);
   C_Dividends *ibm = store.FindStockDividends("IBM");
   ASSERT_NE(ibm, nullptr);
-  EXPECT_DOUBLE_EQ(ibm->m_slots[11].date, Ole(2026, 12, 20));
+  EXPECT_DOUBLE_EQ(ibm->m_slots[11].date, CheckpointOle(2026, 12, 20));
 }
 
 TEST_F(OptionCheckpointsTest, LineEndingsReadAlike) {
@@ -117,12 +117,12 @@ TEST_F(OptionCheckpointsTest, RatesAndDividendsWrittenAsTheyAreRead) {
   store.SetInterestRatePoint(90, 5.5);
   store.SetInterestRatePoint(30, 5.25);
   C_Dividends *ibm = store.Get_StockDividends("IBM");
-  ibm->SetDividend(0, Ole(2026, 3, 15), 0.5);
-  ibm->SetDividend(3, Ole(2026, 6, 15), 0.5);
-  ibm->SetDividend(4, Ole(2026, 7, 15), 0); // no amount: left out
-  ibm->m_defaultVolatility = 30;            // not saved
+  ibm->SetDividend(0, CheckpointOle(2026, 3, 15), 0.5);
+  ibm->SetDividend(3, CheckpointOle(2026, 6, 15), 0.5);
+  ibm->SetDividend(4, CheckpointOle(2026, 7, 15), 0); // no amount: left out
+  ibm->m_defaultVolatility = 30;                      // not saved
   store.Get_StockDividends("AAPL");
-  store.Get_StockDividends("FEED")->SetDividend(0, Ole(2026, 3, 1), 1);
+  store.Get_StockDividends("FEED")->SetDividend(0, CheckpointOle(2026, 3, 1), 1);
   store.MarkFeedDividends("FEED");
   const std::string text = FormatRatesAndDividendsText(store);
   EXPECT_EQ(text, "30 5.250000|90 5.500000|USE_DEFAULT_INTEREST_RATES\r\n"
@@ -295,7 +295,7 @@ TEST_F(OptionCheckpointFilesTest, SavedFilesAreReadByTheNextRun) {
     first.EnsureLoaded();
     EXPECT_EQ(securities.asked.size(), 9u) << "the rate symbols are subscribed";
     first.SetInterestRatePoint(30, 4.5);
-    first.Get_StockDividends("IBM")->SetDividend(0, Ole(2026, 2, 1), 0.3);
+    first.Get_StockDividends("IBM")->SetDividend(0, CheckpointOle(2026, 2, 1), 0.3);
     COptionPositionEntries *entries = first.CustOptionPositions("A1")->OptionPositionEntries("XYZ");
     entries->PositionEntry("XYZ_JAN30_100")->SetOwnVolatility(22.5);
     entries->PositionEntry("XYZ_JAN30_110");

@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char *kOptionPositionsSource = "OptionPositions";
 constexpr const char *kRateClient = "COptionPositions";
-constexpr const char *kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr const char *kStoreMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr size_t kCombinedKeyJoinLength = 3; // "___"
 // The projected-dividends text is read no further than this.
 constexpr size_t kMaxProjectedDividendsText = 4096;
@@ -191,7 +191,7 @@ CPositionEntry *COptionPositionEntries::PositionEntry(const std::string &key, co
   plat::SystemTime expiry;
   if (!dov::CalendarFromOleDate(option.expiryDate, expiry) || expiry.wMonth < 1 || expiry.wMonth > 12)
     return row;
-  const char *month = kMonthNames[expiry.wMonth - 1];
+  const char *month = kStoreMonthNames[expiry.wMonth - 1];
   if (key.substr(a + 1, b - a - 1) != fmt::sprintf("%s%02u", month, static_cast<unsigned>(expiry.wYear % 100)))
     return row;
   row->m_longDescription = fmt::sprintf("%s %s %u %u %s", key.substr(0, a), month, static_cast<unsigned>(expiry.wDay),
@@ -340,7 +340,7 @@ COptionPositions::COptionPositions(OptionAnalyticsHost &host, OptionSymbolDescri
     : m_host(host), m_descriptions(descriptions), m_folder(std::move(folder)), m_ratePollStamp(startTime) {
   if (m_months.empty())
     for (int month = 0; month < 12; ++month)
-      m_months[kMonthNames[month]] = month + 1;
+      m_months[kStoreMonthNames[month]] = month + 1;
 }
 
 COptionPositions::~COptionPositions() {
