@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/document/AllocationsModule.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
@@ -185,6 +186,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // logic; their templates and collection are made at the steps "ArbTemplates"
   // and "Arbs".
   m_pairs = &m_modules->Add(std::make_unique<PairsModule>());
+  // The allocation store, made at the step "Allocations" once the machine
+  // name is settled; it takes the allocation elements and line messages.
+  m_allocations = &m_modules->Add(std::make_unique<AllocationsModule>([this] { return m_connection.machineName; }));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -94,6 +94,7 @@ using TimeAndSalesConnectState = FeedWalkState;
 class BasketsModule;
 class BaseCurrencySwitch;
 class PairsModule;
+class AllocationsModule;
 class ParentOrdersModule;
 class StrategiesModule;
 class QuoteProcessorsModule;
@@ -293,6 +294,7 @@ public:
   ParentOrdersModule *m_parentOrders = nullptr;           // in m_modules
   StrategiesModule *m_strategies = nullptr;               // in m_modules
   PairsModule *m_pairs = nullptr;                         // in m_modules
+  AllocationsModule *m_allocations = nullptr;             // in m_modules
 };
 
 } // namespace qel

@@ -9,6 +9,8 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+
+#include "app/document/AllocationsModule.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
@@ -464,6 +466,9 @@ void CBarDoc::State::AddToSymbolHistory(const std::string &symbol, bool forced) 
 }
 
 void CBarDoc::State::AddCustomerChoice(const std::string &account, bool remove) {
+  // A master's sub-account is chosen through its master, not on its own.
+  if (!remove && m_settings.suppressSubAccounts && m_allocations && m_allocations->IsSubAccount(account))
+    return;
   m_tables->AddCustomerChoice(account, remove);
 }
 

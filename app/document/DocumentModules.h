@@ -52,6 +52,9 @@ public:
   void AddTimer(uintptr_t id, std::function<void()> tick) override;
   void AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) override;
   void AddRouterElement(RouterElementRow row) override { m_elements.Add(std::move(row)); }
+  void AddRouterLine(char kind, std::function<void(const RouterMessage &message)> handler) override {
+    m_elements.AddLine(kind, std::move(handler));
+  }
   // The element rows the modules added, for the router intake.
   const RouterElementTable &Elements() const { return m_elements; }
 

@@ -41,6 +41,23 @@ bool RouterElementTable::Add(RouterElementRow row) {
   return true;
 }
 
+bool RouterElementTable::AddLine(char kind, std::function<void(const RouterMessage &message)> handler) {
+  if (!handler || m_lines.count(kind)) {
+    BugOutLog(1, "RouterElementTable", __LINE__, "RouterElementTable::AddLine() line kind '%c' refused", kind);
+    return false;
+  }
+  m_lines.emplace(kind, std::move(handler));
+  return true;
+}
+
+bool RouterElementTable::ApplyLine(char kind, const RouterMessage &message) const {
+  const auto found = m_lines.find(kind);
+  if (found == m_lines.end())
+    return false;
+  found->second(message);
+  return true;
+}
+
 const RouterElementRow *RouterElementTable::Find(std::string_view text, size_t &from) const {
   for (size_t i = from; i < m_rows.size(); ++i) {
     if (StartsWithNoCase(text, m_rows[i].prefix)) {

@@ -3,6 +3,8 @@
 // each module adds the rows of the elements it owns through its context,
 // and the intake looks a message's tag up here. Adding an element kind
 // touches only the module that owns its state.
+#include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +22,17 @@ public:
   const RouterElementRow *Find(std::string_view text, size_t &from) const;
   const std::vector<RouterElementRow> &Rows() const { return m_rows; }
 
+  // The handler of one kind of local line message; false (logged) for a
+  // kind already taken or no handler.
+  bool AddLine(char kind, std::function<void(const RouterMessage &message)> handler);
+  // False when no module takes the kind.
+  bool ApplyLine(char kind, const RouterMessage &message) const;
+
   static bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 private:
   std::vector<RouterElementRow> m_rows;
+  std::map<char, std::function<void(const RouterMessage &message)>> m_lines;
 };
 
 } // namespace qel

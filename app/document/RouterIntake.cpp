@@ -267,7 +267,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   if (Contains(copy, "LCL_MSG")) {
     const bool applies = (kind == 't' && Contains(copy, "TC_")) || (kind == 'u' && Contains(copy, "OUTQ_")) ||
                          kind == 'a' || kind == 'd' || kind == 'l' || kind == 'c';
-    if (applies)
+    if (applies && !m_elements.ApplyLine(kind, routed))
       m_appliers->ApplyLocalLine(kind, routed);
     return;
   }

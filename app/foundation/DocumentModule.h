@@ -62,6 +62,14 @@ public:
   // An element message of the order router the module applies. A second row
   // with the same prefix is refused (logged): the first keeps it.
   virtual void AddRouterElement(RouterElementRow row) = 0;
+  // A local line message of the order router (an "LCL_MSG" text) of one
+  // classified kind that the module applies, with the intake's 511-character
+  // copy. A second handler of a kind is refused (logged). A context without
+  // a router intake has nothing to hand it.
+  virtual void AddRouterLine(char kind, std::function<void(const RouterMessage &message)> handler) {
+    (void)kind;
+    (void)handler;
+  }
 
 protected:
   virtual void ProvideService(std::type_index type, void *service) = 0;

@@ -363,8 +363,25 @@ public:
   virtual int32_t GetAllocationEntryCount() = 0;
   virtual OrderAllocationEntry *GetAllocationEntry(int32_t index) = 0;
   virtual void RemoveAllocation() = 0;
+  // The linked allocation came in at least two Append parts.
   virtual bool HasSeveralAllocationParts() = 0;
+  // 1 when the linked allocation is itself a change of customer.
   virtual int32_t GetAllocationFlag() = 0;
+
+  // --- Allocation messages: what the allocation store does to an order.
+  // The text-form allocation id is the match text (GetMatchText reads it);
+  // an empty id clears it.
+  virtual void SetAllocationId(const std::string &id) = 0;
+  // The dialect allocation the order is linked to (GetAllocationId): the
+  // order and its parent's twin get it; one of the same id keeps its fills.
+  virtual std::string GetTypeXAllocationId() = 0;
+  virtual void SetTypeXAllocation(const AllocationLink &allocation) = 0;
+  // One account's part of the executions, on the order and on its parent's
+  // twin; nothing without a linked allocation.
+  virtual void AddAllocationFill(const std::string &account, int32_t quantity, double ratio, double commission,
+                                 const std::string &extra, const std::string &rep,
+                                 const std::string &commissionType) = 0;
+  virtual void ClearTypeXAllocation() = 0;
 
   virtual int32_t ReservedNumberA() = 0;
   virtual std::string ReservedTextA() = 0;

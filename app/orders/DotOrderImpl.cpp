@@ -832,9 +832,42 @@ void DotOrderImpl::RemoveAllocation() {
     parent->DetachAllocation();
 }
 
-// The allocation list holds no detail parts yet; the allocations bring them.
-bool DotOrderImpl::HasSeveralAllocationParts() { return false; }
-int32_t DotOrderImpl::GetAllocationFlag() { return 0; }
+bool DotOrderImpl::HasSeveralAllocationParts() {
+  return m_record->allocation && m_record->allocation->GetPartCount() >= 2;
+}
+
+int32_t DotOrderImpl::GetAllocationFlag() {
+  return m_record->allocation && m_record->allocation->IsChangeOfCustomer() ? 1 : 0;
+}
+
+void DotOrderImpl::SetAllocationId(const std::string &id) { m_record->allocationId = id; }
+
+std::string DotOrderImpl::GetTypeXAllocationId() { return GetAllocationId(); }
+
+void DotOrderImpl::SetTypeXAllocation(const AllocationLink &allocation) { SetAllocation(&allocation); }
+
+void DotOrderImpl::AddAllocationFill(const std::string &account, int32_t quantity, double ratio, double commission,
+                                     const std::string &extra, const std::string &rep,
+                                     const std::string &commissionType) {
+  auto add = [&](OrderData &record) {
+    if (!record.allocation)
+      return;
+    auto entry = std::make_unique<OrderAllocationEntry>();
+    entry->account = account;
+    entry->quantity = quantity;
+    entry->ratio = ratio;
+    entry->amount = commission;
+    entry->text1 = extra;
+    entry->text2 = rep;
+    entry->text3 = commissionType;
+    record.allocation->Add(std::move(entry));
+  };
+  add(*m_record);
+  if (OrderData *parent = ParentRecord())
+    add(*parent);
+}
+
+void DotOrderImpl::ClearTypeXAllocation() { RemoveAllocation(); }
 
 int32_t DotOrderImpl::ReservedNumberA() { return 0; }
 std::string DotOrderImpl::ReservedTextA() { return {}; }

@@ -314,6 +314,12 @@ public:
   void RemoveAllocation() override;
   bool HasSeveralAllocationParts() override;
   int32_t GetAllocationFlag() override;
+  void SetAllocationId(const std::string &id) override;
+  std::string GetTypeXAllocationId() override;
+  void SetTypeXAllocation(const AllocationLink &allocation) override;
+  void AddAllocationFill(const std::string &account, int32_t quantity, double ratio, double commission,
+                         const std::string &extra, const std::string &rep, const std::string &commissionType) override;
+  void ClearTypeXAllocation() override;
   int32_t ReservedNumberA() override;
   std::string ReservedTextA() override;
   std::string ReservedTextB() override;

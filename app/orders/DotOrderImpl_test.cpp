@@ -542,6 +542,57 @@ TEST_F(DotOrderTest, AllocationFollowsAChildOrdersParent) {
   EXPECT_EQ(child.order.GetAllocationEntry(0), nullptr);
 }
 
+// The order keeps what it answers of its dialect allocation (parts, change
+// of customer) when it is linked, so the answers do not depend on the
+// allocation outliving the order's link.
+TEST_F(DotOrderTest, DialectAllocationFillsAndDetailsFollowTheParentTwin) {
+  class Parted : public AllocationLink {
+  public:
+    Parted(int parts, bool change) : m_parts(parts), m_change(change) {}
+    const std::string &GetId() const override { return m_id; }
+    int GetPartCount() const override { return m_parts; }
+    bool IsChangeOfCustomer() const override { return m_change; }
+
+  private:
+    std::string m_id = "BR1-WS01-4";
+    int m_parts;
+    bool m_change;
+  };
+  FakeOrderDocument doc;
+  FakeParentOrders parents{doc};
+  TestOrder child(&doc), parent(&doc);
+  int entry_key = 0;
+  SlaveOrder *slave = reinterpret_cast<SlaveOrder *>(&entry_key);
+  child.order.SetSlaveOrder(slave);
+  parents.parents[slave] = parent.record.get();
+
+  child.order.AddAllocationFill("A", 30, 0.6, 0.02, "NET", "R1", "CPS");
+  EXPECT_EQ(child.order.GetAllocationEntryCount(), 0) << "no fill without a linked allocation";
+  {
+    const Parted twoParts(2, false);
+    child.order.SetTypeXAllocation(twoParts);
+    child.order.AddAllocationFill("A", 30, 0.6, 0.02, "NET", "R1", "CPS");
+  }
+  EXPECT_EQ(child.order.GetTypeXAllocationId(), "BR1-WS01-4");
+  EXPECT_TRUE(child.order.HasSeveralAllocationParts());
+  EXPECT_EQ(child.order.GetAllocationFlag(), 0);
+  ASSERT_EQ(parent.order.GetAllocationEntryCount(), 1);
+  const OrderAllocationEntry &fill = *parent.order.GetAllocationEntry(0);
+  EXPECT_EQ(fill.quantity, 30);
+  EXPECT_DOUBLE_EQ(fill.ratio, 0.6);
+  EXPECT_DOUBLE_EQ(fill.amount, 0.02);
+  EXPECT_EQ(fill.text1 + "|" + fill.text2 + "|" + fill.text3, "NET|R1|CPS");
+  child.order.ClearTypeXAllocation();
+  EXPECT_EQ(parent.order.GetTypeXAllocationId(), "");
+  EXPECT_FALSE(child.order.HasSeveralAllocationParts());
+
+  const Parted change(1, true);
+  child.order.SetTypeXAllocation(change);
+  EXPECT_EQ(child.order.GetAllocationFlag(), 1);
+  child.order.SetAllocationId("TRD01,5");
+  EXPECT_EQ(child.order.GetMatchText(), "TRD01,5");
+}
+
 TEST_F(DotOrderTest, DateOrTimeTextAgainstTheTradeDate) {
   TestOrder today;
   today.order.SetYear(26);

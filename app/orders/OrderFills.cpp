@@ -232,7 +232,9 @@ void PruneRouterMessageRefs(RouterMessageRefList &list) {
 // --- Allocation entries
 
 OrderAllocationList::OrderAllocationList(const AllocationLink *allocation)
-    : m_allocation(allocation), m_allocationId(allocation ? allocation->GetId() : std::string()) {}
+    : m_allocation(allocation), m_allocationId(allocation ? allocation->GetId() : std::string()),
+      m_partCount(allocation ? allocation->GetPartCount() : 1),
+      m_changeOfCustomer(allocation && allocation->IsChangeOfCustomer()) {}
 
 int OrderAllocationList::Add(std::unique_ptr<OrderAllocationEntry> entry) {
   if (!entry)

@@ -152,6 +152,7 @@ struct OrderAllocationEntry {
   std::string text3;
   int32_t quantity = 0;
   double amount = 0;
+  double ratio = 0; // the account's fraction of the executions
   // The allocation's share behind the entry; owned by the allocation.
   const CCustomerShare *reference = nullptr;
 };
@@ -174,12 +175,16 @@ public:
 
   const AllocationLink *GetAllocation() const { return m_allocation; }
   const std::string &GetAllocationId() const { return m_allocationId; }
+  int GetPartCount() const { return m_partCount; }
+  bool IsChangeOfCustomer() const { return m_changeOfCustomer; }
 
 private:
   std::vector<std::unique_ptr<OrderAllocationEntry>> m_entries;
   std::multimap<std::string, OrderAllocationEntry *> m_byAccount;
   const AllocationLink *m_allocation; // owned by the allocation store
   std::string m_allocationId;
+  int m_partCount = 1;
+  bool m_changeOfCustomer = false;
 };
 
 } // namespace qel

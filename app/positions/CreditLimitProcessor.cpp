@@ -157,7 +157,7 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
           m_client.store(client.get());
           return client;
         },
-        exposure, m_setup.optimiser);
+        exposure, m_setup.optimiser ? m_setup.optimiser : &m_stationOptimiser);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the credit engine was not made: %s", e.what());
   }

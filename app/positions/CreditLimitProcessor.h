@@ -30,6 +30,7 @@
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/credit/CreditEngineServices.h"
 #include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/options/MinimumMarginOptimiser.h"
 #include "libdov/pubsub/ps6/Ps6Types.h"
 
 namespace dov {
@@ -84,7 +85,8 @@ struct CreditProcessorSetup {
   // Made on the worker thread, inside the engine; the engine deletes it.
   using ClientFactory = std::function<std::unique_ptr<dov::CreditQuoteClient>(dov::CCreditLimitCheck &engine)>;
   ClientFactory makeClient;
-  // Outlive the processor; null: the station's exposure arithmetic.
+  // Outlive the processor; null: the station's exposure arithmetic and its
+  // minimum-margin optimiser (lp_solve).
   dov::CreditExposureModel *exposure = nullptr;
   dov::MinimumMarginOptimiser *optimiser = nullptr;
   // The select loop's pass and the wait before a reconnect.
@@ -191,6 +193,7 @@ private:
   CreditProcessorSetup m_setup;
   int m_port = 0;
   StationExposureModel m_stationExposure;
+  dov::LpMinimumMarginOptimiser m_stationOptimiser;
 
   // Shared with the worker.
   std::atomic<dov::CCreditLimitCheck *> m_engine{nullptr};

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/positions/testing/FakeCreditLinkClient.h"
 #include "libdov/credit/CreditCheckRecords.h"
+#include "libdov/options/MinimumMarginOptimiser.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/StationEnv.h"
@@ -234,6 +236,24 @@ TEST_F(CreditLimitProcessorTest, TwoProcessorsKeepTheirOwnSinksAndADestroyedSink
   first.OnAccountUpdate(&m_acc1, 0, 0);
   second.OnAccountUpdate(&m_acc2, 0, 0);
   EXPECT_EQ(2u, log.size());
+}
+
+// The engine's margin report solves with the station's optimiser unless the
+// maker hands another. No server is needed: the engine is made when the
+// worker starts, before it connects.
+TEST_F(CreditLimitProcessorTest, TheEngineSolvesMarginsWithTheStationsOptimiser) {
+  CreditProcessorSetup setup = MakeSetup("pw");
+  setup.makeClient = [](dov::CCreditLimitCheck &engine) -> std::unique_ptr<dov::CreditQuoteClient> {
+    return std::make_unique<testing::FakeCreditLinkClient>(engine, dov::CreditLogonConstants{1, 2, 3}, 4);
+  };
+  CCreditLimitProcessor processor(std::move(setup));
+  // Port 1 of the loopback: nothing answers, the worker waits to retry.
+  ASSERT_TRUE(processor.StartSession("127.0.0.1", "", "", 1, "T1_BR1", "pw"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!processor.GetEngine() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_NE(nullptr, processor.GetEngine());
+  EXPECT_NE(nullptr, dynamic_cast<dov::LpMinimumMarginOptimiser *>(processor.GetEngine()->Optimiser()));
 }
 
 } // namespace

@@ -80,8 +80,7 @@ void StationAppliers::AddElements(ModuleContext &context) {
   // The areas of these are still to come: traced and left. The "<Conditional"
   // echoes are the conditional orders' module's.
   for (const auto &[prefix, name] :
-       {std::pair{"<ProhibitedSy", "ProhibitedSym"}, std::pair{"<AllocAcctGrp", "AllocAcctGrp"},
-        std::pair{"<Allocation", "Allocation"}, std::pair{"<StockLocate", "StockLocate"}}) {
+       {std::pair{"<ProhibitedSy", "ProhibitedSym"}, std::pair{"<StockLocate", "StockLocate"}}) {
     add(prefix, name, [name = name](const RouterMessage &m) { LeftToItsArea(name, m); });
   }
 }

@@ -1,0 +1,169 @@
+#include "app/document/AllocationsModule.h"
+
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/FromServer.h"
+#include "app/document/OrderClassification.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/tools/allocations/Allocations.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kAllocationSection = "Allocation";
+constexpr std::string_view kAllocationsStep = "Allocations";
+constexpr std::string_view kAllocationsCloseStep = "Allocations.Close";
+
+} // namespace
+
+// --- DocumentAllocationHost
+
+DocumentAllocationHost::Parts DocumentAllocationHost::FindParts(ModuleContext &context) {
+  return Parts{.foundation = context.Find<FoundationHost>(),
+               .station = context.Find<StationRole>(),
+               .appliers = context.Find<ApplierRole>(),
+               .desk = context.Find<OrderDesk>(),
+               .classification = context.Find<OrderClassification>(),
+               .router = context.Find<DocumentRouter>(),
+               .positions = context.Find<CustomerPositionCollection>(),
+               .machineName = {}};
+}
+
+std::string DocumentAllocationHost::GetMachineName() const {
+  return m_parts.machineName ? m_parts.machineName() : std::string();
+}
+std::string DocumentAllocationHost::GetLogonBranch() const {
+  return m_parts.foundation ? m_parts.foundation->GetBranch() : std::string();
+}
+std::string DocumentAllocationHost::GetStationId() const {
+  return m_parts.foundation ? m_parts.foundation->GetStationId() : std::string();
+}
+std::string DocumentAllocationHost::GetTraderId() const {
+  return m_parts.foundation ? m_parts.foundation->GetTraderName() : std::string();
+}
+std::string DocumentAllocationHost::GetFirmOnHeader() const {
+  return m_parts.station ? m_parts.station->Settings().firmOnHeader : std::string();
+}
+bool DocumentAllocationHost::IsMyBranch(const std::string &branch) const {
+  return m_parts.classification && m_parts.classification->IsMyBranch(branch);
+}
+
+// The two counters are written the moment an id is handed out or seen, so
+// that a restart never hands one out again.
+std::string DocumentAllocationHost::ReadAllocationSetting(const std::string &key) {
+  return dov::GetIniString(kAllocationSection, key, "");
+}
+void DocumentAllocationHost::WriteAllocationSetting(const std::string &key, const std::string &value) {
+  dov::WriteIniString(kAllocationSection, key, value);
+}
+
+bool DocumentAllocationHost::SuppressSubAccounts() const {
+  return m_parts.station && m_parts.station->Settings().suppressSubAccounts;
+}
+void DocumentAllocationHost::RemoveCustomerChoice(const std::string &account) {
+  if (m_parts.station)
+    m_parts.station->AddCustomerChoice(account, true);
+}
+
+DotOrderCollection *DocumentAllocationHost::GetOrders() { return m_parts.desk ? &m_parts.desk->MainOrders() : nullptr; }
+
+std::optional<RouterMessageRef> DocumentAllocationHost::TraceRouterMessage(std::string_view text, char type,
+                                                                           const dov::RouterMessageHeader &header) {
+  if (!m_parts.router)
+    return std::nullopt;
+  const std::unique_ptr<RouterTraceRecord> record =
+      m_parts.router->TraceStore().TraceRouterMessage(text, type, &header);
+  if (!record)
+    return std::nullopt;
+  return MakeRouterMessageRef(record->id, record->kind, text);
+}
+
+void DocumentAllocationHost::AddOrderToBlotter(DotOrder &order) {
+  if (m_parts.appliers)
+    m_parts.appliers->Appliers().Hooks().AddOrderToBlotter(order);
+}
+
+// The blotter keeps no rows of its own yet: parent orders have none.
+AllocationHost::BlotterRow DocumentAllocationHost::GetBlotterRow(DotOrder &) { return BlotterRow::kNone; }
+
+void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::string &previousAccount) {
+  if (m_parts.positions)
+    m_parts.positions->AddOrder(&order, previousAccount.c_str(), nullptr);
+  AddOrderToBlotter(order);
+}
+
+bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }
+
+int DocumentAllocationHost::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
+  CFromServer *client = m_parts.router ? m_parts.router->FromServer() : nullptr;
+  if (!client)
+    return dov::RouterClient::kNotConnected;
+  return client->SendMsg(destination.c_str(), type, body.c_str());
+}
+
+void DocumentAllocationHost::ShowErrorBox(const std::string &text) {
+  UserNotifier *notifier = m_parts.station ? m_parts.station->Ports().notifier : nullptr;
+  if (notifier)
+    notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+}
+
+// --- AllocationsModule
+
+AllocationsModule::AllocationsModule(std::function<std::string()> machineName)
+    : m_machineName(std::move(machineName)) {}
+
+AllocationsModule::~AllocationsModule() { TearDown(); }
+
+void AllocationsModule::Connect(ModuleContext &context) {
+  DocumentAllocationHost::Parts parts = DocumentAllocationHost::FindParts(context);
+  parts.machineName = m_machineName;
+  m_host = std::make_unique<DocumentAllocationHost>(std::move(parts));
+  context.Provide<AllocationsModule>(*this);
+  // The elements go whole; the account groups are cut by their reader.
+  for (const char *prefix : {"<AllocAcctGrp", "<Allocation"}) {
+    context.AddRouterElement({.prefix = prefix, .name = prefix + 1, .handler = [this](const RouterMessage &m) {
+                                Apply(m.full, m.header);
+                                return true;
+                              }});
+  }
+  // The text records go as the intake's 511-character copy.
+  for (const char kind : {'l', 'a', 'd'})
+    context.AddRouterLine(kind, [this](const RouterMessage &m) { Apply(m.copy, m.header); });
+}
+
+void AllocationsModule::Apply(std::string_view text, const dov::RouterMessageHeader &header) {
+  if (m_store)
+    m_store->AllocationMessage(text, header);
+}
+
+void AllocationsModule::OnStep(std::string_view step, std::string_view) {
+  if (step == kAllocationsStep && m_host && !m_store) {
+    m_store = std::make_unique<CAllocations>(*m_host);
+    m_store->SetPLRefresh(m_plRefresh);
+  } else if (step == kAllocationsCloseStep) {
+    m_store.reset();
+  }
+}
+
+void AllocationsModule::TearDown() { m_store.reset(); }
+
+bool AllocationsModule::IsSubAccount(const std::string &account) const { return m_store && m_store->Contains(account); }
+
+void AllocationsModule::SetPLRefresh(CustomerPLRefresh *refresh) {
+  m_plRefresh = refresh;
+  if (m_store)
+    m_store->SetPLRefresh(refresh);
+}
+
+} // namespace qel
