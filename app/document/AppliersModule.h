@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
@@ -87,8 +88,15 @@ public:
   void OnConditionalOrderUpdate(DotOrder &order) override;
   void OnConditionalAdmin(DotOrder &order, double quantity) override;
   void OnConditionalReject(DotOrder *order) override;
+  // Messages of type "L" go to the order-list groups (none: dropped).
+  void SetOrderListMessages(std::function<void(std::string_view text)> sink) { m_orderListMessages = std::move(sink); }
+  void OnOrderListMessage(std::string_view text) override {
+    if (m_orderListMessages)
+      m_orderListMessages(text);
+  }
 
 private:
+  std::function<void(std::string_view text)> m_orderListMessages;
   PositionUpdates &m_positions;
   const OrderClassification &m_classification;
   OrderUpdateFanOut *m_fanOut = nullptr;
@@ -137,6 +145,10 @@ public:
   void SetHooks(ApplierHooks *hooks);
   // The conditional orders' manager the document's own hooks tell (null: none).
   void SetConditionalOrders(ConditionalOrderManager *manager) { m_ownHooks.SetConditionalOrders(manager); }
+  // The order-list groups' intake of type "L" messages (none: dropped).
+  void SetOrderListMessages(std::function<void(std::string_view text)> sink) {
+    m_ownHooks.SetOrderListMessages(std::move(sink));
+  }
   // The areas that work groups of orders (not owned). A null ping-route hook
   // or cross desk puts back the document's own (its ping-route orders and
   // crosses, no desk book); no pre-assigned lookup: the send path's table.

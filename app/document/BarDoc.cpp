@@ -19,6 +19,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentStrategies.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/ListsModule.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
@@ -189,6 +190,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The allocation store, made at the step "Allocations" once the machine
   // name is settled; it takes the allocation elements and line messages.
   m_allocations = &m_modules->Add(std::make_unique<AllocationsModule>([this] { return m_connection.machineName; }));
+  // The order lists and order-list groups, made at the steps "Lizts" and
+  // "OrderLists".
+  m_modules->Add(std::make_unique<ListsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -44,15 +44,18 @@ bool DocumentModules::OnTimer(uintptr_t id) {
   auto it = m_timers.find(id);
   if (it == m_timers.end())
     return false;
-  // A timer handler never takes the station down.
-  try {
-    it->second();
-  } catch (const std::exception &e) {
-    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu: %s",
-              static_cast<unsigned long>(id), e.what());
-  } catch (...) {
-    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu",
-              static_cast<unsigned long>(id));
+  // A timer handler never takes the station down, nor keeps the next module
+  // on the same beat from its tick.
+  for (const std::function<void()> &tick : it->second) {
+    try {
+      tick();
+    } catch (const std::exception &e) {
+      BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu: %s",
+                static_cast<unsigned long>(id), e.what());
+    } catch (...) {
+      BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu",
+                static_cast<unsigned long>(id));
+    }
   }
   return true;
 }
@@ -79,10 +82,9 @@ std::vector<std::string> DocumentModules::Names() const {
 }
 
 void DocumentModules::AddTimer(uintptr_t id, std::function<void()> tick) {
-  // Two modules on one timer id is a wiring fault: the first keeps it.
-  if (!m_timers.emplace(id, std::move(tick)).second)
-    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::AddTimer() timer %lu is taken; %s not added",
-              static_cast<unsigned long>(id), m_connecting ? m_connecting : "");
+  // Several areas work on one beat of the document (the 250-ms timer saves
+  // bench files and list files): each module on an id is ticked in turn.
+  m_timers[id].push_back(std::move(tick));
 }
 
 void DocumentModules::AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) {

@@ -69,7 +69,8 @@ private:
 
   std::vector<std::unique_ptr<DocumentModule>> m_modules;
   std::map<std::type_index, void *> m_services;
-  std::map<uintptr_t, std::function<void()>> m_timers;
+  // Each id ticks the modules that registered it, in start-up order.
+  std::map<uintptr_t, std::vector<std::function<void()>>> m_timers;
   std::map<int, Command> m_commands;
   RouterElementTable m_elements;
   const char *m_connecting = nullptr;

@@ -69,15 +69,17 @@ TEST(DocumentModulesTest, StartUpInOrderTeardownAndFreeingInReverse) {
                                                "free sends", "free desk"}));
 }
 
-TEST(DocumentModulesTest, ATakenTimerOrCommandStaysWithTheFirstModule) {
+TEST(DocumentModulesTest, ATakenCommandStaysWithTheFirstModuleAndATimerTicksEachInTurn) {
   std::vector<std::string> journal;
   DocumentModules modules;
   modules.Add(std::make_unique<JournalModule>("first", journal, 5, 50));
   modules.Add(std::make_unique<JournalModule>("second", journal, 5, 50));
+  modules.AddTimer(5, [] { throw std::runtime_error("bad file"); });
+  modules.Add(std::make_unique<JournalModule>("third", journal, 5, 60));
   journal.clear();
   modules.OnTimer(5);
   modules.OnCommand(50);
-  EXPECT_EQ(journal, (std::vector<std::string>{"tick first", "command first"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"tick first", "tick second", "tick third", "command first"}));
 }
 
 TEST(DocumentModulesTest, ATimerThatThrowsIsCaughtAndAnEndedRegistryAnswersNothing) {

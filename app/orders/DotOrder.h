@@ -416,6 +416,27 @@ public:
   // and the quantities are the order's open part (ordered less executed less
   // cancelled), so a change never asks again for what is already done.
   void FillZovevOrder(dov::ZovevOrder &record);
+
+  // --- What order lists and order-list groups read of an order.
+  // The basket or list id the order carries: the third identity part the
+  // router reports, else the third dot-separated part of the account; empty
+  // when none (two letters, a third 'B' on a basket back-out order).
+  std::string GetListID();
+  // The order-list id of tag 66; empty when none.
+  const std::string &GetOrderListID() { return GetListId(); }
+  // The station that sent the order (its customer-extra item S), and the one
+  // it is filed under (a child order's parent's).
+  const std::string &GetStationID() { return GetExtraItemS(); }
+  const std::string &GetEffectiveStationID() { return GetEffectiveItemS(); }
+  const std::string &GetCustomerExtraU() { return GetExtraItemU(); }
+  // The client's order id and the related order the order names.
+  const std::string &GetClOrdId() { return GetExtraItemC(); }
+  const std::string &GetRelatedOrderText() { return GetRelatedOrderKey(); }
+  bool IsRelated() { return HasRelatedOrderKey(); }
+  // The order came from a replace request or replaces another order.
+  bool IsReplacing() { return GetFlagE() || GetReplacedOrder() != nullptr || GetReplacedOrderAck() != nullptr; }
+  // A child order of a parent, bound or known by its "Y-" item.
+  bool HasMasterLink();
 };
 
 } // namespace qel

@@ -11,6 +11,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
 
 namespace dov {
 
@@ -29,16 +30,6 @@ bool FitsSingle(double value) { return std::isfinite(value) && std::fabs(value) 
 int32_t TruncatedCount(double value) {
   QEL_ASSERT(std::isfinite(value) && value > INT32_MIN - 1.0 && value < INT32_MAX + 1.0, return 0);
   return static_cast<int32_t>(value);
-}
-
-std::string TrimmedNumber(std::string text) {
-  if (text.find('.') == std::string::npos)
-    return text;
-  while (!text.empty() && text.back() == '0')
-    text.pop_back();
-  if (!text.empty() && text.back() == '.')
-    text.pop_back();
-  return text;
 }
 
 } // namespace
@@ -70,7 +61,7 @@ const std::string &OptionPositionRecord::GetText() const {
     expiry = fmt::sprintf("%02d", day);
   expiry += (month >= 1 && month <= 12) ? kMonths[month - 1] : "";
   expiry += fmt::sprintf("%02d", year);
-  const std::string strike = TrimmedNumber(fmt::sprintf("%.4f", static_cast<double>(m_fStrike)));
+  const std::string strike = TrimTrailingZeros(fmt::sprintf("%.4f", static_cast<double>(m_fStrike)));
   m_text = fmt::sprintf("%s %s %s %s", m_szSymbol, m_nPutCall == kCall ? "CALL" : "PUT", expiry, strike);
   return m_text;
 }
@@ -133,7 +124,7 @@ std::string OptionPositionRecord::GetLegName() const {
   std::string root = m_szSymbol;
   for (char &c : root)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string strike = TrimmedNumber(fmt::sprintf("%lf", static_cast<double>(m_fStrike)));
+  const std::string strike = TrimTrailingZeros(fmt::sprintf("%lf", static_cast<double>(m_fStrike)));
   const char putCall = m_nPutCall == kPut ? 'P' : 'C';
   if (m_nExpDate < 1)
     return fmt::sprintf("%s_%c_%04d_%s", root, putCall, m_nExpYYMM, strike);

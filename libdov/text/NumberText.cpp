@@ -221,6 +221,16 @@ std::string TrimmedPrice(double price, unsigned flags) {
 
 } // namespace
 
+std::string TrimTrailingZeros(std::string text) {
+  if (text.find('.') == std::string::npos)
+    return text;
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
 void InsertThousandsSeparators(std::string &text) {
   size_t mark = text.find('.');
   if (mark == std::string::npos)

@@ -49,6 +49,10 @@ std::string FormatInteger(int32_t value, bool parentheses);
 char *FormatPriceText(double value, char *buffer, size_t size);
 std::string FormatPriceText(double value);
 
+// A decimal text without its trailing zeros and then a bare point ("150.500"
+// gives "150.5", "150.000" gives "150"); a text without a point is kept.
+std::string TrimTrailingZeros(std::string text);
+
 // "%.11f", trimmed as FormatPriceText; at most size - 1 characters.
 char *FormatDoubleTrimmed(double value, char *buffer, size_t size);
 std::string FormatDoubleTrimmed(double value);

@@ -56,16 +56,6 @@ std::string CapacityName(const std::string &code) {
   return code;
 }
 
-std::string TrimZeros(std::string text) {
-  if (text.find('.') == std::string::npos)
-    return text;
-  while (!text.empty() && text.back() == '0')
-    text.pop_back();
-  if (!text.empty() && text.back() == '.')
-    text.pop_back();
-  return text;
-}
-
 std::string ExpiryText(int32_t month, int32_t day, int32_t year, double strike) {
   static const char kMonths[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   const std::string name = month >= 1 && month <= 12 ? std::string(kMonths + (month - 1) * 3, 3) : std::string();
@@ -78,7 +68,7 @@ std::string ExpiryText(int32_t month, int32_t day, int32_t year, double strike) 
     std::snprintf(text, sizeof text, "%s%02d", name.c_str(), year % 100);
   else
     std::snprintf(text, sizeof text, "%s", name.c_str());
-  return std::string(text) + " " + TrimZeros(dov::FormatPriceText(strike));
+  return std::string(text) + " " + dov::TrimTrailingZeros(dov::FormatPriceText(strike));
 }
 
 plat::FileTime DateTimeToFileTime(int32_t date, int32_t hhmmss) {

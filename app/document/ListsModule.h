@@ -1,0 +1,94 @@
+#pragma once
+// Order lists in the document: the list collection made at the start-up
+// step "Lizts" (with the list folder, reading the day's list files) and the
+// order-list groups at "OrderLists", both let go at their ".Close" steps. The
+// module hands the lists to the order-update fan-out (orders with a list id
+// from "NA" on) and to the order messages (the list-id check), the groups to
+// the fan-out (orders with tag 66) and to the appliers (type "L" messages),
+// answers the account changes of lists, and saves changed lists on the
+// document's 250-ms timer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/document/OrderUpdateSlots.h"
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/tools/BasketLists.h"
+#include "app/tools/lists/ListServices.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/lists/OrderList.h"
+
+namespace qel {
+
+class AppliersModule;
+class CommandsModule;
+class CustomersModule;
+class OrderMessagesModule;
+class SendRole;
+class StationRole;
+
+class ListsModule final : public DocumentModule,
+                          public ListStation,
+                          public OrderListHost,
+                          public LiztCollectionPort,
+                          public OrderListFollower,
+                          public OrderListAccounts {
+public:
+  ListsModule() = default;
+  ~ListsModule() override;
+  ListsModule(const ListsModule &) = delete;
+  ListsModule &operator=(const ListsModule &) = delete;
+
+  const char *Name() const override { return "Lists"; }
+  void Connect(ModuleContext &context) override;
+  void OnStep(std::string_view step, std::string_view value) override;
+  void TearDown() override;
+
+  // Null before their steps and after their ".Close" steps.
+  LiztCollection *Lizts() { return m_lizts.get(); }
+  OrderListCollection *OrderLists() { return m_orderLists.get(); }
+
+  // ListStation
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
+  bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
+  std::string ReadSetting(const std::string &section, const std::string &key, const std::string &defaultValue) override;
+  void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override;
+  Securities *GetSecurities() override;
+  // OrderListHost
+  std::string GetBranch() override;
+  int32_t GetTradeDate() override;
+  void CancelOrder(DotOrder &order) override;
+  int SendToRouter(const std::string &destination, char type, const std::string &text) override;
+  // LiztCollectionPort
+  bool HasListID(const std::string &branch, const std::string &station, const std::string &listId) const override;
+  void FindOrLoadForOrder(DotOrder &order) override;
+  // OrderListFollower
+  void FindOrCreateForOrder(DotOrder &order) override;
+  // OrderListAccounts
+  bool SetListAccount(const std::string &branch, int32_t list, const std::string &secondId,
+                      const std::string &account) override;
+
+  // The appliers' type "L" messages; nothing before the groups are made.
+  void OnOrderListMessage(std::string_view text);
+
+private:
+  void InstallLists(bool on);
+  void InstallOrderLists(bool on);
+  void CloseLists();
+  void CloseOrderLists();
+
+  SendRole *m_send = nullptr;
+  StationRole *m_station = nullptr;
+  CommandsModule *m_commands = nullptr;
+  // The modules connected before this one; they outlive it.
+  OrderUpdateSlots *m_slots = nullptr;
+  OrderMessagesModule *m_messages = nullptr;
+  CustomersModule *m_customers = nullptr;
+  AppliersModule *m_appliers = nullptr;
+  std::unique_ptr<LiztCollection> m_lizts;
+  std::unique_ptr<OrderListCollection> m_orderLists;
+};
+
+} // namespace qel

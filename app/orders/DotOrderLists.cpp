@@ -1,0 +1,24 @@
+#include <string>
+
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+
+namespace qel {
+
+std::string DotOrder::GetListID() {
+  const std::string &identityPart = GetClearingCode();
+  if (!identityPart.empty())
+    return identityPart;
+  // "account.trader.id": the router writes the id as the account's third part.
+  const std::string &account = GetAccount();
+  const size_t first = account.find('.');
+  const size_t second = first == std::string::npos ? first : account.find('.', first + 1);
+  if (second == std::string::npos)
+    return {};
+  const size_t end = account.find('.', second + 1);
+  return account.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
+}
+
+bool DotOrder::HasMasterLink() { return GetSlaveOrder() != nullptr || IsSlaveOrder(*this); }
+
+} // namespace qel

@@ -1,0 +1,476 @@
+#include "app/tools/lists/OrderList.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/printf.h>
+
+#include "app/foundation/GroupKey.h"
+#include "app/foundation/LetterCodes.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/tools/lists/ListServices.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOrderListSource = "orderList.cpp";
+constexpr const char *kFirstOrderListId = "IAAA";
+constexpr const char *kLastOrderListId = "IZZZ";
+// Stored as the next id once the last was handed out: no id is left today.
+constexpr const char *kOrderListIdsUsedUp = "IZZZZ";
+
+bool IsOrderListId(const std::string &id) {
+  return id.size() == 4 && id[0] == 'I' &&
+         std::all_of(id.begin() + 1, id.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool FitsInt32Figure(int64_t value) {
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+double GroupRate(ListStation *station, const Security *security) {
+  if (!security)
+    return 1;
+  const std::string currency = security->GetCurrency();
+  if (currency.empty() || currency == "USD" || !station)
+    return 1;
+  return station->GetCurrencyConversionRate(currency, "USD");
+}
+
+} // namespace
+
+// ---- OrderListItem
+
+void OrderListItem::SetSymbol(const std::string &text) {
+  if (!SetListSymbol(m_forms, text))
+    BugOutLog(1, kOrderListSource, __LINE__, "OrderListItem::SetSymbol(%s) failed, invalid string", text.c_str());
+}
+
+bool OrderListItem::AddOrder(DotOrder &order, OrderList &group) {
+  if (std::find(m_orders.begin(), m_orders.end(), &order) == m_orders.end())
+    m_orders.push_back(&order);
+  int64_t net = 0;
+  int64_t fresh = 0;
+  // A group item without a side takes every order as it comes.
+  const bool sided = m_side != 0 && m_side != kNoListSide;
+  for (DotOrder *attached : m_orders) {
+    int64_t sign = 1;
+    if (sided && !SideMatchesOrder(m_side, attached->GetSide())) {
+      sign = -1;
+      m_sideConflict = true;
+      group.m_sideConflict = true;
+    }
+    net += sign * attached->GetQuantity();
+    if (!attached->IsReplacing() && !attached->IsRelated())
+      fresh += sign * attached->GetQuantity();
+  }
+  if (FitsInt32Figure(net))
+    m_netOrderedQuan = static_cast<int32_t>(net);
+  const bool changed = RefreshFromOrders();
+  if (static_cast<double>(fresh) > m_targetQuantity)
+    m_targetQuantity = static_cast<double>(fresh);
+  return changed;
+}
+
+bool OrderListItem::RefreshFromOrders() {
+  const bool sided = m_side != 0 && m_side != kNoListSide;
+  int64_t sent = 0;
+  int64_t open = 0;
+  int64_t executedSum = 0;
+  int64_t cancelledSum = 0;
+  double value = 0;
+  std::string priceText = m_priceText;
+  for (DotOrder *order : m_orders) {
+    const int64_t sign = !sided || SideMatchesOrder(m_side, order->GetSide()) ? 1 : -1;
+    const int64_t quantity = order->GetQuantity();
+    MasterOrder *master = order->GetMasterOrder();
+    const int64_t executed = master ? master->GetExecutedQuantity() : order->GetExecutedQuantity();
+    const int64_t cancelled = master ? master->GetCancelledQuantity() : order->GetCancelledQuantity();
+    const double price = master ? order->GetWorkingAveragePrice() : order->GetAveragePrice();
+    sent += sign * quantity;
+    open += sign * (quantity - executed - cancelled);
+    executedSum += sign * executed;
+    cancelledSum += sign * cancelled;
+    value += static_cast<double>(sign * executed) * price;
+    priceText = order->GetPriceText();
+  }
+  if (!FitsInt32Figure(sent) || !FitsInt32Figure(open) || !FitsInt32Figure(executedSum) ||
+      !FitsInt32Figure(cancelledSum)) {
+    BugOutLog(1, kOrderListSource, __LINE__, "OrderListItem::RefreshFromOrders(%s) a figure is out of range",
+              m_forms.symbol.c_str());
+    return false;
+  }
+  if (sent == m_todayQuanSent && executedSum == m_todayQuanExec && cancelledSum == m_QuanCan && open == m_openQuan &&
+      value == m_todayValueExec && priceText == m_priceText)
+    return false;
+  m_todayQuanSent = static_cast<int32_t>(sent);
+  m_todayQuanExec = static_cast<int32_t>(executedSum);
+  m_QuanCan = static_cast<int32_t>(cancelledSum);
+  m_openQuan = static_cast<int32_t>(open);
+  m_todayValueExec = value;
+  m_priceText = priceText;
+  m_lastChange = plat::GetSystemTimeAsFileTime();
+  return true;
+}
+
+// ---- OrderList
+
+OrderList::OrderList(OrderListCollection *owner) : m_owner(owner) {}
+
+OrderList::~OrderList() = default;
+
+void OrderList::Clear() {
+  m_key.clear();
+  m_Branch.clear();
+  m_StationID.clear();
+  m_id.clear();
+  m_listTime = 0;
+  m_title.clear();
+  m_Account.clear();
+  m_orderExtra.clear();
+  m_sideConflict = false;
+  m_changeParam = -1;
+  m_items.clear();
+  m_totals = ListTotals{};
+  m_windows.clear();
+  m_destinations.clear();
+  m_destinationList.clear();
+}
+
+OrderListItem *OrderList::FindItem(const std::string &symbol) const {
+  auto it = m_items.find(symbol);
+  if (it != m_items.end())
+    return it->second.get();
+  const std::string stripped = ListSymbolWithoutOpenClose(symbol);
+  if (stripped.empty())
+    return nullptr;
+  it = m_items.find(stripped);
+  return it == m_items.end() ? nullptr : it->second.get();
+}
+
+OrderListItem *OrderList::AddItem(const std::string &symbol, double targetQuantity) {
+  if (OrderListItem *found = FindItem(symbol))
+    return found;
+  auto item = std::make_unique<OrderListItem>();
+  item->SetSymbol(symbol);
+  if (item->GetSecuritySymbol().empty())
+    return nullptr;
+  item->m_targetQuantity = targetQuantity;
+  item->m_lastChange = plat::GetSystemTimeAsFileTime();
+  OrderListItem *added = item.get();
+  const std::string key = added->GetSecuritySymbol();
+  m_items.emplace(key, std::move(item));
+  return added;
+}
+
+void OrderList::AddOrder(DotOrder &order, Securities *securities) {
+  if (m_listTime == 0)
+    m_listTime = ListTimeOfOrder(order);
+  const std::string symbol = order.GetDisplaySymbol();
+  OrderListItem *item = FindItem(symbol);
+  if (!item) {
+    item = AddItem(symbol, order.GetQuantity());
+    if (!item)
+      return;
+    item->m_side = SideFromOrderText(order.GetSide(), order.IsToCover());
+    item->m_todayQuanSent = order.GetQuantity();
+    item->m_ClOrdId = order.GetClOrdId();
+    if (securities)
+      item->m_security = securities->FindOrAdd(item->GetSecuritySymbol(), m_key.c_str(), 0, false);
+  }
+  if (item->AddOrder(order, *this))
+    OnChange();
+  const std::string route = order.GetRoute().substr(0, 15);
+  if (m_destinations.insert(route).second) {
+    if (!m_destinationList.empty())
+      m_destinationList += ';';
+    m_destinationList += route;
+  }
+}
+
+void OrderList::RecalculateTotals() {
+  m_totals = ListTotals{};
+  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
+  for (auto &[key, item] : m_items) {
+    const ListItemPrices prices = PricesOf(item->m_security);
+    item->m_money = ComputeItemMoney(*item, prices, {});
+    AddItemToTotals(m_totals, *item, {}, prices, GroupRate(station, item->m_security));
+  }
+  FinishTotals(m_totals);
+}
+
+void OrderList::ComputeTargetValues() {
+  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
+  m_totals.targetValueBid = m_totals.targetValueAsk = m_totals.targetValueLast = 0;
+  for (auto &[key, item] : m_items) {
+    if (!item->m_security)
+      continue;
+    const ListItemPrices prices = PricesOf(item->m_security);
+    const double rate = GroupRate(station, item->m_security);
+    m_totals.targetValueBid += item->m_targetQuantity * prices.bid * rate;
+    m_totals.targetValueAsk += item->m_targetQuantity * prices.ask * rate;
+    m_totals.targetValueLast += item->m_targetQuantity * prices.last * rate;
+  }
+}
+
+int64_t OrderList::CountOrders() const {
+  int64_t count = 0;
+  for (const auto &[key, item] : m_items)
+    count += static_cast<int64_t>(item->m_orders.size());
+  return count;
+}
+
+void OrderList::RegisterWindow(plat::WindowId window) {
+  for (ListWindow &entry : m_windows) {
+    if (entry.window == window) {
+      entry.parameter = 0;
+      return;
+    }
+  }
+  m_windows.push_back({window, 0});
+}
+
+void OrderList::RemoveWindow(plat::WindowId window) {
+  std::erase_if(m_windows, [window](const ListWindow &entry) { return entry.window == window; });
+}
+
+void OrderList::OnChange() {
+  if (m_windows.empty())
+    return;
+  RecalculateTotals();
+  ComputeTargetValues();
+  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
+  for (const ListWindow &entry : m_windows) {
+    const auto wparam = static_cast<plat::WParam>(static_cast<intptr_t>(m_changeParam));
+    if (!station || !station->PostMessage(entry.window, kListChangeMessage, wparam, entry.parameter))
+      BugOutLog(4, kOrderListSource, __LINE__, "OrderList::OnChange() PostMessage Failed. Key='%s', hWnd=0x%p\n",
+                m_key.c_str(), reinterpret_cast<void *>(static_cast<uintptr_t>(entry.window)));
+  }
+}
+
+std::string OrderList::GetListID() {
+  if (m_id.empty())
+    m_id = MakeOrderListID();
+  if (m_key.empty() && !m_id.empty())
+    m_key = FormatGroupKey(m_Branch, m_StationID, m_id);
+  return m_key;
+}
+
+std::string OrderList::MakeOrderListID() {
+  if (!m_owner) {
+    BugOutLog(1, kOrderListSource, __LINE__, "OrderList::MakeOrderListID() - Could not get doc");
+    return {};
+  }
+  ListStation &station = m_owner->Station();
+  const std::string today = LiztSettingsDate();
+  const std::string storedDay = station.ReadSetting("OrderList", "GroupIDDate", "");
+  std::string candidate = station.ReadSetting("OrderList", "GroupID", kFirstOrderListId);
+  const bool usedUp = storedDay == today && candidate == kOrderListIdsUsedUp;
+  if (!usedUp && (storedDay != today || !IsOrderListId(candidate)))
+    candidate = kFirstOrderListId;
+  std::set<std::string> &assigned = m_owner->AssignedIds();
+  // Ids of this run are passed over, up to the series' last.
+  while (!usedUp && assigned.count(candidate) != 0 && candidate != kLastOrderListId)
+    candidate = NextLetterCode(candidate);
+  if (usedUp || assigned.count(candidate) != 0) {
+    BugOutLog(4, kOrderListSource, __LINE__,
+              "OrderList::MakeOrderListID() Already assigned last Order List ID '%s', no available IDs",
+              kLastOrderListId);
+    return {};
+  }
+  const std::string next = candidate == kLastOrderListId ? kOrderListIdsUsedUp : NextLetterCode(candidate);
+  BugOutLog(4, kOrderListSource, __LINE__, "OrderList::MakeOrderListID() assigned '%s', next available ID is '%s'",
+            candidate.c_str(), next.c_str());
+  station.WriteSetting("OrderList", "GroupID", next);
+  station.WriteSetting("OrderList", "GroupIDDate", today);
+  assigned.insert(candidate);
+  return candidate;
+}
+
+std::string OrderList::SetDestinations(const std::set<std::string> &destinations) {
+  m_destinations = destinations;
+  m_destinationList.clear();
+  for (const std::string &route : m_destinations) {
+    if (!m_destinationList.empty())
+      m_destinationList += ';';
+    m_destinationList += route;
+  }
+  return m_destinationList;
+}
+
+// ---- OrderListCollection
+
+OrderListCollection::OrderListCollection(ListStation &station, OrderListHost &host)
+    : m_station(station), m_host(host) {}
+
+OrderListCollection::~OrderListCollection() = default;
+
+OrderList *OrderListCollection::Find(const std::string &branch, const std::string &station,
+                                     const std::string &id) const {
+  auto it = m_lists.find(FormatGroupKey(branch, station, id));
+  return it == m_lists.end() ? nullptr : it->second.get();
+}
+
+OrderList *OrderListCollection::FindByName(const std::string &name) const {
+  auto it = m_lists.find(name.substr(0, name.find('.')));
+  return it == m_lists.end() ? nullptr : it->second.get();
+}
+
+bool OrderListCollection::TakeNewGroupPlace() {
+  const std::string today = LiztSettingsDate();
+  if (today != m_capDay) {
+    m_capDay = today;
+    m_groupsToday = 0;
+    m_capLogged = false;
+  }
+  if (m_groupsToday >= kMaxOrderListsPerDay) {
+    if (!m_capLogged)
+      BugOutLog(1, kOrderListSource, __LINE__,
+                "OrderListCollection: %d order lists made today, further new order-list ids are ignored",
+                m_groupsToday);
+    m_capLogged = true;
+    return false;
+  }
+  ++m_groupsToday;
+  return true;
+}
+
+OrderList *OrderListCollection::Add(std::unique_ptr<OrderList> &group) {
+  if (!group)
+    return nullptr;
+  group->SetOwner(this);
+  const std::string key = group->GetListID();
+  if (key.empty())
+    return nullptr;
+  if (auto it = m_lists.find(key); it != m_lists.end())
+    return it->second.get();
+  if (!TakeNewGroupPlace())
+    return nullptr;
+  OrderList *added = group.get();
+  m_lists.emplace(key, std::move(group));
+  return added;
+}
+
+void OrderListCollection::OnOrderListMessage(std::string_view text) {
+  dov::CZovevFIX message;
+  if (message.ParseOrder(text, false) < 1) {
+    BugOutLog(4, kOrderListSource, __LINE__, "OrderListCollection::OnOrderListMessage parse failed for '%.*s'\n",
+              static_cast<int>(text.size()), text.data());
+    return;
+  }
+  const std::string listId = message.GetFieldText(dov::tag::kListID);
+  if (listId.empty() || FindByName(listId) || m_lists.count(listId) != 0)
+    return;
+  if (!TakeNewGroupPlace())
+    return;
+  auto group = std::make_unique<OrderList>(this);
+  group->m_id = listId;
+  group->m_key = listId;
+  m_lists.emplace(listId, std::move(group));
+}
+
+OrderList *OrderListCollection::FindOrCreateForOrder(DotOrder &order) {
+  const std::string id = order.GetOrderListID();
+  if (id.empty())
+    return nullptr;
+  const std::string branch = order.GetBranch();
+  const std::string station = order.GetStationID();
+  const std::string key = FormatGroupKey(branch, station, id);
+  if (key.empty())
+    return nullptr;
+  OrderList *group = nullptr;
+  if (auto it = m_lists.find(key); it != m_lists.end()) {
+    group = it->second.get();
+  } else {
+    if (!TakeNewGroupPlace())
+      return nullptr;
+    auto made = std::make_unique<OrderList>(this);
+    made->m_Branch = branch;
+    made->m_StationID = station;
+    made->m_id = id;
+    made->m_Account = order.GetAccount();
+    made->m_orderExtra = order.GetCustomerExtraU();
+    made->m_key = key;
+    group = made.get();
+    m_lists.emplace(key, std::move(made));
+  }
+  if (group->m_Branch.empty()) {
+    group->m_Branch = branch;
+    group->m_id = id;
+    group->m_Account = order.GetAccount();
+    group->m_key = key;
+  }
+  group->AddOrder(order, m_securities);
+  group->m_title = fmt::sprintf("ORDER LIST - %ld ORDERS", static_cast<long>(group->CountOrders()));
+  return group;
+}
+
+std::string OrderListCollection::MakeRequest(OrderList *group, std::string &destinations, const char *msgType,
+                                             const char *failure) {
+  destinations.clear();
+  if (!group)
+    return {};
+  dov::CZovevFIX message;
+  const std::string branch = m_host.GetBranch();
+  message.SetField(dov::tag::kClOrdID, dov::FormatOrderKey(m_host.GetTradeDate(), branch.c_str(), 0));
+  message.SetField(dov::tag::kMsgType, msgType);
+  message.SetField(dov::tag::kListID, group->m_id);
+  plat::SystemTime ny;
+  dov::GetNewYorkSystemTime(ny);
+  message.SetField(dov::tag::kTransactTime, fmt::sprintf("%04u%02u%02u-%02u:%02u:%02u", ny.wYear, ny.wMonth, ny.wDay,
+                                                         ny.wHour, ny.wMinute, ny.wSecond));
+  std::string text;
+  if (message.Format(text, false) <= 0 || text.empty()) {
+    BugOutLog(4, kOrderListSource, __LINE__, "%s", failure);
+    return {};
+  }
+  destinations = group->GetDestinations();
+  return text;
+}
+
+std::string OrderListCollection::GetExecuteTypeXMessage(OrderList *group, std::string &destinations) {
+  return MakeRequest(group, destinations, "L",
+                     "OrderListCollection::GetExecuteTypeXMessage: Cannot create execution request for order list.");
+}
+
+std::string OrderListCollection::GetCxlTypeXMessage(OrderList *group, std::string &destinations) {
+  return MakeRequest(group, destinations, "K",
+                     "OrderListCollection::GetCxlTypeXMessage: Cannot create cancel request for order list.");
+}
+
+bool OrderListCollection::SendExecuteRequest(OrderList &group) {
+  std::string destinations;
+  const std::string text = GetExecuteTypeXMessage(&group, destinations);
+  return !text.empty() && !destinations.empty() && m_host.SendToRouter(destinations, 'X', text) == 0;
+}
+
+bool OrderListCollection::SendCancelRequest(OrderList &group) {
+  std::string destinations;
+  const std::string text = GetCxlTypeXMessage(&group, destinations);
+  return !text.empty() && !destinations.empty() && m_host.SendToRouter(destinations, 'X', text) == 0;
+}
+
+void OrderListCollection::CancelOrderList(OrderList *group) {
+  if (!group)
+    return;
+  // The orders to cancel are gathered first: a cancel may change the items.
+  std::vector<DotOrder *> open;
+  for (const auto &[key, item] : group->Items())
+    for (DotOrder *order : item->m_orders)
+      if (order->GetLeavesQuantity() > 0 && order->GetPendingCancelQuantity() <= 0)
+        open.push_back(order);
+  for (DotOrder *order : open)
+    m_host.CancelOrder(*order);
+}
+
+} // namespace qel
