@@ -15,6 +15,10 @@ TEST(IndexNamesTest, Membership) {
   EXPECT_FALSE(IsInIndexTable(CboeIndexNames, "vix"));
   EXPECT_FALSE(IsInIndexTable(CboeIndexNames, ""));
   EXPECT_FALSE(IsInIndexTable(CboeIndexNames, "VIXX"));
+  for (const char *symbol : {"ARMOR", "SPX", "SPXPM", "VXD", "VXIBM", "VXVOL", "ZOC"})
+    EXPECT_TRUE(IsInIndexTable(CboeIndexNames, symbol)) << symbol;
+  EXPECT_TRUE(AmexNysePhlxIndexNames.empty());
+  EXPECT_FALSE(IsInIndexTable(AmexNysePhlxIndexNames, "SPX"));
 }
 
 TEST(IndexNamesTest, Descriptions) {
@@ -22,6 +26,10 @@ TEST(IndexNamesTest, Descriptions) {
   EXPECT_EQ(GetIndexDescription("DOWDTX"), "Dow Jones Transportation Index (DJT)");
   EXPECT_EQ(GetIndexDescription("NDX"), "NASDAQ-100 Index (NDX)");
   EXPECT_EQ(GetIndexDescription("ZIR"), "ISE Junior Silver (Small Cap Miners/Explorers (ZIR)");
+  EXPECT_EQ(GetIndexDescription("CVOLN"), "Citi Volatility Index Intraday Indicative Value (COVLN)");
+  EXPECT_EQ(GetIndexDescription("SPX"), "S&P 500 Index (SPX)");
+  EXPECT_EQ(GetIndexDescription("DTX"), "Dow Jones Transportation Index (DTX)");
+  EXPECT_EQ(GetIndexDescription("XSPAM"), "Mini SPX Index (AM Settlement) (XSPAM)");
   EXPECT_EQ(GetIndexDescription("vix"), "");
   EXPECT_EQ(GetIndexDescription("IBM"), "");
 }
@@ -29,6 +37,8 @@ TEST(IndexNamesTest, Descriptions) {
 TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
   EXPECT_EQ(NasdaqIndexNames.front().symbol, "BANK");
   EXPECT_EQ(NasdaqIndexNames.back().symbol, "W5000");
+  EXPECT_EQ(CboeIndexNames.front().symbol, "ARMOR");
+  EXPECT_EQ(CboeIndexNames.back().symbol, "ZOC");
   auto check = [](const auto &rows) {
     for (const IndexName &row : rows) {
       EXPECT_EQ(row.description.back(), ')') << row.symbol;

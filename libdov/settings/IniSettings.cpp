@@ -30,6 +30,19 @@ std::string GetIniString(const std::string &section, const std::string &key, con
   return value;
 }
 
+std::string GetIniStringWhole(const std::string &section, const std::string &key, const std::string &default_value) {
+  const std::string path = GetIniPath();
+  std::string value;
+  // A read that fills its room may have been cut: read again with twice the
+  // room until one comes back with room to spare.
+  for (uint32_t room = kSecondReadRoom;; room *= 2) {
+    const uint32_t n =
+        plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value, room, path);
+    if (n < room - 1 || room > (uint32_t{1} << 30))
+      return value;
+  }
+}
+
 bool WriteIniInt(const std::string &section, const std::string &key, int value) {
   return WriteIniString(section, key, std::to_string(value));
 }

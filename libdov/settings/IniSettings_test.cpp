@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/File.h"
@@ -53,6 +54,19 @@ TEST_F(IniSettingsTest, LongValuesComeBackWholeUpTo3071Characters) {
     const std::string value(c.written, 'v');
     ASSERT_TRUE(WriteIniString("Long", "Value", value));
     EXPECT_EQ(GetIniString("Long", "Value", "").size(), c.read) << c.written;
+  }
+}
+
+TEST_F(IniSettingsTest, WholeReadsKeepTheRulesWithoutTheLimit) {
+  EXPECT_EQ(GetIniStringWhole("Long", "Absent", "dflt"), "dflt");
+  ASSERT_TRUE(WriteIniString("Long", "Empty", ""));
+  EXPECT_EQ(GetIniStringWhole("Long", "Empty", "dflt"), "");
+  for (size_t length : {size_t{511}, size_t{3071}, size_t{3072}, size_t{6143}, size_t{6144}, size_t{50000}}) {
+    std::string value(length, 'v');
+    value.back() = '|';
+    ASSERT_TRUE(WriteIniString("Long", "Value", value));
+    EXPECT_EQ(GetIniStringWhole("LONG", "value", ""), value) << length;
+    EXPECT_EQ(GetIniString("Long", "Value", "").size(), std::min<size_t>(length, 3071)) << length;
   }
 }
 

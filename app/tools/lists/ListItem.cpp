@@ -1,11 +1,76 @@
 #include "app/tools/lists/ListItem.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/tools/lists/ListServices.h"
 #include "app/tools/lists/ListTotals.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
+
+void ListItem::SetSymbol(const std::string &text) {
+  if (!SetListSymbol(m_forms, text))
+    BugOutLog(1, m_kind->traceSource, __LINE__, "%s::SetSymbol(%s) failed, invalid string", m_kind->className,
+              text.c_str());
+}
+
+bool ListItem::Counts(DotOrder &order) const { return m_kind->countsChildOrders || !order.HasMasterLink(); }
+
+int64_t ListItem::SignOf(DotOrder &order) const {
+  const bool unset = m_side == 0 || m_side == kNoListSide;
+  if (unset && m_kind->unsetSideMatchesAll)
+    return 1;
+  return SideMatchesOrder(m_side, order.GetSide()) ? 1 : -1;
+}
+
+int64_t ListItem::AttachOrder(DotOrder &order, bool &ownerSideConflict) {
+  if (std::find(m_orders.begin(), m_orders.end(), &order) == m_orders.end())
+    m_orders.push_back(&order);
+  int64_t net = 0;
+  int64_t fresh = 0;
+  for (DotOrder *attached : m_orders) {
+    if (!Counts(*attached))
+      continue;
+    const int64_t sign = SignOf(*attached);
+    if (sign < 0) {
+      m_sideConflict = true;
+      ownerSideConflict = true;
+    }
+    net += sign * attached->GetQuantity();
+    if (!attached->IsReplacing() && !attached->IsRelated())
+      fresh += sign * attached->GetQuantity();
+  }
+  if (std::in_range<int32_t>(net))
+    m_netOrderedQuan = static_cast<int32_t>(net);
+  else
+    BugOutLog(1, m_kind->traceSource, __LINE__, "%s::AddOrder(%s) ordered quantity %lld out of range, kept %d",
+              m_kind->className, m_forms.symbol.c_str(), static_cast<long long>(net), m_netOrderedQuan);
+  return fresh;
+}
+
+ListOrderDone ListOrderDoneOf(DotOrder &order) {
+  if (MasterOrder *master = order.GetMasterOrder())
+    return {.executed = master->GetExecutedQuantity(),
+            .cancelled = master->GetCancelledQuantity(),
+            .averagePrice = order.GetWorkingAveragePrice()};
+  return {.executed = order.GetExecutedQuantity(),
+          .cancelled = order.GetCancelledQuantity(),
+          .averagePrice = order.GetAveragePrice()};
+}
+
+double ListRateToUsd(ListStation *station, const Security *security) {
+  if (!security)
+    return 1;
+  const std::string currency = security->GetCurrency();
+  if (currency.empty() || currency == "USD" || !station)
+    return 1;
+  return station->GetCurrencyConversionRate(currency, "USD");
+}
 
 ListItemPrices PricesOf(const Security *security) {
   if (!security)

@@ -32,10 +32,26 @@ struct ListItemMoney {
   bool operator==(const ListItemMoney &) const = default;
 };
 
+// What sets the items of an order list and of an order-list group apart
+// when they count their orders, and the names their trace lines carry.
+struct ListItemKind {
+  const char *traceSource = "";
+  const char *className = "";
+  // A group counts a child order like any other; a list leaves it to its
+  // master order's figures.
+  bool countsChildOrders = false;
+  // A group item whose side is unset (zero or blank) takes every order with
+  // +1; a list item's blank side matches no order.
+  bool unsetSideMatchesAll = false;
+};
+
 class ListItem {
 public:
-  ListItem() { SetListSymbol(m_forms, {}); }
+  explicit ListItem(const ListItemKind &kind) : m_kind(&kind) { SetListSymbol(m_forms, {}); }
   virtual ~ListItem() = default;
+
+  // A failed option text is logged; the item keeps its other forms.
+  void SetSymbol(const std::string &text);
 
   bool IsBuy() const { return m_side == 'B'; }
   bool IsBuyToCover() const { return m_side == 'C'; }
@@ -59,6 +75,19 @@ public:
   int32_t m_todayQuanExec = 0;
   double m_todayValueExec = 0;
   std::string m_priceText;
+
+protected:
+  // Whether the order figures count the order, and with which sign.
+  bool Counts(DotOrder &order) const;
+  int64_t SignOf(DotOrder &order) const;
+  // Attaches the order (once) and sums the counted orders into
+  // m_netOrderedQuan, setting the item's and the owner's side conflict for
+  // an order on the other side; a sum past 32 bits is logged and the
+  // quantity kept. The fresh quantity: the counted orders that neither
+  // replace nor relate to another order.
+  int64_t AttachOrder(DotOrder &order, bool &ownerSideConflict);
+
+  const ListItemKind *m_kind; // a constant of the item type, never null
 };
 
 // Quotes of an item's security as its money figures use them: a bid or ask
@@ -79,6 +108,21 @@ struct ListItemExtras {
   double benchPrice = 0;
 };
 ListItemMoney ComputeItemMoney(const ListItem &item, const ListItemPrices &prices, const ListItemExtras &extras);
+
+// What an order has done, counted through its master order when it has
+// one: the executed and cancelled quantities and the executions' average
+// price.
+struct ListOrderDone {
+  int64_t executed = 0;
+  int64_t cancelled = 0;
+  double averagePrice = 0;
+};
+ListOrderDone ListOrderDoneOf(DotOrder &order);
+
+class ListStation;
+// Units of US dollars per unit of the security's currency: 1 without a
+// security, a currency or a station.
+double ListRateToUsd(ListStation *station, const Security *security);
 
 // The date, hour and minute of an order (its date and HHMMSS time fields);
 // 0 when it has no readable date.

@@ -1,13 +1,13 @@
 #include "app/tools/lists/Lizt.h"
 
-#include <algorithm>
-#include <limits>
 #include <set>
+#include <utility>
 
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/tools/lists/ListItems.h"
 #include "app/tools/lists/ListServices.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
@@ -17,6 +17,8 @@ namespace qel {
 namespace {
 
 constexpr const char *kLiztSource = "lizt.cpp";
+
+constexpr ListItemKind kLiztItemKind{.traceSource = kLiztSource, .className = "LiztItem"};
 
 // What the item's figures become from its attached orders.
 struct LiztOrderFigures {
@@ -30,13 +32,11 @@ struct LiztOrderFigures {
   int32_t strategyState = 0;
 };
 
-bool FitsInt32(int64_t value) {
-  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-}
-
 } // namespace
 
 // ---- LiztItem
+
+LiztItem::LiztItem() : ListItem(kLiztItemKind) {}
 
 LiztItem::LiztItem(const LiztItem &other)
     : ListItem(other), m_changeRefPrice(other.m_changeRefPrice), m_RelatedOrder(other.m_RelatedOrder),
@@ -46,34 +46,8 @@ LiztItem::LiztItem(const LiztItem &other)
   m_priceText.clear();
 }
 
-void LiztItem::SetSymbol(const std::string &text) {
-  if (!SetListSymbol(m_forms, text))
-    BugOutLog(1, kLiztSource, __LINE__, "LiztItem::SetSymbol(%s) failed, invalid string", text.c_str());
-}
-
 bool LiztItem::AddOrder(DotOrder &order, Lizt &list) {
-  if (std::find(m_orders.begin(), m_orders.end(), &order) == m_orders.end())
-    m_orders.push_back(&order);
-  int64_t net = 0;
-  int64_t fresh = 0;
-  for (DotOrder *attached : m_orders) {
-    if (attached->HasMasterLink())
-      continue;
-    int64_t sign = 1;
-    if (!SideMatchesOrder(m_side, attached->GetSide())) {
-      sign = -1;
-      m_sideConflict = true;
-      list.m_sideConflict = true;
-    }
-    net += sign * attached->GetQuantity();
-    if (!attached->IsReplacing() && !attached->IsRelated())
-      fresh += sign * attached->GetQuantity();
-  }
-  if (FitsInt32(net))
-    m_netOrderedQuan = static_cast<int32_t>(net);
-  else
-    BugOutLog(1, kLiztSource, __LINE__, "LiztItem::AddOrder(%s) ordered quantity %lld out of range, kept %d",
-              m_forms.symbol.c_str(), static_cast<long long>(net), m_netOrderedQuan);
+  const int64_t fresh = AttachOrder(order, list.m_sideConflict);
   const bool changed = RefreshFromOrders();
   if (!list.m_IOriginatedThisList && static_cast<double>(fresh) > m_targetQuantity)
     m_targetQuantity = static_cast<double>(fresh);
@@ -89,35 +63,31 @@ bool LiztItem::RefreshFromOrders() {
   f.strategyState = m_strategyState;
   f.priceText = m_priceText;
   for (DotOrder *order : m_orders) {
-    if (order->HasMasterLink())
+    if (!Counts(*order))
       continue;
-    const int64_t sign = SideMatchesOrder(m_side, order->GetSide()) ? 1 : -1;
+    const int64_t sign = SignOf(*order);
     const int64_t quantity = order->GetQuantity();
+    const ListOrderDone done = ListOrderDoneOf(*order);
+    // A parent order has sent what its children did and is still open for
+    // what it may send yet.
     if (MasterOrder *master = order->GetMasterOrder()) {
-      const int64_t executed = master->GetExecutedQuantity();
       const int64_t openIntraday = master->GetOpenQuantityIntraday();
-      const int64_t cancelled = master->GetCancelledQuantity();
-      f.sent += sign * (executed + openIntraday + cancelled);
+      f.sent += sign * (done.executed + openIntraday + done.cancelled);
       f.open += sign * (openIntraday + master->GetAvailableQuantity());
       ParentStrategy *strategy = master->zget_pStrategy();
       f.strategyState = strategy ? strategy->GetState() : 0;
-      f.executed += sign * executed;
-      f.cancelled += sign * cancelled;
-      f.value += static_cast<double>(sign * executed) * order->GetWorkingAveragePrice();
     } else {
-      const int64_t executed = order->GetExecutedQuantity();
-      const int64_t cancelled = order->GetCancelledQuantity();
       f.sent += sign * quantity;
-      f.open += sign * (quantity - executed - cancelled);
-      f.executed += sign * executed;
-      f.cancelled += sign * cancelled;
-      f.value += static_cast<double>(sign * executed) * order->GetAveragePrice();
+      f.open += sign * (quantity - done.executed - done.cancelled);
     }
+    f.executed += sign * done.executed;
+    f.cancelled += sign * done.cancelled;
+    f.value += static_cast<double>(sign * done.executed) * done.averagePrice;
     f.ordered += sign * quantity;
     f.priceText = order->GetPriceText();
   }
-  if (!FitsInt32(f.sent) || !FitsInt32(f.ordered) || !FitsInt32(f.open) || !FitsInt32(f.executed) ||
-      !FitsInt32(f.cancelled)) {
+  if (!std::in_range<int32_t>(f.sent) || !std::in_range<int32_t>(f.ordered) || !std::in_range<int32_t>(f.open) ||
+      !std::in_range<int32_t>(f.executed) || !std::in_range<int32_t>(f.cancelled)) {
     BugOutLog(1, kLiztSource, __LINE__, "LiztItem::RefreshFromOrders(%s) a figure is out of range, none changed",
               m_forms.symbol.c_str());
     return false;
@@ -144,30 +114,10 @@ Lizt::Lizt(LiztCollection *owner, ListStation *station) : m_owner(owner), m_stat
 
 Lizt::~Lizt() = default;
 
-LiztItem *Lizt::FindItem(const std::string &symbol) const {
-  auto it = m_items.find(symbol);
-  if (it != m_items.end())
-    return it->second.get();
-  const std::string stripped = ListSymbolWithoutOpenClose(symbol);
-  if (stripped.empty())
-    return nullptr;
-  it = m_items.find(stripped);
-  return it == m_items.end() ? nullptr : it->second.get();
-}
+LiztItem *Lizt::FindItem(const std::string &symbol) const { return FindListItem(m_items, symbol); }
 
 LiztItem *Lizt::AddItem(const std::string &symbol, double targetQuantity) {
-  if (LiztItem *found = FindItem(symbol))
-    return found;
-  auto item = std::make_unique<LiztItem>();
-  item->SetSymbol(symbol);
-  if (item->GetSecuritySymbol().empty())
-    return nullptr;
-  item->m_targetQuantity = targetQuantity;
-  item->m_lastChange = plat::GetSystemTimeAsFileTime();
-  LiztItem *added = item.get();
-  const std::string key = added->GetSecuritySymbol();
-  m_items.emplace(key, std::move(item));
-  return added;
+  return AddListItem(m_items, symbol, targetQuantity);
 }
 
 void Lizt::RemoveItem(const std::string &symbol) {
@@ -193,7 +143,11 @@ void Lizt::AddOrder(DotOrder &order, Securities *securities) {
     item->m_side = SideFromOrderText(order.GetSide(), order.IsToCover());
     if (MasterOrder *master = order.GetMasterOrder()) {
       const int64_t sent = static_cast<int64_t>(master->GetExecutedQuantity()) + master->GetOpenQuantityIntraday();
-      item->m_todayQuanSent = FitsInt32(sent) ? static_cast<int32_t>(sent) : 0;
+      if (std::in_range<int32_t>(sent))
+        item->m_todayQuanSent = static_cast<int32_t>(sent);
+      else
+        BugOutLog(1, kLiztSource, __LINE__, "Lizt::AddOrder(%s) sent quantity %lld out of range, left at %d",
+                  symbol.c_str(), static_cast<long long>(sent), item->m_todayQuanSent);
     } else {
       item->m_todayQuanSent = order.GetQuantity();
     }
@@ -214,37 +168,9 @@ void Lizt::RefreshItems() {
     OnChange();
 }
 
-double Lizt::RateOf(const Security *security) const {
-  if (!security)
-    return 1;
-  const std::string currency = security->GetCurrency();
-  if (currency.empty() || currency == "USD" || !m_station)
-    return 1;
-  return m_station->GetCurrencyConversionRate(currency, "USD");
-}
+void Lizt::RecalculateTotals() { RecalculateListTotals(m_items, m_totals, m_station); }
 
-void Lizt::RecalculateTotals() {
-  m_totals = ListTotals{};
-  for (auto &[key, item] : m_items) {
-    const ListItemPrices prices = PricesOf(item->m_security);
-    item->m_money = ComputeItemMoney(*item, prices, item->Extras());
-    AddItemToTotals(m_totals, *item, item->Extras(), prices, RateOf(item->m_security));
-  }
-  FinishTotals(m_totals);
-}
-
-void Lizt::ComputeTargetValues() {
-  m_totals.targetValueBid = m_totals.targetValueAsk = m_totals.targetValueLast = 0;
-  for (auto &[key, item] : m_items) {
-    if (!item->m_security)
-      continue;
-    const ListItemPrices prices = PricesOf(item->m_security);
-    const double rate = RateOf(item->m_security);
-    m_totals.targetValueBid += item->m_targetQuantity * prices.bid * rate;
-    m_totals.targetValueAsk += item->m_targetQuantity * prices.ask * rate;
-    m_totals.targetValueLast += item->m_targetQuantity * prices.last * rate;
-  }
-}
+void Lizt::ComputeTargetValues() { ComputeListTargetValues(m_items, m_totals, m_station); }
 
 void Lizt::SetBenchmarks(char sideFilter, int source) {
   for (auto &[key, item] : m_items) {
@@ -300,31 +226,17 @@ bool Lizt::AreAllItemsMasterOrders() const {
   return masters.size() == m_items.size();
 }
 
-void Lizt::RegisterWindow(plat::WindowId window) {
-  for (ListWindow &entry : m_windows) {
-    if (entry.window == window) {
-      entry.parameter = 0;
-      return;
-    }
-  }
-  m_windows.push_back({window, 0});
-}
+void Lizt::RegisterWindow(plat::WindowId window) { RegisterListWindow(m_windows, window); }
 
-void Lizt::RemoveWindow(plat::WindowId window) {
-  std::erase_if(m_windows, [window](const ListWindow &entry) { return entry.window == window; });
-}
+void Lizt::RemoveWindow(plat::WindowId window) { RemoveListWindow(m_windows, window); }
 
 void Lizt::OnChange() {
   if (m_windows.empty())
     return;
   RecalculateTotals();
   ComputeTargetValues();
-  for (const ListWindow &entry : m_windows) {
-    const auto wparam = static_cast<plat::WParam>(static_cast<intptr_t>(m_changeParam));
-    if (!m_station || !m_station->PostMessage(entry.window, kListChangeMessage, wparam, entry.parameter))
-      BugOutLog(4, kLiztSource, __LINE__, "Lizt::OnChange() PostMessage Failed. Key='%s', hWnd=0x%p\n", m_key.c_str(),
-                reinterpret_cast<void *>(static_cast<uintptr_t>(entry.window)));
-  }
+  PostListChange(m_windows, m_station,
+                 {.traceSource = kLiztSource, .className = "Lizt", .key = &m_key, .changeParam = m_changeParam});
 }
 
 } // namespace qel

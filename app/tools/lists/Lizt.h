@@ -18,6 +18,7 @@
 
 #include "app/tools/lists/ListItem.h"
 #include "app/tools/lists/ListTotals.h"
+#include "app/tools/lists/ListWindows.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -32,14 +33,12 @@ inline constexpr size_t kLiztRowBufferSize = 256;
 
 class LiztItem final : public ListItem {
 public:
-  LiztItem() = default;
+  LiztItem();
   // Copies every field but the price text and the strategy state, and
   // attaches the same orders.
   LiztItem(const LiztItem &other);
   LiztItem &operator=(const LiztItem &) = delete;
 
-  // A failed option text is logged; the item keeps its other forms.
-  void SetSymbol(const std::string &text);
   // Attaches the order (once) and refreshes; true when the item's order
   // figures changed.
   bool AddOrder(DotOrder &order, Lizt &list);
@@ -69,11 +68,6 @@ public:
   ListItemExtras Extras() const {
     return {.priorQuanExec = m_priorQuanExec, .priorValExec = m_priorValExec, .benchPrice = m_benchPrice};
   }
-};
-
-struct ListWindow {
-  plat::WindowId window = 0;
-  plat::LParam parameter = 0;
 };
 
 class Lizt {
@@ -154,8 +148,6 @@ public:
   int16_t m_changeParam = -1;
 
 private:
-  double RateOf(const Security *security) const;
-
   LiztCollection *m_owner;
   ListStation *m_station;
   std::map<std::string, std::unique_ptr<LiztItem>> m_items;

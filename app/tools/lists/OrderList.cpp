@@ -1,7 +1,7 @@
 #include "app/tools/lists/OrderList.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include <fmt/printf.h>
 
@@ -11,6 +11,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/tools/lists/ListItems.h"
 #include "app/tools/lists/ListServices.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/Tags.h"
@@ -34,48 +35,19 @@ bool IsOrderListId(const std::string &id) {
          std::all_of(id.begin() + 1, id.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool FitsInt32Figure(int64_t value) {
-  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-}
-
-double GroupRate(ListStation *station, const Security *security) {
-  if (!security)
-    return 1;
-  const std::string currency = security->GetCurrency();
-  if (currency.empty() || currency == "USD" || !station)
-    return 1;
-  return station->GetCurrencyConversionRate(currency, "USD");
-}
+constexpr ListItemKind kOrderListItemKind{.traceSource = kOrderListSource,
+                                          .className = "OrderListItem",
+                                          .countsChildOrders = true,
+                                          .unsetSideMatchesAll = true};
 
 } // namespace
 
 // ---- OrderListItem
 
-void OrderListItem::SetSymbol(const std::string &text) {
-  if (!SetListSymbol(m_forms, text))
-    BugOutLog(1, kOrderListSource, __LINE__, "OrderListItem::SetSymbol(%s) failed, invalid string", text.c_str());
-}
+OrderListItem::OrderListItem() : ListItem(kOrderListItemKind) {}
 
 bool OrderListItem::AddOrder(DotOrder &order, OrderList &group) {
-  if (std::find(m_orders.begin(), m_orders.end(), &order) == m_orders.end())
-    m_orders.push_back(&order);
-  int64_t net = 0;
-  int64_t fresh = 0;
-  // A group item without a side takes every order as it comes.
-  const bool sided = m_side != 0 && m_side != kNoListSide;
-  for (DotOrder *attached : m_orders) {
-    int64_t sign = 1;
-    if (sided && !SideMatchesOrder(m_side, attached->GetSide())) {
-      sign = -1;
-      m_sideConflict = true;
-      group.m_sideConflict = true;
-    }
-    net += sign * attached->GetQuantity();
-    if (!attached->IsReplacing() && !attached->IsRelated())
-      fresh += sign * attached->GetQuantity();
-  }
-  if (FitsInt32Figure(net))
-    m_netOrderedQuan = static_cast<int32_t>(net);
+  const int64_t fresh = AttachOrder(order, group.m_sideConflict);
   const bool changed = RefreshFromOrders();
   if (static_cast<double>(fresh) > m_targetQuantity)
     m_targetQuantity = static_cast<double>(fresh);
@@ -83,7 +55,6 @@ bool OrderListItem::AddOrder(DotOrder &order, OrderList &group) {
 }
 
 bool OrderListItem::RefreshFromOrders() {
-  const bool sided = m_side != 0 && m_side != kNoListSide;
   int64_t sent = 0;
   int64_t open = 0;
   int64_t executedSum = 0;
@@ -91,21 +62,18 @@ bool OrderListItem::RefreshFromOrders() {
   double value = 0;
   std::string priceText = m_priceText;
   for (DotOrder *order : m_orders) {
-    const int64_t sign = !sided || SideMatchesOrder(m_side, order->GetSide()) ? 1 : -1;
+    const int64_t sign = SignOf(*order);
     const int64_t quantity = order->GetQuantity();
-    MasterOrder *master = order->GetMasterOrder();
-    const int64_t executed = master ? master->GetExecutedQuantity() : order->GetExecutedQuantity();
-    const int64_t cancelled = master ? master->GetCancelledQuantity() : order->GetCancelledQuantity();
-    const double price = master ? order->GetWorkingAveragePrice() : order->GetAveragePrice();
+    const ListOrderDone done = ListOrderDoneOf(*order);
     sent += sign * quantity;
-    open += sign * (quantity - executed - cancelled);
-    executedSum += sign * executed;
-    cancelledSum += sign * cancelled;
-    value += static_cast<double>(sign * executed) * price;
+    open += sign * (quantity - done.executed - done.cancelled);
+    executedSum += sign * done.executed;
+    cancelledSum += sign * done.cancelled;
+    value += static_cast<double>(sign * done.executed) * done.averagePrice;
     priceText = order->GetPriceText();
   }
-  if (!FitsInt32Figure(sent) || !FitsInt32Figure(open) || !FitsInt32Figure(executedSum) ||
-      !FitsInt32Figure(cancelledSum)) {
+  if (!std::in_range<int32_t>(sent) || !std::in_range<int32_t>(open) || !std::in_range<int32_t>(executedSum) ||
+      !std::in_range<int32_t>(cancelledSum)) {
     BugOutLog(1, kOrderListSource, __LINE__, "OrderListItem::RefreshFromOrders(%s) a figure is out of range",
               m_forms.symbol.c_str());
     return false;
@@ -147,30 +115,10 @@ void OrderList::Clear() {
   m_destinationList.clear();
 }
 
-OrderListItem *OrderList::FindItem(const std::string &symbol) const {
-  auto it = m_items.find(symbol);
-  if (it != m_items.end())
-    return it->second.get();
-  const std::string stripped = ListSymbolWithoutOpenClose(symbol);
-  if (stripped.empty())
-    return nullptr;
-  it = m_items.find(stripped);
-  return it == m_items.end() ? nullptr : it->second.get();
-}
+OrderListItem *OrderList::FindItem(const std::string &symbol) const { return FindListItem(m_items, symbol); }
 
 OrderListItem *OrderList::AddItem(const std::string &symbol, double targetQuantity) {
-  if (OrderListItem *found = FindItem(symbol))
-    return found;
-  auto item = std::make_unique<OrderListItem>();
-  item->SetSymbol(symbol);
-  if (item->GetSecuritySymbol().empty())
-    return nullptr;
-  item->m_targetQuantity = targetQuantity;
-  item->m_lastChange = plat::GetSystemTimeAsFileTime();
-  OrderListItem *added = item.get();
-  const std::string key = added->GetSecuritySymbol();
-  m_items.emplace(key, std::move(item));
-  return added;
+  return AddListItem(m_items, symbol, targetQuantity);
 }
 
 void OrderList::AddOrder(DotOrder &order, Securities *securities) {
@@ -198,30 +146,11 @@ void OrderList::AddOrder(DotOrder &order, Securities *securities) {
   }
 }
 
-void OrderList::RecalculateTotals() {
-  m_totals = ListTotals{};
-  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
-  for (auto &[key, item] : m_items) {
-    const ListItemPrices prices = PricesOf(item->m_security);
-    item->m_money = ComputeItemMoney(*item, prices, {});
-    AddItemToTotals(m_totals, *item, {}, prices, GroupRate(station, item->m_security));
-  }
-  FinishTotals(m_totals);
-}
+ListStation *OrderList::Station() const { return m_owner ? &m_owner->Station() : nullptr; }
 
-void OrderList::ComputeTargetValues() {
-  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
-  m_totals.targetValueBid = m_totals.targetValueAsk = m_totals.targetValueLast = 0;
-  for (auto &[key, item] : m_items) {
-    if (!item->m_security)
-      continue;
-    const ListItemPrices prices = PricesOf(item->m_security);
-    const double rate = GroupRate(station, item->m_security);
-    m_totals.targetValueBid += item->m_targetQuantity * prices.bid * rate;
-    m_totals.targetValueAsk += item->m_targetQuantity * prices.ask * rate;
-    m_totals.targetValueLast += item->m_targetQuantity * prices.last * rate;
-  }
-}
+void OrderList::RecalculateTotals() { RecalculateListTotals(m_items, m_totals, Station()); }
+
+void OrderList::ComputeTargetValues() { ComputeListTargetValues(m_items, m_totals, Station()); }
 
 int64_t OrderList::CountOrders() const {
   int64_t count = 0;
@@ -230,32 +159,18 @@ int64_t OrderList::CountOrders() const {
   return count;
 }
 
-void OrderList::RegisterWindow(plat::WindowId window) {
-  for (ListWindow &entry : m_windows) {
-    if (entry.window == window) {
-      entry.parameter = 0;
-      return;
-    }
-  }
-  m_windows.push_back({window, 0});
-}
+void OrderList::RegisterWindow(plat::WindowId window) { RegisterListWindow(m_windows, window); }
 
-void OrderList::RemoveWindow(plat::WindowId window) {
-  std::erase_if(m_windows, [window](const ListWindow &entry) { return entry.window == window; });
-}
+void OrderList::RemoveWindow(plat::WindowId window) { RemoveListWindow(m_windows, window); }
 
 void OrderList::OnChange() {
   if (m_windows.empty())
     return;
   RecalculateTotals();
   ComputeTargetValues();
-  ListStation *station = m_owner ? &m_owner->Station() : nullptr;
-  for (const ListWindow &entry : m_windows) {
-    const auto wparam = static_cast<plat::WParam>(static_cast<intptr_t>(m_changeParam));
-    if (!station || !station->PostMessage(entry.window, kListChangeMessage, wparam, entry.parameter))
-      BugOutLog(4, kOrderListSource, __LINE__, "OrderList::OnChange() PostMessage Failed. Key='%s', hWnd=0x%p\n",
-                m_key.c_str(), reinterpret_cast<void *>(static_cast<uintptr_t>(entry.window)));
-  }
+  PostListChange(
+      m_windows, Station(),
+      {.traceSource = kOrderListSource, .className = "OrderList", .key = &m_key, .changeParam = m_changeParam});
 }
 
 std::string OrderList::GetListID() {

@@ -16,6 +16,7 @@
 
 #include "app/tools/lists/ListItem.h"
 #include "app/tools/lists/ListTotals.h"
+#include "app/tools/lists/ListWindows.h"
 #include "app/tools/lists/Lizt.h"
 
 namespace qel {
@@ -31,9 +32,13 @@ inline constexpr int32_t kMaxOrderListsPerDay = 10000;
 
 class OrderListItem final : public ListItem {
 public:
-  void SetSymbol(const std::string &text);
+  OrderListItem();
+  // Attaches the order (once) and refreshes; true when the item's order
+  // figures changed.
   bool AddOrder(DotOrder &order, OrderList &group);
   bool RefreshFromOrders();
+  // A group keeps no prior days and no benchmark.
+  ListItemExtras Extras() const { return {}; }
 };
 
 class OrderList {
@@ -84,6 +89,9 @@ public:
   int16_t m_changeParam = -1;
 
 private:
+  // The owner's station; null without an owner.
+  ListStation *Station() const;
+
   OrderListCollection *m_owner;
   std::map<std::string, std::unique_ptr<OrderListItem>> m_items;
   ListTotals m_totals;
