@@ -380,5 +380,85 @@ TEST_F(OptionPositionsTest, PositionsPastThirtyTwoBitsAreRefused) {
   EXPECT_TRUE(trace.Has("past 32 bits"));
 }
 
+// --- pricing the rows
+
+TEST_F(OptionPositionsTest, RecalculatePricesTheRowsAndSumsTheBook) {
+  host.stockValues["XYZ"] = 1; // the root delivers one share a share
+  store.SetInterestRatePoint(30, 5);
+  store.SetInterestRatePoint(365, 5);
+  store.Get_StockDividends("XYZ")->m_defaultVolatility = 25;
+  COptionPositionEntries *entries = store.CustOptionPositions("A1")->OptionPositionEntries("XYZ");
+  entries->m_stockQuantity = 100;
+  CPositionEntry *own = entries->PositionEntry("XYZ_JAN27_100");
+  own->m_callContracts = 2;
+  own->m_putContracts = -1;
+  own->SetOwnVolatility(30);
+  CPositionEntry *stock = entries->PositionEntry("XYZ_JAN27_120");
+  stock->m_callContracts = 1;
+  entries->Recalculate(100);
+
+  EXPECT_DOUBLE_EQ(own->m_volatility, 30);
+  EXPECT_DOUBLE_EQ(stock->m_volatility, 25) << "a row without its own takes the stock's";
+  EXPECT_DOUBLE_EQ(own->m_underlyingVolatility, 25);
+  EXPECT_GT(own->m_callValue, 0);
+  EXPECT_GT(own->m_putValue, 0);
+  EXPECT_GT(own->m_callDelta, 0);
+  EXPECT_LT(own->m_callDelta, 100);
+  EXPECT_LT(own->m_putDelta, 0);
+  EXPECT_GT(own->m_putDelta, -100);
+  EXPECT_GT(own->m_callValue, stock->m_callValue) << "the lower strike is worth more";
+  EXPECT_EQ(entries->m_callContracts, 3);
+  EXPECT_EQ(entries->m_putContracts, -1);
+  const double delta = 100 + 2 * own->m_callDelta - own->m_putDelta + stock->m_callDelta;
+  EXPECT_NEAR(entries->m_positionDelta, delta, 1e-9);
+  EXPECT_GT(entries->m_positionGamma, 0);
+
+  // The scenario at today's price and volatility is the book just priced.
+  double scenarioDelta = 0;
+  const double value = entries->PositionValueAt(100, 0, 0, scenarioDelta);
+  EXPECT_NEAR(value, 100 * 100 + 100 * (2 * own->m_callValue - own->m_putValue + stock->m_callValue), 1e-6);
+  EXPECT_NEAR(scenarioDelta, delta, 1e-9);
+  double upDelta = 0;
+  EXPECT_GT(entries->PositionValueAt(100, 10, 0, upDelta), value) << "long more calls than puts: vega is long";
+
+  // No price, no values: the rows' results are cleared, the contracts stay.
+  for (double price : {0.0, -5.0, std::nan("")}) {
+    entries->Recalculate(price);
+    EXPECT_DOUBLE_EQ(own->m_callValue, 0);
+    EXPECT_DOUBLE_EQ(own->m_putDelta, 0);
+    EXPECT_DOUBLE_EQ(entries->m_positionDelta, 100);
+    EXPECT_EQ(entries->m_callContracts, 3);
+    EXPECT_DOUBLE_EQ(entries->PositionValueAt(price, 0, 0, scenarioDelta), 0);
+    EXPECT_DOUBLE_EQ(scenarioDelta, 0);
+  }
+}
+
+TEST_F(OptionPositionsTest, RecalculateReloadsTheInputsOnlyWhenARateOrDividendMoved) {
+  host.stockValues["XYZ"] = 1;
+  store.SetInterestRatePoint(30, 5);
+  COptionPositionEntries *entries = store.CustOptionPositions("A1")->OptionPositionEntries("XYZ");
+  entries->PositionEntry("XYZ_JAN27_100")->SetOwnVolatility(30);
+  entries->Recalculate(100);
+  EXPECT_EQ(entries->m_interestRatePoints.size(), 1u);
+  entries->m_interestRatePoints[60] = 9; // not the store's: stays until a change
+  entries->Recalculate(100);
+  EXPECT_EQ(entries->m_interestRatePoints.count(60), 1u);
+  store.SetInterestRatePoint(90, 5);
+  entries->Recalculate(100);
+  EXPECT_EQ(entries->m_interestRatePoints.count(60), 0u);
+  EXPECT_EQ(entries->m_interestRatePoints.size(), 2u);
+
+  C_Dividends *dividends = store.Get_StockDividends("XYZ");
+  double june = 0;
+  ASSERT_TRUE(dov::OleDateFromCalendar(2026, 6, 1, june));
+  dividends->SetDividend(0, june, 0.5);
+  entries->Recalculate(100);
+  EXPECT_EQ(entries->m_dividends.size(), 1u);
+  store.SetShortSaleStockRate("XYZ", 1.5);
+  entries->Recalculate(100);
+  EXPECT_DOUBLE_EQ(entries->m_stockRate, 1.5);
+  EXPECT_EQ(entries->m_exerciseStyle, 'A');
+}
+
 } // namespace
 } // namespace qel
