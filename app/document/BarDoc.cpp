@@ -47,6 +47,7 @@
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
 #include "app/positions/PositionsModule.h"
+#include "app/positions/options/OptionPositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -109,12 +110,21 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
   ConfigureSendPath();
   m_routerModule->Configure();
   // The credit percentage reaches the client credit check with the credit
-  // session helper; the option positions come with their rate stores.
+  // session helper; the option positions take the portfolio-margin
+  // settings and start polling the interest rates.
   m_modules->RunStep("CreditSessionHelper.CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
-  m_rates = std::make_unique<RateStores>();
-  m_rates->StartPolling(static_cast<time_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime())));
+  m_optionPositions->Configure({.enablePMA = m_settings.enablePMA,
+                                .prepTime = m_settings.pmaPrepTime,
+                                .prepMinTime = m_settings.pmaPrepMinTime,
+                                .prepMaxTime = m_settings.pmaPrepMaxTime,
+                                .updateTime = m_settings.pmaUpdateTime,
+                                .updateMinTime = m_settings.pmaUpdateMinTime,
+                                .updateMaxTime = m_settings.pmaUpdateMaxTime,
+                                .catchUpTimeout = m_settings.pmaCatchUpTimeout});
   m_modules->RunStep("OptionPositions");
 }
+
+COptionPositions *CBarDoc::State::Rates() { return m_optionPositions ? &m_optionPositions->Store() : nullptr; }
 
 // The start-up order; teardown runs it backwards (DocumentModules). Each
 // module finds in the context only the modules above it.
@@ -145,6 +155,13 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
   m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>(m_settings));
+  // The option analytics over the quotes, the positions and the accounts'
+  // symbols above; the checkpoint files in the working folder.
+  m_optionPositions = &m_modules->Add(std::make_unique<OptionPositionsModule>(
+      OptionPositionsModule::Sources{.securities = [this] { return m_quotes->GetSecurities(); },
+                                     .optionQuotes = [this] { return m_quotes->Option(); },
+                                     .timeAndSales = [this] { return m_quotes->TimeAndSales(); },
+                                     .startupMode = [this] { return Router().IsStartupMode(); }}));
   AddRouterModule();
   AddAppliersModule();
   // The services read the credit session, both router clients and the

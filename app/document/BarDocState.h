@@ -42,7 +42,8 @@ class DocumentModules;
 class ModuleContext;
 class OrderDesk;
 class CurrencyRatios;
-class RateStores;
+class COptionPositions;
+class OptionPositionsModule;
 struct StartupTables;
 
 class AccountChecks;
@@ -156,8 +157,8 @@ public:
   OrderDesk &Desk() { return *m_orderDesk; }
   StartupTables &Tables() { return *m_tables; }
   const StartupTables &Tables() const { return *m_tables; }
-  // The option analytics' rate stores (made with the option positions).
-  RateStores *Rates() { return m_rates.get(); }
+  // The option position store with the analytics' rates.
+  COptionPositions *Rates();
   // The session's store of router message texts.
   CDataFileStore *PrintedTickets() { return m_pPrintedTickets.get(); }
   dov::CQelEncryptionAlgorithms &Encryption() { return *m_encryption; }
@@ -214,10 +215,11 @@ public:
 public:
   // --- customers, starting positions, trader rights, credit session: the
   // modules' own (CustomersModule, CreditSessionModule) ---
-  CustomersModule *m_customers = nullptr;           // in m_modules
-  CreditSessionModule *m_credit = nullptr;          // in m_modules
-  DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
-  DocumentServices *m_services = nullptr;           // in m_modules
+  CustomersModule *m_customers = nullptr;             // in m_modules
+  CreditSessionModule *m_credit = nullptr;            // in m_modules
+  OptionPositionsModule *m_optionPositions = nullptr; // in m_modules
+  DocumentTimersModule *m_documentTimers = nullptr;   // in m_modules
+  DocumentServices *m_services = nullptr;             // in m_modules
 
 public:
   void ReadInitRows(int first, int last);
@@ -244,7 +246,6 @@ public:
   void BuildModules(std::vector<std::unique_ptr<DocumentModule>> areas);
   std::unique_ptr<StartupTables> m_tables;
   std::unique_ptr<CurrencyRatios> m_currencyRatios;
-  std::unique_ptr<RateStores> m_rates;
   std::unique_ptr<CDataFileStore> m_pPrintedTickets;
   std::unique_ptr<dov::CQelEncryptionAlgorithms> m_encryption;
   std::unique_ptr<dov::SessionRegistry> m_sessionRegistry;

@@ -13,6 +13,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/positions/options/OptionPositions.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -144,6 +145,21 @@ TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrde
                             [](const std::string &n) { return n == "ChartWindowList" || n == "PMACacheDlg"; }),
              gone.end());
   EXPECT_EQ(gone, want);
+}
+
+TEST_F(BarDocTeardownTest, OptionPositionsTakeTheStockRatesAndWriteTheirFilesInTheWorkingFolder) {
+  dov::WriteIniString("OptionPointNClick", "StockRates", "IBM:1.5|MSFT:x");
+  Make();
+  ASSERT_TRUE(m_doc->Init());
+  COptionPositions *store = m_doc->Side().Rates();
+  ASSERT_NE(store, nullptr);
+  EXPECT_DOUBLE_EQ(store->GetShortSaleStockRate("IBM"), 1.5);
+  EXPECT_DOUBLE_EQ(store->GetShortSaleStockRate("MSFT"), -1e12);
+  store->EnsureLoaded();
+  store->SetInterestRatePoint(30, 4.5);
+  m_doc.reset();
+  EXPECT_EQ(testkit::ReadAll(m_dir.File(COptionPositions::kRatesFile)), "30 4.500000|USE_DEFAULT_INTEREST_RATES\r\n");
+  EXPECT_EQ(testkit::ReadAll(m_dir.File(COptionPositions::kVolatilityFile)), "");
 }
 
 TEST_F(BarDocTeardownTest, DocumentThatNeverLoggedOnKeepsTheSavedListsAndClosesTheSameWay) {

@@ -10,7 +10,6 @@
 
 #include <fmt/printf.h>
 
-#include "app/marketdata/securities/Securities.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {
@@ -146,92 +145,6 @@ double CurrencyRatios::Lookup(const std::string &code) const {
     return 0;
   auto found = m_ratios.find(code);
   return found == m_ratios.end() ? 0 : found->second;
-}
-
-// --- rate stores ---
-
-void RateStores::SetInterestRatePoint(int64_t days, double rate) {
-  if (days <= 0 || days > UINT32_MAX)
-    return;
-  double &stored = m_curve[static_cast<uint32_t>(days)];
-  if (std::fabs(stored - rate) > 1e-7) {
-    stored = rate;
-    ++m_ratesChanged;
-  }
-}
-
-void RateStores::SetStockRate(const std::string &symbol, double rate) {
-  if (symbol.empty())
-    return;
-  if (std::fabs(GetStockRate(symbol) - rate) > 1e-8) {
-    m_stockRates[symbol] = rate;
-    ++m_ratesChanged;
-  }
-}
-
-double RateStores::GetStockRate(const std::string &symbol) const {
-  if (symbol.empty())
-    return -1e12;
-  auto found = m_stockRates.find(symbol);
-  return found == m_stockRates.end() ? -1e12 : found->second;
-}
-
-void RateStores::PollInterestRates(Securities *securities, time_t now) {
-  static constexpr struct {
-    const char *symbol;
-    uint32_t days;
-  } kRateSymbols[] = {{"INT30D", 30}, {"INT60D", 60}, {"INT90D", 90},  {"INT120D", 120}, {"INT180D", 180},
-                      {"INT1Y", 365}, {"INT2Y", 730}, {"INT3Y", 1095}, {"INT5Y", 1825}};
-  if (m_pollTime == 0 || !m_usesDefaultRates)
-    return;
-  const double since = std::difftime(now, m_pollTime);
-  if (since < 16 && since > -16)
-    return;
-  m_pollTime = now;
-  bool missing = false;
-  for (const auto &rate : kRateSymbols) {
-    Security *security = securities ? securities->Find(rate.symbol, 0) : nullptr;
-    double value = 0;
-    if (security) {
-      value = security->GetMid();
-      if (value <= 0)
-        value = security->GetFallbackPrice();
-    }
-    if (value > 0)
-      SetInterestRatePoint(rate.days, value);
-    else
-      missing = true;
-  }
-  if (!missing)
-    m_pollTime = 0;
-}
-
-void RunPendingRefreshes(RateStores &stores, OptionPositionRefresher *refresher, Securities *securities, time_t now) {
-  auto &pending = stores.PendingRefreshes();
-  if (refresher) {
-    for (auto &[name, symbols] : pending) {
-      if (refresher->HasEntries(name)) {
-        const size_t join = name.find("___");
-        if (join == std::string::npos) {
-          for (const std::string &symbol : symbols)
-            refresher->RefreshCustomerPositions(name, symbol, name);
-        } else {
-          const std::string optionCustomer = name.substr(0, join);
-          const std::string equityCustomer = name.substr(join + 3);
-          if (!equityCustomer.empty()) {
-            for (const std::string &symbol : symbols) {
-              refresher->RefreshCustomerPositions(optionCustomer, symbol, name);
-              refresher->RefreshCustomerPositions(equityCustomer, symbol, name);
-            }
-          }
-        }
-        refresher->MarkForRefresh(name);
-      }
-      symbols.clear();
-    }
-  }
-  pending.clear();
-  stores.PollInterestRates(securities, now);
 }
 
 } // namespace qel

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -75,66 +74,6 @@ TEST_F(CurrencyRatiosTest, SaveThenLoadRoundTripsWhateverTheLineEnds) {
 TEST(CurrencyRatioCheckTest, RoutineIsStable) {
   EXPECT_EQ(CurrencyRatioCheck("EUR|1.100000\r\nGBP|1.250000\r\n"), "6DB7407A1AB6C022");
   EXPECT_NE(CurrencyRatioCheck("EUR|1.100000\r\n"), CurrencyRatioCheck("EUR|1.100001\r\n"));
-}
-
-TEST(RateStoresTest, CounterMovesOnlyOnARealChange) {
-  RateStores stores;
-  stores.SetStockRate("IBM", 1.0);
-  EXPECT_EQ(stores.RatesChanged(), 1u);
-  stores.SetStockRate("IBM", 1.0);
-  stores.SetStockRate("", 2.0);
-  EXPECT_EQ(stores.RatesChanged(), 1u);
-  stores.SetStockRate("IBM", 1.00000002);
-  EXPECT_EQ(stores.RatesChanged(), 2u);
-  stores.SetInterestRatePoint(0, 1.0);
-  stores.SetInterestRatePoint(30, 0.05);
-  stores.SetInterestRatePoint(30, 0.05 + 1e-8);
-  EXPECT_EQ(stores.RatesChanged(), 3u);
-  EXPECT_EQ(stores.InterestRateCurve().size(), 1u);
-}
-
-TEST(RateStoresTest, PollingGoesOnEvery16SecondsUntilEverySymbolIsQuoted) {
-  FakeSecurities securities;
-  for (const char *symbol : {"INT30D", "INT60D", "INT90D", "INT120D", "INT180D", "INT1Y", "INT2Y", "INT3Y"})
-    securities.Add(symbol).mid = 0.04;
-  RateStores stores;
-  stores.StartPolling(1000);
-  stores.PollInterestRates(&securities, 1010); // too soon
-  EXPECT_TRUE(stores.InterestRateCurve().empty());
-  stores.PollInterestRates(&securities, 1016);
-  EXPECT_EQ(stores.InterestRateCurve().size(), 8u);
-  EXPECT_TRUE(stores.IsPolling());
-  securities.Add("INT5Y").fallback = 0.05;
-  stores.PollInterestRates(&securities, 1031);
-  EXPECT_EQ(stores.InterestRateCurve().size(), 8u);
-  stores.PollInterestRates(&securities, 1032);
-  EXPECT_DOUBLE_EQ(stores.InterestRateCurve().at(1825), 0.05);
-  EXPECT_FALSE(stores.IsPolling());
-}
-
-class RecordingRefresher : public OptionPositionRefresher {
-public:
-  bool HasEntries(const std::string &name) override { return name != "EMPTY"; }
-  void RefreshCustomerPositions(const std::string &customer, const std::string &symbol,
-                                const std::string &fullName) override {
-    calls.push_back(customer + "/" + symbol + "/" + fullName);
-  }
-  void MarkForRefresh(const std::string &name) override { marked.push_back(name); }
-  std::vector<std::string> calls;
-  std::vector<std::string> marked;
-};
-
-TEST(RateStoresTest, PendingRefreshesRebuildJoinedNamesUnderBothCustomers) {
-  RateStores stores;
-  stores.PendingRefreshes()["A___B"] = {"IBM"};
-  stores.PendingRefreshes()["C"] = {"MSFT"};
-  stores.PendingRefreshes()["D___"] = {"X"};
-  stores.PendingRefreshes()["EMPTY"] = {"Y"};
-  RecordingRefresher refresher;
-  RunPendingRefreshes(stores, &refresher, nullptr, 0);
-  EXPECT_EQ(refresher.calls, (std::vector<std::string>{"A/IBM/A___B", "B/IBM/A___B", "C/MSFT/C"}));
-  EXPECT_EQ(refresher.marked, (std::vector<std::string>{"A___B", "C", "D___"}));
-  EXPECT_TRUE(stores.PendingRefreshes().empty());
 }
 
 } // namespace

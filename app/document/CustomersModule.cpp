@@ -49,6 +49,8 @@ void CustomersModule::Connect(ModuleContext &context) {
   AddElements(context);
   context.Provide<CustomersModule>(*this);
   context.Provide<CustomerListHooks>(*this);
+  // The option positions follow the accounts' symbols.
+  context.Provide<AccountSymbolIndex>(m_index);
 }
 
 // The element messages of the customers: listing exchanges, starting

@@ -30,6 +30,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
+#include "app/positions/options/OptionPositions.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
@@ -450,7 +451,7 @@ bool CBarDoc::State::Init() {
   InitPingRoutes();
   ReadInitRows(49, 50);
 
-  m_tables->LoadStockRates(*m_rates);
+  m_tables->LoadStockRates(m_settings.stockRates, *Rates());
   ReadInitRows(52, 52);
   m_tables->LoadNoticeTypes();
   ReadInitRows(53, 55);

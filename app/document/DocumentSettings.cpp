@@ -327,6 +327,7 @@ const SettingRow kCollectionRows[] = {
      &DocumentSettings::sqTempInterval},
     {"Rir", "OutQueueTrader", SettingType::kText, "KTW", WriteBack::kText, &DocumentSettings::outQueueTrader},
     {"Rir", "RefusedBranch", SettingType::kText, "DEM", WriteBack::kText, &DocumentSettings::refusedBranch},
+    {"OptionPointNClick", "StockRates", SettingType::kText, "", WriteBack::kNone, &DocumentSettings::stockRates},
 };
 
 const SettingRow kRouterRows[] = {

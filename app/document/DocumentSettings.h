@@ -157,6 +157,8 @@ struct DocumentSettings {
   // refuses; constants once, settings now so a desk can change them.
   std::string outQueueTrader = "KTW"; // "Rir" "OutQueueTrader"
   std::string refusedBranch = "DEM";  // "Rir" "RefusedBranch"
+  // Short-sale stock rates, "symbol:rate" items separated by "|".
+  std::string stockRates; // "OptionPointNClick" "StockRates"
 
   // --- router sessions ---
   int32_t flipTimeOut = 0;          // "Router" "FlipTimeOut": 42 speaks the oldest protocol

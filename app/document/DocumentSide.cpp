@@ -98,7 +98,7 @@ void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) {
 void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.m_commands->SetPorts(ports); }
 bool DocumentSide::IsClosing() const { return m_doc.IsClosing(); }
 MyWindowClass &DocumentSide::HiddenWindowClass() { return m_doc.HiddenWindowClass(); }
-RateStores *DocumentSide::Rates() { return m_doc.Rates(); }
+COptionPositions *DocumentSide::Rates() { return m_doc.Rates(); }
 CDataFileStore *DocumentSide::PrintedTickets() { return m_doc.PrintedTickets(); }
 dov::CQelEncryptionAlgorithms &DocumentSide::Encryption() { return m_doc.Encryption(); }
 dov::SessionRegistry &DocumentSide::Sessions() { return m_doc.Sessions(); }

@@ -47,7 +47,7 @@ class PingRouteBook;
 class PositionWindows;
 class QelIniUpdater;
 class QuoteProcessorsModule;
-class RateStores;
+class COptionPositions;
 class RouterAppliers;
 class SecurityFactsSource;
 class UserSession;
@@ -140,7 +140,7 @@ public:
   static std::string FormatFileTimeText(plat::FileTime time);
   MyWindowClass &HiddenWindowClass();
   CurrencyRatios &CurrencyRatioStore();
-  RateStores *Rates();
+  COptionPositions *Rates();
   CDataFileStore *PrintedTickets();
   dov::CQelEncryptionAlgorithms &Encryption();
   dov::SessionRegistry &Sessions();

@@ -11,6 +11,7 @@
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/Validators.h"
+#include "app/positions/options/OptionPositions.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -350,8 +351,8 @@ void StartupTables::BuildCurrencySets() {
   }
 }
 
-void StartupTables::LoadStockRates(RateStores &rates) const {
-  for (const std::string &piece : Pieces(dov::GetIniString("OptionPointNClick", "StockRates", ""), '|', true)) {
+void StartupTables::LoadStockRates(const std::string &stockRates, COptionPositions &store) const {
+  for (const std::string &piece : Pieces(stockRates, '|', true)) {
     const size_t colon = piece.find(':');
     if (colon == std::string::npos)
       continue;
@@ -361,7 +362,7 @@ void StartupTables::LoadStockRates(RateStores &rates) const {
       BugOutLog(1, "CBarDoc", __LINE__, "StartupTables::LoadStockRates() %s for %s", rate.error().Describe().c_str(),
                 symbol.c_str());
     else if (ValidateSymbol(symbol, false, 0, false))
-      rates.SetStockRate(symbol, *rate);
+      store.SetShortSaleStockRate(symbol, *rate);
   }
 }
 

@@ -20,7 +20,7 @@
 namespace qel {
 
 class NewOrderRequest;
-class RateStores;
+class COptionPositions;
 
 struct StringPair {
   std::string first;
@@ -124,7 +124,7 @@ struct StartupTables {
   void LoadPropAccounts();
   void BuildForeignExchangeSuffixes();
   void BuildCurrencySets();
-  void LoadStockRates(RateStores &rates) const;
+  void LoadStockRates(const std::string &stockRates, COptionPositions &store) const;
   void LoadNoticeTypes();
 };
 

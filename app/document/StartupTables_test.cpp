@@ -5,6 +5,8 @@
 #include "app/document/CurrencyRatioStore.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
 
@@ -117,13 +119,16 @@ TEST_F(StartupTablesTest, BuiltInTables) {
   EXPECT_EQ(m_tables.currencyPairs.size(), 41u);
 }
 
-TEST_F(StartupTablesTest, StockRatesSkipPiecesWithoutColon) {
-  dov::WriteIniString("OptionPointNClick", "StockRates", "IBM:1.5|BAD|MSFT:2");
-  RateStores rates;
-  m_tables.LoadStockRates(rates);
-  EXPECT_DOUBLE_EQ(rates.GetStockRate("IBM"), 1.5);
-  EXPECT_DOUBLE_EQ(rates.GetStockRate("MSFT"), 2);
-  EXPECT_DOUBLE_EQ(rates.GetStockRate("BAD"), -1e12);
+TEST_F(StartupTablesTest, StockRatesSkipPiecesWithoutColonOrNumber) {
+  FakeOptionAnalyticsHost host;
+  OptionSymbolDescriptions descriptions{host};
+  COptionPositions store{host, descriptions, "", 0};
+  m_tables.LoadStockRates("IBM:1.5|BAD|MSFT:2|AAPL:x", store);
+  EXPECT_DOUBLE_EQ(store.GetShortSaleStockRate("IBM"), 1.5);
+  EXPECT_DOUBLE_EQ(store.GetShortSaleStockRate("MSFT"), 2);
+  EXPECT_DOUBLE_EQ(store.GetShortSaleStockRate("BAD"), -1e12);
+  EXPECT_DOUBLE_EQ(store.GetShortSaleStockRate("AAPL"), -1e12);
+  EXPECT_EQ(store.GetRatesVersion(), 2u);
 }
 
 TEST_F(StartupTablesTest, HotKeysReadOnlyTheirNamesWithAValidChecksum) {

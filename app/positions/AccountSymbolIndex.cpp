@@ -6,6 +6,8 @@ void AccountSymbolIndex::AddAccountSymbol(const std::string &account, const std:
   if (account.empty())
     return;
   m_index[account].insert(symbol);
+  if (m_follower)
+    m_follower(account, symbol);
 }
 
 const std::set<std::string> &AccountSymbolIndex::Symbols(const std::string &account) const {

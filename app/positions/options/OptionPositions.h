@@ -58,6 +58,11 @@ public:
   // Column 0..7 as the option lists show it; "" for any other.
   std::string GetColumnText(int column);
   void ClearResults();
+  // The row's volatility as the user or a checkpoint gave it.
+  void SetOwnVolatility(double volatilityPercent) {
+    m_volatility = volatilityPercent;
+    m_defaultVolatility = false;
+  }
 
   int32_t m_callContracts = 0;
   int32_t m_putContracts = 0;
@@ -130,6 +135,8 @@ public:
   // With the flag, marks every registered window 2; true when either
   // registry is not empty.
   bool MarkListeners(bool mark);
+  // The existing entries of an underlying; null when none.
+  COptionPositionEntries *FindOptionPositionEntries(const std::string &underlying) const;
 
   std::string m_key;
   std::map<const void *, uint8_t> m_analyticsWindows;
@@ -167,6 +174,8 @@ public:
   void OnTimer(time_t now);
   void RunPendingRefreshes();
   void PollInterestRates(time_t now);
+  // Marks every registered window of every customer key as changed.
+  void NotifyOptionPositionListeners();
 
   // --- inputs
   void LoadCheckpoints();
@@ -192,10 +201,17 @@ public:
   void ClearShortSaleStockRates();
   uint32_t GetRatesVersion() const { return m_ratesVersion; }
   bool IsPollingRates() const { return m_ratePollStamp != 0; }
+  // The polling runs again from `now` (seconds since the epoch), as at the
+  // start of the program.
+  void RestartRatePolling(time_t now) { m_ratePollStamp = now; }
 
   double GetSecurityLastPrice(const std::string &symbol);
   void SubscribeRateSymbols();
   void UnsubscribeRateSymbols();
+
+  const std::string &GetRatesPath() const { return m_ratesPath; }
+  const std::string &GetVolatilityPath() const { return m_volatilityPath; }
+  const std::string &GetFolder() const { return m_folder; }
 
   OptionAnalyticsHost &Host() { return m_host; }
   OptionSymbolDescriptions &Descriptions() { return m_descriptions; }
@@ -206,6 +222,9 @@ public:
   const std::map<std::string, std::unique_ptr<C_Dividends>> &Dividends() const { return m_dividends; }
 
 private:
+  // The pieces of LoadCheckpoints and SaveCheckpoints (OptionCheckpoints.cpp).
+  void BuildCheckpointPaths();
+
   OptionAnalyticsHost &m_host;
   OptionSymbolDescriptions &m_descriptions;
   std::string m_folder;
@@ -223,5 +242,9 @@ private:
   std::string m_ratesPath, m_volatilityPath, m_bidAskSizePath, m_formulaPath;
   time_t m_ratePollStamp = 0;
 };
+
+// FindOrAdd of the nine interest-rate symbols without a client name (the
+// option analytics calculator's subscription).
+void SubscribeInterestRateSymbols(OptionAnalyticsHost &host);
 
 } // namespace qel

@@ -1,0 +1,106 @@
+#include "app/positions/options/OptionPositionsModule.h"
+
+#include <utility>
+
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/OptionAnalyticsCalculator.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionSymbols.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+// The quote record's expiration field (its 32-bit YYYYMMDD number).
+constexpr int kExpirationTag = 127;
+
+time_t NowSeconds() { return static_cast<time_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime())); }
+
+bool IsCalendarNumber(uint32_t yyyymmdd) {
+  const uint32_t year = yyyymmdd / 10000;
+  const uint32_t month = yyyymmdd / 100 % 100;
+  const uint32_t day = yyyymmdd % 100;
+  return year >= 1900 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+} // namespace
+
+OptionPositionsModule::OptionPositionsModule(Sources sources, std::string folder)
+    : m_sources(std::move(sources)), m_descriptions(std::make_unique<OptionSymbolDescriptions>(*this)),
+      m_store(std::make_unique<COptionPositions>(*this, *m_descriptions, std::move(folder), NowSeconds())),
+      m_calculator(std::make_unique<SharedOptionCalculator>(*this, *m_store)) {}
+
+// The calculator reads the store, the store the descriptions.
+OptionPositionsModule::~OptionPositionsModule() {
+  m_calculator.reset();
+  m_store.reset();
+  m_descriptions.reset();
+}
+
+void OptionPositionsModule::Connect(ModuleContext &context) {
+  m_positions = context.Find<CustomerPositionCollection>();
+  m_accountSymbols = context.Find<AccountSymbolIndex>();
+  if (m_accountSymbols) {
+    COptionPositions &store = *m_store;
+    m_accountSymbols->SetFollower(
+        [&store](const std::string &account, const std::string &symbol) { store.AddAccountSymbol(account, symbol); });
+  }
+  context.Provide<OptionAnalyticsHost>(*this);
+  context.Provide<COptionPositions>(*m_store);
+  context.Provide<OptionSymbolDescriptions>(*m_descriptions);
+  context.Provide<SharedOptionCalculator>(*m_calculator);
+  context.AddTimer(kDocumentTimer, [this] { m_store->OnTimer(NowSeconds()); });
+}
+
+void OptionPositionsModule::OnStep(std::string_view step, std::string_view) {
+  if (step == "OptionPositions") {
+    // The store was made with the document; its polling counts from here.
+    m_store->RestartRatePolling(NowSeconds());
+  } else if (step == "OptionPositions.Close" && !m_saved) {
+    m_saved = true;
+    m_store->SaveCheckpoints();
+  }
+}
+
+void OptionPositionsModule::TearDown() {
+  if (m_accountSymbols)
+    m_accountSymbols->SetFollower(nullptr);
+  m_accountSymbols = nullptr;
+}
+
+Securities *OptionPositionsModule::GetSecurities() { return m_sources.securities ? m_sources.securities() : nullptr; }
+
+CTimeAndSalesProcessor *OptionPositionsModule::GetTimeAndSalesProcessor() {
+  return m_sources.timeAndSales ? m_sources.timeAndSales() : nullptr;
+}
+
+bool OptionPositionsModule::HasOptionQuoteProcessor() {
+  return m_sources.optionQuotes && m_sources.optionQuotes() != nullptr;
+}
+
+int32_t OptionPositionsModule::GetOptionExpirationDate(const std::string &optionSymbol) {
+  COptionFutureQuoteProcessor *quotes = m_sources.optionQuotes ? m_sources.optionQuotes() : nullptr;
+  // Found, never made: asking about a symbol subscribes nothing.
+  const CTarv4Option *record = quotes ? quotes->Quotes().Find(optionSymbol) : nullptr;
+  if (!record)
+    return 0;
+  const uint32_t expiration = record->GetUnsigned(kExpirationTag);
+  return IsCalendarNumber(expiration) ? static_cast<int32_t>(expiration) : 0;
+}
+
+double OptionPositionsModule::GetRootStockValue(const std::string &) {
+  // The option feed's records carry no deliverable text for a root yet.
+  return 0;
+}
+
+std::string OptionPositionsModule::GetUnderlyingOfRoot(const std::string &root) {
+  COptionFutureQuoteProcessor *quotes = m_sources.optionQuotes ? m_sources.optionQuotes() : nullptr;
+  return quotes ? quotes->GetUnderlyingSymbol(root) : std::string();
+}
+
+bool OptionPositionsModule::IsStartupMode() const { return m_sources.startupMode && m_sources.startupMode(); }
+
+} // namespace qel

@@ -1,0 +1,96 @@
+#pragma once
+// The option analytics as one of the document's modules: it owns the option
+// position store, the option symbol descriptions and the shared option
+// calculator for the document's life and offers them to the modules after
+// it. It is the analytics' view of the station (OptionAnalyticsHost) over
+// what the modules before it provide: the securities and the quote
+// processors (through the document's sources), the customer positions and
+// the accounts' symbols. On the document's 250-ms beat it works the store's
+// pending refreshes and polls the interest-rate quotes; as the document
+// closes it writes the checkpoint files.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
+
+namespace qel {
+
+class AccountSymbolIndex;
+class COptionFutureQuoteProcessor;
+class COptionPositions;
+class OptionSymbolDescriptions;
+class SharedOptionCalculator;
+
+// The portfolio-margin switch and timings ("PMA", read by the document's
+// settings table at construction and written back there), in milliseconds.
+struct PmaSettings {
+  bool enablePMA = true;
+  int32_t prepTime = 10;
+  int32_t prepMinTime = 500;
+  int32_t prepMaxTime = 60000;
+  int32_t updateTime = 10;
+  int32_t updateMinTime = 500;
+  int32_t updateMaxTime = 60000;
+  int32_t catchUpTimeout = 1000;
+};
+
+class OptionPositionsModule final : public DocumentModule, public OptionAnalyticsHost {
+public:
+  // The document's 250-ms timer.
+  static constexpr uintptr_t kDocumentTimer = 109;
+
+  // What the module reads of the document's other parts at each use (any
+  // may answer null: the collection before it is made, the processors
+  // before initialisation and after teardown).
+  struct Sources {
+    std::function<Securities *()> securities;
+    std::function<COptionFutureQuoteProcessor *()> optionQuotes;
+    std::function<CTimeAndSalesProcessor *()> timeAndSales;
+    std::function<bool()> startupMode;
+  };
+  // folder: where the checkpoint files live (the working folder when
+  // empty).
+  explicit OptionPositionsModule(Sources sources, std::string folder = {});
+  ~OptionPositionsModule() override;
+  OptionPositionsModule(const OptionPositionsModule &) = delete;
+  OptionPositionsModule &operator=(const OptionPositionsModule &) = delete;
+
+  const char *Name() const override { return "OptionPositions"; }
+  void Connect(ModuleContext &context) override;
+  // "OptionPositions": the document has read its settings and the rate
+  // polling starts; "OptionPositions.Close": the windows are closed and the
+  // checkpoint files are written.
+  void OnStep(std::string_view step, std::string_view value) override;
+  void TearDown() override;
+  void Configure(const PmaSettings &settings) { m_pma = settings; }
+
+  COptionPositions &Store() { return *m_store; }
+  OptionSymbolDescriptions &Descriptions() { return *m_descriptions; }
+  SharedOptionCalculator &SharedCalculator() { return *m_calculator; }
+  const PmaSettings &Pma() const { return m_pma; }
+
+  // --- OptionAnalyticsHost
+  Securities *GetSecurities() override;
+  CustomerPositionCollection *GetCustomerPositions() override { return m_positions; }
+  CTimeAndSalesProcessor *GetTimeAndSalesProcessor() override;
+  bool HasOptionQuoteProcessor() override;
+  int32_t GetOptionExpirationDate(const std::string &optionSymbol) override;
+  double GetRootStockValue(const std::string &root) override;
+  std::string GetUnderlyingOfRoot(const std::string &root) override;
+  bool IsStartupMode() const override;
+
+private:
+  Sources m_sources;
+  PmaSettings m_pma;
+  CustomerPositionCollection *m_positions = nullptr;
+  AccountSymbolIndex *m_accountSymbols = nullptr;
+  std::unique_ptr<OptionSymbolDescriptions> m_descriptions;
+  std::unique_ptr<COptionPositions> m_store;
+  std::unique_ptr<SharedOptionCalculator> m_calculator;
+  bool m_saved = false;
+};
+
+} // namespace qel

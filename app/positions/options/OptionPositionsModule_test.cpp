@@ -1,0 +1,112 @@
+#include "app/positions/options/OptionPositionsModule.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <typeindex>
+
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/options/OptionAnalyticsCalculator.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionSymbols.h"
+#include "app/positions/options/testing/FakeStoreSecurities.h"
+#include "app/positions/testing/PositionsFixture.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+// The document's side of the modules as far as one module needs it.
+class RecordingContext : public ModuleContext {
+public:
+  void AddTimer(uintptr_t id, std::function<void()> tick) override { timers[id] = std::move(tick); }
+  void AddCommand(int, std::function<void()>, std::function<bool()>) override {}
+  void AddRouterElement(RouterElementRow) override {}
+
+  std::map<uintptr_t, std::function<void()>> timers;
+
+protected:
+  void ProvideService(std::type_index type, void *service) override { services[type] = service; }
+  void *FindService(std::type_index type) const override {
+    auto found = services.find(type);
+    return found == services.end() ? nullptr : found->second;
+  }
+
+private:
+  std::map<std::type_index, void *> services;
+};
+
+class OptionPositionsModuleTest : public ::testing::Test, protected PositionsFixture {
+protected:
+  OptionPositionsModuleTest() {
+    context.Provide<CustomerPositionCollection>(positions);
+    context.Provide<AccountSymbolIndex>(index);
+  }
+
+  plat::FakeClock clock;
+  plat::ScopedClock scopedClock{clock};
+  testkit::TempDir dir;
+  FakeStoreSecurities securities;
+  bool startup = true;
+  AccountSymbolIndex index;
+  RecordingContext context;
+  OptionPositionsModule module{{.securities = [this] { return static_cast<Securities *>(&securities); },
+                                .optionQuotes = {},
+                                .timeAndSales = {},
+                                .startupMode = [this] { return startup; }},
+                               dir.path()};
+};
+
+TEST_F(OptionPositionsModuleTest, OffersItsPartsAndAnswersForTheStation) {
+  module.Connect(context);
+  EXPECT_EQ(context.Find<COptionPositions>(), &module.Store());
+  EXPECT_EQ(context.Find<OptionSymbolDescriptions>(), &module.Descriptions());
+  EXPECT_EQ(context.Find<SharedOptionCalculator>(), &module.SharedCalculator());
+  EXPECT_EQ(context.Find<OptionAnalyticsHost>(), &module);
+  EXPECT_EQ(module.SharedCalculator().Peek(), nullptr) << "made by its first user";
+  EXPECT_EQ(module.GetCustomerPositions(), &positions);
+  EXPECT_EQ(module.GetSecurities(), &securities);
+  EXPECT_EQ(module.GetTimeAndSalesProcessor(), nullptr);
+  EXPECT_FALSE(module.HasOptionQuoteProcessor());
+  EXPECT_EQ(module.GetUnderlyingOfRoot("XYZ"), "");
+  EXPECT_EQ(module.GetOptionExpirationDate("XYZ_CALL_JAN24_150"), 0);
+  EXPECT_TRUE(module.IsStartupMode());
+  startup = false;
+  EXPECT_FALSE(module.IsStartupMode());
+}
+
+TEST_F(OptionPositionsModuleTest, TheBeatPollsRatesAndTheAccountsSymbolsWaitForTheirKey) {
+  module.Connect(context);
+  module.OnStep("OptionPositions", "");
+  COptionPositions &store = module.Store();
+  store.CustOptionPositions("OPT1___EQ1");
+  index.AddAccountSymbol("EQ1", "XYZ");
+  EXPECT_EQ(store.PendingRefreshes().size(), 1u);
+  for (const InterestRateSymbol &rate : kInterestRateSymbols)
+    securities.Add(rate.symbol).last = 5;
+  ASSERT_EQ(context.timers.count(OptionPositionsModule::kDocumentTimer), 1u);
+  clock.AdvanceMs(16'000);
+  context.timers[OptionPositionsModule::kDocumentTimer]();
+  EXPECT_TRUE(store.PendingRefreshes().empty());
+  EXPECT_EQ(store.InterestRateCurve().size(), 9u);
+  EXPECT_FALSE(store.IsPollingRates());
+
+  module.TearDown();
+  index.AddAccountSymbol("EQ1", "ABC");
+  EXPECT_TRUE(store.PendingRefreshes().empty()) << "the store no longer follows the index";
+}
+
+TEST_F(OptionPositionsModuleTest, TheCheckpointsAreWrittenOnceAsTheDocumentCloses) {
+  module.Connect(context);
+  module.Store().EnsureLoaded();
+  module.Store().SetInterestRatePoint(30, 4.5);
+  module.OnStep("OptionPositions.Close", "");
+  EXPECT_EQ(testkit::ReadAll(dir.File(COptionPositions::kRatesFile)), "30 4.500000|USE_DEFAULT_INTEREST_RATES\r\n");
+  testkit::WriteAll(dir.File(COptionPositions::kRatesFile), "kept\r\n");
+  module.OnStep("OptionPositions.Close", "");
+  EXPECT_EQ(testkit::ReadAll(dir.File(COptionPositions::kRatesFile)), "kept\r\n");
+}
+
+} // namespace
+} // namespace qel
