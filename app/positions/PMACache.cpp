@@ -16,7 +16,7 @@ constexpr const char *kPMACacheSource = "PMA";
 // written.
 constexpr int kPMAScenarioSteps[] = {-15, -12, -9, -6, -3, 0, 3, 6, 9, 12, 15};
 
-PMAPoints::iterator LowerPoint(PMAPoints &points, double price) {
+PMAPoints::iterator LowerPMAPoint(PMAPoints &points, double price) {
   return std::lower_bound(points.begin(), points.end(), price,
                           [](const std::pair<double, double> &point, double p) { return point.first < p; });
 }
@@ -30,7 +30,7 @@ const std::pair<double, double> *FindPMAPoint(const PMAPoints &points, double pr
 }
 
 double StorePMAPoint(PMAPoints &points, double price, double value) {
-  auto it = LowerPoint(points, price);
+  auto it = LowerPMAPoint(points, price);
   if (it != points.end() && it->first == price) {
     const double old = it->second;
     it->second = value;
@@ -87,7 +87,7 @@ void PMACache::AddUnderlyingValue(const std::string &symbol, double price, doubl
     return;
   const std::string underlying = tables->GetUnderlying(symbol);
   PMAPoints &curve = m_underlyingCurves[underlying];
-  auto it = LowerPoint(curve, price);
+  auto it = LowerPMAPoint(curve, price);
   if (it != curve.end() && it->first == price)
     it->second += change;
   else

@@ -18,9 +18,9 @@ namespace {
 constexpr const char *kCalculatorSource = "OptionAnalyticsCalculatorDlg";
 constexpr double kTradingDaysPerYear = 252;
 
-bool IsPositiveNumber(double value) { return std::isfinite(value) && value > 0; }
+bool IsPositiveCalculatorInput(double value) { return std::isfinite(value) && value > 0; }
 
-Security *FindOrAddSecurity(OptionAnalyticsHost &host, const std::string &symbol) {
+Security *FindOrAddCalculatorSecurity(OptionAnalyticsHost &host, const std::string &symbol) {
   Securities *securities = host.GetSecurities();
   return securities && !symbol.empty() ? securities->FindOrAdd(symbol, nullptr, 0, false) : nullptr;
 }
@@ -31,7 +31,7 @@ COptionAnalyticsCalculator::COptionAnalyticsCalculator(OptionAnalyticsHost &host
     : m_host(host), m_store(store) {
   m_exerciseStyle = 'A';
   for (const InterestRateSymbol &rate : kInterestRateSymbols)
-    FindOrAddSecurity(m_host, rate.symbol);
+    FindOrAddCalculatorSecurity(m_host, rate.symbol);
   m_timeAndSales = m_host.GetTimeAndSalesProcessor();
   if (!m_timeAndSales) {
     BugOutLog(1, kCalculatorSource, __LINE__,
@@ -63,18 +63,18 @@ void COptionAnalyticsCalculator::LoadInterestRates() {
     return;
   m_ratesLoaded = true;
   for (const InterestRateSymbol &rate : kInterestRateSymbols) {
-    Security *security = FindOrAddSecurity(m_host, rate.symbol);
+    Security *security = FindOrAddCalculatorSecurity(m_host, rate.symbol);
     const double percent = security ? security->GetLast() : 0;
     // A rate that is missing or no positive number: all nine are asked
     // again on the next calculation.
-    if (!IsPositiveNumber(percent) || !SetInterestRate(static_cast<int32_t>(rate.days), percent))
+    if (!IsPositiveCalculatorInput(percent) || !SetInterestRate(static_cast<int32_t>(rate.days), percent))
       m_ratesLoaded = false;
   }
 }
 
 void COptionAnalyticsCalculator::PrepareSymbol(const std::string &optionSymbol) {
   std::string underlying;
-  if (Security *security = FindOrAddSecurity(m_host, optionSymbol))
+  if (Security *security = FindOrAddCalculatorSecurity(m_host, optionSymbol))
     underlying = security->GetUnderlyingSymbol();
   m_description = m_store.Descriptions().LookupOptionModel(optionSymbol);
   if (underlying.empty())
@@ -92,7 +92,7 @@ void COptionAnalyticsCalculator::PrepareSymbol(const std::string &optionSymbol) 
 
 bool COptionAnalyticsCalculator::SetExpiryVolatility(double volatilityPercent) {
   m_volatilityPoints.clear();
-  if (!IsPositiveNumber(volatilityPercent))
+  if (!IsPositiveCalculatorInput(volatilityPercent))
     return false;
   const double days = std::trunc(m_description.expiryDate - m_valuationDate);
   // A date that is no number, or decades away, describes no option.
@@ -107,7 +107,7 @@ int COptionAnalyticsCalculator::CalculatePrice(const std::string &optionSymbol, 
   m_exerciseStyle = 'A';
   LoadInterestRates();
   PrepareSymbol(optionSymbol);
-  if (!IsPositiveNumber(underlyingPrice) || !SetExpiryVolatility(volatilityPercent))
+  if (!IsPositiveCalculatorInput(underlyingPrice) || !SetExpiryVolatility(volatilityPercent))
     return 1;
   if (!ComputeGreeks(underlyingPrice, m_description.strike, m_description.expiryDate))
     return 1;
@@ -126,16 +126,16 @@ int COptionAnalyticsCalculator::CalculateGreeks(const std::string &optionSymbol,
   m_exerciseStyle = 'A';
   LoadInterestRates();
   PrepareSymbol(optionSymbol);
-  Security *security = FindOrAddSecurity(m_host, optionSymbol);
-  if (!security || !IsPositiveNumber(underlyingPrice))
+  Security *security = FindOrAddCalculatorSecurity(m_host, optionSymbol);
+  if (!security || !IsPositiveCalculatorInput(underlyingPrice))
     return 1;
   const double mid = security->GetMid();
-  if (!IsPositiveNumber(mid))
+  if (!IsPositiveCalculatorInput(mid))
     return 1;
   double delta = 0;
   const double implied = ImpliedVolatility(underlyingPrice, m_description.strike, m_description.expiryDate,
                                            m_description.kind, mid, delta);
-  if (!IsPositiveNumber(implied))
+  if (!IsPositiveCalculatorInput(implied))
     return 1;
   greeks.impliedVolatility = implied;
   if (!SetExpiryVolatility(implied) || !ComputeGreeks(underlyingPrice, m_description.strike, m_description.expiryDate))
@@ -186,7 +186,7 @@ void COptionAnalyticsCalculator::OnHistoricalRequestCompletion(const std::string
       std::vector<double> returns;
       double previous = 0;
       for (const auto &[position, price] : prices->second) {
-        if (!IsPositiveNumber(price))
+        if (!IsPositiveCalculatorInput(price))
           continue;
         if (previous > 0 && returns.size() < prices->second.size())
           returns.push_back(std::log(price / previous));

@@ -17,23 +17,23 @@ constexpr const char *kPMATablesSource = "PMA";
 
 // A price or volatility read from the market counts only when it is a
 // positive finite number; anything else is missing, never a move.
-bool IsUsableFigure(double value) { return std::isfinite(value) && value > 0; }
+bool IsUsablePMAFigure(double value) { return std::isfinite(value) && value > 0; }
 
 // Seconds since the checkpoint on the monotonic clock; 0 when it did not
 // move forward.
-double ElapsedSince(uint64_t checkpoint) {
+double PMASecondsSince(uint64_t checkpoint) {
   const uint64_t now = plat::GetTickCount64();
   return now > checkpoint ? static_cast<double>(now - checkpoint) / 1000.0 : 0.0;
 }
 
-std::string TrimBlanks(const std::string &text) {
+std::string TrimPMABlanks(const std::string &text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos)
     return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-template <typename T> bool RemoveFirst(std::vector<T *> &list, T *value) {
+template <typename T> bool RemoveFirstPMAEntry(std::vector<T *> &list, T *value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it == list.end())
     return false;
@@ -42,7 +42,7 @@ template <typename T> bool RemoveFirst(std::vector<T *> &list, T *value) {
 }
 
 // A move of more than 1 % either way.
-bool MovedMoreThanOnePercent(double cached, double now) { return std::fabs((now - cached) / cached) > 0.01; }
+bool PMAMovedMoreThanOnePercent(double cached, double now) { return std::fabs((now - cached) / cached) > 0.01; }
 
 } // namespace
 
@@ -60,14 +60,14 @@ void PMACacheTables::Register(CustomerPositionItem &item) {
 }
 
 void PMACacheTables::Unregister(CustomerPositionItem &item) {
-  RemoveFirst(m_prepQueue, &item);
-  RemoveFirst(m_updateQueue, &item);
+  RemoveFirstPMAEntry(m_prepQueue, &item);
+  RemoveFirstPMAEntry(m_updateQueue, &item);
   auto filed = m_itemUnderlying.find(&item);
   if (filed == m_itemUnderlying.end())
     return;
   auto list = m_items.find(filed->second);
   if (list != m_items.end())
-    RemoveFirst(list->second, &item);
+    RemoveFirstPMAEntry(list->second, &item);
   m_itemUnderlying.erase(filed);
 }
 
@@ -83,7 +83,7 @@ void PMACacheTables::AddUnderlyingItem(const std::string &underlying, CustomerPo
   if (filed != m_itemUnderlying.end()) {
     if (filed->second == underlying)
       return;
-    RemoveFirst(m_items[filed->second], &item);
+    RemoveFirstPMAEntry(m_items[filed->second], &item);
   }
   m_itemUnderlying[&item] = underlying;
   std::vector<CustomerPositionItem *> &list = m_items[underlying];
@@ -102,7 +102,7 @@ std::string PMACacheTables::GetUnderlying(const std::string &symbol) {
     const std::optional<PMAMarket::Security> security = m_market.FindOrAdd(symbol);
     underlying = security ? security->underlying : std::string();
   }
-  underlying = TrimBlanks(underlying);
+  underlying = TrimPMABlanks(underlying);
   if (!underlying.empty())
     m_underlyings[symbol] = underlying;
   return underlying;
@@ -115,7 +115,7 @@ double PMACacheTables::GetLastPrice(const std::string &symbol) {
   const std::optional<PMAMarket::Security> security = m_market.FindOrAdd(symbol);
   if (!security)
     return 0;
-  cached = IsUsableFigure(security->last) ? security->last : 0;
+  cached = IsUsablePMAFigure(security->last) ? security->last : 0;
   return cached;
 }
 
@@ -124,7 +124,7 @@ double PMACacheTables::GetCachedVolatility(const std::string &symbol) {
   if (cached != 0)
     return cached;
   const double volatility = m_market.GetOptionImpliedVolatility(symbol);
-  if (IsUsableFigure(volatility))
+  if (IsUsablePMAFigure(volatility))
     cached = volatility;
   return cached;
 }
@@ -138,7 +138,7 @@ double PMACacheTables::GetTheoreticalPrice(const std::string &symbol, double und
 }
 
 double PMACacheTables::ComputeTheoreticalPrice(const std::string &symbol, double underlyingPrice) {
-  if (!IsUsableFigure(underlyingPrice))
+  if (!IsUsablePMAFigure(underlyingPrice))
     return 0;
   const std::optional<PMAMarket::Security> security = m_market.FindOrAdd(symbol);
   if (!security)
@@ -193,7 +193,7 @@ void PMACacheTables::ProcessPrepQueue(double budget) {
     ++m_lastPrepPicks;
     if (IsItemReady(*item)) {
       // Asking may have reached code that changed the queue: find it again.
-      if (RemoveFirst(m_prepQueue, item)) {
+      if (RemoveFirstPMAEntry(m_prepQueue, item)) {
         item->SetRiskCacheState(3);
         AppendToUpdateQueue(*item);
       }
@@ -201,7 +201,7 @@ void PMACacheTables::ProcessPrepQueue(double budget) {
     } else {
       ++idlePicks;
     }
-    spent += ElapsedSince(checkpoint);
+    spent += PMASecondsSince(checkpoint);
     if (budget == 0 && picks > count)
       break;
     if (budget != 0 && spent > budget)
@@ -228,7 +228,7 @@ void PMACacheTables::ProcessUpdateQueue(double budget) {
     auto it = std::find(m_updateQueue.rbegin(), m_updateQueue.rend(), item);
     if (it != m_updateQueue.rend())
       m_updateQueue.erase(std::next(it).base());
-    spent += ElapsedSince(checkpoint);
+    spent += PMASecondsSince(checkpoint);
     if (budget != 0 && spent > budget)
       break;
     checkpoint = plat::GetTickCount64();
@@ -251,7 +251,7 @@ bool PMACacheTables::WatchPrice() {
   if (cached == 0)
     return true;
   const std::optional<PMAMarket::Security> security = m_market.FindOrAdd(symbol);
-  if (!security || !IsUsableFigure(security->last) || !MovedMoreThanOnePercent(cached, security->last))
+  if (!security || !IsUsablePMAFigure(security->last) || !PMAMovedMoreThanOnePercent(cached, security->last))
     return true;
   m_lastPrices[symbol] = security->last;
   UnderlyingMoved(symbol);
@@ -266,7 +266,7 @@ bool PMACacheTables::WatchVolatility() {
   if (cached == 0)
     return true;
   const double now = m_market.GetOptionImpliedVolatility(symbol);
-  if (!IsUsableFigure(now) || !MovedMoreThanOnePercent(cached, now))
+  if (!IsUsablePMAFigure(now) || !PMAMovedMoreThanOnePercent(cached, now))
     return true;
   m_volatilities[symbol] = now;
   UnderlyingMoved(symbol);
