@@ -7,6 +7,8 @@
 // symbols or settings; it reads only its fields and the New York clock.
 #include <cstdint>
 
+#include "platform/core/Types.h"
+
 namespace dov {
 
 // A term point: days and an annual figure as a fraction.
@@ -21,12 +23,25 @@ struct OptionDividend {
   double amount = 0;
 };
 
+// Statuses of the two methods. 0 is success (an expired option included).
+// Lattice: -1 no lattice (up and down factors equal, or an input refused),
+// -2 no memory (kept for callers; the lattice lives on the stack, so it is
+// never returned), -3 the delta levels coincide (values written), -4 a gamma
+// level is zero (values and deltas written), -5 the time step is zero
+// (values, deltas and gammas written).
+// Closed form: -1 the dividend divisor is zero, -2 no spread (volatility
+// times the root of the years is zero, or an input refused), -3 the interest
+// divisor is zero (deltas written).
+// A refused input is a price, strike, volatility or interest rate that is
+// not finite or not positive, or a date or stock rate that is not finite.
+inline constexpr int32_t kOptionModelOk = 0;
+
 struct OptionPricingModel {
   double valuationDate = 0; // OLE date, whole day
   double expiryDate = 0;    // OLE date, whole day
   double underlyingPrice = 0;
   double strike = 0;
-  const OptionDividend *dividends = nullptr;  // ended by a date of 0
+  const OptionDividend *dividends = nullptr;  // ended by a date of 0; null for none
   const OptionTermPoint *rateCurve = nullptr; // ascending; a later 0 days ends it
   const OptionTermPoint *volatilityCurve = nullptr;
   char exerciseStyle = 'A';
@@ -42,11 +57,20 @@ struct OptionPricingModel {
   double callExtra = 0;
   double putExtra = 0;
 
-  // Statuses: 0 success; the negative ones as each method documents.
+  // Each reads the New York clock once; the overloads take the New York
+  // time instead, so that a search over many valuations sees one instant.
   int32_t PriceLattice();
+  int32_t PriceLattice(plat::FileTime newYorkNow);
   int32_t PriceClosedForm();
+  int32_t PriceClosedForm(plat::FileTime newYorkNow);
   double DividendYield() const;
+
+  void ClearResults();
 };
+
+// The value of a term curve at a whole number of days (see the curve's form
+// above); 0 for no curve or n <= 0.
+double OptionTermCurveAt(const OptionTermPoint *curve, int32_t days);
 
 // Abramowitz and Stegun 26.2.17 with its seven-digit coefficients.
 double CumulativeNormal(double x);

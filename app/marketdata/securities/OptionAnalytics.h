@@ -1,42 +1,41 @@
 #pragma once
-// What option securities ask of the option analytics: a pricing model built
-// afresh for one implied-volatility calculation, the parse of an option
-// symbol into its pricing terms, the shared theoretical-value calculator and
-// the volatility kept with a stock's dividends. The analytics own the rates,
+// What option securities ask of the option analytics: a volatility model
+// that loads an underlying's interest rates, dividends and short-sale rate
+// and solves one option's implied volatility, the parse of an option symbol
+// into its pricing terms, the shared theoretical-value calculator and the
+// volatility kept with a stock's dividends. The analytics own the rates,
 // dividends and models; the securities see only this.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace qel {
 
-// One calculation's model: inputs loaded for one underlying.
-class COptionAnalytics {
+// One model: each solve loads the underlying's inputs when they changed.
+class OptionVolatilityModel {
 public:
-  virtual ~COptionAnalytics() = default;
-  // Clears the inputs and values as of now.
-  virtual void ResetInputs() = 0;
-  // Interest-rate points and up to 12 dividends of the underlying; false
-  // when they cannot be had.
-  virtual bool LoadRatesAndDividends(const std::string &underlying) = 0;
+  virtual ~OptionVolatilityModel() = default;
   // The volatility in percent (one decimal) that reproduces the option
-  // price, with the option's delta; 0 and delta 0 for a kind other than 'C'
-  // or 'P'.
-  virtual double ImpliedVolatility(double underlyingPrice, double strike, double timeToExpiry, char kind,
-                                   double optionPrice, double &delta) = 0;
-  virtual void ClearInputs() = 0;
+  // price, with the option's delta (a fraction); 0 and delta 0 when the
+  // inputs cannot be had or do not price (a kind other than 'C' or 'P', a
+  // price, strike or option price that is not positive). `expiryDate` is
+  // the option's expiration day as an OLE date.
+  virtual double ImpliedVolatility(const std::string &underlying, double underlyingPrice, double strike,
+                                   double expiryDate, int32_t kind, double optionPrice, double &delta) = 0;
 };
 
-// The pricing terms of an option symbol (underlying_CALL|PUT_date_strike).
+// The pricing terms of an option symbol (underlying_CALL|PUT_date_strike);
+// strike 0 when the symbol is none.
 struct OptionModelTerms {
   double strike = 0;
-  double timeToExpiry = 0;
-  char kind = 0; // 'C' or 'P'
+  double expiryDate = 0; // OLE date of the expiration day
+  int32_t kind = 0;      // 'C' or 'P'
 };
 
 class OptionAnalyticsServices {
 public:
   virtual ~OptionAnalyticsServices() = default;
-  virtual std::unique_ptr<COptionAnalytics> NewModel() = 0;
+  virtual std::unique_ptr<OptionVolatilityModel> NewModel() = 0;
   virtual OptionModelTerms LookupOptionModel(const std::string &optionSymbol) = 0;
   // 0 on success with the theoretical value in `value`.
   virtual int CalcTheoreticalValue(const std::string &optionSymbol, double underlyingPrice, double volatility,

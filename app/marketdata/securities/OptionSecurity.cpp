@@ -235,20 +235,19 @@ bool OptionSecurity::ModelVolatility(double price, double &volatility, double &d
   if (!underlying)
     return false;
   OptionAnalyticsServices &analytics = *m_context->analytics;
-  std::unique_ptr<COptionAnalytics> model = analytics.NewModel();
+  const OptionModelTerms terms = analytics.LookupOptionModel(symbol);
+  if (!(terms.strike > 0) || !(terms.expiryDate > 0) || (terms.kind != 'C' && terms.kind != 'P'))
+    return false;
+  // A missing price (a quote of 0) has no volatility.
+  const double underlyingPrice = underlying->GetLast();
+  if (!(underlyingPrice > 0) || !(price > 0))
+    return false;
+  std::unique_ptr<OptionVolatilityModel> model = analytics.NewModel();
   if (!model)
     return false;
-  model->ResetInputs();
-  bool ok = model->LoadRatesAndDividends(GetUnderlyingSymbol());
-  if (ok) {
-    const OptionModelTerms terms = analytics.LookupOptionModel(symbol);
-    ok = terms.strike > 0 && terms.timeToExpiry > 0 && (terms.kind == 'C' || terms.kind == 'P');
-    if (ok)
-      volatility =
-          model->ImpliedVolatility(underlying->GetLast(), terms.strike, terms.timeToExpiry, terms.kind, price, delta);
-  }
-  model->ClearInputs();
-  return ok;
+  volatility = model->ImpliedVolatility(GetUnderlyingSymbol(), underlyingPrice, terms.strike, terms.expiryDate,
+                                        terms.kind, price, delta);
+  return true;
 }
 
 double OptionSecurity::CalcImpliedVolatility() const {

@@ -194,32 +194,41 @@ TEST_F(OptionFixture, MarkPriceFallsBackInOrder) {
 TEST_F(OptionFixture, ImpliedVolatilityRunsTheModelWithTheUnderlying) {
   PricedSecurity &ibm = securities.Put("IBM");
   ibm.last = 151;
-  analytics.terms["IBM_CALL_JAN18_150"] = {150, 0.25, 'C'};
-  analytics.ratesFor.insert("IBM");
+  const double expiry = 43119; // 19 January 2018
+  analytics.terms["IBM_CALL_JAN18_150"] = {150, expiry, 'C'};
   analytics.volatility = 23.4;
   analytics.delta = 0.55;
   OptionSecurity &call =
       Option("IBM_CALL_JAN18_150", Tarv4Payload().Num(106, 2.0).Num(104, 2.4).Num(111, 2.1).Text(115, "IBM"));
   EXPECT_EQ(23.4, call.CalcImpliedVolatility());
   ASSERT_EQ(1u, analytics.modelCalls.size());
+  EXPECT_EQ("IBM", analytics.modelCalls[0].underlying);
   EXPECT_EQ(151, analytics.modelCalls[0].underlyingPrice);
+  EXPECT_EQ(150, analytics.modelCalls[0].strike);
+  EXPECT_EQ(expiry, analytics.modelCalls[0].expiryDate);
   EXPECT_EQ(2.1, analytics.modelCalls[0].optionPrice);
   EXPECT_EQ('C', analytics.modelCalls[0].kind);
   EXPECT_EQ(0.55, call.CalcBidDelta());
   EXPECT_EQ(2.0, analytics.modelCalls.back().optionPrice);
   call.CalcAskVolatility();
   EXPECT_EQ(2.4, analytics.modelCalls.back().optionPrice);
-  EXPECT_EQ(analytics.modelCalls.size(), static_cast<size_t>(analytics.modelsCleared));
+  EXPECT_EQ(analytics.modelCalls.size(), static_cast<size_t>(analytics.modelsMade));
 
   // Each missing input gives 0 without asking the model.
   const size_t calls = analytics.modelCalls.size();
-  analytics.ratesFor.clear();
+  analytics.terms["IBM_CALL_JAN18_150"].expiryDate = 0;
   EXPECT_EQ(0, call.CalcImpliedVolatility());
-  analytics.ratesFor.insert("IBM");
-  analytics.terms["IBM_CALL_JAN18_150"].timeToExpiry = 0;
-  EXPECT_EQ(0, call.CalcImpliedVolatility());
-  analytics.terms["IBM_CALL_JAN18_150"] = {150, 0.25, 'X'};
+  analytics.terms["IBM_CALL_JAN18_150"] = {150, expiry, 'X'};
   EXPECT_EQ(0, call.CalcBidVolatility());
+  analytics.terms["IBM_CALL_JAN18_150"] = {0, expiry, 'C'};
+  EXPECT_EQ(0, call.CalcBidVolatility());
+  analytics.terms["IBM_CALL_JAN18_150"] = {150, expiry, 'C'};
+  ibm.last = 0;
+  EXPECT_EQ(0, call.CalcImpliedVolatility());
+  ibm.last = 151;
+  OptionSecurity &noBid = Option("IBM_CALL_JAN18_150", Tarv4Payload().Num(104, 2.4).Text(115, "IBM"));
+  EXPECT_EQ(0, noBid.CalcBidVolatility());
+  EXPECT_EQ(0, noBid.CalcBidDelta());
   OptionSecurity &orphan = Option("ZZZ_PUT_JAN18_5", Tarv4Payload().Num(106, 1));
   EXPECT_EQ(0, orphan.CalcImpliedVolatility());
   EXPECT_EQ(calls, analytics.modelCalls.size());

@@ -43,6 +43,14 @@ public:
   static bool StandardExpiryDate(int year, int month, double &out);
 
 private:
+  // The quote data's expiration as an OLE date; false when there is none or
+  // it names no day.
+  bool QuoteExpiry(const std::string &optionSymbol, double &out);
+  bool DescribeOptionText(const std::string &symbol, OptionModelRecord &out);
+  bool DescribeSeriesText(const std::string &symbol, OptionSeriesRecord &out);
+  // Takes the matching call's confirmed expiry into an unconfirmed series.
+  void ConfirmSeries(const std::string &seriesSymbol, OptionSeriesRecord &series);
+
   OptionAnalyticsHost &m_host;
   std::map<std::string, OptionModelRecord> m_options;
   std::map<std::string, OptionSeriesRecord> m_series;
