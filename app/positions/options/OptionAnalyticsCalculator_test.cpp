@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
+#include "app/positions/options/testing/PricedSecurities.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/pubsub/ps5/testing/FakeTarv5.h"
 #include "platform/core/Clock.h"
@@ -21,39 +21,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kCall = "XYZ_CALL_JAN27_100";
-
-// A security with a last price and, for an option, an underlying.
-class PricedSecurity : public FakeSecurity {
-public:
-  using FakeSecurity::FakeSecurity;
-  double GetLast() const override { return last; }
-  std::string GetUnderlyingSymbol() const override { return underlying; }
-  double last = 0;
-  std::string underlying;
-};
-
-class PricedSecurities : public Securities {
-public:
-  PricedSecurity &Add(const std::string &symbol) {
-    auto &slot = m_securities[symbol];
-    if (!slot)
-      slot = std::make_unique<PricedSecurity>(symbol);
-    return *slot;
-  }
-  Security *FindOrAdd(const std::string &symbol, const char *, int, bool) override {
-    ++asked[symbol];
-    return symbol.empty() ? nullptr : &Add(symbol);
-  }
-  Security *Find(const char *symbol, int kind) override { return symbol ? Find(std::string(symbol), kind) : nullptr; }
-  Security *Find(const std::string &symbol, int) override {
-    auto found = m_securities.find(symbol);
-    return found == m_securities.end() ? nullptr : found->second.get();
-  }
-  std::map<std::string, int> asked;
-
-private:
-  std::map<std::string, std::unique_ptr<PricedSecurity>> m_securities;
-};
 
 class CalculatorTest : public ::testing::Test {
 protected:
