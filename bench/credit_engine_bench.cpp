@@ -61,20 +61,35 @@ public:
   }
 };
 
+class BenchStrategy : public MarginStrategyEntry {
+public:
+  BenchStrategy(int32_t kind, int32_t quantity, double value, std::string description)
+      : m_kind(kind), m_quantity(quantity), m_value(value), m_description(std::move(description)) {}
+  int32_t GetKind() const override { return m_kind; }
+  int32_t GetStockQuantity() const override { return m_quantity; }
+  double GetRate() const override { return 0.5; }
+  double GetValue() const override { return m_value; }
+  std::string GetDescription() const override { return m_description; }
+
+private:
+  int32_t m_kind = 0;
+  int32_t m_quantity = 0;
+  double m_value = 0;
+  std::string m_description;
+};
+
 class BenchOptimiser : public MinimumMarginOptimiser {
 public:
   void ComputeMinimumMargin(StockAndOptionPositions &p) override {
-    for (size_t i = 0; i <= p.GetOptionCount(); ++i) {
-      auto e = std::make_unique<MarginStrategyEntry>();
-      e->kind = i == 0 ? MarginStrategyEntry::kPlainStock : 1;
-      e->quantity = p.stock_quantity;
-      e->rate = 0.5;
-      e->value = p.stock_price;
-      e->description = "Strategy " + std::to_string(i);
-      p.strategies.push_back(std::move(e));
-    }
-    p.minimum_margin = 0.25 * p.stock_quantity * p.stock_price;
-    p.computed = true;
+    for (size_t i = 0; i <= p.GetOptionCount(); ++i)
+      p.m_Strategies.push_back(std::make_unique<BenchStrategy>(i == 0 ? MarginStrategyEntry::kPlainStock : 1,
+                                                               p.m_nStockQty, p.m_dStockPrice,
+                                                               "Strategy " + std::to_string(i)));
+  }
+  int32_t Lp_Solve__worker(StockAndOptionPositions &p) override {
+    p.m_dMinimumMargin = 0.25 * p.m_nStockQty * p.m_dStockPrice;
+    p.m_nLpResult = 0;
+    return 0;
   }
 };
 

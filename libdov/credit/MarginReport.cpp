@@ -61,22 +61,33 @@ bool CreditCheckAccount::BuildPositions() {
     const int64_t stock_position = u.stock ? tarv6read::GetCurrentPosition(*u.stock) : 0;
     if (stock_position == 0 && u.options.empty())
       continue;
+    // The record counts shares in 32 bits: a position past that is left out
+    // of the report rather than cut to a wrong figure.
+    if (stock_position < INT32_MIN || stock_position > INT32_MAX) {
+      BugOutLog(1, kReportSource, __LINE__, "CreditCheckAccount::BuildPositions() %s position %lld out of range",
+                symbol.c_str(), static_cast<long long>(stock_position));
+      continue;
+    }
     StockAndOptionPositions *positions = GetOrAddPositions(symbol);
     CreditLockGuard lock(m_positionsLock);
     if (!u.stock)
       continue;
-    positions->account = m_server->GetName().substr(0, 23);
-    positions->underlying = symbol.substr(0, 31);
-    positions->stock_quantity = static_cast<int32_t>(std::clamp<int64_t>(stock_position, INT32_MIN, INT32_MAX));
-    positions->stock_price = tarv6read::GetLastPrice(*u.stock);
-    positions->margin_mode = 0;
+    positions->m_szAccount = m_server->GetName().substr(0, 23);
+    positions->m_szSymbol = symbol.substr(0, 31);
+    positions->m_nStockQty = static_cast<int32_t>(stock_position);
+    positions->m_dStockPrice = tarv6read::GetLastPrice(*u.stock);
+    positions->m_nMarginMode = 0;
     for (CTarv6PositionData *option : u.options) {
       const int64_t held = tarv6read::GetCurrentPosition(*option);
-      positions->AddOptionPosition(
-          option->GetName(), static_cast<int32_t>(std::clamp<int64_t>(held, INT32_MIN, INT32_MAX)),
-          tarv6read::GetLastPrice(*option), tarv6read::GetDeliverableRatio(*option), tarv6read::GetMultiplier(*option));
-      if (!(positions->stock_price > 0))
-        positions->stock_price = tarv6read::GetUnderlyingPrice(*option);
+      if (held < INT32_MIN || held > INT32_MAX) {
+        BugOutLog(1, kReportSource, __LINE__, "CreditCheckAccount::BuildPositions() %s position %lld out of range",
+                  option->GetName().c_str(), static_cast<long long>(held));
+        continue;
+      }
+      positions->AddOptionPosition(option->GetName(), static_cast<int32_t>(held), tarv6read::GetLastPrice(*option),
+                                   tarv6read::GetDeliverableRatio(*option), tarv6read::GetMultiplier(*option));
+      if (!(positions->m_dStockPrice > 0))
+        positions->m_dStockPrice = tarv6read::GetUnderlyingPrice(*option);
     }
   }
   return true;
@@ -97,24 +108,28 @@ double CreditCheckAccount::WriteMarginReport(std::string &out) {
     MinimumMarginOptimiser *optimiser = m_engine ? m_engine->Optimiser() : nullptr;
     CreditLockGuard lock(m_positionsLock);
     for (auto &[underlying, p] : m_positions) {
-      if (!p->computed && optimiser)
+      if (!p->m_bComputed && optimiser) {
+        p->JoinWorker();
         optimiser->ComputeMinimumMargin(*p);
-      total += p->minimum_margin;
-      if (p->strategies.empty())
+        optimiser->Lp_Solve__worker(*p);
+        p->m_bComputed = true;
+      }
+      total += p->m_dMinimumMargin;
+      if (p->m_Strategies.empty())
         continue;
-      for (const auto &entry : p->strategies) {
-        out += fmt::sprintf("\nStock '%s' Qty %d Price %lf\n", p->underlying, p->stock_quantity, p->stock_price);
+      for (const auto &entry : p->m_Strategies) {
+        out += fmt::sprintf("\nStock '%s' Qty %d Price %lf\n", p->m_szSymbol, p->m_nStockQty, p->m_dStockPrice);
         if (!entry)
           continue;
         for (size_t i = 0; i < p->GetOptionCount(); ++i) {
           const OptionPositionRecord *o = p->GetOption(i);
           out += fmt::sprintf("\nOption '%s' Qty %d Price %lf Multiplier %lf DeliverableMultiplier %lf\n", o->GetText(),
-                              o->quantity, static_cast<double>(o->price), static_cast<double>(o->multiplier),
-                              static_cast<double>(o->deliverable));
+                              o->m_nQuantity, static_cast<double>(o->m_fPrice), static_cast<double>(o->m_fMultiplier),
+                              static_cast<double>(o->m_fDeliverableMultiplier));
         }
         out += "\n" + entry->GetDescription();
       }
-      out += fmt::sprintf("\nMinimumMarginRequirement %lf\n\n", p->minimum_margin);
+      out += fmt::sprintf("\nMinimumMarginRequirement %lf\n\n", p->m_dMinimumMargin);
     }
   }
   out += fmt::sprintf("\n\n********** Account '%s' TotalMinimumMarginRequirement %lf END **********\n", m_name, total);
@@ -144,16 +159,16 @@ std::map<std::string, MarginSummary> CreditCheckAccount::GetMarginSummaries() {
   CreditLockGuard lock(m_positionsLock);
   for (const auto &[underlying, p] : m_positions) {
     MarginSummary s;
-    for (const auto &entry : p->strategies) {
-      if (entry && entry->kind == MarginStrategyEntry::kPlainStock && entry->quantity != 0) {
-        s.stock_quantity = entry->quantity;
-        s.reg_t = entry->rate * entry->value;
+    for (const auto &entry : p->m_Strategies) {
+      if (entry && entry->GetKind() == MarginStrategyEntry::kPlainStock && entry->GetStockQuantity() != 0) {
+        s.stock_quantity = entry->GetStockQuantity();
+        s.reg_t = entry->GetRate() * entry->GetValue();
         break;
       }
     }
-    s.minimum_margin = p->minimum_margin;
+    s.minimum_margin = p->m_dMinimumMargin;
     s.option_count = p->GetOptionCount();
-    s.stock_price = p->stock_price;
+    s.stock_price = p->m_dStockPrice;
     out[underlying] = s;
   }
   return out;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/credit/ServerRecordReaders.h"
 #include "libdov/credit/testing/CreditEngineFixture.h"
 
 namespace dov {
@@ -24,13 +25,13 @@ TEST_F(MarginReportTest, OptionSymbolsAreParsedAndWrittenBack) {
     EXPECT_EQ(0, p.AddOptionPosition(symbol, 1, 1, 1, 100)) << symbol;
   ASSERT_EQ(2u, p.GetOptionCount());
   const OptionPositionRecord *put = p.GetOption(0);
-  EXPECT_EQ(2, put->kind);
-  EXPECT_EQ(1701, put->expiry_month);
-  EXPECT_EQ(170120, put->expiry_day);
-  EXPECT_FLOAT_EQ(150, put->strike);
+  EXPECT_EQ(OptionPositionRecord::kPut, put->m_nPutCall);
+  EXPECT_EQ(1701, put->m_nExpYYMM);
+  EXPECT_EQ(170120, put->m_nExpDate);
+  EXPECT_FLOAT_EQ(150, put->m_fStrike);
   EXPECT_EQ("IBM PUT 20JAN17 150", put->GetText());
   EXPECT_EQ("IBM CALL JAN17 150.5", p.GetOption(1)->GetText());
-  EXPECT_EQ(0, p.GetOption(1)->expiry_day);
+  EXPECT_EQ(0, p.GetOption(1)->m_nExpDate);
   EXPECT_EQ(nullptr, p.GetOption(2));
 }
 
@@ -68,6 +69,8 @@ TEST_F(MarginReportTest, ReportIsWrittenVerbatimWithTheOptimisersStrategies) {
             "\nMinimumMarginRequirement 1600.000000\n\n"
             "\n\n********** Account 'ACC1' TotalMinimumMarginRequirement 1700.000000 END **********\n",
             report);
+  // Each record is priced, then solved, before its figures are read.
+  EXPECT_EQ((std::vector<std::string>{"compute AAPL", "solve AAPL", "compute IBM", "solve IBM"}), optimiser.steps);
   EXPECT_EQ(nullptr, a->FindPositions("MSFT"));
   EXPECT_NE(nullptr, engine->GetStockAndOptionPositions("ACC1", "IBM"));
   const auto summaries = a->GetMarginSummaries();
@@ -82,14 +85,32 @@ TEST_F(MarginReportTest, ReportIsWrittenVerbatimWithTheOptimisersStrategies) {
   EXPECT_EQ(report, saved.str());
 }
 
+// Positions past the record's 32-bit counts are left out, not cut short.
+TEST_F(MarginReportTest, PositionsPastTheRecordAreLeftOut) {
+  CreditCheckAccount *a = Profile("ACC1");
+  ASSERT_EQ(3'000'000'000,
+            tarv6read::GetCurrentPosition(*Position(a, "BIG", Int64Value(2, 3'000'000'000) + NumberValue(17, 10))));
+  Position(a, "IBM", Int64Value(2, 100) + NumberValue(17, 150));
+  Position(a, "IBM PUT 20JAN17 150", Int64Value(2, -3'000'000'000) + NumberValue(17, 1.5));
+  Position(a, "IBM CALL 20JAN17 160", Int64Value(2, 2) + NumberValue(17, 1.5));
+  std::string report;
+  a->WriteMarginReport(report);
+  EXPECT_EQ(nullptr, a->FindPositions("BIG"));
+  const StockAndOptionPositions *ibm = a->FindPositions("IBM");
+  ASSERT_NE(nullptr, ibm);
+  EXPECT_EQ(100, ibm->m_nStockQty);
+  ASSERT_EQ(1u, ibm->GetOptionCount());
+  EXPECT_EQ("IBM CALL 20JAN17 160", ibm->GetOption(0)->GetText());
+}
+
 // A source of its own fills the positions instead of the server record.
 TEST_F(MarginReportTest, APositionSourceFillsTheReport) {
   struct Source : MarginPositionSource {
     bool FillPositions(CreditCheckAccount &account) override {
       StockAndOptionPositions *p = account.GetOrAddPositions("XYZ");
-      p->underlying = "XYZ";
-      p->stock_quantity = 10;
-      p->stock_price = 10;
+      p->m_szSymbol = "XYZ";
+      p->m_nStockQty = 10;
+      p->m_dStockPrice = 10;
       return true;
     }
   } source;

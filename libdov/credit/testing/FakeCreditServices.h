@@ -90,23 +90,48 @@ public:
   int exposure_calls = 0;
 };
 
-// Pairs nothing: one plain-stock strategy per record and a margin of a
-// tenth of the stock's value plus 100 per option.
+// One strategy as the test sets it.
+class FakeMarginStrategyEntry : public MarginStrategyEntry {
+public:
+  int32_t GetKind() const override { return kind; }
+  int32_t GetStockQuantity() const override { return quantity; }
+  double GetRate() const override { return rate; }
+  double GetValue() const override { return value; }
+  std::string GetDescription() const override { return description; }
+
+  int32_t kind = 0;
+  int32_t quantity = 0;
+  double rate = 0;
+  double value = 0;
+  std::string description;
+};
+
+// Pairs nothing: one plain-stock strategy per record and, once solved, a
+// margin of a tenth of the stock's value plus 100 per option. `steps`
+// records the calls in order ("compute SYM", "solve SYM").
 class FakeMarginOptimiser : public MinimumMarginOptimiser {
 public:
   void ComputeMinimumMargin(StockAndOptionPositions &p) override {
     ++calls;
-    auto stock = std::make_unique<MarginStrategyEntry>();
+    steps.push_back("compute " + p.m_szSymbol);
+    auto stock = std::make_unique<FakeMarginStrategyEntry>();
     stock->kind = MarginStrategyEntry::kPlainStock;
-    stock->quantity = p.stock_quantity;
+    stock->quantity = p.m_nStockQty;
     stock->rate = 0.5;
-    stock->value = p.stock_quantity * p.stock_price;
+    stock->value = p.m_nStockQty * p.m_dStockPrice;
     stock->description = "Long stock";
-    p.strategies.push_back(std::move(stock));
-    p.minimum_margin = 0.1 * p.stock_quantity * p.stock_price + 100.0 * static_cast<double>(p.GetOptionCount());
-    p.computed = true;
+    p.m_Strategies.clear();
+    p.m_Strategies.push_back(std::move(stock));
+  }
+  int32_t Lp_Solve__worker(StockAndOptionPositions &p) override {
+    steps.push_back("solve " + p.m_szSymbol);
+    p.m_dMinimumMargin = 0.1 * p.m_nStockQty * p.m_dStockPrice + 100.0 * static_cast<double>(p.GetOptionCount());
+    p.m_nLpResult = 0;
+    p.m_bBusy = 0;
+    return 0;
   }
   int calls = 0;
+  std::vector<std::string> steps;
 };
 
 // Payload pieces for server records.

@@ -207,6 +207,15 @@ std::set<uint32_t> CTarv6PositionTable::TakeTouched() {
   return taken;
 }
 
+bool CTarv6PositionTable::TakeSmallestTouched(uint32_t &id) {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  if (m_touched.empty())
+    return false;
+  id = *m_touched.begin();
+  m_touched.erase(m_touched.begin());
+  return true;
+}
+
 // ---- String list ------------------------------------------------------------------
 
 bool CTarv6StringList::Add(const std::string &text, uint32_t update) {
@@ -379,6 +388,17 @@ double CTarv6Account::ScenarioValue(uint32_t index) const {
   plat::CriticalSectionLock lock(m_scenarioCs);
   const auto it = m_scenarios.find(index);
   return it == m_scenarios.end() ? 0 : it->second;
+}
+
+double CTarv6Account::GetNetExposure(int step) const { return ScenarioValue(static_cast<uint32_t>(step)); }
+
+double CTarv6Account::GetNetExposureChange(int step) const {
+  plat::CriticalSectionLock lock(m_scenarioCs);
+  const auto it = m_scenarios.find(static_cast<uint32_t>(step));
+  if (it == m_scenarios.end())
+    return 0;
+  const auto zero = m_scenarios.find(0);
+  return it->second - (zero == m_scenarios.end() ? 0 : zero->second);
 }
 
 std::map<uint32_t, double> CTarv6Account::ScenarioValues() const {

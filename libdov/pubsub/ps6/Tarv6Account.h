@@ -73,6 +73,8 @@ public:
   uint32_t GetHighestUpdate() const { return m_highest.load(std::memory_order_relaxed); }
   // Ids that payloads touched since the last take.
   std::set<uint32_t> TakeTouched();
+  // Takes the smallest touched id out of the set; false when it is empty.
+  bool TakeSmallestTouched(uint32_t &id);
 
 private:
   Tarv6UpdateCounter &m_counter;
@@ -204,6 +206,43 @@ public:
   // The value of scenario index, or 0.
   double ScenarioValue(uint32_t index) const;
   std::map<uint32_t, double> ScenarioValues() const;
+
+  // ---- the figures the account and risk windows read, by meaning ----------
+  // Each takes that value's own lock (a 32-bit word is read without one);
+  // limits are -1 when not set.
+  std::string GetParent() const { return ParentAccount(); }
+  double GetGrossInclOpen() const { return GrossInclOpen(); }
+  double GetGrossExclOpen() const { return GrossExclOpen(); }
+  double GetProfitAndLoss() const { return ProfitLoss(); }
+  double GetStartPosition() const { return StartValue(); }
+  // The base of the equity the risk window shows with the P/L: the server's
+  // equity base, sent as a whole number.
+  int64_t GetEquity() const { return EquityBase(); }
+  double GetConcentrationExposure() const { return Amount123(); }
+  // The account's P/L after a fall, and after a rise, of 15 % of every price.
+  double GetProfitAndLossDown15() const { return Amount126(); }
+  double GetProfitAndLossUp15() const { return Amount127(); }
+  uint32_t GetAttributes() const { return AccountAttributes(); }
+  int64_t GetGrossLimitInclOpen() const { return GrossLimitInclOpen(); }
+  int64_t GetGrossLimitExclOpen() const { return GrossLimitExclOpen(); }
+  int64_t GetGrossLimitBySymbol() const { return GrossLimitBySymbol(); }
+  int64_t GetLossLimit() const { return LossLimit(); }
+  int64_t GetSharesTraded() const { return SharesTraded(); }
+  int64_t GetSameSideMax() const { return SameSideSymbolExchangePerSecondMax(); }
+  int64_t GetMaxSharesPerOrder() const { return MaxOrderQuantity(); }
+  int64_t GetNotionalPerOrder() const { return MaxOrderMoney(); }
+  // The net market exposure at a step (-10 to +10), 0 when the server sent
+  // none for it; the change is against step 0 (none there counts as 0), 0
+  // when the step has no value. Both figures of a change come from one hold
+  // of the step map's lock.
+  double GetNetExposure(int step) const;
+  double GetNetExposureChange(int step) const;
+  // The position table read by index; a slot past the count is null.
+  uint32_t GetPositionCount() const { return m_positions.GetCount(); }
+  CTarv6PositionData *GetPosition(uint32_t index) const { return m_positions.GetById(index); }
+  // Takes the smallest index of the positions that payloads changed since
+  // they were last taken; false when none are left.
+  bool TakeChangedPosition(uint32_t &index) { return m_positions.TakeSmallestTouched(index); }
 
   CTarv6PositionTable &Positions() { return m_positions; }
   const CTarv6PositionTable &Positions() const { return m_positions; }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps6/testing/Tarv6Payloads.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -257,6 +259,84 @@ TEST(Tarv6AccountTest, ResetKeepsParentAndAttributesOrEverythingWithKeepBit) {
   EXPECT_EQ(0x40000u | kAccountStopped, account.AccountAttributes());
   EXPECT_EQ(2u, account.Positions().GetCount());
   EXPECT_GE(account.Positions().GetHighestUpdate(), counter.Current());
+}
+
+// What the risk windows read, by meaning, from a payload coded as the server
+// sends it.
+TEST(Tarv6AccountTest, RiskFiguresReadTheServerValuesByMeaning) {
+  namespace t = tarv6test;
+  Tarv6UpdateCounter counter;
+  CTarv6Account account("ACC1", counter);
+  const std::string values = t::Number(104, -1250.5) + t::Number(105, 777) + t::Number(123, 4200) +
+                             t::Number(126, -9000) + t::Number(127, 8000) + t::Int64(120, 11) + t::Int64(130, 50000) +
+                             t::Word(119, kAccountStopped | 0x4) + t::NetExposure(-3, 900) + t::NetExposure(2, 1500);
+  const std::string position = t::Position(
+      "IBM 2026 CALL 150", t::Int64(2, -5) + t::Int64(3, 2) + t::Number(10, 310) + t::Number(11, 1200) +
+                               t::Number(12, -400) + t::Number(17, 2.5) + t::Number(18, 148) + t::Number(22, -700) +
+                               t::Number(23, 0.75) + t::Number(25, 1.5) + t::Number(26, -650) + t::Number(27, 520) +
+                               t::Step(-10, 0.5, -300, -3) + t::Step(0, 2.4, 40, -3));
+  ASSERT_TRUE(t::Send(account, t::PositionsSection(position) + t::ValuesSection(values)).ok);
+
+  EXPECT_EQ("ACC1", account.GetKey());
+  EXPECT_DOUBLE_EQ(-1250.5, account.GetProfitAndLoss());
+  EXPECT_DOUBLE_EQ(777, account.GetStartPosition());
+  EXPECT_DOUBLE_EQ(4200, account.GetConcentrationExposure());
+  EXPECT_DOUBLE_EQ(-9000, account.GetProfitAndLossDown15());
+  EXPECT_DOUBLE_EQ(8000, account.GetProfitAndLossUp15());
+  EXPECT_EQ(11, account.GetEquity()); // the equity base, not the adjustment
+  EXPECT_EQ(kAccountStopped | 0x4, account.GetAttributes());
+  EXPECT_DOUBLE_EQ(900, account.GetNetExposure(-3));
+  EXPECT_DOUBLE_EQ(0, account.GetNetExposure(5));
+  // Without a step-0 value a change is measured from 0; a step the server
+  // did not send has no change.
+  EXPECT_DOUBLE_EQ(900, account.GetNetExposureChange(-3));
+  EXPECT_DOUBLE_EQ(0, account.GetNetExposureChange(7));
+  ASSERT_TRUE(t::Send(account, t::ValuesSection(t::NetExposure(0, 1000))).ok);
+  EXPECT_DOUBLE_EQ(-100, account.GetNetExposureChange(-3));
+  EXPECT_DOUBLE_EQ(500, account.GetNetExposureChange(2));
+  EXPECT_DOUBLE_EQ(0, account.GetNetExposureChange(0));
+
+  ASSERT_EQ(1u, account.GetPositionCount());
+  const CTarv6PositionData &p = *account.GetPosition(0);
+  EXPECT_EQ(nullptr, account.GetPosition(1));
+  EXPECT_EQ("IBM 2026 CALL 150", p.GetKey());
+  EXPECT_EQ(-5, p.GetPreviousPosition());
+  EXPECT_EQ(2, p.GetTodayQuantity());
+  EXPECT_DOUBLE_EQ(310, p.GetProfitAndLoss());
+  EXPECT_DOUBLE_EQ(1200, p.GetPreviousPositionCost());
+  EXPECT_DOUBLE_EQ(-400, p.GetTodayProceeds());
+  EXPECT_DOUBLE_EQ(2.5, p.GetMarketPrice());
+  EXPECT_DOUBLE_EQ(148, p.GetUnderlyingPrice());
+  EXPECT_DOUBLE_EQ(-700, p.GetWorstStepProfitAndLoss());
+  EXPECT_DOUBLE_EQ(0.75, p.GetStepPriceMove());
+  EXPECT_DOUBLE_EQ(1.5, p.GetDeliverableMultiplier());
+  EXPECT_DOUBLE_EQ(-650, p.GetProfitAndLossDown15());
+  EXPECT_DOUBLE_EQ(520, p.GetProfitAndLossUp15());
+  Tarv6ScenarioEntry step;
+  ASSERT_TRUE(p.GetStepRecord(-10, step));
+  EXPECT_EQ((Tarv6ScenarioEntry{0.5, -300, -3}), step);
+  EXPECT_FALSE(p.GetStepRecord(3, step));
+  EXPECT_EQ((Tarv6ScenarioEntry{0.5, -300, -3}), step);
+}
+
+TEST(Tarv6AccountTest, ChangedPositionsAreTakenSmallestIndexFirst) {
+  namespace t = tarv6test;
+  Tarv6UpdateCounter counter;
+  CTarv6Account account("ACC1", counter);
+  uint32_t index = 99;
+  EXPECT_FALSE(account.TakeChangedPosition(index));
+  ASSERT_TRUE(t::Send(account, t::PositionsSection(t::Position("A", t::Int64(2, 1)) + t::Position("B", t::Int64(2, 1)) +
+                                                   t::Position("C", t::Int64(2, 1))))
+                  .ok);
+  ASSERT_TRUE(account.TakeChangedPosition(index));
+  EXPECT_EQ(0u, index);
+  // A later payload that touches C and A again: the set holds each once.
+  ASSERT_TRUE(
+      t::Send(account, t::PositionsSection(t::Position("C", t::Int64(2, 2)) + t::Position("A", t::Int64(2, 2)))).ok);
+  std::vector<uint32_t> taken;
+  while (account.TakeChangedPosition(index))
+    taken.push_back(index);
+  EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), taken);
 }
 
 } // namespace

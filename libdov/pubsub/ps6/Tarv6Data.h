@@ -75,6 +75,9 @@ public:
   // whole and logged with its offset, never its bytes.
   virtual Tarv6ApplyResult Apply(std::string_view payload, uint32_t update) = 0;
   const std::string &GetName() const { return m_name; }
+  // The record's key (the account name, or the position's symbol); fixed at
+  // construction, so read without a lock.
+  const std::string &GetKey() const { return m_name; }
   // Clears the server values; what keep_bits spare is the record's to say.
   virtual void Reset(uint32_t keep_bits) = 0;
 

@@ -355,6 +355,15 @@ std::map<uint32_t, Tarv6ScenarioEntry> CTarv6PositionData::ScenarioEntries() con
   return m_scenarios;
 }
 
+bool CTarv6PositionData::GetStepRecord(int step, Tarv6ScenarioEntry &out) const {
+  plat::CriticalSectionLock lock(m_scenarioCs);
+  const auto it = m_scenarios.find(static_cast<uint32_t>(step));
+  if (it == m_scenarios.end())
+    return false;
+  out = it->second;
+  return true;
+}
+
 bool CTarv6PositionData::GetExchangeCounts(const std::string &exchange, int32_t &buy, int32_t &sell) const {
   plat::CriticalSectionLock lock(m_countsCs);
   const auto it = m_counts.find(exchange);

@@ -124,6 +124,27 @@ public:
   // Ten-thousandths; 39, 43, 45 sell side, 40, 44, 46 buy side.
   int32_t PriceLimit(int code) const { return static_cast<int32_t>(GetWord(code)); }
   std::map<uint32_t, Tarv6ScenarioEntry> ScenarioEntries() const;
+
+  // ---- the figures the risk window reads, by meaning, each under its lock
+  int64_t GetPreviousPosition() const { return StartQuantity(); }
+  int64_t GetTodayQuantity() const { return TradedQuantity(); }
+  // Cash flow of the start position: minus its value at the previous close.
+  double GetPreviousPositionCost() const { return StartMoney(); }
+  double GetTodayProceeds() const { return TradedMoney(); }
+  double GetProfitAndLoss() const { return Amount10(); }
+  double GetMarketPrice() const { return Price(); }
+  double GetUnderlyingPrice() const { return UnderlyingPrice(); }
+  double GetDeliverableMultiplier() const { return DeliverableRatio(); }
+  // The price change of one 0.3-vol step of the underlying.
+  double GetStepPriceMove() const { return PriceStep(); }
+  double GetProfitAndLossDown15() const { return Amount26(); }
+  double GetProfitAndLossUp15() const { return Amount27(); }
+  // The theoretical P/L at the worse of steps -10 and +10.
+  double GetWorstStepProfitAndLoss() const { return Amount22(); }
+  // The server's record of a step (-10 to +10): theoretical price,
+  // theoretical P/L and the quantity with open orders filled at the step's
+  // price; false (and out untouched) when it sent none for the step.
+  bool GetStepRecord(int step, Tarv6ScenarioEntry &out) const;
   // Counts of one exchange; false when the exchange has none.
   bool GetExchangeCounts(const std::string &exchange, int32_t &buy, int32_t &sell) const;
   // Buy and sell counts of every exchange, copied under their one lock (the
