@@ -20,13 +20,13 @@ class PMACacheTables;
 // Section "PMA", milliseconds.
 struct PMASettings {
   bool enablePMA = true;         // "EnablePMA"
-  int32_t catchUpTimeout = 1000; // "CatchUpTimeout"
   int32_t prepTime = 10;         // "PrepTime"
   int32_t prepMinTime = 500;     // "PrepMinTime"
   int32_t prepMaxTime = 60000;   // "PrepMaxTime"
   int32_t updateTime = 10;       // "UpdateTime"
   int32_t updateMinTime = 500;   // "UpdateMinTime"
   int32_t updateMaxTime = 60000; // "UpdateMaxTime"
+  int32_t catchUpTimeout = 1000; // "CatchUpTimeout"
 };
 
 // What the schedule asks of the station.
