@@ -49,7 +49,7 @@ void PositionAnswers::AddCustomerToLists(const std::string &account, bool forced
 
 std::string PositionAnswers::GetProfitLossCurrency() const { return {}; }
 
-RiskPriceCache *PositionAnswers::GetRiskPriceCache() { return nullptr; }
+RiskPriceCache *PositionAnswers::GetRiskPriceCache() { return m_riskCache; }
 
 void PositionAnswers::SendNoticeText(const std::string &element) {
   if (!m_roles.outlets.SendToOrderRouter("NOTICE", 'X', element))

@@ -40,6 +40,9 @@ public:
   explicit PositionAnswers(Roles roles);
   // The module that keeps these answers, for its settings (made after them).
   void SetModule(const PositionsModule *module) { m_module = module; }
+  // The portfolio-margin cache's shared tables, once the option positions
+  // module has made them (null: items do not take part).
+  void SetRiskPriceCache(RiskPriceCache *cache) { m_riskCache = cache; }
 
   std::string GetTraderId() const override;
   std::string GetUserBranch() const override;
@@ -64,6 +67,7 @@ public:
   Roles m_roles;
   const PositionsModule *m_module = nullptr;
   SecurityFactsSource *m_facts = nullptr;
+  RiskPriceCache *m_riskCache = nullptr;
   SecuritiesFacts m_securityFacts;
 };
 

@@ -69,7 +69,8 @@ void QuoteProcessorsModule::Connect(ModuleContext &context) {
   m_securities->SetStation(m_currencies, m_identity);
   m_stock = std::make_unique<CStockQuoteProcessor>(static_cast<StockQuoteHost &>(*this));
   m_stock->Manager().SetNotices(m_notices);
-  InstallOptionFeedKinds(*m_securities, [station](const std::string &code) { return station->Ratios().Lookup(code); });
+  m_optionContext = InstallOptionFeedKinds(
+      *m_securities, [station](const std::string &code) { return station->Ratios().Lookup(code); });
   m_timeAndSales = std::make_unique<CTimeAndSalesProcessor>(static_cast<TimeAndSalesHost &>(*this));
   m_timeAndSales->Manager().SetNotices(m_notices);
   context.Provide<QuoteProcessorsModule>(*this);
@@ -84,6 +85,11 @@ void QuoteProcessorsModule::TearDown() {
   if (m_securities && m_stock && m_securities->GetStockFeed() == m_stock.get())
     m_securities->SetStockFeed(nullptr);
   m_stock.reset();
+}
+
+void QuoteProcessorsModule::SetOptionAnalytics(OptionAnalyticsServices *analytics) {
+  if (m_optionContext)
+    m_optionContext->analytics = analytics;
 }
 
 void QuoteProcessorsModule::SetSecurities(std::unique_ptr<Securities> securities) {

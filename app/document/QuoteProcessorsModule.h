@@ -27,6 +27,8 @@ class NetNotices;
 namespace qel {
 
 class CurrencyQuotes;
+class OptionAnalyticsServices;
+struct OptionFeedContext;
 class QuoteDisplaySettings;
 class RouterRole;
 class StationRole;
@@ -90,6 +92,9 @@ public:
   QuoteFeedClients *GetFeedClients() const { return m_feedClients; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) { m_follower = follower; }
+  // What the option feed's securities price with (not owned; null: their
+  // volatilities and theoretical values read 0).
+  void SetOptionAnalytics(OptionAnalyticsServices *analytics);
   // Null once torn down.
   CStockQuoteProcessor *Stock() { return m_stock.get(); }
   COptionFutureQuoteProcessor *Option() { return m_option.get(); }
@@ -152,6 +157,8 @@ private:
   QuoteConnectionFollower *m_follower = nullptr;
   std::unique_ptr<Securities> m_securities;
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
+  // What the option feed's securities read besides their records.
+  std::shared_ptr<OptionFeedContext> m_optionContext;
   // Feed m_securities; go before it.
   std::unique_ptr<CStockQuoteProcessor> m_stock;
   std::unique_ptr<COptionFutureQuoteProcessor> m_option;

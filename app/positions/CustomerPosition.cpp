@@ -455,11 +455,9 @@ double CustomerPosition::GetEquity(int period) const {
 // --- price shocks
 
 double CustomerPosition::GetScenarioRiskWithOrders(const dov::CreditCheckBatch *proposed) {
+  double total = m_pmaCache.GetRequirement();
   RiskPriceCache *cache = Host().GetRiskPriceCache();
-  if (!cache)
-    return 0;
-  double total = cache->GetTotalWorstValue(GetName());
-  if (!proposed || proposed->empty())
+  if (!cache || !proposed || proposed->empty())
     return total;
   SecurityFactsSource *facts = Host().GetSecurityFacts();
   struct Proposed {
@@ -493,20 +491,20 @@ double CustomerPosition::GetScenarioRiskWithOrders(const dov::CreditCheckBatch *
     std::map<double, double> values;
     for (int k = -15; k <= 15; k += 3) {
       const double price = last * (1 + k / 100.0);
-      values[price] = cache->GetTheoreticalValue(GetName(), underlying, price);
+      values[price] = m_pmaCache.GetTheoreticalValue(underlying, price);
     }
     for (const Proposed &p : orders) {
       // A sale counts with the sign opposite to a purchase.
       const std::string side = p.order.GetSide();
       const double quantity = (!side.empty() && side[0] == 'S' ? -1.0 : 1.0) * p.order.m_quantity;
       for (auto &[price, value] : values)
-        value += cache->GetVolatility(p.order.GetSymbol(), price) * quantity * p.multiplier -
+        value += cache->GetTheoreticalPrice(p.order.GetSymbol(), price) * quantity * p.multiplier -
                  p.order.m_price * quantity * p.multiplier;
     }
     double worst = values.begin()->second;
     for (const auto &[price, value] : values)
       worst = std::min(worst, value);
-    total = total - cache->GetWorstValue(GetName(), underlying) + worst;
+    total = total - m_pmaCache.GetWorstPoint(underlying).loss + worst;
   }
   return total;
 }

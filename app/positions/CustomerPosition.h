@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/positions/PMACache.h"
 #include "app/positions/PositionChangeNotifier.h"
 #include "app/positions/SecurityFacts.h"
 
@@ -140,8 +141,11 @@ public:
   const std::map<std::string, std::unique_ptr<StartPositionLine>> &GetStartLines() const { return m_startLines; }
   void MarkTodayStale() { m_todayStale = true; }
   bool IsTodayStale() const { return m_todayStale; }
+  // The portfolio-margin cache state: 0 the account does not take part, 1
+  // taking part, 2 waiting in the prep queue, 3 prepared.
   int GetRiskCacheState() const { return m_riskState; }
   void SetRiskCacheState(int state) { m_riskState = state; }
+  CustomerPosition &GetOwner() const { return m_owner; }
 
 protected:
   std::optional<SecurityFacts> Security();
@@ -285,7 +289,13 @@ public:
   double GetEffectiveGrossLimit() const;
 
   // --- price shocks
+  // The account's total of worst scenario values with the proposed orders
+  // included; without orders the requirement its PMACache keeps.
   double GetScenarioRiskWithOrders(const dov::CreditCheckBatch *proposed);
+  // The portfolio-margin loss (0 or negative).
+  double ComputePMARequirement(const dov::CreditCheckBatch *proposed) { return GetScenarioRiskWithOrders(proposed); }
+  PMACache &GetPMACache() { return m_pmaCache; }
+  const PMACache &GetPMACache() const { return m_pmaCache; }
 
   CustomerPositionCollection &Owner() { return m_owner; }
   PositionHost &Host();
@@ -313,6 +323,7 @@ private:
   LiquidityTotals m_adjusted;
   double m_cash[3] = {0, 0, 0};
   int64_t m_tradedTotal = 0;
+  PMACache m_pmaCache{*this};
 };
 
 class CustomerIndividual : public CustomerPosition {

@@ -443,8 +443,9 @@ TEST_F(PositionsTest, ScenarioRiskWithProposedOrders) {
   option.contractSize = 0;
   host.risk.lastPrices["NEW"] = 100;
   host.risk.lastPrices["XYZ"] = 50;
-  host.risk.totalWorst = -1000;
   CustomerPosition *a1 = &Account("A1");
+  a1->GetPMACache().SetSymbolValue("OLD", 100, -1000);
+  ASSERT_DOUBLE_EQ(a1->GetPMACache().GetRequirement(), -1000);
   EXPECT_DOUBLE_EQ(a1->GetScenarioRiskWithOrders(nullptr), -1000);
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 10, "NEW", 100, "A1");

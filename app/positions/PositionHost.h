@@ -11,22 +11,31 @@ namespace qel {
 class CustomerPositionItem;
 class SecurityFactsSource;
 
-// The risk-analysis side of the positions: the price cache items register
-// with, and each account's price-shock results.
+// The program-wide side of the portfolio-margin cache as the positions see
+// it: the queues items register with, and the prices every account shares.
+// Each account's own curves, worst points and requirement are its
+// PMACache (a member of CustomerPosition).
 class RiskPriceCache {
 public:
   virtual ~RiskPriceCache() = default;
   virtual void Register(CustomerPositionItem &item) = 0;
   virtual void Unregister(CustomerPositionItem &item) = 0;
-  virtual void QueueUpdate(CustomerPositionItem &item) = 0;
-  virtual double GetLastPrice(const std::string &underlying) = 0;
-  // The value of a security at an underlying price: the price itself for a
-  // security that is not an option, the option's theoretical value for one.
-  virtual double GetVolatility(const std::string &symbol, double underlyingPrice) = 0;
-  // An account's recorded scenario results.
-  virtual double GetTotalWorstValue(const std::string &account) = 0;
-  virtual double GetWorstValue(const std::string &account, const std::string &underlying) = 0;
-  virtual double GetTheoreticalValue(const std::string &account, const std::string &underlying, double price) = 0;
+  virtual void QueueForUpdate(CustomerPositionItem &item) = 0;
+  // The underlying symbol of a symbol (a stock is its own); "" when unknown.
+  virtual std::string GetUnderlying(const std::string &symbol) = 0;
+  // 0 when unknown.
+  virtual double GetLastPrice(const std::string &symbol) = 0;
+  // The value of one unit of a security at an underlying price: the price
+  // itself for a security that is not an option, the option's theoretical
+  // value for one; 0 when it cannot be had.
+  virtual double GetTheoreticalPrice(const std::string &symbol, double underlyingPrice) = 0;
+  // Files the item under its underlying, so a move of that underlying
+  // queues it again.
+  virtual void AddUnderlyingItem(const std::string &underlying, CustomerPositionItem &item) = 0;
+  // The cached value of one unit of the symbol at the middle scenario price
+  // (`calculated`) and the security's mid price (`market`); false without
+  // such a point or security.
+  virtual bool GetCalculatedAndMarketPrice(const std::string &symbol, double &calculated, double &market) = 0;
 };
 
 // What the positions ask of the document, one role each, so a test fakes

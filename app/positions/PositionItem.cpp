@@ -369,7 +369,7 @@ void CustomerPositionItem::RecalculateTodayTotals() {
   m_todayStale = false;
   if (m_riskState == 3)
     if (RiskPriceCache *cache = host.GetRiskPriceCache())
-      cache->QueueUpdate(*this);
+      cache->QueueForUpdate(*this);
 }
 
 bool CustomerPositionItem::RecalculateStartTotals() {

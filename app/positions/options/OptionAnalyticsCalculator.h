@@ -19,6 +19,7 @@
 namespace qel {
 
 class COptionPositions;
+class CTimeAndSalesProcessor;
 class OptionAnalyticsHost;
 
 struct OptionGreeks {
@@ -38,7 +39,8 @@ public:
   int CalculatePrice(const std::string &optionSymbol, double underlyingPrice, double volatilityPercent, double &value);
   int CalculateGreeks(const std::string &optionSymbol, double underlyingPrice, OptionGreeks &greeks);
   // 0 when the query was sent or one is pending for the symbol; -1 without
-  // a service, symbol or intervals; else the service's refusal.
+  // a service, symbol or intervals; else the service's refusal. The answer
+  // sets the stock's default volatility in its dividends record.
   virtual int RequestHistoricalVolatility(std::string &requestId, const std::string &stock, int intervals, int option);
 
   void OnHistoricalIntervalTrade(const std::string &requestId, uint32_t intervalNumber, const std::string &topic,
@@ -47,25 +49,36 @@ public:
 
   bool AreRatesLoaded() const { return m_ratesLoaded; }
   size_t PendingRequests() const { return m_requestSymbols.size(); }
+  const OptionModelRecord &GetDescription() const { return m_description; }
 
 private:
+  void ClearResults();
   void LoadInterestRates();
-  bool PrepareSymbol(const std::string &optionSymbol);
+  void PrepareSymbol(const std::string &optionSymbol);
+  // One volatility point at the option's remaining whole days; false when
+  // the volatility is no positive number.
+  bool SetExpiryVolatility(double volatilityPercent);
 
   OptionAnalyticsHost &m_host;
   COptionPositions &m_store;
+  // The service it was attached to; used only while it still serves this
+  // client (a service that goes first detaches its clients).
+  CTimeAndSalesProcessor *m_timeAndSales = nullptr;
   std::string m_symbol;
   OptionModelRecord m_description;
   bool m_ratesLoaded = false;
-  std::map<std::string, std::map<uint32_t, double>> m_intervalPrices;
+  // Per request: the interval's price by its position in the history (the
+  // frame's number, then the interval's key), so that ascending order is
+  // time order.
+  std::map<std::string, std::map<uint64_t, double>> m_intervalPrices;
   std::map<std::string, std::string> m_requestSymbols;
   std::map<std::string, std::string> m_symbolRequests;
 };
 
 // The security's own implied volatility (type-2 point-and-click security);
-// for a symbol that is no option, the stock's stored volatility; 0 without
-// such a security.
-double GetOptionImpliedVolatility(OptionAnalyticsHost &host, const std::string &symbol);
+// for a symbol that is no option, the stock's stored volatility (also when
+// the symbol is already filed as a stock); 0 without such a security.
+double GetOptionImpliedVolatility(COptionPositions &store, const std::string &symbol);
 
 // The one calculator that the station's program-wide users share, made by
 // the first that asks and kept for the run. Owned by the option positions

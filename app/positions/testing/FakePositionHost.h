@@ -16,23 +16,38 @@ class FakeRiskPriceCache : public RiskPriceCache {
 public:
   void Register(CustomerPositionItem &) override { ++registered; }
   void Unregister(CustomerPositionItem &) override { ++unregistered; }
-  void QueueUpdate(CustomerPositionItem &) override { ++queued; }
+  void QueueForUpdate(CustomerPositionItem &) override { ++queued; }
+  // A symbol without an entry is its own underlying.
+  std::string GetUnderlying(const std::string &symbol) override {
+    auto found = underlyings.find(symbol);
+    return found == underlyings.end() ? symbol : found->second;
+  }
   double GetLastPrice(const std::string &underlying) override { return lastPrices[underlying]; }
-  double GetVolatility(const std::string &, double price) override { return price; }
-  double GetTotalWorstValue(const std::string &) override { return totalWorst; }
-  double GetWorstValue(const std::string &, const std::string &underlying) override { return worst[underlying]; }
-  double GetTheoreticalValue(const std::string &, const std::string &underlying, double price) override {
-    auto found = values.find({underlying, price});
-    return found == values.end() ? 0 : found->second;
+  // The price itself unless the test set a value.
+  double GetTheoreticalPrice(const std::string &symbol, double price) override {
+    auto found = theoretical.find({symbol, price});
+    return found == theoretical.end() ? price : found->second;
+  }
+  void AddUnderlyingItem(const std::string &underlying, CustomerPositionItem &item) override {
+    filed.insert({underlying, &item});
+  }
+  bool GetCalculatedAndMarketPrice(const std::string &symbol, double &calculated, double &market) override {
+    auto found = checks.find(symbol);
+    if (found == checks.end())
+      return false;
+    calculated = found->second.first;
+    market = found->second.second;
+    return true;
   }
 
   int registered = 0;
   int unregistered = 0;
   int queued = 0;
+  std::map<std::string, std::string> underlyings;
   std::map<std::string, double> lastPrices;
-  double totalWorst = 0;
-  std::map<std::string, double> worst;
-  std::map<std::pair<std::string, double>, double> values;
+  std::map<std::pair<std::string, double>, double> theoretical;
+  std::set<std::pair<std::string, CustomerPositionItem *>> filed;
+  std::map<std::string, std::pair<double, double>> checks; // symbol -> (calculated, market)
 };
 
 class FakePositionHost : public PositionHost {
@@ -58,7 +73,7 @@ public:
   }
   std::string GetProfitLossCurrency() const override { return ""; }
   SecurityFactsSource *GetSecurityFacts() override { return &securities; }
-  RiskPriceCache *GetRiskPriceCache() override { return &risk; }
+  RiskPriceCache *GetRiskPriceCache() override { return riskCache ? riskCache : &risk; }
   void SendNoticeText(const std::string &element) override { notices.push_back(element); }
   void RefreshProfitLossWindows(const std::string &account, int) override { refreshed.push_back(account); }
 
@@ -72,6 +87,8 @@ public:
   std::map<std::string, double> rates;
   FakeSecurityFacts securities;
   FakeRiskPriceCache risk;
+  // Answered instead of `risk` when set (a test of the real cache).
+  RiskPriceCache *riskCache = nullptr;
   std::vector<std::string> notices;
   std::vector<std::string> refreshed;
 };
