@@ -7,8 +7,12 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionSecurityAnalytics.h"
 #include "app/positions/options/OptionSymbols.h"
+#include "app/positions/options/PMACacheMarket.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
@@ -31,10 +35,22 @@ bool IsCalendarNumber(uint32_t yyyymmdd) {
 OptionPositionsModule::OptionPositionsModule(Sources sources, std::string folder)
     : m_sources(std::move(sources)), m_descriptions(std::make_unique<OptionSymbolDescriptions>(*this)),
       m_store(std::make_unique<COptionPositions>(*this, *m_descriptions, std::move(folder), NowSeconds())),
-      m_calculator(std::make_unique<SharedOptionCalculator>(*this, *m_store)) {}
+      m_calculator(std::make_unique<SharedOptionCalculator>(*this, *m_store)),
+      m_securityAnalytics(std::make_unique<OptionSecurityAnalytics>(*m_store, *m_calculator)),
+      m_pmaMarket(std::make_unique<PMACacheMarket>(*m_store, *m_calculator)),
+      // The pick order of the prep queue and the watches only spreads the
+      // work; any seed will do, the clock's gives each run its own.
+      m_pmaTables(
+          std::make_unique<PMACacheTables>(*m_pmaMarket, static_cast<uint32_t>(plat::GetTickCount64() & 0xFFFFFFFF))) {}
 
-// The calculator reads the store, the store the descriptions.
+// The schedule works the tables, the tables price through the market, the
+// market through the calculator, the calculator reads the store, the store
+// the descriptions.
 OptionPositionsModule::~OptionPositionsModule() {
+  m_pmaDlg.reset();
+  m_pmaTables.reset();
+  m_pmaMarket.reset();
+  m_securityAnalytics.reset();
   m_calculator.reset();
   m_store.reset();
   m_descriptions.reset();
@@ -52,13 +68,24 @@ void OptionPositionsModule::Connect(ModuleContext &context) {
   context.Provide<COptionPositions>(*m_store);
   context.Provide<OptionSymbolDescriptions>(*m_descriptions);
   context.Provide<SharedOptionCalculator>(*m_calculator);
+  context.Provide<PMACacheTables>(*m_pmaTables);
   context.AddTimer(kDocumentTimer, [this] { m_store->OnTimer(NowSeconds()); });
+  m_pmaTables->SetPositions(m_positions);
+  if (m_sources.installRiskPriceCache)
+    m_sources.installRiskPriceCache(m_pmaTables.get());
+  if (m_sources.installOptionAnalytics)
+    m_sources.installOptionAnalytics(m_securityAnalytics.get());
 }
 
 void OptionPositionsModule::OnStep(std::string_view step, std::string_view) {
   if (step == "OptionPositions") {
     // The store was made with the document; its polling counts from here.
     m_store->RestartRatePolling(NowSeconds());
+  } else if (step == "PMACacheDlg") {
+    if (!m_pmaDlg) {
+      m_pmaDlg = std::make_unique<PMACacheDlg>(*m_pmaTables, *this, m_pma, plat::GetLoop());
+      m_pmaDlg->Create();
+    }
   } else if (step == "OptionPositions.Close" && !m_saved) {
     m_saved = true;
     m_store->SaveCheckpoints();
@@ -66,6 +93,14 @@ void OptionPositionsModule::OnStep(std::string_view step, std::string_view) {
 }
 
 void OptionPositionsModule::TearDown() {
+  // The positions and the option securities outlive this module's parts:
+  // they must not reach the tables or the analytics any more.
+  m_pmaDlg.reset();
+  if (m_sources.installRiskPriceCache)
+    m_sources.installRiskPriceCache(nullptr);
+  if (m_sources.installOptionAnalytics)
+    m_sources.installOptionAnalytics(nullptr);
+  m_pmaTables->SetPositions(nullptr);
   if (m_accountSymbols)
     m_accountSymbols->SetFollower(nullptr);
   m_accountSymbols = nullptr;
@@ -102,5 +137,13 @@ std::string OptionPositionsModule::GetUnderlyingOfRoot(const std::string &root) 
 }
 
 bool OptionPositionsModule::IsStartupMode() const { return m_sources.startupMode && m_sources.startupMode(); }
+
+bool OptionPositionsModule::IsHouseDeskBranch() const {
+  return m_sources.houseDeskBranch && m_sources.houseDeskBranch();
+}
+
+bool OptionPositionsModule::IsViewingAllQueues() const {
+  return m_sources.viewingAllQueues && m_sources.viewingAllQueues();
+}
 
 } // namespace qel

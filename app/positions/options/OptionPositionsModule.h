@@ -15,29 +15,26 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
+#include "app/positions/options/PMACacheDlg.h"
 
 namespace qel {
 
 class AccountSymbolIndex;
 class COptionFutureQuoteProcessor;
 class COptionPositions;
+class OptionAnalyticsServices;
+class OptionSecurityAnalytics;
 class OptionSymbolDescriptions;
+class PMACacheMarket;
+class PMACacheTables;
+class RiskPriceCache;
 class SharedOptionCalculator;
 
 // The portfolio-margin switch and timings ("PMA", read by the document's
 // settings table at construction and written back there), in milliseconds.
-struct PmaSettings {
-  bool enablePMA = true;
-  int32_t prepTime = 10;
-  int32_t prepMinTime = 500;
-  int32_t prepMaxTime = 60000;
-  int32_t updateTime = 10;
-  int32_t updateMinTime = 500;
-  int32_t updateMaxTime = 60000;
-  int32_t catchUpTimeout = 1000;
-};
+using PmaSettings = PMASettings;
 
-class OptionPositionsModule final : public DocumentModule, public OptionAnalyticsHost {
+class OptionPositionsModule final : public DocumentModule, public OptionAnalyticsHost, public PMACacheDlgHost {
 public:
   // The document's 250-ms timer.
   static constexpr uintptr_t kDocumentTimer = 109;
@@ -50,6 +47,14 @@ public:
     std::function<COptionFutureQuoteProcessor *()> optionQuotes;
     std::function<CTimeAndSalesProcessor *()> timeAndSales;
     std::function<bool()> startupMode;
+    std::function<bool()> houseDeskBranch;
+    // "QueToView" of section "Rir" is "ALL".
+    std::function<bool()> viewingAllQueues;
+    // Where the module hands what it makes for the others (null as it
+    // tears down): the portfolio-margin tables to the positions' host, and
+    // the analytics to the option feed's securities.
+    std::function<void(RiskPriceCache *)> installRiskPriceCache;
+    std::function<void(OptionAnalyticsServices *)> installOptionAnalytics;
   };
   // folder: where the checkpoint files live (the working folder when
   // empty).
@@ -61,8 +66,9 @@ public:
   const char *Name() const override { return "OptionPositions"; }
   void Connect(ModuleContext &context) override;
   // "OptionPositions": the document has read its settings and the rate
-  // polling starts; "OptionPositions.Close": the windows are closed and the
-  // checkpoint files are written.
+  // polling starts; "PMACacheDlg" (after logon): the portfolio-margin
+  // cache's schedule is made; "OptionPositions.Close": the windows are
+  // closed and the checkpoint files are written.
   void OnStep(std::string_view step, std::string_view value) override;
   void TearDown() override;
   void Configure(const PmaSettings &settings) { m_pma = settings; }
@@ -71,6 +77,10 @@ public:
   OptionSymbolDescriptions &Descriptions() { return *m_descriptions; }
   SharedOptionCalculator &SharedCalculator() { return *m_calculator; }
   const PmaSettings &Pma() const { return m_pma; }
+  PMACacheTables &PMATables() { return *m_pmaTables; }
+  OptionSecurityAnalytics &SecurityAnalytics() { return *m_securityAnalytics; }
+  // Null until the "PMACacheDlg" step.
+  PMACacheDlg *GetPMACacheDlg() { return m_pmaDlg.get(); }
 
   // --- OptionAnalyticsHost
   Securities *GetSecurities() override;
@@ -82,6 +92,10 @@ public:
   std::string GetUnderlyingOfRoot(const std::string &root) override;
   bool IsStartupMode() const override;
 
+  // --- PMACacheDlgHost
+  bool IsHouseDeskBranch() const override;
+  bool IsViewingAllQueues() const override;
+
 private:
   Sources m_sources;
   PmaSettings m_pma;
@@ -90,6 +104,10 @@ private:
   std::unique_ptr<OptionSymbolDescriptions> m_descriptions;
   std::unique_ptr<COptionPositions> m_store;
   std::unique_ptr<SharedOptionCalculator> m_calculator;
+  std::unique_ptr<OptionSecurityAnalytics> m_securityAnalytics;
+  std::unique_ptr<PMACacheMarket> m_pmaMarket;
+  std::unique_ptr<PMACacheTables> m_pmaTables;
+  std::unique_ptr<PMACacheDlg> m_pmaDlg;
   bool m_saved = false;
 };
 

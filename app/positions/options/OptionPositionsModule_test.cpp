@@ -8,10 +8,13 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionSecurityAnalytics.h"
 #include "app/positions/options/OptionSymbols.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/testing/FakeStoreSecurities.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -106,6 +109,44 @@ TEST_F(OptionPositionsModuleTest, TheCheckpointsAreWrittenOnceAsTheDocumentClose
   testkit::WriteAll(dir.File(COptionPositions::kRatesFile), "kept\r\n");
   module.OnStep("OptionPositions.Close", "");
   EXPECT_EQ(testkit::ReadAll(dir.File(COptionPositions::kRatesFile)), "kept\r\n");
+}
+
+TEST_F(OptionPositionsModuleTest, PortfolioMarginPartsAreHandedOutAndTakenBack) {
+  RiskPriceCache *installedCache = nullptr;
+  OptionAnalyticsServices *installedAnalytics = nullptr;
+  bool desk = true, all = true;
+  OptionPositionsModule pma{
+      {.securities = [this] { return static_cast<Securities *>(&securities); },
+       .optionQuotes = {},
+       .timeAndSales = {},
+       .startupMode = [this] { return startup; },
+       .houseDeskBranch = [&] { return desk; },
+       .viewingAllQueues = [&] { return all; },
+       .installRiskPriceCache = [&](RiskPriceCache *cache) { installedCache = cache; },
+       .installOptionAnalytics = [&](OptionAnalyticsServices *analytics) { installedAnalytics = analytics; }},
+      dir.path()};
+  pma.Connect(context);
+  EXPECT_EQ(installedCache, &pma.PMATables());
+  EXPECT_EQ(installedAnalytics, &pma.SecurityAnalytics());
+  EXPECT_EQ(context.Find<PMACacheTables>(), &pma.PMATables());
+  EXPECT_TRUE(pma.IsHouseDeskBranch() && pma.IsViewingAllQueues());
+
+  plat::ManualLoop loop{clock};
+  plat::SetLoop(&loop);
+  EXPECT_EQ(pma.GetPMACacheDlg(), nullptr);
+  pma.OnStep("PMACacheDlg", "");
+  ASSERT_NE(pma.GetPMACacheDlg(), nullptr);
+  EXPECT_NE(pma.GetPMACacheDlg()->GetWindow(), 0u);
+  EXPECT_FALSE(pma.GetPMACacheDlg()->MayRun()) << "the desk viewing all queues";
+  PMACacheDlg *made = pma.GetPMACacheDlg();
+  pma.OnStep("PMACacheDlg", "");
+  EXPECT_EQ(pma.GetPMACacheDlg(), made) << "once per document";
+
+  pma.TearDown();
+  EXPECT_EQ(installedCache, nullptr);
+  EXPECT_EQ(installedAnalytics, nullptr);
+  EXPECT_EQ(pma.GetPMACacheDlg(), nullptr);
+  plat::ClearLoop(&loop);
 }
 
 } // namespace
