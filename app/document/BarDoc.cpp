@@ -26,6 +26,7 @@
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PairsModule.h"
 #include "app/document/ParentOrdersModule.h"
+#include "app/document/PositionAnswers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
@@ -157,11 +158,22 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>(m_settings));
   // The option analytics over the quotes, the positions and the accounts'
   // symbols above; the checkpoint files in the working folder.
-  m_optionPositions = &m_modules->Add(std::make_unique<OptionPositionsModule>(
-      OptionPositionsModule::Sources{.securities = [this] { return m_quotes->GetSecurities(); },
-                                     .optionQuotes = [this] { return m_quotes->Option(); },
-                                     .timeAndSales = [this] { return m_quotes->TimeAndSales(); },
-                                     .startupMode = [this] { return Router().IsStartupMode(); }}));
+  m_optionPositions = &m_modules->Add(std::make_unique<OptionPositionsModule>(OptionPositionsModule::Sources{
+      .securities = [this] { return m_quotes->GetSecurities(); },
+      .optionQuotes = [this] { return m_quotes->Option(); },
+      .timeAndSales = [this] { return m_quotes->TimeAndSales(); },
+      .startupMode = [this] { return Router().IsStartupMode(); },
+      .houseDeskBranch = [this] { return qel::IsHouseDeskBranch(m_side->GetBranch()); },
+      .viewingAllQueues = [this] { return m_session->GetQueToView() == "ALL"; },
+      // The positions' items register with the portfolio-margin tables
+      // through their host.
+      .installRiskPriceCache =
+          [this](RiskPriceCache *cache) {
+            if (m_positionAnswers)
+              m_positionAnswers->SetRiskPriceCache(cache);
+          },
+      .installOptionAnalytics =
+          [this](OptionAnalyticsServices *analytics) { m_quotes->SetOptionAnalytics(analytics); }}));
   AddRouterModule();
   AddAppliersModule();
   // The services read the credit session, both router clients and the
