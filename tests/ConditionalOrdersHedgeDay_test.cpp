@@ -1,7 +1,7 @@
 // A delta-neutral hedge held by the trading day's station: the stock quoted
 // by the local generation-3 quote server, the call option (its contract size
 // among its fields) by a local generation-4 one, the greeks from the option
-// analytics a module offers. Each execution of the option order on the test
+// analytics that stand in for the option analytics module's. Each execution of the option order on the test
 // router brings a market order in the stock that keeps the position neutral.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,7 +67,7 @@ protected:
     ASSERT_TRUE(m_station.RunUntil(
         [&] { return m_station.Document()->Entitlements().IsOn(qel::QuoteService::Options); }, 30'000));
     StartFeeds({qel::QuoteService::Options});
-    m_station.Document()->Modules().Provide<qel::OptionGreeksCalculator>(m_greeks);
+    m_station.Document()->Modules().Replace<qel::OptionGreeksCalculator>(m_greeks);
   }
 
   // Asks both feeds for the stock and the call and waits for these quotes;

@@ -1,8 +1,7 @@
-// The document's conditional orders reach the option analytics a module
-// offers through the document's modules: the delta-neutral hedges price
-// their option fills with it, and while nobody offers one they send nothing.
-// The lookup happens when a hedge asks, so analytics offered after the
-// conditional orders were connected still count.
+// The document's conditional orders reach the option analytics the option
+// positions module offers: the delta-neutral hedges price their option fills
+// with its shared calculator. The lookup happens when a hedge asks, so
+// analytics put in that place later still count.
 #include <gtest/gtest.h>
 
 #include "app/document/DocumentModules.h"
@@ -18,15 +17,17 @@ namespace {
 
 class ConditionalOrdersHedgeTest : public testkit::DocumentOnRouter {};
 
-TEST_F(ConditionalOrdersHedgeTest, TheHedgesFindTheAnalyticsAModuleOffersAndNoneBefore) {
+TEST_F(ConditionalOrdersHedgeTest, TheHedgesFindTheOptionPositionsModulesAnalytics) {
   ConditionalOrderManager *manager = m_doc->ConditionalOrders();
   ASSERT_NE(manager, nullptr);
   ConditionalOrderTrading *trading = manager->GetHost().GetTrading();
   ASSERT_NE(trading, nullptr);
-  EXPECT_EQ(trading->GetGreeksCalculator(), nullptr);
+  OptionGreeksCalculator *offered = m_doc->Modules().Find<OptionGreeksCalculator>();
+  ASSERT_NE(offered, nullptr) << "the option positions module offers the shared calculator";
+  EXPECT_EQ(trading->GetGreeksCalculator(), offered);
 
   FakeGreeksCalculator greeks;
-  m_doc->Modules().Provide<OptionGreeksCalculator>(greeks);
+  m_doc->Modules().Replace<OptionGreeksCalculator>(greeks);
   EXPECT_EQ(trading->GetGreeksCalculator(), &greeks);
 }
 

@@ -172,8 +172,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
             if (m_positionAnswers)
               m_positionAnswers->SetRiskPriceCache(cache);
           },
-      .installOptionAnalytics =
-          [this](OptionAnalyticsServices *analytics) { m_quotes->SetOptionAnalytics(analytics); }}));
+      .installOptionAnalytics = [this](OptionAnalyticsServices *analytics) { m_quotes->SetOptionAnalytics(analytics); },
+      .creditLimitProcessor = [this] { return dynamic_cast<CCreditLimitProcessor *>(m_credit->Session()); }}));
   AddRouterModule();
   AddAppliersModule();
   // The services read the credit session, both router clients and the

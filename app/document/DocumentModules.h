@@ -46,6 +46,10 @@ public:
   // start-up or teardown (DocumentModule::OnStep).
   void RunStep(std::string_view step, std::string_view value = {});
 
+  // Puts service in the place of the interface a module offered (a test
+  // standing in for one part of a module, such as the option analytics).
+  template <typename Interface> void Replace(Interface &service) { m_services[typeid(Interface)] = &service; }
+
   // The modules' names in start-up order.
   std::vector<std::string> Names() const;
 

@@ -6,23 +6,12 @@
 // module implements it; tests use a fake.
 #include <string>
 
+#include "app/positions/options/OptionGreeks.h"
+
 namespace qel {
 
 class NewOrderRequest;
 class Security;
-
-// The option model's answer the hedges read.
-struct OptionGreeks {
-  double delta = 0; // a fraction, negative for puts
-};
-
-// The option analytics (COptionAnalyticsCalculator::CalculateGreeks): the
-// greeks of an option at an underlying price; 0 on success.
-class OptionGreeksCalculator {
-public:
-  virtual ~OptionGreeksCalculator() = default;
-  virtual int CalculateGreeks(Security &option, double underlyingPrice, OptionGreeks &greeks) = 0;
-};
 
 class ConditionalOrderTrading {
 public:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/positions/options/OptionAnalytics.h"
+#include "app/positions/options/OptionGreeks.h"
 #include "app/positions/options/OptionSymbols.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 
@@ -21,14 +22,6 @@ namespace qel {
 class COptionPositions;
 class CTimeAndSalesProcessor;
 class OptionAnalyticsHost;
-
-struct OptionGreeks {
-  double impliedVolatility = 0; // percent
-  double extra = 0;
-  double theta = 0; // x 100, per calendar day of a contract
-  double gamma = 0; // x 100
-  double delta = 0; // fraction, -1..1
-};
 
 class COptionAnalyticsCalculator : public dov::CTimeAndSalesClient, public COptionAnalytics {
 public:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
@@ -11,6 +12,7 @@
 #include "app/positions/options/OptionSymbols.h"
 #include "app/positions/options/PMACacheMarket.h"
 #include "app/positions/options/PMACacheTables.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -30,6 +32,20 @@ bool IsCalendarNumber(uint32_t yyyymmdd) {
   return year >= 1900 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// The shared calculator as the option hedges ask it, by the option's
+// symbol.
+class SharedGreeksCalculator : public OptionGreeksCalculator {
+public:
+  explicit SharedGreeksCalculator(SharedOptionCalculator &shared) : m_shared(shared) {}
+  int CalculateGreeks(Security &option, double underlyingPrice, OptionGreeks &greeks) override {
+    COptionAnalyticsCalculator *calculator = m_shared.Get();
+    return calculator ? calculator->CalculateGreeks(option.GetSymbol(), underlyingPrice, greeks) : 1;
+  }
+
+private:
+  SharedOptionCalculator &m_shared;
+};
+
 } // namespace
 
 OptionPositionsModule::OptionPositionsModule(Sources sources, std::string folder)
@@ -41,12 +57,21 @@ OptionPositionsModule::OptionPositionsModule(Sources sources, std::string folder
       // The pick order of the prep queue and the watches only spreads the
       // work; any seed will do, the clock's gives each run its own.
       m_pmaTables(
-          std::make_unique<PMACacheTables>(*m_pmaMarket, static_cast<uint32_t>(plat::GetTickCount64() & 0xFFFFFFFF))) {}
+          std::make_unique<PMACacheTables>(*m_pmaMarket, static_cast<uint32_t>(plat::GetTickCount64() & 0xFFFFFFFF))),
+      m_reportServices(std::make_unique<StationPMAReportServices>(*this, *m_calculator,
+                                                                  [this]() -> CCreditLimitProcessor * {
+                                                                    return m_sources.creditLimitProcessor
+                                                                               ? m_sources.creditLimitProcessor()
+                                                                               : nullptr;
+                                                                  })),
+      m_greeks(std::make_unique<SharedGreeksCalculator>(*m_calculator)) {}
 
 // The schedule works the tables, the tables price through the market, the
 // market through the calculator, the calculator reads the store, the store
 // the descriptions.
 OptionPositionsModule::~OptionPositionsModule() {
+  m_greeks.reset();
+  m_reportServices.reset();
   m_pmaDlg.reset();
   m_pmaTables.reset();
   m_pmaMarket.reset();
@@ -69,6 +94,8 @@ void OptionPositionsModule::Connect(ModuleContext &context) {
   context.Provide<OptionSymbolDescriptions>(*m_descriptions);
   context.Provide<SharedOptionCalculator>(*m_calculator);
   context.Provide<PMACacheTables>(*m_pmaTables);
+  context.Provide<PMAReportServices>(*m_reportServices);
+  context.Provide<OptionGreeksCalculator>(*m_greeks);
   context.AddTimer(kDocumentTimer, [this] { m_store->OnTimer(NowSeconds()); });
   m_pmaTables->SetPositions(m_positions);
   if (m_sources.installRiskPriceCache)

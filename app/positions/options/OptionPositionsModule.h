@@ -20,6 +20,9 @@
 namespace qel {
 
 class AccountSymbolIndex;
+class CCreditLimitProcessor;
+class OptionGreeksCalculator;
+class PMAReportServices;
 class COptionFutureQuoteProcessor;
 class COptionPositions;
 class OptionAnalyticsServices;
@@ -55,6 +58,9 @@ public:
     // the analytics to the option feed's securities.
     std::function<void(RiskPriceCache *)> installRiskPriceCache;
     std::function<void(OptionAnalyticsServices *)> installOptionAnalytics;
+    // The document's current credit-limit processor (null while the
+    // credit-limit server is not connected), for the risk reports.
+    std::function<CCreditLimitProcessor *()> creditLimitProcessor;
   };
   // folder: where the checkpoint files live (the working folder when
   // empty).
@@ -79,6 +85,9 @@ public:
   const PmaSettings &Pma() const { return m_pma; }
   PMACacheTables &PMATables() { return *m_pmaTables; }
   OptionSecurityAnalytics &SecurityAnalytics() { return *m_securityAnalytics; }
+  // What the risk reports and the option hedges price with.
+  PMAReportServices &ReportServices() { return *m_reportServices; }
+  OptionGreeksCalculator &GreeksCalculator() { return *m_greeks; }
   // Null until the "PMACacheDlg" step.
   PMACacheDlg *GetPMACacheDlg() { return m_pmaDlg.get(); }
 
@@ -108,6 +117,8 @@ private:
   std::unique_ptr<PMACacheMarket> m_pmaMarket;
   std::unique_ptr<PMACacheTables> m_pmaTables;
   std::unique_ptr<PMACacheDlg> m_pmaDlg;
+  std::unique_ptr<PMAReportServices> m_reportServices;
+  std::unique_ptr<OptionGreeksCalculator> m_greeks;
   bool m_saved = false;
 };
 

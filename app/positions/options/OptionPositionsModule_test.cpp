@@ -11,7 +11,9 @@
 #include "app/positions/options/OptionSecurityAnalytics.h"
 #include "app/positions/options/OptionSymbols.h"
 #include "app/positions/options/PMACacheTables.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/positions/options/testing/FakeStoreSecurities.h"
+#include "app/positions/options/testing/PricedSecurities.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
@@ -147,6 +149,41 @@ TEST_F(OptionPositionsModuleTest, PortfolioMarginPartsAreHandedOutAndTakenBack) 
   EXPECT_EQ(installedAnalytics, nullptr);
   EXPECT_EQ(pma.GetPMACacheDlg(), nullptr);
   plat::ClearLoop(&loop);
+}
+
+TEST_F(OptionPositionsModuleTest, HedgesAndRiskReportsPriceWithTheSharedCalculator) {
+  PricedSecurities priced;
+  const std::string call = "XYZ_CALL_JAN27_100";
+  priced.Add(call).underlying = "XYZ";
+  priced.Add("XYZ").last = 100;
+  for (const InterestRateSymbol &rate : kInterestRateSymbols)
+    priced.Add(rate.symbol).last = 4;
+  OptionPositionsModule options{{.securities = [&] { return static_cast<Securities *>(&priced); }}, dir.path()};
+  options.Connect(context);
+  ASSERT_EQ(context.Find<OptionGreeksCalculator>(), &options.GreeksCalculator());
+  ASSERT_EQ(context.Find<PMAReportServices>(), &options.ReportServices());
+  EXPECT_EQ(options.ReportServices().GetCreditLimitProcessor(), nullptr) << "no credit-limit server";
+
+  // The report's price of the call becomes its market, and the hedge's
+  // greeks find the volatility back from it, on one calculator.
+  RiskOptionPricer *pricer = options.ReportServices().GetSharedCalculator();
+  ASSERT_NE(pricer, nullptr);
+  double value = 0;
+  ASSERT_EQ(pricer->CalculatePrice(call, 100, 25, value), 0);
+  EXPECT_NE(options.SharedCalculator().Peek(), nullptr);
+  priced.Add(call).mid = value;
+  OptionGreeks greeks;
+  ASSERT_EQ(options.GreeksCalculator().CalculateGreeks(*priced.Find(call, 0), 100, greeks), 0);
+  EXPECT_NEAR(greeks.impliedVolatility, 25, 0.2);
+  EXPECT_GT(greeks.delta, 0.3);
+  EXPECT_LT(greeks.delta, 1);
+
+  // A security with no market leaves the greeks as they were.
+  OptionGreeks untouched{1, 2, 3, 4, 5};
+  greeks = untouched;
+  EXPECT_NE(options.GreeksCalculator().CalculateGreeks(priced.Add("XYZ_PUT_JAN27_90"), 100, greeks), 0);
+  EXPECT_EQ(greeks.delta, untouched.delta);
+  options.TearDown();
 }
 
 } // namespace
