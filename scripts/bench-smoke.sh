@@ -13,11 +13,16 @@ if [ ${#programs[@]} -eq 0 ]; then
   echo "bench-smoke: no benchmark programs in $dir" >&2
   exit 2
 fi
+# Each program runs in a scratch folder: the files a benchmark writes where
+# it runs (settings, keys, rate tables, logs) never land in the checkout.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
 failed=()
 for program in "${programs[@]}"; do
   name="$(basename "$program")"
   # A minimum time far below one iteration's: each case runs once.
-  if ! output="$("$program" --benchmark_min_time=0.000001 2>&1)" || grep -q "ERROR OCCURRED" <<<"$output"; then
+  program="$(realpath "$program")"
+  if ! output="$(cd "$scratch" && "$program" --benchmark_min_time=0.000001 2>&1)" || grep -q "ERROR OCCURRED" <<<"$output"; then
     echo "$output"
     echo "bench-smoke: $name FAILED"
     failed+=("$name")
