@@ -1,13 +1,16 @@
 #include "app/automation/bridge/RtdSocketServer.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -401,6 +404,72 @@ TEST_F(RtdSocketServerTest, TheDefaultPathIsInTheRuntimeFolderElseBesideTheSingl
   chmod(m_folder.c_str(), 0700);
   if (old != nullptr)
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+// The client scripts use, against the socket: both halves read the protocol
+// the same way.
+TEST_F(RtdSocketServerTest, ThePythonClientSpeaksTheSameProtocol) {
+  auto server = Serve();
+  FakeScriptApi api;
+  api.orderResult = {RtdCode::InvalidArg, "Invalid Parameter: Quantity=0   must be positive"};
+  server->SetScriptApi(&api);
+  const std::string script = R"(
+import sys, qelrtd
+with qelrtd.Feed(sys.argv[1]) as feed:
+    assert feed.connect(7, ["Symbol", "IBM", "Last"]) == 150.25
+    assert feed.wait_for_update(20)
+    changed = feed.refresh()
+    assert changed == [(7, 151.0), (9, "caf\ufffd")], changed
+    try:
+        feed.connect(8, ["Order", "0", "Symbol"])
+        sys.exit(3)
+    except qelrtd.QelRtdError as e:
+        assert (e.code, e.message) == ("E_FAIL", "no such order"), e
+with qelrtd.ScriptApi(sys.argv[1]) as api:
+    try:
+        api.send_new_order("B", 0, "IBM", 150.5, special="OPEN")
+        sys.exit(4)
+    except qelrtd.QelRtdError as e:
+        assert (e.code, e.message) == ("E_INVALIDARG", "Invalid Parameter: Quantity=0   must be positive"), e
+    api.save_positions_to_file()
+)";
+  const std::string pythonPath = std::string("PYTHONPATH=") + QEL_PYTHON_CLIENT_DIR;
+  std::vector<std::string> args = {QEL_PYTHON3, "-c", script, m_path};
+  std::vector<char *> argv;
+  for (std::string &arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<char *> envp = {const_cast<char *>(pythonPath.c_str()), const_cast<char *>("PYTHONDONTWRITEBYTECODE=1"),
+                              nullptr};
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, QEL_PYTHON3, nullptr, nullptr, argv.data(), envp.data()), 0);
+
+  int status = -1;
+  bool notified = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the client did not finish";
+    }
+    m_loop.PollSockets(5);
+    m_loop.RunPending();
+    // Once the first topic is connected, the feed has news.
+    if (!notified && !m_feeds.empty() && m_feeds[0]->calls.size() == 2) {
+      m_feeds[0]->changed = {{7, RtdValue::Double(151)}, {9, RtdValue::Text("caf\xe9")}};
+      m_feeds[0]->connectResult = {RtdCode::Fail, "no such order"};
+      EXPECT_EQ(m_feeds[0]->sink->UpdateNotify(), RtdCode::Ok);
+      notified = true;
+    }
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ASSERT_EQ(m_feeds.size(), 1u);
+  EXPECT_EQ(m_feeds[0]->calls, (std::vector<std::string>{"start", "connect 7 Symbol|IBM|Last get", "refresh",
+                                                         "connect 8 Order|0|Symbol get"}));
+  ASSERT_EQ(api.orders.size(), 1u);
+  EXPECT_EQ(api.orders[0], (ScriptOrderArgs{"B", 0, "IBM", "150.5", "", "", "OPEN"}));
+  EXPECT_EQ(api.files, (std::vector<std::string>{""}));
 }
 
 } // namespace
