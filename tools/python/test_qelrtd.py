@@ -1,6 +1,7 @@
 """Tests of qelrtd.py against a small station stand-in on a temporary socket.
 
-Run alone with: python3 -m unittest test_qelrtd (from tools/python).
+Run alone with: python3 -m unittest test_qelrtd (from tools/python), or
+python3 -m unittest tools/python/test_qelrtd.py (from the top folder).
 """
 
 import datetime
@@ -10,12 +11,14 @@ import os
 import shutil
 import socket
 import struct
+import sys
 import tempfile
 import threading
 import unittest
 from unittest import mock
 
-import qelrtd
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qelrtd  # noqa: E402  (found beside this file from any folder)
 
 
 def _frame(obj):

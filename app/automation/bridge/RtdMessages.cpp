@@ -241,7 +241,8 @@ RtdDecoded DecodeRtdRequest(std::string_view payload) {
     }
   }
   if (!known) {
-    decoded.message = "Unknown op '" + op + "'";
+    // Cut as the number readers cut what they quote: the text is the client's.
+    decoded.message = "Unknown op '" + (op.size() > 40 ? op.substr(0, 40) + "..." : op) + "'";
     return decoded;
   }
   if (!ReadOpFields(request, fields)) {

@@ -66,6 +66,8 @@ TEST(RtdMessages, BadFieldsAreRefusedWithTheRequestIdWhenItWasReadable) {
       {R"({"req":1.5,"op":"hello","version":1})", false, "req"},
       {R"({"req":1})", true, "Missing field 'op'"},
       {R"({"req":1,"op":"Connect"})", true, "Unknown op 'Connect'"},
+      {R"({"req":1,"op":"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"})", true,
+       "Unknown op 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...'"},
       {R"({"req":1,"op":"hello"})", true, "Missing field 'version'"},
       {R"({"req":1,"op":"connect","id":2147483648,"topics":[]})", true, "out of range"},
       {R"({"req":1,"op":"connect","id":-2147483649,"topics":[]})", true, "out of range"},

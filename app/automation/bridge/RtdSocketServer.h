@@ -7,8 +7,8 @@
 // user-interface loop; each connection is an RtdConnection with a feed of its
 // own.
 //
-// Destroy the server before what its services point at: dropping a
-// connection releases its feed.
+// Destroy the server before what its services point at (dropping a
+// connection releases its feed) and before the loop.
 #include <cstdint>
 #include <map>
 #include <memory>
