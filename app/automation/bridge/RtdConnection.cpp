@@ -101,7 +101,13 @@ void RtdConnection::ReadSome() {
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
     return;
   if (n == 0) {
-    CloseNow(2, "the client closed the connection");
+    // The client sent all it will; it may still read the replies it asked for.
+    if (OutgoingBytes() == 0) {
+      CloseNow(2, "the client closed the connection");
+      return;
+    }
+    m_closeWhenFlushed = true;
+    Flush();
     return;
   }
   if (n < 0) {
@@ -195,6 +201,8 @@ void RtdConnection::Answer(const RtdRequest &request) {
   if (request.op == RtdOp::kSendNewOrder || request.op == RtdOp::kSavePositions) {
     ScriptApi *api = m_services.scriptApi;
     if (api == nullptr) {
+      BugOutLog(2, kConnectionSource, __LINE__, "RtdConnection[%s]::Answer() %s refused: no script object",
+                m_name.c_str(), RtdOpName(request.op));
       refuse({RtdCode::AccessDenied, "Script API is disabled."});
       return;
     }
@@ -317,7 +325,7 @@ void RtdConnection::Flush() {
   if (m_destroying || m_fd < 0)
     return;
   if (m_closeWhenFlushed && m_out.empty()) {
-    BugOutLog(2, kConnectionSource, __LINE__, "RtdConnection[%s]::Flush() closed after the station let the client go",
+    BugOutLog(2, kConnectionSource, __LINE__, "RtdConnection[%s]::Flush() closed once its last frames were written",
               m_name.c_str());
     CloseSocket();
     return;

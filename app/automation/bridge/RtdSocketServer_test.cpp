@@ -46,6 +46,7 @@ public:
   ~Client() { close(m_fd); }
   bool Connected() const { return m_connected; }
 
+  void ShutdownWrite() { shutdown(m_fd, SHUT_WR); }
   void SendRaw(const std::string &bytes) {
     ASSERT_EQ(send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
   }
@@ -118,6 +119,7 @@ protected:
       if (!m_feedsReady)
         return nullptr;
       m_feeds.push_back(std::make_shared<FakeFeedRecord>());
+      m_feeds.back()->everyRefresh = m_everyRefresh;
       return std::make_unique<FakeRtdServer>(m_feeds.back());
     };
   }
@@ -139,6 +141,7 @@ protected:
   std::string m_folder, m_path;
   RtdBridgeServices m_services;
   bool m_feedsReady = true;
+  std::vector<std::pair<int32_t, RtdValue>> m_everyRefresh; // of the feeds made from now on
   std::vector<std::shared_ptr<FakeFeedRecord>> m_feeds;
 };
 
@@ -327,6 +330,29 @@ TEST_F(RtdSocketServerTest, AClientThatDoesNotReadIsHeldBackAndGetsEveryReplyInO
   }
   EXPECT_EQ(refreshes(), kCount);
   EXPECT_EQ(client->Call(Request(3, "heartbeat")), Value(3, 1));
+}
+
+TEST_F(RtdSocketServerTest, AClientThatHasSentAllStillGetsItsReplies) {
+  auto server = Serve();
+  // The refresh is too large for the socket's buffer: it is still being
+  // written when the end of the requests is read.
+  m_everyRefresh = {{1, RtdValue::Text(std::string(512 * 1024, 'z'))}};
+  Client client(m_loop, m_path);
+  client.Send(Request(1, "hello", {{"version", 1}}));
+  client.Send(Request(2, "start"));
+  client.Send(Request(3, "refresh"));
+  client.ShutdownWrite();
+  for (int i = 0; i < 5; ++i) {
+    m_loop.PollSockets(1);
+    m_loop.RunPending();
+  }
+  EXPECT_EQ(client.Next()["req"], 1);
+  EXPECT_EQ(client.Next()["req"], 2);
+  const Json refresh = client.Next();
+  EXPECT_EQ(refresh["req"], 3);
+  EXPECT_EQ(refresh["value"][0][1]["v"].get<std::string>().size(), 512u * 1024);
+  EXPECT_TRUE(client.Ended());
+  EXPECT_TRUE(m_feeds[0]->released);
 }
 
 TEST_F(RtdSocketServerTest, TheSocketFolderAndFileAreOursAlone) {
