@@ -1,0 +1,43 @@
+#include "app/document/ScriptModule.h"
+
+#include <gtest/gtest.h>
+
+#include "app/automation/script/ScriptAPI.h"
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/UserSession.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+TEST(ScriptModuleTest, TheScriptApiIsOffUnlessSwitchedOnAndTheSwitchIsWrittenBack) {
+  testkit::TempDir dir(true);
+  {
+    CBarDoc doc;
+    EXPECT_EQ(dov::GetIniString("ScriptAPI", "Enable", ""), "0");
+    const RtdResult send = doc.ScriptApi().SendNewOrder("B", 100, "IBM", "10.5", "", "NSDQ", "");
+    EXPECT_EQ(send.code, RtdCode::AccessDenied);
+    EXPECT_EQ(send.message, "Script API is disabled.");
+    EXPECT_EQ(doc.ScriptApi().SavePositionsToFile("p.csv").code, RtdCode::AccessDenied);
+    EXPECT_EQ(doc.Credit().Batch().size(), 0u);
+  }
+  dov::WriteIniString("ScriptAPI", "Enable", "1");
+  CBarDoc doc;
+  EXPECT_EQ(dov::GetIniString("ScriptAPI", "Enable", ""), "1");
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  doc.UpdateOutQueues("OUTQ_LCL_MSG AB NSDQ nsdq");
+  const RtdResult send = doc.ScriptApi().SendNewOrder("B", 100, "IBM", "10.5", "", "NSDQ", "");
+  ASSERT_TRUE(send.ok()) << send.message;
+  EXPECT_EQ(doc.Credit().Batch().size(), 1u) << "the order waits in the credit session's batch";
+
+  // A save that cannot write says why; the script is not shown a box.
+  const RtdResult save = doc.ScriptApi().SavePositionsToFile(dir.File("no-such-folder/p.csv"));
+  EXPECT_EQ(save.code, RtdCode::Fail);
+  EXPECT_EQ(save.message, "No such file or directory");
+}
+
+} // namespace
+} // namespace qel
