@@ -7,8 +7,10 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/PositionFileModule.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -82,11 +84,14 @@ std::optional<ScriptCustomer> ScriptModule::FindOrAddKtwCustomer(const std::stri
 bool ScriptModule::QueueOrder(const NewOrderRequest &request, const std::string &destination) {
   if (!m_credit)
     return false;
-  // The group check values each order at its security's last price.
-  const std::string key = RequestSecurityKey(request, &m_doc.Foundation());
+  // The group check values each order at its security's last price in
+  // dollars (0 when there is no security or no rate).
+  FoundationHost &foundation = m_doc.Foundation();
+  const std::string key = RequestSecurityKey(request, &foundation);
   Securities *securities = m_station->GetSecurities();
   Security *security = securities && !key.empty() ? securities->FindOrAdd(key, "QEL", 0, false) : nullptr;
-  const double price = security ? security->GetLast() : 0;
+  const double price =
+      security ? security->GetLast() * GetCurrencyConversionRate(&foundation, security->GetCurrency(), "USD", 0) : 0;
   return m_credit->Batch().Queue(request, destination, request.GetSideText(), request.GetQuantity(), key, price,
                                  request.GetCustomer(), dov::GetLocalNewYorkFileTime());
 }

@@ -5,7 +5,9 @@
 #include "app/automation/script/ScriptAPI.h"
 #include "app/document/BarDoc.h"
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
 
@@ -24,7 +26,9 @@ TEST(ScriptModuleTest, TheScriptApiIsOffUnlessSwitchedOnAndTheSwitchIsWrittenBac
     EXPECT_EQ(doc.Credit().Batch().size(), 0u);
   }
   dov::WriteIniString("ScriptAPI", "Enable", "1");
+  FakeDocumentPorts ports; // outlives the document, which tears down through it
   CBarDoc doc;
+  doc.Side().SetPorts(ports.Ports());
   EXPECT_EQ(dov::GetIniString("ScriptAPI", "Enable", ""), "1");
   doc.Session().SetBranch("AB");
   doc.Session().SetTraderName("TR1");
@@ -32,6 +36,13 @@ TEST(ScriptModuleTest, TheScriptApiIsOffUnlessSwitchedOnAndTheSwitchIsWrittenBac
   const RtdResult send = doc.ScriptApi().SendNewOrder("B", 100, "IBM", "10.5", "", "NSDQ", "");
   ASSERT_TRUE(send.ok()) << send.message;
   EXPECT_EQ(doc.Credit().Batch().size(), 1u) << "the order waits in the credit session's batch";
+  // Without the credit-limit server the batch does not go, and the trader
+  // sees the order that did not.
+  EXPECT_FALSE(doc.Credit().Batch().Flush());
+  EXPECT_EQ(doc.Credit().Batch().size(), 0u);
+  ASSERT_FALSE(ports.frame.notices.empty());
+  EXPECT_EQ(ports.frame.notices.back(),
+            "Script order NOT SENT (credit-limit server down): account , BUY 100 IBM at 10.50, route NSDQ");
 
   // A save that cannot write says why; the script is not shown a box.
   const RtdResult save = doc.ScriptApi().SavePositionsToFile(dir.File("no-such-folder/p.csv"));
