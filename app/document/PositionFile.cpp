@@ -58,6 +58,7 @@ bool ReadPositionLines(std::string_view text, const std::function<bool(const std
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
+    fault = PositionFileFault{};
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
@@ -150,9 +151,11 @@ std::string ExpandPositionsFileName(const std::string &patternIn, int year, int 
 
 int PositionFile::SavePositions(const std::string &name, std::string &error) {
   error.clear();
+  // The pattern is read (and written back) on every save; a given name
+  // takes its place.
+  const std::string pattern = m_services.outputPattern ? m_services.outputPattern() : std::string(kDefaultPattern);
   std::string path = name;
   if (name.empty()) {
-    const std::string pattern = m_services.outputPattern ? m_services.outputPattern() : std::string(kDefaultPattern);
     plat::SystemTime now;
     plat::GetLocalTime(now);
     path = ExpandPositionsFileName(pattern, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);

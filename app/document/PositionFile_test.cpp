@@ -197,6 +197,13 @@ TEST(PositionFileRead, LinesAreCheckedWholeBeforeAnyIsApplied) {
     else
       EXPECT_EQ(fault.lineNumber, c.faultLine) << c.what << ": " << fault.reason;
   }
+  // The fault names what its own line held, never an earlier line's fields.
+  std::vector<PositionFileLine> lines;
+  PositionFileFault fault;
+  ASSERT_FALSE(ReadPositionsFile("ACC1,IBM,1\nBROKEN\n", mine, lines, fault));
+  EXPECT_EQ(fault.account, "");
+  EXPECT_EQ(fault.symbol, "");
+  EXPECT_TRUE(lines.empty()) << "nothing of a file that does not read";
 }
 
 TEST_F(PositionFileTest, LoadSetsStartPositionsOfAccountsWithoutServerPositions) {
