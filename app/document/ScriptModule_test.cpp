@@ -50,5 +50,27 @@ TEST(ScriptModuleTest, TheScriptApiIsOffUnlessSwitchedOnAndTheSwitchIsWrittenBac
   EXPECT_EQ(save.message, "No such file or directory");
 }
 
+TEST(ScriptModuleTest, PositionCommandsUseTheSettingsPatternAndTheCreditGate) {
+  testkit::TempDir dir(true);
+  dov::WriteIniString("PLWindow", "PositionsOutputFile", "pos_test.csv  ");
+  FakeDocumentPorts ports;
+  CBarDoc doc;
+  doc.Side().SetPorts(ports.Ports());
+  doc.Session().SetBranch("AB");
+  doc.OnSavePositions();
+  EXPECT_EQ(dov::GetIniString("PLWindow", "PositionsOutputFile", ""), "pos_test.csv");
+  ASSERT_FALSE(ports.notifier.boxes.empty());
+  EXPECT_EQ(ports.notifier.boxes.back().caption, "Save Positions");
+  EXPECT_NE(ports.notifier.boxes.back().text.find("/pos_test.csv'."), std::string::npos)
+      << ports.notifier.boxes.back().text;
+  EXPECT_EQ(testkit::ReadAll(dir.File("pos_test.csv")), "") << "no position of the trader's accounts";
+
+  // No credit-limit session: the load is refused (the gate's own box) before
+  // any file is asked for or read.
+  const size_t boxes = ports.notifier.boxes.size();
+  EXPECT_EQ(doc.LoadPositionsFromFile(), -1);
+  EXPECT_EQ(ports.notifier.boxes.size(), boxes);
+}
+
 } // namespace
 } // namespace qel
