@@ -27,9 +27,11 @@
 #include "app/document/PairsModule.h"
 #include "app/document/ParentOrdersModule.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/PositionFileModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
+#include "app/document/ScriptModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
@@ -183,6 +185,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                                                                  .optionsOnly = [this] { return m_bOptionsOnly; },
                                                                  .isClosing = [this] { return m_bClosing; }}));
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
+  const bool defaultToLocated = sendPath.baskets.defaultToLocated;
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
   m_commands->SetClassification(m_classification.get());
   // The document follows its own ping-route orders.
@@ -226,6 +229,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The price alerts, made at the step "StockAlerts"; checked on the timed
   // cancels' beat, after them.
   m_modules->Add(std::make_unique<StockAlertsModule>());
+  // The positions file and the script object that saves it and queues its
+  // orders on the credit session's batch.
+  m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>(m_doc));
+  m_script = &m_modules->Add(std::make_unique<ScriptModule>(m_doc, defaultToLocated));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

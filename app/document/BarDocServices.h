@@ -22,6 +22,7 @@ class BaseCurrencySwitch;
 class BasketCollection;
 class BasketTemplateStore;
 class CBarDoc;
+class CScriptAPI;
 class ConditionalOrderManager;
 class DotOrder;
 class MasterSlaveManager;
@@ -102,6 +103,14 @@ public:
   // The point-and-click windows' side of the stock feed (not owned; null:
   // none); the pairs keep their own side of it.
   void SetQuoteFeedClients(QuoteFeedClients *clients);
+
+  // --- the positions file and the script object (BarDocScript.cpp)
+  // 0 when written; -1 with the system's reason. An empty name: the
+  // settings' pattern and the result box.
+  int SavePositions(const std::string &name, std::string &error);
+  void OnSavePositions();
+  int LoadPositionsFromFile();
+  CScriptAPI &ScriptApi();
 
 protected:
   BarDocServices() = default;

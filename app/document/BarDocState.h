@@ -97,6 +97,8 @@ class BaseCurrencySwitch;
 class PairsModule;
 class AllocationsModule;
 class ParentOrdersModule;
+class PositionFileModule;
+class ScriptModule;
 class StrategiesModule;
 class QuoteProcessorsModule;
 class CommandsModule;
@@ -296,6 +298,8 @@ public:
   StrategiesModule *m_strategies = nullptr;               // in m_modules
   PairsModule *m_pairs = nullptr;                         // in m_modules
   AllocationsModule *m_allocations = nullptr;             // in m_modules
+  PositionFileModule *m_positionFile = nullptr;           // in m_modules
+  ScriptModule *m_script = nullptr;                       // in m_modules
 };
 
 } // namespace qel

@@ -43,6 +43,11 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .send = [this](NewOrderRequest &request,
                      const std::string &route) { return m_send->SendNewOrder(request, route, false); },
       .sendNotice = [this](const std::string &text, int level) { m_send->SendNotice(text, level); },
+      .addNotice =
+          [this](const std::string &text) {
+            if (const DocumentPorts &ports = m_station->Ports(); ports.frame)
+              ports.frame->AddNotice(text);
+          },
   });
   context.AddTimer(DocumentTimers::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
   context.AddRouterElement({.prefix = "<CreditLimitControlOverride ",

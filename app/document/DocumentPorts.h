@@ -5,6 +5,7 @@
 // app/document/testing/FakeDocumentPorts.h. Posting is the platform loop's
 // post and time the platform clock, so neither is a port.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
   virtual bool AskChoice(const std::string &caption, const std::string &prompt,
                          const std::vector<std::string> & /*choices*/, std::string &answer) {
     return AskLine(caption, prompt, answer);
+  }
+  // The open-file dialog for an existing file (filter as "Comma delimited
+  // (*.csv)|*.csv"); nothing when the user cancels or no dialog can be shown.
+  virtual std::optional<std::string> AskOpenFile(const std::string & /*defaultExtension*/,
+                                                 const std::string & /*filter*/) {
+    return std::nullopt;
   }
 };
 

@@ -1,6 +1,7 @@
 #include "app/document/DocumentTimers.h"
 
 #include <algorithm>
+#include <fmt/printf.h>
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -124,18 +125,34 @@ bool CreditCustomers::Register(CreditLimitSession &session) {
   return !m_pending.empty();
 }
 
-void CreditCheckBatchQueue::Queue(const NewOrderRequest &request, const std::string &route, const std::string &side,
+bool CreditCheckBatchQueue::Queue(const NewOrderRequest &request, const std::string &route, const std::string &side,
                                   int32_t quantity, const std::string &symbol, double price,
                                   const std::string &customer, plat::FileTime now) {
-  m_orders.push_back(Pending{request, route});
-  m_checks.AddOrder(side, quantity, symbol, price, customer);
+  if (route.empty())
+    return false;
+  NewOrderRequest copy = request;
+  const std::string priceText = copy.GetPriceText();
+  m_orders.push_back(Pending{copy, route, side, quantity, symbol, priceText, customer});
+  m_checks.AddGroupOrder(side, quantity, symbol, price, customer, route, priceText);
   m_stamp = now;
+  return true;
 }
 
 void CreditCheckBatchQueue::Tick(plat::FileTime now) {
   if (++m_busy <= 1 && m_stamp > 0 && now - m_stamp >= kQuietTime)
     Flush();
   --m_busy;
+}
+
+void CreditCheckBatchQueue::ReportUnsent(size_t first, size_t end, const std::string &why) {
+  for (size_t i = first; i < end && i < m_orders.size(); ++i) {
+    const Pending &p = m_orders[i];
+    const std::string text = fmt::sprintf("Script order NOT SENT (%s): account %s, %s %d %s at %s, route %s", why,
+                                          p.customer, p.side, p.quantity, p.symbol, p.priceText, p.route);
+    BugOutLog(1, kDocumentTimersSource, __LINE__, "CreditCheckBatch::Flush() %s", text.c_str());
+    if (m_services.addNotice)
+      m_services.addNotice(text);
+  }
 }
 
 bool CreditCheckBatchQueue::Flush() {
@@ -145,6 +162,7 @@ bool CreditCheckBatchQueue::Flush() {
   if (!houseDesk && !(session && session->IsServerConnected())) {
     if (m_services.reportTarv6Down)
       m_services.reportTarv6Down("Tarv6 connection is down.  Send of orders NOT ALLOWED.");
+    ReportUnsent(0, m_orders.size(), "credit-limit server down");
   } else {
     std::string error;
     if (session)
@@ -152,15 +170,19 @@ bool CreditCheckBatchQueue::Flush() {
     else
       error = "No credit-limit session: orders not sent.";
     if (passed) {
-      for (Pending &pending : m_orders) {
+      for (size_t i = 0; i < m_orders.size(); ++i) {
+        Pending &pending = m_orders[i];
         if (!m_services.send || !m_services.send(pending.request, pending.route)) {
-          BugOutLog(1, kDocumentTimersSource, __LINE__,
-                    "CreditCheckBatch::Flush() an order was not sent; the rest are dropped");
+          // The batch stops at the first order that did not go.
+          ReportUnsent(i, i + 1, "send failed");
+          ReportUnsent(i + 1, m_orders.size(), "an earlier order of its batch failed");
           break;
         }
       }
-    } else if (m_services.sendNotice) {
-      m_services.sendNotice(error, 4);
+    } else {
+      if (m_services.sendNotice)
+        m_services.sendNotice(error, 4);
+      ReportUnsent(0, m_orders.size(), "group credit check refused");
     }
   }
   m_orders.clear();

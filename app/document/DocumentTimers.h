@@ -84,7 +84,10 @@ private:
 };
 
 // New orders of the script interface waiting for one group credit check;
-// the batch goes out half a second after the last order joined it.
+// the batch goes out half a second after the last order joined it. An order
+// that does not go out (a closed gate, a refused group check, a failed
+// send and every order after it) is logged and put on the station's notice
+// list: no script order vanishes unseen.
 class CreditCheckBatchQueue {
 public:
   static constexpr int64_t kQuietTime = 5'000'000; // half a second, 100-ns units
@@ -96,10 +99,15 @@ public:
     // Sends one queued order; false when it was not sent.
     std::function<bool(NewOrderRequest &request, const std::string &route)> send;
     std::function<void(const std::string &text, int level)> sendNotice;
+    // A line of the station's notice list.
+    std::function<void(const std::string &text)> addNotice;
   };
 
   void SetServices(Services services) { m_services = std::move(services); }
-  void Queue(const NewOrderRequest &request, const std::string &route, const std::string &side, int32_t quantity,
+  // Adds a copy of the request bound for the route; the group check sees
+  // it with the given side, quantity, symbol, unit price and customer, and
+  // with its route and price text. False (nothing added) without a route.
+  bool Queue(const NewOrderRequest &request, const std::string &route, const std::string &side, int32_t quantity,
              const std::string &symbol, double price, const std::string &customer, plat::FileTime now);
   // On the 250-ms tick: flushes when the batch has been quiet long enough
   // and no flush is running.
@@ -114,7 +122,16 @@ private:
   struct Pending {
     NewOrderRequest request;
     std::string route;
+    std::string side;
+    int32_t quantity = 0;
+    std::string symbol;
+    std::string priceText;
+    std::string customer;
   };
+  // Logs the orders first .. end - 1 as not sent and lists each on the
+  // station's notices.
+  void ReportUnsent(size_t first, size_t end, const std::string &why);
+
   Services m_services;
   std::vector<Pending> m_orders;
   dov::CreditCheckBatch m_checks;

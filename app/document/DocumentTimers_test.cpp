@@ -27,6 +27,8 @@ public:
   int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
   bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override {
     checked = batch.size();
+    if (onCheck)
+      onCheck(batch);
     error = "Group limit exceeded";
     return pass;
   }
@@ -48,6 +50,7 @@ public:
   bool connected = true;
   bool pass = true;
   size_t checked = 0;
+  std::function<void(const dov::CreditCheckBatch &)> onCheck;
   std::map<std::string, std::string> known;
   std::set<std::string> stopped;
   std::map<std::string, uint32_t> flags;
@@ -181,10 +184,13 @@ protected:
               return route != "FAILS";
             },
         .sendNotice = [this](const std::string &text, int level) { told.push_back(std::to_string(level) + text); },
+        .addNotice = [this](const std::string &text) { notices.push_back(text); },
     });
   }
   void Queue(const std::string &route, plat::FileTime at) {
-    batch.Queue(NewOrderRequest(), route, "BUY", 100, "IBM", 20, "ACC1", at);
+    NewOrderRequest request;
+    request.SetPriceText("20");
+    EXPECT_TRUE(batch.Queue(request, route, "BUY", 100, "IBM", 20, "ACC1", at));
   }
 
   FakeCreditSession session;
@@ -193,6 +199,7 @@ protected:
   CreditCheckBatchQueue batch;
   std::vector<std::string> sent;
   std::vector<std::string> told;
+  std::vector<std::string> notices;
 };
 
 TEST_F(CreditBatchTest, GoesOutHalfASecondAfterTheLastOrderAndStopsAtTheFirstUnsent) {
@@ -238,6 +245,48 @@ TEST_F(CreditBatchTest, NothingIsSentWithoutAPassingCheck) {
   Queue("R1", kNow);
   EXPECT_TRUE(batch.Flush()) << "a house desk checks without the server session";
   EXPECT_EQ(sent, std::vector<std::string>{"R1"});
+}
+
+TEST_F(CreditBatchTest, EveryOrderNotSentIsLoggedAndNoticedWithItsDetails) {
+  Queue("R1", kNow);
+  Queue("FAILS", kNow);
+  Queue("R3", kNow);
+  batch.Flush();
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "Script order NOT SENT (send failed): account ACC1, BUY 100 IBM at 20, route FAILS",
+                         "Script order NOT SENT (an earlier order of its batch failed): account ACC1, BUY 100 IBM at "
+                         "20, route R3"}));
+
+  const struct {
+    bool connected, pass;
+    const char *why;
+  } refusals[] = {{false, true, "credit-limit server down"}, {true, false, "group credit check refused"}};
+  for (const auto &c : refusals) {
+    session.connected = c.connected;
+    session.pass = c.pass;
+    notices.clear();
+    Queue("R1", kNow);
+    Queue("R2", kNow);
+    batch.Flush();
+    ASSERT_EQ(notices.size(), 2u) << c.why;
+    EXPECT_EQ(notices[1],
+              std::string("Script order NOT SENT (") + c.why + "): account ACC1, BUY 100 IBM at 20, route R2");
+  }
+}
+
+TEST_F(CreditBatchTest, GroupCheckSeesRoutesAndPriceTextsAndAnOrderWithoutRouteIsRefused) {
+  dov::CreditCheckBatch seen;
+  NewOrderRequest market;
+  market.SetPriceText("MKT");
+  EXPECT_FALSE(batch.Queue(market, "", "BUY", 1, "IBM", 0, "ACC1", kNow));
+  EXPECT_EQ(batch.size(), 0u);
+  EXPECT_TRUE(batch.Queue(market, "NSDQ", "SL", 5, "IBM", 0, "ACC2", kNow));
+  EXPECT_TRUE(batch.Queue(NewOrderRequest(), "MASTER", "BUY", 5, "MSFT", 0, "ACC1", kNow));
+  session.onCheck = [&seen](const dov::CreditCheckBatch &b) { seen = b; };
+  batch.Flush();
+  EXPECT_EQ(seen.GroupLines(),
+            (std::vector<dov::CreditCheckBatch::GroupLine>{{"ACC2", "NSDQ", "MKT"}, {"ACC1", "MASTER", ""}}));
+  EXPECT_FALSE(seen.IsReplacing());
 }
 
 } // namespace

@@ -203,6 +203,17 @@ void StartingPositions::AddPendingPosition(const std::string &account, const std
     m_services.pendingTimer(true);
 }
 
+void StartingPositions::ClearPending() {
+  m_pending.clear();
+  if (m_services.pendingTimer)
+    m_services.pendingTimer(false);
+}
+
+void StartingPositions::ResumePending() {
+  if (!m_pending.empty() && m_services.pendingTimer)
+    m_services.pendingTimer(true);
+}
+
 bool StartingPositions::ApplyPendingPositions() {
   std::vector<PendingPosition> kept;
   std::vector<std::string> applied;

@@ -69,6 +69,11 @@ public:
   // One pass of the waiting entries; true while some still wait.
   bool ApplyPendingPositions();
   const std::vector<PendingPosition> &Pending() const { return m_pending; }
+  // Empties the waiting entries and stops their timer (a load of the
+  // positions file starts afresh).
+  void ClearPending();
+  // Starts the timer again when entries wait.
+  void ResumePending();
 
   // The cost per unit the starting position gave a symbol (0: none).
   double GetCostBasis(const std::string &symbol) const;

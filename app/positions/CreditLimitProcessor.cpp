@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/foundation/RouteTables.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/credit/QuoteCli6.h"
 #include "libdov/log/BugOut.h"
@@ -335,6 +336,39 @@ int CCreditLimitProcessor::CheckOrders(const dov::CreditCheckBatch &batch, uint3
   return dov::creditcode::kIssue;
 }
 
+std::vector<GroupCheckAccount> PlanGroupCheck(const dov::CreditCheckBatch &batch) {
+  std::vector<GroupCheckAccount> plan;
+  auto find = [&plan](const std::string &account) {
+    for (GroupCheckAccount &entry : plan)
+      if (entry.account == account)
+        return &entry;
+    plan.push_back(GroupCheckAccount{account, 0});
+    return &plan.back();
+  };
+  const std::vector<dov::CreditCheckBatch::GroupLine> &lines = batch.GroupLines();
+  if (lines.empty()) {
+    for (const auto &[customer, order] : batch.ByCustomer()) {
+      (void)order;
+      find(customer);
+    }
+  }
+  bool allToMaster = !lines.empty();
+  for (const dov::CreditCheckBatch::GroupLine &line : lines) {
+    GroupCheckAccount *entry = find(line.customer);
+    if (line.priceText == "MKT" && !IsDeskRoute(line.route, 0))
+      entry->extraFlags |= kGroupStreetMarket;
+    if (line.route != "MASTER")
+      allToMaster = false;
+  }
+  for (GroupCheckAccount &entry : plan) {
+    if (allToMaster)
+      entry.extraFlags |= kGroupAllToMaster;
+    if (batch.IsReplacing())
+      entry.extraFlags |= kGroupReplacing;
+  }
+  return plan;
+}
+
 bool CCreditLimitProcessor::CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) {
   error.clear();
   if (!IsConnected()) {
@@ -343,19 +377,14 @@ bool CCreditLimitProcessor::CheckGroupOrders(const dov::CreditCheckBatch &batch,
   }
   if (batch.empty())
     return false;
-  std::vector<std::string> accounts;
-  for (const auto &[customer, order] : batch.ByCustomer()) {
-    (void)order;
-    if (accounts.empty() || accounts.back() != customer)
-      accounts.push_back(customer);
-  }
-  for (const std::string &account : accounts) {
+  // The whole batch is checked once per account, with that account's flags.
+  for (const GroupCheckAccount &entry : PlanGroupCheck(batch)) {
     uint32_t flags = m_defaultFlags;
-    FindAccountCheckFlags(account, flags);
+    FindAccountCheckFlags(entry.account, flags);
     std::string message;
-    const int code = CheckOrders(batch, flags, message);
+    const int code = CheckOrders(batch, flags | entry.extraFlags, message);
     if (!LetsOrderGo(code)) {
-      error = "Tarv6 (QEL) GROUP ORDER Credit Check Error " + account + " " + message;
+      error = "Tarv6 (QEL) GROUP ORDER Credit Check Error " + entry.account + " " + message;
       return false;
     }
   }

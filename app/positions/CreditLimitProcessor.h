@@ -74,6 +74,24 @@ private:
 };
 
 // What the processor needs of its maker.
+// The check switches a group check adds.
+enum GroupCheckFlag : uint32_t {
+  kGroupAllToMaster = 0x4,   // every order of the group goes to the parent-order route
+  kGroupStreetMarket = 0x40, // the account sends a market order to a route off the desk
+  kGroupReplacing = 0x2000,  // the group replaces orders already out
+};
+
+// One account of a group check and the switches added to its own.
+struct GroupCheckAccount {
+  std::string account;
+  uint32_t extraFlags = 0;
+  bool operator==(const GroupCheckAccount &) const = default;
+};
+
+// The accounts of a group in the order first met, each with the switches
+// its group lines call for (none for a batch without group lines).
+std::vector<GroupCheckAccount> PlanGroupCheck(const dov::CreditCheckBatch &batch);
+
 struct CreditProcessorSetup {
   std::string primaryHost;
   std::string backupHost;

@@ -258,3 +258,48 @@ TEST_F(CreditLimitProcessorTest, TheEngineSolvesMarginsWithTheStationsOptimiser)
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(GroupCheckPlan, AccountsInTheOrderMetWithTheGroupsSwitches) {
+  struct Line {
+    const char *account, *route, *price;
+  };
+  const struct {
+    const char *what;
+    std::vector<Line> lines;
+    bool replacing;
+    std::vector<GroupCheckAccount> plan;
+  } cases[] = {
+      {"accounts keep the order first met",
+       {{"B", "NSDQ", "10"}, {"A", "NSDQ", "11"}, {"B", "ARCA", "12"}},
+       false,
+       {{"B", 0}, {"A", 0}}},
+      {"all to the parent route",
+       {{"A", "MASTER", "10"}, {"B", "MASTER", "MKT"}},
+       false,
+       {{"A", kGroupAllToMaster}, {"B", kGroupAllToMaster}}},
+      {"one order elsewhere", {{"A", "MASTER", "10"}, {"A", "NSDQ", "10"}}, false, {{"A", 0}}},
+      {"street market orders mark their account only",
+       {{"A", "NSDQ", "MKT"}, {"B", "NSDQ", "10"}, {"C", "BOOK", "MKT"}},
+       false,
+       {{"A", kGroupStreetMarket}, {"B", 0}, {"C", 0}}},
+      {"replacing", {{"A", "NSDQ", "10"}}, true, {{"A", kGroupReplacing}}},
+  };
+  for (const auto &c : cases) {
+    dov::CreditCheckBatch batch;
+    for (const Line &line : c.lines)
+      batch.AddGroupOrder("BUY", 100, "IBM", 10, line.account, line.route, line.price);
+    batch.SetReplacing(c.replacing);
+    EXPECT_EQ(PlanGroupCheck(batch), c.plan) << c.what;
+  }
+  // A plain batch checks its accounts in key order, adding nothing.
+  dov::CreditCheckBatch plain;
+  plain.AddOrder("BUY", 1, "IBM", 1, "B");
+  plain.AddOrder("BUY", 1, "IBM", 1, "A");
+  EXPECT_EQ(PlanGroupCheck(plain), (std::vector<GroupCheckAccount>{{"A", 0}, {"B", 0}}));
+}
+
+} // namespace
+} // namespace qel

@@ -19,6 +19,13 @@ void CreditCheckBatch::AddOrder(const std::string &side, int32_t quantity, const
   m_byCustomer.emplace(customer, order);
 }
 
+void CreditCheckBatch::AddGroupOrder(const std::string &side, int32_t quantity, const std::string &symbol, double price,
+                                     const std::string &customer, const std::string &route,
+                                     const std::string &priceText) {
+  AddOrder(side, quantity, symbol, price, customer);
+  m_groupLines.push_back(GroupLine{customer, route, priceText});
+}
+
 void CreditCheckResult::Start(const std::string &accountText, const std::string &symbolText) {
   value = 0;
   limit = 0;

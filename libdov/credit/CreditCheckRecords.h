@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace dov {
 
@@ -42,6 +43,23 @@ public:
   void AddOrder(const std::string &side, int32_t quantity, const std::string &symbol, double price,
                 const std::string &customer, const char *extra = nullptr);
 
+  // What a group check reads of each order beyond the check itself: its
+  // account, route and price text, in the order added.
+  struct GroupLine {
+    std::string customer;
+    std::string route;
+    std::string priceText;
+    bool operator==(const GroupLine &) const = default;
+  };
+  // An order of a group sent together (script orders, an allocation import):
+  // added like AddOrder, with its route and price text kept as a group line.
+  void AddGroupOrder(const std::string &side, int32_t quantity, const std::string &symbol, double price,
+                     const std::string &customer, const std::string &route, const std::string &priceText);
+  const std::vector<GroupLine> &GroupLines() const { return m_groupLines; }
+  // The group replaces orders already out.
+  void SetReplacing(bool on) { m_replacing = on; }
+  bool IsReplacing() const { return m_replacing; }
+
   const OrderMap &BySymbol() const { return m_bySymbol; }
   const OrderMap &ByCustomer() const { return m_byCustomer; }
   size_t size() const { return m_bySymbol.size(); }
@@ -50,6 +68,8 @@ public:
 private:
   OrderMap m_bySymbol;
   OrderMap m_byCustomer;
+  std::vector<GroupLine> m_groupLines;
+  bool m_replacing = false;
 };
 
 struct CreditCheckResult {

@@ -1,0 +1,98 @@
+#include "app/document/PositionFileModule.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CustomersModule.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/PositionFile.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/positions/CreditLimitSession.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
+#include "libdov/log/QelAssert.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+namespace {
+
+// "PLWindow"/"PositionsOutputFile": read at every save (the settings pages
+// change it), trailing white space cut, the default when empty, written back.
+std::string ReadPositionsOutputPattern() {
+  std::string pattern =
+      ReadSettingValue("PLWindow", "PositionsOutputFile", SettingType::kText, PositionFile::kDefaultPattern).text;
+  while (!pattern.empty() && (pattern.back() == ' ' || pattern.back() == '\t'))
+    pattern.pop_back();
+  if (pattern.empty())
+    pattern = PositionFile::kDefaultPattern;
+  WriteSettingText("PLWindow", "PositionsOutputFile", pattern);
+  return pattern;
+}
+
+} // namespace
+
+PositionFileModule::PositionFileModule(CBarDoc &doc) : m_doc(doc) {}
+PositionFileModule::~PositionFileModule() = default;
+
+void PositionFileModule::Connect(ModuleContext &context) {
+  auto *send = context.Find<SendRole>();
+  auto *station = context.Find<StationRole>();
+  auto *customers = context.Find<CustomersModule>();
+  auto *credit = context.Find<CreditSessionModule>();
+  QEL_ASSERT(send && station && customers && credit, return );
+  CBarDoc &doc = m_doc;
+  m_file = std::make_unique<PositionFile>(
+      PositionFile::Sources{
+          .positions = [send]() -> CustomerPositionCollection & { return send->Positions(); },
+          .starting = [customers]() -> StartingPositions & { return customers->Starting(); },
+          .index = [customers]() -> AccountSymbolIndex & { return customers->AccountSymbols(); },
+          .securities = [station] { return station->GetSecurities(); },
+      },
+      PositionFile::Services{
+          .isMine =
+              [&doc](const std::string &account) {
+                return doc.IsMyCustomer(account) || doc.IsMyAllocationAccount(account);
+              },
+          .outputPattern = ReadPositionsOutputPattern,
+          .loadAllowed =
+              [station, credit] {
+                CreditLimitSession *session = credit->Session();
+                return IsHouseDeskBranch(station->Branch()) || (session && session->IsServerConnected());
+              },
+          .reportTarv6Down = [&doc](const std::string &text) { doc.ReportTarv6Down(text); },
+          .chooseFile = [station]() -> std::optional<std::string> {
+            UserNotifier *notifier = station->Ports().notifier;
+            return notifier ? notifier->AskOpenFile("*.csv", "Comma delimited (*.csv)|*.csv") : std::nullopt;
+          },
+          .box =
+              [station](const std::string &text, const std::string &title, bool error) {
+                if (UserNotifier *notifier = station->Ports().notifier)
+                  notifier->MessageBox(text, title, plat::kMbOk | (error ? plat::kMbIconError : 0));
+              },
+          .refreshProfitLoss =
+              [send](const std::string &account) { send->Positions().Host().RefreshProfitLossWindows(account, 0); },
+      });
+  context.AddCommand(
+      kCmdSavePositions,
+      [this] {
+        std::string error;
+        SavePositions("", error);
+      },
+      nullptr);
+  context.AddCommand(
+      kCmdLoadPositions, [this] { LoadPositionsFromFile(); }, nullptr);
+  context.Provide<PositionFileModule>(*this);
+}
+
+int PositionFileModule::SavePositions(const std::string &name, std::string &error) {
+  if (!m_file) {
+    error = "The positions are not ready.";
+    return -1;
+  }
+  return m_file->SavePositions(name, error);
+}
+
+int PositionFileModule::LoadPositionsFromFile() { return m_file ? m_file->LoadPositionsFromFile() : -1; }
+
+} // namespace qel

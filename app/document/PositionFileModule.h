@@ -1,0 +1,36 @@
+#pragma once
+// The document's positions file: the "Save Positions" and "Load
+// Positions..." commands and the save the script object asks for.
+#include <memory>
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class CBarDoc;
+class PositionFile;
+
+class PositionFileModule final : public DocumentModule {
+public:
+  static constexpr int kCmdSavePositions = 20503;
+  static constexpr int kCmdLoadPositions = 20504;
+
+  explicit PositionFileModule(CBarDoc &doc);
+  ~PositionFileModule() override;
+  PositionFileModule(const PositionFileModule &) = delete;
+  PositionFileModule &operator=(const PositionFileModule &) = delete;
+
+  const char *Name() const override { return "Position file"; }
+  void Connect(ModuleContext &context) override;
+
+  // 0 when written; -1 with the system's reason.
+  int SavePositions(const std::string &name, std::string &error);
+  int LoadPositionsFromFile();
+
+private:
+  CBarDoc &m_doc;
+  std::unique_ptr<PositionFile> m_file;
+};
+
+} // namespace qel
