@@ -10,7 +10,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 
-namespace qel {
+namespace qel::rtd {
 
 namespace {
 
@@ -314,4 +314,4 @@ void CExcelFeed::Disconnect() {
     sink->Disconnect();
 }
 
-} // namespace qel
+} // namespace qel::rtd

@@ -15,7 +15,7 @@
 #include "app/automation/rtd/RtdServer.h"
 #include "platform/core/Types.h"
 
-namespace qel {
+namespace qel::rtd {
 
 class RTD_RootTopic;
 class RTD_Topic;
@@ -106,4 +106,4 @@ private:
 // The zero rule: a double 0 becomes an empty text unless zeros are wanted.
 RtdValue ApplyZeroRule(RtdValue value, bool returnZeros);
 
-} // namespace qel
+} // namespace qel::rtd

@@ -7,7 +7,7 @@
 #include "app/automation/rtd/testing/RtdFakes.h"
 #include "platform/loop/ManualLoop.h"
 
-namespace qel {
+namespace qel::rtd {
 namespace {
 
 constexpr plat::FileTime kMs = 10'000;
@@ -290,4 +290,4 @@ TEST(FeedLife, ReleaseTellsTheClientAndLeavesTheManager) {
 }
 
 } // namespace
-} // namespace qel
+} // namespace qel::rtd

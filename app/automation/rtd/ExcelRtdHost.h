@@ -6,7 +6,7 @@
 // hold it by reference.
 #include "app/automation/rtd/RtdTopicKinds.h"
 
-namespace qel {
+namespace qel::rtd {
 
 class CExcelFeed;
 class ExcelRtdManager;
@@ -21,4 +21,4 @@ struct ExcelRtdHost {
   bool returnZeros = false;
 };
 
-} // namespace qel
+} // namespace qel::rtd

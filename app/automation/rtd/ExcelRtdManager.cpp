@@ -12,7 +12,7 @@
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 
-namespace qel {
+namespace qel::rtd {
 
 namespace {
 
@@ -352,4 +352,4 @@ bool ExcelRtdManager::OnSecurityPriceChange(plat::WParam, plat::LParam lparam) {
   }
 }
 
-} // namespace qel
+} // namespace qel::rtd

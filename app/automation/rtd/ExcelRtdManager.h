@@ -19,12 +19,15 @@
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
+class DotOrder;
+class Security;
+} // namespace qel
+
+namespace qel::rtd {
 
 class CExcelFeed;
-class DotOrder;
 class RTD_Topic;
 class RtdDocument;
-class Security;
 struct ExcelRtdHost;
 
 class ExcelRtdManager {
@@ -114,4 +117,4 @@ private:
   bool m_timerRunning = false;
 };
 
-} // namespace qel
+} // namespace qel::rtd

@@ -13,7 +13,7 @@
 #include "app/orders/testing/NullOrderHost.h"
 #include "platform/loop/ManualLoop.h"
 
-namespace qel {
+namespace qel::rtd {
 namespace {
 
 class ManagerTest : public ::testing::Test {
@@ -183,4 +183,4 @@ TEST(ManagerWithoutLoop, ServesNoSubscriptions) {
 }
 
 } // namespace
-} // namespace qel
+} // namespace qel::rtd

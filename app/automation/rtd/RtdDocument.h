@@ -3,11 +3,13 @@
 // day's orders, the customer positions and the pairs. The document
 // implements it; each answer may be null while that part is not made yet.
 namespace qel {
-
 class ArbCollection;
 class CustomerPositionCollection;
 class DotOrderCollection;
 class Securities;
+} // namespace qel
+
+namespace qel::rtd {
 
 class RtdDocument {
 public:
@@ -19,4 +21,4 @@ public:
   virtual ArbCollection *GetArbs() = 0;
 };
 
-} // namespace qel
+} // namespace qel::rtd

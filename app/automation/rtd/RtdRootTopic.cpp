@@ -19,7 +19,7 @@
 #include "libdov/text/OleDate.h"
 #include "platform/core/Clock.h"
 
-namespace qel {
+namespace qel::rtd {
 
 namespace {
 
@@ -285,4 +285,4 @@ void RTD_RootTopic::RebuildArbTopics() {
   }
 }
 
-} // namespace qel
+} // namespace qel::rtd

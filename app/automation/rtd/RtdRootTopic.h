@@ -10,7 +10,7 @@
 #include "app/automation/rtd/RtdTopic.h"
 #include "platform/core/Types.h"
 
-namespace qel {
+namespace qel::rtd {
 
 struct ExcelRtdHost;
 
@@ -73,4 +73,4 @@ private:
   plat::FileTime m_LastOrderRebuild = 0;
 };
 
-} // namespace qel
+} // namespace qel::rtd

@@ -9,7 +9,7 @@
 #include "libdov/text/OleDate.h"
 #include "platform/loop/ManualLoop.h"
 
-namespace qel {
+namespace qel::rtd {
 namespace {
 
 RtdTopicKinds TestKinds() {
@@ -160,4 +160,4 @@ TEST_F(RootTest, NumberedSymbolSlotsTakeTheSecuritiesInCreationOrder) {
 }
 
 } // namespace
-} // namespace qel
+} // namespace qel::rtd

@@ -8,7 +8,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
-namespace qel {
+namespace qel::rtd {
 
 namespace {
 
@@ -266,4 +266,4 @@ RTD_Topic *RTD_TopicCollection::At(int position) const {
   return m_Topics[static_cast<size_t>(position - 1)].get();
 }
 
-} // namespace qel
+} // namespace qel::rtd

@@ -21,9 +21,12 @@
 #include "app/automation/rtd/RtdServer.h"
 
 namespace qel {
+class Security;
+} // namespace qel
+
+namespace qel::rtd {
 
 class ExcelRtdManager;
-class Security;
 
 class RTD_Topic {
 public:
@@ -170,4 +173,4 @@ template <typename T> RTD_TopicCollection::Factory TopicFactory() {
   };
 }
 
-} // namespace qel
+} // namespace qel::rtd

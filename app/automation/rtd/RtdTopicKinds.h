@@ -8,9 +8,11 @@
 #include "app/automation/rtd/RtdTopic.h"
 
 namespace qel {
-
 class Arb;
 class DotOrder;
+} // namespace qel
+
+namespace qel::rtd {
 
 struct RtdTopicKinds {
   RTD_TopicCollection::Factory account; // "m_Accounts"
@@ -27,4 +29,4 @@ struct RtdTopicKinds {
 // The station's kinds; what is not built yet stays empty.
 RtdTopicKinds StationTopicKinds();
 
-} // namespace qel
+} // namespace qel::rtd

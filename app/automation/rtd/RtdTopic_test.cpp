@@ -4,7 +4,7 @@
 
 #include "app/automation/rtd/testing/RtdFakes.h"
 
-namespace qel {
+namespace qel::rtd {
 namespace {
 
 // An owner with one collection of the test kind.
@@ -158,4 +158,4 @@ TEST(RtdTopic, WithoutAManagerNoSequenceNumberIsTaken) {
 }
 
 } // namespace
-} // namespace qel
+} // namespace qel::rtd

@@ -12,7 +12,7 @@
 #include "app/automation/rtd/RtdTopic.h"
 #include "platform/loop/MessageLoop.h"
 
-namespace qel {
+namespace qel::rtd {
 
 // Makes a test's loop the program's for the life of a scope: orders and
 // securities post their changes to the program's loop.
@@ -120,4 +120,4 @@ private:
   Security *m_security = nullptr;
 };
 
-} // namespace qel
+} // namespace qel::rtd
