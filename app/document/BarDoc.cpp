@@ -30,6 +30,7 @@
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
+#include "app/document/RtdModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
@@ -226,6 +227,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The price alerts, made at the step "StockAlerts"; checked on the timed
   // cancels' beat, after them.
   m_modules->Add(std::make_unique<StockAlertsModule>());
+  // The spreadsheet server reads the securities, orders, positions and
+  // pairs above; its manager is made at the step "RtdManager".
+  m_modules->Add(std::make_unique<RtdModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));
