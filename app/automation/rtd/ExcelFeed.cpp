@@ -57,6 +57,7 @@ CExcelFeed::CExcelFeed(ExcelRtdHost &host) : m_host(host) {
 }
 
 CExcelFeed::~CExcelFeed() {
+  *m_alive = false;
   BugOutLog(2, kFeedSource, __LINE__, "CExcelFeed[%s]::FinalRelease()  this = 0x%p   pExcelRtdManager = 0x%p",
             m_Name.c_str(), static_cast<void *>(this), static_cast<void *>(m_host.manager));
   Disconnect();
@@ -285,8 +286,8 @@ void CExcelFeed::CheckForUpdates() {
     if (interval > kMaxInterval)
       interval = kMaxInterval;
     m_NotifyInterval = interval;
-    if (any)
-      NotifyExcel();
+    if (any && !NotifyExcel())
+      return;
     m_LastCheckTime = now;
     if (any)
       return;
@@ -295,15 +296,19 @@ void CExcelFeed::CheckForUpdates() {
     NotifyExcel();
 }
 
-void CExcelFeed::NotifyExcel() {
+bool CExcelFeed::NotifyExcel() {
   if (!m_pCallback)
-    return;
+    return true;
+  std::shared_ptr<bool> alive = m_alive;
   plat::FileTime start = Now();
   RtdCode code = m_pCallback->UpdateNotify();
+  if (!*alive)
+    return false;
   plat::FileTime end = Now();
   m_AvgNotifyDuration = (5 * m_AvgNotifyDuration + (end - start)) / 6;
   if (code == RtdCode::Ok)
     m_LastNotifyTime = end;
+  return true;
 }
 
 void CExcelFeed::Disconnect() {

@@ -66,8 +66,9 @@ public:
   void Init_ExcelRtdManager();
   // The manager's tick.
   void CheckForUpdates();
-  // Tells the client that new values wait.
-  void NotifyExcel();
+  // Tells the client that new values wait. False when the client let the
+  // feed go while it was told (the feed is gone: touch nothing of it).
+  bool NotifyExcel();
   // Tells the client to go and forgets it.
   void Disconnect();
 
@@ -101,6 +102,9 @@ private:
   bool m_SendAll = false;
   bool m_Terminated = false;
   bool m_RegistrationPending = true;
+  // False once the feed is destroyed; a call into the client checks it on
+  // return, since the client may let the feed go from inside the call.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The zero rule: a double 0 becomes an empty text unless zeros are wanted.

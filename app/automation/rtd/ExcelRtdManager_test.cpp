@@ -149,6 +149,30 @@ TEST_F(ManagerTest, TheTimerChecksEveryFeed) {
   EXPECT_EQ(sink.notifies, 1);
 }
 
+TEST_F(ManagerTest, AClientMayLetItsFeedGoWhileItIsNotified) {
+  FakeRtdSink first, second;
+  std::unique_ptr<CExcelFeed> gone = StartedFeed(first);
+  std::unique_ptr<CExcelFeed> kept = StartedFeed(second);
+  first.onNotify = [&] { gone.reset(); };
+  for (CExcelFeed *feed : {gone.get(), kept.get()}) {
+    bool getNew = false;
+    RtdValue value;
+    ASSERT_TRUE(feed->ConnectData(1, {"Symbol", "IBM", "Value"}, getNew, value).ok());
+  }
+  loop.AdvanceMs(ExcelRtdManager::kTimerPeriodMs); // the tick
+  EXPECT_EQ(gone, nullptr);
+  EXPECT_EQ(second.notifies, 1);
+  EXPECT_EQ(manager.GetFeedCount(), 1);
+  // And from a price push.
+  second.onNotify = [&] { kept.reset(); };
+  manager.AddSecurityTopic(&Topic("A"), ibm);
+  loop.VirtualClock().AdvanceMs(100);
+  ibm->OnChange();
+  loop.RunPending();
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(manager.GetFeedCount(), 0);
+}
+
 TEST_F(ManagerTest, DisconnectTellsEveryFeedOnce) {
   std::vector<FakeRtdSink> sinks(16);
   std::vector<std::unique_ptr<CExcelFeed>> feeds;

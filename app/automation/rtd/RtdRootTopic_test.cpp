@@ -6,6 +6,9 @@
 #include "app/automation/rtd/testing/RtdFakes.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/text/OleDate.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -157,6 +160,37 @@ TEST_F(RootTest, NumberedSymbolSlotsTakeTheSecuritiesInCreationOrder) {
   EXPECT_TRUE(beyond->IsFree());
   EXPECT_EQ(beyond->GetSec(), nullptr);
   EXPECT_EQ(root->GetAccountName(1), "");
+}
+
+TEST_F(RootTest, FreeOrderSlotsTakeTheDaysOrdersThatNoTopicNames) {
+  NullOrderHost orderHost;
+  DotOrderCollectionImpl orders(orderHost);
+  document.orders = &orders;
+  std::vector<std::string> bound;
+  host.kinds.setOrder = [&](RTD_Topic &topic, DotOrder &order) {
+    topic.SetName(order.GetOrderKey());
+    bound.push_back(order.GetOrderKey());
+  };
+  RTD_RootTopic rebuilt(host);
+  DotOrder *first = orders.AddNewOrder("ABC", 1, 240115, "DAY", nullptr);
+  DotOrder *second = orders.AddNewOrder("ABC", 2, 240115, "DAY", nullptr);
+  // A topic already names the second order: it is not bound again.
+  RTD_Topic *named = rebuilt.FindOrAddLeafTopic({"Order", second->GetOrderKey(), "Value"}, 0);
+  ASSERT_NE(named, nullptr);
+  RTD_Topic *third = rebuilt.FindOrAddLeafTopic({"Order", "3", "Value"}, 0);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(bound, std::vector<std::string>{first->GetOrderKey()});
+  EXPECT_EQ(rebuilt.Orders().At(2)->GetName(), first->GetOrderKey());
+  EXPECT_TRUE(third->IsFree());
+  EXPECT_EQ(rebuilt.Orders().FindTopic(first->GetOrderKey()), rebuilt.Orders().At(2));
+  // A new order reaches the last free slot within 5 s, from the tick.
+  DotOrder *later = orders.AddNewOrder("ABC", 3, 240115, "DAY", nullptr);
+  rebuilt.OnTimer();
+  EXPECT_TRUE(third->IsFree());
+  loop.VirtualClock().AdvanceMs(5001);
+  rebuilt.OnTimer();
+  EXPECT_EQ(third->GetName(), later->GetOrderKey());
+  EXPECT_EQ(rebuilt.FindOrAddLeafTopic({"Order", "3"}, 0), third);
 }
 
 } // namespace

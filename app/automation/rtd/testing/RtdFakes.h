@@ -31,6 +31,8 @@ class FakeRtdSink : public RtdUpdateSink {
 public:
   RtdCode UpdateNotify() override {
     ++notifies;
+    if (onNotify)
+      onNotify();
     return answer;
   }
   void Disconnect() override {
@@ -41,6 +43,7 @@ public:
   int notifies = 0;
   int disconnects = 0;
   RtdCode answer = RtdCode::Ok;
+  std::function<void()> onNotify;
   std::function<void()> onDisconnect;
 };
 
