@@ -41,9 +41,30 @@ private:
   static RtdResult Refused() { return {RtdCode::Fail, "The station is not ready."}; }
 };
 
+// A feed with its share of the host, which it needs for its whole life.
+class HostedFeed final : public RtdServer {
+public:
+  explicit HostedFeed(std::shared_ptr<rtd::ExcelRtdHost> host) : m_host(std::move(host)), m_feed(*m_host) {}
+  RtdResult ServerStart(RtdUpdateSink *sink, int32_t &result) override { return m_feed.ServerStart(sink, result); }
+  RtdResult ConnectData(int32_t topicId, const std::vector<std::string> &topics, bool &getNewValues,
+                        RtdValue &value) override {
+    return m_feed.ConnectData(topicId, topics, getNewValues, value);
+  }
+  RtdResult RefreshData(std::vector<std::pair<int32_t, RtdValue>> &changed) override {
+    return m_feed.RefreshData(changed);
+  }
+  RtdResult DisconnectData(int32_t topicId) override { return m_feed.DisconnectData(topicId); }
+  RtdResult Heartbeat(int32_t &result) override { return m_feed.Heartbeat(result); }
+  RtdResult ServerTerminate() override { return m_feed.ServerTerminate(); }
+
+private:
+  std::shared_ptr<rtd::ExcelRtdHost> m_host; // outlives the feed below
+  rtd::CExcelFeed m_feed;
+};
+
 } // namespace
 
-RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host.kinds = std::move(kinds); }
+RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds); }
 
 RtdModule::~RtdModule() { Close(); }
 
@@ -62,8 +83,9 @@ void RtdModule::OnStep(std::string_view step, std::string_view value) {
       return;
     bool returnZeros = dov::GetIniInt("RTD", "ReturnZeros", 0) != 0;
     dov::WriteIniInt("RTD", "ReturnZeros", returnZeros ? 1 : 0);
-    m_host.returnZeros = returnZeros;
-    m_manager = std::make_unique<rtd::ExcelRtdManager>(m_host, static_cast<rtd::RtdDocument &>(*this), plat::GetLoop());
+    m_host->returnZeros = returnZeros;
+    m_manager =
+        std::make_unique<rtd::ExcelRtdManager>(*m_host, static_cast<rtd::RtdDocument &>(*this), plat::GetLoop());
   } else if (step == "RtdManager.Init") {
     m_ready = m_manager != nullptr;
   } else if (step == "RtdManager.Close") {
@@ -86,7 +108,7 @@ std::unique_ptr<RtdServer> RtdModule::NewFeed() {
     BugOutLog(2, kSource, __LINE__, "ExcelRtdManager::NewFeed() refused: the document is not ready");
     return std::make_unique<RefusedFeed>();
   }
-  return std::make_unique<rtd::CExcelFeed>(m_host);
+  return std::make_unique<HostedFeed>(m_host);
 }
 
 int RtdModule::ConnectionCount() const { return m_manager ? m_manager->GetFeedCount() : 0; }

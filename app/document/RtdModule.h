@@ -40,7 +40,8 @@ public:
   void TearDown() override;
 
   // The feed of one new connection. Before the document's Init every call
-  // of it is refused with E_FAIL.
+  // of it is refused with E_FAIL. It may outlive the module: it then serves
+  // without a manager.
   std::unique_ptr<RtdServer> NewFeed();
 
   // The main frame's questions.
@@ -49,7 +50,7 @@ public:
   void Disconnect();
 
   rtd::ExcelRtdManager *Manager() { return m_manager.get(); }
-  rtd::ExcelRtdHost &Host() { return m_host; }
+  rtd::ExcelRtdHost &Host() { return *m_host; }
   bool IsReady() const { return m_ready; }
 
 private:
@@ -60,7 +61,10 @@ private:
 
   void Close();
 
-  rtd::ExcelRtdHost m_host;
+  // Shared with every feed handed out, so that a feed its connection still
+  // holds after the document is gone finds no manager instead of a freed
+  // host.
+  std::shared_ptr<rtd::ExcelRtdHost> m_host = std::make_shared<rtd::ExcelRtdHost>();
   std::unique_ptr<rtd::ExcelRtdManager> m_manager;
   bool m_ready = false;
   // The modules connected before this one; they outlive it.

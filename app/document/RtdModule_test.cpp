@@ -101,5 +101,23 @@ TEST_F(RtdModuleTest, ClosingDisconnectsEveryFeedAndDropsTheManager) {
   feeds.clear();
 }
 
+TEST_F(RtdModuleTest, AFeedThatOutlivesTheDocumentServesWithoutIt) {
+  Make();
+  ASSERT_TRUE(m_doc->Init());
+  rtd::FakeRtdSink sink;
+  std::unique_ptr<RtdServer> feed = Rtd().NewFeed();
+  ASSERT_TRUE(Start(*feed, sink).ok());
+  bool getNew = true;
+  RtdValue value;
+  ASSERT_TRUE(feed->ConnectData(1, {"Clock"}, getNew, value).ok());
+  m_doc.reset();
+  EXPECT_EQ(sink.disconnects, 1);
+  std::vector<std::pair<int32_t, RtdValue>> changed;
+  EXPECT_TRUE(feed->RefreshData(changed).ok());
+  EXPECT_EQ(changed.size(), 1u);
+  EXPECT_TRUE(feed->DisconnectData(1).ok());
+  feed.reset();
+}
+
 } // namespace
 } // namespace qel
