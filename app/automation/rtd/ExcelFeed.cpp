@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char *kFeedSource = "ExcelFeed";
 
-RtdResult Fail() { return {RtdCode::Fail, ""}; }
+RtdResult Fail(std::string message) { return {RtdCode::Fail, std::move(message)}; }
 
 std::string Trim(const std::string &text) {
   const char *blanks = " \t\r\n\v\f";
@@ -90,9 +90,9 @@ RtdResult CExcelFeed::ServerStart(RtdUpdateSink *sink, int32_t &result) {
             static_cast<void *>(sink));
   result = 0;
   if (!sink)
-    return {RtdCode::Pointer, ""};
+    return {RtdCode::Pointer, "No update sink."};
   if (m_pCallback)
-    return Fail();
+    return Fail("The feed is already started.");
   m_pCallback = sink;
   result = 1;
   return {};
@@ -135,7 +135,7 @@ RtdResult CExcelFeed::ConnectData(int32_t topicId, const std::vector<std::string
                 "failed!!!",
                 m_Name.c_str(), topicId, line.c_str(), getNewValues ? 1 : 0, static_cast<void *>(&value), line.c_str());
       value = RtdValue::Empty();
-      return Fail();
+      return Fail("No topic for \"" + line + "\".");
     }
     const std::string &last = texts.back();
     int prop = 0;
@@ -145,7 +145,7 @@ RtdResult CExcelFeed::ConnectData(int32_t topicId, const std::vector<std::string
         BugOutLog(1, kFeedSource, __LINE__, "CExcelFeed[%s]::ConnectData(%d, %s) %s", m_Name.c_str(), topicId,
                   line.c_str(), number.error().Describe().c_str());
         value = RtdValue::Empty();
-        return Fail();
+        return Fail(number.error().Describe());
       }
       prop = *number;
     } else {
@@ -164,7 +164,7 @@ RtdResult CExcelFeed::ConnectData(int32_t topicId, const std::vector<std::string
   } catch (const std::exception &e) {
     BugOutLog(1, kFeedSource, __LINE__, "CExcelFeed[%s]::ConnectData(%d) %s", m_Name.c_str(), topicId, e.what());
     value = RtdValue::Empty();
-    return Fail();
+    return Fail(e.what());
   }
 }
 
@@ -183,7 +183,7 @@ RtdResult CExcelFeed::RefreshData(std::vector<std::pair<int32_t, RtdValue>> &cha
   if (!changed.empty()) {
     BugOutLog(1, kFeedSource, __LINE__, "CExcelFeed[%s]::RefreshData(0x%p, 0x%p) ERROR bad parameter in call",
               m_Name.c_str(), static_cast<void *>(&changed), static_cast<void *>(changed.data()));
-    return {RtdCode::Pointer, ""};
+    return {RtdCode::Pointer, "The array to fill is not empty."};
   }
   try {
     plat::FileTime start = Now();
@@ -218,7 +218,7 @@ RtdResult CExcelFeed::RefreshData(std::vector<std::pair<int32_t, RtdValue>> &cha
   } catch (const std::exception &e) {
     BugOutLog(1, kFeedSource, __LINE__, "CExcelFeed[%s]::RefreshData() %s", m_Name.c_str(), e.what());
     changed.clear();
-    return Fail();
+    return Fail(e.what());
   }
 }
 
@@ -234,7 +234,7 @@ RtdResult CExcelFeed::DisconnectData(int32_t topicId) {
     return {};
   } catch (const std::exception &e) {
     BugOutLog(1, kFeedSource, __LINE__, "CExcelFeed[%s]::DisconnectData(%d) %s", m_Name.c_str(), topicId, e.what());
-    return Fail();
+    return Fail(e.what());
   }
 }
 

@@ -104,6 +104,10 @@ TEST_F(FeedTest, ThePropertyComesFromTheLastText) {
       EXPECT_EQ(value, c.value) << id;
   }
   EXPECT_EQ(feed->GetTopicCount(), 7u);
+  // A refusal says why, for the client to show.
+  RtdValue value;
+  EXPECT_EQ(Connect(50, {"Order", " 0 "}, &value).message, "No topic for \"Order\\0\".");
+  EXPECT_NE(Connect(51, {"Symbol", "IBM", "-99999999999"}, &value).message.find("property index"), std::string::npos);
 }
 
 TEST_F(FeedTest, ZerosGoOutEmptyUnlessWanted) {

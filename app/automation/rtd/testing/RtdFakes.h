@@ -3,6 +3,7 @@
 // its notices, a document with only the parts a test gives it, and a small
 // topic kind whose value a test sets.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <strings.h>
 
@@ -11,6 +12,23 @@
 #include "app/automation/rtd/RtdServer.h"
 #include "app/automation/rtd/RtdTopic.h"
 #include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+// Values in test messages.
+inline void PrintTo(const RtdValue &value, std::ostream *out) {
+  static const char *const kinds[] = {"empty", "s", "i", "d", "date"};
+  *out << "{" << kinds[static_cast<int>(value.kind)] << ": ";
+  if (value.kind == RtdValue::Kind::Text)
+    *out << '"' << value.text << '"';
+  else if (value.kind == RtdValue::Kind::Integer)
+    *out << value.integer;
+  else if (value.kind != RtdValue::Kind::Empty)
+    *out << value.number;
+  *out << "}";
+}
+
+} // namespace qel
 
 namespace qel::rtd {
 
