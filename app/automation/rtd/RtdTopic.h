@@ -43,7 +43,9 @@ public:
   virtual int Compare(const RTD_Topic &other) const;
   // Run when the reference count falls to 0: empties the name and the path,
   // takes a new sequence number and clears the sub-topics. Kinds drop their
-  // data and subscription first, then call this.
+  // data and subscription first, then call this. The manager keeps plain
+  // pointers to attached topics: a kind that attaches detaches here and in
+  // its destructor.
   virtual void Clear();
   // Kinds with collections clear every sub-topic and re-key it.
   virtual void ClearSubTopics() {}
