@@ -31,6 +31,7 @@
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
+#include "app/document/RtdModule.h"
 #include "app/document/ScriptModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
@@ -233,6 +234,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // orders on the credit session's batch.
   m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>(m_doc));
   m_script = &m_modules->Add(std::make_unique<ScriptModule>(m_doc, defaultToLocated));
+  // The spreadsheet server reads the securities, orders, positions and
+  // pairs above; its manager is made at the step "RtdManager".
+  m_modules->Add(std::make_unique<RtdModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

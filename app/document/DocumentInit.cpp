@@ -457,6 +457,8 @@ bool CBarDoc::State::Init() {
   ReadInitRows(53, 55);
   // The appliers took the day's first messages with what was read by then.
   m_appliersModule->RefreshSettings();
+  // The spreadsheet server's connections are served from here on.
+  m_modules->RunStep("RtdManager.Init");
   return true;
 }
 

@@ -1,0 +1,129 @@
+#include "app/document/RtdModule.h"
+
+#include "app/automation/rtd/ExcelFeed.h"
+#include "app/automation/rtd/ExcelRtdManager.h"
+#include "app/document/DocumentPairs.h"
+#include "app/document/PairsModule.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/positions/CustomerPosition.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "ExcelRtdManager";
+
+// A connection made before the document is ready: every call is refused.
+class RefusedFeed final : public RtdServer {
+public:
+  RtdResult ServerStart(RtdUpdateSink *, int32_t &result) override {
+    result = 0;
+    return Refused();
+  }
+  RtdResult ConnectData(int32_t, const std::vector<std::string> &, bool &, RtdValue &value) override {
+    value = RtdValue::Empty();
+    return Refused();
+  }
+  RtdResult RefreshData(std::vector<std::pair<int32_t, RtdValue>> &) override { return Refused(); }
+  RtdResult DisconnectData(int32_t) override { return Refused(); }
+  RtdResult Heartbeat(int32_t &result) override {
+    result = 0;
+    return Refused();
+  }
+  RtdResult ServerTerminate() override { return Refused(); }
+
+private:
+  static RtdResult Refused() { return {RtdCode::Fail, "The station is not ready."}; }
+};
+
+// A feed with its share of the host, which it needs for its whole life.
+class HostedFeed final : public RtdServer {
+public:
+  explicit HostedFeed(std::shared_ptr<rtd::ExcelRtdHost> host) : m_host(std::move(host)), m_feed(*m_host) {}
+  RtdResult ServerStart(RtdUpdateSink *sink, int32_t &result) override { return m_feed.ServerStart(sink, result); }
+  RtdResult ConnectData(int32_t topicId, const std::vector<std::string> &topics, bool &getNewValues,
+                        RtdValue &value) override {
+    return m_feed.ConnectData(topicId, topics, getNewValues, value);
+  }
+  RtdResult RefreshData(std::vector<std::pair<int32_t, RtdValue>> &changed) override {
+    return m_feed.RefreshData(changed);
+  }
+  RtdResult DisconnectData(int32_t topicId) override { return m_feed.DisconnectData(topicId); }
+  RtdResult Heartbeat(int32_t &result) override { return m_feed.Heartbeat(result); }
+  RtdResult ServerTerminate() override { return m_feed.ServerTerminate(); }
+
+private:
+  std::shared_ptr<rtd::ExcelRtdHost> m_host; // outlives the feed below
+  rtd::CExcelFeed m_feed;
+};
+
+} // namespace
+
+RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds); }
+
+RtdModule::~RtdModule() { Close(); }
+
+void RtdModule::Connect(ModuleContext &context) {
+  m_quotes = context.Find<QuoteProcessorsModule>();
+  m_desk = context.Find<OrderDesk>();
+  m_positions = context.Find<CustomerPositionCollection>();
+  m_pairs = context.Find<PairsModule>();
+  context.Provide<RtdModule>(*this);
+}
+
+void RtdModule::OnStep(std::string_view step, std::string_view value) {
+  (void)value;
+  if (step == "RtdManager") {
+    if (m_manager)
+      return;
+    bool returnZeros = dov::GetIniInt("RTD", "ReturnZeros", 0) != 0;
+    dov::WriteIniInt("RTD", "ReturnZeros", returnZeros ? 1 : 0);
+    m_host->returnZeros = returnZeros;
+    m_manager =
+        std::make_unique<rtd::ExcelRtdManager>(*m_host, static_cast<rtd::RtdDocument &>(*this), plat::GetLoop());
+  } else if (step == "RtdManager.Init") {
+    m_ready = m_manager != nullptr;
+  } else if (step == "RtdManager.Close") {
+    Close();
+  }
+}
+
+void RtdModule::TearDown() { Close(); }
+
+void RtdModule::Close() {
+  m_ready = false;
+  if (!m_manager)
+    return;
+  m_manager->Disconnect();
+  m_manager.reset();
+}
+
+std::unique_ptr<RtdServer> RtdModule::NewFeed() {
+  if (!m_ready || !m_manager) {
+    BugOutLog(2, kSource, __LINE__, "ExcelRtdManager::NewFeed() refused: the document is not ready");
+    return std::make_unique<RefusedFeed>();
+  }
+  return std::make_unique<HostedFeed>(m_host);
+}
+
+int RtdModule::ConnectionCount() const { return m_manager ? m_manager->GetFeedCount() : 0; }
+
+void RtdModule::Disconnect() {
+  if (m_manager)
+    m_manager->Disconnect();
+}
+
+Securities *RtdModule::GetSecurities() { return m_quotes ? m_quotes->GetSecurities() : nullptr; }
+DotOrderCollection *RtdModule::GetOrders() { return m_desk ? &m_desk->MainOrders() : nullptr; }
+CustomerPositionCollection *RtdModule::GetPositions() { return m_positions; }
+ArbCollection *RtdModule::GetArbs() {
+  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
+  return engine ? engine->Collection() : nullptr;
+}
+
+} // namespace qel

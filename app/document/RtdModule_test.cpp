@@ -1,0 +1,123 @@
+#include "app/document/RtdModule.h"
+
+#include <gtest/gtest.h>
+
+#include "app/automation/rtd/ExcelRtdManager.h"
+#include "app/automation/rtd/RtdServer.h"
+#include "app/automation/rtd/testing/RtdFakes.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+class RtdModuleTest : public ::testing::Test {
+protected:
+  RtdModuleTest() {
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 1;
+    now.wDay = 26;
+    now.wHour = 14;
+    m_clock.SetUtc(now);
+    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
+    dov::WriteIniString("Rir", "Branch", "NY1");
+  }
+  void Make() {
+    m_doc = std::make_unique<CBarDoc>();
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Session().SetTraderName("JSMITH");
+  }
+  RtdModule &Rtd() { return *static_cast<ModuleContext &>(m_doc->Modules()).Find<RtdModule>(); }
+  static RtdResult Start(RtdServer &feed, rtd::FakeRtdSink &sink) {
+    int32_t result = 0;
+    return feed.ServerStart(&sink, result);
+  }
+
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
+                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock{m_clock};
+  FakeDocumentPorts m_ports;
+  std::unique_ptr<CBarDoc> m_doc;
+};
+
+TEST_F(RtdModuleTest, ConnectionsAreRefusedUntilInitAndServedAfter) {
+  Make();
+  RtdModule &rtd = Rtd();
+  EXPECT_TRUE(rtd.Exists());
+  EXPECT_EQ(dov::GetIniString("RTD", "ReturnZeros", "absent"), "0");
+  rtd::FakeRtdSink sink;
+  std::unique_ptr<RtdServer> early = rtd.NewFeed();
+  EXPECT_EQ(Start(*early, sink).code, RtdCode::Fail);
+  bool getNew = true;
+  RtdValue value = RtdValue::Integer(1);
+  EXPECT_EQ(early->ConnectData(1, {"Clock"}, getNew, value).code, RtdCode::Fail);
+  EXPECT_EQ(value, RtdValue::Empty());
+  EXPECT_EQ(rtd.ConnectionCount(), 0);
+
+  ASSERT_TRUE(m_doc->Init());
+  std::unique_ptr<RtdServer> feed = rtd.NewFeed();
+  EXPECT_TRUE(Start(*feed, sink).ok());
+  EXPECT_TRUE(feed->ConnectData(1, {"Clock"}, getNew, value).ok());
+  EXPECT_EQ(value.kind, RtdValue::Kind::Date);
+  EXPECT_EQ(rtd.ConnectionCount(), 1);
+  // The document's parts reach the server: the help names every root word.
+  EXPECT_TRUE(feed->ConnectData(2, {"?"}, getNew, value).ok());
+  EXPECT_EQ(value, RtdValue::Text("choose one of: Acct, Symbol, Order, Arb, Clock, Schema, ?"));
+  feed.reset();
+  EXPECT_EQ(rtd.ConnectionCount(), 0);
+}
+
+TEST_F(RtdModuleTest, ClosingDisconnectsEveryFeedAndDropsTheManager) {
+  dov::WriteIniInt("RTD", "ReturnZeros", 1);
+  Make();
+  ASSERT_TRUE(m_doc->Init());
+  RtdModule &rtd = Rtd();
+  EXPECT_TRUE(rtd.Host().returnZeros);
+  std::vector<rtd::FakeRtdSink> sinks(17);
+  std::vector<std::unique_ptr<RtdServer>> feeds;
+  for (rtd::FakeRtdSink &sink : sinks) {
+    feeds.push_back(rtd.NewFeed());
+    ASSERT_TRUE(Start(*feeds.back(), sink).ok());
+  }
+  m_doc->Modules().RunStep("RtdManager.Close");
+  for (const rtd::FakeRtdSink &sink : sinks)
+    EXPECT_EQ(sink.disconnects, 1);
+  EXPECT_FALSE(rtd.Exists());
+  EXPECT_EQ(rtd.ConnectionCount(), 0);
+  std::unique_ptr<RtdServer> late = rtd.NewFeed();
+  rtd::FakeRtdSink lateSink;
+  EXPECT_EQ(Start(*late, lateSink).code, RtdCode::Fail);
+  feeds.clear();
+}
+
+TEST_F(RtdModuleTest, AFeedThatOutlivesTheDocumentServesWithoutIt) {
+  Make();
+  ASSERT_TRUE(m_doc->Init());
+  rtd::FakeRtdSink sink;
+  std::unique_ptr<RtdServer> feed = Rtd().NewFeed();
+  ASSERT_TRUE(Start(*feed, sink).ok());
+  bool getNew = true;
+  RtdValue value;
+  ASSERT_TRUE(feed->ConnectData(1, {"Clock"}, getNew, value).ok());
+  m_doc.reset();
+  EXPECT_EQ(sink.disconnects, 1);
+  std::vector<std::pair<int32_t, RtdValue>> changed;
+  EXPECT_TRUE(feed->RefreshData(changed).ok());
+  EXPECT_EQ(changed.size(), 1u);
+  EXPECT_TRUE(feed->DisconnectData(1).ok());
+  feed.reset();
+}
+
+} // namespace
+} // namespace qel
