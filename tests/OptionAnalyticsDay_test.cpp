@@ -430,15 +430,40 @@ protected:
 TEST_F(PmaCache, TheRequirementFollowsTheUnderlyingUpAndDown) {
   ASSERT_NO_FATAL_FAILURE(StartDay());
   ASSERT_EQ(Quote("stock DEF bid=99.9 ask=100.1 last=100"), "");
-  // 100 shares that cost 100 each, in an account that takes part in
-  // portfolio margin.
+  ASSERT_EQ(Quote(std::string("option ") + kPut + " bid=4.4 ask=4.6"), "");
+  // The rate curve the option is priced on.
+  for (const qel::InterestRateSymbol &rate : qel::kInterestRateSymbols)
+    ASSERT_EQ(Quote(std::string("stock ") + rate.symbol + " bid=4 ask=4 last=4"), "");
+  // The option root lists its series.
+  ASSERT_EQ(Quotes().PublishLine(4, "DEF", std::string("DEF|series=") + kPut + ";3=4.6;4=4.4"), "");
+  // The stock's volatility, as the dividends dialog keeps it.
+  Store().Get_StockDividends("DEF")->m_defaultVolatility = 30;
+  // Two accounts that take part in portfolio margin: ACC1 holds 100 shares
+  // that cost 100 each; ACC2 the same shares and a put bought at 4.50.
   qel::CustomerPosition *position = Doc().Positions().AddStartPosition("ACC1", "DEF", 100, -10000, "USD", -1);
   ASSERT_NE(position, nullptr);
   position->SetRiskCacheRegistration(true);
+  ASSERT_NE(Doc().Positions().AddStartPosition("ACC2", "DEF", 100, -10000, "USD", -1), nullptr);
+  qel::CustomerPosition *hedged = Doc().Positions().AddStartPosition("ACC2", kPut, 1, -450, "USD", -1);
+  ASSERT_NE(hedged, nullptr);
+  hedged->SetRiskCacheRegistration(true);
   const qel::PMACache &cache = position->GetPMACache();
+  const qel::PMACacheTables &tables = Module<qel::PMACacheTables>();
+  // The put's theoretical prices are those of the eleven points around the
+  // cached price, and the put leaves ACC2 a smaller loss than ACC1's.
+  const auto hedgedFollows = [&](double price) {
+    const auto points = tables.TheoreticalPrices().find(kPut);
+    return points != tables.TheoreticalPrices().end() && points->second.size() == 11 &&
+           std::fabs(points->second.front().first - 0.85 * price) < 1e-9 &&
+           hedged->GetPMACache().UnderlyingCurves().count("DEF") &&
+           hedged->GetPMACache().UnderlyingCurves().at("DEF").size() == 11 &&
+           hedged->GetPMACache().GetRequirement() < 0 &&
+           hedged->GetPMACache().GetRequirement() > cache.GetRequirement();
+  };
   // The worst point is 15 % down.
   ASSERT_TRUE(m_station.RunUntil([&] { return cache.GetRequirement() == -1500; }, 30'000)) << cache.GetRequirement();
   EXPECT_EQ(cache.GetWorstPoint("DEF"), (qel::PMAWorstPoint{85, -1500}));
+  EXPECT_TRUE(m_station.RunUntil([&] { return hedgedFollows(100); }, 30'000)) << hedged->GetPMACache().GetRequirement();
 
   // Up 10 %: the loss 15 % down from 110.
   ASSERT_EQ(Quote("stock DEF bid=109.9 ask=110.1 last=110"), "");
@@ -446,6 +471,7 @@ TEST_F(PmaCache, TheRequirementFollowsTheUnderlyingUpAndDown) {
       << cache.GetRequirement();
   EXPECT_NEAR(cache.GetWorstPoint("DEF").price, 93.5, 1e-9);
   EXPECT_EQ(cache.UnderlyingCurves().at("DEF").size(), 11u);
+  EXPECT_TRUE(m_station.RunUntil([&] { return hedgedFollows(110); }, 30'000)) << hedged->GetPMACache().GetRequirement();
 
   // Down to 90: 15 % down from there.
   ASSERT_EQ(Quote("stock DEF bid=89.9 ask=90.1 last=90"), "");
@@ -453,12 +479,13 @@ TEST_F(PmaCache, TheRequirementFollowsTheUnderlyingUpAndDown) {
       << cache.GetRequirement();
   EXPECT_NEAR(cache.GetWorstPoint("DEF").price, 76.5, 1e-9);
   EXPECT_NEAR(position->ComputePMARequirement(nullptr), -2350, 1e-6);
+  EXPECT_TRUE(m_station.RunUntil([&] { return hedgedFollows(90); }, 30'000)) << hedged->GetPMACache().GetRequirement();
 
   // A move of 1 % or less leaves the cached price.
   ASSERT_EQ(Quote("stock DEF bid=90.4 ask=90.6 last=90.5"), "");
   Pass(5'000);
   EXPECT_NEAR(cache.GetRequirement(), -2350, 1e-6);
-  EXPECT_DOUBLE_EQ(Module<qel::PMACacheTables>().LastPrices().at("DEF"), 90);
+  EXPECT_DOUBLE_EQ(tables.LastPrices().at("DEF"), 90);
 }
 
 } // namespace
