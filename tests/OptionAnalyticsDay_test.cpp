@@ -238,6 +238,12 @@ TEST_F(OptionAnalyticsFeed, TheHistoricalVolatilityComesFromTheIntervalTrades) {
   const qel::C_Dividends *record = Store().FindStockDividends("DEF");
   ASSERT_NE(record, nullptr);
   EXPECT_NEAR(record->m_defaultVolatility, std::sqrt(252.0) * std::sqrt(squares) * 100, 1e-9);
+
+  // A query still pending when the station closes is dropped with it.
+  ASSERT_EQ(calculator.RequestHistoricalVolatility(id, "GHI", 6, 0), 0);
+  EXPECT_EQ(calculator.PendingRequests(), 1u);
+  m_station.EndStation();
+  Pass(5'000);
 }
 
 TEST_F(OptionAnalyticsFeed, CheckpointsWrittenAtTheCloseAreReadByTheNextRunAndLeftAloneByARunThatNeverUsedThem) {
@@ -412,7 +418,16 @@ TEST_F(RiskAnalysisCredit, TheServersAccountFeedsTheReportAndALaterChangeIsWorke
   EXPECT_NEAR(results.volatility.at("IBM"), 0.2 / 50 * 1587.4507 / 0.3, 1e-9);
   uint32_t left = 0;
   EXPECT_FALSE(report.GetBoundAccount()->TakeChangedPosition(left)) << left;
-  report.Unsubscribe();
+
+  // The document drops its credit-limit processor with its router link: the
+  // report lets go of the account rather than read a record that went with
+  // the processor.
+  m_station.KillRouter(false);
+  ASSERT_TRUE(m_station.RunUntil([&] { return Processor() == nullptr; }, 30'000));
+  report.DoCalc();
+  EXPECT_EQ(report.GetBoundAccount(), nullptr);
+  EXPECT_FALSE(report.IsSubscribed());
+  EXPECT_DOUBLE_EQ(results.profitLoss, -900) << "the last figures stay";
 }
 
 // --- the portfolio-margin requirement following the underlying
