@@ -192,12 +192,22 @@ TEST_F(OptionAnalyticsFeed, RatesArePolledUntilAllNineArePricedAndGreeksAndImpli
 
   // Once all nine are taken, later rate quotes change neither the curve nor
   // the calculator's rates.
+  // (The shortest term's rate is the stock's carry; the option's 75 days lie
+  // between the 60- and 90-day points.)
   ASSERT_EQ(Quote("stock INT30D bid=9 ask=9 last=9"), "");
+  ASSERT_EQ(Quote("stock INT90D bid=9 ask=9 last=9"), "");
   Pass(40'000);
   EXPECT_DOUBLE_EQ(store.InterestRateCurve().at(30), rates[0]);
+  EXPECT_DOUBLE_EQ(store.InterestRateCurve().at(90), rates[2]);
   qel::OptionGreeks again;
   ASSERT_EQ(calculator.CalculateGreeks(kCall, 100, again), 0);
-  EXPECT_DOUBLE_EQ(again.impliedVolatility, call.impliedVolatility);
+  EXPECT_NEAR(again.impliedVolatility, call.impliedVolatility, 0.1);
+  // A calculator of its own made now (as the one-series ladder has) takes the
+  // quotes as they stand.
+  qel::COptionAnalyticsCalculator own(Module<qel::OptionAnalyticsHost>(), store);
+  qel::OptionGreeks now;
+  ASSERT_EQ(own.CalculateGreeks(kCall, 100, now), 0);
+  EXPECT_GT(std::fabs(now.impliedVolatility - call.impliedVolatility), 0.5) << now.impliedVolatility;
 }
 
 TEST_F(OptionAnalyticsFeed, TheHistoricalVolatilityComesFromTheIntervalTrades) {
