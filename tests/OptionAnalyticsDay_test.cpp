@@ -511,6 +511,16 @@ TEST_F(PmaCache, TheRequirementFollowsTheUnderlyingUpAndDown) {
   Pass(5'000);
   EXPECT_NEAR(cache.GetRequirement(), -2350, 1e-6);
   EXPECT_DOUBLE_EQ(tables.LastPrices().at("DEF"), 90);
+
+  // The stock's volatility rises from 30 to 40: the put is worth more at
+  // every point and ACC2's loss shrinks; ACC1's shares are as they were.
+  const double putAtTheMoney = tables.TheoreticalPrices().at(kPut).at(5).second;
+  const double hedgedBefore = hedged->GetPMACache().GetRequirement();
+  Store().Get_StockDividends("DEF")->m_defaultVolatility = 40;
+  ASSERT_TRUE(m_station.RunUntil([&] { return tables.Volatilities().at("DEF") == 40 && hedgedFollows(90); }, 30'000));
+  EXPECT_GT(tables.TheoreticalPrices().at(kPut).at(5).second, putAtTheMoney + 1);
+  EXPECT_GT(hedged->GetPMACache().GetRequirement(), hedgedBefore);
+  EXPECT_NEAR(cache.GetRequirement(), -2350, 1e-6);
 }
 
 } // namespace
