@@ -514,6 +514,20 @@ std::string DayQuotes::RunQuote(const DayLine &event, DayWorld &world, int gener
   return Publish(world, generation, symbol, line, want);
 }
 
+std::string DayQuotes::PublishLine(int generation, const std::string &symbol, const std::string &line) {
+  if (generation < 3 || generation > 5)
+    return "no generation " + std::to_string(generation);
+  Generation &g = Gen(generation);
+  if (generation != 5)
+    g.book[symbol] = line;
+  for (int machine = 0; machine < 2; ++machine) {
+    std::string error;
+    if (!g.Publish(machine, line, error))
+      return error;
+  }
+  return {};
+}
+
 std::string DayQuotes::LoadHistoryFile(const std::string &path) {
   Generation &g = Gen(5);
   int machines = 0;

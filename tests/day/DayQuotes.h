@@ -99,6 +99,12 @@ public:
   // this history file (the local time-and-sales server's format). Empty when
   // each took it, else what went wrong.
   std::string LoadHistoryFile(const std::string &path);
+  // A raw update of the generation's own form (one the events do not write,
+  // such as an option root with its series: "IBM|series=IBM_CALL_JAN26_150;
+  // 3=2.2;4=2.0"), published by each machine that is up and served again by
+  // one that comes back. Nothing waits for the station. Empty when each
+  // machine took it, else what went wrong.
+  std::string PublishLine(int generation, const std::string &symbol, const std::string &line);
   // The quote machines' addresses as the station's settings name them.
   static constexpr const char *kPrimary = "127.0.0.1";
   static constexpr const char *kBackup = "127.0.0.2";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -49,19 +50,43 @@ void Wipe(std::string &text) {
   text.clear();
 }
 
-std::vector<std::string> Words(const std::string &line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;)
-    words.push_back(w);
-  return words;
+// Blank-separated words; a word that begins with a double quote runs to the
+// next one and may hold blanks (the quotes are not part of it), as the
+// server's option symbols do ("IBM CALL JAN26 150"). False for a quote left
+// open.
+bool SplitWords(const std::string &line, std::vector<std::string> &words) {
+  words.clear();
+  size_t at = 0;
+  while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+    if (line[at] == '"') {
+      const size_t end = line.find('"', at + 1);
+      if (end == std::string::npos)
+        return false;
+      words.push_back(line.substr(at + 1, end - at - 1));
+      at = end + 1;
+    } else {
+      const size_t end = line.find_first_of(" \t\r", at);
+      words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end;
+    }
+  }
+  return true;
 }
 
-// The words from index on, joined by single blanks.
+// The words of an item; none for a quote left open, which no item reads.
+std::vector<std::string> Words(const std::string &line) {
+  std::vector<std::string> words;
+  return SplitWords(line, words) ? words : std::vector<std::string>();
+}
+
+// The words from index on, joined by single blanks; a word with a blank in
+// it is quoted again, so that the text splits into the same words.
 std::string Rest(const std::vector<std::string> &words, size_t from) {
   std::string out;
-  for (size_t i = from; i < words.size(); ++i)
-    out += (i > from ? " " : "") + words[i];
+  for (size_t i = from; i < words.size(); ++i) {
+    const bool quote = words[i].find_first_of(" \t") != std::string::npos;
+    out += (i > from ? " " : "") + (quote ? "\"" + words[i] + "\"" : words[i]);
+  }
   return out;
 }
 
@@ -86,8 +111,14 @@ std::string Section(uint8_t code, const std::string &content) {
   return dov::AppendLengthPrefixed(out, content);
 }
 
-// One coded value: "number|integer|word|text CODE VALUE..." from words[at].
-bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out) {
+// One coded value: "number|integer|word|text CODE VALUE..." from words[at],
+// or a scenario entry: "scenario CODE STEP NUMBER" (an account's value at a
+// step) or "scenario CODE STEP PRICE NUMBER INTEGER" (a position's record of
+// a step: theoretical price, theoretical P/L, quantity with open orders).
+// `identity` is how many leading bytes name the value: the code, and for a
+// scenario entry its step as well.
+bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out, size_t &identity) {
+  identity = 1;
   if (w.size() < at + 3)
     return false;
   long long code = 0;
@@ -106,6 +137,19 @@ bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out) 
     dov::AppendUnsignedValue(out, static_cast<uint32_t>(integer));
   } else if (kind == "text") {
     dov::AppendLengthPrefixed(out, Rest(w, at + 2));
+  } else if (kind == "scenario" && (w.size() == at + 4 || w.size() == at + 6)) {
+    long long step = 0;
+    if (!ToInteger(w[at + 2], step) || step < INT32_MIN || step > INT32_MAX || !ToNumber(w[at + 3], number))
+      return false;
+    dov::AppendInt32(out, static_cast<uint32_t>(static_cast<int32_t>(step)));
+    dov::AppendNumberValue(out, number);
+    if (w.size() == at + 6) {
+      if (!ToNumber(w[at + 4], number) || !ToInteger(w[at + 5], integer))
+        return false;
+      dov::AppendNumberValue(out, number);
+      dov::AppendInt64Value(out, integer);
+    }
+    identity = 5;
   } else {
     return false;
   }
@@ -116,13 +160,15 @@ bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out) 
 // given again (the same code, of the account or of one position) replaces
 // the older one where it stood.
 struct AccountParts {
-  using Coded = std::vector<std::pair<int, std::string>>; // code, coded value
-  std::vector<std::pair<std::string, Coded>> positions;   // symbol, values
+  // The value's identity (its code, with a scenario entry's step), coded
+  // value.
+  using Coded = std::vector<std::pair<std::string, std::string>>;
+  std::vector<std::pair<std::string, Coded>> positions; // symbol, values
   Coded values;
   std::vector<std::string> strings;
 
-  static void Put(Coded &list, std::string coded) {
-    const int code = static_cast<uint8_t>(coded[0]);
+  static void Put(Coded &list, std::string coded, size_t identity) {
+    std::string code = coded.substr(0, identity);
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto &v) { return v.first == code; });
     if (it == list.end())
       list.emplace_back(code, std::move(coded));
@@ -135,13 +181,14 @@ struct AccountParts {
     if (w.size() <= at)
       return false;
     std::string coded;
+    size_t identity = 1;
     if (w[at] == "position") {
-      if (w.size() < at + 2 || !CodedValue(w, at + 2, coded))
+      if (w.size() < at + 2 || !CodedValue(w, at + 2, coded, identity))
         return false;
       auto it = std::find_if(positions.begin(), positions.end(), [&](const auto &p) { return p.first == w[at + 1]; });
       if (it == positions.end())
         it = positions.insert(positions.end(), {w[at + 1], Coded()});
-      Put(it->second, std::move(coded));
+      Put(it->second, std::move(coded), identity);
       return true;
     }
     if (w[at] == "string") {
@@ -150,9 +197,9 @@ struct AccountParts {
       strings.push_back(Rest(w, at + 1));
       return true;
     }
-    if (!CodedValue(w, at, coded))
+    if (!CodedValue(w, at, coded, identity))
       return false;
-    Put(values, std::move(coded));
+    Put(values, std::move(coded), identity);
     return true;
   }
 
@@ -289,6 +336,13 @@ const char *CreditServerDataFileForm() {
          "                                     integer, word or text\n"
          "  account NAME position SYMBOL KIND CODE VALUE  a position value\n"
          "  account NAME string TEXT           an entry of the account's list\n"
+         "  A position's symbol in double quotes may hold blanks:\n"
+         "    account ACC1 position \"IBM CALL JAN26 150\" number 15 100\n"
+         "  account NAME scenario CODE STEP VALUE         the account's value at a\n"
+         "                                     stress step (code 124)\n"
+         "  account NAME position SYMBOL scenario CODE STEP PRICE PL QUANTITY\n"
+         "                                     a position's record of a stress step\n"
+         "                                     (code 24): price, P/L, quantity\n"
          "  change SECONDS NAME ...            the same after NAME, sent SECONDS\n"
          "                                     after the account is subscribed\n"
          "  clock SECONDS                      update the clock topic NYCTIME every\n"
@@ -304,13 +358,16 @@ bool ReadCreditServerData(std::string_view text, CreditServerData &out, std::str
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    const std::vector<std::string> w = Words(line);
-    if (w.empty() || w[0][0] == '#')
+    std::vector<std::string> w;
+    const bool split = SplitWords(line, w);
+    if (split && (w.empty() || w[0][0] == '#'))
       continue;
     bool ok = false;
     long long value = 0;
     double seconds = 0;
-    if (w[0] == "cost" && w.size() == 3) {
+    if (!split) {
+      ok = false; // a quote left open
+    } else if (w[0] == "cost" && w.size() == 3) {
       long long cost = 0;
       ok = ToInteger(w[1], value) && value >= 0 && value < 32 && ToInteger(w[2], cost) && cost >= -32768 &&
            cost <= 32767;

@@ -234,6 +234,38 @@ TEST(CreditServerDataTest, ItemsBecomeTheMessagesAndPayloadsTheyName) {
   EXPECT_EQ("\x65" + Counted("\x6b" + integer5000), account.changes[1].payload);
 }
 
+// Stress steps: one entry per step, a step given again replaces its entry
+// where it stood; the step is the raw 32-bit number, negative ones too.
+TEST(CreditServerDataTest, ScenarioEntriesAreKeptOnePerStepAndQuotedSymbolsKeepTheirBlanks) {
+  CreditServerData data;
+  std::string error;
+  ASSERT_TRUE(ReadCreditServerData("account ACC1 scenario 124 -1 5.5\n"
+                                   "account ACC1 scenario 124 1 6\n"
+                                   "account ACC1 scenario 124 -1 7\n"
+                                   "account ACC1 position IBM scenario 24 -10 95 -500 100\n"
+                                   "account ACC1 position IBM scenario 24 0 100 0 100\n"
+                                   "account ACC2 position \"IBM  CALL JAN26 150\" number 15 100\n"
+                                   "change 1 ACC2 position \"IBM  CALL JAN26 150\" number 15 10\n",
+                                   data, error))
+      << error;
+  // A quoted symbol keeps its blanks, in the image and in a change.
+  EXPECT_EQ(std::string(1, '\0') + Counted("\x01" + Counted("IBM  CALL JAN26 150") + "\x0f" + Num(100)),
+            data.accounts.at("ACC2").payload);
+  EXPECT_EQ(std::string(1, '\0') + Counted("\x01" + Counted("IBM  CALL JAN26 150") + "\x0f" + Num(10)),
+            data.accounts.at("ACC2").changes.at(0).payload);
+  std::string minusOne, one, minusTen, zero, quantity;
+  dov::AppendInt32(minusOne, 0xFFFFFFFFu);
+  dov::AppendInt32(one, 1);
+  dov::AppendInt32(minusTen, static_cast<uint32_t>(-10));
+  dov::AppendInt32(zero, 0);
+  dov::AppendInt64Value(quantity, 100);
+  const std::string positions =
+      std::string(1, '\0') + Counted("\x01" + Counted("IBM") + "\x18" + minusTen + Num(95) + Num(-500) + quantity +
+                                     "\x18" + zero + Num(100) + Num(0) + quantity);
+  const std::string values = "\x65" + Counted("\x7c" + minusOne + Num(7) + "\x7c" + one + Num(6));
+  EXPECT_EQ(positions + values, data.accounts.at("ACC1").payload);
+}
+
 TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
   const char *bad[] = {
       "cost 32 1",
@@ -244,6 +276,10 @@ TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
       "download 9 map add IBM",
       "account ACC1 number 300 1",
       "account ACC1 position IBM",
+      "account ACC1 scenario 124 x 1",
+      "account ACC1 scenario 124 4294967296 1",
+      "account ACC1 position IBM scenario 24 1 2 3",
+      "account ACC1 position \"IBM CALL number 15 100",
       "change x ACC1 integer 107 1",
       "clock 0",
       "clock -1",
