@@ -372,10 +372,11 @@ TEST_F(RiskAnalysisCredit, TheServersAccountFeedsTheReportAndALaterChangeIsWorke
   ASSERT_EQ(Quote("option SPX bid=4990 ask=5010 last=5000"), "");
   Store().Get_StockDividends("SPX")->m_defaultVolatility = 18;
 
-  // The report as the risk window makes it, over the module's host and its
-  // shared calculator and the document's credit-limit processor.
-  qel::StationPMAReportServices services(Module<qel::OptionAnalyticsHost>(), Module<qel::SharedOptionCalculator>(),
-                                         [this] { return Processor(); });
+  // The report as the risk window makes it, over the services the option
+  // positions module offers: its shared calculator and the document's
+  // credit-limit processor.
+  qel::PMAReportServices &services = Module<qel::PMAReportServices>();
+  ASSERT_EQ(services.GetCreditLimitProcessor(), Processor());
   qel::CPMAReportTarv6 report(services);
   report.SetAccount("ACC9");
   ASSERT_NE(report.GetBoundAccount(), nullptr);
@@ -463,15 +464,14 @@ TEST_F(PmaCache, TheRequirementFollowsTheUnderlyingUpAndDown) {
   ASSERT_EQ(Quotes().PublishLine(4, "DEF", std::string("DEF|series=") + kPut + ";3=4.6;4=4.4"), "");
   // The stock's volatility, as the dividends dialog keeps it.
   Store().Get_StockDividends("DEF")->m_defaultVolatility = 30;
-  // Two accounts that take part in portfolio margin: ACC1 holds 100 shares
+  // Two accounts, which take part in portfolio margin as every account does
+  // (their items join the cache as they are made): ACC1 holds 100 shares
   // that cost 100 each; ACC2 the same shares and a put bought at 4.50.
   qel::CustomerPosition *position = Doc().Positions().AddStartPosition("ACC1", "DEF", 100, -10000, "USD", -1);
   ASSERT_NE(position, nullptr);
-  position->SetRiskCacheRegistration(true);
   ASSERT_NE(Doc().Positions().AddStartPosition("ACC2", "DEF", 100, -10000, "USD", -1), nullptr);
   qel::CustomerPosition *hedged = Doc().Positions().AddStartPosition("ACC2", kPut, 1, -450, "USD", -1);
   ASSERT_NE(hedged, nullptr);
-  hedged->SetRiskCacheRegistration(true);
   const qel::PMACache &cache = position->GetPMACache();
   const qel::PMACacheTables &tables = Module<qel::PMACacheTables>();
   // The put's theoretical prices are those of the eleven points around the

@@ -7,6 +7,7 @@
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
@@ -18,7 +19,13 @@ namespace qel {
 
 std::unique_ptr<PositionsModule> CBarDoc::State::MakePositionsModule() {
   auto answers = std::make_unique<PositionAnswers>(
-      PositionAnswers::Roles{.identity = *m_side, .currencies = *m_side, .quotes = *m_quotes, .outlets = *m_side});
+      PositionAnswers::Roles{.identity = *m_side,
+                             .currencies = *m_side,
+                             .quotes = *m_quotes,
+                             .outlets = *m_side,
+                             .customer = [this](const std::string &account) -> const CustomerRecord * {
+                               return m_orderAppliers ? m_orderAppliers->FindKtwCustomer(account) : nullptr;
+                             }});
   m_positionAnswers = answers.get();
   auto module = std::make_unique<PositionsModule>(std::move(answers));
   m_positionAnswers->SetModule(module.get());

@@ -4,6 +4,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/positions/PositionsModule.h"
 #include "libdov/log/BugOut.h"
@@ -41,7 +42,16 @@ bool PositionAnswers::IsCostOfPositionEnabled() const { return m_module->Setting
 
 double PositionAnswers::GetWarningShare() const { return m_module->WarningShare(); }
 
-bool PositionAnswers::IsRiskCustomer(const std::string &) { return false; }
+// Every account record takes part in the risk analysis (the account
+// attributes always set the flag, and a record is made with it set); an
+// account the document keeps no record of yet is read as such a record
+// would be made.
+bool PositionAnswers::IsRiskCustomer(const std::string &account) {
+  if (account.empty())
+    return false;
+  const CustomerRecord *record = m_roles.customer ? m_roles.customer(account) : nullptr;
+  return record ? record->riskAnalysis : true;
+}
 
 void PositionAnswers::AddCustomerToLists(const std::string &account, bool forced) {
   m_roles.outlets.AddCheckedCustomer(account, forced);

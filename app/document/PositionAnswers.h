@@ -2,6 +2,7 @@
 // What the positions ask of the document: the trader, the currency rates,
 // the security snapshots, the settings and the windows to refresh. Each
 // answer comes from the role that holds it.
+#include <functional>
 #include <string>
 
 #include "app/positions/PositionHost.h"
@@ -10,6 +11,7 @@
 namespace qel {
 
 class CurrencyHost;
+struct CustomerRecord;
 class LogonIdentity;
 class PositionWindows;
 class PositionsModule;
@@ -36,6 +38,8 @@ public:
     CurrencyHost &currencies;
     QuoteProcessorsModule &quotes;
     PositionOutlets &outlets;
+    // The document's record of an account (null when it has none yet).
+    std::function<const CustomerRecord *(const std::string &account)> customer;
   };
   explicit PositionAnswers(Roles roles);
   // The module that keeps these answers, for its settings (made after them).

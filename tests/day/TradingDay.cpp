@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libdov/settings/IniSettings.h"
 #include "tests/day/DayCredit.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/day/DayStation.h"
@@ -60,6 +61,11 @@ std::vector<std::string> TradingDay::Run(const DayScript &script) {
   if (!faults.empty())
     return faults;
 
+  // The day crosses New York midnight in virtual steps that fire every
+  // timer due in them, where a real loop fires a late timer once: seven
+  // quiet hours would run the portfolio-margin schedule's half-second ticks
+  // some fifty thousand times. The cache has suites of its own (PmaCache).
+  dov::WriteIniInt("PMA", "EnablePMA", 0);
   if (!script.events.empty())
     m_station->StartAt(script.events.front().at);
   for (const DayLine &event : script.events) {
