@@ -26,13 +26,11 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -50,20 +48,13 @@ protected:
 
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
+    const testkit::RouterDate today = testkit::BeginRouterDay();
+    m_date = today.date;
+    m_letters = today.letters;
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions();
     options.record_file = m_env.File("recorded.txt");
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     ASSERT_EQ(m_router->Start(0), 0);
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
   std::string Fix(int sequence, const std::string &fields) const {

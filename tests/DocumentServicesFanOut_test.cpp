@@ -22,13 +22,10 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -93,21 +90,13 @@ protected:
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    const testkit::RouterDate today = testkit::BeginRouterDay();
+    m_date = today.date;
+    m_letters = today.letters;
   }
 
   bool Start() {
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     if (m_router->Start(0) != 0)
       return false;
     auto area = std::make_unique<RecordingGroupArea>();

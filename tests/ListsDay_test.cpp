@@ -25,17 +25,14 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -52,12 +49,9 @@ protected:
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    const testkit::RouterDate today = testkit::BeginRouterDay();
+    m_date = today.date;
+    m_letters = today.letters;
     dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
   }
 
@@ -73,11 +67,7 @@ protected:
   }
 
   bool Start() {
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions();
     options.record_file = m_env.File("recorded.txt");
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     if (m_router->Start(0) != 0)

@@ -24,12 +24,10 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
-#include "libdov/session/RouterClient.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 #include "tools/replay/DayReplay.h"
 
@@ -52,19 +50,11 @@ protected:
   }
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    const testkit::RouterDate today = testkit::BeginRouterDay();
+    m_date = today.date;
+    m_letters = today.letters;
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     ASSERT_EQ(m_router->Start(0), 0);
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
   std::string Id(int sequence) const { return m_letters + "-AB-" + std::to_string(sequence); }
