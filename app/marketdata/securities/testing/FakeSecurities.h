@@ -48,6 +48,15 @@ public:
   std::string GetDividendText() const override { return dividends; }
 };
 
+// A security quoted by its bid, ask and last alone: the mid is the middle of
+// the spread and the last trade is the last.
+class FakeQuotedSecurity : public FakeSecurity {
+public:
+  using FakeSecurity::FakeSecurity;
+  double GetLastTrade() const override { return last; }
+  double GetMid() const override { return (bid + ask) / 2; }
+};
+
 // `Made`: the fake security it makes, a FakeSecurity or a test's own kind of
 // one.
 template <typename Made = FakeSecurity> class FakeSecuritiesOf : public Securities {
