@@ -31,26 +31,21 @@
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
 
-class AllocationIntakeTest : public ::testing::Test {
+class AllocationIntakeTest : public testkit::RouterDayTest {
 protected:
-  AllocationIntakeTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~AllocationIntakeTest() override {
     m_doc.reset();
     qel::SetActiveDocumentSource({});
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    const testkit::RouterDate today = testkit::BeginRouterDay();
-    m_date = today.date;
-    m_letters = today.letters;
+    RouterDayTest::SetUp();
     qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions();
     options.record_file = m_env.File("recorded.txt");
     m_router = std::make_unique<qel::tools::TestRouter>(options);
@@ -131,14 +126,6 @@ protected:
     return fills;
   }
   bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 60'000, 10); }
-
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 using Fill = std::pair<std::string, int32_t>;

@@ -25,7 +25,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
-#include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -80,21 +80,8 @@ private:
   std::vector<std::unique_ptr<qel::SlaveOrder>> m_children;
 };
 
-class DocumentServicesFanOutTest : public ::testing::Test {
+class DocumentServicesFanOutTest : public testkit::RouterDayTest {
 protected:
-  DocumentServicesFanOutTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
-  ~DocumentServicesFanOutTest() override {
-    m_doc.reset();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
-  void SetUp() override {
-    const testkit::RouterDate today = testkit::BeginRouterDay();
-    m_date = today.date;
-    m_letters = today.letters;
-  }
-
   bool Start() {
     m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     if (m_router->Start(0) != 0)
@@ -128,14 +115,7 @@ protected:
     return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, "AB", sequence);
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   RecordingGroupArea *m_groups = nullptr;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 TEST_F(DocumentServicesFanOutTest, ParentChildAndPairOrdersReachTheirFollowersOnce) {

@@ -28,6 +28,7 @@
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 #include "tools/replay/DayReplay.h"
 
@@ -39,20 +40,12 @@ struct OrderState {
   int32_t cancelled;
 };
 
-class OrderDayTest : public ::testing::Test {
+class OrderDayTest : public testkit::RouterDayTest {
 protected:
-  OrderDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
-  ~OrderDayTest() override {
-    EndDocument();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
+  ~OrderDayTest() override { EndDocument(); }
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    const testkit::RouterDate today = testkit::BeginRouterDay();
-    m_date = today.date;
-    m_letters = today.letters;
+    RouterDayTest::SetUp();
     m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     ASSERT_EQ(m_router->Start(0), 0);
   }
@@ -104,14 +97,6 @@ protected:
     return std::to_string(order->GetExecutedQuantity()) + "@" + std::to_string(order->GetAveragePrice()) + " cxl " +
            std::to_string(order->GetCancelledQuantity());
   }
-
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRestartAndReplay) {
