@@ -29,7 +29,6 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
@@ -93,14 +92,7 @@ protected:
     // The store is made at its start-up step, before the logon replays the
     // day.
     m_doc->Modules().RunStep("Allocations");
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "STA1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset(),
-                            .adjust = [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; }});
+    LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; });
   }
 
   void Publish(char type, const std::string &body) {

@@ -24,7 +24,6 @@
 #include "app/orders/OrderDesk.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -91,13 +90,7 @@ protected:
     std::vector<std::unique_ptr<qel::DocumentModule>> areas;
     areas.push_back(std::move(area));
     m_doc = std::make_unique<qel::CBarDoc>(std::move(areas));
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "ST1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset()});
+    LogOnToRouter("ST1");
     return true;
   }
 

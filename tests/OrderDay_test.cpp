@@ -26,7 +26,6 @@
 #include "libdov/log/ProgramFiles.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
@@ -62,14 +61,7 @@ protected:
     m_doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
                                  [this] { return m_doc.get(); });
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "STA1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset(),
-                            .adjust = [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; }});
+    LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; });
   }
   void EndDocument() {
     m_doc.reset();

@@ -7,13 +7,16 @@
 // the document and the test router themselves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/document/BarDoc.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -32,6 +35,20 @@ protected:
     const RouterDate today = BeginRouterDay();
     m_date = today.date;
     m_letters = today.letters;
+  }
+
+  // The document logs on to the router from `station` as the logon dialog
+  // would, as trader TR1 of branch AB viewing queue ORDERS; `adjust` changes
+  // the router settings first.
+  void LogOnToRouter(const std::string &station, std::function<void(qel::RouterSettings &)> adjust = {}) {
+    LogOnDocument(*m_doc, m_ports.Ports(),
+                  {.trader = "TR1",
+                   .branch = "AB",
+                   .station = station,
+                   .queue = "ORDERS",
+                   .password = "pw",
+                   .portOffset = m_router->GetPortOffset(),
+                   .adjust = std::move(adjust)});
   }
 
   StationEnv m_env;
