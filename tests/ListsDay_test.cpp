@@ -31,27 +31,24 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
-#include "tests/testkit/document/DocumentLogon.h"
-#include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
 
 // A document of branch AB, station ST1, on the test router; the router's
 // day file is written by the test before the logon.
-class ListsDay : public ::testing::Test {
+class ListsDay : public testkit::RouterDayTest {
 protected:
-  ListsDay() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  // The prompts and the lists' folder outlive the document and what it left
+  // on the loop.
   ~ListsDay() override {
     m_doc.reset();
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   void SetUp() override {
-    const testkit::RouterDate today = testkit::BeginRouterDay();
-    m_date = today.date;
-    m_letters = today.letters;
+    RouterDayTest::SetUp();
     dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
   }
 
@@ -98,13 +95,7 @@ protected:
     m_doc->Modules().RunStep("Lizts", m_data.path());
     m_doc->Modules().RunStep("OrderLists");
     m_lists = m_doc->Modules().Find<qel::ListsModule>();
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "ST1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset()});
+    LogOnToRouter("ST1");
     return m_lists != nullptr;
   }
 
@@ -117,17 +108,10 @@ protected:
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
   testkit::TempDir m_data;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   qel::ListsModule *m_lists = nullptr;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 class ListFiles : public ListsDay {};
