@@ -15,7 +15,7 @@
 #include "app/positions/testing/FakePositionHost.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/testing/FakeAllocationHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 
 namespace {
@@ -45,11 +45,7 @@ int32_t Given(qel::DotOrder &order) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   qel::FakeOrderDocument document;
   qel::DotOrderCollectionImpl orders(document);
   qel::FakePositionHost positionHost;

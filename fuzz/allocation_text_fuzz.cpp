@@ -9,15 +9,11 @@
 
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/testing/FakeAllocationHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   const qel::CCustomerShare share(text);
   if (share.m_account.size() > qel::CCustomerShare::kMaxAccount || share.m_rep.size() > qel::CCustomerShare::kMaxRep ||

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/tools/pairs/ArbTemplate.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -74,11 +74,7 @@ bool SameButSigns(const std::string &first, const std::string &second) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
   qel::ArbTemplate read("Window0");
   if (read.Parse(text.c_str()) != 0 || read.m_windowKey != "Window0" || !TemplateIsSound(read))

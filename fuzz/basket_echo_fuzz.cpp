@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/tools/baskets/BasketCollection.h"
+#include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
-#include "libdov/log/BugOut.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   QuietServices services;
   MapSettings settings;

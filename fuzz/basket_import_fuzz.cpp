@@ -11,7 +11,7 @@
 
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/tools/baskets/BasketImport.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -38,11 +38,7 @@ void Check(const qel::BasketImportResult &result, size_t symbolLimit) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   Check(qel::ParseBasketImportFile(text), 15);
   Check(qel::ParseBasketClipboard(text, false), 15);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/tools/baskets/BasketTemplate.h"
+#include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
-#include "libdov/log/BugOut.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   {
     std::ofstream out("INPUT.BSK", std::ios::binary | std::ios::trunc);

@@ -9,7 +9,7 @@
 
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BenchFile.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   QuietServices services;
   qel::Basket read(services, nullptr);
   const std::string_view text(reinterpret_cast<const char *>(data), size);

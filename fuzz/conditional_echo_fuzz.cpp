@@ -12,7 +12,7 @@
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 
@@ -40,11 +40,7 @@ dov::RouterMessageHeader Header(int year, int month, int day) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   qel::FakeConditionalOrderHost host;

@@ -9,8 +9,8 @@
 
 #include "app/tools/lists/ListServices.h"
 #include "app/tools/lists/Lizt.h"
+#include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
-#include "libdov/log/BugOut.h"
 
 namespace {
 
@@ -39,11 +39,7 @@ void CheckItems(const qel::Lizt &list) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string folder = fuzz::ScratchFolder() + "/";
   const std::string path = folder + "INPUT.LST";
   {

@@ -13,7 +13,7 @@
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/OptionSymbols.h"
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -48,11 +48,7 @@ void CheckStore(const qel::COptionPositions &store) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   if (size == 0)
     return 0;
   qel::FakeOptionAnalyticsHost host;

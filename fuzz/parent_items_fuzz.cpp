@@ -13,14 +13,10 @@
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
 
   const std::optional<std::string> child = qel::ReadChildNameItem(text);

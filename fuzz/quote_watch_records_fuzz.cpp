@@ -9,7 +9,7 @@
 
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
 #include "app/marketdata/quotewatch/WatchLists.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -36,11 +36,7 @@ void CheckRoundTrip(const std::vector<std::string> &rows, Build build, Parse par
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   CheckStockRows(qel::ParseStockWatchList(text));

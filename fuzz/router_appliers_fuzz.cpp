@@ -12,14 +12,10 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/testing/FixedStationFacts.h"
 #include "app/orders/testing/NullOrderHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   if (size == 0)
     return 0;
   qel::NullOrderHost host;

@@ -16,7 +16,7 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   if (size == 0)
     return 0;
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);

@@ -10,7 +10,7 @@
 
 #include "app/marketdata/alerts/StockAlert.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ void CheckComment(const std::string &comment) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string input(reinterpret_cast<const char *>(data), size);
 
   qel::StockAlert alert("IBM");

@@ -9,7 +9,7 @@
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/marketdata/quotewatch/StockWatchImport.h"
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -28,11 +28,7 @@ void CheckList(const std::string &list) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   const std::string tokens = qel::StockListFromText(text);

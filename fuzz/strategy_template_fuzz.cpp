@@ -9,15 +9,11 @@
 #include <string>
 
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
-#include "libdov/log/BugOut.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   {
     std::ofstream out("input.StrategyTemplate", std::ios::binary | std::ios::trunc);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
-#include "libdov/log/BugOut.h"
+#include "fuzz/QuietTrace.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ void CheckShape(const qel::StreamingQuoteTemplate &read) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool once = [] {
-    dov::SetBugOutTraceLevel(-1);
-    return true;
-  }();
-  (void)once;
+  fuzz::QuietTrace();
   const std::string line(reinterpret_cast<const char *>(data), size);
   qel::StreamingQuoteTemplate read("Template0");
   if (read.Load(line) != 0)

@@ -26,44 +26,29 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
 
-class AllocationIntakeTest : public ::testing::Test {
+class AllocationIntakeTest : public testkit::RouterDayTest {
 protected:
-  AllocationIntakeTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~AllocationIntakeTest() override {
     m_doc.reset();
     qel::SetActiveDocumentSource({});
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
+    RouterDayTest::SetUp();
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions();
     options.record_file = m_env.File("recorded.txt");
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     ASSERT_EQ(m_router->Start(0), 0);
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
   std::string Fix(int sequence, const std::string &fields) const {
@@ -107,14 +92,7 @@ protected:
     // The store is made at its start-up step, before the logon replays the
     // day.
     m_doc->Modules().RunStep("Allocations");
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "STA1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset(),
-                            .adjust = [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; }});
+    LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; });
   }
 
   void Publish(char type, const std::string &body) {
@@ -140,14 +118,6 @@ protected:
     return fills;
   }
   bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 60'000, 10); }
-
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 using Fill = std::pair<std::string, int32_t>;

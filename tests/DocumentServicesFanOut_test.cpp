@@ -22,13 +22,9 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -83,31 +79,10 @@ private:
   std::vector<std::unique_ptr<qel::SlaveOrder>> m_children;
 };
 
-class DocumentServicesFanOutTest : public ::testing::Test {
+class DocumentServicesFanOutTest : public testkit::RouterDayTest {
 protected:
-  DocumentServicesFanOutTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
-  ~DocumentServicesFanOutTest() override {
-    m_doc.reset();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
-  void SetUp() override {
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
-  }
-
   bool Start() {
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     if (m_router->Start(0) != 0)
       return false;
     auto area = std::make_unique<RecordingGroupArea>();
@@ -115,13 +90,7 @@ protected:
     std::vector<std::unique_ptr<qel::DocumentModule>> areas;
     areas.push_back(std::move(area));
     m_doc = std::make_unique<qel::CBarDoc>(std::move(areas));
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "ST1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset()});
+    LogOnToRouter("ST1");
     return true;
   }
 
@@ -139,14 +108,7 @@ protected:
     return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, "AB", sequence);
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   RecordingGroupArea *m_groups = nullptr;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 TEST_F(DocumentServicesFanOutTest, ParentChildAndPairOrdersReachTheirFollowersOnce) {

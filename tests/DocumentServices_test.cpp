@@ -22,6 +22,7 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -67,14 +68,7 @@ protected:
     ASSERT_TRUE(RunUntil([&] { return m_book->SessionCount() == 1 && BookClientOpen(); }));
   }
 
-  static qel::tools::TestRouterOptions Options() {
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    return options;
-  }
+  static qel::tools::TestRouterOptions Options() { return testkit::EncipheredRouterOptions(); }
   bool OrderClientOpen() {
     qel::CFromServer *client = m_doc->Router().FromServer();
     return client && client->GetState() == dov::RouterClient::kConnected &&

@@ -25,39 +25,30 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
-#include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
 
 // A document of branch AB, station ST1, on the test router; the router's
 // day file is written by the test before the logon.
-class ListsDay : public ::testing::Test {
+class ListsDay : public testkit::RouterDayTest {
 protected:
-  ListsDay() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  // The prompts and the lists' folder outlive the document and what it left
+  // on the loop.
   ~ListsDay() override {
     m_doc.reset();
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   void SetUp() override {
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    RouterDayTest::SetUp();
     dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
   }
 
@@ -73,11 +64,7 @@ protected:
   }
 
   bool Start() {
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions();
     options.record_file = m_env.File("recorded.txt");
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     if (m_router->Start(0) != 0)
@@ -108,13 +95,7 @@ protected:
     m_doc->Modules().RunStep("Lizts", m_data.path());
     m_doc->Modules().RunStep("OrderLists");
     m_lists = m_doc->Modules().Find<qel::ListsModule>();
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "ST1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset()});
+    LogOnToRouter("ST1");
     return m_lists != nullptr;
   }
 
@@ -127,17 +108,10 @@ protected:
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
   testkit::TempDir m_data;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   qel::ListsModule *m_lists = nullptr;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 class ListFiles : public ListsDay {};

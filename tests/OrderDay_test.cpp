@@ -24,12 +24,10 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
-#include "libdov/session/RouterClient.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
+#include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 #include "tools/replay/DayReplay.h"
 
@@ -41,30 +39,14 @@ struct OrderState {
   int32_t cancelled;
 };
 
-class OrderDayTest : public ::testing::Test {
+class OrderDayTest : public testkit::RouterDayTest {
 protected:
-  OrderDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
-  ~OrderDayTest() override {
-    EndDocument();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
+  ~OrderDayTest() override { EndDocument(); }
   void SetUp() override {
     dov::SetBugOutTraceLevel(1);
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qel::tools::TestRouterOptions options;
-    options.user = "TR1_AB";
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    RouterDayTest::SetUp();
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
     ASSERT_EQ(m_router->Start(0), 0);
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
   std::string Id(int sequence) const { return m_letters + "-AB-" + std::to_string(sequence); }
@@ -79,14 +61,7 @@ protected:
     m_doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
                                  [this] { return m_doc.get(); });
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "TR1",
-                            .branch = "AB",
-                            .station = "STA1",
-                            .queue = "ORDERS",
-                            .password = "pw",
-                            .portOffset = m_router->GetPortOffset(),
-                            .adjust = [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; }});
+    LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; });
   }
   void EndDocument() {
     m_doc.reset();
@@ -114,14 +89,6 @@ protected:
     return std::to_string(order->GetExecutedQuantity()) + "@" + std::to_string(order->GetAveragePrice()) + " cxl " +
            std::to_string(order->GetCancelledQuantity());
   }
-
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
-  int m_date = 0;
-  std::string m_letters;
 };
 
 TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRestartAndReplay) {

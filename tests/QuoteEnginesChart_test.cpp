@@ -5,7 +5,6 @@
 // again when the trades pass the last history bar, and asks to be subscribed
 // again on a cancel.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -16,10 +15,10 @@
 #include "app/marketdata/charts/ChartData.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
-#include "libdov/pubsub/ps5/Ps5Wire.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
+#include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
@@ -92,25 +91,14 @@ protected:
   void Start(const std::string &history) {
     qel::tools::QuoteServer5Options options;
     m_server = std::make_unique<qel::tools::QuoteServer5>(options);
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
+    ASSERT_NO_FATAL_FAILURE(testkit::AdmitStationToServer5(*m_server, m_env));
     std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    const std::string roots = m_env.File("short.txt");
-    std::ofstream(roots) << "IBM\n";
-    ASSERT_EQ(1, m_server->LoadListedFile(dov::ps5wire::kShortRoots, roots, error)) << error;
     const std::string path = m_env.File("history.txt");
     std::ofstream(path) << history;
     ASSERT_LT(0, m_server->LoadHistoryFile(path, error)) << error;
     ASSERT_EQ(0, m_server->Start(0));
-    m_host.machines = {"127.0.0.1"};
-    m_host.port = m_server->GetPort();
-    m_processor = std::make_unique<CTimeAndSalesProcessor>(m_host);
-    m_processor->Manager().SetStationIdSource([] { return std::string("STATION7"); });
-    m_processor->ConnectToQuoteServer();
-    ASSERT_TRUE(
-        RunUntil([&] { return m_processor->IsConnected() && m_processor->Manager().IsServerListedSymbol("IBM"); }));
+    m_processor = testkit::ConnectTimeAndSales(m_host, *m_server);
+    ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
     m_feed = std::make_unique<LoopbackChartFeed>(*m_processor);
     m_chart = std::make_unique<ChartData>(m_window);
   }

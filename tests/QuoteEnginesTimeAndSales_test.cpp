@@ -5,7 +5,6 @@
 // server for that minute again, cancels and corrections change their rows,
 // and a history the server cut short is marked and told.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -18,10 +17,10 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSalesEngine.h"
-#include "libdov/pubsub/ps5/Ps5Wire.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
+#include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
@@ -43,23 +42,11 @@ protected:
 
   void StartServer(const std::string &history) {
     m_server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    const std::string roots = m_env.File("short.txt");
-    std::ofstream(roots) << "IBM\n";
-    ASSERT_EQ(1, m_server->LoadListedFile(dov::ps5wire::kShortRoots, roots, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(testkit::AdmitStationToServer5(*m_server, m_env));
     LoadHistory(history);
     ASSERT_EQ(0, m_server->Start(0));
-    m_host.machines = {"127.0.0.1"};
-    m_host.port = m_server->GetPort();
-    m_processor = std::make_unique<qel::CTimeAndSalesProcessor>(m_host);
-    m_processor->Manager().SetStationIdSource([] { return std::string("STATION7"); });
-    m_processor->ConnectToQuoteServer();
-    ASSERT_TRUE(
-        RunUntil([&] { return m_processor->IsConnected() && m_processor->Manager().IsServerListedSymbol("IBM"); }));
+    m_processor = testkit::ConnectTimeAndSales(m_host, *m_server);
+    ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
     m_feed = std::make_unique<qel::ProcessorTimeAndSalesFeed>(*m_processor);
     m_engine = std::make_unique<TimeAndSalesEngine>(m_feed.get(), m_view);
   }

@@ -23,6 +23,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -66,12 +67,7 @@ protected:
   }
 
   qel::tools::TestRouterOptions RouterOptions() {
-    qel::tools::TestRouterOptions options;
-    options.enciphered_logon = true;
-    options.user = m_trader + "_BR7";
-    options.password = m_password;
-    options.window = 20;
-    return options;
+    return testkit::EncipheredRouterOptions(m_trader + "_BR7", m_password);
   }
   void StartRouters() {
     m_router = std::make_unique<qel::tools::TestRouter>(RouterOptions());

@@ -3,7 +3,6 @@
 // and quotes arrive in the symbol's record and the completion ends its busy
 // time; a request the server never answers is given up after two minutes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -15,9 +14,9 @@
 #include "app/tools/strategy/Strategy_TimeAndSales.h"
 #include "app/tools/testing/FakeStrategyHost.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
-#include "libdov/pubsub/ps5/Ps5Wire.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
+#include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
@@ -42,14 +41,8 @@ protected:
   // strategies' client on that processor.
   void Start() {
     m_server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
+    ASSERT_NO_FATAL_FAILURE(testkit::AdmitStationToServer5(*m_server, m_env));
     std::string error;
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    const std::string roots = m_env.File("short.txt");
-    std::ofstream(roots) << "IBM\n";
-    ASSERT_EQ(1, m_server->LoadListedFile(dov::ps5wire::kShortRoots, roots, error)) << error;
     const std::string history = m_env.File("history.txt");
     std::ofstream(history) << "# IBM's day: its answers are dated\n"
                               "number IBM 20260105\n"
@@ -63,13 +56,8 @@ protected:
                               "best GE center=Q price=19.9 size=1 price2=20.1 size2=1 time=93000\n";
     ASSERT_LT(0, m_server->LoadHistoryFile(history, error)) << error;
     ASSERT_EQ(0, m_server->Start(0));
-    m_tsHost.machines = {"127.0.0.1"};
-    m_tsHost.port = m_server->GetPort();
-    m_processor = std::make_unique<qel::CTimeAndSalesProcessor>(m_tsHost);
-    m_processor->Manager().SetStationIdSource([] { return std::string("STATION7"); });
-    m_processor->ConnectToQuoteServer();
-    ASSERT_TRUE(
-        RunUntil([&] { return m_processor->IsConnected() && m_processor->Manager().IsServerListedSymbol("IBM"); }));
+    m_processor = testkit::ConnectTimeAndSales(m_tsHost, *m_server);
+    ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
     m_client = std::make_unique<qel::Strategy_TimeAndSales>(m_processor.get(), m_host);
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {

@@ -16,13 +16,10 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/session/RouterClient.h"
-#include "libdov/text/DateLetters.h"
-#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -31,12 +28,7 @@ namespace {
 struct TraderStation {
   TraderStation(std::string traderName, std::string branchName)
       : trader(std::move(traderName)), branch(std::move(branchName)) {
-    qel::tools::TestRouterOptions options;
-    options.user = trader + "_" + branch;
-    options.password = "pw";
-    options.enciphered_logon = true;
-    options.window = 20;
-    router = std::make_unique<qel::tools::TestRouter>(options);
+    router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions(trader + "_" + branch));
   }
 
   bool Start() {
@@ -83,12 +75,9 @@ protected:
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    const testkit::RouterDate today = testkit::BeginRouterDay();
+    m_date = today.date;
+    m_letters = today.letters;
   }
 
   bool Holds(TraderStation &station, int sequence) {

@@ -17,13 +17,11 @@ namespace {
 class PricedSecurity : public FakeSecurity {
 public:
   using FakeSecurity::FakeSecurity;
-  double last = 0;
   double referencePrice = 0;
   std::string referenceCurrency;
   std::string currencyOverride;
   std::string trade = "USD";
 
-  double GetLast() const override { return last; }
   bool IsStock() const override { return kind == kKindStock; }
   bool IsOption() const override { return kind == kKindOption; }
   std::string GetCurrencyOfTrade() const override { return trade; }
@@ -35,21 +33,7 @@ public:
   void SetCurrencyOverride(const char *text) override { currencyOverride = text; }
 };
 
-class PricedSecurities : public Securities {
-public:
-  PricedSecurity &Add(const std::string &symbol) {
-    auto &slot = m_securities[symbol];
-    if (!slot)
-      slot = std::make_unique<PricedSecurity>(symbol);
-    return *slot;
-  }
-  Security *FindOrAdd(const std::string &symbol, const char *, int, bool) override {
-    return symbol.empty() ? nullptr : &Add(symbol);
-  }
-
-private:
-  std::map<std::string, std::unique_ptr<PricedSecurity>> m_securities;
-};
+using PricedSecurities = FakeSecuritiesOf<PricedSecurity>;
 
 class StartingPositionsTest : public ::testing::Test, protected PositionsFixture {
 protected:

@@ -11,6 +11,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentTimers.h"
+#include "app/marketdata/alerts/testing/AlertsDay.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -25,16 +26,7 @@ constexpr const char *kAskSizeBelow100 = "1,0,0,0,0,0,0,100,0,0,0,0,0,999,999,99
 class StockAlertsWiringTest : public ::testing::Test {
 protected:
   StockAlertsWiringTest() { m_module = m_doc.Modules().Find<StockAlertsModule>(); }
-  // A weekday in January: New York is UTC-5.
-  void SetNewYork(int hour, int minute) {
-    plat::SystemTime utc;
-    utc.wYear = 2026;
-    utc.wMonth = 1;
-    utc.wDay = 27;
-    utc.wHour = static_cast<uint16_t>(hour + 5);
-    utc.wMinute = static_cast<uint16_t>(minute);
-    m_env.clock.SetUtc(utc);
-  }
+  void SetNewYork(int hour, int minute) { SetAlertsDayInNewYork(m_env.clock, hour, minute); }
   bool Reported(const std::string &text) const { return m_trace.Has(text); }
 
   testkit::StationEnv m_env;

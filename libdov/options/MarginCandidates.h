@@ -4,6 +4,7 @@
 // overlap freely (a position is a leg of many); the linear program decides
 // how much of each is used.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -53,15 +54,18 @@ private:
     int32_t body = 1; // a butterfly's body takes twice its contracts
   };
 
+  // The fewest lots that every leg holds.
+  static int64_t FewestLots(std::initializer_list<Pick> legs);
   // The signed contracts of each leg for `lots`; false (logged) when a leg's
   // come to 0.
-  bool LegContracts(uint32_t kind, int64_t lots, const Pick *legs, int count, int32_t *contracts) const;
-  // An option-only candidate of `lots` lots.
-  void AddOptionCandidate(List &list, uint32_t kind, int64_t lots, const Pick *legs, int count) const;
-  // A candidate with stock: `lots` is cut to the stock held at
-  // `sharesPerLot`, the stock allocation rounded to the legs' contracts.
-  void AddStockCandidate(List &list, uint32_t kind, int32_t stockSign, double sharesPerLot, int64_t lots,
-                         const Pick *legs, int count) const;
+  bool LegContracts(uint32_t kind, int64_t lots, std::initializer_list<Pick> legs, int32_t *contracts) const;
+  // An option-only candidate of as many lots as every leg holds.
+  void AddOptionCandidate(List &list, uint32_t kind, std::initializer_list<Pick> legs) const;
+  // A candidate with stock of as many lots as every leg holds, cut to the
+  // stock held at `sharesPerLot`, the stock allocation rounded to the legs'
+  // contracts.
+  void AddStockCandidate(List &list, uint32_t kind, int32_t stockSign, double sharesPerLot,
+                         std::initializer_list<Pick> legs) const;
   List BuildSpreads(uint32_t kind) const;
   List BuildCoveredOrOffset(uint32_t kind) const;
   List BuildButterfly(uint32_t kind) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/alerts/testing/AlertsDay.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/pubsub/common/PackedTimestamp.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
@@ -27,16 +28,7 @@ std::string Status(const char *key, const std::string &buy, const std::string &s
 
 class SecurityStatusRowTest : public ::testing::Test {
 protected:
-  // A weekday in January: New York is UTC-5.
-  void SetNewYork(int hour, int minute) {
-    plat::SystemTime utc;
-    utc.wYear = 2026;
-    utc.wMonth = 1;
-    utc.wDay = 27;
-    utc.wHour = static_cast<uint16_t>(hour + 5);
-    utc.wMinute = static_cast<uint16_t>(minute);
-    env.clock.SetUtc(utc);
-  }
+  void SetNewYork(int hour, int minute) { SetAlertsDayInNewYork(env.clock, hour, minute); }
   SecurityStatusRow Row(const std::string &symbol, const std::string &remark, int32_t volume, int hour = 0,
                         int minute = 0, int second = 0) {
     SecurityStatusRow row;

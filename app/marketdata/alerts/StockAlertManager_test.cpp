@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/marketdata/alerts/IniStockAlertStore.h"
+#include "app/marketdata/alerts/testing/AlertsDay.h"
 #include "app/marketdata/alerts/testing/FakeAlertQuotes.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
@@ -22,17 +23,7 @@ constexpr const char *kIbmLine = "1,0.0000,101.0000,0.0000,0.0000,0.0000,0.0000,
 
 class StockAlertManagerTest : public ::testing::Test {
 protected:
-  // A weekday in January: New York is UTC-5.
-  void SetNewYork(int hour, int minute, int second = 0) {
-    plat::SystemTime utc;
-    utc.wYear = 2026;
-    utc.wMonth = 1;
-    utc.wDay = 27;
-    utc.wHour = static_cast<uint16_t>(hour + 5);
-    utc.wMinute = static_cast<uint16_t>(minute);
-    utc.wSecond = static_cast<uint16_t>(second);
-    env.clock.SetUtc(utc);
-  }
+  void SetNewYork(int hour, int minute, int second = 0) { SetAlertsDayInNewYork(env.clock, hour, minute, second); }
   std::string Trace() const {
     std::string trace;
     for (const std::string &l : traceLines.Lines())

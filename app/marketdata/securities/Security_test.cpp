@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace qel {
 namespace {
 
-class QuotedSecurity : public Security {
+class QuotedSecurity : public FakeQuotedSecurity {
 public:
-  QuotedSecurity() : Security("ABC") {}
-  double bid = 0, ask = 0, last = 0;
-  int GetType() const override { return kKindStock; }
-  bool IsStock() const override { return true; }
-  double GetBid() const override { return bid; }
-  double GetAsk() const override { return ask; }
-  double GetLastTrade() const override { return last; }
-  double GetLast() const override { return last; }
-  double GetMid() const override { return (bid + ask) / 2; }
-  std::string FormatQuoteDetail() const override { return {}; }
+  QuotedSecurity() : FakeQuotedSecurity("ABC") { isStock = true; }
 };
 
 struct Post {

@@ -79,7 +79,7 @@ TEST_F(CalculatorTest, WithoutTimeAndSalesItLogsOnceAndRefusesHistory) {
   EXPECT_TRUE(trace.Has("COptionAnalyticsCalculator::COptionAnalyticsCalculator: Could not InitTimeAndSalesClient."));
   // The nine rate symbols are subscribed as it is made.
   for (const InterestRateSymbol &rate : kInterestRateSymbols)
-    EXPECT_EQ(securities.asked[rate.symbol], 1) << rate.symbol;
+    EXPECT_EQ(securities.Asked(rate.symbol), 1u) << rate.symbol;
   std::string id;
   EXPECT_EQ(c.RequestHistoricalVolatility(id, "XYZ", 20, 0), -1);
   EXPECT_EQ(c.PendingRequests(), 0u);
@@ -93,14 +93,14 @@ TEST_F(CalculatorTest, RatesAreAskedAgainUntilAllNineArePriced) {
   c.CalculatePrice(kCall, 100, 25, value);
   c.CalculatePrice(kCall, 100, 25, value);
   EXPECT_FALSE(c.AreRatesLoaded());
-  EXPECT_EQ(securities.asked["INT30D"], 3); // made, then once per calculation
+  EXPECT_EQ(securities.Asked("INT30D"), 3u); // made, then once per calculation
   securities.Add("INT5Y").last = 5;
   c.CalculatePrice(kCall, 100, 25, value);
   EXPECT_TRUE(c.AreRatesLoaded());
   EXPECT_EQ(c.m_interestRatePoints.at(1825), 5);
   securities.Add("INT5Y").last = 6; // taken no more
   c.CalculatePrice(kCall, 100, 25, value);
-  EXPECT_EQ(securities.asked["INT30D"], 4);
+  EXPECT_EQ(securities.Asked("INT30D"), 4u);
   EXPECT_EQ(c.m_interestRatePoints.at(1825), 5);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
-#include "app/positions/options/testing/FakeStoreSecurities.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/text/OleDate.h"
 #include "platform/core/Clock.h"
@@ -23,7 +23,10 @@ double CheckpointOle(int year, int month, int day) {
 
 class OptionCheckpointsTest : public ::testing::Test {
 protected:
-  OptionCheckpointsTest() { host.securities = &securities; }
+  OptionCheckpointsTest() {
+    securities.stocks = true;
+    host.securities = &securities;
+  }
 
   CPositionEntry *Row(COptionPositions &in, const std::string &key, const std::string &underlying,
                       const std::string &rowKey) {
@@ -37,7 +40,7 @@ protected:
 
   plat::FakeClock clock; // 2026-01-05 14:30 UTC: 9:30 in New York
   plat::ScopedClock scopedClock{clock};
-  FakeStoreSecurities securities;
+  FakeSecurities securities;
   FakeOptionAnalyticsHost host;
   OptionSymbolDescriptions descriptions{host};
   COptionPositions store{host, descriptions, "", 1000};

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionPositions.h"
@@ -12,7 +13,6 @@
 #include "app/positions/options/OptionSymbols.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
-#include "app/positions/options/testing/FakeStoreSecurities.h"
 #include "app/positions/options/testing/PricedSecurities.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "platform/core/Clock.h"
@@ -45,6 +45,7 @@ private:
 class OptionPositionsModuleTest : public ::testing::Test, protected PositionsFixture {
 protected:
   OptionPositionsModuleTest() {
+    securities.stocks = true;
     context.Provide<CustomerPositionCollection>(positions);
     context.Provide<AccountSymbolIndex>(index);
   }
@@ -52,7 +53,7 @@ protected:
   plat::FakeClock clock;
   plat::ScopedClock scopedClock{clock};
   testkit::TempDir dir;
-  FakeStoreSecurities securities;
+  FakeSecurities securities;
   bool startup = true;
   AccountSymbolIndex index;
   RecordingContext context;

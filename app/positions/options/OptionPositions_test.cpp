@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
-#include "app/positions/options/testing/FakeStoreSecurities.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/text/OleDate.h"
@@ -38,6 +38,7 @@ struct StoreOrder {
 class OptionPositionsTest : public ::testing::Test, protected PositionsFixture {
 protected:
   OptionPositionsTest() {
+    securities.stocks = true;
     host.securities = &securities;
     host.customers = &positions;
     host.underlyings["XYZ"] = "XYZ";
@@ -55,7 +56,7 @@ protected:
 
   plat::FakeClock clock; // 2026-01-05 14:30 UTC, a Monday
   plat::ScopedClock scopedClock{clock};
-  FakeStoreSecurities securities;
+  FakeSecurities securities;
   FakeOptionAnalyticsHost host;
   OptionSymbolDescriptions descriptions{host};
   COptionPositions store{host, descriptions, "", 1000};
@@ -327,7 +328,8 @@ TEST_F(OptionPositionsTest, ProjectedDividendsFillFutureSlotsAndClearTheRest) {
   EXPECT_DOUBLE_EQ(record->m_slots[5].date, 0);
   EXPECT_DOUBLE_EQ(record->m_slots[5].amount, 0);
   EXPECT_TRUE(store.HasFeedDividends("IBM"));
-  EXPECT_EQ(securities.asked.back(), "IBM/COptionPositions");
+  EXPECT_EQ(securities.asked.back(), "IBM");
+  EXPECT_EQ(securities.clients.back(), "COptionPositions");
 
   // A bad item is passed over (it still takes its slot); no text, no record.
   securities.Add("MSFT").dividends = "1/x/2026&1;2/1/2026&-;3/1/2026&0.25";
@@ -356,16 +358,19 @@ TEST_F(OptionPositionsTest, LastPricesAndTheRateSymbolsSubscriptions) {
   securities.SetStockFeed(&feed);
   store.SubscribeRateSymbols();
   ASSERT_EQ(securities.asked.size(), 9u);
-  EXPECT_EQ(securities.asked[0], "INT30D/COptionPositions");
-  EXPECT_EQ(securities.asked[8], "INT5Y/COptionPositions");
+  EXPECT_EQ(securities.asked[0], "INT30D");
+  EXPECT_EQ(securities.asked[8], "INT5Y");
+  EXPECT_EQ(securities.clients, std::vector<std::string>(9, "COptionPositions"));
   store.UnsubscribeRateSymbols();
   ASSERT_EQ(feed.calls.size(), 9u);
   EXPECT_EQ(feed.calls[0].op, "unsub");
   EXPECT_EQ(feed.calls[0].symbol, "INT30D");
 
   securities.asked.clear();
+  securities.clients.clear();
   SubscribeInterestRateSymbols(host);
-  EXPECT_EQ(securities.asked.front(), "INT30D/");
+  EXPECT_EQ(securities.asked.front(), "INT30D");
+  EXPECT_EQ(securities.clients.front(), "");
 
   host.securities = nullptr;
   EXPECT_DOUBLE_EQ(store.GetSecurityLastPrice("IBM"), 0);

@@ -37,9 +37,7 @@ protected:
 class QuotedSecurity : public FakeSecurity {
 public:
   using FakeSecurity::FakeSecurity;
-  double GetLast() const override { return last; }
   double GetPreviousClose() const override { return previousClose; }
-  double last = 0;
   double previousClose = 0;
 };
 

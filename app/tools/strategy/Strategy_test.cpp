@@ -58,13 +58,6 @@ public:
   std::vector<SlaveOrderParams> sent;
 };
 
-class PricedSecurity : public FakeSecurity {
-public:
-  using FakeSecurity::FakeSecurity;
-  double GetLast() const override { return last; }
-  double last = 0;
-};
-
 class StrategyTest : public ::testing::Test {
 protected:
   StrategyTest() {
@@ -105,7 +98,7 @@ protected:
   testkit::StationEnv m_env;
   plat::ManualLoop m_loop{m_env.clock};
   FakeStrategyHost m_host;
-  PricedSecurity m_security{"IBM"};
+  FakeSecurity m_security{"IBM"};
   RecordingSender m_sender;
   MasterOrder m_parent{"LRX-BRA-17", "IBM", "B"};
   std::unique_ptr<StrategyManager> m_manager;

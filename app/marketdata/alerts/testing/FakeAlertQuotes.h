@@ -10,24 +10,17 @@
 #include <vector>
 
 #include "app/marketdata/alerts/StockAlertManager.h"
-#include "app/marketdata/securities/Security.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 
 namespace qel {
 
-class AlertQuoteSecurity final : public Security {
+class AlertQuoteSecurity final : public FakeQuotedSecurity {
 public:
-  explicit AlertQuoteSecurity(const std::string &symbol) : Security(symbol.c_str()) {}
+  using FakeQuotedSecurity::FakeQuotedSecurity;
 
-  double ask = 0, bid = 0, netChange = 0, high = 0, low = 0, last = 0;
+  double netChange = 0, high = 0, low = 0;
   int askSize = 0, bidSize = 0;
 
-  int GetType() const override { return kKindStock; }
-  double GetBid() const override { return bid; }
-  double GetAsk() const override { return ask; }
-  double GetLastTrade() const override { return last; }
-  double GetLast() const override { return last; }
-  double GetMid() const override { return (bid + ask) / 2; }
-  std::string FormatQuoteDetail() const override { return {}; }
   double GetNetChange() const override { return netChange; }
   double GetHigh() const override { return high; }
   double GetLow() const override { return low; }

@@ -92,10 +92,8 @@ struct ListTestOrder {
 class ListTestSecurity : public FakeSecurity {
 public:
   using FakeSecurity::FakeSecurity;
-  double GetLast() const override { return last; }
   double GetVwap() const override { return vwap; }
   double GetPreviousClose() const override { return previousClose; }
-  double last = 0;
   double vwap = 0;
   double previousClose = 0;
 };
