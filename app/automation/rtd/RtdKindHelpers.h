@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "app/automation/rtd/RtdServer.h"
+#include "app/automation/rtd/RtdTopic.h"
 
 namespace qel::rtd {
 
@@ -45,5 +46,53 @@ inline bool IsDigitsOnly(const std::string &text) {
       return false;
   return true;
 }
+
+// A property word of a kind and its index.
+struct PropWord {
+  const char *text;
+  int index;
+};
+
+// The index of the first word equal to the text without regard to case; 0
+// for none.
+template <size_t N> int MatchPropWord(const PropWord (&words)[N], const std::string &text) {
+  for (const PropWord &word : words)
+    if (SameText(text, word.text))
+      return word.index;
+  return 0;
+}
+
+// The name of a property (from -2 down) in a table that starts at -2.
+template <size_t N> std::string PropTableName(const char *const (&names)[N], int index) {
+  int at = -2 - index;
+  return at >= 0 && at < static_cast<int>(N) ? names[at] : "";
+}
+
+// The index (from -2 down) of the first name equal to the text without
+// regard to case; 0 for none.
+template <size_t N> int PropTableIndex(const char *const (&names)[N], const std::string &text) {
+  for (size_t n = 0; n < N; ++n)
+    if (SameText(text, names[n]))
+      return -2 - static_cast<int>(n);
+  return 0;
+}
+
+// A change check's pass takes at most one new sequence number, shared by
+// every property it finds changed.
+class PassNumber {
+public:
+  explicit PassNumber(RTD_Topic &topic) : m_topic(topic) {}
+  int Take(int old) {
+    if (m_number == 0)
+      m_number = m_topic.TakeSeqNum(old);
+    return m_number;
+  }
+  bool Taken() const { return m_number != 0; }
+  int Number() const { return m_number; }
+
+private:
+  RTD_Topic &m_topic;
+  int m_number = 0;
+};
 
 } // namespace qel::rtd

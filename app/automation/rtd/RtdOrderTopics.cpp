@@ -23,7 +23,7 @@ namespace qel::rtd {
 
 namespace {
 
-constexpr const char *kSource = "ExcelRtd";
+constexpr const char *kOrderSource = "ExcelRtd";
 
 // An order's report name keeps at most this much of the order name.
 constexpr size_t kReportOrderNameWidth = 27;
@@ -65,40 +65,10 @@ constexpr const char *kArbHelp =
     "'Symbol2', 'Action2', 'ExQuan2', 'AvgPrice2', 'WorkingQuantity2', 'RequiredSpread', 'ActualSpread', "
     "'ExecutedSpread', 'PreLoadShares', or 'ArbStatus'";
 
-// The name of property index (from -2 down) in a table that starts at -2.
-template <size_t N> std::string TableName(const char *const (&names)[N], int index) {
-  int at = -2 - index;
-  return at >= 0 && at < static_cast<int>(N) ? names[at] : "";
-}
-
-template <size_t N> int TableIndex(const char *const (&names)[N], const std::string &text) {
-  for (size_t n = 0; n < N; ++n)
-    if (SameText(text, names[n]))
-      return -2 - static_cast<int>(n);
-  return 0;
-}
-
 DotOrderCollection *Orders(RTD_Topic &topic) {
   ExcelRtdManager *manager = topic.GetRtdManager();
   return manager ? manager->Document().GetOrders() : nullptr;
 }
-
-// A pass of a change check takes at most one new sequence number, shared by
-// every property it finds changed.
-class PassNumber {
-public:
-  explicit PassNumber(RTD_Topic &topic) : m_topic(topic) {}
-  int Take(int old) {
-    if (m_number == 0)
-      m_number = m_topic.TakeSeqNum(old);
-    return m_number;
-  }
-  bool Taken() const { return m_number != 0; }
-
-private:
-  RTD_Topic &m_topic;
-  int m_number = 0;
-};
 
 } // namespace
 
@@ -150,18 +120,23 @@ void RTD_OrderTopic::Clear() {
 std::string RTD_OrderTopic::GetPropName(int index) {
   if (index == kName)
     return GetDisplayName();
-  return TableName(kOrderNames, index);
+  return PropTableName(kOrderNames, index);
 }
 
 int RTD_OrderTopic::GetPropIndex(const std::string &text) {
   if (SameText(text, GetDisplayName()) || SameText(text, "OrderName"))
     return kName;
-  return TableIndex(kOrderNames, text);
+  return PropTableIndex(kOrderNames, text);
 }
 
 void RTD_OrderTopic::GetPropData(int index, RtdValue &value) {
   if (index == kHelp) {
     value = RtdValue::Text(LimitedHelp("chose one of: ", GetPropNameList(), 236, 255));
+    return;
+  }
+  // Without the document its orders are gone: nothing is read.
+  if (!GetRtdManager()) {
+    value = RtdValue::Text("");
     return;
   }
   if (!m_pOrder && !m_Name.empty()) {
@@ -298,13 +273,13 @@ void RTD_ReportTopic::Clear() {
 std::string RTD_ReportTopic::GetPropName(int index) {
   if (index == -1)
     return GetDisplayName();
-  return TableName(kReportNames, index);
+  return PropTableName(kReportNames, index);
 }
 
 int RTD_ReportTopic::GetPropIndex(const std::string &text) {
   if (SameText(text, GetDisplayName()) || SameText(text, "ReportName"))
     return -1;
-  return TableIndex(kReportNames, text);
+  return PropTableIndex(kReportNames, text);
 }
 
 void RTD_ReportTopic::GetPropData(int index, RtdValue &value) {
@@ -313,7 +288,7 @@ void RTD_ReportTopic::GetPropData(int index, RtdValue &value) {
     return;
   }
   value = RtdValue::Text("");
-  if (!m_pOrder || index >= 0)
+  if (!m_pOrder || index >= 0 || !GetRtdManager())
     return;
   DotOrder &order = *m_pOrder;
   const int32_t report = m_ReportNumber - 1;
@@ -403,7 +378,7 @@ Arb *RTD_ArbTopic::FindArb(const std::string &text) {
   if (IsDigitsOnly(key)) {
     dov::NumberOr<int32_t> position = dov::ReadInt32InRange(key, "pair number", 1, INT32_MAX);
     if (!position) {
-      BugOutLog(2, kSource, __LINE__, "RTD_ArbTopic[%s]::FindArb() %s", GetPath().c_str(),
+      BugOutLog(2, kOrderSource, __LINE__, "RTD_ArbTopic[%s]::FindArb() %s", GetPath().c_str(),
                 position.error().Describe().c_str());
       return nullptr;
     }
@@ -442,13 +417,13 @@ void RTD_ArbTopic::Clear() {
 std::string RTD_ArbTopic::GetPropName(int index) {
   if (index == -1)
     return GetDisplayName();
-  return TableName(kArbNames, index);
+  return PropTableName(kArbNames, index);
 }
 
 int RTD_ArbTopic::GetPropIndex(const std::string &text) {
   if (SameText(text, "ArbID"))
     return -1;
-  return TableIndex(kArbNames, text);
+  return PropTableIndex(kArbNames, text);
 }
 
 void RTD_ArbTopic::GetPropData(int index, RtdValue &value) {
@@ -465,7 +440,7 @@ void RTD_ArbTopic::GetPropData(int index, RtdValue &value) {
     value = RtdValue::Text(m_pArb ? m_pArb->GetArbID() : GetDisplayName());
     return;
   }
-  if (!m_pArb || index >= 0)
+  if (!m_pArb || index >= 0 || !GetRtdManager())
     return;
   Arb &pair = *m_pArb;
   const ArbItem &leg1 = pair.m_item1;

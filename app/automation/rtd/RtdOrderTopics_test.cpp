@@ -142,12 +142,27 @@ TEST_F(OrderTopics, ATopicLetGoOrDestroyedNoLongerHearsItsOrder) {
   SUCCEED();
 }
 
+TEST_F(OrderTopics, WithoutTheDocumentNothingIsRead) {
+  DotOrder &order = Order(13, "ACC1", "BUY", "IBM", 500);
+  Pair("P1", "IBM", '1', "MSFT", '2');
+  Read({"Order", order.GetOrderKey(), "Symbol"});
+  Read({"Arb", "P1", "Symbol1"});
+  RTD_Topic *orderTopic = Leaf({"Order", order.GetOrderKey()});
+  RTD_Topic *pairTopic = Leaf({"Arb", "P1"});
+  manager.reset(); // the document closes; the client's feed stays
+  for (RTD_Topic *topic : {orderTopic, pairTopic}) {
+    RtdValue value = Int(1);
+    topic->GetPropData(-2, value);
+    EXPECT_EQ(value, Text("")) << topic->GetTypeName();
+  }
+}
+
 TEST_F(OrderTopics, AReportTopicNamesAndShowsOneReport) {
   DotOrder &order = Order(11, "ACC1", "SSHRT", "IBM", 500);
   Fill(order, 93015, 100, 10.25);
   Fill(order, 93100, 50, 10.5);
   Fill(order, 93200, 50, 10.75);
-  RTD_ReportTopic report("", nullptr, 1);
+  RTD_ReportTopic report("", &feed->Root(), 1);
   EXPECT_TRUE(report.IsFree());
   report.SetReport(&order, 3);
   EXPECT_EQ(report.GetName(), order.GetOrderKey() + ".3");
