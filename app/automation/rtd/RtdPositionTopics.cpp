@@ -301,6 +301,8 @@ void RTD_PositionTopic::CheckChanges() {
 }
 
 void RTD_PositionTopic::OnTimer() {
+  if (!GetRtdManager())
+    return;
   plat::FileTime now = PositionNow();
   if (now - m_LastOrderBind > kBindInterval)
     BindOrders();

@@ -1,13 +1,19 @@
 #include "app/automation/rtd/RtdTopicKinds.h"
 
+#include "app/automation/rtd/RtdAcctTopic.h"
 #include "app/automation/rtd/RtdOrderTopics.h"
 
 namespace qel::rtd {
 
 RtdTopicKinds StationTopicKinds() {
   RtdTopicKinds kinds;
+  kinds.account = TopicFactory<RTD_AcctTopic>();
   kinds.order = TopicFactory<RTD_OrderTopic>();
   kinds.arb = TopicFactory<RTD_ArbTopic>();
+  kinds.bindAccountOrders = [](RTD_Topic &topic) {
+    if (auto *account = dynamic_cast<RTD_AcctTopic *>(&topic))
+      account->BindOrders();
+  };
   kinds.setOrder = [](RTD_Topic &topic, DotOrder &order) {
     if (auto *orderTopic = dynamic_cast<RTD_OrderTopic *>(&topic))
       orderTopic->SetOrder(&order);
