@@ -2,12 +2,14 @@
 
 #include "app/automation/rtd/RtdAcctTopic.h"
 #include "app/automation/rtd/RtdOrderTopics.h"
+#include "app/automation/rtd/RtdSymbolTopic.h"
 
 namespace qel::rtd {
 
 RtdTopicKinds StationTopicKinds() {
   RtdTopicKinds kinds;
   kinds.account = TopicFactory<RTD_AcctTopic>();
+  kinds.symbol = TopicFactory<RTD_SymbolTopic>();
   kinds.order = TopicFactory<RTD_OrderTopic>();
   kinds.arb = TopicFactory<RTD_ArbTopic>();
   kinds.bindAccountOrders = [](RTD_Topic &topic) {
