@@ -567,9 +567,9 @@ void RTD_ArbTopic::OnTimer() {
   m_LastCheck = now;
   Arb &pair = *m_pArb;
   PassNumber pass(*this);
-  auto check = [&](auto &last, auto now_value, int &seq) {
-    if (now_value != last) {
-      last = now_value;
+  auto check = [&](auto &last, auto current, int &seq) {
+    if (current != last) {
+      last = current;
       seq = pass.Take(seq);
     }
   };

@@ -175,18 +175,18 @@ void RTD_PositionTopic::UpdateSides() {
   if (!m_pItem)
     return;
   bool present[4] = {false, false, false, false};
-  static constexpr char kOrder[4] = {'B', 'S', 's', 'c'};
+  static constexpr char kSideOrder[4] = {'B', 'S', 's', 'c'};
   for (DotOrder *order : m_pItem->GetOrders()) {
     if (!order)
       continue;
     char side = SideClassOf(*order);
     for (int n = 0; n < 4; ++n)
-      if (side == kOrder[n])
+      if (side == kSideOrder[n])
         present[n] = true;
   }
   for (int n = 0; n < 4; ++n)
     if (present[n])
-      AddSide(SideName(kOrder[n]), kOrder[n]);
+      AddSide(SideName(kSideOrder[n]), kSideOrder[n]);
 }
 
 void RTD_PositionTopic::AddSide(const char *name, char side) {

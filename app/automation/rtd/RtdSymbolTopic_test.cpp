@@ -176,5 +176,14 @@ TEST_F(SymbolTopics, AnAccountAfterTheSymbolLeadsToItsPosition) {
   EXPECT_EQ(Read({"Symbol", "IBM", "2", "Position"}), Text(""));
 }
 
+TEST_F(SymbolTopics, TheSchemaNamesEveryKindsWords) {
+  std::string schema = Read({"Schema"}).text;
+  for (const char *word : {"\t\t\t'IntradayGrossMoney'\r\n", "\t\t\t'RemainingBuyingPower'\r\n", "\t\t\t'BidDelta'\r\n",
+                           "\t\t\t'CXTag'\r\n", "\t\t\t'AvgPrice2ForTheDay'\r\n"})
+    EXPECT_NE(schema.find(word), std::string::npos) << word << schema;
+  EXPECT_EQ(schema.find("'?'"), std::string::npos);
+  EXPECT_EQ(feed->Root().Accounts().GetSize(), 0); // the schema's own topics are not kept
+}
+
 } // namespace
 } // namespace qel::rtd
