@@ -255,7 +255,12 @@ int RTD_AcctTopic::GetPropIndex(const std::string &text) {
     return index;
   if (IsDigitsOnly(text)) {
     dov::NumberOr<int32_t> n = dov::ReadInt32InRange(text, "position number", 1, INT32_MAX);
-    return n && *n <= m_Positions.GetSize() ? *n : 0;
+    if (!n) {
+      BugOutLog(2, kAcctSource, __LINE__, "RTD_AcctTopic[%s]::GetPropIndex() %s", GetPath().c_str(),
+                n.error().Describe().c_str());
+      return 0;
+    }
+    return *n <= m_Positions.GetSize() ? *n : 0;
   }
   RTD_Topic *position = m_Positions.FindTopic(text);
   return position && !text.empty() ? position->GetIndex() : 0;

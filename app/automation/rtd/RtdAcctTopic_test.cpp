@@ -4,6 +4,7 @@
 
 #include "app/automation/rtd/RtdOrderTopics.h"
 #include "app/automation/rtd/testing/RtdStationFixture.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 
 namespace qel::rtd {
 namespace {
@@ -60,6 +61,20 @@ TEST_F(AccountTopics, WordsHintsAndHelp) {
   // An unknown account: empty figures, the help still there.
   EXPECT_EQ(Read({"Acct", "NOBODY", "LMV"}), Text(""));
   EXPECT_EQ(Read({"Acct", "NOBODY", "Account"}), Text("NOBODY"));
+}
+
+TEST_F(AccountTopics, NumbersPastTheirWidthAreRefusedWithALogLine) {
+  Holding("ABC", "IBM", 100, 125);
+  Pair("P1", "IBM", '1', "MSFT", '2');
+  dov::ScopedTraceLines trace;
+  RTD_Topic *account = Leaf({"Acct", "ABC"});
+  EXPECT_EQ(Leaf({"Acct", "ABC", "SymbolSideSequence", "99999999999"}), account);
+  EXPECT_EQ(Leaf({"Acct", "ABC", "Order", "99999999999"}), account);
+  EXPECT_EQ(account->GetPropIndex("99999999999"), 0);
+  EXPECT_EQ(Read({"Arb", "99999999999", "Symbol1"}), Text(""));
+  for (const char *field : {"side number", "order number", "position number", "pair number"})
+    EXPECT_TRUE(trace.Has(std::string(field) + " \"99999999999\" refused")) << field;
+  EXPECT_EQ(Read({"Arb", "P1", "Symbol1"}), Text("IBM"));
 }
 
 TEST_F(AccountTopics, AccountsByNumberAndInAnyCase) {

@@ -93,7 +93,12 @@ int RTD_SymbolTopic::GetPropIndex(const std::string &text) {
   GatherPositions();
   if (IsDigitsOnly(text)) {
     dov::NumberOr<int32_t> n = dov::ReadInt32InRange(text, "position number", 1, INT32_MAX);
-    return n && *n <= static_cast<int32_t>(m_Positions.size()) ? *n : 0;
+    if (!n) {
+      BugOutLog(2, kSymbolSource, __LINE__, "RTD_SymbolTopic[%s]::GetPropIndex() %s", GetPath().c_str(),
+                n.error().Describe().c_str());
+      return 0;
+    }
+    return *n <= static_cast<int32_t>(m_Positions.size()) ? *n : 0;
   }
   for (size_t p = 0; p < m_Positions.size(); ++p) {
     RTD_Topic *account = m_Positions[p]->GetParent();
