@@ -1,9 +1,8 @@
-// One spreadsheet feed with 1,000 price topics, the size of a busy sheet.
-// Each pass moves every price, moves the clock by 0.1 s (the fastest price
-// push), runs the feed's update check and fetches the changed values, as
-// the manager's tick and the client's refresh do. The topics are the test
-// kind with one number: the symbol kind reads its security the same way
-// (one figure, one sequence number per change).
+// One spreadsheet feed with 1,000 symbol topics, the size of a busy sheet.
+// Each pass changes every security's bid (each change posts its quote
+// notice to the manager's window, as the quote feeds do), moves the clock by
+// 0.1 s (the fastest price push), runs the feed's update check, fetches the
+// changed values and encodes the reply as the local socket sends it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,12 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/automation/bridge/RtdMessages.h"
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdHost.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
 #include "app/automation/rtd/RtdRootTopic.h"
 #include "app/automation/rtd/testing/RtdFakes.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
 
 namespace {
 
@@ -25,45 +27,59 @@ using namespace qel::rtd;
 
 constexpr int kTopics = 1000;
 
-void BM_RtdFeedPassOverThousandTopics(benchmark::State &state) {
+void BM_RtdFeedPassOverThousandSymbolTopics(benchmark::State &state) {
   plat::FakeClock clock;
   plat::ScopedClock scoped(clock);
+  plat::ManualLoop loop(clock);
+  ScopedProgramLoop programLoop(loop);
+  FakeSecurities securities;
   FakeRtdDocument document;
+  document.securities = &securities;
   ExcelRtdHost host;
-  host.kinds.symbol = TopicFactory<TestValueTopic>();
-  ExcelRtdManager manager(host, document, nullptr);
-  FakeRtdSink sink; // outlives the feed, which tells it to go
-  CExcelFeed feed(host);
-  int32_t started = 0;
-  feed.ServerStart(&sink, started);
-  std::vector<TestValueTopic *> topics;
-  for (int n = 0; n < kTopics; ++n) {
-    char symbol[16];
-    std::snprintf(symbol, sizeof symbol, "S%04d", n);
-    bool getNew = true;
-    RtdValue value;
-    feed.ConnectData(n, {"Symbol", symbol, "Value"}, getNew, value);
-    topics.push_back(static_cast<TestValueTopic *>(feed.Root().Symbols().FindTopic(symbol)));
+  host.kinds = StationTopicKinds();
+  std::vector<FakeSecurity *> quotes;
+  {
+    ExcelRtdManager manager(host, document, &loop);
+    FakeRtdSink sink; // outlives the feed, which tells it to go
+    CExcelFeed feed(host);
+    int32_t started = 0;
+    feed.ServerStart(&sink, started);
+    for (int n = 0; n < kTopics; ++n) {
+      char symbol[16];
+      std::snprintf(symbol, sizeof symbol, "S%04d", n);
+      quotes.push_back(&securities.Add(symbol));
+      bool getNew = true;
+      RtdValue value;
+      feed.ConnectData(n, {"Symbol", symbol, "BidPrice"}, getNew, value);
+    }
+    double price = 10;
+    size_t sent = 0;
+    size_t bytes = 0;
+    std::vector<std::pair<int32_t, RtdValue>> changed;
+    std::string reply;
+    for (auto _ : state) {
+      price += 0.01;
+      for (FakeSecurity *quote : quotes) {
+        quote->bid = price;
+        quote->OnChange();
+      }
+      loop.RunPending();
+      clock.SetUtc(clock.UtcNow() + ExcelRtdManager::kPricePushInterval);
+      feed.CheckForUpdates();
+      changed.clear();
+      feed.RefreshData(changed);
+      reply = EncodeRtdRefresh(changed);
+      sent = changed.size();
+      bytes = reply.size();
+      benchmark::DoNotOptimize(reply.data());
+    }
+    if (sent != static_cast<size_t>(kTopics) || changed.back().second.number != price)
+      state.SkipWithError("a pass did not send every changed topic");
+    state.counters["topics"] = static_cast<double>(sent);
+    state.counters["reply_bytes"] = static_cast<double>(bytes);
+    state.counters["notices"] = static_cast<double>(sink.notifies);
   }
-  double price = 10;
-  size_t sent = 0;
-  std::vector<std::pair<int32_t, RtdValue>> changed;
-  for (auto _ : state) {
-    price += 0.01;
-    for (TestValueTopic *topic : topics)
-      topic->SetValue(price);
-    clock.SetUtc(clock.UtcNow() + ExcelRtdManager::kPricePushInterval);
-    feed.CheckForUpdates();
-    changed.clear();
-    feed.RefreshData(changed);
-    sent = changed.size();
-    benchmark::DoNotOptimize(changed.data());
-  }
-  if (sent != static_cast<size_t>(kTopics) || changed.back().second.number != price)
-    state.SkipWithError("a pass did not send every changed topic");
-  state.counters["topics"] = static_cast<double>(sent);
-  state.counters["notices"] = static_cast<double>(sink.notifies);
 }
-BENCHMARK(BM_RtdFeedPassOverThousandTopics)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RtdFeedPassOverThousandSymbolTopics)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/positions/CustomerPosition.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
@@ -116,6 +117,44 @@ TEST_F(RtdModuleTest, AFeedThatOutlivesTheDocumentServesWithoutIt) {
   EXPECT_TRUE(feed->RefreshData(changed).ok());
   EXPECT_EQ(changed.size(), 1u);
   EXPECT_TRUE(feed->DisconnectData(1).ok());
+  feed.reset();
+}
+
+TEST_F(RtdModuleTest, TheStationsTopicsOutliveTheDocumentWithoutReadingIt) {
+  Make();
+  ASSERT_TRUE(m_doc->Init());
+  CustomerPositionCollection *positions =
+      static_cast<ModuleContext &>(m_doc->Modules()).Find<CustomerPositionCollection>();
+  ASSERT_NE(positions, nullptr);
+  positions->AddStartPosition("ABC", "IBM", 100, -1000, "USD", -1);
+  rtd::FakeRtdSink sink;
+  std::unique_ptr<RtdServer> feed = Rtd().NewFeed();
+  ASSERT_TRUE(Start(*feed, sink).ok());
+  const std::vector<std::vector<std::string>> topics = {
+      {"Symbol", "IBM", "BidPrice"}, {"Order", "2", "Symbol"}, {"Acct", "ABC", "IBM", "Position"},
+      {"Acct", "ABC", "LMV"},        {"Arb", "1", "Symbol1"},
+  };
+  int32_t id = 0;
+  for (const std::vector<std::string> &texts : topics) {
+    bool getNew = true;
+    RtdValue value;
+    EXPECT_TRUE(feed->ConnectData(++id, texts, getNew, value).ok()) << texts[0];
+    if (texts.size() == 4)
+      EXPECT_EQ(value, RtdValue::Integer(100));
+  }
+  m_doc.reset(); // the securities, orders and positions go; the client stays
+  // Each refresh sends a share of the topics again, so every one is read.
+  size_t sent = 0;
+  for (int32_t pass = 0; pass <= id; ++pass) {
+    std::vector<std::pair<int32_t, RtdValue>> changed;
+    EXPECT_TRUE(feed->RefreshData(changed).ok());
+    for (const auto &[topicId, value] : changed)
+      EXPECT_EQ(value, RtdValue::Text("")) << topicId;
+    sent += changed.size();
+  }
+  EXPECT_GE(sent, static_cast<size_t>(id));
+  for (int32_t n = 1; n <= id; ++n)
+    EXPECT_TRUE(feed->DisconnectData(n).ok());
   feed.reset();
 }
 
