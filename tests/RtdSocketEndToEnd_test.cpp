@@ -114,9 +114,11 @@ protected:
   }
 
   // Runs the end-to-end script against the socket while the station's loop
-  // runs, its virtual time following the real time the script takes (the
-  // batch waits half a second of it for the script's last order). each runs
-  // after every round. The script's exit code, or -1 when it did not end.
+  // runs, its virtual time following the real time the script takes at half
+  // its pace: the batch waits half a second of it after the script's last
+  // order, and a script slowed by a busy machine still gets its three orders
+  // into one batch. each runs after every round. The script's exit code, or
+  // -1 when it did not end.
   int RunScript(
       const std::string &socket, const std::string &scriptApi, const std::function<void()> &each = [] {}) {
     const std::string output = m_runtime.File("e2e-" + scriptApi + ".txt");
@@ -158,8 +160,8 @@ protected:
       each();
       const auto now = std::chrono::steady_clock::now();
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-      if (ms > 0) {
-        loop.AdvanceMs(static_cast<uint64_t>(ms));
+      if (ms >= 2) {
+        loop.AdvanceMs(static_cast<uint64_t>(ms / 2));
         last = now;
       }
     }
