@@ -32,6 +32,7 @@
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/RtdModule.h"
+#include "app/document/RtdSocketModule.h"
 #include "app/document/ScriptModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
@@ -237,6 +238,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The spreadsheet server reads the securities, orders, positions and
   // pairs above; its manager is made at the step "RtdManager".
   m_modules->Add(std::make_unique<RtdModule>());
+  // The local socket of spreadsheets and scripts over the feeds and the
+  // script object above; served once the program asks (after the Init).
+  m_modules->Add(std::make_unique<RtdSocketModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -100,6 +100,8 @@ void RtdModule::Close() {
   if (!m_manager)
     return;
   m_manager->Disconnect();
+  if (m_onClosing)
+    m_onClosing();
   m_manager.reset();
 }
 

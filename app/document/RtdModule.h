@@ -7,6 +7,7 @@
 // manager exists, how many feeds it has, and the disconnect at close).
 // What the server reads of the document it reads through rtd::RtdDocument: the
 // securities, the main orders, the customer positions and the pairs.
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
   bool Exists() const { return m_manager != nullptr; }
   int ConnectionCount() const;
   void Disconnect();
+  // Runs at the close after every client was told to go and before the
+  // manager is freed: what serves the feeds (the local socket) goes first.
+  void SetOnClosing(std::function<void()> closing) { m_onClosing = std::move(closing); }
 
   rtd::ExcelRtdManager *Manager() { return m_manager.get(); }
   rtd::ExcelRtdHost &Host() { return *m_host; }
@@ -67,6 +71,7 @@ private:
   std::shared_ptr<rtd::ExcelRtdHost> m_host = std::make_shared<rtd::ExcelRtdHost>();
   std::unique_ptr<rtd::ExcelRtdManager> m_manager;
   bool m_ready = false;
+  std::function<void()> m_onClosing;
   // The modules connected before this one; they outlive it.
   QuoteProcessorsModule *m_quotes = nullptr;
   OrderDesk *m_desk = nullptr;

@@ -8,6 +8,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
+#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/Foundation.h"
@@ -98,6 +99,8 @@ CBarApp::~CBarApp() {
     m_pairsExit->SetDocument(nullptr);
   if (m_priceAlertsExit)
     m_priceAlertsExit->SetDocument(nullptr);
+  if (m_rtdExit)
+    m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
   m_frame.reset();
@@ -277,6 +280,11 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
               debug_file.c_str());
     m_doc->Init();
   }
+  // Spreadsheets and scripts reach the station once it is up; without the
+  // socket (logged) it runs on.
+  if (m_platform.serve_rtd_socket)
+    if (RtdSocketModule *socket = m_doc->Modules().Find<RtdSocketModule>())
+      socket->Listen(m_platform.rtd_socket_path);
   m_frame->StartTimers();
   return true;
 }
@@ -309,6 +317,8 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.pairs = m_pairsExit.get();
   m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc.get());
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
+  m_rtdExit = std::make_unique<RtdExit>(m_doc.get());
+  parts.subsystems.rtd = m_rtdExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");

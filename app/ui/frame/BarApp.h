@@ -14,6 +14,7 @@
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
+#include "app/ui/frame/RtdExit.h"
 #include "app/ui/frame/StrategyExit.h"
 #include "app/ui/frame/StreamingQuotesExit.h"
 #include "app/ui/frame/Themes.h"
@@ -73,6 +74,11 @@ struct AppPlatform {
   std::function<void(CMainFrame &, CBarDoc &)> register_commands;
   // The order-entry bar; null: the empty, disabled bar of this release.
   COrderBar *order_bar = nullptr;
+  // Whether the station serves spreadsheets and scripts on its local socket
+  // once the document is up, and where (empty: the user's default,
+  // "$XDG_RUNTIME_DIR/qel/rtd.sock").
+  bool serve_rtd_socket = true;
+  std::string rtd_socket_path;
 };
 
 class CBarApp {
@@ -125,6 +131,7 @@ private:
   std::unique_ptr<StreamingQuotesExit> m_streamingQuotesExit;
   std::unique_ptr<PairsExit> m_pairsExit;
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
+  std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
@@ -74,6 +76,8 @@ protected:
     };
     platform.init_from_debug_file = [this](CBarDoc &, const std::string &file) { replayed = file; };
     platform.logon_password_from_environment = [this] { return env_password; };
+    // Not the user's own socket: a test that serves it names its own path.
+    platform.serve_rtd_socket = false;
   }
   ~BarAppTest() override {
     if (app)
@@ -221,6 +225,25 @@ TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
 
   app->ExitInstance();
   app.reset();
+}
+
+// Once the document is up the station serves spreadsheets and scripts on its
+// socket; the socket goes with the document.
+TEST_F(BarAppTest, TheStationServesItsSocketOnceUpAndRemovesItAtTheEnd) {
+  plat::SetLoop(&loop);
+  platform.serve_rtd_socket = true;
+  platform.rtd_socket_path = env.File("rtd/rtd.sock");
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  const RtdSocketModule *socket = app->Document()->Modules().Find<RtdSocketModule>();
+  ASSERT_NE(socket, nullptr);
+  EXPECT_TRUE(socket->IsListening());
+  EXPECT_TRUE(std::filesystem::is_socket(platform.rtd_socket_path));
+  app->ExitInstance();
+  app.reset();
+  EXPECT_FALSE(std::filesystem::exists(platform.rtd_socket_path));
+  plat::SetLoop(nullptr);
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
