@@ -144,8 +144,13 @@ std::string ExpandPositionsFileName(const std::string &patternIn, int year, int 
   when.tm_sec = second;
   when.tm_isdst = -1;
   std::mktime(&when); // fills the day of the week and of the year
-  char buffer[256];
+  char buffer[1024];
+  // The pattern comes from the settings: strftime's conversions only read
+  // the time record, so any text is safe to expand.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const size_t length = std::strftime(buffer, sizeof buffer, pattern.c_str(), &when);
+#pragma GCC diagnostic pop
   return std::string(buffer, length);
 }
 

@@ -17,6 +17,9 @@
 namespace qel {
 namespace {
 
+constexpr uint32_t kPlainBox = plat::kMbOk;
+constexpr uint32_t kErrorBox = plat::kMbOk | plat::kMbIconError;
+
 // "PLWindow"/"PositionsOutputFile": read at every save (the settings pages
 // change it), trailing white space cut, the default when empty, written back.
 std::string ReadPositionsOutputPattern() {
@@ -68,7 +71,7 @@ void PositionFileModule::Connect(ModuleContext &context) {
           .box =
               [station](const std::string &text, const std::string &title, bool error) {
                 if (UserNotifier *notifier = station->Ports().notifier)
-                  notifier->MessageBox(text, title, plat::kMbOk | (error ? plat::kMbIconError : 0));
+                  notifier->MessageBox(text, title, error ? kErrorBox : kPlainBox);
               },
           .refreshProfitLoss =
               [send](const std::string &account) { send->Positions().Host().RefreshProfitLossWindows(account, 0); },

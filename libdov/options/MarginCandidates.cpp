@@ -57,8 +57,8 @@ using LegTest = std::function<bool(const Chosen &, const OptionStrategyLeg *)>;
 // (none: to the end), and a leg `fits` refuses is passed over. Both see the
 // legs taken before.
 struct LegRule {
-  LegTest within;
-  LegTest fits;
+  LegTest within = {};
+  LegTest fits = {};
 };
 
 void TakeLeg(const std::vector<OptionStrategyLeg *> &sorted, const LegRule *rules, size_t count, size_t from,

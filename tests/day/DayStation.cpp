@@ -141,13 +141,20 @@ void DayStation::Log(const std::string &text) {
 int64_t DayStation::NowMs() const { return m_env->clock.UtcNow() / plat::kFileTimePerMs - m_dayStartUtcMs; }
 
 void DayStation::AdvanceTo(int64_t at) {
-  const int64_t gap = at - NowMs();
-  if (gap <= 0)
-    return;
   // Quiet time goes in long steps: each step still fires every timer due in
-  // it and serves the sockets between steps.
-  const auto step = static_cast<uint32_t>(std::clamp<int64_t>(gap / 100, 20, 15'000));
-  m_loop->RunUntil([&] { return NowMs() >= at; }, static_cast<uint64_t>(gap), step);
+  // it and serves the sockets between steps. One wait gives up after a
+  // minute of real time; a long quiet stretch (the night between two days)
+  // on a busy machine may need more, so the walk goes on while the clock
+  // moves.
+  for (;;) {
+    const int64_t gap = at - NowMs();
+    if (gap <= 0)
+      return;
+    const auto step = static_cast<uint32_t>(std::clamp<int64_t>(gap / 100, 20, 15'000));
+    const int64_t before = NowMs();
+    if (m_loop->RunUntil([&] { return NowMs() >= at; }, static_cast<uint64_t>(gap), step) || NowMs() == before)
+      return;
+  }
 }
 
 void DayStation::StartAt(int64_t at) { m_env->clock.SetUtc((m_dayStartUtcMs + at) * plat::kFileTimePerMs); }

@@ -84,11 +84,15 @@ void ExcelRtdManager::CreateMyWindow() {
               "the loop refused the window");
     return;
   }
-  StartTimer();
+  // A feed adopted from the pending slot already wants the beat.
+  if (!m_Feeds.empty())
+    StartTimer();
 }
 
+// The beat runs while some feed is registered: with none it has nothing to
+// check, and an idle station keeps its loop quiet.
 void ExcelRtdManager::StartTimer() {
-  if (m_timerRunning)
+  if (m_timerRunning || !m_loop || !m_window)
     return;
   m_timerRunning = m_loop->SetTimer(m_window, kTimerId, kTimerPeriodMs);
   if (!m_timerRunning)
@@ -158,6 +162,7 @@ int ExcelRtdManager::OnExcelFeedFinalConstruct(CExcelFeed *feed) {
     m_Feeds.push_back(feed);
     ++m_FeedCount;
   }
+  StartTimer();
   return ++m_FeedNumber;
 }
 
@@ -168,6 +173,14 @@ void ExcelRtdManager::OnExcelFeedFinalRelease(CExcelFeed *feed) {
     return;
   m_Feeds.erase(it);
   --m_FeedCount;
+  if (m_Feeds.empty())
+    StopTimer();
+}
+
+void ExcelRtdManager::StopTimer() {
+  if (m_timerRunning && m_loop && m_window)
+    m_loop->KillTimer(m_window, kTimerId);
+  m_timerRunning = false;
 }
 
 void ExcelRtdManager::Disconnect() {

@@ -93,6 +93,7 @@ private:
 
   void CreateMyWindow();
   void StartTimer();
+  void StopTimer();
   plat::LResult WindowProc(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   // A new record in a free slot; its listener parameter.
   int64_t AddRecord(std::unique_ptr<Record> record);
