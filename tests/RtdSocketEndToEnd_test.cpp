@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -66,10 +67,16 @@ constexpr const char *kMorning = R"(09:00:00 router start
 
 // What the router and the quote server do once the script watches IBM:
 // the desk's order 1 (booked on the first run only), and a trade at the
-// last price the script is told to wait for.
+// last price the script is told to wait for (each run its own).
 constexpr const char *kBookOrder = "10:20:00 router morning symbol=IBM qty=100 price=25.50 order=1";
-constexpr const char *kTradeOff = "10:20:00 quote stock IBM bid=25.60 ask=25.70 last=25.65 size=100";
-constexpr const char *kTradeOn = "10:20:00 quote stock IBM bid=25.80 ask=25.90 last=25.85 size=100";
+struct Trade {
+  const char *event;
+  const char *last;
+};
+constexpr Trade kTradeOff = {"10:20:00 quote stock IBM bid=25.60 ask=25.70 last=25.65 size=100", "25.65"};
+constexpr Trade kTradeOn = {"10:20:00 quote stock IBM bid=25.80 ask=25.90 last=25.85 size=100", "25.85"};
+// The root rebuilds its order slots every five seconds.
+constexpr uint64_t kPastOrderRebuildMs = 6'000;
 
 // The station ends and starts again, with its account's limits.
 constexpr const char *kRestart = R"(10:00:00 station end
@@ -146,7 +153,7 @@ protected:
   // trades. The order reaches the station and the virtual clock moves on
   // past the root's five-second rebuild of its order slots; the script then
   // sees both topics change after a notice and a refresh.
-  std::function<void()> PeersWhenWatched(const char *trade, bool bookOrder) {
+  std::function<void()> PeersWhenWatched(const Trade &trade, bool bookOrder) {
     return [this, trade, bookOrder, done = false]() mutable {
       if (done || !Watched("IBM"))
         return;
@@ -157,9 +164,9 @@ protected:
         EXPECT_TRUE(Station().RunUntil([&] { return Station().FindOrder(1) != nullptr; }, 10'000))
             << "the router's order 1 never reached the station";
       }
-      RunNow(trade);
+      RunNow(trade.event);
       if (bookOrder)
-        Station().RunUntil([] { return false; }, 6'000);
+        Station().RunUntil([] { return false; }, kPastOrderRebuildMs);
     };
   }
 
@@ -167,14 +174,14 @@ protected:
   // runs, its virtual time following the real time the script takes at half
   // its pace: the batch waits half a second of it after the script's last
   // order, and a script slowed by a busy machine still gets its three orders
-  // into one batch. trade: the last price the script waits for on IBM (the
-  // trade that each has the quote server publish). each runs after every
+  // into one batch. trade: the trade that each has the quote server
+  // publish, whose last price the script waits for. each runs after every
   // round. The script's exit code, or -1 when it did not end.
-  int RunScript(const std::string &socket, const std::string &scriptApi, const std::string &trade,
+  int RunScript(const std::string &socket, const std::string &scriptApi, const Trade &trade,
                 const std::function<void()> &each) {
     const std::string output = m_runtime.File("e2e-" + scriptApi + ".txt");
     std::vector<std::string> args = {QEL_PYTHON3,    QEL_E2E_SCRIPT, "--socket", socket,
-                                     "--script-api", scriptApi,      "--trade",  trade};
+                                     "--script-api", scriptApi,      "--trade",  trade.last};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());
@@ -259,7 +266,7 @@ TEST_F(RtdSocketEndToEnd, ScriptsAndSpreadsheetsThroughTheSocket) {
   const std::string socket = Serve();
   ASSERT_EQ(socket, m_runtime.File("qel/rtd.sock"));
   const size_t before = NewOrders().size();
-  ASSERT_EQ(RunScript(socket, "off", "25.65", PeersWhenWatched(kTradeOff, true)), 0) << m_output;
+  ASSERT_EQ(RunScript(socket, "off", kTradeOff, PeersWhenWatched(kTradeOff, true)), 0) << m_output;
   Station().RunUntil([] { return false; }, 2'000); // a batch would have gone by now
   EXPECT_EQ(NewOrders().size(), before) << "nothing is sent while the script API is off";
   EXPECT_EQ(Doc().Credit().Batch().size(), 0u);
@@ -275,7 +282,7 @@ TEST_F(RtdSocketEndToEnd, ScriptsAndSpreadsheetsThroughTheSocket) {
   size_t mostWaiting = 0;
   size_t sentWhileWaiting = 0;
   std::function<void()> peers = PeersWhenWatched(kTradeOn, false);
-  ASSERT_EQ(RunScript(socket, "on", "25.85",
+  ASSERT_EQ(RunScript(socket, "on", kTradeOn,
                       [&] {
                         peers();
                         const size_t waiting = Doc().Credit().Batch().size();
