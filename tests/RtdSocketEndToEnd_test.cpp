@@ -3,9 +3,12 @@
 // quote server and the credit-limit server serves its socket in a scratch
 // runtime folder, and the Python client's end-to-end script runs against it
 // as a child process (its exit code is its verdict) while the test runs the
-// station's loop. With the script API off nothing reaches the router; with
-// it on, the script's three orders reach it together, after one group check
-// of the credit session's batch, carrying the script's free texts.
+// station's loop. Once the script watches IBM, the router books its order 1
+// (on the first run, before the station has any order) and IBM trades: the
+// script's order and symbol topics follow. With the script API off nothing
+// reaches the router; with it on, the script's three orders reach it
+// together, after one group check of the credit session's batch, carrying
+// the script's free texts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -23,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/rtd/ExcelRtdManager.h"
 #include "app/document/BarDoc.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/RtdModule.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/dialect/Tags.h"
@@ -58,6 +64,19 @@ constexpr const char *kMorning = R"(09:00:00 router start
 09:16:00 credit wait server live
 09:16:00 credit wait account ACC1 maxqty=5000
 )";
+
+// What the router and the quote server do once the script watches IBM:
+// the desk's order 1 (booked on the first run only), and a trade at the
+// last price the script is told to wait for (each run its own).
+constexpr const char *kBookOrder = "10:20:00 router morning symbol=IBM qty=100 price=25.50 order=1";
+struct Trade {
+  const char *event;
+  const char *last;
+};
+constexpr Trade kTradeOff = {"10:20:00 quote stock IBM bid=25.60 ask=25.70 last=25.65 size=100", "25.65"};
+constexpr Trade kTradeOn = {"10:20:00 quote stock IBM bid=25.80 ask=25.90 last=25.85 size=100", "25.85"};
+// The root rebuilds its order slots every five seconds.
+constexpr uint64_t kPastOrderRebuildMs = 6'000;
 
 // The station ends and starts again, with its account's limits.
 constexpr const char *kRestart = R"(10:00:00 station end
@@ -113,16 +132,56 @@ protected:
     return socket->Path();
   }
 
+  // One event of the day, now.
+  void RunNow(const char *line) {
+    day::DayScript script;
+    std::string error;
+    ASSERT_TRUE(day::ParseDayScript(line, script, error)) << error;
+    ASSERT_EQ(script.events.size(), 1u);
+    const std::string fault = m_day.RunNow(script.events.front());
+    ASSERT_TRUE(fault.empty()) << fault;
+  }
+
+  bool Watched(const std::string &symbol) {
+    qel::RtdModule *rtd = Doc().Modules().Find<qel::RtdModule>();
+    return rtd && rtd->Manager() && rtd->Manager()->IsSymbolWatched(symbol);
+  }
+
+  // The peers' side of the script's topic checks, run after every round:
+  // once the script's symbol topic watches IBM (its order topic is connected
+  // by then), the router books order 1 when bookOrder says so, and IBM
+  // trades. The order reaches the station and the virtual clock moves on
+  // past the root's five-second rebuild of its order slots; the script then
+  // sees both topics change after a notice and a refresh.
+  std::function<void()> PeersWhenWatched(const Trade &trade, bool bookOrder) {
+    return [this, trade, bookOrder, done = false]() mutable {
+      if (done || !Watched("IBM"))
+        return;
+      done = true;
+      if (bookOrder) {
+        EXPECT_EQ(Station().FindOrder(1), nullptr) << "the script's order slot was empty when it connected";
+        RunNow(kBookOrder);
+        EXPECT_TRUE(Station().RunUntil([&] { return Station().FindOrder(1) != nullptr; }, 10'000))
+            << "the router's order 1 never reached the station";
+      }
+      RunNow(trade.event);
+      if (bookOrder)
+        Station().RunUntil([] { return false; }, kPastOrderRebuildMs);
+    };
+  }
+
   // Runs the end-to-end script against the socket while the station's loop
   // runs, its virtual time following the real time the script takes at half
   // its pace: the batch waits half a second of it after the script's last
   // order, and a script slowed by a busy machine still gets its three orders
-  // into one batch. each runs after every round. The script's exit code, or
-  // -1 when it did not end.
-  int RunScript(
-      const std::string &socket, const std::string &scriptApi, const std::function<void()> &each = [] {}) {
+  // into one batch. trade: the trade that each has the quote server
+  // publish, whose last price the script waits for. each runs after every
+  // round. The script's exit code, or -1 when it did not end.
+  int RunScript(const std::string &socket, const std::string &scriptApi, const Trade &trade,
+                const std::function<void()> &each) {
     const std::string output = m_runtime.File("e2e-" + scriptApi + ".txt");
-    std::vector<std::string> args = {QEL_PYTHON3, QEL_E2E_SCRIPT, "--socket", socket, "--script-api", scriptApi};
+    std::vector<std::string> args = {QEL_PYTHON3,    QEL_E2E_SCRIPT, "--socket", socket,
+                                     "--script-api", scriptApi,      "--trade",  trade.last};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());
@@ -207,7 +266,7 @@ TEST_F(RtdSocketEndToEnd, ScriptsAndSpreadsheetsThroughTheSocket) {
   const std::string socket = Serve();
   ASSERT_EQ(socket, m_runtime.File("qel/rtd.sock"));
   const size_t before = NewOrders().size();
-  ASSERT_EQ(RunScript(socket, "off"), 0) << m_output;
+  ASSERT_EQ(RunScript(socket, "off", kTradeOff, PeersWhenWatched(kTradeOff, true)), 0) << m_output;
   Station().RunUntil([] { return false; }, 2'000); // a batch would have gone by now
   EXPECT_EQ(NewOrders().size(), before) << "nothing is sent while the script API is off";
   EXPECT_EQ(Doc().Credit().Batch().size(), 0u);
@@ -222,8 +281,10 @@ TEST_F(RtdSocketEndToEnd, ScriptsAndSpreadsheetsThroughTheSocket) {
   // has queued the last: none reaches the router on its own.
   size_t mostWaiting = 0;
   size_t sentWhileWaiting = 0;
-  ASSERT_EQ(RunScript(socket, "on",
+  std::function<void()> peers = PeersWhenWatched(kTradeOn, false);
+  ASSERT_EQ(RunScript(socket, "on", kTradeOn,
                       [&] {
+                        peers();
                         const size_t waiting = Doc().Credit().Batch().size();
                         if (waiting > 0)
                           sentWhileWaiting = std::max(sentWhileWaiting, NewOrders().size() - before);

@@ -120,6 +120,19 @@ std::vector<std::string> TradingDay::Run(const DayScript &script) {
   return faults;
 }
 
+std::string TradingDay::RunNow(const DayLine &event) {
+  for (const auto &area : m_areas) {
+    if (area->Name() != event.area)
+      continue;
+    m_station->Log("event now " + Where(event));
+    std::string fault = area->Run(event, *m_station);
+    if (!fault.empty())
+      m_station->Log("FAULT " + fault);
+    return fault;
+  }
+  return Where(event) + ": no area '" + event.area + "' in this day";
+}
+
 bool TradingDay::KeepLogs(const std::string &folder) const {
   std::error_code error;
   std::filesystem::remove_all(folder, error);

@@ -37,6 +37,11 @@ public:
   // faults, each naming the event (line and text) where it showed; empty
   // when the day and its ledger agree.
   std::vector<std::string> Run(const DayScript &script);
+  // Runs one event at once, whatever its time says, and checks nothing
+  // else: a test that runs the loop itself (for a client in another
+  // process) has the day's peers act between its own rounds. Empty when
+  // done, else what went wrong.
+  std::string RunNow(const DayLine &event);
   // Copies the scratch station (logs, trace, journal, settings) to folder.
   bool KeepLogs(const std::string &folder) const;
   DayStation &Station() { return *m_station; }

@@ -5,20 +5,26 @@ local test peers, serves its socket and runs this script as a child: the
 exit code is the verdict (0 every check held, 1 a check failed, 2 bad
 arguments). The test itself then checks what reached the router.
 
-    python3 qelrtd_e2e.py --socket PATH --script-api off
-    python3 qelrtd_e2e.py --socket PATH --script-api on [--unwritable FILE]
+    python3 qelrtd_e2e.py --socket PATH --script-api off --trade PRICE
+    python3 qelrtd_e2e.py --socket PATH --script-api on --trade PRICE [--unwritable FILE]
 
-With the script API off, every script call is refused; with it on, three
-orders are queued (the station sends them together, half a second after the
-last), a bad side is refused with the script object's text and a positions
-file that cannot be written is refused with the system's reason.
+The order and symbol topics: an order topic with a bad index is refused;
+Order/1/Symbol and Symbol/IBM/LastPrice are connected, and once the station
+sees IBM watched the test has the router book its order 1 (IBM) and IBM
+trade at PRICE; both topics must follow after the station's notice and a
+refresh. With the script API off, every script call is refused; with it on,
+three orders are queued (the station sends them together, half a second
+after the last), a bad side is refused with the script object's text and a
+positions file that cannot be written is refused with the system's reason.
 """
 
 import argparse
 import datetime
+import math
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -31,6 +37,12 @@ ORDERS = (
     ("B", 200, "MSFT", "410.25", ""),
     ("C", 300, "GE", "12.75", "CX=E2E3"),
 )
+
+# The symbol of the router's order 1, which the test books.
+ORDER_1_SYMBOL = "IBM"
+# How long the topics may take to follow the router and the quote server, in
+# real seconds (the station's clock runs at half that pace).
+TOPIC_WAIT_SECONDS = 40
 
 
 class Checks:
@@ -69,12 +81,37 @@ def check_hello_and_clock(checks, path):
                           repr(values))
 
 
-def check_symbol_and_order_topics(checks, path):
-    """Symbol/IBM/LastPrice after a replayed trade, Order/1/Symbol after the
-    router's order, an order topic with a bad index refused with E_FAIL.
-    Needs the station's topic kinds (accounts, symbols, orders, pairs),
-    which this build does not have yet: skipped with a note."""
-    print("skip Symbol/IBM/LastPrice and Order/1/Symbol: the station's topic kinds are not in this build")
+def same_price(value, price):
+    return isinstance(value, float) and math.isclose(value, price, abs_tol=1e-9)
+
+
+def check_symbol_and_order_topics(checks, path, trade):
+    """An order topic with a bad index refused with E_FAIL; Order/1/Symbol
+    once the router's order 1 is there, Symbol/IBM/LastPrice once IBM traded
+    at trade, each after an updateNotify and a refresh unless the station
+    had it when the topic connected. The order topic is connected before the
+    symbol topic: watching IBM is the test's cue for both."""
+    with Feed(path=path) as feed:
+        checks.refused("an order topic with a bad index gives E_FAIL",
+                       lambda: feed.connect(10, ["Order", "0", "Symbol"]), "E_FAIL",
+                       'No topic for "Order\\0\\Symbol".')
+        values = {11: feed.connect(11, ["Order", "1", "Symbol"]), 12: feed.connect(12, ["Symbol", "IBM", "LastPrice"])}
+        at_connect = dict(values)
+        checks.expect("Symbol/IBM/LastPrice is not the trade's yet", not same_price(values[12], trade),
+                      repr(values[12]))
+        refreshes = 0
+        deadline = time.monotonic() + TOPIC_WAIT_SECONDS
+        while values[11] != ORDER_1_SYMBOL or not same_price(values[12], trade):
+            left = deadline - time.monotonic()
+            if left <= 0 or not feed.wait_for_update(left):
+                break
+            values.update(feed.refresh())
+            refreshes += 1
+        how = "at connect" if at_connect[11] == ORDER_1_SYMBOL else "after %d refresh(es)" % refreshes
+        checks.expect("Order/1/Symbol gives the router's order 1 (%s)" % how, values[11] == ORDER_1_SYMBOL,
+                      "got %r (at connect %r)" % (values[11], at_connect[11]))
+        checks.expect("Symbol/IBM/LastPrice follows the trade (after %d refresh(es))" % refreshes,
+                      same_price(values[12], trade), "got %r, waited for %r" % (values[12], trade))
 
 
 def check_script_api_off(checks, path):
@@ -101,11 +138,23 @@ def check_script_api_on(checks, path, unwritable):
                        "E_FAIL", "No such file or directory")
 
 
+def price_argument(text):
+    try:
+        price = float(text)
+    except ValueError:
+        price = math.nan
+    if not math.isfinite(price) or price <= 0:
+        raise argparse.ArgumentTypeError("not a price: %r" % text)
+    return price
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--socket", required=True, help="the station's socket")
     parser.add_argument("--script-api", choices=("off", "on"), required=True,
                         help="whether the station's \"ScriptAPI\"/\"Enable\" is on")
+    parser.add_argument("--trade", type=price_argument, required=True,
+                        help="the last price of the IBM trade the test makes once IBM is watched")
     parser.add_argument("--unwritable", help="a positions file the station cannot write (default: in a missing folder)")
     try:
         args = parser.parse_args(argv)
@@ -114,7 +163,7 @@ def main(argv):
     checks = Checks()
     try:
         check_hello_and_clock(checks, args.socket)
-        check_symbol_and_order_topics(checks, args.socket)
+        check_symbol_and_order_topics(checks, args.socket, args.trade)
         if args.script_api == "off":
             check_script_api_off(checks, args.socket)
         else:

@@ -100,8 +100,9 @@ TEST_F(FeedTest, ThePropertyComesFromTheLastText) {
     RtdValue value = RtdValue::Integer(9);
     RtdResult result = Connect(++id, c.texts, &value);
     EXPECT_EQ(result.ok(), c.ok) << id;
-    if (c.value.kind != RtdValue::Kind::Empty || !c.ok)
+    if (c.value.kind != RtdValue::Kind::Empty || !c.ok) {
       EXPECT_EQ(value, c.value) << id;
+    }
   }
   EXPECT_EQ(feed->GetTopicCount(), 7u);
   // A refusal says why, for the client to show.
