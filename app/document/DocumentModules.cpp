@@ -69,6 +69,14 @@ bool DocumentModules::OnCommand(int id) {
   return true;
 }
 
+std::vector<int> DocumentModules::CommandIds() const {
+  std::vector<int> ids;
+  ids.reserve(m_commands.size());
+  for (const auto &[id, command] : m_commands)
+    ids.push_back(id);
+  return ids;
+}
+
 bool DocumentModules::IsCommandEnabled(int id) const {
   auto it = m_commands.find(id);
   return it == m_commands.end() || !it->second.enabled || it->second.enabled();

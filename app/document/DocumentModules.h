@@ -41,6 +41,8 @@ public:
   bool OnCommand(int id);
   // True for a command no module answers (the frame decides).
   bool IsCommandEnabled(int id) const;
+  // The commands some module answers, in id order.
+  std::vector<int> CommandIds() const;
 
   // Hands every module, in start-up order, a named step of the document's
   // start-up or teardown (DocumentModule::OnStep).

@@ -336,6 +336,13 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
+  // The commands the document's modules answer (the positions file, the
+  // executions export...), each with its module's enabler; the order
+  // commands below keep theirs where both answer one id.
+  for (int id : m_doc->Modules().CommandIds())
+    m_frame->SetCommandHandler(
+        id, [this, id] { m_doc->Modules().OnCommand(id); },
+        [this, id] { return m_doc->Modules().IsCommandEnabled(id); });
   for (DocumentCommandEntry &entry : m_doc->Side().OrderCommandEntries())
     m_frame->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (m_platform.register_commands)

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/PositionFileModule.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/ui/frame/testing/FakeFrame.h"
@@ -244,6 +246,18 @@ TEST_F(BarAppTest, TheStationServesItsSocketOnceUpAndRemovesItAtTheEnd) {
   app.reset();
   EXPECT_FALSE(std::filesystem::exists(platform.rtd_socket_path));
   plat::SetLoop(nullptr);
+}
+
+TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  const std::vector<int> ids = app->Document()->Modules().CommandIds();
+  ASSERT_NE(std::find(ids.begin(), ids.end(), PositionFileModule::kCmdLoadPositions), ids.end());
+  // Before, the frame knew none of them: the menu greyed every one.
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(PositionFileModule::kCmdSavePositions));
+  for (int id : ids)
+    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
