@@ -5,6 +5,7 @@
 #include "app/document/commands/ExecutionExport.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "libdov/log/QelAssert.h"
 
