@@ -352,6 +352,18 @@ bool ExecutionExport::SaveExecutions(BlotterTabView *blotter) {
     Fail(pattern, ENAMETOOLONG);
     return false;
   }
+  // The text is made before the file is opened, so the file is never left
+  // open while the orders are read.
+  const bool summed = label == "ORV";
+  const std::vector<DotOrder *> orders = ChooseOrders(*blotter);
+  std::string columns;
+  std::string text;
+  if (summed) {
+    text = FormatSummedExecutions(orders, now);
+  } else {
+    columns = CleanExecutionColumns(Read("COrderListView", "SaveExecSelectedCols", kDefaultExecutionColumns));
+    text = FormatStandardExecutions(columns, orders);
+  }
   // Binary: the line ends are the text's own CR LF.
   std::FILE *file = std::fopen(name.c_str(), "wb");
   if (!file) {
@@ -361,18 +373,8 @@ bool ExecutionExport::SaveExecutions(BlotterTabView *blotter) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(name, ec);
   const std::string shown = ec ? name : full.string();
-
-  const bool summed = label == "ORV";
-  std::string text;
-  const std::vector<DotOrder *> orders = ChooseOrders(*blotter);
-  if (summed) {
-    text = FormatSummedExecutions(orders, now);
-  } else {
-    const std::string columns =
-        CleanExecutionColumns(Read("COrderListView", "SaveExecSelectedCols", kDefaultExecutionColumns));
+  if (!summed)
     Write("COrderListView", "SaveExecSelectedCols", columns);
-    text = FormatStandardExecutions(columns, orders);
-  }
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   int error = written ? 0 : (errno ? errno : EIO);

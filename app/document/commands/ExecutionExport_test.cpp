@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/orders/DotOrder.h"
@@ -309,12 +311,14 @@ TEST_F(ExecutionExportTest, FailuresTellTheSystemsReasonAndChangeNoRememberedFil
   const struct {
     std::string pattern;
     std::string box;
+    bool opened;
   } cases[] = {
-      {missing, missing + ": No such file or directory"},
-      {dir.string(), dir.string() + ": Is a directory"},
+      {missing, missing + ": No such file or directory", false},
+      {dir.string(), dir.string() + ": Is a directory", false},
       // The disk fills while the file is written: the close reports it.
-      {"/dev/full", "/dev/full: No space left on device"},
-      {std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d", std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d: File name too long"},
+      {"/dev/full", "/dev/full: No space left on device", true},
+      {std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d", std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d: File name too long",
+       false},
   };
   ExecutionExport exporter = MakeExport();
   for (const auto &c : cases) {
@@ -326,8 +330,29 @@ TEST_F(ExecutionExportTest, FailuresTellTheSystemsReasonAndChangeNoRememberedFil
     EXPECT_EQ(boxes[0].first, c.box);
     EXPECT_EQ(boxes[0].second, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     EXPECT_EQ(settings["Rir/RecentlySavedFile"], "earlier.csv");
+    // A file that never opened writes no setting beyond the pattern.
+    EXPECT_EQ(settings.count("COrderListView/SaveExecSelectedCols"), c.opened ? 1u : 0u) << c.pattern;
   }
   EXPECT_TRUE(fs::exists("/dev/full")) << "a device the pattern names is never removed";
+
+  // A file that cannot take the whole day: the half-written file goes.
+  boxes.clear();
+  const fs::path file = dir / "half.csv";
+  settings["Rir/ExecutionOutputFile"] = file.string();
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16;
+  const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = exporter.SaveExecutions(&tab);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, file.string() + ": File too large");
+  EXPECT_EQ(settings["Rir/RecentlySavedFile"], "earlier.csv");
 }
 
 } // namespace
