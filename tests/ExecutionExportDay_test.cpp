@@ -136,7 +136,9 @@ TEST_F(ExecutionExportDay, BothLayoutsOfAReplayedDayByteForByte) {
   dov::WriteIniString("COrderListView", "SaveExecSelectedCols",
                       "OrderName|OrderID|Branch|Seq|Time|Instr|Quan|Symbol|TIF|Acct|Trader|LvsQuan|ExQuan|ExPrice|"
                       "CxlQuan|PutCall|OpenClose|ExpMonth|StrikePrice|ExecutingBroker|Commission|AwayFlag|");
+  m_ports.frame.steps.clear();
   ASSERT_TRUE(modules.OnCommand(qel::ExecutionExportModule::kCmdSaveExecutions));
+  EXPECT_EQ(m_ports.frame.steps, std::vector<std::string>{"BeginWaitCursor"});
   const std::vector<Expected> orders = {
       {1, "BUY", 300, "IBM", "ACC1", 200, "20.50"},
       {2, "SL", 200, "MSFT", "ACC1", 200, "30.25"},

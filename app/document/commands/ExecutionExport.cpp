@@ -338,6 +338,8 @@ std::vector<DotOrder *> ExecutionExport::ChooseOrders(BlotterTabView &blotter) {
 bool ExecutionExport::SaveExecutions(BlotterTabView *blotter) {
   if (!blotter)
     return false;
+  if (m_services.beginWait)
+    m_services.beginWait();
   plat::SystemTime now;
   plat::GetLocalTime(now);
   const std::string label = Read("Rir", "PrivateLabel", "");

@@ -80,6 +80,8 @@ public:
     std::function<void(const char *section, const char *key, const std::string &text)> writeSetting;
     // A system-modal box with the program's title.
     std::function<void(const std::string &text, uint32_t kind)> box;
+    // The wait cursor while the command works (the event loop ends it).
+    std::function<void()> beginWait;
   };
 
   ExecutionExport(DotOrderCollection &orders, Services services) : m_orders(orders), m_services(std::move(services)) {}

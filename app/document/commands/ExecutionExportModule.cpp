@@ -33,6 +33,11 @@ void ExecutionExportModule::Connect(ModuleContext &context) {
                                     if (UserNotifier *notifier = station->Ports().notifier)
                                       notifier->MessageBox(text, kProgramTitle, kind);
                                   },
+                              .beginWait =
+                                  [station] {
+                                    if (MainFrameSink *frame = station->Ports().frame)
+                                      frame->BeginWaitCursor();
+                                  },
                           });
   context.AddCommand(
       kCmdSaveExecutions, [this] { SaveExecutions(); }, [this] { return CanSaveExecutions(); });
