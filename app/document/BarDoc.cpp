@@ -38,6 +38,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
@@ -235,6 +236,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // orders on the credit session's batch.
   m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>(m_doc));
   m_script = &m_modules->Add(std::make_unique<ScriptModule>(m_doc, defaultToLocated));
+  // The day's executions for the back office, chosen by the blotter's tab.
+  m_modules->Add(std::make_unique<ExecutionExportModule>());
   // The spreadsheet server reads the securities, orders, positions and
   // pairs above; its manager is made at the step "RtdManager".
   m_modules->Add(std::make_unique<RtdModule>());

@@ -112,6 +112,10 @@ public:
   int LoadPositionsFromFile();
   CScriptAPI &ScriptApi();
 
+  // --- the execution export (BarDocExport.cpp); nothing until the blotter
+  // hands the export its view
+  void SaveExecutions();
+
 protected:
   BarDocServices() = default;
   ~BarDocServices() = default;
