@@ -76,12 +76,12 @@ public:
   // What the export asks of the rest of the station.
   struct Services {
     // The settings file's text of a key, or the fallback when it is absent.
-    std::function<std::string(const char *section, const char *key, const std::string &fallback)> readSetting;
-    std::function<void(const char *section, const char *key, const std::string &text)> writeSetting;
+    std::function<std::string(const char *section, const char *key, const std::string &fallback)> readSetting = {};
+    std::function<void(const char *section, const char *key, const std::string &text)> writeSetting = {};
     // A system-modal box with the program's title.
-    std::function<void(const std::string &text, uint32_t kind)> box;
+    std::function<void(const std::string &text, uint32_t kind)> box = {};
     // The wait cursor while the command works (the event loop ends it).
-    std::function<void()> beginWait;
+    std::function<void()> beginWait = {};
   };
 
   ExecutionExport(DotOrderCollection &orders, Services services) : m_orders(orders), m_services(std::move(services)) {}
