@@ -195,6 +195,30 @@ TEST_F(SupportUploadsTest, RestoreFetchesTodaysFileKeepsLocalSecretsAndABackup) 
     EXPECT_EQ(request.headers.count("cache-control"), 1u) << request.method;
 }
 
+TEST_F(SupportUploadsTest, NoServerMeansNoConnectionInEveryCommand) {
+  std::string host;
+  {
+    testkit::HttpServer gone;
+    host = "http://" + gone.HostPort();
+  }
+  dov::WriteIniString("Upload", "Host", host);
+  m_doc->OnUploadIniFile();
+  Settle();
+  m_doc->OnUploadCurrentBugFile();
+  Settle();
+  m_doc->OnRestoreIniFile();
+  Settle();
+  dov::WriteIniString("Upload", "Host", "");
+  m_doc->OnUploadDiagnosticsFile(); // no server configured
+  Settle();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "QEL: Cannot establish FTP connection.  INI *not* uploaded.",
+                         "QEL: Cannot establish FTP connection with " + host + ".  BUG file *not* uploaded.",
+                         "QEL: Cannot establish FTP connection with " + host + ".  INI *not* restored.",
+                         "QEL: Cannot establish FTP connection with .  Diagnostics file *not* uploaded.",
+                     }));
+}
+
 TEST_F(SupportUploadsTest, ServerThatNeverAnswersTimesOut) {
   m_server.SetSilent(true);
   WriteFile(dov::GetPriorBugFilePath(1), "old log");
