@@ -92,7 +92,6 @@ SupportCommands::~SupportCommands() = default;
 void SupportCommands::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_send = context.Find<SendRole>();
-  m_runner = std::make_unique<SupportTaskRunner>(plat::GetLoop());
   auto idle = [this] { return !IsBusy(); };
   context.AddCommand(
       kCmdUploadIniFile, [this] { OnUploadIniFile(); }, idle);
@@ -116,6 +115,14 @@ void SupportCommands::TearDown() {
 }
 
 bool SupportCommands::IsBusy() const { return m_runner && m_runner->Busy(); }
+
+// Made at the first transfer: the document may be built before the program
+// installs its loop, and the tasks hand their ends back through it.
+SupportTaskRunner &SupportCommands::Runner() {
+  if (!m_runner)
+    m_runner = std::make_unique<SupportTaskRunner>(plat::GetLoop());
+  return *m_runner;
+}
 
 SupportTaskArgs SupportCommands::TaskArgs() const {
   SupportTaskArgs args;
@@ -163,9 +170,7 @@ void SupportCommands::OnUploadIniFile() {
       m_send->SendNotice("Auto-upload of INI is disabled", 1);
     return;
   }
-  if (!m_runner)
-    return;
-  if (m_runner->Busy()) {
+  if (Runner().Busy()) {
     if (!closing)
       return; // greyed while a transfer runs
     // The program ends: what runs is not reported any more.
@@ -211,7 +216,7 @@ void SupportCommands::OnUploadIniFile() {
 // --- the logs and the diagnostics report
 
 void SupportCommands::StartLogUpload(int which) {
-  if (!m_runner || m_runner->Busy())
+  if (Runner().Busy())
     return;
   const SupportTaskArgs args = TaskArgs();
   auto outcome = std::make_shared<LogUploadOutcome>();
@@ -251,7 +256,7 @@ void SupportCommands::OnUploadDiagnosticsFile() { StartLogUpload(kCmdUploadDiagn
 // --- the restore
 
 void SupportCommands::OnRestoreIniFile() {
-  if (!m_runner || m_runner->Busy())
+  if (Runner().Busy())
     return;
   const SupportTaskArgs args = TaskArgs();
   auto outcome = std::make_shared<RestoreOutcome>();

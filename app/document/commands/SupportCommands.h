@@ -81,6 +81,7 @@ public:
   void SetDesktop(SupportDesktop *desktop) { m_desktop = desktop; }
 
 private:
+  SupportTaskRunner &Runner();
   SupportTaskArgs TaskArgs() const;
   SupportDesktop &Desktop();
   void Box(const std::string &text, const std::string &title, uint32_t kind);

@@ -24,7 +24,8 @@ SupportTaskRunner::SupportTaskRunner(plat::MessageLoop *loop) : m_loop(loop) {
 
 SupportTaskRunner::~SupportTaskRunner() {
   CancelAndJoin();
-  if (m_loop && m_window)
+  // A loop that ended first has uninstalled itself and taken its windows.
+  if (m_loop && m_window && plat::GetLoop() == m_loop)
     m_loop->DestroyWindow(m_window);
 }
 
