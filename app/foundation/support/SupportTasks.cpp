@@ -234,10 +234,10 @@ TransferResult FetchSupportFile(const SupportServer &server, const std::string &
   const bool written = !file || std::fclose(file) == 0;
 
   TransferResult result;
-  if (rc == CURLE_ABORTED_BY_CALLBACK || rc == CURLE_OPERATION_TIMEDOUT || control.ShouldStop()) {
-    result = Stopped(control);
-    if (result.kind == TransferResult::kTimedOut && !control.Expired())
-      result = {TransferResult::kFailed, rc, error[0] ? error : curl_easy_strerror(rc)};
+  if (rc == CURLE_OPERATION_TIMEDOUT || control.ShouldStop()) {
+    // The transfer's own limit is the task's: curl's clock may see it pass
+    // a moment before ours does.
+    result = control.Cancelled() ? Stopped(control) : TransferResult{TransferResult::kTimedOut, 0, "timed out"};
   } else if (rc != CURLE_OK) {
     result = {IsConnectError(rc) ? TransferResult::kNoConnection : TransferResult::kFailed, rc,
               error[0] ? error : curl_easy_strerror(rc)};
