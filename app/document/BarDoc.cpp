@@ -39,6 +39,7 @@
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
@@ -244,6 +245,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The local socket of spreadsheets and scripts over the feeds and the
   // script object above; served once the program asks (after the Init).
   m_modules->Add(std::make_unique<RtdSocketModule>());
+  // The support uploads, the settings restore and the support e-mails.
+  m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -31,6 +31,7 @@ class Security;
 class SprayManager;
 class StrategyManager;
 class StrategyTemplateManager;
+class SupportCommands;
 class StreamingQuoteCollection;
 class StreamingQuoteTemplateCollection;
 
@@ -115,6 +116,16 @@ public:
   // --- the execution export (BarDocExport.cpp); nothing until the blotter
   // hands the export its view
   void SaveExecutions();
+  // --- support uploads, the settings file restore and the support e-mails
+  // (BarDocSupport.cpp); while closing, the settings upload is unattended
+  void OnUploadIniFile();
+  void OnUploadCurrentBugFile();
+  void OnUploadPriorBugFiles();
+  void OnUploadDiagnosticsFile();
+  void OnRestoreIniFile();
+  void OnSendEmail();
+  void OnSendEmailWithIniFile();
+  SupportCommands &Support();
 
 protected:
   BarDocServices() = default;

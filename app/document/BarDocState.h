@@ -99,6 +99,7 @@ class AllocationsModule;
 class ParentOrdersModule;
 class PositionFileModule;
 class ScriptModule;
+class SupportCommands;
 class StrategiesModule;
 class QuoteProcessorsModule;
 class CommandsModule;
@@ -300,6 +301,7 @@ public:
   AllocationsModule *m_allocations = nullptr;             // in m_modules
   PositionFileModule *m_positionFile = nullptr;           // in m_modules
   ScriptModule *m_script = nullptr;                       // in m_modules
+  SupportCommands *m_support = nullptr;                   // in m_modules
 };
 
 } // namespace qel

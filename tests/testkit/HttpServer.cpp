@@ -30,6 +30,8 @@ HttpServer::HttpServer(int status) : m_status(status) {
 HttpServer::~HttpServer() {
   m_stop = true;
   m_thread.join();
+  for (int fd : m_held)
+    ::close(fd);
   ::close(m_listenFd);
 }
 
@@ -42,7 +44,10 @@ void HttpServer::Serve() {
     if (fd < 0)
       continue;
     Handle(fd);
-    ::close(fd);
+    if (m_silent)
+      m_held.push_back(fd);
+    else
+      ::close(fd);
   }
 }
 
@@ -100,8 +105,22 @@ void HttpServer::Handle(int fd) {
   req.body = data.substr(header_end + 4);
   std::string reply =
       "HTTP/1.1 " + std::to_string(m_status) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-  (void)!::write(fd, reply.data(), reply.size());
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_keepFiles) {
+    if (req.method == "PUT") {
+      m_files[req.path] = req.body;
+      reply = "HTTP/1.1 201 Created\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    } else if (auto it = m_files.find(req.path); it == m_files.end()) {
+      reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    } else {
+      reply =
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(it->second.size()) + "\r\nConnection: close\r\n\r\n";
+      if (req.method == "GET")
+        reply += it->second;
+    }
+  }
+  if (!m_silent)
+    (void)!::write(fd, reply.data(), reply.size());
   m_requests.push_back(std::move(req));
   m_cv.notify_all();
 }
@@ -109,6 +128,11 @@ void HttpServer::Handle(int fd) {
 bool HttpServer::WaitForRequests(size_t n, int ms) {
   std::unique_lock<std::mutex> lock(m_mutex);
   return m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_requests.size() >= n; });
+}
+
+void HttpServer::SetFile(const std::string &path, std::string body) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_files[path] = std::move(body);
 }
 
 std::vector<HttpRequest> HttpServer::Requests() {

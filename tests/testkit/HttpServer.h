@@ -1,6 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for tests: accepts requests on an
-// ephemeral port, records each one and answers with a fixed status.
+// ephemeral port, records each one and answers with a fixed status. It can
+// also keep what is PUT and answer GET and HEAD from it, and play a server
+// that reads requests and never answers.
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -31,6 +33,13 @@ public:
   bool WaitForRequests(size_t n, int ms = 5000);
   std::vector<HttpRequest> Requests();
 
+  // PUT bodies are kept by path; GET and HEAD answer a kept path (200) or
+  // 404. Off: every request gets the fixed status.
+  void KeepFiles(bool keep) { m_keepFiles = keep; }
+  void SetFile(const std::string &path, std::string body);
+  // Requests are read and recorded but never answered while set.
+  void SetSilent(bool silent) { m_silent = silent; }
+
 private:
   void Serve();
   void Handle(int fd);
@@ -39,6 +48,10 @@ private:
   int m_port = 0;
   int m_status;
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_keepFiles{false};
+  std::atomic<bool> m_silent{false};
+  std::map<std::string, std::string> m_files; // guarded by m_mutex
+  std::vector<int> m_held;                    // unanswered connections, server thread only
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::vector<HttpRequest> m_requests;

@@ -81,11 +81,14 @@ void BarDocFrame::RestoreWindows() {
     m_restoreHook();
 }
 
-void BarDocFrame::UploadIniOnClose() {
-  // The settings upload command comes with the document's menu commands;
-  // closing asks for no upload until then.
-  BugOutLog(3, "QEL", __LINE__, "CMainFrame::OnCloseProgram() no settings upload at close in this build");
+void BarDocFrame::SetClosing() {
+  m_closing = true;
+  m_doc.Side().BeginClosing();
 }
+
+// With the closing flag set the upload is unattended: a short limit, no
+// boxes, no messages pumped.
+void BarDocFrame::UploadIniOnClose() { m_doc.OnUploadIniFile(); }
 
 bool BarDocFrame::IsMyCustomer(const std::string &account) const {
   OrderAppliers &appliers = m_doc.Appliers();
@@ -217,6 +220,19 @@ void DocLinkViews::ReconnectOption() {
 }
 
 void FramePorts::UpdateStatusPanes() { m_frame.UpdateStatusPanes(); }
+
+int FramePorts::OpenLink(const std::string &link) { return m_services.shell().Open(link, FrameWindow()); }
+
+bool FramePorts::PutClipboardText(const std::string &text) { return m_services.clipboard().SetText(text); }
+
+void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
+  if (m_frame.HasSurface())
+    m_frame.Surface().SetTopMost(alwaysOnTop);
+  // The stand-in order lists draw no grid lines; the blotter takes the
+  // setting when it lands.
+  BugOutLog(3, "QEL", __LINE__, "ApplyRestoredDisplaySettings() AlwaysOnTop %d ShowGridlines %d", alwaysOnTop ? 1 : 0,
+            showGridlines ? 1 : 0);
+}
 
 WindowContext FramePorts::Context() {
   return WindowContext{.services = m_services,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/document/DocumentPorts.h"
+#include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
@@ -41,7 +42,9 @@ public:
   void SetServersChanged() override;
   void AckRouterMessage() override;
   void RestoreWindows() override;
-  void SetClosing() override { m_closing = true; }
+  // The document's closing flag follows: the settings upload that comes
+  // next runs unattended.
+  void SetClosing() override;
   bool IsClosing() const { return m_closing; }
   void UploadIniOnClose() override;
   bool AnyOpenCustomTif() const override { return false; }
@@ -118,7 +121,9 @@ private:
 // The ports the program hands the document once the frame exists.
 // It also makes the windows the document asks for by kind, each with the
 // frame's WindowContext, and is the main window those windows see.
-class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView {
+// The support commands find their desktop (shell, clipboard, the display
+// settings a restore re-applies) on this port.
+class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView, public SupportDesktop {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
   // The views the windows get; until set, a window that needs one does not
@@ -153,6 +158,10 @@ public:
   int AskPrimaryExchange(const std::string &symbol) override;
   // MainWindowView
   void UpdateStatusPanes() override;
+  // SupportDesktop
+  int OpenLink(const std::string &link) override;
+  bool PutClipboardText(const std::string &text) override;
+  void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
 
 private:
   DocLinkViews *m_links = nullptr;
