@@ -245,10 +245,36 @@ bool StreamingQuote::IsOverMaxPosition() const {
   return std::fabs(GetNetDeltas()) > m_nMaxPosition;
 }
 
-double StreamingQuote::GetBasketBid() const { return m_pBasket->Totals().bidIndex; }
-double StreamingQuote::GetBasketAsk() const { return m_pBasket->Totals().askIndex; }
-double StreamingQuote::GetAdjustedBasketBid() const { return m_pBasket->Totals().adjustedBidIndex; }
-double StreamingQuote::GetAdjustedBasketAsk() const { return m_pBasket->Totals().adjustedAskIndex; }
+double StreamingQuote::GetBasketBid() const {
+  if (m_bExcelLinked)
+    return m_pExcel && m_pExcel->IsLinked() ? m_pExcel->GetBidValue() : 0;
+  return m_pBasket->Totals().bidIndex;
+}
+double StreamingQuote::GetBasketAsk() const {
+  if (m_bExcelLinked)
+    return m_pExcel && m_pExcel->IsLinked() ? m_pExcel->GetAskValue() : 0;
+  return m_pBasket->Totals().askIndex;
+}
+double StreamingQuote::GetAdjustedBasketBid() const {
+  if (m_bExcelLinked)
+    return m_pExcel && m_pExcel->IsLinked() ? m_pExcel->GetBidValue() : 0;
+  return m_pBasket->Totals().adjustedBidIndex;
+}
+double StreamingQuote::GetAdjustedBasketAsk() const {
+  if (m_bExcelLinked)
+    return m_pExcel && m_pExcel->IsLinked() ? m_pExcel->GetAskValue() : 0;
+  return m_pBasket->Totals().adjustedAskIndex;
+}
+
+bool StreamingQuote::LinkExcel(const std::string &workbookPath, const std::string &bidCell,
+                               const std::string &askCell) {
+  m_bExcelLinked = false;
+  m_pExcel = std::make_unique<CQelExcel_Interface>();
+  m_bExcelLinked = m_pExcel->Init(workbookPath, bidCell, askCell);
+  if (!m_bExcelLinked)
+    m_pExcel.reset();
+  return m_bExcelLinked;
+}
 
 BasketIndexValues &StreamingQuote::GetIndexValues() { return *m_indexValues; }
 

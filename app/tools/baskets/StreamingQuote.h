@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/QelExcelInterface.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "platform/core/Types.h"
 
@@ -106,11 +107,17 @@ public:
   double GetNetDeltas() const;
   bool IsOverMaxPosition() const;
 
-  // The basket's index values as it last computed them.
+  // The basket's index values as it last computed them; while the quote is
+  // linked to a workbook, the link's bid and ask cells instead.
   double GetBasketBid() const;
   double GetBasketAsk() const;
   double GetAdjustedBasketBid() const;
   double GetAdjustedBasketAsk() const;
+  // Links the quote's bid and ask to two cells of a workbook, dropping any
+  // link before; true when linked (the caller says "Link to Excel File
+  // failed." otherwise).
+  bool LinkExcel(const std::string &workbookPath, const std::string &bidCell, const std::string &askCell);
+  bool IsExcelLinked() const { return m_bExcelLinked; }
 
   // The quote's basket as the floating orders price from it.
   BasketIndexValues &GetIndexValues();
@@ -169,6 +176,8 @@ private:
   bool m_bSuspendIfCrossed = false;
   bool m_bSuspendIfBasketInsideUnderlying = false;
   std::unique_ptr<BasketIndexValues> m_indexValues;
+  bool m_bExcelLinked = false;
+  std::unique_ptr<CQelExcel_Interface> m_pExcel;
 };
 
 // The register of the session's streaming quotes. The document makes it at

@@ -170,6 +170,12 @@ TEST_F(StreamingQuoteTest, IndexValuesForTheFloatingOrdersComeFromTheQuotesBaske
   EXPECT_LT(values.GetBidValue(), values.GetAskValue());
   EXPECT_EQ(values.GetCurrency(), "USD");
   EXPECT_EQ(values.GetSymbols(), (std::vector<std::string>{"IBM", "MSFT"}));
+
+  // No workbook link can be made here: the quote keeps its basket's values.
+  EXPECT_FALSE(quote->LinkExcel("quotes.xlsx", "B2", "C2"));
+  EXPECT_FALSE(quote->IsExcelLinked());
+  EXPECT_DOUBLE_EQ(values.GetBidValue(), quote->GetBasketBid());
+  EXPECT_DOUBLE_EQ(values.GetAskValue(), quote->GetBasketAsk());
 }
 
 TEST_F(StreamingQuoteTest, TheRegisterSharesOneQuotePerKeyAndDeletesItWithItsLastUser) {
