@@ -38,6 +38,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/HelpCommands.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
@@ -241,6 +242,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The local socket of spreadsheets and scripts over the feeds and the
   // script object above; served once the program asks (after the Init).
   m_modules->Add(std::make_unique<RtdSocketModule>());
+  // The Help menu, over the router's start-up mode and the display refresh.
+  m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
+      [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

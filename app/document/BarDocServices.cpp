@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/ParentOrdersModule.h"
+#include "app/document/commands/HelpCommands.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
@@ -133,6 +134,17 @@ StrategyManager *BarDocServices::GetStrategyManager() {
 StrategyTemplateManager *BarDocServices::GetStrategyTemplateManager() {
   StrategiesModule *strategies = Doc().m_state->m_strategies;
   return strategies ? strategies->Templates() : nullptr;
+}
+
+// --- the Help menu
+
+void BarDocServices::OnHelpEndStartupMode() {
+  if (HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>())
+    help->OnHelpEndStartupMode();
+}
+bool BarDocServices::OnUpdateEndStartupMode() {
+  HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>();
+  return help != nullptr && help->OnUpdateEndStartupMode();
 }
 
 } // namespace qel

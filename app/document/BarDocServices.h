@@ -112,6 +112,10 @@ public:
   int LoadPositionsFromFile();
   CScriptAPI &ScriptApi();
 
+  // --- the Help menu (BarDocServices.cpp)
+  void OnHelpEndStartupMode();
+  bool OnUpdateEndStartupMode();
+
 protected:
   BarDocServices() = default;
   ~BarDocServices() = default;
