@@ -39,6 +39,8 @@
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
@@ -180,6 +182,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
       .installOptionAnalytics = [this](OptionAnalyticsServices *analytics) { m_quotes->SetOptionAnalytics(analytics); },
       .creditLimitProcessor = [this] { return dynamic_cast<CCreditLimitProcessor *>(m_credit->Session()); }}));
   AddRouterModule();
+  // The router's prohibited symbols, before the appliers' rows, which only trace them.
+  m_modules->Add(std::make_unique<ProhibitedSymbolsModule>(m_sendPathAnswers->State().routerProhibitedSymbols));
   AddAppliersModule();
   // The services read the credit session, both router clients and the
   // router's out-queue table.
@@ -242,6 +246,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The local socket of spreadsheets and scripts over the feeds and the
   // script object above; served once the program asks (after the Init).
   m_modules->Add(std::make_unique<RtdSocketModule>());
+  // The reject pop-ups answer the appliers' reject hook.
+  m_modules->Add(std::make_unique<RejectPopupsModule>());
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
