@@ -39,6 +39,9 @@
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
@@ -181,6 +184,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
       .installOptionAnalytics = [this](OptionAnalyticsServices *analytics) { m_quotes->SetOptionAnalytics(analytics); },
       .creditLimitProcessor = [this] { return dynamic_cast<CCreditLimitProcessor *>(m_credit->Session()); }}));
   AddRouterModule();
+  // The router's prohibited symbols, before the appliers' rows, which only trace them.
+  m_modules->Add(std::make_unique<ProhibitedSymbolsModule>(m_sendPathAnswers->State().routerProhibitedSymbols));
   AddAppliersModule();
   // The services read the credit session, both router clients and the
   // router's out-queue table.
@@ -247,6 +252,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<RtdSocketModule>());
   // The support uploads, the settings restore and the support e-mails.
   m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
+  // The reject pop-ups answer the appliers' reject hook.
+  m_modules->Add(std::make_unique<RejectPopupsModule>());
+  // The Help menu, over the router's start-up mode and the display refresh.
+  m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
+      [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

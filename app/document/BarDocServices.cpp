@@ -8,6 +8,9 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/ParentOrdersModule.h"
+#include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
@@ -133,6 +136,34 @@ StrategyManager *BarDocServices::GetStrategyManager() {
 StrategyTemplateManager *BarDocServices::GetStrategyTemplateManager() {
   StrategiesModule *strategies = Doc().m_state->m_strategies;
   return strategies ? strategies->Templates() : nullptr;
+}
+
+// --- reject pop-ups and the router's prohibited symbols
+
+void BarDocServices::ShowRejectPopup(const std::string &text, const std::string &account, int64_t time,
+                                     const std::string &symbol, int32_t quantity, bool allowLocate) {
+  if (RejectPopupsModule *popups = Doc().m_state->m_modules->Find<RejectPopupsModule>())
+    popups->ShowRejectPopup({.text = text,
+                             .account = account,
+                             .time = time,
+                             .symbol = symbol,
+                             .quantity = quantity,
+                             .allowLocate = allowLocate});
+}
+void BarDocServices::OnProhibitedSymbolsMessage(std::string_view text) {
+  if (ProhibitedSymbolsModule *symbols = Doc().m_state->m_modules->Find<ProhibitedSymbolsModule>())
+    symbols->OnProhibitedSymbolsMessage(text);
+}
+
+// --- the Help menu
+
+void BarDocServices::OnHelpEndStartupMode() {
+  if (HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>())
+    help->OnHelpEndStartupMode();
+}
+bool BarDocServices::OnUpdateEndStartupMode() {
+  HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>();
+  return help != nullptr && help->OnUpdateEndStartupMode();
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dov {
 class HomeOffice;
@@ -126,6 +127,15 @@ public:
   void OnSendEmail();
   void OnSendEmailWithIniFile();
   SupportCommands &Support();
+  // --- reject pop-ups and the router's prohibited symbols (BarDocServices.cpp);
+  // time: the reject's, a file time in 100-ns units
+  void ShowRejectPopup(const std::string &text, const std::string &account, int64_t time, const std::string &symbol,
+                       int32_t quantity, bool allowLocate);
+  void OnProhibitedSymbolsMessage(std::string_view text);
+
+  // --- the Help menu (BarDocServices.cpp)
+  void OnHelpEndStartupMode();
+  bool OnUpdateEndStartupMode();
 
 protected:
   BarDocServices() = default;

@@ -101,14 +101,16 @@ void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov
     const std::string value = text(name, "");
     return !value.empty() && value[0] == 'Y';
   };
-  auto letter = [&](const char *name, const char *fallback) {
-    const std::string value = text(name, fallback);
-    return value.empty() ? '\0' : value[0];
+  // An empty letter attribute counts as absent: a NUL capacity or delivery
+  // letter would go out inside the account's order messages.
+  auto letter = [&](const char *name, char fallback) {
+    const std::string value = text(name, "");
+    return value.empty() ? fallback : value[0];
   };
   record.clearingFirm = text("Firm", "DOV");
   record.mmCode = text("MM", "C");
   record.ccCode = text("CC", "A");
-  record.capacity = letter("Rule80a", "A");
+  record.capacity = letter("Rule80a", 'A');
   record.reqPos = flag("ReqPos");
   record.inHouse = flag("InH");
   record.riskAnalysis = true;
@@ -117,7 +119,7 @@ void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov
   record.noShorts = flag("NoShorts");
   record.cashAccount = flag("CashAcct");
   record.options = flag("Options");
-  record.delivery = letter("Deliv", "I");
+  record.delivery = letter("Deliv", 'I');
   record.owner = text("Owner", "");
   record.ib = text("IB", "");
   auto member = [&](std::set<std::string> &set, bool in) {

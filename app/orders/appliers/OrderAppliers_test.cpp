@@ -495,15 +495,33 @@ TEST_F(OrderAppliersTest, AccountAttributesResetWhatTheElementDoesNotCarry) {
   EXPECT_EQ(appliers.MaAccounts().count("ACC1"), 1u);
 
   appliers.OnLocalCustomersMessage(
-      R"(<LCL_Custs><C Acct="ACC1" CashAcct="Y" MM="MN" ReqPos="y" Rule80a=""/></LCL_Custs>)");
+      R"(<LCL_Custs><C Acct="ACC1" CashAcct="Y" MM="MN" ReqPos="y" Rule80a="" Deliv=""/></LCL_Custs>)");
   EXPECT_EQ(record->clearingFirm, "DOV");
-  EXPECT_EQ(record->capacity, '\0');
+  // An empty letter is no letter: the record's own, never a NUL in its orders.
+  EXPECT_EQ(record->capacity, 'A');
   EXPECT_EQ(record->delivery, 'I');
   EXPECT_FALSE(record->options);
   EXPECT_FALSE(record->reqPos);
   EXPECT_TRUE(record->cashAccount);
   EXPECT_EQ(appliers.MaAccounts().count("ACC1"), 0u);
   EXPECT_EQ(appliers.MnAccounts().count("ACC1"), 1u);
+}
+
+TEST_F(OrderAppliersTest, ANewCustomerRecordHasTheHouseDefaults) {
+  const CustomerRecord *record = appliers.FindOrAddKtwCustomer("NEW1");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->account, "NEW1");
+  EXPECT_EQ(record->clearingFirm, "DOV");
+  EXPECT_EQ(record->ccCode, "A");
+  EXPECT_EQ(record->capacity, 'A');
+  EXPECT_EQ(record->delivery, 'I');
+  EXPECT_TRUE(record->riskAnalysis); // the attributes-received flag
+  for (bool flag : {record->reqPos, record->inHouse, record->simBs, record->selfLocate, record->noShorts,
+                    record->cashAccount, record->options})
+    EXPECT_FALSE(flag);
+  EXPECT_TRUE(record->owner.empty());
+  EXPECT_TRUE(record->ib.empty());
+  EXPECT_EQ(appliers.FindOrAddKtwCustomer(""), nullptr);
 }
 
 TEST_F(OrderAppliersTest, EasyToBorrowTotalsEachSourcesLatestQuantity) {

@@ -1,0 +1,49 @@
+#pragma once
+// The router's list of the symbols this trader may not send: a
+// "<ProhibitedSymbols" element for one branch with one "Trader" child per
+// trader. The element of this branch and trader replaces the whole list the
+// send path refuses; any other leaves it as it is.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class StationRole;
+
+// What one element says for a branch and trader.
+struct ProhibitedSymbolsReading {
+  // False: the element does not parse, is of another kind, or names another
+  // branch or no child of this trader; the list stays.
+  bool applies = false;
+  std::vector<std::string> symbols;
+  // Symbols refused: a "," or "|" cannot stand in the stored "|" lists.
+  std::vector<std::string> refused;
+  bool operator==(const ProhibitedSymbolsReading &) const = default;
+};
+void PrintTo(const ProhibitedSymbolsReading &reading, std::ostream *out);
+
+// Branch and trader compare exactly, letter case included.
+ProhibitedSymbolsReading ReadProhibitedSymbols(std::string_view text, const std::string &branch,
+                                               const std::string &trader);
+
+class ProhibitedSymbolsModule final : public DocumentModule {
+public:
+  // symbols: the send path's list of the router's prohibited symbols (not
+  // owned; it outlives the module).
+  explicit ProhibitedSymbolsModule(std::vector<std::string> &symbols) : m_symbols(symbols) {}
+  const char *Name() const override { return "Prohibited symbols"; }
+  // Its element row goes before the appliers' rows, which only trace it.
+  void Connect(ModuleContext &context) override;
+
+  void OnProhibitedSymbolsMessage(std::string_view text);
+
+private:
+  std::vector<std::string> &m_symbols;
+  StationRole *m_station = nullptr;
+};
+
+} // namespace qel
