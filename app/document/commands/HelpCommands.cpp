@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kHelpSource = "BarDoc.cpp";
 
 // The shortest refresh the windows are asked for, and the change that is
 // worth taking over (seconds).
@@ -253,7 +253,7 @@ bool HelpCommands::ShowAbout(int command) {
 }
 
 void HelpCommands::OnHelpEndStartupMode() {
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::OnHelpEndStartupMode User chose to end startup mode.");
+  BugOutLog(2, kHelpSource, __LINE__, "CBarDoc::OnHelpEndStartupMode User chose to end startup mode.");
   if (m_router)
     m_router->EndStartupMode();
 }
@@ -269,7 +269,7 @@ void HelpCommands::TakeRefreshRate() {
   const std::string stored = m_reads.refreshRateText();
   const dov::NumberOr<double> read = dov::ReadPrice(stored, "RefreshRateInSeconds");
   if (!read) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnUpdateEndStartupMode() %s", read.error().Describe().c_str());
+    BugOutLog(1, kHelpSource, __LINE__, "CBarDoc::OnUpdateEndStartupMode() %s", read.error().Describe().c_str());
     return;
   }
   const double seconds = *read < kMinRefreshSeconds ? kMinRefreshSeconds : *read;
@@ -279,7 +279,7 @@ void HelpCommands::TakeRefreshRate() {
   const double units = seconds * kUnitsPerSecond;
   // A rate past what the interval can hold is refused, not cut.
   if (!(units < 9.0e18)) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnUpdateEndStartupMode() refresh rate '%s' refused: out of range",
+    BugOutLog(1, kHelpSource, __LINE__, "CBarDoc::OnUpdateEndStartupMode() refresh rate '%s' refused: out of range",
               stored.c_str());
     return;
   }

@@ -23,7 +23,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "CBarDoc";
+constexpr const char *kSupportSource = "CBarDoc";
 constexpr uint32_t kSystemErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr uint32_t kOkCancelBox = plat::kMbOkCancel;
 constexpr const char *kTimedOut = "FTP Connection timed out.";
@@ -37,7 +37,7 @@ public:
   int OpenLink(const std::string &link) override { return m_services.shell().Open(link, 0); }
   bool PutClipboardText(const std::string &text) override { return m_services.clipboard().SetText(text); }
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override {
-    BugOutLog(3, kSource, __LINE__, "ApplyRestoredDisplaySettings() no main window (AlwaysOnTop %d, ShowGridlines %d)",
+    BugOutLog(3, kSupportSource, __LINE__, "ApplyRestoredDisplaySettings() no main window (AlwaysOnTop %d, ShowGridlines %d)",
               alwaysOnTop ? 1 : 0, showGridlines ? 1 : 0);
   }
 
@@ -51,7 +51,7 @@ bool ReadSwitch(const char *section, const char *key) {
   const std::string text = dov::GetIniString(section, key, "0");
   const dov::NumberOr<int32_t> value = dov::ReadInt32(text, key);
   if (!value) {
-    BugOutLog(1, kSource, __LINE__, "[%s] %s", section, value.error().Describe().c_str());
+    BugOutLog(1, kSupportSource, __LINE__, "[%s] %s", section, value.error().Describe().c_str());
     return false;
   }
   return *value != 0;
@@ -156,7 +156,7 @@ void SupportCommands::Box(const std::string &text, const std::string &title, uin
   if (m_station && m_station->Ports().notifier)
     m_station->Ports().notifier->MessageBox(text, title, kind);
   else
-    BugOutLog(2, kSource, __LINE__, "%s: %s", title.c_str(), text.c_str());
+    BugOutLog(2, kSupportSource, __LINE__, "%s: %s", title.c_str(), text.c_str());
 }
 
 // --- the settings file upload
@@ -209,7 +209,7 @@ void SupportCommands::OnUploadIniFile() {
   if (closing) {
     // The task ends by itself at its limit; the margin covers its last step.
     if (!m_runner->WaitAndFinish(limit + std::chrono::milliseconds(500)))
-      BugOutLog(2, kSource, __LINE__, "CBarDoc::OnUploadIniFile() the upload at close did not end in time");
+      BugOutLog(2, kSupportSource, __LINE__, "CBarDoc::OnUploadIniFile() the upload at close did not end in time");
   }
 }
 
@@ -279,19 +279,19 @@ void SupportCommands::OnRestoreIniFile() {
       Box("Cannot establish FTP connection with " + host + ".  INI *not* restored.", kProgramTitle, kSystemErrorBox);
       return;
     case RestoreOutcome::kNotFound:
-      BugOutLog(1, kSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", o.code, o.text.c_str());
+      BugOutLog(1, kSupportSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", o.code, o.text.c_str());
       Box(fmt::sprintf("INI file find of uploaded file %s failed with error %ld\r\n\r\n%s\r\nINI *not* restored.",
                        remote, o.code, o.text),
           kProgramTitle, kSystemErrorBox);
       return;
     case RestoreOutcome::kFetchFailed:
-      BugOutLog(1, kSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", o.code, o.text.c_str());
+      BugOutLog(1, kSupportSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", o.code, o.text.c_str());
       Box(fmt::sprintf("INI file restore of %s failed with error %ld\r\n\r\n%s\r\n\r\nINI *not* restored.", remote,
                        o.code, o.text),
           kProgramTitle, kSystemErrorBox);
       return;
     case RestoreOutcome::kError:
-      BugOutLog(1, kSource, __LINE__, "RestoreINIFileCatch!!! rc=%ld error='%s'", o.code, o.text.c_str());
+      BugOutLog(1, kSupportSource, __LINE__, "RestoreINIFileCatch!!! rc=%ld error='%s'", o.code, o.text.c_str());
       if (m_send)
         m_send->SendNotice("Restore of INI failed", 3);
       Box(fmt::sprintf("INI file restore of %s failed with error %ld\r\n\r\n%s", dov::GetIniFileName(), o.code, o.text),
@@ -305,13 +305,13 @@ void SupportCommands::OnRestoreIniFile() {
     switch (ReplaceIniWithRestored(o.tempPath, iniPath, why)) {
     case RestoreReplace::kInvalid:
       // A file that does not read as settings never replaces them.
-      BugOutLog(1, kSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", kErrorInvalidData, why.c_str());
+      BugOutLog(1, kSupportSource, __LINE__, "RestoreINIFile rc=%ld error='%s'", kErrorInvalidData, why.c_str());
       Box(fmt::sprintf("INI file restore of %s failed with error %ld\r\n\r\n%s\r\n\r\nINI *not* restored.", remote,
                        kErrorInvalidData, why),
           kProgramTitle, kSystemErrorBox);
       return;
     case RestoreReplace::kWriteFailed:
-      BugOutLog(1, kSource, __LINE__, "RestoreINIFile %s", why.c_str());
+      BugOutLog(1, kSupportSource, __LINE__, "RestoreINIFile %s", why.c_str());
       Box(fmt::sprintf("INI file restored from %s as %s.", host, remote) + "  Could not rename INI file from " +
               kRestoredIniName + " to " + iniPath,
           kProgramTitle, kSystemErrorBox);
