@@ -37,8 +37,9 @@ public:
   int OpenLink(const std::string &link) override { return m_services.shell().Open(link, 0); }
   bool PutClipboardText(const std::string &text) override { return m_services.clipboard().SetText(text); }
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override {
-    BugOutLog(3, kSupportSource, __LINE__, "ApplyRestoredDisplaySettings() no main window (AlwaysOnTop %d, ShowGridlines %d)",
-              alwaysOnTop ? 1 : 0, showGridlines ? 1 : 0);
+    BugOutLog(3, kSupportSource, __LINE__,
+              "ApplyRestoredDisplaySettings() no main window (AlwaysOnTop %d, ShowGridlines %d)", alwaysOnTop ? 1 : 0,
+              showGridlines ? 1 : 0);
   }
 
 private:
