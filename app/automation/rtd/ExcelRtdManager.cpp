@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdHost.h"
@@ -230,21 +231,8 @@ void ExcelRtdManager::AddOrderTopic(RTD_Topic *topic, DotOrder *order) {
 void ExcelRtdManager::RemoveOrderTopic(RTD_Topic *topic) {
   if (!m_window || !topic)
     return;
-  auto it = m_OrderTable.find(topic->GetName());
-  if (it == m_OrderTable.end())
-    return;
-  int64_t parameter = it->second;
-  Record *record = FindRecord(parameter);
-  if (!record)
-    return;
-  auto at = std::find(record->topics.begin(), record->topics.end(), topic);
-  if (at != record->topics.end())
-    record->topics.erase(at);
-  if (record->topics.empty()) {
-    record->order->RemoveListener(m_window, parameter);
-    m_OrderTable.erase(it);
-    DropRecord(parameter);
-  }
+  DetachTopic(m_OrderTable, topic->GetName(), topic,
+              [this](Record &record, int64_t parameter) { record.order->RemoveListener(m_window, parameter); });
 }
 
 void ExcelRtdManager::AddSecurityTopic(RTD_Topic *topic, Security *security) {
@@ -274,10 +262,18 @@ void ExcelRtdManager::RemoveSecurityTopic(RTD_Topic *topic) {
   Security *security = topic->GetSec();
   if (!security)
     return;
-  auto it = m_SecurityTable.find(security->GetSymbol());
-  if (it == m_SecurityTable.end())
+  DetachTopic(m_SecurityTable, security->GetSymbol(), topic,
+              [this](Record &record, int64_t parameter) { record.security->Unadvise(m_window, parameter); });
+}
+
+// Takes the topic off the record filed under key; the record's last topic
+// stops the listening and drops the record.
+void ExcelRtdManager::DetachTopic(std::map<std::string, int64_t> &table, const std::string &key, RTD_Topic *topic,
+                                  const std::function<void(Record &, int64_t)> &stopListening) {
+  auto it = table.find(key);
+  if (it == table.end())
     return;
-  int64_t parameter = it->second;
+  const int64_t parameter = it->second;
   Record *record = FindRecord(parameter);
   if (!record)
     return;
@@ -285,8 +281,8 @@ void ExcelRtdManager::RemoveSecurityTopic(RTD_Topic *topic) {
   if (at != record->topics.end())
     record->topics.erase(at);
   if (record->topics.empty()) {
-    record->security->Unadvise(m_window, parameter);
-    m_SecurityTable.erase(it);
+    stopListening(*record, parameter);
+    table.erase(it);
     DropRecord(parameter);
   }
 }

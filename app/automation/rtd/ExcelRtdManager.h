@@ -10,6 +10,7 @@
 // id with a generation, never an address: a message for a record that is
 // gone, or whose slot was given to another record since, is dropped.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ private:
   // A new record in a free slot; its listener parameter.
   int64_t AddRecord(std::unique_ptr<Record> record);
   void DropRecord(int64_t parameter);
+  void DetachTopic(std::map<std::string, int64_t> &table, const std::string &key, RTD_Topic *topic,
+                   const std::function<void(Record &, int64_t)> &stopListening);
   Record *FindRecord(int64_t parameter) const;
 
   ExcelRtdHost &m_host;
