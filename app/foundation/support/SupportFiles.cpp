@@ -42,7 +42,12 @@ std::string FormatStamp(const char *pattern, const plat::SystemTime &t) {
   tm.tm_sec = t.wSecond;
   tm.tm_wday = t.wDayOfWeek;
   char text[128];
+  // The station's own name patterns; strftime's conversions only read the
+  // time record.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const size_t n = std::strftime(text, sizeof(text), pattern, &tm);
+#pragma GCC diagnostic pop
   return std::string(text, n);
 }
 
