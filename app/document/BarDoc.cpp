@@ -38,6 +38,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
@@ -254,6 +255,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
   // The reject pop-ups answer the appliers' reject hook.
   m_modules->Add(std::make_unique<RejectPopupsModule>());
+  m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));

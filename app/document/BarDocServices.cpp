@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/ParentOrdersModule.h"
+#include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
@@ -164,6 +165,32 @@ void BarDocServices::OnHelpEndStartupMode() {
 bool BarDocServices::OnUpdateEndStartupMode() {
   HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>();
   return help != nullptr && help->OnUpdateEndStartupMode();
+}
+
+// --- the spread and basket cancels
+
+namespace {
+CancelGroupCommands *CancelGroups(DocumentModules &modules) {
+  CancelGroupModule *module = modules.Find<CancelGroupModule>();
+  return module ? module->Commands() : nullptr;
+}
+} // namespace
+
+void BarDocServices::OnCancelSpreadOrder() {
+  if (CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules))
+    cancels->OnCancelSpreadOrder();
+}
+bool BarDocServices::OnUpdateCancelSpreadOrder() {
+  CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules);
+  return cancels != nullptr && cancels->OnUpdateCancelSpreadOrder();
+}
+void BarDocServices::OnCancelBasket() {
+  if (CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules))
+    cancels->OnCancelBasket();
+}
+bool BarDocServices::OnUpdateCancelBasket() {
+  CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules);
+  return cancels != nullptr && cancels->OnUpdateCancelBasket();
 }
 
 } // namespace qel

@@ -137,6 +137,12 @@ public:
   void OnHelpEndStartupMode();
   bool OnUpdateEndStartupMode();
 
+  // --- the spread and basket cancels (BarDocServices.cpp)
+  void OnCancelSpreadOrder();
+  bool OnUpdateCancelSpreadOrder();
+  void OnCancelBasket();
+  bool OnUpdateCancelBasket();
+
 protected:
   BarDocServices() = default;
   ~BarDocServices() = default;

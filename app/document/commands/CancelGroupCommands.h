@@ -1,0 +1,119 @@
+#pragma once
+// Cancels of a whole group the station sent together: a spread, by one cancel
+// element to the order router, and a basket, by one order cancel per open
+// order of the basket. The user picks the group in a window of the frame; a
+// frame without that window leaves the command greyed.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class DocumentWindows;
+class OrderRouterLink;
+class SpreadBook;
+class UserNotifier;
+
+enum : int {
+  kCmdCancelSpreadOrder = 20350,
+  kCmdCancelBasket = 20044,
+};
+
+// The spread the user chose in CCancelSpreadOrder; ok false: cancelled.
+struct CancelSpreadChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string groupId;
+};
+
+// The basket the user chose in CCancelBasket; askFirst is the window's check
+// box, handed to every single cancel.
+struct CancelBasketChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string basketId;
+  bool askFirst = false;
+};
+
+// The cancel-spread window (CCancelSpreadOrder), a slot of the frame's window
+// port: a frame whose DocumentWindows also implements this interface fills
+// it. It lists the open spreads the station may cancel, preselects the
+// document's current one and insists on a choice before OK.
+class CancelSpreadWindow {
+public:
+  virtual ~CancelSpreadWindow() = default;
+  virtual CancelSpreadChoice RunCancelSpreadOrder() = 0;
+};
+
+// The cancel-basket window (CCancelBasket), filled the same way. It lists the
+// station's baskets not fully executed and preselects the current one.
+class CancelBasketWindow {
+public:
+  virtual ~CancelBasketWindow() = default;
+  virtual CancelBasketChoice RunCancelBasket() = 0;
+};
+
+// What the basket cancel reads of one order of the collection.
+struct CancelCandidate {
+  std::string branch;
+  std::string station;
+  std::string basketId;
+  int64_t open = 0;   // ordered less executed and cancelled; a parent's unworked part
+  bool child = false; // a child order of a parent order
+};
+
+// What the commands read and call, each asked afresh.
+struct CancelGroupReads {
+  std::function<bool()> confirmTransmit; // "Rir" "ConfirmOrderTransmit"
+  std::function<UserNotifier *()> notifier;
+  std::function<DocumentWindows *()> windows;
+  std::function<SpreadBook *()> spreads;
+  std::function<OrderRouterLink *()> router;
+  std::function<int32_t()> orderCount;
+  // Null for an index the collection no longer has.
+  std::function<std::optional<CancelCandidate>(int32_t index)> orderAt;
+  // The document's single cancel of the order at the index.
+  std::function<void(int32_t index, bool askFirst)> cancelOrder;
+};
+
+class CancelGroupCommands {
+public:
+  static constexpr const char *kSendError =
+      "You are not hooked up to the server.  Error sending Cancel for Spread Order.";
+  static constexpr const char *kRefusedText =
+      "The branch, station or group id holds a character that may not be sent.  Cancel not sent.";
+
+  explicit CancelGroupCommands(CancelGroupReads reads) : m_reads(std::move(reads)) {}
+
+  // What the command did.
+  enum class Outcome { kNothing, kRefused, kSendFailed, kSent };
+  Outcome OnCancelSpreadOrder();
+  bool OnUpdateCancelSpreadOrder();
+  // kSent once the basket's open orders were handed to the single cancel
+  // (each reports its own refusals).
+  Outcome OnCancelBasket();
+  bool OnUpdateCancelBasket();
+
+private:
+  bool Confirm(const std::string &what);
+  void ErrBox(const std::string &text);
+
+  CancelGroupReads m_reads;
+};
+
+class CancelGroupModule final : public DocumentModule {
+public:
+  const char *Name() const override { return "Cancel group commands"; }
+  void Connect(ModuleContext &context) override;
+  CancelGroupCommands *Commands() { return m_commands ? &*m_commands : nullptr; }
+
+private:
+  std::optional<CancelGroupCommands> m_commands;
+};
+
+} // namespace qel
