@@ -23,6 +23,7 @@
 
 #include "app/automation/bridge/RtdFrame.h"
 #include "app/automation/bridge/RtdSocketServer.h"
+#include "app/automation/bridge/testing/RtdSocketClient.h"
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdHost.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
@@ -38,60 +39,20 @@ using Json = nlohmann::json;
 
 constexpr int kTopics = 1000;
 
-// The spreadsheet's end: blocking writes, and reads that let the station's
-// loop (on this same thread) run until a whole frame is there.
-class SheetClient {
+// The spreadsheet's end: each call numbered; the events that come before
+// its reply are counted.
+class SheetClient : public RtdSocketClient {
 public:
-  SheetClient(plat::ManualLoop &loop, const std::string &path) : m_loop(loop) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    m_connected = connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  }
-  ~SheetClient() { close(m_fd); }
-  bool Connected() const { return m_connected; }
-
-  // The reply to the request (events that come first are counted); null
-  // when the connection ends.
+  using RtdSocketClient::RtdSocketClient;
   Json Call(Json request) {
-    request["req"] = ++m_req;
-    std::string frame;
-    AppendRtdFrame(frame, request.dump());
-    if (send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
-      return nullptr;
-    for (;;) {
-      Json next = Next();
-      if (next.is_null() || !next.contains("event"))
-        return next;
+    Json next = CallNumbered(std::move(request));
+    while (!next.is_null() && next.contains("event")) {
       ++events;
+      next = Next();
     }
+    return next;
   }
   int events = 0;
-
-private:
-  Json Next() {
-    for (;;) {
-      if (m_reader.Take(m_payload) == RtdFrameReader::Next::kFrame)
-        return Json::parse(m_payload);
-      char buffer[256 * 1024];
-      const ssize_t n = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (n == 0)
-        return nullptr;
-      if (n > 0) {
-        m_reader.Append(buffer, static_cast<size_t>(n));
-        continue;
-      }
-      m_loop.PollSockets(1);
-    }
-  }
-
-  plat::ManualLoop &m_loop;
-  int m_fd = -1;
-  bool m_connected = false;
-  int m_req = 0;
-  RtdFrameReader m_reader{kRtdMaxReplyBytes};
-  std::string m_payload;
 };
 
 void BM_RtdSocketRefreshRoundTripThousandTopics(benchmark::State &state) {

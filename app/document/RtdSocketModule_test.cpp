@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/automation/bridge/RtdFrame.h"
+#include "app/automation/bridge/testing/RtdSocketClient.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
@@ -27,53 +28,11 @@ namespace {
 
 using RtdJson = nlohmann::json;
 
-// A client of the socket on the test's thread: it lets the station's loop
-// run while it waits for a frame.
-class RtdSocketTestClient {
+// A client of the socket on the test's thread, numbering its requests.
+class RtdSocketTestClient : public RtdSocketClient {
 public:
-  RtdSocketTestClient(plat::ManualLoop &loop, const std::string &path) : m_loop(loop) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    m_connected = connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  }
-  ~RtdSocketTestClient() { close(m_fd); }
-  bool Connected() const { return m_connected; }
-
-  // The next frame; null at the end of the stream or when none comes.
-  RtdJson Next() {
-    for (int round = 0; round < 400; ++round) {
-      if (m_reader.Take(m_payload) == RtdFrameReader::Next::kFrame)
-        return RtdJson::parse(m_payload);
-      char buffer[65536];
-      const ssize_t n = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (n == 0)
-        return nullptr;
-      if (n > 0) {
-        m_reader.Append(buffer, static_cast<size_t>(n));
-        continue;
-      }
-      m_loop.PollSockets(5);
-      m_loop.RunPending();
-    }
-    return nullptr;
-  }
-  RtdJson Call(RtdJson request) {
-    request["req"] = ++m_req;
-    std::string frame;
-    AppendRtdFrame(frame, request.dump());
-    EXPECT_EQ(send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
-    return Next();
-  }
-
-private:
-  plat::ManualLoop &m_loop;
-  int m_fd = -1;
-  bool m_connected = false;
-  int m_req = 0;
-  RtdFrameReader m_reader{kRtdMaxReplyBytes};
-  std::string m_payload;
+  using RtdSocketClient::RtdSocketClient;
+  RtdJson Call(RtdJson request) { return CallNumbered(std::move(request)); }
 };
 
 RtdJson SocketRefusal(const RtdJson &reply) { return {reply.value("code", ""), reply.value("message", "")}; }

@@ -23,6 +23,7 @@
 #include "app/automation/bridge/RtdFrame.h"
 #include "app/automation/bridge/testing/FakeRtdServer.h"
 #include "app/automation/bridge/testing/FakeScriptApi.h"
+#include "app/automation/bridge/testing/RtdSocketClient.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
@@ -32,69 +33,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A script or spreadsheet on the other end: blocking writes, reads that let
-// the station's loop run until a whole frame (or the end) is there.
-class Client {
+// A script or spreadsheet on the other end; a short write fails the test.
+class Client : public RtdSocketClient {
 public:
-  Client(plat::ManualLoop &loop, const std::string &path) : m_loop(loop) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    m_connected = connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  }
-  ~Client() { close(m_fd); }
-  bool Connected() const { return m_connected; }
-
-  void ShutdownWrite() { shutdown(m_fd, SHUT_WR); }
-  void SendRaw(const std::string &bytes) {
-    ASSERT_EQ(send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-  }
-  void Send(const Json &request) {
-    std::string frame;
-    AppendRtdFrame(frame, request.dump());
-    SendRaw(frame);
-  }
-  // The next frame; null at the end of the stream or when none comes.
-  Json Next() {
-    for (int round = 0; round < 400; ++round) {
-      RtdFrameReader::Next next = m_reader.Take(m_payload);
-      if (next == RtdFrameReader::Next::kFrame)
-        return Json::parse(m_payload);
-      char buffer[65536];
-      const ssize_t n = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (n == 0) {
-        m_ended = true;
-        return nullptr;
-      }
-      if (n > 0) {
-        m_reader.Append(buffer, static_cast<size_t>(n));
-        continue;
-      }
-      m_loop.PollSockets(5);
-      m_loop.RunPending();
-    }
-    return nullptr;
-  }
-  Json Call(const Json &request) {
-    Send(request);
-    return Next();
-  }
-  // Whether the station closed the connection (after the frames before it).
-  bool Ended() {
-    while (!m_ended && !Next().is_null()) {
-    }
-    m_loop.RunPending(); // the station drops what it kept of the connection
-    return m_ended;
-  }
-
-private:
-  plat::ManualLoop &m_loop;
-  int m_fd = -1;
-  bool m_connected = false;
-  bool m_ended = false;
-  RtdFrameReader m_reader{kRtdMaxReplyBytes};
-  std::string m_payload;
+  using RtdSocketClient::RtdSocketClient;
+  void SendRaw(const std::string &bytes) { ASSERT_TRUE(RtdSocketClient::SendRaw(bytes)); }
+  void Send(const Json &request) { ASSERT_TRUE(RtdSocketClient::Send(request)); }
 };
 
 Json Request(int req, const char *op, Json fields = Json::object()) {
