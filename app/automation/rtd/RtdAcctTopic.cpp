@@ -225,13 +225,8 @@ void RTD_AcctTopic::ClearSubTopics() {
   }
   // The slot may be taken by another account next: its orders and sides
   // must not show this one's.
-  for (RTD_TopicCollection *collection : {&m_Orders, &m_SymbolSideSequences}) {
-    for (int p = 1; p <= collection->GetSize(); ++p) {
-      RTD_Topic *topic = collection->At(p);
-      topic->Clear();
-      collection->RenameTopic(*topic);
-    }
-  }
+  m_Orders.ClearAll();
+  m_SymbolSideSequences.ClearAll();
 }
 
 std::string RTD_AcctTopic::GetPropName(int index) {

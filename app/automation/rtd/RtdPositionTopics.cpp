@@ -331,13 +331,9 @@ void RTD_PositionTopic::Clear() {
 }
 
 void RTD_PositionTopic::ClearSubTopics() {
-  for (RTD_TopicCollection *collection : {&m_Sides, &m_Orders, &m_Reports}) {
-    for (int p = 1; p <= collection->GetSize(); ++p) {
-      RTD_Topic *topic = collection->At(p);
-      topic->Clear();
-      collection->RenameTopic(*topic);
-    }
-  }
+  m_Sides.ClearAll();
+  m_Orders.ClearAll();
+  m_Reports.ClearAll();
 }
 
 std::string RTD_PositionTopic::GetPropName(int index) {

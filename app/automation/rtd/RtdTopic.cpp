@@ -246,6 +246,14 @@ int RTD_TopicCollection::AddIndexedTopic() {
   return n;
 }
 
+void RTD_TopicCollection::ClearAll() {
+  for (int p = 1; p <= GetSize(); ++p) {
+    RTD_Topic *topic = At(p);
+    topic->Clear();
+    RenameTopic(*topic);
+  }
+}
+
 void RTD_TopicCollection::RenameTopic(RTD_Topic &topic) {
   int index = topic.GetIndex();
   if (index < 1 || index > GetSize())

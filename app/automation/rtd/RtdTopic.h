@@ -148,6 +148,8 @@ public:
   // Re-keys a topic whose name changed (an existing entry of the new name
   // stays).
   void RenameTopic(RTD_Topic &topic);
+  // Clears every slot's topic and re-keys it (a cleared slot keeps no name).
+  void ClearAll();
 
   // Topic p for 1 <= p <= size, else none.
   RTD_Topic *At(int position) const;
