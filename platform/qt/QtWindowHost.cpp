@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -277,6 +278,26 @@ public:
   }
 };
 
+// The system locale as Qt reads it: first characters of the separators, the
+// short and long date patterns (Qt's notation matches the system's for the
+// letters the controls read: d, M, y).
+class QtLocale : public LocaleService {
+public:
+  LocaleFormats Formats() const override {
+    const QLocale system = QLocale::system();
+    LocaleFormats formats;
+    const QString decimal = system.decimalPoint();
+    const QString group = system.groupSeparator();
+    if (!decimal.isEmpty() && decimal.at(0).unicode() < 0x80)
+      formats.decimal = static_cast<char>(decimal.at(0).unicode());
+    // A non-ASCII group separator (a narrow blank) has no one-byte form.
+    formats.thousands = !group.isEmpty() && group.at(0).unicode() < 0x80 ? static_cast<char>(group.at(0).unicode()) : '\0';
+    formats.short_date = system.dateFormat(QLocale::ShortFormat).toStdString();
+    formats.long_date = system.dateFormat(QLocale::LongFormat).toStdString();
+    return formats;
+  }
+};
+
 } // namespace window_host
 
 struct QtWindowHost::Impl {
@@ -288,6 +309,7 @@ struct QtWindowHost::Impl {
   window_host::QtSound sound;
   window_host::QtPrinter printer;
   window_host::QtKeyboard keyboard;
+  window_host::QtLocale locale;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -299,6 +321,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetShell(&m_impl->shell);
   m_services.SetSound(&m_impl->sound);
   m_services.SetKeyboard(&m_impl->keyboard);
+  m_services.SetLocale(&m_impl->locale);
   m_services.SetPrint(&m_impl->printer);
 }
 

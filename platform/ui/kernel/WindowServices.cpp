@@ -55,6 +55,20 @@ ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_s
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
+LocaleFormats NormalizeLocale(LocaleFormats formats) {
+  if (formats.decimal == '\0')
+    formats.decimal = '.';
+  if (formats.thousands == '\0' || formats.thousands == formats.decimal)
+    formats.thousands = ',';
+  if (formats.thousands == formats.decimal) // a ',' decimal point
+    formats.thousands = '.';
+  return formats;
+}
+
+LocaleFormats WindowServices::locale() const {
+  return NormalizeLocale(m_locale ? m_locale->Formats() : LocaleFormats{});
+}
+
 void WindowRegistry::Add(RegisteredWindow window) {
   Remove(window.id);
   m_windows.push_back(std::move(window));

@@ -116,6 +116,27 @@ public:
   virtual bool IsToggled(int virtual_key) const = 0;
 };
 
+// The system locale's number and date conventions. Controls read them here,
+// never through the C library's locale (the program runs with LC_NUMERIC
+// "C"), and normalise typed text to '.' themselves.
+struct LocaleFormats {
+  char decimal = '.';
+  char thousands = ',';
+  // Date patterns in the system's notation ("M/d/yyyy", "dddd, MMMM d, yyyy").
+  std::string short_date = "M/d/yyyy";
+  std::string long_date = "dddd, MMMM d, yyyy";
+};
+
+class LocaleService {
+public:
+  virtual ~LocaleService() = default;
+  virtual LocaleFormats Formats() const = 0;
+};
+
+// The separators as a control uses them: the first character of each, and a
+// thousands separator equal to the decimal point (or missing) taken as ','.
+LocaleFormats NormalizeLocale(LocaleFormats formats);
+
 class WindowServices {
 public:
   WindowServices() = default;
@@ -130,6 +151,8 @@ public:
   ShellService &shell() const;
   PrintService &print() const;
   const KeyboardState &keyboard() const;
+  // The system locale, normalised; "." and "," and US dates unless set.
+  LocaleFormats locale() const;
   // The loop that carries posts and timers; the installed one unless set.
   MessageLoop *loop() const { return m_loop ? m_loop : GetLoop(); }
 
@@ -141,6 +164,7 @@ public:
   void SetShell(ShellService *s) { m_shell = s; }
   void SetPrint(PrintService *s) { m_print = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
+  void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
 
   // Where a handler's exception is reported (the program logs it); the
@@ -160,6 +184,7 @@ private:
   ShellService *m_shell = nullptr;
   PrintService *m_print = nullptr;
   KeyboardState *m_keyboard = nullptr;
+  LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;
   std::function<void(const std::string &)> m_reporter;
   mutable WindowRegistry m_ownWindows;

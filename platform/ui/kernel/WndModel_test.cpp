@@ -189,3 +189,24 @@ TEST(DialogUnits, ConvertWithTheFontsBaseUnits) {
 
 } // namespace
 } // namespace plat
+
+TEST(LocaleServiceTest, SeparatorsNormalised) {
+  struct Case {
+    char decimal, thousands, want_decimal, want_thousands;
+  };
+  const Case cases[] = {
+      {'.', ',', '.', ','},  {',', '.', ',', '.'},   {',', ' ', ',', ' '},  {'.', '.', '.', ','},
+      {',', ',', ',', '.'},  {'.', '\0', '.', ','}, {'\0', '\0', '.', ','},
+  };
+  for (const Case &c : cases) {
+    plat::LocaleFormats in;
+    in.decimal = c.decimal;
+    in.thousands = c.thousands;
+    const plat::LocaleFormats out = plat::NormalizeLocale(in);
+    EXPECT_EQ(out.decimal, c.want_decimal) << c.decimal << c.thousands;
+    EXPECT_EQ(out.thousands, c.want_thousands) << c.decimal << c.thousands;
+  }
+  plat::WindowServices bare;
+  EXPECT_EQ(bare.locale().decimal, '.');
+  EXPECT_EQ(bare.locale().short_date, "M/d/yyyy");
+}

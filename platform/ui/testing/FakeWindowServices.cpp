@@ -69,6 +69,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetShell(&shell);
   services.SetPrint(&printer);
   services.SetKeyboard(&keyboard);
+  services.SetLocale(&locale);
   services.SetErrorReporter([this](const std::string &text) { errors.push_back(text); });
 }
 

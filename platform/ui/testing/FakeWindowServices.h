@@ -101,6 +101,13 @@ public:
   bool caps_lock = false;
 };
 
+// A locale a test sets field by field.
+class FakeLocale : public LocaleService {
+public:
+  LocaleFormats Formats() const override { return formats; }
+  LocaleFormats formats;
+};
+
 // Everything a window needs, faked. The loop is the installed one (the test's
 // ManualLoop). Handler errors are kept in errors.
 struct FakeWindowServices {
@@ -115,6 +122,7 @@ struct FakeWindowServices {
   RecordingShell shell;
   RecordingPrinter printer;
   FakeKeyboard keyboard;
+  FakeLocale locale;
   ScriptedDialogRunner dialogs;
 };
 
