@@ -291,7 +291,8 @@ public:
     if (!decimal.isEmpty() && decimal.at(0).unicode() < 0x80)
       formats.decimal = static_cast<char>(decimal.at(0).unicode());
     // A non-ASCII group separator (a narrow blank) has no one-byte form.
-    formats.thousands = !group.isEmpty() && group.at(0).unicode() < 0x80 ? static_cast<char>(group.at(0).unicode()) : '\0';
+    formats.thousands =
+        !group.isEmpty() && group.at(0).unicode() < 0x80 ? static_cast<char>(group.at(0).unicode()) : '\0';
     formats.short_date = system.dateFormat(QLocale::ShortFormat).toStdString();
     formats.long_date = system.dateFormat(QLocale::LongFormat).toStdString();
     return formats;

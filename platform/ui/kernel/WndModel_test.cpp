@@ -195,8 +195,8 @@ TEST(LocaleServiceTest, SeparatorsNormalised) {
     char decimal, thousands, want_decimal, want_thousands;
   };
   const Case cases[] = {
-      {'.', ',', '.', ','},  {',', '.', ',', '.'},   {',', ' ', ',', ' '},  {'.', '.', '.', ','},
-      {',', ',', ',', '.'},  {'.', '\0', '.', ','}, {'\0', '\0', '.', ','},
+      {'.', ',', '.', ','}, {',', '.', ',', '.'},  {',', ' ', ',', ' '},   {'.', '.', '.', ','},
+      {',', ',', ',', '.'}, {'.', '\0', '.', ','}, {'\0', '\0', '.', ','},
   };
   for (const Case &c : cases) {
     plat::LocaleFormats in;
