@@ -143,6 +143,18 @@ public:
   void OnCancelBasket();
   bool OnUpdateCancelBasket();
 
+  // --- list and pair account changes and list cancels (BarDocServices.cpp);
+  // the current order list is the group the blotter last made current
+  void OnChangeListAccount();
+  bool OnUpdateChangeListAccount();
+  void OnChangePairAccount();
+  bool OnUpdateChangePairAccount();
+  void OnListsCancelList();
+  bool OnUpdateListsCancelList();
+  void OnListsCancelOrderList();
+  bool OnUpdateListsCancelOrderList();
+  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
+
 protected:
   BarDocServices() = default;
   ~BarDocServices() = default;
