@@ -2,6 +2,7 @@
 // order-list groups, the pairs, the order collection, the send path's
 // router session and single cancel, and the credit-server gate.
 #include <memory>
+#include <utility>
 
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
@@ -160,6 +161,9 @@ void ListCommandsModule::Connect(ModuleContext &context) {
                          .pairId = pair->GetArbIDText(),
                          .created = pair->m_firstOrderTime};
       },
+      // Looked up when asked: the blotter's logic may offer it after this
+      // module connected.
+      .blotter = [&context] { return context.Find<BlotterOperations>(); },
   });
 
   ListCommands *l = &*m_lists;
@@ -182,6 +186,12 @@ void ListCommandsModule::Connect(ModuleContext &context) {
       kCmdChangePairAccount, [p] { p->OnChangePairAccount(); }, [p] { return p->OnUpdateChangePairAccount(); });
   context.AddCommand(
       kCmdPairsManager, [p] { p->OnPairsManager(); }, [p] { return p->OnUpdatePairsManager(); });
+  for (const auto &[id, action] :
+       {std::pair{kCmdPairPause, PairActionKind::kPause}, std::pair{kCmdPairUnpause, PairActionKind::kUnpause},
+        std::pair{kCmdPairStop, PairActionKind::kStop}, std::pair{kCmdPairDetail, PairActionKind::kShowDetail}})
+    context.AddCommand(
+        id, [p, action = action] { p->OnPairAction(action); },
+        [p, action = action] { return p->OnUpdatePairAction(action); });
   context.Provide<ListCommandsModule>(*this);
 }
 

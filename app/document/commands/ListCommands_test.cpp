@@ -15,6 +15,7 @@
 
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/testing/FakeBlotterOperations.h"
 #include "app/tools/lists/OrderList.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
@@ -181,6 +182,7 @@ protected:
             return pair;
           return std::nullopt;
         },
+        .blotter = [this] { return blotter; },
     });
   }
   std::vector<std::string> BoxTexts() const {
@@ -214,6 +216,8 @@ protected:
       .branch = "AB", .station = "ST1", .listId = "NA", .listName = "Tech", .customer = "OLD1", .listDate = 20180126};
   std::optional<PairFacts> pair = PairFacts{.branch = "AB", .station = "ST1", .pairId = "AC", .created = 0};
   std::vector<ListOrder> orders;
+  FakeBlotterOperations blotterOperations;
+  BlotterOperations *blotter = &blotterOperations;
   OrderList group{nullptr};
   std::vector<std::pair<std::string, size_t>> listChanges; // customer, messages sent before
   std::vector<std::pair<int32_t, bool>> cancelled;
@@ -673,6 +677,44 @@ TEST_F(ListCommandsTest, CommandsGreyedUntilTheFrameFillsTheirWindowsAndInOption
   EXPECT_EQ(enabled(), std::vector<bool>(8, false));
   EXPECT_TRUE(router.sent.empty());
   EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(ListCommandsTest, BlotterPairVerbsActOnlyOnPairRowsWithOneActivated) {
+  using K = PairActionKind;
+  const std::vector<K> all = {K::kPause, K::kUnpause, K::kStop, K::kShowDetail};
+  struct Case {
+    const char *name;
+    PairSelection selection;
+    std::vector<bool> enabled; // pause, unpause, stop, P&L
+    bool acts;
+  };
+  const Case cases[] = {
+      {"pair rows, one activated", {true, true, true}, {true, true, true, true}, true},
+      {"pair rows, none activated: only P&L enabled, and it does nothing",
+       {true, true, false},
+       {false, false, false, true},
+       false},
+      {"a row that is no pair", {true, false, true}, {false, false, false, false}, false},
+      {"no selection", {false, true, true}, {false, false, false, false}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    blotterOperations = FakeBlotterOperations{};
+    blotterOperations.pairs = c.selection;
+    PairCommands pairs = Pairs();
+    std::vector<bool> enabled;
+    for (K action : all) {
+      enabled.push_back(pairs.OnUpdatePairAction(action));
+      pairs.OnPairAction(action);
+    }
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(blotterOperations.pairActions, c.acts ? all : std::vector<K>{});
+  }
+  // Without the blotter's operations: greyed, and a posted command does
+  // nothing.
+  blotter = nullptr;
+  EXPECT_FALSE(Pairs().OnUpdatePairAction(K::kShowDetail));
+  Pairs().OnPairAction(K::kStop);
 }
 
 } // namespace

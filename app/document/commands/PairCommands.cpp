@@ -74,4 +74,23 @@ void PairCommands::OnPairsManager() {
     window->ShowPairsManager();
 }
 
+bool PairCommands::OnUpdatePairAction(PairActionKind action) {
+  BlotterOperations *blotter = m_reads.blotter ? m_reads.blotter() : nullptr;
+  if (!blotter)
+    return false;
+  const PairSelection selection = blotter->GetPairSelection();
+  if (!selection.hasSelection || !selection.allPairRows)
+    return false;
+  return action == PairActionKind::kShowDetail || selection.oneActivated;
+}
+
+void PairCommands::OnPairAction(PairActionKind action) {
+  BlotterOperations *blotter = m_reads.blotter ? m_reads.blotter() : nullptr;
+  if (!blotter)
+    return;
+  const PairSelection selection = blotter->GetPairSelection();
+  if (selection.hasSelection && selection.allPairRows && selection.oneActivated)
+    blotter->PairAction(action);
+}
+
 } // namespace qel

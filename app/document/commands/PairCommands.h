@@ -1,13 +1,16 @@
 #pragma once
 // The document's commands on pairs: moving a pair to another customer (the
-// router hears of the pair first, then its orders move one at a time) and
-// the pairs manager. The windows are slots of the frame's window port, as
-// for the list commands.
+// router hears of the pair first, then its orders move one at a time), the
+// pairs manager, and the blotter's pause, unpause, stop and P&L of the
+// selected pair rows. The windows are slots of the frame's window port, as
+// for the list commands; the blotter's verbs go through its operations, and
+// without them the verbs are greyed.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/orders/transmission/BlotterOperations.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -19,6 +22,10 @@ class UserNotifier;
 enum : int {
   kCmdChangePairAccount = 20420,
   kCmdPairsManager = 20179,
+  kCmdPairPause = 20416,
+  kCmdPairUnpause = 20417,
+  kCmdPairStop = 20418,
+  kCmdPairDetail = 20419,
 };
 
 // Whether a window the command asked for is up; false: the frame had none.
@@ -74,6 +81,8 @@ struct PairCommandReads {
   std::function<std::optional<PairFacts>(const std::string &branch, const std::string &station,
                                          const std::string &pairId)>
       findPair;
+  // The blotter's business logic; null until the blotter offers it.
+  std::function<BlotterOperations *()> blotter;
 };
 
 class PairCommands {
@@ -90,6 +99,12 @@ public:
   // 20179.
   void OnPairsManager();
   bool OnUpdatePairsManager();
+  // 20416 to 20419 on the blotter's selected pair rows: each acts only when
+  // every selected row is a pair row and one of those pairs was activated;
+  // the pause, unpause and stop are enabled on that too, the P&L already
+  // when every selected row is a pair row.
+  void OnPairAction(PairActionKind action);
+  bool OnUpdatePairAction(PairActionKind action);
 
 private:
   void ErrBox(const std::string &text);
