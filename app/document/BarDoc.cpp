@@ -256,8 +256,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
   // The reject pop-ups answer the appliers' reject hook.
   m_modules->Add(std::make_unique<RejectPopupsModule>());
-  m_modules->Add(std::make_unique<CancelGroupModule>());  // spread and basket cancels
-  m_modules->Add(std::make_unique<ListCommandsModule>()); // list and pair account changes, list cancels
+  m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
+  m_modules->Add(std::make_unique<ListCommandsModule>());
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
