@@ -251,9 +251,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     uint32_t message = kWmContextMenu;
     if (event->type() != QEvent::ContextMenu) {
       const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-      message = event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton ? kWmLButtonDblClk
-                : event->type() == QEvent::MouseButtonPress && button == Qt::RightButton ? kWmRButtonDown
-                                                                                         : 0;
+      message = 0;
+      if (event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton)
+        message = kWmLButtonDblClk;
+      else if (event->type() == QEvent::MouseButtonPress && button == Qt::RightButton)
+        message = kWmRButtonDown;
     }
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
