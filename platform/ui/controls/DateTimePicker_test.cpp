@@ -102,8 +102,8 @@ TEST(DateTimeText, CalendarArithmetic) {
   EXPECT_EQ(DaysInMonth(1900, 2), 28);
   EXPECT_EQ(DaysInMonth(2000, 2), 29);
   EXPECT_EQ(DaysInMonth(2026, 13), 0);
-  EXPECT_EQ(DayOfWeek(2026, 1, 1), 4);  // a Thursday
-  EXPECT_EQ(DayOfWeek(1601, 1, 1), 1);  // a Monday
+  EXPECT_EQ(DayOfWeek(2026, 1, 1), 4);         // a Thursday
+  EXPECT_EQ(DayOfWeek(1601, 1, 1), 1);         // a Monday
   EXPECT_FALSE(IsValidDateTime(SystemTime{})); // the zero date is no date
   EXPECT_FALSE(IsValidDateTime(At(2026, 1, 1, 24)));
 }
@@ -209,7 +209,7 @@ TEST_F(DateTimePickerTest, ACalendarPickChangesTheDateKeepsTheTimeAndCloses) {
   s->BrowseCalendar(kDate, 1);
   days = p.CalendarDays();
   EXPECT_EQ(days.front(), (DateTimePicker::Day{2026, 3, 29, false, true, false})); // April 1 is a Wednesday
-  EXPECT_TRUE(days[19].selectable);                                              // April 17
+  EXPECT_TRUE(days[19].selectable);                                                // April 17
   EXPECT_EQ(days[19].day, 17);
   EXPECT_FALSE(days[20].selectable); // April 18
 

@@ -25,7 +25,7 @@ enum class ControlKind {
   kPicture,  // bitmap or icon resource
   kLink,
   kSizeGrip,
-  kUpDown, // a pair of arrows that step a position, and with it a buddy
+  kUpDown,   // a pair of arrows that step a position, and with it a buddy
   kDateTime, // a date or time picker; a date picker drops a month calendar
 };
 

@@ -146,8 +146,8 @@ void FakeSurface::SetFrame(const Rect &rect, int size_type) {
     m_model->Dispatch(kWmSize, static_cast<WParam>(size_type), static_cast<LParam>(MakeWParam(after.cx, after.cy)));
   // WM_MOVE carries the client area's top-left corner.
   if (m_model && moved)
-    m_model->Dispatch(kWmMove, 0,
-                      static_cast<LParam>(MakeWParam(m_windowRect.left + kFrame, m_windowRect.top + kCaption + kFrame)));
+    m_model->Dispatch(
+        kWmMove, 0, static_cast<LParam>(MakeWParam(m_windowRect.left + kFrame, m_windowRect.top + kCaption + kFrame)));
 }
 
 void FakeSurface::Resize(int cx, int cy) {

@@ -31,7 +31,7 @@ struct FakeControl {
   std::vector<std::string> items;
   int cur_sel = -1;
   ListSource *list = nullptr;
-  int pos = 0; // an up-down's position
+  int pos = 0;                          // an up-down's position
   std::optional<DateTimePicker> picker; // a date/time control's state
 };
 
