@@ -98,6 +98,8 @@ DateTimeControl::DateTimeControl(const ControlTemplate &tmpl, const SystemTime &
     Notify(notice);
   });
   if (!m_model.IsTimePicker()) {
+    // A date picker drops its calendar; only a time picker spins.
+    m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_drop = new QToolButton(this);
     m_drop->setObjectName(QStringLiteral("calendar"));
     m_drop->setArrowType(Qt::DownArrow);

@@ -213,10 +213,12 @@ void HostDialog::moveEvent(QMoveEvent *event) {
 }
 
 void HostDialog::showEvent(QShowEvent *event) {
-  QDialog::showEvent(event);
-  // A window coming back from the task bar is no new showing.
+  // A window coming back from the task bar is no new showing. The window
+  // hears first, as on Windows: a window it places there is not centred
+  // again by the dialog's own showing.
   if (CDialogModel *model = m_surface.model(); model && !event->spontaneous())
     model->Dispatch(kWmShowWindow, 1, 0);
+  QDialog::showEvent(event);
 }
 
 void HostDialog::hideEvent(QHideEvent *event) {

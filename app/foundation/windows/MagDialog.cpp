@@ -138,7 +138,9 @@ void CMagDialog::PlaceSelf(const plat::Rect &rect) {
 }
 
 void CMagDialog::OnMove() {
-  if (m_placing || !CanPlace())
+  // Only a window on the screen is dragged: the moves a window system
+  // reports while a window is made or hidden carry, snap and loosen nothing.
+  if (m_placing || !CanPlace() || !Surface().IsWindowVisible())
     return;
   if (m_bMovedByMaster) {
     m_bMovedByMaster = 0;
@@ -152,7 +154,8 @@ void CMagDialog::OnMove() {
 
 void CMagDialog::OnSize(int type, int cx, int cy) {
   CDialogModel::OnSize(type, cx, cy);
-  if (m_placing || type != plat::kSizeRestored || !CanPlace() || m_bMovedByMaster || !m_pMaster)
+  if (m_placing || type != plat::kSizeRestored || !CanPlace() || m_bMovedByMaster || !m_pMaster ||
+      !Surface().IsWindowVisible())
     return;
   FollowerPlaced();
 }
