@@ -156,6 +156,9 @@ TEST_F(MagDialogTest, MovingTheMasterCarriesItsVisibleAttachedFollowers) {
   EXPECT_EQ(follower.m_bMovedByMaster, 0);
   EXPECT_EQ(hs->window_rect(), (Rect{0, 0, 150, 80})); // hidden: stays
 
+  // Moves the window system reports while a window is hidden loosen nothing.
+  hs->Drag(3000, 3000);
+  EXPECT_EQ(hidden.m_nDockedSide, CMagDialog::kBottom);
   // Shown later, the bottom follower takes its place under the master.
   hidden.ShowWindow(plat::kSwShowNormal);
   EXPECT_EQ(hs->window_rect(), (Rect{100, 342, 250, 422}));
