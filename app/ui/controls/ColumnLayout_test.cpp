@@ -37,8 +37,9 @@ TEST_F(ColumnLayoutTest, StoredValuesReadOverTheDefaultsAndAreWrittenBackWhole) 
       {"64;40;1;0;;0;", "0;60;1;0;;0;"},          // past the last column
   };
   for (const Case &c : cases) {
-    if (c.stored)
+    if (c.stored) {
       ASSERT_TRUE(dov::WriteIniString("Orders", "Price", c.stored));
+    }
     ColumnLayout layout("Orders");
     EXPECT_EQ(layout.AddColumn("Price", 60, 1), 0);
     EXPECT_EQ(dov::GetIniString("Orders", "Price", ""), c.written) << (c.stored ? c.stored : "(none)");

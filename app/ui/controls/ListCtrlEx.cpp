@@ -33,7 +33,7 @@ int CListCtrlEx::InsertColumn(int column, const std::string &caption, int format
   for (Row &row : m_rows)
     if (static_cast<int>(row.cells.size()) > column)
       row.cells.insert(row.cells.begin() + column, std::string());
-  NotifyReset();
+  Redraw();
   return column;
 }
 
@@ -42,7 +42,7 @@ int CListCtrlEx::InsertItem(int row, const std::string &text) {
   Row r;
   r.cells.push_back(text);
   m_rows.insert(m_rows.begin() + row, std::move(r));
-  NotifyReset();
+  Redraw();
   return row;
 }
 
@@ -50,13 +50,13 @@ bool CListCtrlEx::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount())
     return false;
   m_rows.erase(m_rows.begin() + row);
-  NotifyReset();
+  Redraw();
   return true;
 }
 
 void CListCtrlEx::DeleteAllItems() {
   m_rows.clear();
-  NotifyReset();
+  Redraw();
 }
 
 bool CListCtrlEx::SetItemText(int row, int column, const std::string &text) {
@@ -66,7 +66,7 @@ bool CListCtrlEx::SetItemText(int row, int column, const std::string &text) {
   if (static_cast<int>(cells.size()) <= column)
     cells.resize(static_cast<size_t>(column) + 1);
   cells[static_cast<size_t>(column)] = text;
-  NotifyRowsChanged(row, row);
+  RedrawRow(row);
   return true;
 }
 
@@ -81,7 +81,7 @@ bool CListCtrlEx::SetItemData(int row, uint32_t data) {
   if (row < 0 || row >= GetItemCount())
     return false;
   m_rows[static_cast<size_t>(row)].data = data;
-  NotifyRowsChanged(row, row);
+  RedrawRow(row);
   return true;
 }
 
@@ -93,12 +93,34 @@ bool CListCtrlEx::SetStateImage(int row, int image) {
   if (row < 0 || row >= GetItemCount())
     return false;
   m_rows[static_cast<size_t>(row)].state = image;
-  NotifyRowsChanged(row, row);
+  RedrawRow(row);
   return true;
 }
 
 int CListCtrlEx::GetStateImage(int row) const {
   return row >= 0 && row < GetItemCount() ? m_rows[static_cast<size_t>(row)].state : plat::kStateNone;
+}
+
+void CListCtrlEx::SetRedraw(bool redraw) {
+  m_redraw = redraw;
+  if (redraw && m_redrawPending) {
+    m_redrawPending = false;
+    NotifyReset();
+  }
+}
+
+void CListCtrlEx::Redraw() {
+  if (m_redraw)
+    NotifyReset();
+  else
+    m_redrawPending = true;
+}
+
+void CListCtrlEx::RedrawRow(int row) {
+  if (m_redraw)
+    NotifyRowsChanged(row, row);
+  else
+    m_redrawPending = true;
 }
 
 // ---- Layout.
@@ -138,7 +160,7 @@ int CListCtrlEx::CreateColumns() {
   if (m_nHeaderLines > 1)
     for (int i = 0; i < m_header.GetItemCount(); ++i)
       m_header.GetItem(i)->format |= plat::kHdfOwnerDraw;
-  NotifyReset();
+  Redraw();
   return inserted;
 }
 
@@ -157,7 +179,7 @@ uint32_t CListCtrlEx::EnableFullRowSelect(int /*unused*/) { return kFullRowSelec
 
 bool CListCtrlEx::EnableFilterBar() {
   m_filterBar = true;
-  NotifyReset();
+  Redraw();
   return true;
 }
 
@@ -188,7 +210,7 @@ void CListCtrlEx::OnHeaderClick(int column, int button) {
     SortRows();
   else
     PostToParent(kWmOwnerSort, static_cast<plat::WParam>(column), m_bSortAscending ? 1 : 0);
-  NotifyReset();
+  Redraw();
   m_sorting = false;
 }
 
@@ -251,7 +273,7 @@ void CListCtrlEx::OnHeaderCommand(int id) {
 void CListCtrlEx::OnHeaderReleaseCapture() { HeaderChanged(); }
 
 void CListCtrlEx::HeaderChanged() {
-  NotifyReset();
+  Redraw();
   if (m_pLayout)
     m_pLayout->ReadFromHeader(&m_header);
 }
@@ -278,7 +300,7 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     // header change.
     if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
       item->filter = event.text;
-      NotifyReset();
+      Redraw();
     }
     break;
   case plat::ListEvent::kMenuCommand:

@@ -69,7 +69,10 @@ public:
   plat::ListHeader &GetHeaderCtrl() { return m_header; }
   const plat::ListHeader &GetHeaderCtrl() const { return m_header; }
   // The list was changed from code: its viewers redraw.
-  void Invalidate() { NotifyReset(); }
+  void Invalidate() { Redraw(); }
+  // Off, changes reach the viewers once, when it is turned on again (a
+  // window filling thousands of rows).
+  void SetRedraw(bool redraw);
 
   // ---- Layout and sorting.
   bool EnableColumnLayout(const std::string &name);
@@ -98,7 +101,7 @@ public:
   plat::CellLook CellLookOf(int row, int column) const override;
   plat::ListHeaderLook HeaderLook() const override;
   std::vector<plat::ListMenuItem> HeaderMenu() const override { return HeaderMenu475(); }
-  int StateImage(int row) const override { return GetStateImage(row); }
+  int RowStateImage(int row) const override { return GetStateImage(row); }
   void OnListEvent(const plat::ListEvent &event) override;
 
   // Members the owning windows set.
@@ -125,6 +128,8 @@ private:
     int state = plat::kStateNone;
   };
   void SortRows();
+  void Redraw();
+  void RedrawRow(int row);
   void HeaderChanged();
   void PostToParent(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   void SendToParent(uint32_t message);
@@ -138,6 +143,8 @@ private:
   bool m_filterBar = false;
   bool m_checkBoxes = false;
   bool m_sorting = false;
+  bool m_redraw = true;
+  bool m_redrawPending = false;
   mutable std::vector<plat::ListColumn> m_columns;
 };
 

@@ -306,5 +306,32 @@ TEST_F(ListCtrlExTest, CheckBoxesScrollingAndFilters) {
   EXPECT_FALSE(list->Columns()[0].caption_bold);
 }
 
+class CountingViewer : public plat::ListSourceViewer {
+public:
+  void OnListReset() override { ++resets; }
+  void OnRowsChanged(int, int) override { ++changes; }
+  int resets = 0;
+  int changes = 0;
+};
+
+// A window that fills many rows with redrawing off costs its viewers one
+// reset.
+TEST_F(ListCtrlExTest, RowsFilledWithRedrawOffReachTheViewersOnce) {
+  auto list = MakeList();
+  CountingViewer viewer;
+  list->AddViewer(&viewer);
+  list->SetRedraw(false);
+  Fill(*list, {{"A", "1"}, {"B", "2"}, {"C", "3"}});
+  list->SetItemData(0, 5);
+  EXPECT_EQ(viewer.resets + viewer.changes, 0);
+  list->SetRedraw(true);
+  EXPECT_EQ(viewer.resets, 1);
+  list->SetRedraw(true);
+  EXPECT_EQ(viewer.resets, 1);
+  list->SetItemText(1, 1, "9");
+  EXPECT_EQ(viewer.changes, 1);
+  list->RemoveViewer(&viewer);
+}
+
 } // namespace
 } // namespace qel

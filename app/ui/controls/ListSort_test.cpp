@@ -77,8 +77,9 @@ TEST(ListSortTest, LocaleDatesReadWithTheShortAndTheLongPattern) {
   for (const Case &c : cases) {
     plat::FileTime t = 0;
     EXPECT_EQ(ParseLocaleDateTime(c.text, *c.locale, t), c.ok) << c.text;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(t, c.expected) << c.text;
+    }
   }
 }
 

@@ -17,7 +17,7 @@ struct ListHeaderItem {
   std::string caption;
   int width = 0;
   int format = kHdfLeft;
-  std::string filter;
+  std::string filter = {};
   bool operator==(const ListHeaderItem &) const = default;
 };
 

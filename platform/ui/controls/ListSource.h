@@ -22,7 +22,7 @@ struct ListColumn {
   ColorRef caption_text = kDefaultColor;
   ColorRef caption_back = kDefaultColor;
   // The text of the column's filter edit under the caption (filter bar).
-  std::string filter;
+  std::string filter = {};
   bool operator==(const ListColumn &) const = default;
 };
 
@@ -39,7 +39,7 @@ struct CellLook {
 // The header as a whole. A hidden column is one 0 pixels wide.
 struct ListHeaderLook {
   // Display position -> column index; empty for the columns' own order.
-  std::vector<int> order;
+  std::vector<int> order = {};
   int sort_column = -1; // the column that shows the sort arrow; -1 none
   bool sort_ascending = true;
   int lines = 1;                // caption text lines; captions wrap at word ends
@@ -67,8 +67,8 @@ struct ListEvent {
   int column = -1;
   int row = -1;
   int value = 0;
-  std::vector<int> order;
-  std::string text;
+  std::vector<int> order = {};
+  std::string text = {};
 };
 
 // A header context menu entry; id 0 is a separator.
@@ -121,7 +121,7 @@ public:
   // The entries of the header's context menu; empty for none.
   virtual std::vector<ListMenuItem> HeaderMenu() const { return {}; }
   // kStateNone, kStateUnchecked or kStateChecked (with check_boxes).
-  virtual int StateImage(int /*row*/) const { return kStateNone; }
+  virtual int RowStateImage(int /*row*/) const { return kStateNone; }
   // The user's actions on the header and rows.
   virtual void OnListEvent(const ListEvent & /*event*/) {}
 
