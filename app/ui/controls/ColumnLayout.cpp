@@ -116,8 +116,9 @@ int ColumnLayout::AddColumn(const std::string &name, int width, int format) {
   record.format = format;
   std::string why;
   if (!stored.empty() && !ParseEntry(stored, record, &why))
-    BugOutLog(1, "ColumnLayout", __LINE__, "[%s] %s: \"%s\" not read (%s); the column keeps its defaults",
-              m_name.c_str(), name.c_str(), stored.c_str(), why.c_str());
+    BugOutLog(1, "QEL", __LINE__,
+              "ColumnLayout::AddColumn: [%s] %s=\"%s\" not read (%s); the column keeps its defaults", m_name.c_str(),
+              name.c_str(), stored.c_str(), why.c_str());
   dov::WriteIniString(m_name, name, FormatEntry(record));
   m_columns.push_back(std::move(record));
   return (GetColumnCount() - 1) & 0xFFFF;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/controls/ListHeader.h"
 #include "tests/testkit/StationEnv.h"
@@ -15,35 +16,39 @@ protected:
 };
 
 // What a stored value gives a column added with width 60, right-aligned, and
-// how the entry reads after it was written straight back.
+// how the entry reads after it was written straight back. A value that does
+// not read is refused with one line in the trace.
 TEST_F(ColumnLayoutTest, StoredValuesReadOverTheDefaultsAndAreWrittenBackWhole) {
   struct Case {
     const char *stored; // null: no key
     const char *written;
+    bool refused;
   } cases[] = {
-      {nullptr, "0;60;1;0;;0;"},
-      {"2;75;1;11;;0;", "2;75;1;11;;0;"},
-      {"0;40", "0;40;1;0;;0;"},                   // missing fields keep the defaults
-      {";;2;;;", "0;60;2;0;;0;"},                 // empty fields too
-      {"1;80;0;20;IBM;1;", "1;80;0;20;IBM;1;"},   // secondary key, filter, bold
-      {"3;90;2;31; >5 ;7;", "3;90;2;31; >5 ;1;"}, // any bold number but 0 is bold
-      {"x", "0;60;1;0;;0;"},                      // shorter than 2 characters
-      {"0;abc;1;0;;0;", "0;60;1;0;;0;"},          // non-numeric: all defaults
-      {"0;40;1;0;;0;9;", "0;60;1;0;;0;"},         // extra field
-      {"0;-40;1;0;;0;", "0;60;1;0;;0;"},          // negative width
-      {"0;40;5;0;;0;", "0;60;1;0;;0;"},           // no such format
-      {"0;40;1;12;;0;", "0;60;1;0;;0;"},          // no such sort role
-      {"0;99999999999;1;0;;0;", "0;60;1;0;;0;"},  // past the type
-      {"64;40;1;0;;0;", "0;60;1;0;;0;"},          // past the last column
+      {nullptr, "0;60;1;0;;0;", false},
+      {"2;75;1;11;;0;", "2;75;1;11;;0;", false},
+      {"0;40", "0;40;1;0;;0;", false},                   // missing fields keep the defaults
+      {";;2;;;", "0;60;2;0;;0;", false},                 // empty fields too
+      {"1;80;0;20;IBM;1;", "1;80;0;20;IBM;1;", false},   // secondary key, filter, bold
+      {"3;90;2;31; >5 ;7;", "3;90;2;31; >5 ;1;", false}, // any bold number but 0 is bold
+      {"x", "0;60;1;0;;0;", true},                       // shorter than 2 characters
+      {"0;abc;1;0;;0;", "0;60;1;0;;0;", true},           // non-numeric: all defaults
+      {"0;40;1;0;;0;9;", "0;60;1;0;;0;", true},          // extra field
+      {"0;-40;1;0;;0;", "0;60;1;0;;0;", true},           // negative width
+      {"0;40;5;0;;0;", "0;60;1;0;;0;", true},            // no such format
+      {"0;40;1;12;;0;", "0;60;1;0;;0;", true},           // no such sort role
+      {"0;99999999999;1;0;;0;", "0;60;1;0;;0;", true},   // past the type
+      {"64;40;1;0;;0;", "0;60;1;0;;0;", true},           // past the last column
   };
   for (const Case &c : cases) {
     if (c.stored) {
       ASSERT_TRUE(dov::WriteIniString("Orders", "Price", c.stored));
     }
+    dov::ScopedTraceLines trace;
     ColumnLayout layout("Orders");
     EXPECT_EQ(layout.AddColumn("Price", 60, 1), 0);
     EXPECT_EQ(dov::GetIniString("Orders", "Price", ""), c.written) << (c.stored ? c.stored : "(none)");
     EXPECT_EQ(ColumnLayout::FormatEntry(*layout.GetColumn(0)), c.written);
+    EXPECT_EQ(trace.Has("ColumnLayout::AddColumn: [Orders] Price="), c.refused) << (c.stored ? c.stored : "(none)");
   }
 }
 

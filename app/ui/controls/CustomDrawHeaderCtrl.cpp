@@ -14,7 +14,8 @@ CCustomDrawHeaderCtrl::CCustomDrawHeaderCtrl() {
   m_normalFont.face = dov::GetIniString("Input", "TypeFace", "Arial");
   int tenths = dov::GetIniInt("Input", "PointSize", kDefaultPointSize);
   if (tenths <= 0 || tenths > 720) {
-    BugOutLog(1, "CCustomDrawHeaderCtrl", __LINE__, "[Input] PointSize %d refused; %d used", tenths, kDefaultPointSize);
+    BugOutLog(1, "QEL", __LINE__, "CCustomDrawHeaderCtrl::CCustomDrawHeaderCtrl: [Input] PointSize %d refused; %d used",
+              tenths, kDefaultPointSize);
     tenths = kDefaultPointSize;
   }
   // Tenths of a point at 96 dots per inch, in pixels.

@@ -155,7 +155,8 @@ int CListCtrlEx::CreateColumns() {
   // Saved orders that are no arrangement of these columns (a column added
   // since, or a hand-edited file) leave the columns in their own order.
   if (static_cast<int>(order.size()) == m_header.GetItemCount() && !m_header.SetOrderArray(order))
-    BugOutLog(2, "CListCtrlEx", __LINE__, "[%s] saved column order is no arrangement of the columns; not restored",
+    BugOutLog(1, "QEL", __LINE__,
+              "CListCtrlEx::CreateColumns: [%s] the saved column order is no arrangement of the columns; not restored",
               m_pLayout->Name().c_str());
   if (m_nHeaderLines > 1)
     for (int i = 0; i < m_header.GetItemCount(); ++i)
@@ -285,7 +286,7 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     break;
   case plat::ListEvent::kOrderChanged:
     if (!m_header.SetOrderArray(event.order))
-      BugOutLog(2, "CListCtrlEx", __LINE__, "header order of %d entries for %d columns refused",
+      BugOutLog(1, "QEL", __LINE__, "CListCtrlEx::OnListEvent: a header order of %d entries for %d columns refused",
                 static_cast<int>(event.order.size()), GetColumnCount());
     break;
   case plat::ListEvent::kWidthChanged:
