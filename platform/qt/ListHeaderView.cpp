@@ -43,8 +43,10 @@ ListHeaderView::ListHeaderView(QTableView *view) : QHeaderView(Qt::Horizontal, v
   QObject::connect(this, &QHeaderView::geometriesChanged, this, [this] { PlaceFilterEdits(); });
   QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceFilterEdits(); });
   // The rows' owner hears of a scroll before the rows move.
-  QObject::connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-                   [this](int) { Report({.kind = ListEvent::kVScroll}); });
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
+    if (!m_wheeling)
+      Report({.kind = ListEvent::kVScroll});
+  });
   view->viewport()->installEventFilter(this);
 }
 
@@ -78,8 +80,15 @@ void ListHeaderView::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 bool ListHeaderView::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::Wheel && watched == m_view->viewport())
+  if (event->type() == QEvent::Wheel && watched == m_view->viewport()) {
     Report({.kind = ListEvent::kMouseWheel});
+    // The wheel moves the scroll bar within this turn of the loop; that is
+    // the wheel's scroll, not a second one.
+    if (!m_wheeling) {
+      m_wheeling = true;
+      QTimer::singleShot(0, this, [this] { m_wheeling = false; });
+    }
+  }
   return QHeaderView::eventFilter(watched, event);
 }
 

@@ -57,6 +57,7 @@ private:
   bool m_applying = false;
   bool m_pressed = false;
   bool m_trackPending = false;
+  bool m_wheeling = false;
   std::map<int, QLineEdit *> m_edits;
   std::map<int, QTimer *> m_timers;
 };

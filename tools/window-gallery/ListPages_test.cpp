@@ -6,10 +6,13 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include "libdov/settings/IniSettings.h"
 #include "platform/qt/ListHeaderView.h"
+#include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtWindowHost.h"
@@ -138,6 +141,39 @@ TEST_F(ControlKitListsQtTest, TheModelShowsCheckBoxesRowColoursAndCaptions) {
   EXPECT_TRUE(model->data(model->index(row, 3), Qt::FontRole).value<QFont>().bold());
   page->DestroyWindow();
   QApplication::processEvents();
+}
+
+// The list's owner hears of a scroll by the bar or the wheel before the rows
+// move (it hides the controls it floats over them).
+TEST_F(ControlKitListsQtTest, ScrollingTellsTheOwnerFirst) {
+  std::vector<std::pair<uint32_t, int>> heard; // message, first row in sight
+  QTableView view;
+  CListCtrlEx list(host.services());
+  list.InsertColumn(0, "Symbol");
+  for (int r = 0; r < 200; ++r)
+    list.InsertItem(r, "S" + std::to_string(r));
+  const plat::WindowId owner = loop.CreateWindow([&](plat::WindowId, uint32_t m, plat::WParam, plat::LParam) {
+    heard.emplace_back(m, view.rowAt(0));
+    return plat::LResult{0};
+  });
+  list.SetParent(owner);
+  plat::ListSourceModels models;
+  plat::AttachListSource(view, 1, &list, models);
+  view.resize(300, 200);
+  view.show();
+  QApplication::processEvents();
+  view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].first, static_cast<uint32_t>(kWmListVScroll));
+  EXPECT_EQ(heard[0].second, 0); // before the rows moved
+  EXPECT_EQ(heard[1].first, static_cast<uint32_t>(kWmListWheel));
+  EXPECT_GT(heard[1].second, 0);
+  EXPECT_GT(view.rowAt(0), heard[1].second);
+  plat::AttachListSource(view, 1, nullptr, models);
+  loop.DestroyWindow(owner);
 }
 
 } // namespace
