@@ -149,6 +149,17 @@ void ListSourceModel::OnListReset() {
   endResetModel();
 }
 
+void ListSourceModel::OnHeaderChanged() {
+  if (m_source.ColumnCount() != m_columns) {
+    OnListReset();
+    return;
+  }
+  TakeHeader();
+  if (m_columns > 0)
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+  OnRowsChanged(0, m_source.RowCount() - 1);
+}
+
 void ListSourceModel::OnRowsChanged(int first, int last) {
   const int rows = m_source.RowCount();
   if (rows == 0 || m_columns == 0)

@@ -31,6 +31,9 @@ public:
   // ListSourceViewer
   void OnListReset() override;
   void OnRowsChanged(int first, int last) override;
+  // The rows stay where they are (no reset: the selection and the scroll
+  // position are kept); the header takes the source's look again.
+  void OnHeaderChanged() override;
 
 private:
   void TakeHeader();

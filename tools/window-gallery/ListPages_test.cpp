@@ -172,6 +172,16 @@ TEST_F(ControlKitListsQtTest, ScrollingTellsTheOwnerFirst) {
   EXPECT_EQ(heard[1].first, static_cast<uint32_t>(kWmListWheel));
   EXPECT_GT(heard[1].second, 0);
   EXPECT_GT(view.rowAt(0), heard[1].second);
+  // A column sized or aligned keeps the rows where the user scrolled them.
+  const int top = view.rowAt(0);
+  view.horizontalHeader()->resizeSection(0, 150);
+  list.m_nMenuColumn = 0;
+  list.OnHeaderCommand(kIdJustifyRight);
+  QApplication::processEvents();
+  EXPECT_EQ(view.rowAt(0), top);
+  EXPECT_EQ(view.horizontalHeader()->sectionSize(0), 150);
+  EXPECT_EQ(view.model()->data(view.model()->index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight);
   plat::AttachListSource(view, 1, nullptr, models);
   loop.DestroyWindow(owner);
 }

@@ -116,6 +116,13 @@ void CListCtrlEx::Redraw() {
     m_redrawPending = true;
 }
 
+void CListCtrlEx::RedrawHeader() {
+  if (m_redraw)
+    NotifyHeaderChanged();
+  else
+    m_redrawPending = true;
+}
+
 void CListCtrlEx::RedrawRow(int row) {
   if (m_redraw)
     NotifyRowsChanged(row, row);
@@ -180,7 +187,7 @@ uint32_t CListCtrlEx::EnableFullRowSelect(int /*unused*/) { return kFullRowSelec
 
 bool CListCtrlEx::EnableFilterBar() {
   m_filterBar = true;
-  Redraw();
+  RedrawHeader();
   return true;
 }
 
@@ -211,7 +218,12 @@ void CListCtrlEx::OnHeaderClick(int column, int button) {
     SortRows();
   else
     PostToParent(kWmOwnerSort, static_cast<plat::WParam>(column), m_bSortAscending ? 1 : 0);
-  Redraw();
+  // Sorted rows are new rows to the viewers; a sort left to the parent
+  // moves only the arrow.
+  if (m_bSortable)
+    Redraw();
+  else
+    RedrawHeader();
   m_sorting = false;
 }
 
@@ -274,7 +286,7 @@ void CListCtrlEx::OnHeaderCommand(int id) {
 void CListCtrlEx::OnHeaderReleaseCapture() { HeaderChanged(); }
 
 void CListCtrlEx::HeaderChanged() {
-  Redraw();
+  RedrawHeader();
   if (m_pLayout)
     m_pLayout->ReadFromHeader(&m_header);
 }
@@ -301,7 +313,7 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     // header change.
     if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
       item->filter = event.text;
-      Redraw();
+      RedrawHeader();
     }
     break;
   case plat::ListEvent::kMenuCommand:

@@ -130,6 +130,7 @@ private:
   void SortRows();
   void Redraw();
   void RedrawRow(int row);
+  void RedrawHeader();
   void HeaderChanged();
   void PostToParent(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   void SendToParent(uint32_t message);

@@ -37,6 +37,11 @@ void ListSource::NotifyReset() {
     viewer->OnListReset();
 }
 
+void ListSource::NotifyHeaderChanged() {
+  for (ListSourceViewer *viewer : std::vector<ListSourceViewer *>(m_viewers))
+    viewer->OnHeaderChanged();
+}
+
 void ListSource::NotifyRowsChanged(int first, int last) {
   if (first > last)
     return;

@@ -95,6 +95,9 @@ public:
   virtual void OnListReset() = 0;
   // Cells of rows first..last (inclusive) changed; the row count did not.
   virtual void OnRowsChanged(int first, int last) = 0;
+  // The header's look or arrangement changed (widths, alignment, captions,
+  // filters, sort arrow), not the rows; a viewer that cannot tell resets.
+  virtual void OnHeaderChanged() { OnListReset(); }
 };
 
 class ListSource {
@@ -131,6 +134,7 @@ public:
 protected:
   void NotifyReset();
   void NotifyRowsChanged(int first, int last);
+  void NotifyHeaderChanged();
 
 private:
   std::vector<ListSourceViewer *> m_viewers;
