@@ -47,9 +47,11 @@ std::string TrimFilter(std::string text) {
 ColumnLayout::ColumnLayout(const std::string &name) : m_name(name.substr(0, kMaxName)) {}
 
 std::string ColumnLayout::FormatEntry(const ColumnRecord &record) {
+  // A ';' would end the field early, and a line break is a value the
+  // settings store refuses (losing the whole entry).
   std::string filter;
   for (char c : record.filter)
-    if (c != ';')
+    if (c != ';' && c != '\r' && c != '\n')
       filter += c;
   std::string text = fmt::sprintf("%d;%d;%d;%d;", record.order, record.width, record.format, record.sortFlag) + filter +
                      ";" + (record.bold ? "1" : "0") + ";";

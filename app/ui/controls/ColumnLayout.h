@@ -45,7 +45,7 @@ public:
   void Save() const;
 
   // The stored text of a record: "order;width;format;sort;filter;bold;",
-  // the filter without ';' and the whole cut to 255 characters.
+  // the filter without ';' and line breaks, the whole cut to 255 characters.
   static std::string FormatEntry(const ColumnRecord &record);
   // Reads a stored text over the defaults in `record`; false (record
   // unchanged) when it does not read.

@@ -56,6 +56,8 @@ TEST_F(ColumnLayoutTest, AFilterLosesItsSemicolonsAndLongValuesAndNamesAreCut) {
   ColumnRecord record{
       .name = "Sym", .order = 1, .width = 50, .format = 0, .sortFlag = 0, .bold = false, .filter = "A;B;C"};
   EXPECT_EQ(ColumnLayout::FormatEntry(record), "1;50;0;0;ABC;0;");
+  record.filter = "A\r\nB";
+  EXPECT_EQ(ColumnLayout::FormatEntry(record), "1;50;0;0;AB;0;");
   record.filter = std::string(300, 'f');
   EXPECT_EQ(ColumnLayout::FormatEntry(record).size(), 255u);
 
