@@ -4,6 +4,7 @@
 #include "platform/qt/FontTable.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -363,8 +364,18 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
     m_dialog->setFixedSize(client.cx, client.cy);
   if (tmpl.icon)
     m_dialog->setWindowIcon(ResourcePixmap(tmpl.icon));
-  for (const ControlTemplate &c : tmpl.controls)
-    Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
+  const std::vector<int> groups = RadioGroups(tmpl.controls);
+  for (size_t i = 0; i < tmpl.controls.size(); ++i) {
+    const ControlTemplate &c = tmpl.controls[i];
+    QWidget *w = Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
+    // Radios are exclusive within their set only, not across the window.
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+      QButtonGroup *&set = m_radioSets[groups[i]];
+      if (!set)
+        set = new QButtonGroup(m_dialog);
+      set->addButton(radio);
+    }
+  }
 }
 
 QtSurface::~QtSurface() {
@@ -662,7 +673,14 @@ int QtSurface::GetCheck(int id) const {
 void QtSurface::SetCheck(int id, int state) {
   if (auto *b = qobject_cast<QAbstractButton *>(Need(id))) {
     const QSignalBlocker block(b);
+    // As on Windows, a check set from code leaves the other radios of the
+    // set alone (an exclusive set would refuse to clear its checked one).
+    QButtonGroup *set = b->group();
+    if (set)
+      set->setExclusive(false);
     b->setChecked(state == kBstChecked);
+    if (set)
+      set->setExclusive(true);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
+class QButtonGroup;
 class QScrollBar;
 class QWidget;
 
@@ -161,6 +162,7 @@ private:
     int position = 0;
   };
   std::map<int, UpDownState> m_upDowns;
+  std::map<int, QButtonGroup *> m_radioSets; // owned by the dialog
   QScrollBar *m_bars[2] = {nullptr, nullptr};
   void ScrollAction(int bar, int action);
   bool m_destroying = false;

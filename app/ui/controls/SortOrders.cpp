@@ -31,12 +31,13 @@ const plat::DialogTemplate &CSortOrders::Template() {
     const char *const labels[3] = {"Sort by", "Then by", "Then by"};
     for (int k = 0; k < 3; ++k) {
       const int y = 7 + k * 44;
-      d.controls.push_back(Ctl(-1, ControlKind::kStatic, labels[k], 7, y, 70, 9));
+      d.controls.push_back(Ctl(-1, ControlKind::kStatic, labels[k], 7, y, 70, 9, plat::kCsGroup));
       d.controls.push_back(Ctl(kKeys[k].list, ControlKind::kDropList, "", 14, y + 16, 70, 100, plat::kCsVScroll));
       d.controls.push_back(Ctl(kKeys[k].ascending, ControlKind::kRadio, "Ascending", 90, y + 12, 52, 10));
       d.controls.push_back(Ctl(kKeys[k].descending, ControlKind::kRadio, "Descending", 90, y + 25, 52, 10));
     }
-    d.controls.push_back(Ctl(plat::kIdOk, ControlKind::kButton, "OK", 159, 7, 50, 14, plat::kCsDefault));
+    d.controls.push_back(
+        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 159, 7, 50, 14, plat::kCsDefault | plat::kCsGroup));
     d.controls.push_back(Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 159, 24, 50, 14));
     return d;
   }();
@@ -45,8 +46,8 @@ const plat::DialogTemplate &CSortOrders::Template() {
 
 CSortOrders::CSortOrders(plat::WindowServices &services, ColumnLayout *layout, const plat::ListHeader *view_header)
     : CDialogModel(services, Template()), m_pLayout(layout), m_pView(view_header) {
-  // Each pair of buttons is a group of its own; a host that clears every
-  // other radio button of the window on a click gets the pairs put back.
+  // Each pair of buttons is a set of its own; the dialog keeps the pairs'
+  // directions itself as well, so they hold whatever the host does.
   for (int k = 0; k < 3; ++k) {
     OnCommand(kKeys[k].ascending, [this, k] { SetDirection(k, true); });
     OnCommand(kKeys[k].descending, [this, k] { SetDirection(k, false); });

@@ -26,11 +26,14 @@ void MakePicker(FakeControl &control) {
 } // namespace
 
 FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : m_units(units), m_title(tmpl.caption) {
-  for (const ControlTemplate &c : tmpl.controls) {
+  const std::vector<int> groups = RadioGroups(tmpl.controls);
+  for (size_t i = 0; i < tmpl.controls.size(); ++i) {
+    const ControlTemplate &c = tmpl.controls[i];
     if (c.id == -1)
       continue;
     FakeControl control;
     control.tmpl = c;
+    control.radio_group = groups[i];
     control.text = c.text;
     control.visible = !(c.style & kCsHidden);
     control.enabled = !(c.style & kCsDisabled);
@@ -71,9 +74,8 @@ void FakeSurface::Click(int id) {
   if (c.tmpl.kind == ControlKind::kCheck)
     c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
   if (c.tmpl.kind == ControlKind::kRadio) {
-    // Every radio button of the window counts as one group here.
     for (auto &[other_id, other] : m_controls)
-      if (other.tmpl.kind == ControlKind::kRadio)
+      if (other.tmpl.kind == ControlKind::kRadio && other.radio_group == c.radio_group)
         other.check = kBstUnchecked;
     c.check = kBstChecked;
   }

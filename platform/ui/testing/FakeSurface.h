@@ -20,6 +20,7 @@ class CWndModel;
 
 struct FakeControl {
   ControlTemplate tmpl;
+  int radio_group = 0; // the radio set it belongs to
   std::string text;
   int check = kBstUnchecked;
   bool enabled = true;
