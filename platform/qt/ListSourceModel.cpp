@@ -1,12 +1,17 @@
 #include "platform/qt/ListSourceModel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
 
 #include "platform/qt/QtSurface.h"
+#include "platform/ui/controls/InPlaceEdit.h"
 
 namespace plat {
 
@@ -16,6 +21,13 @@ QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16)
 
 // Each row's cells that changed are redrawn; a cell's look is asked when drawn.
 constexpr int kIndentRole = Qt::UserRole + 1;
+
+// What a line edit over a cell keeps besides its text.
+constexpr const char *kValidChars = "qelValidChars";
+constexpr const char *kCancelled = "qelCancelled";
+constexpr const char *kCellEdit = "qelCellEdit";
+
+bool IsCellEdit(const QObject *object) { return object && object->property(kCellEdit).toBool(); }
 
 } // namespace
 
@@ -84,8 +96,7 @@ QVariant ListSourceModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags ListSourceModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  const auto &columns = m_source.Columns();
-  if (index.isValid() && index.column() < static_cast<int>(columns.size()) && columns[index.column()].drop_down)
+  if (index.isValid() && m_source.CellEditorOf(index.row(), index.column()).kind != ListSource::CellEditor::Kind::kNone)
     f |= Qt::ItemIsEditable;
   return f;
 }
@@ -121,6 +132,20 @@ QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionVie
   const auto *model = dynamic_cast<const ListSourceModel *>(index.model());
   if (!model)
     return nullptr;
+  const ListSource::CellEditor cell = model->source().CellEditorOf(index.row(), index.column());
+  if (cell.kind == ListSource::CellEditor::Kind::kNone)
+    return nullptr;
+  if (cell.kind == ListSource::CellEditor::Kind::kEdit) {
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setProperty(kCellEdit, true);
+    edit->setProperty(kValidChars, QString::fromStdString(cell.valid_chars));
+    if (cell.limit > 0)
+      edit->setMaxLength(cell.limit);
+    edit->setText(QString::fromStdString(model->source().OnCellEditBegin(index.row(), index.column())));
+    edit->selectAll();
+    return edit;
+  }
   auto *combo = new QComboBox(parent);
   for (const std::string &item : model->source().DropDownItems(index.row(), index.column()))
     combo->addItem(QString::fromStdString(item));
@@ -130,18 +155,77 @@ QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void ListSourceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
   auto *combo = dynamic_cast<QComboBox *>(editor);
   if (!combo)
-    return;
-  const int at = combo->findText(index.data(Qt::EditRole).toString());
-  if (at >= 0)
-    combo->setCurrentIndex(at);
+    return; // a cell edit has its starting text from the source
+  // The first entry the cell's text begins; none when no entry does.
+  const QString text = index.data(Qt::EditRole).toString();
+  int at = -1;
+  for (int i = 0; i < combo->count() && !text.isEmpty() && at < 0; ++i)
+    if (combo->itemText(i).startsWith(text))
+      at = i;
+  combo->setCurrentIndex(at);
 }
 
 void ListSourceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
-  auto *combo = dynamic_cast<QComboBox *>(editor);
   auto *list = dynamic_cast<ListSourceModel *>(model);
-  if (!combo || !list)
+  if (!list)
+    return;
+  if (auto *edit = dynamic_cast<QLineEdit *>(editor); edit && IsCellEdit(edit)) {
+    list->source().OnCellEditEnd(index.row(), index.column(), edit->text().toStdString(),
+                                 edit->property(kCancelled).toBool());
+    return;
+  }
+  auto *combo = dynamic_cast<QComboBox *>(editor);
+  // A drop-down closed with nothing picked leaves the cell as it was.
+  if (!combo || combo->currentIndex() < 0)
     return;
   list->source().OnDropDownEnd(index.row(), index.column(), combo->currentText().toStdString());
+}
+
+bool ListSourceDelegate::eventFilter(QObject *object, QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return QStyledItemDelegate::eventFilter(object, event);
+  const auto *key = static_cast<QKeyEvent *>(event);
+  auto *editor = qobject_cast<QWidget *>(object);
+  // Enter ends the edit here: left to the editor it would reach the dialog
+  // and press its default button.
+  if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  auto *edit = qobject_cast<QLineEdit *>(object);
+  if (!IsCellEdit(edit))
+    return QStyledItemDelegate::eventFilter(object, event);
+  if (key->key() == Qt::Key_Escape) {
+    // Esc ends the edit too, with the starting text.
+    edit->setProperty(kCancelled, true);
+    emit commitData(edit);
+    emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  const std::string valid = edit->property(kValidChars).toString().toStdString();
+  if (valid.empty())
+    return QStyledItemDelegate::eventFilter(object, event);
+  if (key->matches(QKeySequence::Paste)) {
+    const std::string pasted = QApplication::clipboard()->text().toStdString();
+    if (IsInPlacePasteValid(valid, pasted))
+      return QStyledItemDelegate::eventFilter(object, event);
+    QApplication::beep();
+    return true;
+  }
+  const QString text = key->text();
+  switch (key->key()) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+  case Qt::Key_Delete:
+    return QStyledItemDelegate::eventFilter(object, event);
+  default:
+    break;
+  }
+  if (text.isEmpty() || IsInPlaceCharValid(valid, text.at(0).unicode()))
+    return QStyledItemDelegate::eventFilter(object, event);
+  QApplication::beep();
+  return true;
 }
 
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {

@@ -18,6 +18,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/ListKitPages.h"
 
 namespace qel::gallery {
 
@@ -280,6 +281,8 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CConfirmExitMsgBox(s, "There are 3 open orders. Exit anyway?");
        }},
+      {"embed-ctrls-list", EmbedCtrlsListPage::kIdd, "CEmbedCtrlsListCtrl",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new EmbedCtrlsListPage(s, true); }},
   };
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
