@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
+#include <QValidator>
 
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/controls/InPlaceEdit.h"
@@ -28,6 +29,38 @@ constexpr const char *kCancelled = "qelCancelled";
 constexpr const char *kCellEdit = "qelCellEdit";
 
 bool IsCellEdit(const QObject *object) { return object && object->property(kCellEdit).toBool(); }
+
+// Every way text goes into a filtered cell edit (the context menu's paste,
+// the mouse's, a drop) takes only the valid characters: a change that brings
+// in others is refused whole. The text the edit started with may hold
+// others; it stays editable. The edit's text has changed already when it asks,
+// so the validator keeps the last text it let through.
+class ValidCharsValidator : public QValidator {
+public:
+  ValidCharsValidator(QObject *parent, std::string valid) : QValidator(parent), m_valid(std::move(valid)) {}
+  void Start(const QString &text) { m_last = text; }
+  State validate(QString &input, int &) const override {
+    std::map<char16_t, int> left = Foreign(m_last);
+    for (const auto &[c, count] : Foreign(input))
+      if ((left[c] -= count) < 0) {
+        QApplication::beep();
+        return Invalid;
+      }
+    m_last = input;
+    return Acceptable;
+  }
+
+private:
+  std::map<char16_t, int> Foreign(const QString &text) const {
+    std::map<char16_t, int> foreign;
+    for (const QChar c : text)
+      if (!IsInPlaceCharValid(m_valid, c.unicode()))
+        ++foreign[c.unicode()];
+    return foreign;
+  }
+  std::string m_valid;
+  mutable QString m_last;
+};
 
 } // namespace
 
@@ -142,7 +175,13 @@ QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     edit->setProperty(kValidChars, QString::fromStdString(cell.valid_chars));
     if (cell.limit > 0)
       edit->setMaxLength(cell.limit);
-    edit->setText(QString::fromStdString(model->source().OnCellEditBegin(index.row(), index.column())));
+    const QString text = QString::fromStdString(model->source().OnCellEditBegin(index.row(), index.column()));
+    if (!cell.valid_chars.empty()) {
+      auto *validator = new ValidCharsValidator(edit, cell.valid_chars);
+      validator->Start(text);
+      edit->setValidator(validator);
+    }
+    edit->setText(text);
     edit->selectAll();
     return edit;
   }

@@ -93,7 +93,9 @@ void QtPrintDevice::AbortDoc() {
 }
 
 bool QtPrintDevice::KeepPrinting() {
-  QApplication::processEvents();
+  // Paints and timers go on; the user's input waits, as it would at a
+  // disabled main window, so nothing the job reads closes under it.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return !QCoreApplication::closingDown();
 }
 

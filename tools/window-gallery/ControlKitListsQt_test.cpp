@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -24,10 +25,10 @@
 namespace qel::gallery {
 namespace {
 
-void Key(QWidget *w, int key, const QString &text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+void Key(QWidget *w, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
   QApplication::sendEvent(w, &release);
 }
 
@@ -36,56 +37,81 @@ protected:
   ControlKitListsQt() { plat::SetLoop(&loop); }
   ~ControlKitListsQt() override { plat::SetLoop(nullptr); }
 
+  // Opens the page and an edit field on row 1's price.
+  QLineEdit *OpenPriceEdit() {
+    m_page = new EmbedCtrlsListPage(host.services(), false);
+    m_page->SetAutoDelete(true);
+    if (!m_page->Create(0))
+      return nullptr;
+    m_page->ShowWindow(plat::kSwShowNormal);
+    auto *surface = dynamic_cast<plat::QtSurface *>(&m_page->Surface());
+    m_view = surface ? qobject_cast<QTableView *>(surface->Widget(EmbedCtrlsListPage::kList)) : nullptr;
+    if (!m_view)
+      return nullptr;
+    const QModelIndex price = m_view->model()->index(1, EmbedCtrlsListPage::kPriceColumn);
+    m_view->setCurrentIndex(price);
+    m_view->edit(price);
+    QApplication::processEvents();
+    return qobject_cast<QLineEdit *>(m_view->indexWidget(price));
+  }
+  void ClosePage() {
+    if (m_page)
+      m_page->DestroyWindow();
+    QApplication::processEvents();
+  }
+
   testkit::StationEnv env;
   plat::QtLoop loop;
   plat::QtWindowHost host{&loop};
+  EmbedCtrlsListPage *m_page = nullptr;
+  QTableView *m_view = nullptr;
 };
 
-TEST_F(ControlKitListsQt, InPlaceEditEndsWithEnterKeepingTheValueAndEscPuttingTheTextBack) {
-  auto *page = new EmbedCtrlsListPage(host.services(), false);
-  page->SetAutoDelete(true);
-  ASSERT_TRUE(page->Create(0));
-  page->ShowWindow(plat::kSwShowNormal);
-  auto *surface = dynamic_cast<plat::QtSurface *>(&page->Surface());
-  ASSERT_NE(surface, nullptr);
-  auto *view = qobject_cast<QTableView *>(surface->Widget(EmbedCtrlsListPage::kList));
-  ASSERT_NE(view, nullptr);
-  const QModelIndex price = view->model()->index(1, EmbedCtrlsListPage::kPriceColumn);
-  EXPECT_FALSE(view->model()->flags(view->model()->index(1, EmbedCtrlsListPage::kRouteColumn)) & Qt::ItemIsEditable)
-      << "read-only column";
-
-  const auto open = [&]() -> QLineEdit * {
-    view->setCurrentIndex(price);
-    view->edit(price);
-    QApplication::processEvents();
-    return qobject_cast<QLineEdit *>(view->indexWidget(price));
-  };
-
-  QLineEdit *edit = open();
+TEST_F(ControlKitListsQt, FilteredCellEditTakesAPasteWholeOrRefusesItWhole) {
+  QLineEdit *edit = OpenPriceEdit();
   ASSERT_NE(edit, nullptr);
+  edit->setText("");
+  QApplication::clipboard()->setText("7x");
+  Key(edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "");
+  edit->paste(); // as the context menu pastes
+  EXPECT_EQ(edit->text(), "");
+  QApplication::clipboard()->setText("7.5");
+  Key(edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "7.5");
+  ClosePage();
+}
+
+TEST_F(ControlKitListsQt, InPlaceEditEndsWithEnterKeepingTheValueAndEscPuttingTheTextBack) {
+  QLineEdit *edit = OpenPriceEdit();
+  ASSERT_NE(edit, nullptr);
+  const QModelIndex price = m_view->model()->index(1, EmbedCtrlsListPage::kPriceColumn);
+  EXPECT_FALSE(m_view->model()->flags(m_view->model()->index(1, EmbedCtrlsListPage::kRouteColumn)) & Qt::ItemIsEditable)
+      << "read-only column";
   EXPECT_EQ(edit->text(), "25.05");
   EXPECT_TRUE(edit->hasSelectedText());
   Key(edit, Qt::Key_2, "2");
   Key(edit, Qt::Key_6, "6");
   Key(edit, Qt::Key_X, "x"); // not a valid character: refused
   EXPECT_EQ(edit->text(), "26");
-  Key(edit, Qt::Key_Return, "\r");
+  Key(edit, Qt::Key_Return, "\r"); // ends the edit, and never reaches the dialog's OK
   QApplication::processEvents();
-  EXPECT_EQ(page->List().GetItemText(1, EmbedCtrlsListPage::kPriceColumn), "26");
-  EXPECT_FALSE(page->List().Edit().IsOpen());
+  EXPECT_EQ(m_page->List().GetItemText(1, EmbedCtrlsListPage::kPriceColumn), "26");
+  EXPECT_FALSE(m_page->List().Edit().IsOpen());
 
-  edit = open();
+  m_view->edit(price);
+  QApplication::processEvents();
+  edit = qobject_cast<QLineEdit *>(m_view->indexWidget(price));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "26");
   Key(edit, Qt::Key_9, "9");
   Key(edit, Qt::Key_Escape);
   QApplication::processEvents();
-  EXPECT_EQ(page->List().GetItemText(1, EmbedCtrlsListPage::kPriceColumn), "26");
-  EXPECT_EQ(view->model()->data(price).toString(), "26");
-  EXPECT_EQ(page->Ends(), (std::vector<std::string>{"1,1=26", "1,1=26"}))
+  EXPECT_EQ(m_page->List().GetItemText(1, EmbedCtrlsListPage::kPriceColumn), "26");
+  EXPECT_EQ(m_view->model()->data(price).toString(), "26");
+  EXPECT_EQ(m_page->Ends(), (std::vector<std::string>{"1,1=26", "1,1=26"}))
       << "Esc still tells the owner, with the starting text";
-  page->DestroyWindow();
-  QApplication::processEvents();
+  ClosePage();
 }
 
 class PrintableRows : public PrintableListView {

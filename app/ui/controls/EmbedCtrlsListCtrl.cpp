@@ -91,7 +91,10 @@ bool CEmbedCtrlsListCtrl::IsReadOnlyColumn(int column) const { return Contains(m
 bool CEmbedCtrlsListCtrl::IsButtonColumn(int column) const { return Contains(m_buttonColumns, column); }
 
 plat::LResult CEmbedCtrlsListCtrl::Send(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
-  return m_owner.Dispatch(message, wparam, lparam);
+  // A send to an owner without a window answers 0, as the platform's does.
+  plat::MessageLoop *loop = m_owner.Services().loop();
+  const plat::WindowId owner = m_owner.GetSafeHwnd();
+  return loop && owner ? loop->SendMessage(owner, message, wparam, lparam) : 0;
 }
 
 // ---- Geometry.

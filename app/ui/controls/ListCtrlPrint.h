@@ -24,6 +24,8 @@ public:
   virtual ~PrintableListView() = default;
   virtual std::vector<Column> PrintColumns() const = 0;
   virtual int PrintRowCount() const = 0;
+  // Rows can go while a job prints (the loop runs between pages): a row or
+  // column past the end gives an empty text.
   virtual std::string PrintCellText(int row, int column) const = 0;
 };
 
