@@ -173,11 +173,7 @@ void CEmbedCtrlsListCtrl::ShowInPlaceEdit(int item, int column, const std::strin
 
 // ---- The edit field.
 
-bool CEmbedCtrlsListCtrl::OnEditKey(int virtual_key) {
-  if (!m_edit.IsOpen() || !m_edit.OnKey(virtual_key))
-    return false;
-  return true; // the host gives the focus back to the list, which ends the edit
-}
+bool CEmbedCtrlsListCtrl::OnEditKey(int virtual_key) { return m_edit.IsOpen() && m_edit.OnKey(virtual_key); }
 
 bool CEmbedCtrlsListCtrl::OnEditChar(uint32_t ch) {
   if (m_edit.FilterChar(ch))
