@@ -21,6 +21,7 @@
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListPages.h"
+#include "tools/window-gallery/ListKitPages.h"
 
 namespace qel::gallery {
 
@@ -287,6 +288,8 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new ListCtrlExPage(s); }},
       {"sort-orders", CSortOrders::kIdd, "CSortOrders",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return MakeSortOrdersPage(s); }},
+      {"embed-ctrls-list", EmbedCtrlsListPage::kIdd, "CEmbedCtrlsListCtrl",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new EmbedCtrlsListPage(s, true); }},
   };
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
