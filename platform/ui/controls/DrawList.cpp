@@ -29,6 +29,13 @@ void DrawList::Apply(const std::vector<DrawItem> &changed, std::vector<Rect> *di
   }
 }
 
+const DrawTip *DrawList::TipAt(int x, int y) const {
+  for (const DrawTip &tip : tips)
+    if (x >= tip.rect.left && x < tip.rect.right && y >= tip.rect.top && y < tip.rect.bottom)
+      return &tip;
+  return nullptr;
+}
+
 int PointFontPixels(int tenths_of_point) {
   if (tenths_of_point <= 0)
     return 0;
