@@ -12,6 +12,7 @@
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StreetFills.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
@@ -191,6 +192,36 @@ void BarDocServices::OnCancelBasket() {
 bool BarDocServices::OnUpdateCancelBasket() {
   CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules);
   return cancels != nullptr && cancels->OnUpdateCancelBasket();
+}
+
+// --- street fills and the P/L windows' allocation
+
+namespace {
+StreetFills *Fills(DocumentModules &modules) {
+  StreetFillsModule *module = modules.Find<StreetFillsModule>();
+  return module ? module->Fills() : nullptr;
+}
+} // namespace
+
+int BarDocServices::FillOnTheStreet(std::vector<DotOrder *> orders) {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills ? fills->FillOnTheStreet(std::move(orders)) : 0;
+}
+int BarDocServices::FillOneOnTheStreet(DotOrder *order) {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills ? fills->FillOneOnTheStreet(order) : 0;
+}
+bool BarDocServices::CanFillOnTheStreet() {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills != nullptr && fills->CanFillOnTheStreet();
+}
+void BarDocServices::AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol) {
+  if (StreetFills *fills = Fills(*Doc().m_state->m_modules))
+    fills->AllocateFromWindow(branch, side, symbol);
+}
+bool BarDocServices::CanAllocateFromWindow() {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills != nullptr && fills->CanAllocateFromWindow();
 }
 
 } // namespace qel

@@ -4,6 +4,7 @@
 // (as on Windows, where setting a control's text from code runs no handler);
 // only the user's own actions reach the model's handlers. Coordinates are
 // pixels in the window's client area unless said otherwise.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct FontSpec {
 
 // Check states.
 enum : int { kBstUnchecked = 0, kBstChecked = 1, kBstIndeterminate = 2 };
+
+// An edit's selection in characters, start <= end; equal when nothing is
+// selected.
+struct Selection {
+  int start = 0;
+  int end = 0;
+  bool empty() const { return start == end; }
+  bool operator==(const Selection &) const = default;
+};
 
 class ControlSurface {
 public:
@@ -57,6 +67,19 @@ public:
   virtual void SetImage(int id, int resource) = 0;
   // The wrapped size the text needs in the control's font, at most width wide.
   virtual Size MeasureText(int id, const std::string &text, int width) const = 0;
+
+  // Edits and a combo's edit: the selection and the caret, in characters of
+  // the text. Setting the text puts the caret at the start with nothing
+  // selected. SetSel selects from start (the anchor) to end (the caret), both
+  // kept within the text; end -1 is the end of the text, start -1 selects
+  // nothing and puts the caret at end. A surface without edits keeps none.
+  virtual Selection GetSel(int /*id*/) const { return {}; }
+  virtual void SetSel(int /*id*/, int /*start*/, int /*end*/) {}
+  virtual int GetCaret(int id) const { return GetSel(id).end; }
+  // The platform's own handling of a typed character that no control model
+  // took: an edit replaces its selection with it (Backspace deletes), within
+  // its limit, and tells the window of the change as typing does.
+  virtual void TypeChar(int /*id*/, uint32_t /*ch*/) {}
 
   // Combo and list boxes.
   virtual void ResetContent(int id) = 0;
