@@ -69,6 +69,8 @@ void Field::SetValue(FieldCanvas &dc, const std::string &text) {
   const plat::ColorRef color = ValueColor();
   if (text == m_value && color == m_drawnColor)
     return;
+  if (text != m_value)
+    ++m_version;
   m_value = text;
   m_drawnColor = color;
   dc.items.push_back(ValueItem(m_value, color, true));
@@ -84,12 +86,30 @@ void Field::Draw(FieldCanvas &dc) {
 
 template <> void AutoUpdateField<double>::Update(FieldCanvas &dc) {
   const Security *s = Owned();
-  SetValue(dc, s ? dov::FormatPriceText(m_getter(*s)) : std::string());
+  if (!s) {
+    Forget();
+    SetValue(dc, {});
+    return;
+  }
+  const double value = m_getter(*s);
+  if (Unchanged(*s, value))
+    RefreshColor(dc);
+  else
+    SetValue(dc, dov::FormatPriceText(value));
 }
 
 template <> void AutoUpdateField<int>::Update(FieldCanvas &dc) {
   const Security *s = Owned();
-  SetValue(dc, s ? dov::FormatWholeNumber(m_getter(*s), false) : std::string());
+  if (!s) {
+    Forget();
+    SetValue(dc, {});
+    return;
+  }
+  const int value = m_getter(*s);
+  if (Unchanged(*s, value))
+    RefreshColor(dc);
+  else
+    SetValue(dc, dov::FormatWholeNumber(value, false));
 }
 
 template <> void AutoUpdateField<bool>::Update(FieldCanvas &dc) {
@@ -130,11 +150,14 @@ NetChangeField::NetChangeField(CFieldStatic &owner, std::string label, std::stri
 void NetChangeField::Update(FieldCanvas &dc) {
   const Security *s = Owned();
   if (!s) {
+    Forget();
     SetValue(dc, {});
     return;
   }
   const double x = s->GetNetChange();
-  if (x > 0)
+  if (Unchanged(*s, x))
+    RefreshColor(dc);
+  else if (x > 0)
     SetValue(dc, "+" + dov::FormatPriceText(x));
   else if (x < 0)
     SetValue(dc, "-" + dov::FormatPriceText(-x));
@@ -245,6 +268,7 @@ void FlagField::Update(FieldCanvas &dc) {
   if (code == m_currency)
     return;
   m_currency = code;
+  ++m_version;
   m_longName = code.empty() ? "Currency" : "Currency: " + code;
   const int picture = PictureOf(code);
   if (picture == 0) {
@@ -294,6 +318,7 @@ void TierField::Update(FieldCanvas &dc) {
   if (tier == m_tier)
     return;
   m_tier = tier;
+  ++m_version;
   switch (tier) {
   case 21:
     m_label = "Limited Info";

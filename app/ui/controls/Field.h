@@ -48,6 +48,9 @@ public:
   const std::string &LongName() const { return m_longName; }
   // The text the panel measures for the value's width (empty for pictures).
   virtual const std::string &MeasuredValue() const { return m_value; }
+  // Moves on whenever the label or the measured value changes, so the panel
+  // measures again only what changed.
+  uint32_t Version() const { return m_version; }
 
   // Set by the panel's layout, in the panel's client coordinates.
   plat::Rect m_labelRect;
@@ -68,6 +71,7 @@ protected:
   std::string m_value;
   std::string m_longName;
   plat::ColorRef m_drawnColor = plat::kDefaultColor;
+  uint32_t m_version = 0;
 };
 
 // A value read through a getter of the security. The text rules by type:
@@ -82,7 +86,28 @@ public:
   void Update(FieldCanvas &dc) override;
 
 protected:
+  // The value last shown, so an unchanged value of the same security is
+  // not written out again (only its colour is looked at).
+  bool Unchanged(const Security &s, T value) {
+    if (m_shownFrom == &s && m_shown == value)
+      return true;
+    m_shownFrom = &s;
+    m_shown = value;
+    return false;
+  }
+  void Forget() { m_shownFrom = nullptr; }
+  // Draws the value again when only its colour changed.
+  void RefreshColor(FieldCanvas &dc) {
+    const plat::ColorRef color = ValueColor();
+    if (color == m_drawnColor)
+      return;
+    m_drawnColor = color;
+    dc.items.push_back(ValueItem(m_value, color, true));
+  }
+
   Getter m_getter;
+  const Security *m_shownFrom = nullptr;
+  T m_shown{};
 };
 
 template <> void AutoUpdateField<double>::Update(FieldCanvas &dc);

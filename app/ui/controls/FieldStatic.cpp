@@ -69,15 +69,15 @@ plat::Size CFieldStatic::Measure(const std::string &text) {
   return {0, m_lineHeight};
 }
 
-plat::Size CFieldStatic::MeasureItem(int key, const std::string &text) {
+plat::Size CFieldStatic::MeasureItem(int key, const std::string &text, uint32_t version) {
   if (key < 0)
     return Measure(text);
   if (static_cast<size_t>(key) >= m_measured.size())
     m_measured.resize(key + 1);
   Measured &slot = m_measured[key];
-  if (!slot.valid || slot.text != text) {
+  if (!slot.valid || slot.version != version) {
     slot.size = Measure(text);
-    slot.text = text;
+    slot.version = version;
     slot.valid = m_surface != nullptr;
   }
   return slot.size;
@@ -85,6 +85,7 @@ plat::Size CFieldStatic::MeasureItem(int key, const std::string &text) {
 
 void CFieldStatic::DropMeasures() {
   m_measured.clear();
+  ++m_measureEpoch;
   m_lineHeight = -1;
 }
 
@@ -150,7 +151,8 @@ bool CFieldStatic::UpdateAll() {
     return false;
   m_inQuoteChange = true;
   try {
-    FieldCanvas dc;
+    FieldCanvas &dc = m_canvas;
+    dc.items.clear();
     for (auto &field : m_fields)
       field->Update(dc);
     const bool relaid = RecalcLayout();

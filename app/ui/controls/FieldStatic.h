@@ -59,9 +59,12 @@ public:
   // Measures a text in the control's font (single line); an empty text is
   // no wide and as high as the font.
   plat::Size Measure(const std::string &text);
-  // The same, remembered per item key: a text measured before in the same
-  // font is not measured again.
-  plat::Size MeasureItem(int key, const std::string &text);
+  // The same, remembered per item key: while the item's version stays and
+  // the font is the same, the size measured last is given again.
+  plat::Size MeasureItem(int key, const std::string &text, uint32_t version);
+
+  // Moves on whenever the measures are dropped (a new font).
+  uint32_t MeasureEpoch() const { return m_measureEpoch; }
 
   // The window 0x802A is posted to (0 without a message loop).
   plat::WindowId QuoteWindow() const { return m_quoteWindow; }
@@ -96,10 +99,11 @@ protected:
   std::vector<std::unique_ptr<Field>> m_fields;
   Security *m_security = nullptr;
   ControlKitView *m_view = nullptr;
+  FieldCanvas m_canvas; // reused by every quote change
 
 private:
   struct Measured {
-    std::string text;
+    uint32_t version = 0;
     plat::Size size;
     bool valid = false;
   };
@@ -111,6 +115,7 @@ private:
   plat::WindowId m_quoteWindow = 0;
   std::vector<Measured> m_measured; // by item key
   int m_lineHeight = -1;
+  uint32_t m_measureEpoch = 0;
   bool m_inPaint = false;
   bool m_inQuoteChange = false;
 };

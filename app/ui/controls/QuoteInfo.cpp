@@ -77,8 +77,8 @@ void MeasureGrid(CFieldStatic &panel, int first, int last, int tick_room, GridMe
   for (int i = first; i <= last; ++i) {
     Field &f = panel.GetField(i);
     const int column = (i - first) % 5;
-    const plat::Size label = panel.MeasureItem(2 * i, f.Label());
-    const plat::Size value = panel.MeasureItem(2 * i + 1, f.MeasuredValue());
+    const plat::Size label = panel.MeasureItem(2 * i, f.Label(), f.Version());
+    const plat::Size value = panel.MeasureItem(2 * i + 1, f.MeasuredValue(), f.Version());
     m.labels[column] = std::max(m.labels[column], label.cx);
     m.values[column] = std::max(m.values[column], value.cx + (i == tick_room ? value.cy : 0));
     m.height = std::max({m.height, label.cy, value.cy});
@@ -161,8 +161,8 @@ bool CQuoteInfo::RecalcLayout() {
   MeasureGrid(*this, 1, 11, 1, m);
   // The sixth column: currency, easy-to-borrow, short-sale restriction.
   for (int i = kCurrencyField; i <= kShortSaleField; ++i) {
-    const plat::Size label = MeasureItem(2 * i, GetField(i).Label());
-    const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue());
+    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), GetField(i).Version());
+    const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue(), GetField(i).Version());
     m.labels[5] = std::max(m.labels[5], label.cx);
     m.values[5] = std::max(m.values[5], value.cx);
     m.height = std::max({m.height, label.cy, value.cy});
@@ -170,8 +170,8 @@ bool CQuoteInfo::RecalcLayout() {
   m.values[5] = std::max(m.values[5], 20);
   // VWAP spans columns 1 and 2 of the third row, Volume columns 3 and 4.
   const auto span = [&](int i, int column) {
-    const plat::Size label = MeasureItem(2 * i, GetField(i).Label());
-    const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue());
+    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), GetField(i).Version());
+    const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue(), GetField(i).Version());
     m.labels[column] = std::max(m.labels[column], label.cx);
     m.height = std::max({m.height, label.cy, value.cy});
     const int room = m.values[column] + m.labels[column + 1] + m.values[column + 1];
@@ -258,9 +258,7 @@ void CQuoteInfoBlotter::SetSymbol(const std::string &symbol, bool is_stock) {
   if (m_security && m_security->GetSymbol() == symbol)
     return;
   SwitchSecurity(nullptr);
-  m_labelWidths.fill(0);
-  m_valueWidths.fill(0);
-  m_rowHeight = 0;
+  ResetLayout();
   Securities *securities = m_view ? m_view->GetSecurities() : nullptr;
   Security *security = securities ? securities->FindOrAdd(symbol, nullptr, is_stock ? kKindStock : 0, false) : nullptr;
   SwitchSecurity(security);
@@ -272,18 +270,34 @@ void CQuoteInfoBlotter::SetSymbol(const std::string &symbol, bool is_stock) {
 
 void CQuoteInfoBlotter::OnQuoteChange() { UpdateAll(); }
 
+void CQuoteInfoBlotter::ResetLayout() {
+  m_labelWidths.fill(0);
+  m_valueWidths.fill(0);
+  m_rowHeight = 0;
+  m_laid = false;
+}
+
 bool CQuoteInfoBlotter::RecalcLayout() {
   std::array<int, kColumns> labels{};
   std::array<int, kColumns> values{};
   int height = 0;
-  // Every field is measured, the remarks last among them.
+  if (m_laidEpoch != MeasureEpoch())
+    m_laid = false;
+  // Every field is measured, the remarks last among them; widths only grow,
+  // so a field unchanged since it was last measured is skipped.
   for (int j = 0; j < kColumns; ++j) {
-    const plat::Size label = MeasureItem(2 * j, GetField(j).Label());
-    const plat::Size value = MeasureItem(2 * j + 1, GetField(j).MeasuredValue());
+    const Field &f = GetField(j);
+    if (m_laid && m_laidVersions[j] == f.Version())
+      continue;
+    m_laidVersions[j] = f.Version();
+    const plat::Size label = MeasureItem(2 * j, f.Label(), f.Version());
+    const plat::Size value = MeasureItem(2 * j + 1, f.MeasuredValue(), f.Version());
     labels[j] = label.cx;
     values[j] = value.cx;
     height = std::max({height, label.cy, value.cy});
   }
+  m_laid = IsAttached();
+  m_laidEpoch = MeasureEpoch();
   values[0] = height; // the square tick picture
   bool grew = Grow(m_labelWidths, labels);
   grew = Grow(m_valueWidths, values) || grew;

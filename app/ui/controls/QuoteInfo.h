@@ -61,6 +61,14 @@ public:
 
 protected:
   void OnQuoteChange() override;
+
+private:
+  void ResetLayout();
+  // The version of each field when it was last measured, in this font: a
+  // field that has not changed since cannot widen its column.
+  std::array<uint32_t, kColumns> m_laidVersions{};
+  bool m_laid = false;
+  uint32_t m_laidEpoch = 0;
 };
 
 class CQuoteInfoOPNCL : public CFieldStatic {

@@ -12,11 +12,12 @@ const DrawItem *DrawList::Find(int key) const {
 void DrawList::Apply(const std::vector<DrawItem> &changed, std::vector<Rect> *dirty) {
   for (const DrawItem &item : changed) {
     DrawItem *found = nullptr;
-    for (DrawItem &have : items)
-      if (have.key == item.key) {
-        found = &have;
-        break;
-      }
+    // Lists keyed 0, 1, 2... in order find their item at its key.
+    if (item.key >= 0 && static_cast<size_t>(item.key) < items.size() && items[item.key].key == item.key)
+      found = &items[item.key];
+    for (size_t i = 0; !found && i < items.size(); ++i)
+      if (items[i].key == item.key)
+        found = &items[i];
     if (dirty) {
       if (found && !(found->rect == item.rect))
         dirty->push_back(found->rect);
