@@ -18,6 +18,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/QuotePages.h"
 
 namespace qel::gallery {
 
@@ -283,6 +284,8 @@ const std::vector<Entry> &Entries() {
   };
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
+    for (Entry &page : QuotePageEntries())
+      list.push_back(std::move(page));
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
     return list;
