@@ -36,6 +36,7 @@ public:
   double GetMid() const override { return (bid + ask) / 2; }
   std::string FormatQuoteDetail() const override { return {}; }
   double GetClose() const override { return close; }
+  double GetPreviousClose() const override { return close; }
   double GetOpen() const override { return open; }
   double GetHigh() const override { return high; }
   double GetLow() const override { return low; }

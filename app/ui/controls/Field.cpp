@@ -139,7 +139,7 @@ plat::ColorRef UpDownColorField::ValueColor() const {
   if (!s)
     return m_owner.m_normalColor;
   const double last = s->GetLast();
-  const double close = s->GetClose();
+  const double close = s->GetPreviousClose();
   return last > close ? m_owner.m_upColor : last < close ? m_owner.m_downColor : m_owner.m_normalColor;
 }
 
@@ -180,7 +180,7 @@ void NetChangePercentField::Update(FieldCanvas &dc) {
     SetValue(dc, {});
     return;
   }
-  const double close = s->GetClose();
+  const double close = s->GetPreviousClose();
   const double x = s->GetNetChange();
   if (close == 0) {
     SetValue(dc, "NA%");

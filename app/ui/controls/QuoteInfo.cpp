@@ -22,7 +22,7 @@ double Ask(const Security &s) { return s.GetAsk(); }
 double High(const Security &s) { return s.GetHigh(); }
 double Low(const Security &s) { return s.GetLow(); }
 double Open(const Security &s) { return s.GetOpen(); }
-double Close(const Security &s) { return s.GetClose(); }
+double Close(const Security &s) { return s.GetPreviousClose(); }
 int BidSize(const Security &s) { return s.GetBidSize(); }
 int AskSize(const Security &s) { return s.GetAskSize(); }
 int Volume(const Security &s) { return s.GetVolume(); }

@@ -27,6 +27,7 @@ public:
     return last;
   }
   double GetClose() const override { return close; }
+  double GetPreviousClose() const override { return close; }
   double GetOpen() const override { return open; }
   double GetHigh() const override { return high; }
   double GetLow() const override { return low; }
