@@ -153,6 +153,18 @@ public:
   void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol);
   bool CanAllocateFromWindow();
 
+  // --- list and pair account changes and list cancels (BarDocServices.cpp);
+  // the current order list is the group the blotter last made current
+  void OnChangeListAccount();
+  bool OnUpdateChangeListAccount();
+  void OnChangePairAccount();
+  bool OnUpdateChangePairAccount();
+  void OnListsCancelList();
+  bool OnUpdateListsCancelList();
+  void OnListsCancelOrderList();
+  bool OnUpdateListsCancelOrderList();
+  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
+
 protected:
   BarDocServices() = default;
   ~BarDocServices() = default;
