@@ -19,9 +19,9 @@ namespace qel::gallery {
 namespace {
 
 // A security whose quote the page sets.
-class PageSecurity : public Security {
+class QuotePageSecurity : public Security {
 public:
-  explicit PageSecurity(const std::string &symbol) : Security(symbol.c_str()) {}
+  explicit QuotePageSecurity(const std::string &symbol) : Security(symbol.c_str()) {}
   double last = 0, close = 0, bid = 0, ask = 0, high = 0, low = 0, open = 0, vwap = 0;
   int bidSize = 0, askSize = 0, volume = 0, tick = 255, tier = 0;
   std::string currency = "USD", remarks;
@@ -53,21 +53,21 @@ public:
   bool IsShortSaleUptickRequired() const override { return ssr; }
 };
 
-class PageSecurities : public Securities {
+class QuotePageSecurities : public Securities {
 public:
-  PageSecurities() {
-    PageSecurity &ibm = Add("IBM");
+  QuotePageSecurities() {
+    QuotePageSecurity &ibm = Add("IBM");
     ibm.last = 142.57, ibm.close = 141.80, ibm.bid = 142.55, ibm.ask = 142.58, ibm.high = 143.10;
     ibm.low = 141.25, ibm.open = 141.95, ibm.vwap = 142.31874, ibm.bidSize = 1200, ibm.askSize = 800;
     ibm.volume = 3456700, ibm.tick = 0, ibm.remarks = "LULD 135.45-149.69";
-    PageSecurity &sap = Add("SAP GY");
+    QuotePageSecurity &sap = Add("SAP GY");
     sap.last = 118.42, sap.close = 119.10, sap.bid = 118.40, sap.ask = 118.44, sap.high = 119.35;
     sap.low = 118.02, sap.open = 119.00, sap.vwap = 118.6604, sap.bidSize = 300, sap.askSize = 500;
     sap.volume = 912300, sap.tick = 1, sap.currency = "EUR", sap.ssr = true;
-    PageSecurity &otc = Add("ABCD");
+    QuotePageSecurity &otc = Add("ABCD");
     otc.last = 0.0123, otc.close = 0.0123, otc.bid = 0.012, otc.ask = 0.0125, otc.volume = 25000000;
     otc.tick = 2, otc.tier = 99;
-    PageSecurity &option = Add("IBM 240621C00145000");
+    QuotePageSecurity &option = Add("IBM 240621C00145000");
     option.last = 3.25, option.close = 2.90, option.bid = 3.20, option.ask = 3.30, option.high = 3.45;
     option.low = 2.85, option.bidSize = 25, option.askSize = 40, option.volume = 184000, option.tick = 0;
   }
@@ -77,16 +77,16 @@ public:
   }
 
 private:
-  PageSecurity &Add(const std::string &symbol) {
+  QuotePageSecurity &Add(const std::string &symbol) {
     auto &slot = m_page[symbol];
-    slot = std::make_unique<PageSecurity>(symbol);
+    slot = std::make_unique<QuotePageSecurity>(symbol);
     return *slot;
   }
-  std::map<std::string, std::unique_ptr<PageSecurity>> m_page;
+  std::map<std::string, std::unique_ptr<QuotePageSecurity>> m_page;
 };
 
 // A document with a few recent symbols and accounts, trading in dollars.
-class PageDocument : public ControlKitView {
+class QuotePageDocument : public ControlKitView {
 public:
   Securities *GetSecurities() override { return &m_securities; }
   std::vector<std::string> SymbolHistory() const override { return {"IBM", "SAP GY", "MSFT", "ABCD"}; }
@@ -97,20 +97,20 @@ public:
   std::string EasyToBorrowText(const std::string &symbol) const override { return symbol == "IBM" ? "Yes" : "No"; }
 
 private:
-  PageSecurities m_securities;
+  QuotePageSecurities m_securities;
 };
 
-PageDocument &Document() {
-  static PageDocument document;
+QuotePageDocument &QuoteDocument() {
+  static QuotePageDocument document;
   return document;
 }
 
 // ---- The quote panels: the stock panel with a flag and the caveat-emptor
 // sign, one with no symbol, the quote line, and the option panel with its
 // greeks.
-enum { kStock = 1001, kOtc = 1002, kEmpty = 1003, kLine = 1004, kOption = 1005 };
+enum { kQuoteStock = 1001, kQuoteOtc = 1002, kQuoteEmpty = 1003, kQuoteLine = 1004, kQuoteOption = 1005 };
 
-const plat::DialogTemplate &PanelsTemplate() {
+const plat::DialogTemplate &QuotePanelsTemplate() {
   using plat::ControlKind;
   using plat::Ctl;
   static const plat::DialogTemplate tmpl = [] {
@@ -121,14 +121,14 @@ const plat::DialogTemplate &PanelsTemplate() {
     t.cy = 196;
     t.controls = {
         Ctl(-1, ControlKind::kStatic, "CQuoteInfo", 5, 4, 120, 8),
-        Ctl(kStock, ControlKind::kStatic, "", 5, 14, 390, 36),
-        Ctl(kOtc, ControlKind::kStatic, "", 5, 54, 390, 36),
+        Ctl(kQuoteStock, ControlKind::kStatic, "", 5, 14, 390, 36),
+        Ctl(kQuoteOtc, ControlKind::kStatic, "", 5, 54, 390, 36),
         Ctl(-1, ControlKind::kStatic, "CQuoteInfo without a symbol", 5, 94, 120, 8),
-        Ctl(kEmpty, ControlKind::kStatic, "", 5, 104, 390, 20),
+        Ctl(kQuoteEmpty, ControlKind::kStatic, "", 5, 104, 390, 20),
         Ctl(-1, ControlKind::kStatic, "CQuoteInfoBlotter", 5, 128, 120, 8),
-        Ctl(kLine, ControlKind::kStatic, "", 5, 138, 390, 12),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 5, 138, 390, 12),
         Ctl(-1, ControlKind::kStatic, "CQuoteInfoOPNCL", 5, 154, 120, 8),
-        Ctl(kOption, ControlKind::kStatic, "", 5, 164, 390, 30),
+        Ctl(kQuoteOption, ControlKind::kStatic, "", 5, 164, 390, 30),
     };
     return t;
   }();
@@ -137,19 +137,19 @@ const plat::DialogTemplate &PanelsTemplate() {
 
 class QuotePanelsPage : public plat::CDialogModel {
 public:
-  explicit QuotePanelsPage(plat::WindowServices &services) : plat::CDialogModel(services, PanelsTemplate()) {}
+  explicit QuotePanelsPage(plat::WindowServices &services) : plat::CDialogModel(services, QuotePanelsTemplate()) {}
   bool OnInitDialog() override {
     plat::ControlSurface &s = Surface();
-    m_stock.Attach(s, kStock, &Services());
+    m_stock.Attach(s, kQuoteStock, &Services());
     m_stock.SetSymbol("SAP GY");
-    m_otc.Attach(s, kOtc, &Services());
+    m_otc.Attach(s, kQuoteOtc, &Services());
     m_otc.SetSymbol("ABCD");
-    m_empty.Attach(s, kEmpty, &Services());
+    m_empty.Attach(s, kQuoteEmpty, &Services());
     m_empty.SetSymbol("");
-    m_line.Attach(s, kLine, &Services());
+    m_line.Attach(s, kQuoteLine, &Services());
     m_line.SetTextFont("Arial", 100);
     m_line.SetSymbol("IBM", true);
-    m_option.Attach(s, kOption, &Services());
+    m_option.Attach(s, kQuoteOption, &Services());
     m_option.SetSymbol("IBM 240621C00145000");
     m_option.SetDelta(0.5612);
     m_option.SetGamma(0.0481);
@@ -166,19 +166,26 @@ public:
   }
 
 private:
-  CQuoteInfo m_stock{&Document()};
-  CQuoteInfo m_otc{&Document()};
-  CQuoteInfo m_empty{&Document()};
-  CQuoteInfoBlotter m_line{&Document()};
-  CQuoteInfoOPNCL m_option{&Document()};
+  CQuoteInfo m_stock{&QuoteDocument()};
+  CQuoteInfo m_otc{&QuoteDocument()};
+  CQuoteInfo m_empty{&QuoteDocument()};
+  CQuoteInfoBlotter m_line{&QuoteDocument()};
+  CQuoteInfoOPNCL m_option{&QuoteDocument()};
 };
 
 // ---- The order-entry combos: symbols from the document's history, a
 // disabled one, accounts with a default, the time in force of the stock
 // windows, a live-price word typed and a combo whose text needs its tip.
-enum { kSymbol = 1101, kSymbolOff = 1102, kCustomer = 1103, kTif = 1104, kLive = 1105, kTip = 1106 };
+enum {
+  kComboSymbol = 1101,
+  kComboSymbolOff = 1102,
+  kComboCustomer = 1103,
+  kComboTif = 1104,
+  kComboLive = 1105,
+  kComboTip = 1106
+};
 
-const plat::DialogTemplate &CombosTemplate() {
+const plat::DialogTemplate &QuoteCombosTemplate() {
   using plat::ControlKind;
   using plat::Ctl;
   static const plat::DialogTemplate tmpl = [] {
@@ -189,48 +196,48 @@ const plat::DialogTemplate &CombosTemplate() {
     t.cy = 70;
     t.controls = {
         Ctl(-1, ControlKind::kStatic, "Symbol", 5, 5, 50, 8),
-        Ctl(kSymbol, ControlKind::kCombo, "", 5, 15, 60, 80, plat::kCsUpper),
+        Ctl(kComboSymbol, ControlKind::kCombo, "", 5, 15, 60, 80, plat::kCsUpper),
         Ctl(-1, ControlKind::kStatic, "Disabled", 70, 5, 50, 8),
-        Ctl(kSymbolOff, ControlKind::kCombo, "", 70, 15, 60, 80, plat::kCsDisabled),
+        Ctl(kComboSymbolOff, ControlKind::kCombo, "", 70, 15, 60, 80, plat::kCsDisabled),
         Ctl(-1, ControlKind::kStatic, "TIF", 135, 5, 40, 8),
-        Ctl(kTif, ControlKind::kDropList, "", 135, 15, 45, 80),
+        Ctl(kComboTif, ControlKind::kDropList, "", 135, 15, 45, 80),
         Ctl(-1, ControlKind::kStatic, "Customer", 5, 35, 50, 8),
-        Ctl(kCustomer, ControlKind::kCombo, "", 5, 45, 60, 80),
+        Ctl(kComboCustomer, ControlKind::kCombo, "", 5, 45, 60, 80),
         Ctl(-1, ControlKind::kStatic, "Price", 70, 35, 50, 8),
-        Ctl(kLive, ControlKind::kEdit, "", 70, 45, 60, 12),
+        Ctl(kComboLive, ControlKind::kEdit, "", 70, 45, 60, 12),
         Ctl(-1, ControlKind::kStatic, "Long account", 135, 35, 60, 8),
-        Ctl(kTip, ControlKind::kCombo, "", 135, 45, 60, 80),
+        Ctl(kComboTip, ControlKind::kCombo, "", 135, 45, 60, 80),
     };
     return t;
   }();
   return tmpl;
 }
 
-class CombosPage : public plat::CDialogModel {
+class QuoteCombosPage : public plat::CDialogModel {
 public:
-  explicit CombosPage(plat::WindowServices &services) : plat::CDialogModel(services, CombosTemplate()) {
-    m_symbol.Attach(*this, kSymbol);
-    m_symbolOff.Attach(*this, kSymbolOff);
-    m_customer.Attach(*this, kCustomer);
-    m_tif.Attach(*this, kTif);
-    m_live.Attach(*this, kLive);
-    m_tip.Attach(*this, kTip);
+  explicit QuoteCombosPage(plat::WindowServices &services) : plat::CDialogModel(services, QuoteCombosTemplate()) {
+    m_symbol.Attach(*this, kComboSymbol);
+    m_symbolOff.Attach(*this, kComboSymbolOff);
+    m_customer.Attach(*this, kComboCustomer);
+    m_tif.Attach(*this, kComboTif);
+    m_live.Attach(*this, kComboLive);
+    m_tip.Attach(*this, kComboTip);
   }
   bool OnInitDialog() override {
     plat::ControlSurface &s = Surface();
-    s.SetText(kSymbol, "IBM");
-    s.SetCurSel(kTif, 0);
-    s.SelectString(kCustomer, "ACCT1");
-    s.SetText(kLive, "LAST CLO");
-    s.AddString(kTip, "HEDGE-FUND-MASTER-ACCOUNT-07");
-    s.SetCurSel(kTip, 0);
+    s.SetText(kComboSymbol, "IBM");
+    s.SetCurSel(kComboTif, 0);
+    s.SelectString(kComboCustomer, "ACCT1");
+    s.SetText(kComboLive, "LAST CLO");
+    s.AddString(kComboTip, "HEDGE-FUND-MASTER-ACCOUNT-07");
+    s.SetCurSel(kComboTip, 0);
     return true;
   }
 
 private:
-  CSymbolCombo m_symbol{true, true, &Document()};
-  CSymbolCombo m_symbolOff{true, false, &Document()};
-  CCustomerCombo m_customer{&Document()};
+  CSymbolCombo m_symbol{true, true, &QuoteDocument()};
+  CSymbolCombo m_symbolOff{true, false, &QuoteDocument()};
+  CCustomerCombo m_customer{&QuoteDocument()};
   CTIFComboBox m_tif{7};
   CPriceEditRealTimePrice m_live;
   CXTipComboBox m_tip;
@@ -241,7 +248,7 @@ private:
 std::vector<Entry> QuotePageEntries() {
   return {
       {"symbol-combos", 9131, "CSymbolCombo",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CombosPage(s); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new QuoteCombosPage(s); }},
       {"quote-panels", 9133, "CQuoteInfo",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new QuotePanelsPage(s); }},
   };

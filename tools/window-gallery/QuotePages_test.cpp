@@ -14,16 +14,16 @@
 namespace qel {
 namespace {
 
-enum { kLine = 1826 };
+enum { kQuoteLineId = 1826 };
 
-const plat::DialogTemplate &LineTemplate() {
+const plat::DialogTemplate &QuoteLineTemplate() {
   static const plat::DialogTemplate tmpl = [] {
     plat::DialogTemplate t;
     t.id = 9134;
     t.caption = "Quote line";
     t.cx = 400;
     t.cy = 20;
-    t.controls = {plat::Ctl(kLine, plat::ControlKind::kStatic, "", 0, 0, 400, 14)};
+    t.controls = {plat::Ctl(kQuoteLineId, plat::ControlKind::kStatic, "", 0, 0, 400, 14)};
     return t;
   }();
   return tmpl;
@@ -55,17 +55,17 @@ TEST_F(ControlKitQtQuotes, AQuoteChangeRepaintsOnlyTheChangedFields) {
   ibm.bid = 142.55;
   ibm.ask = 142.58;
   ibm.volume = 3456700;
-  auto *dialog = new plat::CDialogModel(host.services(), LineTemplate());
+  auto *dialog = new plat::CDialogModel(host.services(), QuoteLineTemplate());
   dialog->SetAutoDelete(true);
   ASSERT_TRUE(dialog->Create(0));
   dialog->ShowWindow(plat::kSwShowNormal);
   CQuoteInfoBlotter panel(&view);
-  panel.Attach(dialog->Surface(), kLine, &host.services());
+  panel.Attach(dialog->Surface(), kQuoteLineId, &host.services());
   panel.SetSymbol("IBM", true);
   Settle();
   auto *surface = dynamic_cast<plat::QtSurface *>(&dialog->Surface());
   ASSERT_NE(surface, nullptr);
-  plat::DrawListWidget *painter = plat::DrawListWidget::For(surface->Widget(kLine), false);
+  plat::DrawListWidget *painter = plat::DrawListWidget::For(surface->Widget(kQuoteLineId), false);
   ASSERT_NE(painter, nullptr);
   EXPECT_GE(painter->paints(), 1);
   painter->ResetPainted();
