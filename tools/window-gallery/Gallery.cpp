@@ -22,6 +22,7 @@
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/ListKitPages.h"
+#include "tools/window-gallery/QuotePages.h"
 
 namespace qel::gallery {
 
@@ -294,6 +295,8 @@ const std::vector<Entry> &Entries() {
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
     for (Entry &page : ControlPageEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QuotePageEntries())
       list.push_back(std::move(page));
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
