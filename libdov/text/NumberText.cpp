@@ -65,15 +65,53 @@ template <class Print> std::string PrintOne(Print print) {
   return work;
 }
 
+} // namespace
+
+// "%f" of a value whose millionths round the same way on either side of
+// the product's rounding error (nearly every price): the digits from one
+// integer. Null when the exact path must decide (a tie, tiny or huge values).
+char *FixedSixQuick(double value, char *work) {
+  const double scaled = value * 1e6;
+  const double magnitude = std::fabs(scaled);
+  if (!(magnitude >= 1.0 && magnitude < 4.0e15))
+    return nullptr;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole; // exact below 2^52
+  // The product is within half an ulp of the true one.
+  if (std::fabs(fraction - 0.5) <= magnitude * 2.3e-16 + 1e-12)
+    return nullptr;
+  const long long units = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  unsigned long long u =
+      units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+  char *p = work;
+  if (units < 0)
+    *p++ = '-';
+  p = std::to_chars(p, p + 24, u / 1000000).ptr;
+  *p++ = '.';
+  unsigned long long micro = u % 1000000;
+  for (int i = 5; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + micro % 10);
+    micro /= 10;
+  }
+  return p + 6;
+}
+
+namespace {
+
 std::string PriceTextOf(double value) {
-  // Every order and report of the day is priced through here: to_chars
-  // writes the digits of "%f" without printf's cost.
+  // Every order, report and quote field of the day is priced through here:
+  // the quick path or to_chars write the digits of "%f" without printf's
+  // cost.
   std::string text;
   char work[kWorkSize];
   if (std::isfinite(value)) {
-    const auto done = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, 6);
-    if (done.ec == std::errc())
-      text.assign(work, done.ptr);
+    if (const char *end = FixedSixQuick(value, work)) {
+      text.assign(work, static_cast<size_t>(end - work));
+    } else {
+      const auto done = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, 6);
+      if (done.ec == std::errc())
+        text.assign(work, done.ptr);
+    }
   }
   if (text.empty())
     text = PrintF("%f", value);
@@ -101,8 +139,8 @@ std::string FormatFixedDisplay(double value, int decimals, double half, bool par
 std::string WholeNumberText(double rounded) {
   if (std::fabs(rounded) < 9.0e18) {
     char work[32];
-    snprintf(work, sizeof work, "%lld", static_cast<long long>(rounded));
-    return work;
+    const auto done = std::to_chars(work, work + sizeof work, static_cast<long long>(rounded));
+    return std::string(work, done.ptr);
   }
   return PrintF("%.0f", rounded);
 }

@@ -34,6 +34,12 @@ enum PriceFlags : unsigned {
 // A leading "-" never gets a separator after it: "-1234" gives "-1,234".
 void InsertThousandsSeparators(std::string &text);
 
+// The text of "%f" (six decimals) of most finite values without printf,
+// written into work (room for 32 characters); returns its end, or null when
+// only the exact conversion can decide (a rounding tie, values under 10^-6
+// or over 4*10^9). Byte for byte what printf writes when it answers.
+char *FixedSixQuick(double value, char *work);
+
 std::string FormatWholeNumber(double value, bool parentheses);
 std::string FormatMoney2(double value, bool parentheses);
 std::string FormatPrice3(double value); // negatives always in parentheses

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace dov {
 namespace {
@@ -69,6 +74,41 @@ TEST(FormatPriceText, TrimsZerosAndPadsOneDecimal) {
   EXPECT_EQ(FormatPriceText(-0.25), "-0.25");
   char small[4];
   EXPECT_STREQ(FormatPriceText(1234.5, small, sizeof small), "123");
+}
+
+// The quick six-decimal path answers only where it writes exactly what
+// printf writes: prices of every size and step, their negatives, values
+// next to a rounding tie, and random bit patterns.
+TEST(FormatPriceText, QuickPathMatchesPrintfByteForByte) {
+  std::vector<double> values = {1e-6, 0.0078125, -0.0078125, 2.5e-6, 100.55, 199.99, 0.01, 4e9, 4.5e9, 1e300, -1e-7};
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < 200000; ++i) {
+    const int64_t cents = static_cast<int64_t>(random() % 100000000);
+    const int decimals = static_cast<int>(random() % 7);
+    double value = static_cast<double>(cents) / std::pow(10.0, decimals);
+    if (random() % 2)
+      value = -value;
+    values.push_back(value);
+    values.push_back(std::nextafter(value, 1e300));
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000000)) / 128.0); // ties at 2^-7
+    uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any))
+      values.push_back(any);
+  }
+  int quick = 0;
+  for (double value : values) {
+    char work[64];
+    const char *end = dov::FixedSixQuick(value, work);
+    if (!end)
+      continue;
+    ++quick;
+    char want[512];
+    std::snprintf(want, sizeof want, "%f", value);
+    ASSERT_EQ(std::string(work, static_cast<size_t>(end - work)), std::string(want)) << std::hexfloat << value;
+  }
+  EXPECT_GT(quick, 400000); // the prices go the quick way
 }
 
 TEST(FormatDoubleTrimmed, ElevenDecimalsTrimmed) {
