@@ -30,6 +30,14 @@ struct CellLook {
   bool operator==(const CellLook &) const = default;
 };
 
+// A row of a tree shown as a list: its depth and its expander.
+struct TreeRowState {
+  int level = 0;         // 0 for a top-level item
+  bool expander = false; // the item has children
+  bool expanded = false;
+  bool operator==(const TreeRowState &) const = default;
+};
+
 class ListSourceViewer {
 public:
   virtual ~ListSourceViewer() = default;
@@ -57,6 +65,25 @@ public:
   // The images the cells name: a resource id of a strip of square images.
   virtual int ImageStrip() const { return 0; }
   virtual int ImageSize() const { return 12; }
+
+  // Trees: the visible items are the rows, in view order. The selection is
+  // the source's (its rules send the notices), shown through the cells'
+  // looks; the view only hands it the pointer's gestures.
+  virtual bool IsTree() const { return false; }
+  virtual TreeRowState TreeRowOf(int /*row*/) const { return {}; }
+  virtual void OnExpanderClicked(int /*row*/) {}
+  // A press on a row, then how it ended: a release (dragged false) or a move
+  // past the drag distance (dragged true, with the press point).
+  virtual void OnRowPress(int /*row*/, bool /*left*/, unsigned /*keys*/) {}
+  virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
+  // A selection rectangle from empty space: its start, the first move past
+  // the drag distance, the rows it meets (first > last: none), the release
+  // (drawn: a rectangle was shown) and Esc.
+  virtual void OnBandStart(bool /*left*/, unsigned /*keys*/) {}
+  virtual void OnBandFirstMove() {}
+  virtual void OnBandRows(int /*first*/, int /*last*/) {}
+  virtual void OnBandEnd(bool /*drawn*/) {}
+  virtual void OnBandCancel() {}
 
   void AddViewer(ListSourceViewer *viewer);
   void RemoveViewer(ListSourceViewer *viewer);
