@@ -76,6 +76,7 @@ public:
   // past the drag distance (dragged true, with the press point).
   virtual void OnRowPress(int /*row*/, bool /*left*/, unsigned /*keys*/) {}
   virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
+  virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
   // A selection rectangle from empty space: its start, the first move past
   // the drag distance, the rows it meets (first > last: none), the release
   // (drawn: a rectangle was shown) and Esc.
