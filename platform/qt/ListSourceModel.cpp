@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/TreeListView.h"
 
 namespace plat {
 
@@ -155,6 +156,8 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
   for (size_t i = 0; i < columns.size(); ++i)
     view.setColumnWidth(static_cast<int>(i), columns[i].width);
   models[id] = std::move(model);
+  if (source->IsTree())
+    InstallTreeGestures(view);
 }
 
 } // namespace plat

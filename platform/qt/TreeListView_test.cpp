@@ -1,0 +1,101 @@
+#include "platform/qt/TreeListView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include "platform/qt/ListSourceModel.h"
+#include "platform/ui/controls/TreeSelection.h"
+
+namespace plat {
+namespace {
+
+// Two parents of two children each, expanded: six rows; the selection is
+// the tree's.
+class SixRows : public ListSource, public TreeNoticeSink {
+public:
+  SixRows() {
+    for (int parent = 0; parent < 2; ++parent) {
+      const TreeItem top = tree.InsertItem(kNoTreeItem);
+      tree.InsertItem(top);
+      tree.InsertItem(top);
+      tree.Expand(top, true);
+    }
+  }
+  int RowCount() const override { return static_cast<int>(tree.VisibleItems().size()); }
+  const std::vector<ListColumn> &Columns() const override {
+    static const std::vector<ListColumn> columns = {{"Name", 120}, {"Qty", 60}};
+    return columns;
+  }
+  std::string CellText(int row, int column) const override {
+    return "row " + std::to_string(row) + (column ? " qty" : "");
+  }
+  bool IsTree() const override { return true; }
+  TreeRowState TreeRowOf(int row) const override {
+    const TreeRowInfo info = tree.VisibleRows().at(row);
+    return {info.level, info.has_children, info.expanded};
+  }
+  void OnBandStart(bool left, unsigned keys) override { selection.BandStart(left, keys); }
+  void OnBandFirstMove() override { selection.BandFirstMove(); }
+  void OnBandRows(int first, int last) override { selection.SelectInRows(first, last); }
+  void OnBandEnd(bool drawn) override { selection.BandEnd(drawn); }
+  void OnBandCancel() override { selection.BandCancel(); }
+  intptr_t OnTreeNotice(const TreeNotice &notice) override {
+    codes.push_back(notice.code);
+    return 0;
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    const std::vector<TreeItem> items = tree.VisibleItems();
+    for (int row = 0; row < static_cast<int>(items.size()); ++row)
+      if (tree.IsSelected(items[row]))
+        rows.push_back(row);
+    return rows;
+  }
+  TreeControl tree;
+  TreeSelection selection{tree, *this};
+  std::vector<int> codes;
+};
+
+void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
+  SixRows source;
+  QTableView view;
+  view.resize(300, 400);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  ASSERT_EQ(view.selectionMode(), QAbstractItemView::NoSelection);
+
+  // From empty space under the last row up into the middle of row 2.
+  const int row2 = view.rowViewportPosition(2) + view.rowHeight(2) / 2;
+  const QPoint below(150, view.rowViewportPosition(5) + view.rowHeight(5) + 40);
+  ASSERT_LT(below.y(), viewport->height());
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {150, below.y() - 20}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {140, row2}, Qt::LeftButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+  // Back down past row 4: rows 2 and 3 are no longer crossed.
+  Mouse(viewport, QEvent::MouseMove, {140, view.rowViewportPosition(4) + 2}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, {140, view.rowViewportPosition(4) + 2}, Qt::NoButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{4, 5}));
+  ASSERT_FALSE(source.codes.empty());
+  EXPECT_EQ(source.codes.back(), kNmClick);
+
+  // A click on empty space clears the selection.
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, below, Qt::NoButton);
+  EXPECT_TRUE(source.SelectedRows().empty());
+}
+
+} // namespace
+} // namespace plat
