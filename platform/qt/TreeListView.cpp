@@ -43,8 +43,12 @@ public:
   using ListSourceDelegate::ListSourceDelegate;
 
   void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    ListSourceDelegate::paint(painter, option, index);
     const ListSource *source = TreeSourceOf(index.model());
+    // The indent takes the row's background too.
+    const QVariant back = index.data(Qt::BackgroundRole);
+    if (source && index.column() == 0 && back.canConvert<QColor>())
+      painter->fillRect(option.rect, back.value<QColor>());
+    ListSourceDelegate::paint(painter, option, index);
     if (!source || index.column() != 0)
       return;
     const TreeRowState row = source->TreeRowOf(index.row());
@@ -79,6 +83,8 @@ protected:
         FitCellText(option->text.toStdString(), option->rect.width(),
                     [&](const std::string &text) { return metrics.horizontalAdvance(QString::fromStdString(text)); }));
     option->textElideMode = Qt::ElideNone;
+    // The source's rules show the caret and the selection, not the view.
+    option->state &= ~QStyle::State_HasFocus;
   }
 };
 
@@ -273,6 +279,7 @@ void InstallTreeGestures(QTableView &view) {
   view.setItemDelegate(new TreeRowDelegate(&view));
   view.setSelectionMode(QAbstractItemView::NoSelection);
   view.setTextElideMode(Qt::ElideNone);
+  view.setWordWrap(false);
 }
 
 } // namespace plat
