@@ -1,6 +1,7 @@
 #include "platform/qt/TreeListView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,6 @@
 #include "app/ui/controls/TreeCtrlEx.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <numeric>
 
@@ -22,11 +21,17 @@ template <typename T> int ThreeWay(T a, T b) { return (a > b) - (a < b); }
 
 int CompareCase(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 
+// Case-blind as the C locale is: ASCII letters only, whatever the locale.
+int Lower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = Lower(a[i]);
+    const int cb = Lower(b[i]);
     if (ca != cb)
       return ca < cb ? -1 : 1;
   }
@@ -35,33 +40,45 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A text split for the natural order: the part before its first digit and
+// that first run of digits, leading zeros dropped.
+struct NaturalKey {
+  std::string_view text = {};
+  std::string_view lead = {};
+  std::string_view run = {};
+  bool digits = false;
+};
+
+NaturalKey SplitNatural(std::string_view text) {
+  NaturalKey key{.text = text};
+  const size_t first = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
+  key.lead = text.substr(0, first);
+  key.digits = first < text.size();
+  size_t end = first;
+  while (end < text.size() && IsDigit(text[end]))
+    ++end;
+  size_t from = first;
+  while (from + 1 < end && text[from] == '0')
+    ++from;
+  key.run = key.digits ? text.substr(from, end - from) : std::string_view();
+  return key;
+}
+
 // Natural order: "Item 2" before "Item 10". Digit runs compare by length and
 // then digit by digit, so a run of any length compares without overflow;
 // leading zeros do not count. The parts before the digits compare without
 // case, as the whole texts do: "Item 10" and "item 2" then order by their
 // numbers too, and the order stays one order (a sort needs that).
-int CompareNatural(std::string_view a, std::string_view b) {
-  const size_t da = std::find_if(a.begin(), a.end(), IsDigit) - a.begin();
-  const size_t db = std::find_if(b.begin(), b.end(), IsDigit) - b.begin();
-  if (da == a.size() && db == b.size())
-    return CompareNoCase(a, b);
-  if (CompareNoCase(a.substr(0, da), b.substr(0, db)) != 0)
-    return CompareNoCase(a, b);
-  auto run = [](std::string_view text, size_t from) {
-    size_t end = from;
-    while (end < text.size() && IsDigit(text[end]))
-      ++end;
-    while (from + 1 < end && text[from] == '0')
-      ++from;
-    return text.substr(from, end - from);
-  };
-  const std::string_view ra = run(a, da);
-  const std::string_view rb = run(b, db);
-  if (ra.size() != rb.size())
-    return ra.size() < rb.size() ? -1 : 1;
-  if (const int c = CompareCase(ra, rb); c != 0)
+int CompareNatural(const NaturalKey &a, const NaturalKey &b) {
+  if (!a.digits && !b.digits)
+    return CompareNoCase(a.text, b.text);
+  if (a.lead != b.lead && CompareNoCase(a.lead, b.lead) != 0)
+    return CompareNoCase(a.text, b.text);
+  if (a.run.size() != b.run.size())
+    return a.run.size() < b.run.size() ? -1 : 1;
+  if (const int c = CompareCase(a.run, b.run); c != 0)
     return c;
-  return CompareNoCase(a, b);
+  return CompareNoCase(a.text, b.text);
 }
 
 // A cell's number: thousands separators are ignored and a number in
@@ -75,18 +92,23 @@ struct CellNumber {
 };
 
 CellNumber ReadCell(std::string_view text, uint8_t type) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text)
-    if (c != ',')
-      clean += c;
+  // Most cells have no separators: they are read where they stand.
+  std::string copy;
+  std::string_view clean = text;
+  if (text.find(',') != std::string_view::npos) {
+    copy.reserve(text.size());
+    for (char c : text)
+      if (c != ',')
+        copy += c;
+    clean = copy;
+  }
   const size_t start = clean.find_first_not_of(" \t");
-  if (start == std::string::npos)
+  if (start == std::string_view::npos)
     return {};
   bool negative = false;
   if (clean[start] == '(') {
     negative = true;
-    clean.erase(0, start + 1);
+    clean.remove_prefix(start + 1);
   }
   CellNumber n;
   if (type == kTreeTypeWhole) {
@@ -207,7 +229,8 @@ bool CTreeCtrlEx::SetColumnTypes(std::vector<uint8_t> types) {
 CTreeCtrlEx::SortParam CTreeCtrlEx::SortParamFor(int column, bool ascending) const {
   if (column == -1)
     column = m_nSortColumn;
-  const uint8_t type = column >= 0 && column < static_cast<int>(m_types.size()) ? m_types[column] : kTreeTypeNatural;
+  const uint8_t type =
+      column >= 0 && column < static_cast<int>(m_types.size()) ? m_types[column] : uint8_t{kTreeTypeNatural};
   return {type, column, ascending};
 }
 
@@ -233,16 +256,14 @@ void CTreeCtrlEx::SortLevel(const SortParam &param, TreeItem parent) {
   const std::vector<TreeItem> &children = m_tree.Children(parent);
   if (children.size() < 2)
     return;
-  std::vector<const TreeItemData *> records;
-  records.reserve(children.size());
+  // Each record's text is looked up once, not once per comparison.
+  std::vector<std::string_view> texts;
+  texts.reserve(children.size());
   for (TreeItem child : children) {
-    const auto it = m_itemData.find(child);
-    records.push_back(it == m_itemData.end() ? nullptr : it->second.get());
+    const TreeItemData *record = Record(child);
+    texts.push_back(record ? std::string_view(record->GetText(param.column)) : std::string_view());
   }
-  auto text_of = [&](size_t i) -> std::string_view {
-    static const std::string kEmpty;
-    return records[i] ? std::string_view(records[i]->GetText(param.column)) : std::string_view(kEmpty);
-  };
+  auto text_of = [&](size_t i) { return texts[i]; };
 
   std::vector<size_t> order(children.size());
   std::iota(order.begin(), order.end(), size_t{0});
@@ -267,6 +288,13 @@ void CTreeCtrlEx::SortLevel(const SortParam &param, TreeItem parent) {
           whole ? ThreeWay(numbers[a].whole, numbers[b].whole) : ThreeWay(numbers[a].decimal, numbers[b].decimal);
       return c * direction < 0;
     });
+  } else if (param.type == kTreeTypeNatural) {
+    std::vector<NaturalKey> keys;
+    keys.reserve(texts.size());
+    for (std::string_view text : texts)
+      keys.push_back(SplitNatural(text));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return CompareNatural(keys[a], keys[b]) * direction < 0; });
   } else {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       return CompareTexts(text_of(a), text_of(b), param.type) * direction < 0;
@@ -291,7 +319,7 @@ int CTreeCtrlEx::CompareTexts(std::string_view a, std::string_view b, uint8_t ty
   case kTreeTypeDecimal:
     return ThreeWay(ReadCell(a, type).decimal, ReadCell(b, type).decimal);
   case kTreeTypeNatural:
-    return CompareNatural(a, b);
+    return CompareNatural(SplitNatural(a), SplitNatural(b));
   default:
     return 0;
   }
@@ -311,14 +339,15 @@ TreeItem CTreeCtrlEx::InsertItem(const std::string &text, TreeItem parent) {
   auto record = std::make_unique<TreeItemData>();
   record->color = kWindowText;
   record->SetText(0, text);
+  if (item >= m_itemData.size())
+    m_itemData.resize(item + 1);
   m_itemData[item] = std::move(record);
   RowsChanged();
   return item;
 }
 
 TreeItemData *CTreeCtrlEx::GetItemData(TreeItem item) {
-  const auto it = m_itemData.find(item);
-  return it == m_itemData.end() ? nullptr : it->second.get();
+  return item < m_itemData.size() ? m_itemData[item].get() : nullptr;
 }
 
 int CTreeCtrlEx::SetItemText(TreeItem item, int column, const std::string &text) {
@@ -351,8 +380,8 @@ int CTreeCtrlEx::SetItemColor(TreeItem item, ColorRef color) {
 }
 
 std::string CTreeCtrlEx::GetItemColumnText(TreeItem item, int column) const {
-  const auto it = m_itemData.find(item);
-  return it == m_itemData.end() ? std::string() : it->second->GetText(column);
+  const TreeItemData *record = Record(item);
+  return record ? record->GetText(column) : std::string();
 }
 
 TreeItem CTreeCtrlEx::GetNthRootItem(int n) const {
@@ -365,12 +394,12 @@ std::string CTreeCtrlEx::GetRootItemColumnText(int n, int column) const {
 }
 
 void *CTreeCtrlEx::GetItemUserData(TreeItem item) const {
-  const auto it = m_itemData.find(item);
-  return it == m_itemData.end() ? nullptr : it->second->user;
+  const TreeItemData *record = Record(item);
+  return record ? record->user : nullptr;
 }
 
 int CTreeCtrlEx::DeleteItem(TreeItem item) {
-  if (!m_itemData.count(item))
+  if (!Record(item))
     return 0;
   // The item's descendants go with it, so their records go too.
   std::vector<TreeItem> gone{item};
@@ -378,7 +407,8 @@ int CTreeCtrlEx::DeleteItem(TreeItem item) {
     for (TreeItem child : m_tree.Children(gone[i]))
       gone.push_back(child);
   for (TreeItem dead : gone)
-    m_itemData.erase(dead);
+    if (dead < m_itemData.size())
+      m_itemData[dead].reset();
   const bool deleted = m_tree.DeleteItem(item);
   RowsChanged();
   return deleted ? 1 : 0;
@@ -426,10 +456,10 @@ std::vector<TreePaintCell> CTreeCtrlEx::PaintRows(int first, int count, const Me
   const int width0 = m_header.GetItemCount() > 0 ? m_header.GetItem(0).width : 0;
   for (int row = std::max(first, 0); row < end; ++row) {
     const plat::TreeRowInfo &info = m_rows[row];
-    const auto it = m_itemData.find(info.item);
-    if (it == m_itemData.end())
+    const TreeItemData *found = Record(info.item);
+    if (!found)
       continue;
-    const TreeItemData &record = *it->second;
+    const TreeItemData &record = *found;
     int left = TextLeft(info.level);
     if (m_columnCount >= 2)
       left = std::min(left, width0);
@@ -494,12 +524,12 @@ std::string CTreeCtrlEx::CellText(int row, int column) const { return GetItemCol
 
 plat::CellLook CTreeCtrlEx::CellLookOf(int row, int /*column*/) const {
   const TreeItem item = ItemAtRow(row);
-  const auto it = m_itemData.find(item);
+  const TreeItemData *record = Record(item);
   plat::CellLook look;
   const bool selected = m_tree.GetItemState(item, plat::kTvisSelected | plat::kTvisDropHilited) != 0;
   look.back = selected ? kHighlight : kTreeBack;
-  look.text = selected ? kHighlightText : it != m_itemData.end() ? it->second->color : kWindowText;
-  look.bold = it != m_itemData.end() && it->second->bold != 0;
+  look.text = selected ? kHighlightText : record ? record->color : kWindowText;
+  look.bold = record && record->bold != 0;
   return look;
 }
 

@@ -125,9 +125,9 @@ struct NmTreeViewEx {
 struct TreePaintCell {
   int row = 0;
   int column = 0;
-  std::string text; // as drawn: cut with "..." when too wide
-  int left = 0;     // the cell's left edge, before the tree's offset
-  int width = 0;    // the width the text was fitted to
+  std::string text = {}; // as drawn: cut with "..." when too wide
+  int left = 0;          // the cell's left edge, before the tree's offset
+  int width = 0;         // the width the text was fitted to
   plat::ColumnAlign align = plat::ColumnAlign::kLeft;
   bool bold = false;
   bool selected = false;
@@ -251,12 +251,16 @@ public:
 
 private:
   intptr_t OnTreeNotice(const plat::TreeNotice &notice) override;
+  const TreeItemData *Record(TreeItem item) const {
+    return item < m_itemData.size() ? m_itemData[item].get() : nullptr;
+  }
   void BuildRows() const;
   void SyncListColumns();
 
   plat::TreeControl m_tree;
   plat::TreeSelection m_selection{m_tree, *this};
-  std::map<TreeItem, std::unique_ptr<TreeItemData>> m_itemData;
+  // The records by item handle (handles are small and dense).
+  std::vector<std::unique_ptr<TreeItemData>> m_itemData;
   std::vector<uint8_t> m_types;
   int m_columnCount = 0;
   int m_totalWidth = 0;

@@ -222,12 +222,14 @@ bool TreeControl::SetChildOrder(TreeItem parent, const std::vector<TreeItem> &or
   Node *up = parent == kNoTreeItem ? &m_root : NodeOf(parent);
   if (!up || order.size() != up->children.size())
     return false;
-  std::vector<TreeItem> have = up->children;
-  std::vector<TreeItem> given = order;
-  std::sort(have.begin(), have.end());
-  std::sort(given.begin(), given.end());
-  if (have != given)
-    return false;
+  // A permutation: every item is a child of the parent, each once.
+  std::vector<bool> seen(order.size(), false);
+  for (TreeItem item : order) {
+    const Node *node = NodeOf(item);
+    if (!node || node->parent != parent || seen[node->index])
+      return false;
+    seen[node->index] = true;
+  }
   up->children = order;
   Renumber(parent);
   return true;

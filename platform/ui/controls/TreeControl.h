@@ -89,7 +89,7 @@ public:
 private:
   struct Node {
     TreeItem parent = kNoTreeItem;
-    std::vector<TreeItem> children;
+    std::vector<TreeItem> children = {};
     size_t index = 0; // in the parent's children
     unsigned state = 0;
     int level = 0;

@@ -84,7 +84,7 @@ int TreeSelection::SelectItem(TreeItem item, unsigned state, unsigned mask) {
 // A change that changes nothing asks no one.
 void TreeSelection::SetSelected(TreeItem item, bool select) {
   if (m_tree.IsSelected(item) != select)
-    SelectItem(item, select ? kTvisSelected : 0, kTvisSelected);
+    SelectItem(item, select ? unsigned{kTvisSelected} : 0u, kTvisSelected);
 }
 
 void TreeSelection::SelectAll(bool select) {
@@ -195,7 +195,7 @@ void TreeSelection::OnTrackEnd(TreeItem item, bool left, unsigned keys, TrackEnd
   }
   if (left && !(keys & kMkShift)) {
     if (keys & kMkControl) {
-      SelectItem(item, m_tree.IsSelected(item) ? 0 : kTvisSelected, kTvisSelected);
+      SelectItem(item, m_tree.IsSelected(item) ? 0u : unsigned{kTvisSelected}, kTvisSelected);
     } else {
       ClearSelectionExcept(item);
       SetSelected(item, true);

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"VetoInBandSkipsOnlyThatRow", "", "B", {{Gesture::kBand, "", 0, 1, 3}}, "a1 a3", "B", "a2"},
         SelectionCase{
             "VetoOnRangeSkipsOnlyThatRow", "", "c1", {{Gesture::kRange, "a1", 0, 0, 0, "a3"}}, "a1 a3", "c1", "a2"}),
-    [](const testing::TestParamInfo<SelectionCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SelectionCase> &param_info) { return std::string(param_info.param.name); });
 
 // The owner sees the notices in the platform's order: the old item cleared,
 // the caret moved, then the click; a refused change is not followed by
