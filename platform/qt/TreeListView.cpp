@@ -12,6 +12,7 @@
 
 #include "platform/qt/ListSourceModel.h"
 #include "platform/ui/controls/TextFit.h"
+#include "platform/ui/controls/TreeSelection.h"
 
 // X11 headers, which the host reads the keyboard state through, define
 // KeyPress; the unity build may put them before this file.
@@ -23,14 +24,12 @@ namespace plat {
 
 namespace {
 
-enum : unsigned { kKeyShift = 0x04, kKeyControl = 0x08 };
-
 unsigned KeysOf(Qt::KeyboardModifiers modifiers) {
   unsigned keys = 0;
   if (modifiers & Qt::ShiftModifier)
-    keys |= kKeyShift;
+    keys |= kMkShift;
   if (modifiers & Qt::ControlModifier)
-    keys |= kKeyControl;
+    keys |= kMkControl;
   return keys;
 }
 
@@ -220,10 +219,15 @@ private:
   }
 
   bool OnKey(ListSource &source, QEvent *event) {
-    if (!m_band || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (m_band && key->key() == Qt::Key_Escape) {
+      EndBand();
+      source.OnBandCancel();
+      return true;
+    }
+    if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
       return false;
-    EndBand();
-    source.OnBandCancel();
+    source.OnRowKey(key->key() == Qt::Key_Up ? kVkUp : kVkDown, KeysOf(key->modifiers()));
     return true;
   }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -43,6 +44,7 @@ public:
   void OnBandRows(int first, int last) override { selection.SelectInRows(first, last); }
   void OnBandEnd(bool drawn) override { selection.BandEnd(drawn); }
   void OnBandCancel() override { selection.BandCancel(); }
+  void OnRowKey(int virtual_key, unsigned keys) override { selection.OnKeyDown(virtual_key, keys); }
   intptr_t OnTreeNotice(const TreeNotice &notice) override {
     codes.push_back(notice.code);
     return 0;
@@ -95,6 +97,14 @@ TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
   Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
   Mouse(viewport, QEvent::MouseButtonRelease, below, Qt::NoButton);
   EXPECT_TRUE(source.SelectedRows().empty());
+
+  // The arrows reach the source's rules: Down takes the first row, Shift+Down
+  // extends.
+  for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(&view, &key);
+  }
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{0, 1}));
 }
 
 } // namespace

@@ -580,6 +580,11 @@ void CTreeCtrlEx::OnRowDoubleClick(int row, int column, bool on_expander) {
     m_post(kTreeDoubleClickMessage);
 }
 
+void CTreeCtrlEx::OnRowKey(int virtual_key, unsigned keys) {
+  m_selection.OnKeyDown(virtual_key, keys);
+  NotifyRowsChanged(0, RowCount() - 1);
+}
+
 intptr_t CTreeCtrlEx::OnTreeNotice(const plat::TreeNotice &notice) {
   return m_noticeTarget ? m_noticeTarget(notice) : 0;
 }

@@ -241,7 +241,7 @@ public:
   void OnBandRows(int first, int last) override { m_selection.SelectInRows(first, last); }
   void OnBandEnd(bool drawn) override { m_selection.BandEnd(drawn); }
   void OnBandCancel() override { m_selection.BandCancel(); }
-  void OnKeyDown(int virtual_key, unsigned keys) { m_selection.OnKeyDown(virtual_key, keys); }
+  void OnRowKey(int virtual_key, unsigned keys) override;
 
   TreeItem ItemAtRow(int row) const;
   int RowOfItem(TreeItem item) const;

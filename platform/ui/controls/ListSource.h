@@ -77,6 +77,8 @@ public:
   virtual void OnRowPress(int /*row*/, bool /*left*/, unsigned /*keys*/) {}
   virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
   virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
+  // A key pressed in the list (the arrows move the caret and the selection).
+  virtual void OnRowKey(int /*virtual_key*/, unsigned /*keys*/) {}
   // A selection rectangle from empty space: its start, the first move past
   // the drag distance, the rows it meets (first > last: none), the release
   // (drawn: a rectangle was shown) and Esc.
