@@ -1,5 +1,8 @@
 #include "platform/qt/QtSurface.h"
 
+#include "platform/qt/DrawListWidget.h"
+#include "platform/qt/FontTable.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,14 +54,63 @@ int VirtualKey(const QKeyEvent *event) {
     return kVkTab;
   case Qt::Key_Backspace:
     return kVkBack;
+  case Qt::Key_Delete:
+    return kVkDelete;
+  case Qt::Key_Insert:
+    return kVkInsert;
+  case Qt::Key_Left:
+    return kVkLeft;
+  case Qt::Key_Right:
+    return kVkRight;
+  case Qt::Key_Up:
+    return kVkUp;
+  case Qt::Key_Down:
+    return kVkDown;
+  case Qt::Key_Home:
+    return kVkHome;
+  case Qt::Key_End:
+    return kVkEnd;
+  case Qt::Key_Space:
+    return kVkSpace;
+  case Qt::Key_Plus:
+  case Qt::Key_Equal:
+    return event->modifiers() & Qt::KeypadModifier ? kVkAdd : kVkOemPlus;
+  case Qt::Key_Minus:
+  case Qt::Key_Underscore:
+    return event->modifiers() & Qt::KeypadModifier ? kVkSubtract : kVkOemMinus;
+  case Qt::Key_Period:
+    return event->modifiers() & Qt::KeypadModifier ? kVkDecimal : kVkOemPeriod;
+  case Qt::Key_Comma:
+    return kVkOemComma;
   default:
     break;
   }
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
     return key; // the same codes as the virtual keys
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-    return 0x70 + (key - Qt::Key_F1);
+    return kVkF1 + (key - Qt::Key_F1);
   return 0;
+}
+
+// The character a key gives (WM_CHAR), 0 for none. Backspace gives 8; the
+// dialog keys (Tab, Enter, Escape) give none, as the dialog takes them.
+uint32_t CharOf(const QKeyEvent *event, int virtual_key) {
+  if (virtual_key == kVkBack)
+    return 0x08;
+  const QString text = event->text();
+  if (text.isEmpty())
+    return 0;
+  const uint32_t ch = text.at(0).unicode();
+  return ch == '\t' || ch == '\r' || ch == '\n' || ch == 0x1B ? 0 : ch;
+}
+
+// The one-line edit of an edit or an editable combo; null for other kinds.
+QLineEdit *LineEditOf(QWidget *w) {
+  if (auto *edit = qobject_cast<QLineEdit *>(w))
+    return edit;
+  if (auto *combo = qobject_cast<QComboBox *>(w))
+    return combo->lineEdit();
+  return nullptr;
 }
 
 // The dialog font: the desktop's sans face at the template's points.
@@ -143,13 +196,22 @@ HostDialog::HostDialog(QtSurface &surface) : QDialog(nullptr), m_surface(surface
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-bool HostDialog::HandleKey(QKeyEvent *event) {
+bool HostDialog::HandleKey(QKeyEvent *event, int id) {
   CDialogModel *model = m_surface.model();
   if (!model)
     return false;
+  ControlKey key;
+  key.virtual_key = VirtualKey(event);
+  key.ctrl = event->modifiers() & Qt::ControlModifier;
+  key.shift = event->modifiers() & Qt::ShiftModifier;
+  // The control's own model sees the key first.
+  if (id > 0 && key.virtual_key != 0 && model->ControlPreTranslateKey(id, key))
+    return true;
+  if (!(model = m_surface.model()))
+    return true;
   KeyMessage message;
-  message.virtual_key = VirtualKey(event);
-  message.control_id = m_surface.GetFocus();
+  message.virtual_key = key.virtual_key;
+  message.control_id = id > 0 ? id : m_surface.GetFocus();
   if (message.virtual_key != 0 && model->PreTranslateMessage(message))
     return true;
   if (message.virtual_key == kVkReturn) {
@@ -163,12 +225,40 @@ bool HostDialog::HandleKey(QKeyEvent *event) {
     m_surface.Command(kIdCancel, kBnClicked);
     return true;
   }
-  return false;
+  if (id <= 0 || message.virtual_key == kVkTab || !(model = m_surface.model()))
+    return false;
+  if (key.virtual_key != 0 && model->ControlKeyDown(id, key))
+    return true;
+  // The character goes to the control's model; what it takes the widget
+  // never types.
+  const uint32_t ch = CharOf(event, key.virtual_key);
+  if (ch != 0 && (model = m_surface.model()) && model->ControlChar(id, ch, key.key_data))
+    return true;
+  return !m_surface.model();
 }
 
 bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress && !m_surface.detached())
-    return HandleKey(static_cast<QKeyEvent *>(event));
+  if (event->type() == QEvent::KeyPress && !m_surface.detached()) {
+    if (HandleKey(static_cast<QKeyEvent *>(event), m_surface.IdOf(qobject_cast<QWidget *>(watched))))
+      return true;
+    m_passedKey = event;
+    return false;
+  }
+  if (event->type() == QEvent::KeyRelease)
+    m_passedKey = nullptr;
+  if (!m_surface.detached() && (event->type() == QEvent::MouseButtonDblClick ||
+                                event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)) {
+    uint32_t message = kWmContextMenu;
+    if (event->type() != QEvent::ContextMenu) {
+      const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+      message = event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton ? kWmLButtonDblClk
+                : event->type() == QEvent::MouseButtonPress && button == Qt::RightButton ? kWmRButtonDown
+                                                                                         : 0;
+    }
+    const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
+    if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
+      return true;
+  }
   if (event->type() == QEvent::FocusOut && !m_surface.detached()) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (id > 0) {
@@ -182,7 +272,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void HostDialog::keyPressEvent(QKeyEvent *event) {
-  if (!HandleKey(event))
+  // A key a control left comes up here after the filter saw it at the
+  // control: the window is not told twice.
+  const bool seen = event == m_passedKey;
+  m_passedKey = nullptr;
+  if (seen || !HandleKey(event, 0))
     QDialog::keyPressEvent(event);
 }
 
@@ -481,9 +575,10 @@ void QtSurface::SetText(int id, const std::string &text) {
   QWidget *w = Need(id);
   const QSignalBlocker block(w);
   const QString q = QString::fromStdString(text);
-  if (auto *e = qobject_cast<QLineEdit *>(w))
+  if (auto *e = qobject_cast<QLineEdit *>(w)) {
     e->setText(q);
-  else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+    e->setCursorPosition(0); // as the platform's edit: the caret at the start
+  } else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
     p->setPlainText(q);
   else if (auto *c = qobject_cast<QComboBox *>(w)) {
     const int at = c->findText(q, Qt::MatchExactly);
@@ -538,14 +633,13 @@ void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(To
 
 void QtSurface::SetFont(int id, const FontSpec &spec) {
   QWidget *w = Need(id);
-  QFont font = w->font();
-  if (!spec.face.empty())
-    font.setFamily(QString::fromStdString(spec.face));
-  if (spec.height > 0)
-    font.setPixelSize(spec.height);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  w->setFont(font);
+  w->setFont(TableFont(spec, w->font()));
+}
+
+void QtSurface::SetDrawList(int id, const DrawList &list) { DrawListWidget::For(Need(id), true)->SetList(list); }
+
+void QtSurface::UpdateDrawItems(int id, const std::vector<DrawItem> &changed) {
+  DrawListWidget::For(Need(id), true)->UpdateItems(changed);
 }
 
 void QtSurface::SetTextColor(int id, ColorRef color) {
@@ -573,6 +667,45 @@ Size QtSurface::MeasureText(int id, const std::string &text, int width) const {
   const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap | Qt::AlignLeft,
                                   QString::fromStdString(text));
   return {std::min(width, r.width()), r.height()};
+}
+
+Selection QtSurface::GetSel(int id) const {
+  const QLineEdit *edit = LineEditOf(Need(id));
+  if (!edit)
+    return {};
+  if (!edit->hasSelectedText())
+    return {edit->cursorPosition(), edit->cursorPosition()};
+  const int start = edit->selectionStart();
+  return {start, start + static_cast<int>(edit->selectedText().size())};
+}
+
+void QtSurface::SetSel(int id, int start, int end) {
+  QLineEdit *edit = LineEditOf(Need(id));
+  if (!edit)
+    return;
+  const int length = static_cast<int>(edit->text().size());
+  const int caret = end < 0 ? length : std::min(end, length);
+  const int anchor = start < 0 ? caret : std::min(start, length);
+  if (anchor == caret)
+    edit->setCursorPosition(caret);
+  else
+    edit->setSelection(anchor, caret - anchor); // the cursor ends at the caret
+}
+
+int QtSurface::GetCaret(int id) const {
+  const QLineEdit *edit = LineEditOf(Need(id));
+  return edit ? edit->cursorPosition() : 0;
+}
+
+void QtSurface::TypeChar(int id, uint32_t ch) {
+  QLineEdit *edit = LineEditOf(Need(id));
+  if (!edit || edit->isReadOnly())
+    return;
+  // The edit's own editing tells the window of the change (textEdited).
+  if (ch == 0x08)
+    edit->backspace();
+  else if (ch >= 0x20 && ch != 0x7F && ch <= 0xFFFF)
+    edit->insert(QString(QChar(static_cast<char16_t>(ch))));
 }
 
 void QtSurface::ResetContent(int id) {

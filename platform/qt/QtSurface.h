@@ -42,8 +42,11 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  bool HandleKey(QKeyEvent *event);
+  // A key at control id (0: at the dialog itself); true when taken.
+  bool HandleKey(QKeyEvent *event, int id);
   QtSurface &m_surface;
+  // The key press the filter passed on to its control, until it is done.
+  const QEvent *m_passedKey = nullptr;
 };
 
 class QtSurface : public ControlSurface {
@@ -84,6 +87,10 @@ public:
   void SetBackColor(ColorRef color) override;
   void SetImage(int id, int resource) override;
   Size MeasureText(int id, const std::string &text, int width) const override;
+  Selection GetSel(int id) const override;
+  void SetSel(int id, int start, int end) override;
+  int GetCaret(int id) const override;
+  void TypeChar(int id, uint32_t ch) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;
   int GetCount(int id) const override;
@@ -92,6 +99,8 @@ public:
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;
+  void SetDrawList(int id, const DrawList &list) override;
+  void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) override;
   Size GetClientSize() const override;
   std::string GetTitle() const override;
   void SetTitle(const std::string &title) override;

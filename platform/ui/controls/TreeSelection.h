@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/controls/TreeControl.h"
+#include "platform/ui/kernel/WindowServices.h" // the virtual-key codes
 
 namespace plat {
 
@@ -36,8 +37,6 @@ enum : unsigned {
   kMkShift = 0x04,
   kMkControl = 0x08,
 };
-
-enum : int { kVkUp = 0x26, kVkDown = 0x28 };
 
 struct TreeNotice {
   int code = 0;

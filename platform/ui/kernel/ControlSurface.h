@@ -4,7 +4,9 @@
 // (as on Windows, where setting a control's text from code runs no handler);
 // only the user's own actions reach the model's handlers. Coordinates are
 // pixels in the window's client area unless said otherwise.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/Geometry.h"
@@ -12,6 +14,8 @@
 namespace plat {
 
 class ListSource;
+struct DrawItem;
+struct DrawList;
 
 struct FontSpec {
   std::string face;
@@ -23,6 +27,15 @@ struct FontSpec {
 
 // Check states.
 enum : int { kBstUnchecked = 0, kBstChecked = 1, kBstIndeterminate = 2 };
+
+// An edit's selection in characters, start <= end; equal when nothing is
+// selected.
+struct Selection {
+  int start = 0;
+  int end = 0;
+  bool empty() const { return start == end; }
+  bool operator==(const Selection &) const = default;
+};
 
 class ControlSurface {
 public:
@@ -55,6 +68,19 @@ public:
   // The wrapped size the text needs in the control's font, at most width wide.
   virtual Size MeasureText(int id, const std::string &text, int width) const = 0;
 
+  // Edits and a combo's edit: the selection and the caret, in characters of
+  // the text. Setting the text puts the caret at the start with nothing
+  // selected. SetSel selects from start (the anchor) to end (the caret), both
+  // kept within the text; end -1 is the end of the text, start -1 selects
+  // nothing and puts the caret at end. A surface without edits keeps none.
+  virtual Selection GetSel(int /*id*/) const { return {}; }
+  virtual void SetSel(int /*id*/, int /*start*/, int /*end*/) {}
+  virtual int GetCaret(int id) const { return GetSel(id).end; }
+  // The platform's own handling of a typed character that no control model
+  // took: an edit replaces its selection with it (Backspace deletes), within
+  // its limit, and tells the window of the change as typing does.
+  virtual void TypeChar(int /*id*/, uint32_t /*ch*/) {}
+
   // Combo and list boxes.
   virtual void ResetContent(int id) = 0;
   virtual int AddString(int id, const std::string &text) = 0;
@@ -68,6 +94,13 @@ public:
 
   // Report lists: the control shows the source's rows (not owned).
   virtual void AttachList(int id, ListSource *source) = 0;
+
+  // Painted controls: the control shows the list (copied) over its own
+  // look, and mouse presses still reach the control.
+  virtual void SetDrawList(int id, const DrawList &list) = 0;
+  // Replaces the items with the same keys (appending new keys) and repaints
+  // only their areas.
+  virtual void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) = 0;
 
   // The window itself.
   virtual Size GetClientSize() const = 0;

@@ -107,6 +107,23 @@ enum : int {
   kVkReturn = 0x0D,
   kVkCapital = 0x14,
   kVkEscape = 0x1B,
+  kVkSpace = 0x20,
+  kVkEnd = 0x23,
+  kVkHome = 0x24,
+  kVkLeft = 0x25,
+  kVkUp = 0x26,
+  kVkRight = 0x27,
+  kVkDown = 0x28,
+  kVkInsert = 0x2D,
+  kVkDelete = 0x2E,
+  kVkAdd = 0x6B, // the numeric keypad's keys
+  kVkSubtract = 0x6D,
+  kVkDecimal = 0x6E,
+  kVkF1 = 0x70,      // F2 to F24 follow
+  kVkOemPlus = 0xBB, // the "=+" key
+  kVkOemComma = 0xBC,
+  kVkOemMinus = 0xBD,
+  kVkOemPeriod = 0xBE,
 };
 
 class KeyboardState {

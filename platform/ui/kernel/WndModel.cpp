@@ -1,5 +1,8 @@
 #include "platform/ui/kernel/WndModel.h"
 
+#include "platform/ui/kernel/ControlModel.h"
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <exception>
@@ -10,6 +13,10 @@ namespace plat {
 CWndModel::CWndModel(WindowServices &services) : m_services(services) {}
 
 CWndModel::~CWndModel() {
+  // Control models that outlive the window let go of it.
+  for (auto &[id, control] : m_controls)
+    control->m_window = nullptr;
+  m_controls.clear();
   // A model that dies with its window open takes the window with it, as a
   // window object does; the host detaches what is left of the model.
   if (m_surface) {
@@ -51,6 +58,9 @@ void CWndModel::AttachSurface(ControlSurface *surface, WindowId parent) {
       m_surface->ShowWindow(cmd);
   };
   m_services.windows().Add(std::move(entry));
+  for (auto &[id, control] : m_controls)
+    if (m_surface && m_surface->HasControl(id))
+      control->PreSubclassWindow();
 }
 
 void CWndModel::DetachSurface() {
@@ -120,6 +130,19 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
     const auto *header = reinterpret_cast<const NotifyHeader *>(lparam);
     key = {message, header->id, header->code};
   }
+  if (key.id != -1) {
+    // The control's own model sees its notification first.
+    if (CControlModel *control = BoundControl(key.id)) {
+      LResult result = 0;
+      if (message == kWmCommand && control->OnReflectedCommand(key.code))
+        return 0;
+      if (message == kWmNotify &&
+          control->OnReflectedNotify(*reinterpret_cast<const NotifyHeader *>(lparam), lparam, result))
+        return result;
+      if (!m_surface)
+        return 0;
+    }
+  }
   const auto it = m_handlers.find(key);
   if (it != m_handlers.end())
     return it->second(wparam, lparam);
@@ -137,12 +160,97 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
     return 0;
   case kWmInitDialog:
     return OnInitDialogMessage();
+  case kWmPostedChar:
+    DeliverPostedChar(static_cast<int>(wparam), static_cast<uint32_t>(static_cast<uint64_t>(lparam) & 0xFFFFFFFFu),
+                      static_cast<uint32_t>(static_cast<uint64_t>(lparam) >> 32));
+    return 0;
   default:
     return 0;
   }
 }
 
 bool CWndModel::PreTranslateMessage(const KeyMessage &) { return false; }
+
+// ---- Control models.
+
+void CWndModel::BindControl(int id, CControlModel *control) {
+  const auto it = m_controls.find(id);
+  if (it != m_controls.end() && it->second != control) {
+    it->second->m_window = nullptr;
+    it->second->m_id = 0;
+  }
+  m_controls[id] = control;
+}
+
+void CWndModel::UnbindControl(int id, CControlModel *control) {
+  const auto it = m_controls.find(id);
+  if (it != m_controls.end() && it->second == control)
+    m_controls.erase(it);
+}
+
+CControlModel *CWndModel::BoundControl(int id) const {
+  const auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+template <typename F> bool CWndModel::ToControl(int id, const char *what, F &&call) {
+  CControlModel *control = m_surface ? BoundControl(id) : nullptr;
+  if (!control)
+    return false;
+  ++m_dispatchDepth;
+  bool taken = true;
+  try {
+    taken = call(*control);
+  } catch (const std::exception &e) {
+    m_services.ReportError(std::string(what) + " at control " + std::to_string(id) + ": " + e.what());
+  } catch (...) {
+    m_services.ReportError(std::string(what) + " at control " + std::to_string(id) + ": unknown exception");
+  }
+  if (--m_dispatchDepth == 0 && m_destroyPending && m_surface)
+    FinishDestroy();
+  return taken;
+}
+
+bool CWndModel::ControlPreTranslateKey(int id, const ControlKey &key) {
+  return ToControl(id, "key", [&](CControlModel &c) { return c.PreTranslateKey(key); });
+}
+
+bool CWndModel::ControlKeyDown(int id, const ControlKey &key) {
+  return ToControl(id, "key", [&](CControlModel &c) { return c.OnKeyDown(key); });
+}
+
+bool CWndModel::ControlChar(int id, uint32_t ch, uint32_t key_data) {
+  return ToControl(id, "character", [&](CControlModel &c) { return c.OnChar(ch, key_data); });
+}
+
+bool CWndModel::ControlMouse(int id, uint32_t message) {
+  return ToControl(id, "mouse", [&](CControlModel &c) {
+    switch (message) {
+    case kWmLButtonDblClk:
+      return c.OnLButtonDblClk();
+    case kWmRButtonDown:
+      return c.OnRButtonDown();
+    case kWmContextMenu:
+      return c.OnContextMenu();
+    default:
+      return false;
+    }
+  });
+}
+
+bool CWndModel::PostChar(int id, uint32_t ch, uint32_t key_data) {
+  static_assert(sizeof(LParam) >= 8, "a posted character packs two 32-bit values into lparam");
+  const LParam packed = static_cast<LParam>((static_cast<uint64_t>(key_data) << 32) | ch);
+  return id > 0 && PostMessage(kWmPostedChar, static_cast<WParam>(id), packed);
+}
+
+void CWndModel::DeliverPostedChar(int id, uint32_t ch, uint32_t key_data) {
+  // The control may have gone meanwhile (a window that rebuilt its controls).
+  if (!m_surface || !m_surface->HasControl(id))
+    return;
+  if (!ControlChar(id, ch, key_data) && m_surface)
+    m_surface->TypeChar(id, ch);
+}
 
 void CWndModel::OnMessage(uint32_t message, Handler handler) { m_handlers[{message, -1, -1}] = std::move(handler); }
 
@@ -277,6 +385,40 @@ LResult CDialogModel::OnInitDialogMessage() { return OnInitDialog() ? 1 : 0; }
 bool CDialogModel::OnInitDialog() {
   UpdateData(false);
   return true;
+}
+
+int CDialogModel::GetNextTabStop(int id) const {
+  if (!HasSurface())
+    return 0;
+  const auto takes_tab = [](ControlKind kind) {
+    switch (kind) {
+    case ControlKind::kEdit:
+    case ControlKind::kButton:
+    case ControlKind::kCheck:
+    case ControlKind::kRadio:
+    case ControlKind::kCombo:
+    case ControlKind::kDropList:
+    case ControlKind::kListBox:
+    case ControlKind::kListView:
+    case ControlKind::kLink:
+      return true;
+    default:
+      return false;
+    }
+  };
+  const auto &controls = m_template.controls;
+  const auto at = std::find_if(controls.begin(), controls.end(), [id](const ControlTemplate &c) { return c.id == id; });
+  if (at == controls.end())
+    return 0;
+  const size_t from = static_cast<size_t>(at - controls.begin());
+  for (size_t step = 1; step < controls.size(); ++step) {
+    const ControlTemplate &c = controls[(from + step) % controls.size()];
+    if (c.id <= 0 || c.id == id || !takes_tab(c.kind) || !Surface().HasControl(c.id))
+      continue;
+    if (Surface().IsVisible(c.id) && Surface().IsEnabled(c.id))
+      return c.id;
+  }
+  return 0;
 }
 
 int CDialogModel::DefaultCommandId() const {

@@ -27,8 +27,15 @@ enum : uint32_t {
   kWmNotify = 0x004E,
   kWmKeyDown = 0x0100,
   kWmKeyUp = 0x0101,
+  kWmChar = 0x0102,
+  kWmContextMenu = 0x007B,
   kWmInitDialog = 0x0110,
   kWmCommand = 0x0111,
+  kWmLButtonDblClk = 0x0203,
+  kWmRButtonDown = 0x0204,
+  // A character posted to one of the window's controls: wparam the control
+  // id, lparam the character (low 32 bits) and its key data (high 32 bits).
+  kWmPostedChar = kWmApp + 0x0C01,
 };
 
 // Notification codes of WM_COMMAND.
@@ -78,6 +85,17 @@ struct KeyMessage {
   int control_id = 0; // the control with the focus
 };
 
+// A key-down at a control, as a control model sees it: the virtual key, its
+// key data (repeat count in the low word) and the modifiers held.
+struct ControlKey {
+  int virtual_key = 0;
+  uint32_t key_data = 1;
+  bool ctrl = false;
+  bool shift = false;
+};
+
+class CControlModel;
+
 class CWndModel {
 public:
   explicit CWndModel(WindowServices &services);
@@ -96,6 +114,14 @@ public:
   LResult Dispatch(uint32_t message, WParam wparam, LParam lparam);
   // Keys come here first; true when the window took the key.
   virtual bool PreTranslateMessage(const KeyMessage &message);
+  // A user's input at a control, before the host handles it, given to the
+  // control model bound to that id (see ControlModel.h); true when it took
+  // the input. Handler errors are reported and count as taken.
+  bool ControlPreTranslateKey(int id, const ControlKey &key);
+  bool ControlKeyDown(int id, const ControlKey &key);
+  bool ControlChar(int id, uint32_t ch, uint32_t key_data);
+  // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
+  bool ControlMouse(int id, uint32_t message);
   virtual std::string ClassName() const { return "QelWnd"; }
   // The window's kind for WindowRegistry look-ups.
   virtual std::string Kind() const { return {}; }
@@ -111,6 +137,16 @@ public:
   bool KillTimer(uintptr_t timer_id);
   bool PostMessage(uint32_t message, WParam wparam = 0, LParam lparam = 0);
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind);
+  // Posts a character to a control of the window: when the post arrives the
+  // control's model gets it, or, when no model takes it, the platform's own
+  // character handling (ControlSurface::TypeChar). False when it cannot be
+  // posted.
+  bool PostChar(int id, uint32_t ch, uint32_t key_data = 1);
+  // The control model bound to the id; null for none.
+  CControlModel *BoundControl(int id) const;
+  // The next control after id that takes the focus by Tab (wrapping round);
+  // 0 when there is none. The window knows no order of its own.
+  virtual int GetNextTabStop(int /*id*/) const { return 0; }
   void ShowWindow(int show_cmd) {
     if (m_surface)
       m_surface->ShowWindow(show_cmd);
@@ -148,12 +184,18 @@ private:
   };
   LResult DispatchNow(uint32_t message, WParam wparam, LParam lparam);
   void FinishDestroy();
+  friend class CControlModel;
+  void BindControl(int id, CControlModel *control);
+  void UnbindControl(int id, CControlModel *control);
+  template <typename F> bool ToControl(int id, const char *what, F &&call);
+  void DeliverPostedChar(int id, uint32_t ch, uint32_t key_data);
 
   WindowServices &m_services;
   ControlSurface *m_surface = nullptr;
   WindowId m_window = 0;
   WindowId m_parent = 0;
   std::map<Key, Handler> m_handlers;
+  std::map<int, CControlModel *> m_controls;
   int m_dispatchDepth = 0;
   bool m_destroyPending = false;
   bool m_autoDelete = false;
@@ -208,6 +250,9 @@ public:
   bool Ended() const { return m_ended; }
   // The command Enter gives: the default button's id, else OK.
   int DefaultCommandId() const;
+  // The next visible, enabled control in the template's order that takes the
+  // focus by Tab (GetNextDlgTabItem).
+  int GetNextTabStop(int id) const override;
 
   // ---- Model side.
   bool UpdateData(bool save_and_validate = true);

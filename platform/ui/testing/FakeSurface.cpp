@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -71,6 +72,12 @@ void FakeSurface::Type(int id, const std::string &text) {
     for (char &ch : typed)
       ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   c.text = typed;
+  c.anchor = c.caret = static_cast<int>(typed.size());
+  Changed(id);
+}
+
+void FakeSurface::Changed(int id) {
+  FakeControl &c = control(id);
   if (c.tmpl.kind == ControlKind::kCombo) {
     c.cur_sel = -1;
     Command(id, kCbnEditChange);
@@ -104,21 +111,188 @@ void FakeSurface::Spin(int id, bool up) {
     c.pos = PressUpDown(*m_model, *this, c.tmpl, c.pos, up);
 }
 
-bool FakeSurface::PressKey(int virtual_key) {
+bool FakeSurface::PressKey(int virtual_key, int modifiers) { return KeyStroke(m_focus, virtual_key, modifiers, 0); }
+
+namespace {
+
+// The key that types a character on a US keyboard, and whether Shift is held.
+int KeyOfChar(char ch, bool &shift) {
+  const unsigned char u = static_cast<unsigned char>(ch);
+  shift = std::isupper(u) || ch == '+' || ch == '_';
+  if (std::isalnum(u))
+    return std::toupper(u);
+  switch (ch) {
+  case '\b':
+    return kVkBack;
+  case ' ':
+    return kVkSpace;
+  case '.':
+    return kVkOemPeriod;
+  case ',':
+    return kVkOemComma;
+  case '-':
+  case '_':
+    return kVkOemMinus;
+  case '+':
+  case '=':
+    return kVkOemPlus;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+bool FakeSurface::KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch) {
   if (!m_model)
     return false;
+  ControlKey key;
+  key.virtual_key = virtual_key;
+  key.ctrl = modifiers & kModCtrl;
+  key.shift = modifiers & kModShift;
+  if (id > 0 && m_model->ControlPreTranslateKey(id, key))
+    return true;
   KeyMessage message;
   message.virtual_key = virtual_key;
-  message.control_id = m_focus;
-  if (m_model->PreTranslateMessage(message))
+  message.control_id = id;
+  if (!m_model || m_model->PreTranslateMessage(message))
+    return m_model != nullptr;
+  if (virtual_key == kVkReturn || virtual_key == kVkEscape || virtual_key == kVkTab) {
+    if (auto *dialog = dynamic_cast<CDialogModel *>(m_model)) {
+      if (virtual_key == kVkReturn)
+        Command(dialog->DefaultCommandId(), kBnClicked);
+      else if (virtual_key == kVkEscape)
+        Command(kIdCancel, kBnClicked);
+    }
+    return false;
+  }
+  if (id <= 0 || !m_model)
+    return false;
+  if (m_model->ControlKeyDown(id, key))
     return true;
-  if (auto *dialog = dynamic_cast<CDialogModel *>(m_model)) {
-    if (virtual_key == kVkReturn)
-      Command(dialog->DefaultCommandId(), kBnClicked);
-    else if (virtual_key == kVkEscape)
-      Command(kIdCancel, kBnClicked);
+  if (ch != 0) {
+    if (m_model && !m_model->ControlChar(id, ch, key.key_data) && !m_destroyed)
+      TypeChar(id, ch);
+  } else if (!m_destroyed) {
+    EditKey(id, virtual_key);
   }
   return false;
+}
+
+void FakeSurface::TypeChars(int id, const std::string &text) {
+  control(id);
+  m_focus = id;
+  for (const char ch : text) {
+    bool shift = false;
+    const int virtual_key = KeyOfChar(ch, shift);
+    KeyStroke(m_focus, virtual_key, shift ? kModShift : 0, static_cast<unsigned char>(ch));
+    // The loop delivers what waits (a character posted on) before the next key.
+    if (m_model)
+      if (MessageLoop *loop = m_model->Services().loop())
+        loop->PumpWaiting(64);
+  }
+}
+
+void FakeSurface::EditKey(int id, int virtual_key) {
+  FakeControl &c = control(id);
+  if (c.tmpl.kind != ControlKind::kEdit && c.tmpl.kind != ControlKind::kCombo)
+    return;
+  const int length = static_cast<int>(c.text.size());
+  switch (virtual_key) {
+  case kVkLeft:
+    c.caret = c.anchor != c.caret ? std::min(c.anchor, c.caret) : std::max(0, c.caret - 1);
+    break;
+  case kVkRight:
+    c.caret = c.anchor != c.caret ? std::max(c.anchor, c.caret) : std::min(length, c.caret + 1);
+    break;
+  case kVkHome:
+    c.caret = 0;
+    break;
+  case kVkEnd:
+    c.caret = length;
+    break;
+  case kVkDelete: {
+    if (c.tmpl.style & kCsReadOnly)
+      return;
+    const Selection sel = GetSel(id);
+    if (sel.empty() && sel.end >= length)
+      return;
+    c.text.erase(sel.start, sel.empty() ? 1 : sel.end - sel.start);
+    c.anchor = c.caret = sel.start;
+    Changed(id);
+    return;
+  }
+  default:
+    return;
+  }
+  c.anchor = c.caret;
+}
+
+void FakeSurface::TypeChar(int id, uint32_t ch) {
+  FakeControl &c = control(id);
+  if ((c.tmpl.kind != ControlKind::kEdit && c.tmpl.kind != ControlKind::kCombo) || (c.tmpl.style & kCsReadOnly))
+    return;
+  const Selection sel = GetSel(id);
+  if (ch == '\b') {
+    if (sel.empty() && sel.start == 0)
+      return;
+    const int from = sel.empty() ? sel.start - 1 : sel.start;
+    c.text.erase(from, sel.end - from);
+    c.anchor = c.caret = from;
+    Changed(id);
+    return;
+  }
+  if (ch < 0x20 || ch == 0x7F)
+    return; // other control characters type nothing here
+  std::string typed;
+  if (ch < 0x80) {
+    typed = std::string(1, static_cast<char>(ch));
+  } else if (ch < 0x800) {
+    typed = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
+  } else if (ch < 0x10000) {
+    typed = {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (ch & 0x3F))};
+  } else {
+    return;
+  }
+  if (c.tmpl.style & kCsUpper)
+    for (char &t : typed)
+      t = static_cast<char>(std::toupper(static_cast<unsigned char>(t)));
+  const size_t length = c.text.size() - (sel.end - sel.start) + typed.size();
+  if (c.limit > 0 && length > static_cast<size_t>(c.limit))
+    return; // a full edit takes no more
+  c.text.replace(sel.start, sel.end - sel.start, typed);
+  c.anchor = c.caret = sel.start + static_cast<int>(typed.size());
+  Changed(id);
+}
+
+Selection FakeSurface::GetSel(int id) const {
+  const FakeControl &c = control(id);
+  const int length = static_cast<int>(c.text.size());
+  const int a = std::clamp(c.anchor, 0, length);
+  const int b = std::clamp(c.caret, 0, length);
+  return {std::min(a, b), std::max(a, b)};
+}
+
+void FakeSurface::SetSel(int id, int start, int end) {
+  FakeControl &c = control(id);
+  const int length = static_cast<int>(c.text.size());
+  const int caret = end < 0 ? length : std::min(end, length);
+  c.caret = caret;
+  c.anchor = start < 0 ? caret : std::min(start, length);
+}
+
+void FakeSurface::DoubleClick(int id) {
+  control(id);
+  m_focus = id;
+  if (m_model)
+    m_model->ControlMouse(id, kWmLButtonDblClk);
+}
+
+void FakeSurface::RightClick(int id) {
+  control(id);
+  if (m_model && !m_model->ControlMouse(id, kWmRButtonDown) && m_model)
+    m_model->ControlMouse(id, kWmContextMenu);
 }
 
 void FakeSurface::SetFrame(const Rect &rect, int size_type) {
@@ -168,6 +342,7 @@ std::string FakeSurface::GetText(int id) const { return control(id).text; }
 void FakeSurface::SetText(int id, const std::string &text) {
   FakeControl &c = control(id);
   c.text = text;
+  c.anchor = c.caret = 0;
   if (c.tmpl.kind == ControlKind::kCombo) {
     const auto it = std::find(c.items.begin(), c.items.end(), text);
     c.cur_sel = it == c.items.end() ? -1 : static_cast<int>(it - c.items.begin());
@@ -250,8 +425,10 @@ int FakeSurface::GetCurSel(int id) const { return control(id).cur_sel; }
 void FakeSurface::SetCurSel(int id, int index) {
   FakeControl &c = control(id);
   c.cur_sel = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
-  if (c.cur_sel >= 0 && c.tmpl.kind != ControlKind::kListBox)
+  if (c.cur_sel >= 0 && c.tmpl.kind != ControlKind::kListBox) {
     c.text = c.items[c.cur_sel];
+    c.anchor = c.caret = 0;
+  }
 }
 
 int FakeSurface::SelectString(int id, const std::string &prefix) {
@@ -274,6 +451,24 @@ void FakeSurface::AttachList(int id, ListSource *source) { control(id).list = so
 
 Size FakeSurface::GetClientSize() const {
   return {m_windowRect.Width() - 2 * kFrame, m_windowRect.Height() - kCaption - 2 * kFrame};
+}
+
+void FakeSurface::SetDrawList(int id, const DrawList &list) {
+  FakeControl &c = control(id);
+  c.draw_list = list;
+  c.repainted.clear();
+  for (const DrawItem &item : list.items)
+    c.repainted.push_back(item.key);
+  ++c.draw_sets;
+}
+
+void FakeSurface::UpdateDrawItems(int id, const std::vector<DrawItem> &changed) {
+  FakeControl &c = control(id);
+  c.draw_list.Apply(changed);
+  c.repainted.clear();
+  for (const DrawItem &item : changed)
+    c.repainted.push_back(item.key);
+  ++c.draw_updates;
 }
 
 bool FakeSurface::GetPlacement(WindowPlacement &placement) const {

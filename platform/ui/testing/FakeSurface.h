@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
@@ -30,7 +31,20 @@ struct FakeControl {
   int cur_sel = -1;
   ListSource *list = nullptr;
   int pos = 0; // an up-down's position
+  // An edit's selection: from anchor to caret.
+  int anchor = 0;
+  int caret = 0;
+  // A painted control: the list as the host would paint it now, the keys of
+  // the items the last update repainted, and how often the whole list was
+  // set and items were updated.
+  DrawList draw_list;
+  std::vector<int> repainted;
+  int draw_sets = 0;
+  int draw_updates = 0;
 };
+
+// Modifiers held with a key.
+enum : int { kModCtrl = 1, kModShift = 2 };
 
 class FakeSurface : public ControlSurface {
 public:
@@ -54,9 +68,18 @@ public:
   void LeaveFocus(int id);
   // A press of an up-down's up (or down) arrow.
   void Spin(int id, bool up);
-  // A key; true when the window took it in PreTranslateMessage. Enter
-  // presses the default button and Escape Cancel otherwise.
-  bool PressKey(int virtual_key);
+  // A key-down at the focused control, without a character; true when the
+  // control's model or the window (PreTranslateMessage) took it. Enter
+  // presses the default button and Escape Cancel otherwise; an edit moves
+  // its caret on Left, Right, Home and End and deletes on Delete.
+  bool PressKey(int virtual_key, int modifiers = 0);
+  // Typing characters one by one into the control, which gets the focus:
+  // each is a key-down and then the character (WM_CHAR), as the keyboard
+  // gives them; "\b" is Backspace. The control's model sees them first.
+  void TypeChars(int id, const std::string &text);
+  // Mouse presses at a control.
+  void DoubleClick(int id);
+  void RightClick(int id);
   // The user drags the frame to a new client size.
   void Resize(int cx, int cy);
   void Minimize();
@@ -101,6 +124,10 @@ public:
   void SetBackColor(ColorRef color) override { m_backColor = color; }
   void SetImage(int id, int resource) override;
   Size MeasureText(int id, const std::string &text, int width) const override;
+  Selection GetSel(int id) const override;
+  void SetSel(int id, int start, int end) override;
+  int GetCaret(int id) const override { return control(id).caret; }
+  void TypeChar(int id, uint32_t ch) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;
   int GetCount(int id) const override;
@@ -109,6 +136,8 @@ public:
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;
+  void SetDrawList(int id, const DrawList &list) override;
+  void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) override;
   Size GetClientSize() const override;
   std::string GetTitle() const override { return m_title; }
   void SetTitle(const std::string &title) override { m_title = title; }
@@ -129,6 +158,9 @@ public:
 
 private:
   void Command(int id, int code);
+  bool KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch);
+  void EditKey(int id, int virtual_key);
+  void Changed(int id);
   void SetFrame(const Rect &rect, int size_type);
 
   BaseUnits m_units;
