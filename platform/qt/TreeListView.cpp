@@ -9,6 +9,9 @@
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include "platform/qt/ListSourceModel.h"
 #include "platform/ui/controls/TextFit.h"
@@ -92,7 +95,16 @@ protected:
 // gesture steps.
 class TreeGestures : public QObject {
 public:
-  explicit TreeGestures(QTableView &view) : QObject(&view), m_view(view) {}
+  explicit TreeGestures(QTableView &view) : QObject(&view), m_view(view) {
+    // While the rectangle is dragged with the pointer outside the list, the
+    // list scrolls a line every 75 ms.
+    m_scrollTimer.setInterval(75);
+    QObject::connect(&m_scrollTimer, &QTimer::timeout, this, [this] {
+      ListSource *source = TreeSourceOf(m_view.model());
+      if (source && m_band && m_bandDrawn && !m_view.viewport()->rect().contains(m_lastPos))
+        BandMoveTo(*source, m_lastPos);
+    });
+  }
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     // The view is asked nothing for other events: they also come while it
@@ -138,7 +150,11 @@ private:
     if (!left && event->button() != Qt::RightButton)
       return false;
     const QPoint pos = event->position().toPoint();
-    const QModelIndex index = m_view.indexAt(pos);
+    QModelIndex index = m_view.indexAt(pos);
+    // Right of the last column is still on the row, as the tree's hit test
+    // has it; only the space under the last row is empty.
+    if (!index.isValid() && m_view.rowAt(pos.y()) >= 0)
+      index = m_view.model()->index(m_view.rowAt(pos.y()), m_view.model()->columnCount() - 1);
     m_view.setFocus();
     if (index.isValid()) {
       if (OnExpander(source, index, pos)) {
@@ -163,7 +179,8 @@ private:
 
   bool OnMove(ListSource &source, QMouseEvent *event) {
     const QPoint pos = event->position().toPoint();
-    const bool far = (pos - m_pressPoint).manhattanLength() >= QApplication::startDragDistance();
+    const int drag = QApplication::startDragDistance();
+    const bool far = std::abs(pos.x() - m_pressPoint.x()) > drag || std::abs(pos.y() - m_pressPoint.y()) > drag;
     if (m_pressRow >= 0) {
       if (far) {
         const int row = m_pressRow;
@@ -182,7 +199,25 @@ private:
       if (!m_rubber)
         m_rubber = new QRubberBand(QRubberBand::Rectangle, m_view.viewport()); // the viewport's
       m_rubber->show();
+      m_scrollTimer.start();
     }
+    BandMoveTo(source, pos);
+    return true;
+  }
+
+  void BandMoveTo(ListSource &source, QPoint pos) {
+    m_lastPos = pos;
+    const QRect inside = m_view.viewport()->rect();
+    QScrollBar *vertical = m_view.verticalScrollBar();
+    QScrollBar *horizontal = m_view.horizontalScrollBar();
+    if (pos.y() < inside.top())
+      vertical->setValue(vertical->value() - 1);
+    else if (pos.y() > inside.bottom())
+      vertical->setValue(vertical->value() + 1);
+    if (pos.x() < inside.left())
+      horizontal->setValue(horizontal->value() - horizontal->singleStep());
+    else if (pos.x() > inside.right())
+      horizontal->setValue(horizontal->value() + horizontal->singleStep());
     // The press point moves with the contents when the view scrolled.
     const QPoint start = m_pressPoint - (ScrollOffset() - m_pressScroll);
     const QRect band = QRect(start, pos).normalized();
@@ -191,7 +226,6 @@ private:
     int last = -2;
     RowsMet(band, first, last);
     source.OnBandRows(first, last);
-    return true;
   }
 
   bool OnRelease(ListSource &source, QMouseEvent *event) {
@@ -233,6 +267,7 @@ private:
 
   void EndBand() {
     m_band = false;
+    m_scrollTimer.stop();
     if (m_rubber)
       m_rubber->hide();
   }
@@ -268,6 +303,8 @@ private:
   bool m_band = false;
   bool m_bandDrawn = false;
   QPointer<QRubberBand> m_rubber;
+  QTimer m_scrollTimer;
+  QPoint m_lastPos;
 };
 
 } // namespace
@@ -285,6 +322,10 @@ void InstallTreeGestures(QTableView &view) {
   view.setSelectionMode(QAbstractItemView::NoSelection);
   view.setTextElideMode(Qt::ElideNone);
   view.setWordWrap(false);
+  // The rectangle's press point follows the contents a row at a time.
+  view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // Sideways the tree scrolls by pixels, as its header and cells move.
+  view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 } // namespace plat

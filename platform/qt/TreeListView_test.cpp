@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/qt/ListSourceModel.h"
@@ -18,19 +20,16 @@ namespace {
 // the tree's.
 class SixRows : public ListSource, public TreeNoticeSink {
 public:
-  SixRows() {
-    for (int parent = 0; parent < 2; ++parent) {
+  explicit SixRows(int parents = 2, int children = 2, int width = 120) : columns{{"Name", width}, {"Qty", 60}} {
+    for (int parent = 0; parent < parents; ++parent) {
       const TreeItem top = tree.InsertItem(kNoTreeItem);
-      tree.InsertItem(top);
-      tree.InsertItem(top);
+      for (int child = 0; child < children; ++child)
+        tree.InsertItem(top);
       tree.Expand(top, true);
     }
   }
   int RowCount() const override { return static_cast<int>(tree.VisibleItems().size()); }
-  const std::vector<ListColumn> &Columns() const override {
-    static const std::vector<ListColumn> columns = {{"Name", 120}, {"Qty", 60}};
-    return columns;
-  }
+  const std::vector<ListColumn> &Columns() const override { return columns; }
   std::string CellText(int row, int column) const override {
     return "row " + std::to_string(row) + (column ? " qty" : "");
   }
@@ -57,6 +56,7 @@ public:
         rows.push_back(row);
     return rows;
   }
+  std::vector<ListColumn> columns;
   TreeControl tree;
   TreeSelection selection{tree, *this};
   std::vector<int> codes;
@@ -105,6 +105,42 @@ TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
     QApplication::sendEvent(&view, &key);
   }
   EXPECT_EQ(source.SelectedRows(), (std::vector<int>{0, 1}));
+}
+
+TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOutside) {
+  SixRows source(2, 2, 1500); // six rows, far wider than the view
+  QTableView view;
+  view.resize(300, 400);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  QScrollBar *sideways = view.horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0);
+
+  // From under the last row to the right of the list, then held there.
+  const int row1 = view.rowViewportPosition(1) + 2;
+  const QPoint below(100, view.rowViewportPosition(5) + view.rowHeight(5) + 30);
+  const QPoint outside(viewport->width() + 20, row1);
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, outside, Qt::LeftButton);
+  const int after_move = sideways->value();
+  EXPECT_GT(after_move, 0);
+  QElapsedTimer waited;
+  waited.start();
+  while (sideways->value() < after_move + 3 * sideways->singleStep() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_GE(sideways->value(), after_move + 3 * sideways->singleStep());
+  Mouse(viewport, QEvent::MouseButtonRelease, outside, Qt::NoButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  // Released: no more scrolling.
+  const int released = sideways->value();
+  waited.restart();
+  while (waited.elapsed() < 200)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(sideways->value(), released);
 }
 
 } // namespace
