@@ -119,6 +119,13 @@ public:
     default:
       return false;
     }
+    if (watched == m_view.horizontalHeader()->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress)
+        m_headerPressed = true;
+      else if (event->type() == QEvent::MouseButtonRelease)
+        m_headerPressed = false;
+      return false;
+    }
     ListSource *source = TreeSourceOf(m_view.model());
     if (!source || watched != m_view.viewport())
       return watched == &m_view && source && event->type() == QEvent::KeyPress ? OnKey(*source, event) : false;
@@ -135,6 +142,10 @@ public:
       return false;
     }
   }
+
+  // A width changes by the user's drag only while the header is pressed;
+  // the view's own re-layouts change nothing of the layout.
+  bool HeaderPressed() const { return m_headerPressed; }
 
 private:
   bool OnExpander(const ListSource &source, const QModelIndex &index, const QPoint &pos) const {
@@ -305,6 +316,7 @@ private:
   QPointer<QRubberBand> m_rubber;
   QTimer m_scrollTimer;
   QPoint m_lastPos;
+  bool m_headerPressed = false;
 };
 
 } // namespace
@@ -319,6 +331,29 @@ void InstallTreeGestures(QTableView &view) {
   view.viewport()->installEventFilter(gestures);
   view.installEventFilter(gestures);
   view.setItemDelegate(new TreeRowDelegate(&view));
+  // The header: a click sorts through the source, which shows its arrow; a
+  // width the user drags is the source's to save.
+  QHeaderView *header = view.horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  header->viewport()->installEventFilter(gestures);
+  QObject::connect(header, &QHeaderView::sectionClicked, gestures, [&view, header](int column) {
+    ListSource *source = TreeSourceOf(view.model());
+    if (!source)
+      return;
+    source->OnHeaderItemClick(column);
+    // After the header's own handling of the click, which flips its arrow.
+    const int arrow = source->SortArrowOf(column);
+    QTimer::singleShot(0, header, [header, column, arrow] {
+      header->setSortIndicator(arrow < 0 ? -1 : column, arrow == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+  });
+  QObject::connect(header, &QHeaderView::sectionResized, gestures, [&view, gestures](int column, int, int width) {
+    ListSource *source = TreeSourceOf(view.model());
+    if (source && gestures->HeaderPressed())
+      source->OnHeaderItemWidthChanged(column, width);
+  });
   view.setSelectionMode(QAbstractItemView::NoSelection);
   view.setTextElideMode(Qt::ElideNone);
   view.setWordWrap(false);

@@ -44,6 +44,9 @@ public:
   void OnBandEnd(bool drawn) override { selection.BandEnd(drawn); }
   void OnBandCancel() override { selection.BandCancel(); }
   void OnRowKey(int virtual_key, unsigned keys) override { selection.OnKeyDown(virtual_key, keys); }
+  void OnHeaderItemClick(int column) override { clicked = column; }
+  int SortArrowOf(int column) const override { return column == clicked ? 1 : -1; }
+  int clicked = -1;
   intptr_t OnTreeNotice(const TreeNotice &notice) override {
     codes.push_back(notice.code);
     return 0;
@@ -105,6 +108,16 @@ TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
     QApplication::sendEvent(&view, &key);
   }
   EXPECT_EQ(source.SelectedRows(), (std::vector<int>{0, 1}));
+
+  // A header click reaches the source, and the header shows its arrow.
+  QHeaderView *header = view.horizontalHeader();
+  const QPoint second(header->sectionViewportPosition(1) + 10, header->height() / 2);
+  Mouse(header->viewport(), QEvent::MouseButtonPress, second, Qt::LeftButton);
+  Mouse(header->viewport(), QEvent::MouseButtonRelease, second, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_EQ(source.clicked, 1);
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOutside) {

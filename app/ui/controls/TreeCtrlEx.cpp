@@ -202,6 +202,9 @@ int CTreeCtrlEx::InsertColumn(int index, const std::string &caption, int format,
   if (m_columnCount == 1)
     m_header.SetColumnImage(at, 0);
   RecalcTotalWidth();
+  // A new column changes the list's shape; a new width alone does not (the
+  // view that was resized already shows it).
+  NotifyReset();
   return at;
 }
 
@@ -218,7 +221,6 @@ void CTreeCtrlEx::SyncListColumns() {
     const auto &item = m_header.GetItem(i);
     m_listColumns.push_back({.title = item.caption, .width = item.width, .align = AlignOf(item.format)});
   }
-  NotifyReset();
 }
 
 bool CTreeCtrlEx::SetColumnTypes(std::vector<uint8_t> types) {
@@ -594,6 +596,8 @@ intptr_t CTreeCtrlEx::OnTreeNotice(const plat::TreeNotice &notice) {
 CTreeFrameEx::CTreeFrameEx() {
   m_tree.m_noticeTarget = [this](const plat::TreeNotice &notice) { return Forward(notice); };
   m_tree.m_post = [this](uint32_t message) { Post(message); };
+  m_tree.m_headerClick = [this](int column) { OnHeaderItemClick(column); };
+  m_tree.m_headerWidth = [this](int column, int width) { OnHeaderItemWidthChanged(column, width); };
 }
 
 void CTreeFrameEx::Attach(plat::MessageLoop *loop, plat::WindowId parent, int id) {
@@ -644,6 +648,7 @@ void CTreeFrameEx::OnHeaderItemClick(int column) {
   SortRecursive(column, ascending, plat::kNoTreeItem);
   if (m_tree.m_pLayout)
     m_tree.m_pLayout->ReadFromHeader(m_tree.m_header);
+  m_tree.RowsChanged();
 }
 
 void CTreeFrameEx::SortRecursive(int column, bool ascending, TreeItem item) {
@@ -670,9 +675,9 @@ void CTreeFrameEx::OnHeaderItemWidthChanged(int column, int width) {
     return;
   const int old_total = m_tree.GetTotalWidth();
   m_tree.RecalcTotalWidth();
-  const bool at_end = m_scroll.range > 0 && m_scroll.pos >= m_scroll.range - 1;
   UpdateHScroll();
   const int total = m_tree.GetTotalWidth();
+  const bool at_end = m_scroll.pos >= m_scroll.range - 1;
   if (total < old_total && at_end && m_treeClientWidth < total) {
     m_tree.m_nOffset = m_treeClientWidth - total;
     m_headerLeft = m_tree.m_nOffset;

@@ -159,6 +159,9 @@ public:
   std::function<intptr_t(const plat::TreeNotice &)> m_noticeTarget;
   // Posts a message to the owning window (the frame sets it).
   std::function<void(uint32_t message)> m_post;
+  // The header's clicks and width changes go to the frame.
+  std::function<void(int column)> m_headerClick;
+  std::function<void(int column, int width)> m_headerWidth;
 
   // ---- Columns.
   int CreateColumns();
@@ -242,6 +245,15 @@ public:
   void OnBandEnd(bool drawn) override { m_selection.BandEnd(drawn); }
   void OnBandCancel() override { m_selection.BandCancel(); }
   void OnRowKey(int virtual_key, unsigned keys) override;
+  void OnHeaderItemClick(int column) override {
+    if (m_headerClick)
+      m_headerClick(column);
+  }
+  void OnHeaderItemWidthChanged(int column, int width) override {
+    if (m_headerWidth)
+      m_headerWidth(column, width);
+  }
+  int SortArrowOf(int column) const override { return m_header.GetColumnImage(column); }
 
   TreeItem ItemAtRow(int row) const;
   int RowOfItem(TreeItem item) const;

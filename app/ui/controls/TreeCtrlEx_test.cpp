@@ -327,6 +327,18 @@ TEST(TreeFrame, ScrollsSidewaysInStepsOfSix) {
   // The header reaches past the last column to a multiple of the tree's width.
   EXPECT_EQ(t.frame.m_headerWidth, 160);
 
+  // A column made narrower while scrolled to the end: the last column stays
+  // at the right edge, and the layout is saved.
+  t.frame.OnHScroll(kSbRight, 0);
+  const int saves = t.layout.saves;
+  t.frame.OnHeaderItemWidthChanged(2, 30);
+  EXPECT_EQ(t.tree().GetTotalWidth(), 130);
+  EXPECT_EQ(t.frame.m_scroll.range, 50);
+  EXPECT_EQ(t.tree().m_nOffset, -50);
+  EXPECT_EQ(t.frame.m_headerLeft, -50);
+  EXPECT_EQ(t.layout.saves, saves + 1);
+  EXPECT_EQ(t.tree().Columns()[2].width, 30);
+
   // Not yet sized: no division by a zero width.
   t.frame.SetGeometry(100, 200, 20, 17, 0);
   t.frame.OnHScroll(kSbLineRight, 0);

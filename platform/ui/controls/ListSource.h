@@ -79,6 +79,11 @@ public:
   virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
   // A key pressed in the list (the arrows move the caret and the selection).
   virtual void OnRowKey(int /*virtual_key*/, unsigned /*keys*/) {}
+  // The tree's header: a click on a column (it sorts), a column's new width,
+  // and the arrow a column shows (0 up, 1 down, -1 none).
+  virtual void OnHeaderItemClick(int /*column*/) {}
+  virtual void OnHeaderItemWidthChanged(int /*column*/, int /*width*/) {}
+  virtual int SortArrowOf(int /*column*/) const { return -1; }
   // A selection rectangle from empty space: its start, the first move past
   // the drag distance, the rows it meets (first > last: none), the release
   // (drawn: a rectangle was shown) and Esc.
