@@ -321,7 +321,27 @@ private:
 
 } // namespace
 
+namespace {
+
+// The header shows the arrow of the first column that has one. Qt draws its
+// ascending indicator pointing down; the tree's up arrow is Qt's descending.
+void ShowSortArrow(QHeaderView &header, const ListSource &source) {
+  for (int column = 0; column < source.ColumnCount(); ++column) {
+    if (const int arrow = source.SortArrowOf(column); arrow >= 0) {
+      header.setSortIndicator(column, arrow == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+      return;
+    }
+  }
+  header.setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+} // namespace
+
 void InstallTreeGestures(QTableView &view) {
+  if (const ListSource *source = TreeSourceOf(view.model())) {
+    view.horizontalHeader()->setSortIndicatorShown(true);
+    ShowSortArrow(*view.horizontalHeader(), *source);
+  }
   // Found by name: the class has no meta-object of its own to cast by.
   static const QString kName = QStringLiteral("qelTreeGestures");
   if (view.findChild<QObject *>(kName, Qt::FindDirectChildrenOnly))
@@ -335,8 +355,6 @@ void InstallTreeGestures(QTableView &view) {
   // width the user drags is the source's to save.
   QHeaderView *header = view.horizontalHeader();
   header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(-1, Qt::AscendingOrder);
   header->viewport()->installEventFilter(gestures);
   QObject::connect(header, &QHeaderView::sectionClicked, gestures, [&view, header](int column) {
     ListSource *source = TreeSourceOf(view.model());
@@ -344,9 +362,9 @@ void InstallTreeGestures(QTableView &view) {
       return;
     source->OnHeaderItemClick(column);
     // After the header's own handling of the click, which flips its arrow.
-    const int arrow = source->SortArrowOf(column);
-    QTimer::singleShot(0, header, [header, column, arrow] {
-      header->setSortIndicator(arrow < 0 ? -1 : column, arrow == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QTimer::singleShot(0, header, [&view, header] {
+      if (const ListSource *shown = TreeSourceOf(view.model()))
+        ShowSortArrow(*header, *shown);
     });
   });
   QObject::connect(header, &QHeaderView::sectionResized, gestures, [&view, gestures](int column, int, int width) {

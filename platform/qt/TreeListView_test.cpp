@@ -117,7 +117,7 @@ TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
   QApplication::processEvents();
   EXPECT_EQ(source.clicked, 1);
   EXPECT_EQ(header->sortIndicatorSection(), 1);
-  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder); // drawn pointing down
 }
 
 TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOutside) {
