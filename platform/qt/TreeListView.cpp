@@ -119,13 +119,6 @@ public:
     default:
       return false;
     }
-    if (watched == m_view.horizontalHeader()->viewport()) {
-      if (event->type() == QEvent::MouseButtonPress)
-        m_headerPressed = true;
-      else if (event->type() == QEvent::MouseButtonRelease)
-        m_headerPressed = false;
-      return false;
-    }
     ListSource *source = TreeSourceOf(m_view.model());
     if (!source || watched != m_view.viewport())
       return watched == &m_view && source && event->type() == QEvent::KeyPress ? OnKey(*source, event) : false;
@@ -142,10 +135,6 @@ public:
       return false;
     }
   }
-
-  // A width changes by the user's drag only while the header is pressed;
-  // the view's own re-layouts change nothing of the layout.
-  bool HeaderPressed() const { return m_headerPressed; }
 
 private:
   bool OnExpander(const ListSource &source, const QModelIndex &index, const QPoint &pos) const {
@@ -316,32 +305,11 @@ private:
   QPointer<QRubberBand> m_rubber;
   QTimer m_scrollTimer;
   QPoint m_lastPos;
-  bool m_headerPressed = false;
 };
 
 } // namespace
 
-namespace {
-
-// The header shows the arrow of the first column that has one. Qt draws its
-// ascending indicator pointing down; the tree's up arrow is Qt's descending.
-void ShowSortArrow(QHeaderView &header, const ListSource &source) {
-  for (int column = 0; column < source.ColumnCount(); ++column) {
-    if (const int arrow = source.SortArrowOf(column); arrow >= 0) {
-      header.setSortIndicator(column, arrow == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
-      return;
-    }
-  }
-  header.setSortIndicator(-1, Qt::AscendingOrder);
-}
-
-} // namespace
-
 void InstallTreeGestures(QTableView &view) {
-  if (const ListSource *source = TreeSourceOf(view.model())) {
-    view.horizontalHeader()->setSortIndicatorShown(true);
-    ShowSortArrow(*view.horizontalHeader(), *source);
-  }
   // Found by name: the class has no meta-object of its own to cast by.
   static const QString kName = QStringLiteral("qelTreeGestures");
   if (view.findChild<QObject *>(kName, Qt::FindDirectChildrenOnly))
@@ -351,27 +319,6 @@ void InstallTreeGestures(QTableView &view) {
   view.viewport()->installEventFilter(gestures);
   view.installEventFilter(gestures);
   view.setItemDelegate(new TreeRowDelegate(&view));
-  // The header: a click sorts through the source, which shows its arrow; a
-  // width the user drags is the source's to save.
-  QHeaderView *header = view.horizontalHeader();
-  header->setSectionsClickable(true);
-  header->viewport()->installEventFilter(gestures);
-  QObject::connect(header, &QHeaderView::sectionClicked, gestures, [&view, header](int column) {
-    ListSource *source = TreeSourceOf(view.model());
-    if (!source)
-      return;
-    source->OnHeaderItemClick(column);
-    // After the header's own handling of the click, which flips its arrow.
-    QTimer::singleShot(0, header, [&view, header] {
-      if (const ListSource *shown = TreeSourceOf(view.model()))
-        ShowSortArrow(*header, *shown);
-    });
-  });
-  QObject::connect(header, &QHeaderView::sectionResized, gestures, [&view, gestures](int column, int, int width) {
-    ListSource *source = TreeSourceOf(view.model());
-    if (source && gestures->HeaderPressed())
-      source->OnHeaderItemWidthChanged(column, width);
-  });
   view.setSelectionMode(QAbstractItemView::NoSelection);
   view.setTextElideMode(Qt::ElideNone);
   view.setWordWrap(false);

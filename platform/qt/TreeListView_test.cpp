@@ -44,8 +44,18 @@ public:
   void OnBandEnd(bool drawn) override { selection.BandEnd(drawn); }
   void OnBandCancel() override { selection.BandCancel(); }
   void OnRowKey(int virtual_key, unsigned keys) override { selection.OnKeyDown(virtual_key, keys); }
-  void OnHeaderItemClick(int column) override { clicked = column; }
-  int SortArrowOf(int column) const override { return column == clicked ? 1 : -1; }
+  void OnListEvent(const ListEvent &event) override {
+    if (event.kind == ListEvent::kHeaderClick) {
+      clicked = event.column;
+      NotifyHeaderChanged();
+    }
+  }
+  ListHeaderLook HeaderLook() const override {
+    ListHeaderLook look;
+    look.sort_column = clicked;
+    look.sort_ascending = false;
+    return look;
+  }
   int clicked = -1;
   intptr_t OnTreeNotice(const TreeNotice &notice) override {
     codes.push_back(notice.code);
@@ -117,7 +127,7 @@ TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
   QApplication::processEvents();
   EXPECT_EQ(source.clicked, 1);
   EXPECT_EQ(header->sortIndicatorSection(), 1);
-  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder); // drawn pointing down
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOutside) {

@@ -4,58 +4,56 @@
 #include <limits>
 #include <numeric>
 
-#include "libdov/log/BugOut.h"
-#include "libdov/text/NumberReaders.h"
+#include "app/ui/controls/ListSort.h"
 #include "platform/ui/controls/TextFit.h"
+#include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "TreeCtrlEx.cpp";
+int TreeSign(int v) { return (v > 0) - (v < 0); }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+template <typename T> int TreeThreeWay(T a, T b) { return (a > b) - (a < b); }
 
-template <typename T> int ThreeWay(T a, T b) { return (a > b) - (a < b); }
-
-int CompareCase(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+int TreeCompareCase(std::string_view a, std::string_view b) { return TreeSign(a.compare(b)); }
 
 // Case-blind as the C locale is: ASCII letters only, whatever the locale.
-int Lower(char c) {
+int TreeLower(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
 }
 
-int CompareNoCase(std::string_view a, std::string_view b) {
+int TreeCompareNoCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const int ca = Lower(a[i]);
-    const int cb = Lower(b[i]);
+    const int ca = TreeLower(a[i]);
+    const int cb = TreeLower(b[i]);
     if (ca != cb)
       return ca < cb ? -1 : 1;
   }
-  return ThreeWay(a.size(), b.size());
+  return TreeThreeWay(a.size(), b.size());
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool TreeIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A text split for the natural order: the part before its first digit and
 // that first run of digits, leading zeros dropped.
-struct NaturalKey {
+struct TreeNaturalKey {
   std::string_view text = {};
   std::string_view lead = {};
   std::string_view run = {};
   bool digits = false;
 };
 
-NaturalKey SplitNatural(std::string_view text) {
-  NaturalKey key{.text = text};
-  const size_t first = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
+TreeNaturalKey TreeSplitNatural(std::string_view text) {
+  TreeNaturalKey key{.text = text};
+  const size_t first = std::find_if(text.begin(), text.end(), TreeIsDigit) - text.begin();
   key.lead = text.substr(0, first);
   key.digits = first < text.size();
   size_t end = first;
-  while (end < text.size() && IsDigit(text[end]))
+  while (end < text.size() && TreeIsDigit(text[end]))
     ++end;
   size_t from = first;
   while (from + 1 < end && text[from] == '0')
@@ -69,75 +67,19 @@ NaturalKey SplitNatural(std::string_view text) {
 // leading zeros do not count. The parts before the digits compare without
 // case, as the whole texts do: "Item 10" and "item 2" then order by their
 // numbers too, and the order stays one order (a sort needs that).
-int CompareNatural(const NaturalKey &a, const NaturalKey &b) {
+int TreeCompareNatural(const TreeNaturalKey &a, const TreeNaturalKey &b) {
   if (!a.digits && !b.digits)
-    return CompareNoCase(a.text, b.text);
-  if (a.lead != b.lead && CompareNoCase(a.lead, b.lead) != 0)
-    return CompareNoCase(a.text, b.text);
+    return TreeCompareNoCase(a.text, b.text);
+  if (a.lead != b.lead && TreeCompareNoCase(a.lead, b.lead) != 0)
+    return TreeCompareNoCase(a.text, b.text);
   if (a.run.size() != b.run.size())
     return a.run.size() < b.run.size() ? -1 : 1;
-  if (const int c = CompareCase(a.run, b.run); c != 0)
+  if (const int c = TreeCompareCase(a.run, b.run); c != 0)
     return c;
-  return CompareNoCase(a.text, b.text);
+  return TreeCompareNoCase(a.text, b.text);
 }
 
-// A cell's number: thousands separators are ignored and a number in
-// parentheses is negative. An empty cell is 0, as a blank reads; a cell that
-// holds no number reads 0 too and is reported by the sort.
-struct CellNumber {
-  int64_t whole = 0;
-  double decimal = 0;
-  bool refused = false;
-  std::string why;
-};
-
-CellNumber ReadCell(std::string_view text, uint8_t type) {
-  // Most cells have no separators: they are read where they stand.
-  std::string copy;
-  std::string_view clean = text;
-  if (text.find(',') != std::string_view::npos) {
-    copy.reserve(text.size());
-    for (char c : text)
-      if (c != ',')
-        copy += c;
-    clean = copy;
-  }
-  const size_t start = clean.find_first_not_of(" \t");
-  if (start == std::string_view::npos)
-    return {};
-  bool negative = false;
-  if (clean[start] == '(') {
-    negative = true;
-    clean.remove_prefix(start + 1);
-  }
-  CellNumber n;
-  if (type == kTreeTypeWhole) {
-    const auto read = dov::ReadInt64(clean, "tree cell", dov::ReadMode::kPrefix);
-    if (!read) {
-      n.refused = true;
-      n.why = read.error().Describe();
-      return n;
-    }
-    // -(INT64_MIN) does not exist: such a cell is past its type.
-    if (negative && *read == std::numeric_limits<int64_t>::min()) {
-      n.refused = true;
-      n.why = "tree cell \"" + std::string(text.substr(0, 40)) + "\" refused: out of range";
-      return n;
-    }
-    n.whole = negative ? -*read : *read;
-    return n;
-  }
-  const auto read = dov::ReadPrice(clean, "tree cell", dov::ReadMode::kPrefix);
-  if (!read) {
-    n.refused = true;
-    n.why = read.error().Describe();
-    return n;
-  }
-  n.decimal = negative ? -*read : *read;
-  return n;
-}
-
-plat::ColumnAlign AlignOf(int format) {
+plat::ColumnAlign TreeAlignOf(int format) {
   if (format & kTreeAlignRight)
     return plat::ColumnAlign::kRight;
   if (format & kTreeAlignCenter)
@@ -219,7 +161,7 @@ void CTreeCtrlEx::SyncListColumns() {
   m_listColumns.clear();
   for (int i = 0; i < m_header.GetItemCount(); ++i) {
     const auto &item = m_header.GetItem(i);
-    m_listColumns.push_back({.title = item.caption, .width = item.width, .align = AlignOf(item.format)});
+    m_listColumns.push_back({.title = item.caption, .width = item.width, .align = TreeAlignOf(item.format)});
   }
 }
 
@@ -271,32 +213,23 @@ void CTreeCtrlEx::SortLevel(const SortParam &param, TreeItem parent) {
   std::iota(order.begin(), order.end(), size_t{0});
   const int direction = param.ascending ? 1 : -1;
   if (param.type == kTreeTypeWhole || param.type == kTreeTypeDecimal) {
-    // Each cell is read once, not once per comparison.
-    std::vector<CellNumber> numbers;
-    numbers.reserve(children.size());
-    int refused = 0;
-    const CellNumber *first_refused = nullptr;
-    for (size_t i = 0; i < children.size(); ++i)
-      numbers.push_back(ReadCell(text_of(i), param.type));
-    for (const CellNumber &n : numbers)
-      if (n.refused && refused++ == 0)
-        first_refused = &n;
-    if (refused > 0)
-      BugOutLog(3, kSource, __LINE__, "CTreeCtrlEx::SortChildren: %d cells of column %d sort as 0: %s", refused,
-                param.column, first_refused->why.c_str());
-    const bool whole = param.type == kTreeTypeWhole;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      const int c =
-          whole ? ThreeWay(numbers[a].whole, numbers[b].whole) : ThreeWay(numbers[a].decimal, numbers[b].decimal);
-      return c * direction < 0;
-    });
-  } else if (param.type == kTreeTypeNatural) {
-    std::vector<NaturalKey> keys;
+    // Numbers are read as the report list reads them (separators out, a
+    // number in parentheses negative), each cell once.
+    const plat::LocaleFormats locale;
+    std::vector<ListSortKey> keys;
     keys.reserve(texts.size());
     for (std::string_view text : texts)
-      keys.push_back(SplitNatural(text));
+      keys.push_back(MakeListSortKey(param.type, text, locale));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return CompareListSortKeys(param.type, keys[a], keys[b]) * direction < 0;
+    });
+  } else if (param.type == kTreeTypeNatural) {
+    std::vector<TreeNaturalKey> keys;
+    keys.reserve(texts.size());
+    for (std::string_view text : texts)
+      keys.push_back(TreeSplitNatural(text));
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return CompareNatural(keys[a], keys[b]) * direction < 0; });
+                     [&](size_t a, size_t b) { return TreeCompareNatural(keys[a], keys[b]) * direction < 0; });
   } else {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       return CompareTexts(text_of(a), text_of(b), param.type) * direction < 0;
@@ -313,15 +246,14 @@ void CTreeCtrlEx::SortLevel(const SortParam &param, TreeItem parent) {
 int CTreeCtrlEx::CompareTexts(std::string_view a, std::string_view b, uint8_t type) {
   switch (type) {
   case kTreeTypeText:
-    return CompareCase(a, b);
+    return TreeCompareCase(a, b);
   case kTreeTypeTextNoCase:
-    return CompareNoCase(a, b);
+    return TreeCompareNoCase(a, b);
   case kTreeTypeWhole:
-    return ThreeWay(ReadCell(a, type).whole, ReadCell(b, type).whole);
   case kTreeTypeDecimal:
-    return ThreeWay(ReadCell(a, type).decimal, ReadCell(b, type).decimal);
+    return TreeSign(CompareListTexts(type, a, b, true, plat::LocaleFormats{}));
   case kTreeTypeNatural:
-    return CompareNatural(SplitNatural(a), SplitNatural(b));
+    return TreeCompareNatural(TreeSplitNatural(a), TreeSplitNatural(b));
   default:
     return 0;
   }
@@ -471,7 +403,7 @@ std::vector<TreePaintCell> CTreeCtrlEx::PaintRows(int first, int count, const Me
     for (int column = 0; column < m_header.GetItemCount(); ++column) {
       const auto &header = m_header.GetItem(column);
       TreePaintCell cell{
-          .row = row, .column = column, .align = AlignOf(header.format), .bold = bold, .selected = selected};
+          .row = row, .column = column, .align = TreeAlignOf(header.format), .bold = bold, .selected = selected};
       cell.left = column == 0 ? left + 2 : cell_left;
       cell.width = column == 0 ? header.width - left - 2 : header.width;
       cell.text = DrawCellText(record.GetText(column), cell.width, measure, bold);
@@ -582,6 +514,25 @@ void CTreeCtrlEx::OnRowDoubleClick(int row, int column, bool on_expander) {
     m_post(kTreeDoubleClickMessage);
 }
 
+plat::ListHeaderLook CTreeCtrlEx::HeaderLook() const {
+  plat::ListHeaderLook look;
+  for (int column = 0; column < m_header.GetItemCount(); ++column) {
+    if (const int image = m_header.GetColumnImage(column); image >= 0) {
+      look.sort_column = column;
+      look.sort_ascending = image == 0;
+      break;
+    }
+  }
+  return look;
+}
+
+void CTreeCtrlEx::OnListEvent(const plat::ListEvent &event) {
+  if (event.kind == plat::ListEvent::kHeaderClick && m_headerClick)
+    m_headerClick(event.column);
+  else if (event.kind == plat::ListEvent::kWidthChanged && m_headerWidth)
+    m_headerWidth(event.column, event.value);
+}
+
 void CTreeCtrlEx::OnRowKey(int virtual_key, unsigned keys) {
   m_selection.OnKeyDown(virtual_key, keys);
   NotifyRowsChanged(0, RowCount() - 1);
@@ -648,6 +599,7 @@ void CTreeFrameEx::OnHeaderItemClick(int column) {
   SortRecursive(column, ascending, plat::kNoTreeItem);
   if (m_tree.m_pLayout)
     m_tree.m_pLayout->ReadFromHeader(m_tree.m_header);
+  m_tree.HeaderChanged();
   m_tree.RowsChanged();
 }
 

@@ -245,21 +245,18 @@ public:
   void OnBandEnd(bool drawn) override { m_selection.BandEnd(drawn); }
   void OnBandCancel() override { m_selection.BandCancel(); }
   void OnRowKey(int virtual_key, unsigned keys) override;
-  void OnHeaderItemClick(int column) override {
-    if (m_headerClick)
-      m_headerClick(column);
-  }
-  void OnHeaderItemWidthChanged(int column, int width) override {
-    if (m_headerWidth)
-      m_headerWidth(column, width);
-  }
-  int SortArrowOf(int column) const override { return m_header.GetColumnImage(column); }
+  // The header: the arrow of the column that has one; clicks and widths go
+  // to the frame.
+  plat::ListHeaderLook HeaderLook() const override;
+  void OnListEvent(const plat::ListEvent &event) override;
 
   TreeItem ItemAtRow(int row) const;
   int RowOfItem(TreeItem item) const;
   // The rows are rebuilt after items, order or expansion change; callers
   // that change the tree directly call this.
   void RowsChanged();
+  // The header's arrow or widths changed.
+  void HeaderChanged() { NotifyHeaderChanged(); }
 
 private:
   intptr_t OnTreeNotice(const plat::TreeNotice &notice) override;
