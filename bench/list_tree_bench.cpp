@@ -15,20 +15,6 @@ namespace {
 constexpr int kParents = 1000;
 constexpr int kChildren = 100;
 
-class Layout : public qel::TreeColumnLayout {
-public:
-  std::vector<Column> Records() const override {
-    return {{"Symbol", qel::kTreeAlignLeft, 120, 0},
-            {"Quantity", qel::kTreeAlignRight, 80, 0},
-            {"Price", qel::kTreeAlignRight, 80, 0}};
-  }
-  qel::TreeSortKeys &SortKeys() override { return m_keys; }
-  void ReadFromHeader(const qel::CTreeHeaderCtrlEx &) override {}
-
-private:
-  qel::TreeSortKeys m_keys;
-};
-
 // Names with numbers ("Order 517"), quantities with thousands separators,
 // prices with two decimals, in random order.
 void Fill(qel::CTreeFrameEx &frame, std::mt19937 &random) {
@@ -62,10 +48,11 @@ void BM_TreeExpandSortFlatten(benchmark::State &state) {
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Layout layout;
+    // No saved layout: the settings file is not what is measured.
     auto frame = std::make_unique<qel::CTreeFrameEx>();
-    frame->m_tree.m_pLayout = &layout;
-    frame->m_tree.CreateColumns();
+    frame->m_tree.InsertColumn(0, "Symbol", qel::kTreeAlignLeft, 120);
+    frame->m_tree.InsertColumn(1, "Quantity", qel::kTreeAlignRight, 80);
+    frame->m_tree.InsertColumn(2, "Price", qel::kTreeAlignRight, 80);
     frame->m_tree.SetColumnTypes({0xFF, qel::kTreeTypeWhole, qel::kTreeTypeDecimal});
     Fill(*frame, random);
     state.ResumeTiming();

@@ -4,28 +4,7 @@
 
 namespace qel::gallery {
 
-namespace {
-
-class StandInLayout : public TreeColumnLayout {
-public:
-  std::vector<Column> Records() const override {
-    return {{"List / Symbol", kTreeAlignLeft, 150, 0},
-            {"Side", kTreeAlignCenter, 50, 0},
-            {"Quantity", kTreeAlignRight, 80, 0},
-            {"Price", kTreeAlignRight, 70, 0},
-            {"P/L", kTreeAlignRight, 80, 0}};
-  }
-  TreeSortKeys &SortKeys() override { return m_keys; }
-  void ReadFromHeader(const CTreeHeaderCtrlEx &) override {}
-
-private:
-  TreeSortKeys m_keys;
-};
-
-} // namespace
-
 struct CTreeCtrlExPage::Parts {
-  StandInLayout layout;
   CTreeFrameEx frame;
 };
 
@@ -50,8 +29,12 @@ const plat::DialogTemplate &CTreeCtrlExPage::Template() {
 bool CTreeCtrlExPage::OnInitDialog() {
   CDialogModel::OnInitDialog();
   CTreeCtrlEx &tree = m_parts->frame.m_tree;
-  tree.m_pLayout = &m_parts->layout;
-  tree.CreateColumns();
+  // The page keeps no layout: the gallery writes no settings.
+  tree.InsertColumn(0, "List / Symbol", kTreeAlignLeft, 150);
+  tree.InsertColumn(1, "Side", kTreeAlignCenter, 50);
+  tree.InsertColumn(2, "Quantity", kTreeAlignRight, 80);
+  tree.InsertColumn(3, "Price", kTreeAlignRight, 70);
+  tree.InsertColumn(4, "P/L", kTreeAlignRight, 80);
   tree.SetColumnTypes({0xFF, kTreeTypeTextNoCase, kTreeTypeWhole, kTreeTypeDecimal, kTreeTypeDecimal});
   auto add = [&](TreeItem parent, std::vector<std::string> cells) {
     const TreeItem item = tree.InsertItem(cells[0], parent);

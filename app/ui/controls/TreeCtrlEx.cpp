@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "app/ui/controls/ColumnLayout.h"
 #include "app/ui/controls/ListSort.h"
 #include "platform/ui/controls/TextFit.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -99,14 +100,20 @@ const std::string &TreeItemData::GetText(int column) const {
 
 int CTreeHeaderCtrlEx::InsertItem(int index, const std::string &caption, int format, int width) {
   index = std::clamp(index, 0, GetItemCount());
-  m_items.insert(m_items.begin() + index, Item{caption, format, std::max(width, 0)});
+  m_items.InsertItem(index, plat::ListHeaderItem{.caption = caption, .width = std::max(width, 0), .format = format});
   return index;
 }
 
+int CTreeHeaderCtrlEx::GetItemWidth(int index) const {
+  const plat::ListHeaderItem *item = GetItem(index);
+  return item ? item->width : 0;
+}
+
 bool CTreeHeaderCtrlEx::SetItemWidth(int index, int width) {
-  if (index < 0 || index >= GetItemCount() || width < 0)
+  plat::ListHeaderItem *item = m_items.GetItem(index);
+  if (!item || width < 0)
     return false;
-  m_items[index].width = width;
+  item->width = width;
   return true;
 }
 
@@ -125,13 +132,12 @@ CTreeCtrlEx::~CTreeCtrlEx() = default;
 int CTreeCtrlEx::CreateColumns() {
   if (!m_pLayout)
     return m_columnCount;
-  const auto records = m_pLayout->Records();
-  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
-    const auto &record = records[i];
-    InsertColumn(i, record.name, record.format, record.width);
-    if (record.sort_flag == 10 || record.sort_flag == 11) {
-      m_pLayout->SortKeys().primary = i;
-      m_pLayout->SortKeys().primary_ascending = record.sort_flag == 11;
+  for (int i = 0; i < m_pLayout->GetColumnCount(); ++i) {
+    const ColumnRecord *record = m_pLayout->GetColumn(i);
+    InsertColumn(i, record->name, record->format, record->width);
+    if (record->sortFlag == 10 || record->sortFlag == 11) {
+      m_pLayout->m_nSortColumn[0] = i;
+      m_pLayout->m_bSortAscending[0] = record->sortFlag == 11;
       m_nSortColumn = i;
     }
   }
@@ -153,14 +159,14 @@ int CTreeCtrlEx::InsertColumn(int index, const std::string &caption, int format,
 void CTreeCtrlEx::RecalcTotalWidth() {
   m_totalWidth = 0;
   for (int i = 0; i < m_header.GetItemCount(); ++i)
-    m_totalWidth += m_header.GetItem(i).width;
+    m_totalWidth += m_header.GetItemWidth(i);
   SyncListColumns();
 }
 
 void CTreeCtrlEx::SyncListColumns() {
   m_listColumns.clear();
   for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    const auto &item = m_header.GetItem(i);
+    const plat::ListHeaderItem &item = *m_header.GetItem(i);
     m_listColumns.push_back({.title = item.caption, .width = item.width, .align = TreeAlignOf(item.format)});
   }
 }
@@ -181,17 +187,18 @@ CTreeCtrlEx::SortParam CTreeCtrlEx::SortParamFor(int column, bool ascending) con
 void CTreeCtrlEx::SortChildren(int column, bool ascending, TreeItem parent) {
   const SortParam param = SortParamFor(column, ascending);
   if (m_pLayout) {
-    TreeSortKeys &keys = m_pLayout->SortKeys();
-    if (param.column != keys.secondary) {
-      keys.tertiary = keys.secondary;
-      keys.tertiary_ascending = keys.secondary_ascending;
+    int *keys = m_pLayout->m_nSortColumn;
+    bool *up = m_pLayout->m_bSortAscending;
+    if (param.column != keys[1]) {
+      keys[2] = keys[1];
+      up[2] = up[1];
     }
-    if (param.column != keys.primary) {
-      keys.secondary = keys.primary;
-      keys.secondary_ascending = keys.primary_ascending;
+    if (param.column != keys[0]) {
+      keys[1] = keys[0];
+      up[1] = up[0];
     }
-    keys.primary = param.column;
-    keys.primary_ascending = ascending;
+    keys[0] = param.column;
+    up[0] = ascending;
   }
   SortLevel(param, parent);
 }
@@ -387,7 +394,7 @@ std::vector<TreePaintCell> CTreeCtrlEx::PaintRows(int first, int count, const Me
   std::vector<TreePaintCell> cells;
   BuildRows();
   const int end = std::min(first + count, static_cast<int>(m_rows.size()));
-  const int width0 = m_header.GetItemCount() > 0 ? m_header.GetItem(0).width : 0;
+  const int width0 = m_header.GetItemWidth(0);
   for (int row = std::max(first, 0); row < end; ++row) {
     const plat::TreeRowInfo &info = m_rows[row];
     const TreeItemData *found = Record(info.item);
@@ -401,7 +408,7 @@ std::vector<TreePaintCell> CTreeCtrlEx::PaintRows(int first, int count, const Me
     const bool bold = record.bold != 0;
     int cell_left = 0;
     for (int column = 0; column < m_header.GetItemCount(); ++column) {
-      const auto &header = m_header.GetItem(column);
+      const plat::ListHeaderItem &header = *m_header.GetItem(column);
       TreePaintCell cell{
           .row = row, .column = column, .align = TreeAlignOf(header.format), .bold = bold, .selected = selected};
       cell.left = column == 0 ? left + 2 : cell_left;
@@ -598,7 +605,7 @@ void CTreeFrameEx::OnHeaderItemClick(int column) {
   m_tree.SortChildren(column, ascending, plat::kNoTreeItem);
   SortRecursive(column, ascending, plat::kNoTreeItem);
   if (m_tree.m_pLayout)
-    m_tree.m_pLayout->ReadFromHeader(m_tree.m_header);
+    m_tree.m_pLayout->ReadFromHeader(&m_tree.m_header.Items());
   m_tree.HeaderChanged();
   m_tree.RowsChanged();
 }
@@ -635,7 +642,7 @@ void CTreeFrameEx::OnHeaderItemWidthChanged(int column, int width) {
     m_headerLeft = m_tree.m_nOffset;
   }
   if (m_tree.m_pLayout)
-    m_tree.m_pLayout->ReadFromHeader(m_tree.m_header);
+    m_tree.m_pLayout->ReadFromHeader(&m_tree.m_header.Items());
 }
 
 int CTreeFrameEx::HeaderWidthFor() const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/controls/ListHeader.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/controls/TreeControl.h"
 #include "platform/ui/controls/TreeSelection.h"
@@ -27,6 +28,7 @@
 
 namespace qel {
 
+class ColumnLayout;
 using plat::ColorRef;
 using plat::TreeItem;
 
@@ -45,8 +47,8 @@ enum : uint8_t {
   kTreeTypeNatural = 255, // a column the type table does not cover
 };
 
-// Header item formats.
-enum : int { kTreeAlignLeft = 0, kTreeAlignRight = 1, kTreeAlignCenter = 2 };
+// Header item formats (the header's format bits).
+enum : int { kTreeAlignLeft = plat::kHdfLeft, kTreeAlignRight = plat::kHdfRight, kTreeAlignCenter = plat::kHdfCenter };
 
 struct TreeItemData {
   std::map<int, std::string> texts;
@@ -58,53 +60,22 @@ struct TreeItemData {
   const std::string &GetText(int column) const;
 };
 
-// The three sort keys a column layout keeps.
-struct TreeSortKeys {
-  int primary = -1;
-  int secondary = -1;
-  int tertiary = -1;
-  bool primary_ascending = true;
-  bool secondary_ascending = true;
-  bool tertiary_ascending = true;
-  bool operator==(const TreeSortKeys &) const = default;
-};
-
-class CTreeHeaderCtrlEx;
-
-// What the tree needs of its saved column layout: the records to build the
-// header from, the sort keys, and the save after a header click or a width
-// change.
-class TreeColumnLayout {
-public:
-  struct Column {
-    std::string name;
-    int format = kTreeAlignLeft;
-    int width = -1;
-    int sort_flag = 0; // 10 descending, 11 ascending primary key
-  };
-  virtual ~TreeColumnLayout() = default;
-  virtual std::vector<Column> Records() const = 0;
-  virtual TreeSortKeys &SortKeys() = 0;
-  virtual void ReadFromHeader(const CTreeHeaderCtrlEx &header) = 0;
-};
-
 class CTreeHeaderCtrlEx {
 public:
-  struct Item {
-    std::string caption;
-    int format = kTreeAlignLeft;
-    int width = 0;
-  };
   int InsertItem(int index, const std::string &caption, int format, int width);
-  int GetItemCount() const { return static_cast<int>(m_items.size()); }
-  const Item &GetItem(int index) const { return m_items.at(index); }
+  int GetItemCount() const { return m_items.GetItemCount(); }
+  // Null when the index is out of range.
+  const plat::ListHeaderItem *GetItem(int index) const { return m_items.GetItem(index); }
+  int GetItemWidth(int index) const;
   bool SetItemWidth(int index, int width);
   // Image 0 the up arrow, 1 the down arrow, -1 none.
   void SetColumnImage(int column, int image);
   int GetColumnImage(int column) const;
+  // The items as the column layout reads them.
+  const plat::ListHeader &Items() const { return m_items; }
 
 private:
-  std::vector<Item> m_items;
+  plat::ListHeader m_items;
   std::map<int, int> m_images;
 };
 
@@ -151,8 +122,8 @@ public:
   CTreeHeaderCtrlEx m_header;
   int m_nOffset = 0; // horizontal scroll offset, 0 or negative
   int m_nSortColumn = 0;
-  TreeColumnLayout *m_pLayout = nullptr; // the owner's
-  int m_nIndent = 19;                    // pixels per level
+  ColumnLayout *m_pLayout = nullptr; // the owner's
+  int m_nIndent = 19;                // pixels per level
 
   // Notices go here (the frame, which passes them on); the answer is the
   // owner's.

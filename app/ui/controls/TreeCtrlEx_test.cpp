@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/controls/ColumnLayout.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -78,26 +81,18 @@ TEST(TreeSortCompare, IsThreeWayPerType) {
 }
 
 // Column 0 names (beyond the type table: natural order), 1 whole numbers, 2
-// decimals.
-class FakeLayout : public TreeColumnLayout {
-public:
-  std::vector<Column> Records() const override { return records; }
-  TreeSortKeys &SortKeys() override { return keys; }
-  void ReadFromHeader(const CTreeHeaderCtrlEx &header) override {
-    ++saves;
-    images.clear();
-    for (int i = 0; i < header.GetItemCount(); ++i)
-      images.push_back(header.GetColumnImage(i));
-  }
-  std::vector<Column> records{
-      {"Name", kTreeAlignLeft, 60, 0}, {"Qty", kTreeAlignRight, 40, 0}, {"Price", kTreeAlignCenter, 50, 0}};
-  TreeSortKeys keys;
-  int saves = 0;
-  std::vector<int> images;
-};
+// decimals, under a layout kept in a scratch station's settings.
+constexpr const char *kSection = "CLiztAnalysis";
+
+void AddColumns(ColumnLayout &layout) {
+  layout.AddColumn("Name", 60, kTreeAlignLeft);
+  layout.AddColumn("Qty", 40, kTreeAlignRight);
+  layout.AddColumn("Price", 50, kTreeAlignCenter);
+}
 
 struct ListTree {
   ListTree() {
+    AddColumns(layout);
     frame.m_tree.m_pLayout = &layout;
     tree().CreateColumns();
     tree().SetColumnTypes({0xFF, kTreeTypeWhole, kTreeTypeDecimal});
@@ -116,9 +111,19 @@ struct ListTree {
       text += (row ? "|" : "") + tree().CellText(row, 0);
     return text;
   }
-  FakeLayout layout;
+  testkit::StationEnv env;
+  ColumnLayout layout{kSection};
   CTreeFrameEx frame;
 };
+
+// The sort keys as the layout keeps them: primary, secondary, tertiary, then
+// their directions (1 ascending).
+std::vector<int> KeysOf(const ColumnLayout &layout) {
+  std::vector<int> keys(layout.m_nSortColumn, layout.m_nSortColumn + 3);
+  for (bool up : layout.m_bSortAscending)
+    keys.push_back(up ? 1 : 0);
+  return keys;
+}
 
 TEST(TreeSort, SortsEveryLevelStablyByTheClickedColumn) {
   ListTree t;
@@ -139,36 +144,41 @@ TEST(TreeSort, SortsEveryLevelStablyByTheClickedColumn) {
     int column;
     std::string rows;
     std::vector<int> images;
-    TreeSortKeys keys; // shifted once per click
+    std::vector<int> keys; // shifted once per click
+    std::string saved;     // the clicked column's entry, written at once
   } clicks[] = {
       // Equal values keep the order they had; the "deep" rows sort too.
-      {1, "item 2|x|Item 10|c|a|deep 2|deep 1|b|Item 2", {-1, 0, -1}, {1, -1, -1, true, true, true}},
-      {1, "Item 10|b|c|a|deep 2|deep 1|Item 2|item 2|x", {-1, 1, -1}, {1, -1, -1, false, true, true}},
-      {2, "Item 10|c|b|a|deep 2|deep 1|item 2|x|Item 2", {-1, -1, 0}, {2, 1, -1, true, false, true}},
-      {0, "item 2|x|Item 2|Item 10|a|deep 1|deep 2|b|c", {0, -1, -1}, {0, 2, 1, true, true, false}},
-      {0, "Item 10|c|b|a|deep 2|deep 1|item 2|x|Item 2", {1, -1, -1}, {0, 2, 2, false, true, true}},
+      {1, "item 2|x|Item 10|c|a|deep 2|deep 1|b|Item 2", {-1, 0, -1}, {1, -1, -1, 1, 1, 1}, "1;40;1;11;;0;"},
+      {1, "Item 10|b|c|a|deep 2|deep 1|Item 2|item 2|x", {-1, 1, -1}, {1, -1, -1, 0, 1, 1}, "1;40;1;10;;0;"},
+      {2, "Item 10|c|b|a|deep 2|deep 1|item 2|x|Item 2", {-1, -1, 0}, {2, 1, -1, 1, 0, 1}, "2;50;2;11;;0;"},
+      {0, "item 2|x|Item 2|Item 10|a|deep 1|deep 2|b|c", {0, -1, -1}, {0, 2, 1, 1, 1, 0}, "0;60;0;11;;0;"},
+      {0, "Item 10|c|b|a|deep 2|deep 1|item 2|x|Item 2", {1, -1, -1}, {0, 2, 2, 0, 1, 1}, "0;60;0;10;;0;"},
   };
-  int saves = 0;
+  const char *names[] = {"Name", "Qty", "Price"};
   for (const auto &click : clicks) {
     SCOPED_TRACE("click on column " + std::to_string(click.column));
     t.frame.OnHeaderItemClick(click.column);
     EXPECT_EQ(t.Rows(), click.rows);
-    EXPECT_EQ(t.layout.images, click.images);
-    EXPECT_EQ(t.layout.saves, ++saves);
+    std::vector<int> images;
+    for (int column = 0; column < 3; ++column)
+      images.push_back(t.tree().m_header.GetColumnImage(column));
+    EXPECT_EQ(images, click.images);
     EXPECT_EQ(t.tree().m_nSortColumn, click.column);
-    EXPECT_EQ(t.layout.keys, click.keys);
+    EXPECT_EQ(KeysOf(t.layout), click.keys);
+    EXPECT_EQ(dov::GetIniString(kSection, names[click.column], ""), click.saved);
   }
 }
 
 TEST(TreeSort, CreateColumnsTakesTheSavedSortColumn) {
-  FakeLayout layout;
-  layout.records[2].sort_flag = 10;
+  testkit::StationEnv env;
+  ASSERT_TRUE(dov::WriteIniString(kSection, "Price", "2;50;2;10;;0;"));
+  ColumnLayout layout(kSection);
+  AddColumns(layout);
   CTreeCtrlEx tree;
   tree.m_pLayout = &layout;
   EXPECT_EQ(tree.CreateColumns(), 3);
   EXPECT_EQ(tree.m_nSortColumn, 2);
-  EXPECT_EQ(layout.keys.primary, 2);
-  EXPECT_FALSE(layout.keys.primary_ascending);
+  EXPECT_EQ(KeysOf(layout), (std::vector<int>{2, -1, -1, 0, 1, 1}));
   EXPECT_EQ(tree.m_header.GetColumnImage(0), 0); // the arrow stays on the first column
   EXPECT_EQ(tree.GetTotalWidth(), 150);
   ASSERT_EQ(tree.Columns().size(), 3u);
@@ -330,13 +340,12 @@ TEST(TreeFrame, ScrollsSidewaysInStepsOfSix) {
   // A column made narrower while scrolled to the end: the last column stays
   // at the right edge, and the layout is saved.
   t.frame.OnHScroll(kSbRight, 0);
-  const int saves = t.layout.saves;
   t.frame.OnHeaderItemWidthChanged(2, 30);
   EXPECT_EQ(t.tree().GetTotalWidth(), 130);
   EXPECT_EQ(t.frame.m_scroll.range, 50);
   EXPECT_EQ(t.tree().m_nOffset, -50);
   EXPECT_EQ(t.frame.m_headerLeft, -50);
-  EXPECT_EQ(t.layout.saves, saves + 1);
+  EXPECT_EQ(dov::GetIniString(kSection, "Price", ""), "2;30;2;0;;0;");
   EXPECT_EQ(t.tree().Columns()[2].width, 30);
 
   // Not yet sized: no division by a zero width.
