@@ -187,6 +187,10 @@ public:
   void SelectRange(TreeItem first, TreeItem last, bool clear_others) {
     m_selection.SelectRange(first, last, clear_others);
   }
+  void ClearSelectionExcept(TreeItem item) { m_selection.ClearSelectionExcept(item); }
+  int SetChildrenSelection(TreeItem parent, bool select, bool recurse) {
+    return m_selection.SetChildrenSelection(parent, select, recurse) ? 1 : 0;
+  }
   TreeItem GetFirstSelectedItem() const { return m_selection.GetFirstSelectedItem(); }
   TreeItem GetNextSelectedItem(TreeItem item) const { return m_selection.GetNextSelectedItem(item); }
   int GetSelectedCount() const { return m_selection.GetSelectedCount(); }
