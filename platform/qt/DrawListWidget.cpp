@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QToolTip>
 
 #include "platform/qt/FontTable.h"
 #include "platform/ui/controls/Pictures.h"
@@ -247,8 +249,21 @@ void DrawListWidget::UpdateItems(const std::vector<DrawItem> &changed) {
 }
 
 bool DrawListWidget::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == parent() && event->type() == QEvent::Resize)
+  if (watched != parent())
+    return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
+  } else if (event->type() == QEvent::ToolTip) {
+    auto *help = static_cast<QHelpEvent *>(event);
+    if (const DrawTip *tip = m_list.TipAt(help->pos().x(), help->pos().y())) {
+      const QRect area(tip->rect.left, tip->rect.top, tip->rect.Width(), tip->rect.Height());
+      QToolTip::showText(help->globalPos(), QString::fromStdString(tip->text), parentWidget(), area);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -1,14 +1,20 @@
 #include "platform/qt/ListSourceModel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
+#include <QValidator>
 
 #include "platform/qt/ListHeaderView.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/TreeListView.h"
+#include "platform/ui/controls/InPlaceEdit.h"
 
 namespace plat {
 
@@ -18,6 +24,45 @@ QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16)
 
 // Each row's cells that changed are redrawn; a cell's look is asked when drawn.
 constexpr int kIndentRole = Qt::UserRole + 1;
+
+// What a line edit over a cell keeps besides its text.
+constexpr const char *kValidChars = "qelValidChars";
+constexpr const char *kCancelled = "qelCancelled";
+constexpr const char *kCellEdit = "qelCellEdit";
+
+bool IsCellEdit(const QObject *object) { return object && object->property(kCellEdit).toBool(); }
+
+// Every way text goes into a filtered cell edit (the context menu's paste,
+// the mouse's, a drop) takes only the valid characters: a change that brings
+// in others is refused whole. The text the edit started with may hold
+// others; it stays editable. The edit's text has changed already when it asks,
+// so the validator keeps the last text it let through.
+class ValidCharsValidator : public QValidator {
+public:
+  ValidCharsValidator(QObject *parent, std::string valid) : QValidator(parent), m_valid(std::move(valid)) {}
+  void Start(const QString &text) { m_last = text; }
+  State validate(QString &input, int &) const override {
+    std::map<char16_t, int> left = Foreign(m_last);
+    for (const auto &[c, count] : Foreign(input))
+      if ((left[c] -= count) < 0) {
+        QApplication::beep();
+        return Invalid;
+      }
+    m_last = input;
+    return Acceptable;
+  }
+
+private:
+  std::map<char16_t, int> Foreign(const QString &text) const {
+    std::map<char16_t, int> foreign;
+    for (const QChar c : text)
+      if (!IsInPlaceCharValid(m_valid, c.unicode()))
+        ++foreign[c.unicode()];
+    return foreign;
+  }
+  std::string m_valid;
+  mutable QString m_last;
+};
 
 } // namespace
 
@@ -29,11 +74,8 @@ ListSourceModel::ListSourceModel(ListSource &source, QObject *parent)
 
 void ListSourceModel::TakeHeader() {
   m_align.clear();
-  m_dropDown.clear();
-  for (const ListColumn &column : m_source.Columns()) {
+  for (const ListColumn &column : m_source.Columns())
     m_align.push_back(column.align);
-    m_dropDown.push_back(column.drop_down);
-  }
   m_checkBoxes = m_source.HeaderLook().check_boxes;
 }
 
@@ -136,7 +178,7 @@ bool ListSourceModel::setData(const QModelIndex &index, const QVariant &, int ro
 
 Qt::ItemFlags ListSourceModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.isValid() && index.column() < static_cast<int>(m_dropDown.size()) && m_dropDown[index.column()])
+  if (index.isValid() && m_source.CellEditorOf(index.row(), index.column()).kind != ListSource::CellEditor::Kind::kNone)
     f |= Qt::ItemIsEditable;
   if (index.isValid() && index.column() == 0 && m_checkBoxes)
     f |= Qt::ItemIsUserCheckable;
@@ -186,6 +228,26 @@ QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionVie
   const auto *model = dynamic_cast<const ListSourceModel *>(index.model());
   if (!model)
     return nullptr;
+  const ListSource::CellEditor cell = model->source().CellEditorOf(index.row(), index.column());
+  if (cell.kind == ListSource::CellEditor::Kind::kNone)
+    return nullptr;
+  if (cell.kind == ListSource::CellEditor::Kind::kEdit) {
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setProperty(kCellEdit, true);
+    edit->setProperty(kValidChars, QString::fromStdString(cell.valid_chars));
+    if (cell.limit > 0)
+      edit->setMaxLength(cell.limit);
+    const QString text = QString::fromStdString(model->source().OnCellEditBegin(index.row(), index.column()));
+    if (!cell.valid_chars.empty()) {
+      auto *validator = new ValidCharsValidator(edit, cell.valid_chars);
+      validator->Start(text);
+      edit->setValidator(validator);
+    }
+    edit->setText(text);
+    edit->selectAll();
+    return edit;
+  }
   auto *combo = new QComboBox(parent);
   for (const std::string &item : model->source().DropDownItems(index.row(), index.column()))
     combo->addItem(QString::fromStdString(item));
@@ -195,18 +257,77 @@ QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void ListSourceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
   auto *combo = dynamic_cast<QComboBox *>(editor);
   if (!combo)
-    return;
-  const int at = combo->findText(index.data(Qt::EditRole).toString());
-  if (at >= 0)
-    combo->setCurrentIndex(at);
+    return; // a cell edit has its starting text from the source
+  // The first entry the cell's text begins; none when no entry does.
+  const QString text = index.data(Qt::EditRole).toString();
+  int at = -1;
+  for (int i = 0; i < combo->count() && !text.isEmpty() && at < 0; ++i)
+    if (combo->itemText(i).startsWith(text))
+      at = i;
+  combo->setCurrentIndex(at);
 }
 
 void ListSourceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
-  auto *combo = dynamic_cast<QComboBox *>(editor);
   auto *list = dynamic_cast<ListSourceModel *>(model);
-  if (!combo || !list)
+  if (!list)
+    return;
+  if (auto *edit = dynamic_cast<QLineEdit *>(editor); edit && IsCellEdit(edit)) {
+    list->source().OnCellEditEnd(index.row(), index.column(), edit->text().toStdString(),
+                                 edit->property(kCancelled).toBool());
+    return;
+  }
+  auto *combo = dynamic_cast<QComboBox *>(editor);
+  // A drop-down closed with nothing picked leaves the cell as it was.
+  if (!combo || combo->currentIndex() < 0)
     return;
   list->source().OnDropDownEnd(index.row(), index.column(), combo->currentText().toStdString());
+}
+
+bool ListSourceDelegate::eventFilter(QObject *object, QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return QStyledItemDelegate::eventFilter(object, event);
+  const auto *key = static_cast<QKeyEvent *>(event);
+  auto *editor = qobject_cast<QWidget *>(object);
+  // Enter ends the edit here: left to the editor it would reach the dialog
+  // and press its default button.
+  if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  auto *edit = qobject_cast<QLineEdit *>(object);
+  if (!IsCellEdit(edit))
+    return QStyledItemDelegate::eventFilter(object, event);
+  if (key->key() == Qt::Key_Escape) {
+    // Esc ends the edit too, with the starting text.
+    edit->setProperty(kCancelled, true);
+    emit commitData(edit);
+    emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  const std::string valid = edit->property(kValidChars).toString().toStdString();
+  if (valid.empty())
+    return QStyledItemDelegate::eventFilter(object, event);
+  if (key->matches(QKeySequence::Paste)) {
+    const std::string pasted = QApplication::clipboard()->text().toStdString();
+    if (IsInPlacePasteValid(valid, pasted))
+      return QStyledItemDelegate::eventFilter(object, event);
+    QApplication::beep();
+    return true;
+  }
+  const QString text = key->text();
+  switch (key->key()) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+  case Qt::Key_Delete:
+    return QStyledItemDelegate::eventFilter(object, event);
+  default:
+    break;
+  }
+  if (text.isEmpty() || IsInPlaceCharValid(valid, text.at(0).unicode()))
+    return QStyledItemDelegate::eventFilter(object, event);
+  QApplication::beep();
+  return true;
 }
 
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {

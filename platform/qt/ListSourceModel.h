@@ -42,7 +42,6 @@ private:
   int m_columns = 0;
   // Asked once per reset, not once per cell.
   std::vector<ColumnAlign> m_align;
-  std::vector<bool> m_dropDown;
   bool m_checkBoxes = false;
 };
 
@@ -52,6 +51,11 @@ private:
 using ListSourceModels = std::map<int, std::unique_ptr<ListSourceModel>>;
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models);
 
+// Edits a cell with the editor its source names: a combo box of the
+// source's entries for a drop-down cell, a line edit for an edit cell, which
+// takes only the source's characters (a refused character or paste beeps),
+// keeps its text on Enter and at focus loss and hands back the starting
+// text on Esc.
 class ListSourceDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -61,6 +65,7 @@ public:
 
 protected:
   void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+  bool eventFilter(QObject *object, QEvent *event) override;
 };
 
 } // namespace plat

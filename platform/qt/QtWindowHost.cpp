@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -227,8 +228,9 @@ public:
 };
 
 // Plain lines, paged by the font's height; to the printer the user picks,
-// or to a file (which Qt writes as PDF).
-class QtPrinter : public PrintService {
+// or to a file (which Qt writes as PDF). Jobs that lay out their own pages
+// take the page form.
+class QtPrinter : public QtPagePrinter {
 public:
   bool Print(const PrintJob &job, WindowId) override {
     QPrinter printer;

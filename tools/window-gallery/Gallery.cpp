@@ -20,7 +20,9 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ControlPages.h"
+#include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
+#include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/TreePage.h"
 
 namespace qel::gallery {
@@ -290,10 +292,14 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new ListCtrlExPage(s); }},
       {"sort-orders", CSortOrders::kIdd, "CSortOrders",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return MakeSortOrdersPage(s); }},
+      {"embed-ctrls-list", EmbedCtrlsListPage::kIdd, "CEmbedCtrlsListCtrl",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new EmbedCtrlsListPage(s, true); }},
   };
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
     for (Entry &page : ControlPageEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QuotePageEntries())
       list.push_back(std::move(page));
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));

@@ -2,6 +2,7 @@
 #include "app/ui/windows/FeedbackDlg.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
@@ -10,6 +11,7 @@
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterIntake.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -125,6 +127,26 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
                              quotes.IsShown(QuoteDisplaySettings::kShowOTCMarketsL1);
   facts.option_fx_index_feed = quotes.HasEnabledOptionFxIndexFeed();
   return facts;
+}
+
+Securities *DocControlKitView::GetSecurities() { return m_doc.Quotes().GetSecurities(); }
+
+std::vector<std::string> DocControlKitView::SymbolHistory() const {
+  const auto &recent = m_doc.Tables().recentSymbols;
+  return {recent.begin(), recent.end()};
+}
+
+std::vector<std::string> DocControlKitView::CustomerChoices() const { return m_doc.Tables().customerChoices; }
+std::string DocControlKitView::GetDocSharedText() const { return m_doc.BaseCurrency().Get(); }
+bool DocControlKitView::QuantityCalc() const { return m_doc.Settings().quantityCalc; }
+int DocControlKitView::StockListMax() const { return m_doc.Settings().stockListMax; }
+
+std::string DocControlKitView::EasyToBorrowText(const std::string &symbol) const {
+  const auto &table = m_doc.Appliers().EasyToBorrow();
+  auto it = table.find(symbol);
+  if (it == table.end())
+    return {};
+  return it->second.total > 0 ? "Yes" : "No";
 }
 
 bool DocLinkViews::InStartupMode() const { return m_doc.Router().IsStartupMode(); }

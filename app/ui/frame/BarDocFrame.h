@@ -12,6 +12,7 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/controls/ControlKitView.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
@@ -23,9 +24,26 @@ namespace qel {
 class CBarDoc;
 class CMainFrame;
 
+// The document as the kit's controls read it (quote panels, symbol and
+// customer combos).
+class DocControlKitView : public ControlKitView {
+public:
+  explicit DocControlKitView(CBarDoc &doc) : m_doc(doc) {}
+  Securities *GetSecurities() override;
+  std::vector<std::string> SymbolHistory() const override;
+  std::vector<std::string> CustomerChoices() const override;
+  std::string GetDocSharedText() const override;
+  bool QuantityCalc() const override;
+  int StockListMax() const override;
+  std::string EasyToBorrowText(const std::string &symbol) const override;
+
+private:
+  CBarDoc &m_doc;
+};
+
 class BarDocFrame : public FrameDocument {
 public:
-  explicit BarDocFrame(CBarDoc &doc) : m_doc(doc) {}
+  explicit BarDocFrame(CBarDoc &doc) : m_doc(doc), m_kit(doc) {}
 
   void OnTimer(uintptr_t id) override;
   bool IsStartupMode() const override;
@@ -57,6 +75,7 @@ public:
   bool UseBookQueue() const override;
   std::optional<QuoteLineFacts> CurrentSecurity() const override;
   bool IsCurrentSecurityIndex(int) const override { return false; }
+  ControlKitView *ControlKit() override { return &m_kit; }
   // The quote line's symbol until the securities keep a current one.
   void SetCurrentSymbol(const std::string &symbol) { m_currentSymbol = symbol; }
   // The reopening step of a layout restore, until the document has one.
@@ -64,6 +83,7 @@ public:
 
 private:
   CBarDoc &m_doc;
+  DocControlKitView m_kit;
   bool m_timeChanged = false;
   bool m_closing = false;
   std::string m_currentSymbol;

@@ -14,6 +14,8 @@
 
 namespace qel {
 
+class ControlKitView;
+
 // The security the quote line shows.
 struct QuoteLineFacts {
   std::string symbol;
@@ -67,6 +69,9 @@ public:
   // Whether the security at this index of the securities list is the
   // current one (false outside the list).
   virtual bool IsCurrentSecurityIndex(int index) const = 0;
+  // What the quote line and the kit's other controls read of the document;
+  // null: the quote line shows no quote.
+  virtual ControlKitView *ControlKit() { return nullptr; }
 };
 
 class PriceAlerts {

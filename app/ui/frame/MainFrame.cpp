@@ -234,11 +234,11 @@ bool CMainFrame::OnCreate() {
     BugOutLog(1, "QEL", __LINE__, "Failed to create view dialog bar");
     return false;
   }
-  m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this);
+  m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
   m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
   int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
-  s.SetFont(CTabsAndQuoteLineBar::kQuoteLine, plat::FontSpec{face, points10 * 96 / 720, false, false});
+  m_tabs->QuoteLine().SetTextFont(face, points10);
   ShowToolBars(dov::GetIniInt("Rir", "OpenDoneOnTop", 0) != 0);
 
   // Client area: the blotter first, the messages pane hidden.
@@ -779,6 +779,9 @@ plat::LResult CMainFrame::OnCloseProgram() {
 }
 
 void CMainFrame::OnDestroy() {
+  // The quote line's control goes with the window; quotes may still come.
+  if (m_tabs)
+    m_tabs->QuoteLine().Detach();
   for (uintptr_t id : {kTimerRouter, kTimerFrame, kTimerCancels, kTimerSmall})
     KillTimer(id);
   plat::WindowPlacement placement;

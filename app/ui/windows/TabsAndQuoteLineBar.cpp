@@ -20,12 +20,15 @@ const plat::DialogTemplate &CTabsAndQuoteLineBar::Template() {
   return tmpl;
 }
 
+CTabsAndQuoteLineBar::~CTabsAndQuoteLineBar() = default;
+
 void CTabsAndQuoteLineBar::OnInitDialog() {
   m_surface.SetFont(kTab, plat::FontSpec{"Arial", 13, true, false});
   m_surface.ResetContent(kTab);
   for (const char *text : {"Open", "Done", "Cancel", "Messages"})
     m_surface.AddString(kTab, text);
   m_surface.SetCurSel(kTab, kTabOpen);
+  m_quoteLine.Attach(m_surface, kQuoteLine, m_services);
 }
 
 void CTabsAndQuoteLineBar::SelectTab(int number) {
@@ -68,7 +71,7 @@ void CTabsAndQuoteLineBar::OnSize(int cx, int cy) {
 void CTabsAndQuoteLineBar::SetQuoteLine(const std::string &symbol, bool stock_mode) {
   m_quoteSymbol = symbol;
   m_quoteStockMode = stock_mode;
-  m_surface.SetText(kQuoteLine, symbol);
+  m_quoteLine.SetSymbol(symbol, stock_mode);
 }
 
 } // namespace qel

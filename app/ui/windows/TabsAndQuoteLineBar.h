@@ -4,6 +4,7 @@
 // and the quote line of the current security.
 #include <string>
 
+#include "app/ui/controls/QuoteInfo.h"
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
@@ -27,10 +28,15 @@ public:
   static const plat::DialogTemplate &Template();
 
   // The bar's controls live on the frame's surface; views may be null (no
-  // main window: a choice switches nothing).
-  CTabsAndQuoteLineBar(plat::ControlSurface &surface, FrameViews *views) : m_surface(surface), m_views(views) {}
+  // main window: a choice switches nothing). The quote line takes its
+  // securities through the kit's view (none: it shows no quote) and opens
+  // pages through the services (may be null).
+  CTabsAndQuoteLineBar(plat::ControlSurface &surface, FrameViews *views, ControlKitView *kit = nullptr,
+                       plat::WindowServices *services = nullptr)
+      : m_surface(surface), m_views(views), m_services(services), m_quoteLine(kit) {}
+  ~CTabsAndQuoteLineBar();
 
-  // Inserts the four tabs and selects "Open".
+  // Inserts the four tabs, selects "Open" and binds the quote line.
   void OnInitDialog();
   // Tab number 1 to 4: selects it and switches the view as the user's
   // choice would.
@@ -39,8 +45,9 @@ public:
   void OnSelChange();
   // The bar was resized: the quote line takes the width the tabs leave.
   void OnSize(int cx, int cy);
-  // The quote line shows the security's symbol.
+  // The quote line shows the security's quote.
   void SetQuoteLine(const std::string &symbol, bool stock_mode);
+  CQuoteInfoBlotter &QuoteLine() { return m_quoteLine; }
   const std::string &QuoteSymbol() const { return m_quoteSymbol; }
   bool QuoteStockMode() const { return m_quoteStockMode; }
   // Where the tabs sit; the Qt host draws them there.
@@ -50,6 +57,8 @@ public:
 private:
   plat::ControlSurface &m_surface;
   FrameViews *m_views;
+  plat::WindowServices *m_services;
+  CQuoteInfoBlotter m_quoteLine;
   std::string m_quoteSymbol;
   bool m_quoteStockMode = false;
   bool m_onTop = false;

@@ -12,11 +12,12 @@ const DrawItem *DrawList::Find(int key) const {
 void DrawList::Apply(const std::vector<DrawItem> &changed, std::vector<Rect> *dirty) {
   for (const DrawItem &item : changed) {
     DrawItem *found = nullptr;
-    for (DrawItem &have : items)
-      if (have.key == item.key) {
-        found = &have;
-        break;
-      }
+    // Lists keyed 0, 1, 2... in order find their item at its key.
+    if (item.key >= 0 && static_cast<size_t>(item.key) < items.size() && items[item.key].key == item.key)
+      found = &items[item.key];
+    for (size_t i = 0; !found && i < items.size(); ++i)
+      if (items[i].key == item.key)
+        found = &items[i];
     if (dirty) {
       if (found && !(found->rect == item.rect))
         dirty->push_back(found->rect);
@@ -27,6 +28,13 @@ void DrawList::Apply(const std::vector<DrawItem> &changed, std::vector<Rect> *di
     else
       items.push_back(item);
   }
+}
+
+const DrawTip *DrawList::TipAt(int x, int y) const {
+  for (const DrawTip &tip : tips)
+    if (x >= tip.rect.left && x < tip.rect.right && y >= tip.rect.top && y < tip.rect.bottom)
+      return &tip;
+  return nullptr;
 }
 
 int PointFontPixels(int tenths_of_point) {

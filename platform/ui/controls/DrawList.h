@@ -54,9 +54,18 @@ struct DrawItem {
   bool operator==(const DrawItem &) const = default;
 };
 
+// A tool tip over an area of the control.
+struct DrawTip {
+  Rect rect;
+  std::string text;
+  bool operator==(const DrawTip &) const = default;
+};
+
 struct DrawList {
   ColorRef back_color = kDefaultColor; // the whole control; kDefaultColor: button face
   std::vector<DrawItem> items;
+  // Tips change with the whole list only (SetDrawList).
+  std::vector<DrawTip> tips;
 
   // The item with the key; nullptr when there is none.
   const DrawItem *Find(int key) const;
@@ -64,6 +73,8 @@ struct DrawList {
   // with new keys. The areas to repaint (old and new rectangles of every
   // changed item) are appended to `dirty` when given.
   void Apply(const std::vector<DrawItem> &changed, std::vector<Rect> *dirty = nullptr);
+  // The tip over the point; nullptr when none (the first one listed wins).
+  const DrawTip *TipAt(int x, int y) const;
   bool operator==(const DrawList &) const = default;
 };
 

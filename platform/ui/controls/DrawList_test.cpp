@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace plat {
 namespace {
 
@@ -42,6 +44,23 @@ TEST(DrawList, ApplyReplacesByKeyAndReportsOldAndNewAreas) {
   ASSERT_NE(list.Find(2), nullptr);
   EXPECT_EQ(list.Find(2)->text, "b");
   EXPECT_EQ(list.Find(3), nullptr);
+  // Keys out of order are found as well.
+  DrawList shuffled;
+  shuffled.items = {Item(1, {}, "one"), Item(0, {}, "zero")};
+  shuffled.Apply({Item(0, {}, "ZERO"), Item(1, {}, "ONE")});
+  EXPECT_EQ(shuffled.items[0].text, "ONE");
+  EXPECT_EQ(shuffled.items[1].text, "ZERO");
+}
+
+TEST(DrawList, TipsByPointRightAndBottomEdgesExcluded) {
+  DrawList list;
+  list.tips = {{{0, 0, 10, 10}, "Bid"}, {{10, 0, 20, 10}, "Ask"}};
+  const std::tuple<int, int, const char *> cases[] = {
+      {0, 0, "Bid"}, {9, 9, "Bid"}, {10, 0, "Ask"}, {20, 5, nullptr}, {5, 10, nullptr}};
+  for (auto [x, y, text] : cases) {
+    const DrawTip *tip = list.TipAt(x, y);
+    EXPECT_EQ(tip ? tip->text : "none", text ? text : "none") << x << "," << y;
+  }
 }
 
 TEST(DrawList, PointFontsAsPixels) {

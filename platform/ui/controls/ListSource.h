@@ -123,6 +123,26 @@ public:
   virtual std::vector<std::string> DropDownItems(int /*row*/, int /*column*/) { return {}; }
   virtual void OnDropDownEnd(int /*row*/, int /*column*/, const std::string & /*text*/) {}
 
+  // In-place editing of any cell: which editor a click opens (a drop-down
+  // column's is the drop-down above), the characters an edit field takes
+  // (empty: all) and its limit (0: none).
+  struct CellEditor {
+    enum class Kind { kNone, kEdit, kDropDown };
+    Kind kind = Kind::kNone;
+    std::string valid_chars;
+    int limit = 0;
+  };
+  virtual CellEditor CellEditorOf(int /*row*/, int column) const {
+    const auto &columns = Columns();
+    const bool drop_down = column >= 0 && column < static_cast<int>(columns.size()) && columns[column].drop_down;
+    return {drop_down ? CellEditor::Kind::kDropDown : CellEditor::Kind::kNone, {}, 0};
+  }
+  // An edit field opens on the cell; the text it starts with.
+  virtual std::string OnCellEditBegin(int row, int column) { return CellText(row, column); }
+  // The edit field closed: the text it held, and whether the user pressed
+  // Esc (the source then keeps the starting text).
+  virtual void OnCellEditEnd(int /*row*/, int /*column*/, const std::string & /*text*/, bool /*cancelled*/) {}
+
   // The images the cells name: a resource id of a strip of square images.
   virtual int ImageStrip() const { return 0; }
   virtual int ImageSize() const { return 12; }

@@ -7,13 +7,16 @@
 // shows nothing and answers as a user pressing Enter would.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Process.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Clipboard.h"
+#include "platform/ui/kernel/Geometry.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace plat {
@@ -93,11 +96,88 @@ struct PrintJob {
   std::string output_file; // empty: the chosen printer
 };
 
+// ---- The page form: a job that lays out its own pages measures and draws
+// on the printer the user picked, in the printer's device units, page by
+// page, through the platform's document and page calls.
+
+// A face as the windows name it and a size in points.
+struct PrintFont {
+  std::string face;
+  int points = 10;
+  bool operator==(const PrintFont &) const = default;
+};
+
+enum class PrintAlign { kLeft, kCenter, kRight };
+
+// What page maths need of a printer: the size a text takes in a font.
+class TextMeasure {
+public:
+  virtual ~TextMeasure() = default;
+  // On one line when wrap_width is 0, else word-wrapped to that width.
+  virtual Size MeasureText(const PrintFont &font, const std::string &text, int wrap_width) const = 0;
+};
+
+class PrintDevice : public TextMeasure {
+public:
+  // The printable area, origin at its top left, and the dots per inch.
+  virtual Rect PageRect() const = 0;
+  virtual Size DotsPerInch() const = 0;
+  // output_file empty: the printer itself.
+  virtual bool StartDoc(const std::string &document_name, const std::string &output_file) = 0;
+  virtual bool StartPage() = 0;
+  // Text inside the rectangle, word-wrapped when asked, on a transparent
+  // background.
+  virtual void DrawText(const PrintFont &font, const Rect &rect, const std::string &text, PrintAlign align,
+                        bool wrap) = 0;
+  // A rectangle's outline, and a line, in the device's pen.
+  virtual void DrawBox(const Rect &rect) = 0;
+  virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+  virtual bool EndPage() = 0;
+  virtual bool EndDoc() = 0;
+  // Drops the document; what was spooled is not printed.
+  virtual void AbortDoc() = 0;
+  // Asked between pages: lets waiting messages through; false when the
+  // program is quitting and the job must stop.
+  virtual bool KeepPrinting() { return true; }
+};
+
+// The print dialog's pages: the document's first and last page, the range
+// the user chose and whether the user ticked print to file.
+struct PrintRange {
+  int min_page = 1;
+  int max_page = 0xFFFF;
+  int from_page = 1;
+  int to_page = 0xFFFF;
+  bool print_to_file = false;
+  bool operator==(const PrintRange &) const = default;
+};
+
+// The save dialog of print to file. Filters are (description, pattern)
+// pairs in the order shown.
+struct OutputFileRequest {
+  std::string title;
+  std::string default_name;
+  std::string default_extension;
+  std::vector<std::pair<std::string, std::string>> filters;
+  bool operator==(const OutputFileRequest &) const = default;
+};
+
 class PrintService {
 public:
   virtual ~PrintService() = default;
   // Prints the job; false when the user cancelled or the printer failed.
   virtual bool Print(const PrintJob &job, WindowId owner) = 0;
+  // Shows the print dialog over the owner with the range, which comes back
+  // with the user's choices. The chosen printer's device, or null: cancelled
+  // says whether the user cancelled or no printer could be opened.
+  virtual std::unique_ptr<PrintDevice> ChoosePrinter(PrintRange & /*range*/, WindowId /*owner*/, bool &cancelled) {
+    cancelled = false;
+    return nullptr;
+  }
+  // Asks where print to file writes; false when the user cancelled.
+  virtual bool ChooseOutputFile(const OutputFileRequest & /*request*/, WindowId /*owner*/, std::string & /*path*/) {
+    return false;
+  }
 };
 
 // Virtual-key codes the windows look at.

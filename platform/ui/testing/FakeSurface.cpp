@@ -477,6 +477,10 @@ Size FakeSurface::MeasureText(int id, const std::string &text, int width) const 
   const FakeControl &c = control(id);
   const int line_height = c.font.height > 0 ? c.font.height : m_units.y;
   const int per_line = std::max(1, width / std::max(1, m_units.x));
+  // One line that fits (the common case, measured by painted controls on
+  // every change) needs no wrapping.
+  if (static_cast<int>(text.size()) <= per_line && text.find('\n') == std::string::npos)
+    return {std::min(width, static_cast<int>(text.size()) * m_units.x), line_height};
   // Word-wrapped lines of at most per_line characters; a line end breaks too.
   int lines = 0;
   int widest = 0;

@@ -1,5 +1,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 
+#include <algorithm>
+
 namespace plat {
 
 ScriptedDialogRunner::~ScriptedDialogRunner() {
@@ -71,6 +73,95 @@ FakeWindowServices::FakeWindowServices() {
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);
   services.SetErrorReporter([this](const std::string &text) { errors.push_back(text); });
+}
+
+// ---- The recording page-form printer.
+
+Size RecordingPrintDevice::MeasureText(const PrintFont &font, const std::string &text, int wrap_width) const {
+  const int char_width = std::max(font.points, 1);
+  const int line_height = 2 * char_width;
+  const int width = static_cast<int>(text.size()) * char_width;
+  if (wrap_width <= 0 || width <= wrap_width)
+    return {width, line_height};
+  const int per_line = std::max(wrap_width / char_width, 1);
+  const int lines = (static_cast<int>(text.size()) + per_line - 1) / per_line;
+  return {per_line * char_width, lines * line_height};
+}
+
+PrintedDocument *RecordingPrintDevice::Doc() { return m_started ? &m_documents.back() : nullptr; }
+
+bool RecordingPrintDevice::StartDoc(const std::string &document_name, const std::string &output_file) {
+  if (m_script.fail_start_doc || m_started)
+    return false;
+  m_documents.push_back({document_name, output_file, {}, false, false});
+  m_started = true;
+  return true;
+}
+
+bool RecordingPrintDevice::StartPage() {
+  PrintedDocument *doc = Doc();
+  if (!doc || ++m_pages == m_script.fail_start_page)
+    return false;
+  doc->pages.emplace_back();
+  return true;
+}
+
+void RecordingPrintDevice::DrawText(const PrintFont &font, const Rect &rect, const std::string &text, PrintAlign align,
+                                    bool wrap) {
+  if (PrintedDocument *doc = Doc(); doc && !doc->pages.empty())
+    doc->pages.back().push_back({PrintedItem::Kind::kText, rect, text, font, align, wrap});
+}
+
+void RecordingPrintDevice::DrawBox(const Rect &rect) {
+  if (PrintedDocument *doc = Doc(); doc && !doc->pages.empty())
+    doc->pages.back().push_back({PrintedItem::Kind::kBox, rect, {}, {}, PrintAlign::kLeft, false});
+}
+
+void RecordingPrintDevice::DrawLine(int x1, int y1, int x2, int y2) {
+  if (PrintedDocument *doc = Doc(); doc && !doc->pages.empty())
+    doc->pages.back().push_back({PrintedItem::Kind::kLine, Rect{x1, y1, x2, y2}, {}, {}, PrintAlign::kLeft, false});
+}
+
+bool RecordingPrintDevice::EndPage() { return Doc() && m_pages != m_script.fail_end_page; }
+
+bool RecordingPrintDevice::EndDoc() {
+  PrintedDocument *doc = Doc();
+  if (!doc)
+    return false;
+  doc->ended = true;
+  m_started = false;
+  return true;
+}
+
+void RecordingPrintDevice::AbortDoc() {
+  if (PrintedDocument *doc = Doc())
+    doc->aborted = true;
+  m_started = false;
+}
+
+bool RecordingPrintDevice::KeepPrinting() {
+  return m_script.stop_after_page == 0 || m_pages < m_script.stop_after_page;
+}
+
+std::unique_ptr<PrintDevice> RecordingPrinter::ChoosePrinter(PrintRange &range, WindowId, bool &cancelled) {
+  dialogs_shown.push_back(range);
+  cancelled = dialog_answer == Answer::kCancel;
+  if (dialog_answer != Answer::kPrint)
+    return nullptr;
+  if (choose_from != 0)
+    range.from_page = choose_from;
+  if (choose_to != 0)
+    range.to_page = choose_to;
+  range.print_to_file = choose_to_file;
+  return std::make_unique<RecordingPrintDevice>(device, documents);
+}
+
+bool RecordingPrinter::ChooseOutputFile(const OutputFileRequest &request, WindowId, std::string &path) {
+  file_dialogs_shown.push_back(request);
+  if (output_path.empty())
+    return false;
+  path = output_path;
+  return true;
 }
 
 } // namespace plat

@@ -85,14 +85,86 @@ public:
   std::vector<WindowId> owners;
 };
 
+// What a page-form job drew on one page, in order.
+struct PrintedItem {
+  enum class Kind { kText, kBox, kLine } kind = Kind::kText;
+  Rect rect; // a line: left,top to right,bottom
+  std::string text;
+  PrintFont font;
+  PrintAlign align = PrintAlign::kLeft;
+  bool wrap = false;
+  bool operator==(const PrintedItem &) const = default;
+};
+
+struct PrintedDocument {
+  std::string name;
+  std::string output_file;
+  std::vector<std::vector<PrintedItem>> pages;
+  bool ended = false;   // EndDoc
+  bool aborted = false; // AbortDoc
+};
+
+// A page-form printer with plain metrics: every character is `points` units
+// wide and a line is twice the points high; wrapping breaks at the width.
+class RecordingPrintDevice : public PrintDevice {
+public:
+  struct Script {
+    Rect page{0, 0, 2000, 3000};
+    Size dpi{600, 600};
+    bool fail_start_doc = false;
+    int fail_start_page = 0; // the page number whose start fails; 0 none
+    int fail_end_page = 0;
+    int stop_after_page = 0; // KeepPrinting answers false after it; 0 never
+  };
+  RecordingPrintDevice(Script script, std::vector<PrintedDocument> &documents)
+      : m_script(script), m_documents(documents) {}
+
+  Size MeasureText(const PrintFont &font, const std::string &text, int wrap_width) const override;
+  Rect PageRect() const override { return m_script.page; }
+  Size DotsPerInch() const override { return m_script.dpi; }
+  bool StartDoc(const std::string &document_name, const std::string &output_file) override;
+  bool StartPage() override;
+  void DrawText(const PrintFont &font, const Rect &rect, const std::string &text, PrintAlign align, bool wrap) override;
+  void DrawBox(const Rect &rect) override;
+  void DrawLine(int x1, int y1, int x2, int y2) override;
+  bool EndPage() override;
+  bool EndDoc() override;
+  void AbortDoc() override;
+  bool KeepPrinting() override;
+
+private:
+  PrintedDocument *Doc();
+  Script m_script;
+  std::vector<PrintedDocument> &m_documents;
+  bool m_started = false;
+  int m_pages = 0;
+};
+
 class RecordingPrinter : public PrintService {
 public:
   bool Print(const PrintJob &job, WindowId) override {
     jobs.push_back(job);
     return result;
   }
+  // The print dialog: records the range it was shown with, then answers
+  // with the scripted choices.
+  std::unique_ptr<PrintDevice> ChoosePrinter(PrintRange &range, WindowId owner, bool &cancelled) override;
+  bool ChooseOutputFile(const OutputFileRequest &request, WindowId owner, std::string &path) override;
+
   bool result = true;
   std::vector<PrintJob> jobs;
+
+  // The page form's script and record.
+  enum class Answer { kPrint, kCancel, kNoPrinter };
+  Answer dialog_answer = Answer::kPrint;
+  int choose_from = 0; // 0 keeps the range the dialog was shown with
+  int choose_to = 0;
+  bool choose_to_file = false;
+  std::string output_path = "out.pdf"; // empty: the save dialog is cancelled
+  RecordingPrintDevice::Script device;
+  std::vector<PrintRange> dialogs_shown;
+  std::vector<OutputFileRequest> file_dialogs_shown;
+  std::vector<PrintedDocument> documents;
 };
 
 class FakeKeyboard : public KeyboardState {

@@ -1,0 +1,24 @@
+#pragma once
+// The live-price edit: single letters put live-price words ("BID", "ASK",
+// "LAST", "MID", and "... CLO" after one of them) into a price edit; every
+// other key is the price edit's own.
+#include <optional>
+#include <string>
+
+#include "platform/ui/kernel/ControlModel.h"
+
+namespace qel {
+
+// The word a typed letter (either case) puts into an edit holding `text`;
+// nullopt when the key goes to the price edit's own handling.
+std::optional<std::string> RealTimePriceWord(const std::string &text, uint32_t ch);
+
+// The price edit's own handling is the base's: until the price edit model
+// is its base, the platform's typing.
+class CPriceEditRealTimePrice : public plat::CControlModel {
+public:
+  // A word replaces the text, all of it selected; the letter is consumed.
+  bool OnChar(uint32_t ch, uint32_t key_data) override;
+};
+
+} // namespace qel
