@@ -521,6 +521,13 @@ void CTreeCtrlEx::OnRowDoubleClick(int row, int column, bool on_expander) {
     m_post(kTreeDoubleClickMessage);
 }
 
+std::vector<PrintableListView::Column> CTreeCtrlEx::PrintColumns() const {
+  std::vector<PrintableListView::Column> columns;
+  for (const plat::ListColumn &column : m_listColumns)
+    columns.push_back({column.title, column.width, column.align});
+  return columns;
+}
+
 plat::ListHeaderLook CTreeCtrlEx::HeaderLook() const {
   plat::ListHeaderLook look;
   for (int column = 0; column < m_header.GetItemCount(); ++column) {

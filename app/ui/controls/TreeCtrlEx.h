@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ui/controls/ListCtrlPrint.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/ListHeader.h"
 #include "platform/ui/controls/ListSource.h"
@@ -107,7 +108,7 @@ struct TreePaintCell {
   bool operator==(const TreePaintCell &) const = default;
 };
 
-class CTreeCtrlEx : public plat::ListSource, private plat::TreeNoticeSink {
+class CTreeCtrlEx : public plat::ListSource, public PrintableListView, private plat::TreeNoticeSink {
 public:
   static constexpr ColorRef kTreeBack = 0xE1FFFF; // light yellow
   static constexpr ColorRef kWindowText = 0x000000;
@@ -224,6 +225,11 @@ public:
   // to the frame.
   plat::ListHeaderLook HeaderLook() const override;
   void OnListEvent(const plat::ListEvent &event) override;
+
+  // ---- Printing: the header's columns and the rows the tree shows.
+  std::vector<PrintableListView::Column> PrintColumns() const override;
+  int PrintRowCount() const override { return RowCount(); }
+  std::string PrintCellText(int row, int column) const override { return CellText(row, column); }
 
   TreeItem ItemAtRow(int row) const;
   int RowOfItem(TreeItem item) const;

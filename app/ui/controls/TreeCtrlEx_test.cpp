@@ -214,6 +214,23 @@ TEST(TreePaint, DrawsRowsInTheirLookWithCutCells) {
   EXPECT_TRUE(t.tree().CellLookOf(0, 2).bold);
 }
 
+TEST(TreeItems, PrintTheRowsShownInOrder) {
+  ListTree t;
+  const TreeItem open = t.Add("open", "1", "", kNoTreeItem);
+  t.Add("shown child", "2", "", open);
+  const TreeItem shut = t.Add("shut", "3", "", kNoTreeItem);
+  t.Add("hidden child", "4", "", shut);
+  t.tree().Expand(open, true);
+  const PrintableListView &printable = t.tree();
+  ASSERT_EQ(printable.PrintColumns().size(), 3u);
+  EXPECT_EQ(printable.PrintColumns()[1].caption, "Qty");
+  EXPECT_EQ(printable.PrintColumns()[1].width, 40);
+  ASSERT_EQ(printable.PrintRowCount(), 3);
+  EXPECT_EQ(printable.PrintCellText(1, 0), "shown child");
+  EXPECT_EQ(printable.PrintCellText(2, 1), "3");
+  EXPECT_EQ(printable.PrintCellText(3, 0), ""); // past the end
+}
+
 TEST(TreeItems, RecordsGoWithTheirItems) {
   ListTree t;
   const TreeItem top = t.Add("A", "1", "1", kNoTreeItem);
