@@ -13,6 +13,7 @@
 
 #include "platform/qt/ListHeaderView.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/TreeListView.h"
 #include "platform/ui/controls/InPlaceEdit.h"
 
 namespace plat {
@@ -342,6 +343,8 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
     view.setColumnWidth(static_cast<int>(i), columns[i].width);
   models[id] = std::move(model);
   AttachListHeader(view, source);
+  if (source->IsTree())
+    InstallTreeGestures(view);
 }
 
 } // namespace plat

@@ -20,9 +20,10 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ControlPages.h"
-#include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/ListKitPages.h"
+#include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/QuotePages.h"
+#include "tools/window-gallery/TreePage.h"
 
 namespace qel::gallery {
 
@@ -281,6 +282,8 @@ const std::vector<Entry> &Entries() {
        }},
       {"stock-alert", CStockAlertMessageBox::kIdd, "CStockAlertMessageBox",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStockAlertMessageBox(s); }},
+      {"tree-list", CTreeCtrlExPage::kIdd, "CTreeCtrlEx",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CTreeCtrlExPage(s); }},
       {"confirm-exit", CConfirmExitMsgBox::kIdd, "CConfirmExitMsgBox",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CConfirmExitMsgBox(s, "There are 3 open orders. Exit anyway?");

@@ -88,6 +88,14 @@ enum : int { kStateNone = 0, kStateUnchecked = 1, kStateChecked = 2 };
 constexpr ColorRef kSeparatorRowData = 0xC7C7C7;
 CellLook RowLookFromItemData(int color_mode, ColorRef item_data, ColorRef separator);
 
+// A row of a tree shown as a list: its depth and its expander.
+struct TreeRowState {
+  int level = 0;         // 0 for a top-level item
+  bool expander = false; // the item has children
+  bool expanded = false;
+  bool operator==(const TreeRowState &) const = default;
+};
+
 class ListSourceViewer {
 public:
   virtual ~ListSourceViewer() = default;
@@ -147,6 +155,28 @@ public:
   virtual int RowStateImage(int /*row*/) const { return kStateNone; }
   // The user's actions on the header and rows.
   virtual void OnListEvent(const ListEvent & /*event*/) {}
+
+  // Trees: the visible items are the rows, in view order. The selection is
+  // the source's (its rules send the notices), shown through the cells'
+  // looks; the view only hands it the pointer's gestures.
+  virtual bool IsTree() const { return false; }
+  virtual TreeRowState TreeRowOf(int /*row*/) const { return {}; }
+  virtual void OnExpanderClicked(int /*row*/) {}
+  // A press on a row, then how it ended: a release (dragged false) or a move
+  // past the drag distance (dragged true, with the press point).
+  virtual void OnRowPress(int /*row*/, bool /*left*/, unsigned /*keys*/) {}
+  virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
+  virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
+  // A key pressed in the list (the arrows move the caret and the selection).
+  virtual void OnRowKey(int /*virtual_key*/, unsigned /*keys*/) {}
+  // A selection rectangle from empty space: its start, the first move past
+  // the drag distance, the rows it meets (first > last: none), the release
+  // (drawn: a rectangle was shown) and Esc.
+  virtual void OnBandStart(bool /*left*/, unsigned /*keys*/) {}
+  virtual void OnBandFirstMove() {}
+  virtual void OnBandRows(int /*first*/, int /*last*/) {}
+  virtual void OnBandEnd(bool /*drawn*/) {}
+  virtual void OnBandCancel() {}
 
   void AddViewer(ListSourceViewer *viewer);
   void RemoveViewer(ListSourceViewer *viewer);

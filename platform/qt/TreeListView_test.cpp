@@ -1,0 +1,170 @@
+#include "platform/qt/TreeListView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "platform/qt/ListSourceModel.h"
+#include "platform/ui/controls/TreeSelection.h"
+
+namespace plat {
+namespace {
+
+// Two parents of two children each, expanded: six rows; the selection is
+// the tree's.
+class SixRows : public ListSource, public TreeNoticeSink {
+public:
+  explicit SixRows(int parents = 2, int children = 2, int width = 120) : columns{{"Name", width}, {"Qty", 60}} {
+    for (int parent = 0; parent < parents; ++parent) {
+      const TreeItem top = tree.InsertItem(kNoTreeItem);
+      for (int child = 0; child < children; ++child)
+        tree.InsertItem(top);
+      tree.Expand(top, true);
+    }
+  }
+  int RowCount() const override { return static_cast<int>(tree.VisibleItems().size()); }
+  const std::vector<ListColumn> &Columns() const override { return columns; }
+  std::string CellText(int row, int column) const override {
+    return "row " + std::to_string(row) + (column ? " qty" : "");
+  }
+  bool IsTree() const override { return true; }
+  TreeRowState TreeRowOf(int row) const override {
+    const TreeRowInfo info = tree.VisibleRows().at(row);
+    return {info.level, info.has_children, info.expanded};
+  }
+  void OnBandStart(bool left, unsigned keys) override { selection.BandStart(left, keys); }
+  void OnBandFirstMove() override { selection.BandFirstMove(); }
+  void OnBandRows(int first, int last) override { selection.SelectInRows(first, last); }
+  void OnBandEnd(bool drawn) override { selection.BandEnd(drawn); }
+  void OnBandCancel() override { selection.BandCancel(); }
+  void OnRowKey(int virtual_key, unsigned keys) override { selection.OnKeyDown(virtual_key, keys); }
+  void OnListEvent(const ListEvent &event) override {
+    if (event.kind == ListEvent::kHeaderClick) {
+      clicked = event.column;
+      NotifyHeaderChanged();
+    }
+  }
+  ListHeaderLook HeaderLook() const override {
+    ListHeaderLook look;
+    look.sort_column = clicked;
+    look.sort_ascending = false;
+    return look;
+  }
+  int clicked = -1;
+  intptr_t OnTreeNotice(const TreeNotice &notice) override {
+    codes.push_back(notice.code);
+    return 0;
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    const std::vector<TreeItem> items = tree.VisibleItems();
+    for (int row = 0; row < static_cast<int>(items.size()); ++row)
+      if (tree.IsSelected(items[row]))
+        rows.push_back(row);
+    return rows;
+  }
+  std::vector<ListColumn> columns;
+  TreeControl tree;
+  TreeSelection selection{tree, *this};
+  std::vector<int> codes;
+};
+
+void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
+  SixRows source;
+  QTableView view;
+  view.resize(300, 400);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  ASSERT_EQ(view.selectionMode(), QAbstractItemView::NoSelection);
+
+  // From empty space under the last row up into the middle of row 2.
+  const int row2 = view.rowViewportPosition(2) + view.rowHeight(2) / 2;
+  const QPoint below(150, view.rowViewportPosition(5) + view.rowHeight(5) + 40);
+  ASSERT_LT(below.y(), viewport->height());
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {150, below.y() - 20}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {140, row2}, Qt::LeftButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+  // Back down past row 4: rows 2 and 3 are no longer crossed.
+  Mouse(viewport, QEvent::MouseMove, {140, view.rowViewportPosition(4) + 2}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, {140, view.rowViewportPosition(4) + 2}, Qt::NoButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{4, 5}));
+  ASSERT_FALSE(source.codes.empty());
+  EXPECT_EQ(source.codes.back(), kNmClick);
+
+  // A click on empty space clears the selection.
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, below, Qt::NoButton);
+  EXPECT_TRUE(source.SelectedRows().empty());
+
+  // The arrows reach the source's rules: Down takes the first row, Shift+Down
+  // extends.
+  for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(&view, &key);
+  }
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{0, 1}));
+
+  // A header click reaches the source, and the header shows its arrow.
+  QHeaderView *header = view.horizontalHeader();
+  const QPoint second(header->sectionViewportPosition(1) + 10, header->height() / 2);
+  Mouse(header->viewport(), QEvent::MouseButtonPress, second, Qt::LeftButton);
+  Mouse(header->viewport(), QEvent::MouseButtonRelease, second, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_EQ(source.clicked, 1);
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOutside) {
+  SixRows source(2, 2, 1500); // six rows, far wider than the view
+  QTableView view;
+  view.resize(300, 400);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  QScrollBar *sideways = view.horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0);
+
+  // From under the last row to the right of the list, then held there.
+  const int row1 = view.rowViewportPosition(1) + 2;
+  const QPoint below(100, view.rowViewportPosition(5) + view.rowHeight(5) + 30);
+  const QPoint outside(viewport->width() + 20, row1);
+  Mouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, outside, Qt::LeftButton);
+  const int after_move = sideways->value();
+  EXPECT_GT(after_move, 0);
+  QElapsedTimer waited;
+  waited.start();
+  while (sideways->value() < after_move + 3 * sideways->singleStep() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_GE(sideways->value(), after_move + 3 * sideways->singleStep());
+  Mouse(viewport, QEvent::MouseButtonRelease, outside, Qt::NoButton);
+  EXPECT_EQ(source.SelectedRows(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  // Released: no more scrolling.
+  const int released = sideways->value();
+  waited.restart();
+  while (waited.elapsed() < 200)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(sideways->value(), released);
+}
+
+} // namespace
+} // namespace plat
