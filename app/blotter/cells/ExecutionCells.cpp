@@ -62,7 +62,7 @@ ExecutionRowKind ExecutionRowKindOf(DotOrder &order, int32_t index) {
 }
 
 std::string ExecutionCellText(const olvOrderLink &link, int32_t index, int column, const OrderCellContext &context) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   if (!order)
     return {};
   switch (column) {
@@ -81,7 +81,7 @@ std::string ExecutionCellText(const olvOrderLink &link, int32_t index, int colum
 }
 
 std::string BustCellText(const olvOrderLink &link, int32_t index, int column, const OrderCellContext &context) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   if (!order)
     return {};
   switch (column) {
@@ -95,7 +95,7 @@ std::string BustCellText(const olvOrderLink &link, int32_t index, int column, co
 }
 
 int32_t ExecutionCellInt(const olvOrderLink &link, int32_t index, int column) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   if (!order)
     return 0;
   switch (column) {
@@ -114,7 +114,7 @@ int32_t ExecutionCellInt(const olvOrderLink &link, int32_t index, int column) {
 }
 
 int64_t ExecutionRowTime(const olvOrderLink &link, int32_t index) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   if (!order || index < 0 || index >= order->GetFillCount())
     return 0;
   const int32_t hhmmss = order->GetFillTime(index);
@@ -122,7 +122,7 @@ int64_t ExecutionRowTime(const olvOrderLink &link, int32_t index) {
 }
 
 int64_t BustRowTime(const olvOrderLink &link, int32_t index) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   if (!order)
     return 0;
   const std::string text = order->GetFillTimeText(index);
@@ -146,7 +146,7 @@ int64_t BustRowTime(const olvOrderLink &link, int32_t index) {
 }
 
 int ExecutionColorClass(const olvOrderLink &link) {
-  DotOrder *order = link.GetOrder();
+  DotOrder *order = link.order;
   return order && IsOrderAllocated(*order) ? kColorClassAllocated : kColorClassDone;
 }
 

@@ -8,7 +8,7 @@
 namespace qel {
 
 class DotOrder;
-class olvOrderLink;
+struct olvOrderLink;
 struct OrderCellContext;
 
 enum class ExecutionRowKind { kNone, kExecution, kBust };

@@ -49,7 +49,7 @@ TEST(ExecutionCells, VerbsDecideTheRowKind) {
 
 TEST(ExecutionCells, ExecutionAndBustOfTheSameShares) {
   FilledOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   const OrderCellContext context;
   const std::string name = o.order.GetOrderKey();
   const struct {
@@ -80,14 +80,14 @@ TEST(ExecutionCells, CurrencyExecutionPriceIsTrimmed) {
   CellTestOrder o;
   o.record->instrument = '$';
   o.AddFill(1000000, 1.23456789, 100000);
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   EXPECT_EQ(ExecutionCellText(link, 0, 15, OrderCellContext{}), "1.23456789");
   EXPECT_EQ(BustCellText(link, 0, 15, OrderCellContext{}), "1.2346");
 }
 
 TEST(ExecutionCells, IndexOutsideTheListAndMissingOrder) {
   FilledOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   const OrderCellContext context;
   for (int column : {5, 13, 14})
     EXPECT_EQ(ExecutionCellText(link, 9, column, context), "") << column;
@@ -105,7 +105,7 @@ TEST(ExecutionCells, IndexOutsideTheListAndMissingOrder) {
 TEST(ExecutionCells, NumbersOfBothKinds) {
   FilledOrder o;
   o.record->cancelled = 50;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   const struct {
     int column;
     int32_t value;
@@ -124,7 +124,7 @@ TEST(ExecutionCells, TimesAreTodayAtTheExecution) {
   now.wHour = 15;
   clock.SetUtc(now);
   FilledOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   plat::SystemTime when;
   ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(ExecutionRowTime(link, 0)), when));
   EXPECT_EQ(std::make_tuple(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond),
@@ -136,7 +136,7 @@ TEST(ExecutionCells, TimesAreTodayAtTheExecution) {
 
 TEST(ExecutionCells, AllocatedExecutionsTakeTheAllocatedColour) {
   FilledOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   EXPECT_EQ(ExecutionColorClass(link), 2);
   o.record->allocationId = "AL1";
   EXPECT_EQ(ExecutionColorClass(link), 6);

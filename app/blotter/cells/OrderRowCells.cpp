@@ -15,7 +15,7 @@ namespace qel {
 
 namespace {
 
-DotOrder *OrderOf(const ParentCellInputs &in) { return in.link ? in.link->GetOrder() : nullptr; }
+DotOrder *OrderOf(const ParentCellInputs &in) { return in.link ? in.link->order : nullptr; }
 
 std::string LinkText(const ParentCellInputs &in, int column) {
   return in.link ? in.link->GetText(column, in.context) : std::string();
@@ -74,7 +74,7 @@ std::string OrderStatusText(int state, DotOrder *order) {
 
 std::string StandAloneOrderCellText(const olvOrderLink &link, int state, int column, const OrderCellContext &context) {
   if (column == 23)
-    return OrderStatusText(state, link.GetOrder());
+    return OrderStatusText(state, link.order);
   return link.GetText(column, context);
 }
 

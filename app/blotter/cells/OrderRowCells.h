@@ -11,7 +11,7 @@ namespace qel {
 
 class DotOrder;
 class MasterOrder;
-class olvOrderLink;
+struct olvOrderLink;
 struct OrderCellContext;
 
 // Derived row states, as the rows number them.

@@ -43,7 +43,7 @@ TEST(OrderRowCells, StatesAndStatusOfAnOrder) {
     const int state = OrderRowState(o.order);
     EXPECT_EQ(state, c.state) << c.quantity << "/" << c.executed << "/" << c.cancelled;
     EXPECT_EQ(OrderStatusText(state, &o.order), c.status) << c.quantity << "/" << c.executed << "/" << c.cancelled;
-    EXPECT_EQ(StandAloneOrderCellText(olvOrderLink(&o.order), state, 23, OrderCellContext{}), c.status);
+    EXPECT_EQ(StandAloneOrderCellText(olvOrderLink{&o.order, -1}, state, 23, OrderCellContext{}), c.status);
   }
   EXPECT_EQ(OrderStatusText(kRowStateOpen, nullptr), "Pending");
   EXPECT_EQ(OrderStatusText(kRowStateDone, nullptr), "Done");
@@ -53,7 +53,7 @@ TEST(OrderRowCells, ChildRowsShowNoQuotes) {
   CellTestOrder o;
   OrderCellContext context;
   context.quotes = [](DotOrder &) { return std::optional<OrderQuoteFigures>({1.5, 1.6, 1.4, 1.5}); };
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   for (int column : {30, 33, 34, 46}) {
     EXPECT_NE(StandAloneOrderCellText(link, kRowStateOpen, column, context), "") << column;
     EXPECT_EQ(SlaveOrderCellText(link, kRowStateOpen, column, context), "") << column;
@@ -134,7 +134,7 @@ TEST(OrderRowCells, ParentPrefersItsOrderAndFallsBack) {
   own.record->symbol = "OWN";
   own.record->timeText = "08:00:00";
   own.record->answeredByRouter = false;
-  olvOrderLink link(&own.order);
+  olvOrderLink link{&own.order, -1};
   ParentOrderFigures f = WorkingParent();
   f.executed = 0;
   f.executedValue = 0;

@@ -16,7 +16,7 @@ namespace {
 using testing::CellTestOrder;
 
 std::string Describe(CellTestOrder &o, bool expanded = false) {
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   OrderCellContext context;
   context.today = 260105;
   return DescribeRow(

@@ -316,68 +316,68 @@ double LeadingCellNumber(const std::string &text) {
 }
 
 std::string olvOrderLink::GetText(int column, const OrderCellContext &context) const {
-  if (!m_order)
+  if (!order)
     return {};
-  return OrderText(column, *m_order, context);
+  return OrderText(column, *order, context);
 }
 
 int32_t olvOrderLink::GetInt(int column) const {
-  if (!m_order)
+  if (!order)
     return 0;
   switch (column) {
   case 4:
-    return m_order->GetSequence();
+    return order->GetSequence();
   case 7:
-    return m_order->GetQuantity();
+    return order->GetQuantity();
   case 13:
   case 24:
-    return static_cast<int32_t>(m_order->GetLeavesQuantity());
+    return static_cast<int32_t>(order->GetLeavesQuantity());
   case 14:
-    return m_order->GetExecutedQuantity();
+    return order->GetExecutedQuantity();
   case 16:
-    return m_order->GetCancelledQuantity();
+    return order->GetCancelledQuantity();
   case -1:
-    return m_order->GetDateYyyymmdd();
+    return order->GetDateYyyymmdd();
   default:
     return 0;
   }
 }
 
 double olvOrderLink::GetDouble(int column, const OrderCellContext &context) const {
-  if (!m_order)
+  if (!order)
     return 0;
   switch (column) {
   case 15: {
-    const int32_t executed = m_order->GetExecutedQuantity();
-    return executed == 0 ? 0 : m_order->GetExecutedValue() / executed;
+    const int32_t executed = order->GetExecutedQuantity();
+    return executed == 0 ? 0 : order->GetExecutedValue() / executed;
   }
   case 17:
-    return m_order->GetReferencePrice();
+    return order->GetReferencePrice();
   case 9:
   case 29:
   case 30:
   case 33:
   case 34:
   case 46:
-    return LeadingCellNumber(OrderText(column, *m_order, context));
+    return LeadingCellNumber(OrderText(column, *order, context));
   default:
     return 0;
   }
 }
 
 uint32_t olvOrderLink::GetBackColor() const {
-  if (!m_order)
+  if (!order)
     return kNoOwnColor;
-  if (m_order->GetPendingCancelQuantity() > 0 && m_order->GetLeavesQuantity() > 0)
+  if (order->GetPendingCancelQuantity() > 0 && order->GetLeavesQuantity() > 0)
     return kColorCancelPending;
-  return IsOrderAcknowledged(*m_order) ? kNoOwnColor : kColorNotAcknowledged;
+  return IsOrderAcknowledged(*order) ? kNoOwnColor : kColorNotAcknowledged;
 }
 
 bool olvOrderLink::IsStruckOut() const {
-  if (!m_order)
+  if (!order)
     return false;
-  const int32_t cancelled = m_order->GetWorkingCancelledQuantity();
-  return cancelled != 0 && cancelled >= m_order->GetWorkingTotalQuantity() && m_order->GetWorkingExecutedQuantity() < 1;
+  const int32_t cancelled = order->GetWorkingCancelledQuantity();
+  return cancelled != 0 && cancelled >= order->GetWorkingTotalQuantity() && order->GetWorkingExecutedQuantity() < 1;
 }
 
 } // namespace qel

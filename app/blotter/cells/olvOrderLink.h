@@ -44,16 +44,7 @@ inline constexpr uint32_t kColorCancelPending = 0x5BADFF; // RGB(255,173,91)
 inline constexpr uint32_t kColorNotAcknowledged = 0xC0C0C0;
 inline constexpr uint32_t kNoOwnColor = 0xFFFFFFFF;
 
-class olvOrderLink {
-public:
-  explicit olvOrderLink(DotOrder *order = nullptr) : m_order(order) {}
-
-  DotOrder *GetOrder() const { return m_order; }
-  void SetOrder(DotOrder *order) { m_order = order; }
-  // The last execution index made into a child row; -1 at first.
-  int32_t GetLastExecution() const { return m_lastExecution; }
-  void SetLastExecution(int32_t index) { m_lastExecution = index; }
-
+struct olvOrderLink {
   // Without an order every cell is empty and every number 0.
   std::string GetText(int column, const OrderCellContext &context) const;
   int32_t GetInt(int column) const;
@@ -61,9 +52,9 @@ public:
   uint32_t GetBackColor() const;
   bool IsStruckOut() const;
 
-private:
-  DotOrder *m_order;
-  int32_t m_lastExecution = -1;
+  DotOrder *order = nullptr;
+  // The last of the order's executions made into a child row; -1 for none.
+  int32_t lastExecution = -1;
 };
 
 // An order counts as allocated when a text-form allocation put its id on it,

@@ -14,6 +14,7 @@ namespace qel {
 namespace {
 
 using testing::CellTestOrder;
+using testing::LinkTo;
 
 FakeAllocation g_allocation{"ALX"};
 
@@ -61,7 +62,7 @@ OrderCellContext QuotedContext() {
 
 TEST(OrderLinkCells, EveryColumnOfAWorkingOrder) {
   FullOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   const OrderCellContext context = QuotedContext();
   const struct {
     int column;
@@ -269,7 +270,7 @@ TEST(OrderLinkCells, VariantsOfSingleColumns) {
     OrderCellContext context;
     context.today = 260105;
     c.setUp(o, context);
-    EXPECT_EQ(olvOrderLink(&o.order).GetText(c.column, context), c.text) << c.what;
+    EXPECT_EQ(LinkTo(o.order).GetText(c.column, context), c.text) << c.what;
   }
 }
 
@@ -278,7 +279,7 @@ TEST(OrderLinkCells, DestinationIsCutAt127) {
   o.record->instrument = 'C';
   o.record->targetLocation = "CBOE";
   o.record->itemD = std::string(200, 'D');
-  EXPECT_EQ(olvOrderLink(&o.order).GetText(2, OrderCellContext{}).size(), 127u);
+  EXPECT_EQ(LinkTo(o.order).GetText(2, OrderCellContext{}).size(), 127u);
 }
 
 TEST(OrderLinkCells, SettlementDayThatIsNoNumberIsLogged) {
@@ -286,13 +287,13 @@ TEST(OrderLinkCells, SettlementDayThatIsNoNumberIsLogged) {
   CellTestOrder o;
   o.record->instrument = '$';
   o.record->customerExtra = "SD-2018X";
-  (void)olvOrderLink(&o.order).GetText(8, OrderCellContext{});
+  (void)LinkTo(o.order).GetText(8, OrderCellContext{});
   EXPECT_TRUE(lines.Has("settlement date"));
 }
 
 TEST(OrderLinkCells, NumbersOfTheTypedColumns) {
   FullOrder o;
-  olvOrderLink link(&o.order);
+  olvOrderLink link{&o.order, -1};
   const OrderCellContext context = QuotedContext();
   EXPECT_EQ(link.GetInt(4), 12);
   EXPECT_EQ(link.GetInt(7), 1000);
@@ -312,8 +313,8 @@ TEST(OrderLinkCells, NumbersOfTheTypedColumns) {
 
   CellTestOrder market;
   market.record->priceText = "MKT";
-  EXPECT_DOUBLE_EQ(olvOrderLink(&market.order).GetDouble(9, context), 0);
-  EXPECT_DOUBLE_EQ(olvOrderLink(&market.order).GetDouble(15, context), 0);
+  EXPECT_DOUBLE_EQ(LinkTo(market.order).GetDouble(9, context), 0);
+  EXPECT_DOUBLE_EQ(LinkTo(market.order).GetDouble(15, context), 0);
 }
 
 TEST(OrderLinkCells, LinkWithoutAnOrderAnswersNothing) {
@@ -325,7 +326,7 @@ TEST(OrderLinkCells, LinkWithoutAnOrderAnswersNothing) {
   EXPECT_DOUBLE_EQ(link.GetDouble(9, context), 0);
   EXPECT_EQ(link.GetBackColor(), kNoOwnColor);
   EXPECT_FALSE(link.IsStruckOut());
-  EXPECT_EQ(link.GetLastExecution(), -1);
+  EXPECT_EQ(link.lastExecution, -1);
 }
 
 TEST(OrderLinkCells, BackgroundByAcknowledgementAndPendingCancel) {
@@ -347,7 +348,7 @@ TEST(OrderLinkCells, BackgroundByAcknowledgementAndPendingCancel) {
     o.record->answeredByRouter = c.acknowledged;
     o.record->executed = c.executed;
     o.record->pendingCancel = c.pendingCancel;
-    EXPECT_EQ(olvOrderLink(&o.order).GetBackColor(), c.color) << c.pendingCancel << " " << c.executed;
+    EXPECT_EQ(LinkTo(o.order).GetBackColor(), c.color) << c.pendingCancel << " " << c.executed;
   }
 }
 
@@ -366,7 +367,7 @@ TEST(OrderLinkCells, StruckOutOnlyWhenFullyCancelledWithoutFills) {
     o.record->quantity = c.quantity;
     o.record->cancelled = c.cancelled;
     o.record->executed = c.executed;
-    EXPECT_EQ(olvOrderLink(&o.order).IsStruckOut(), c.struck) << c.quantity << "/" << c.cancelled << "/" << c.executed;
+    EXPECT_EQ(LinkTo(o.order).IsStruckOut(), c.struck) << c.quantity << "/" << c.cancelled << "/" << c.executed;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/blotter/cells/olvOrderLink.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -47,5 +48,7 @@ struct CellTestOrder {
   std::unique_ptr<OrderData> record;
   DotOrderImpl order;
 };
+
+inline olvOrderLink LinkTo(DotOrder &order) { return olvOrderLink{&order, -1}; }
 
 } // namespace qel::testing
