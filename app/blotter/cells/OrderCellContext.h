@@ -26,6 +26,12 @@ struct OrderCellContext {
   // The New York date when the item manager started, yymmdd: orders of this
   // day or later show their time, older ones their date.
   int32_t today = 0;
+  // That day's New York midnight as a file time: parent orders of this day
+  // show their time, older ones their date.
+  int64_t todayStart = 0;
+  // "AutoExpandMasterOrders" of section "Rir": parent-order rows start
+  // expanded.
+  bool autoExpandMasterOrders = false;
   // "AbbreviateInstruction" of section "Rir".
   bool abbreviateInstruction = false;
   // The document's destination and booth name maps; empty maps leave the
