@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/cells/olvOrderLink.h"
+
 namespace qel {
 
 class COrderDetails;
@@ -156,12 +158,8 @@ inline constexpr int32_t kLineHidden = -1;
 inline constexpr int32_t kLineRelayout = -2; // an argument only, never stored
 inline constexpr int32_t kLineNeverLaidOut = -3;
 
-// A row's link to its order. Execution and bust rows share their parent's.
-struct olvOrderLink {
-  DotOrder *order = nullptr;
-  // The last of the order's executions made into a child row; -1 for none.
-  int32_t lastExecution = -1;
-};
+// A row's link to its order (olvOrderLink, with the order's cells) comes from
+// the cells library. Execution and bust rows share their parent's.
 
 class olvItem;
 
@@ -247,8 +245,10 @@ public:
   int32_t GetLastLine();
   int32_t FindLineAbove();
   int GetDepth() const;
-  void UpdateState();
-  void UpdateTab();
+  // Kinds whose state or tab follows a rule of their own override these
+  // (execution and bust rows, parent-order rows).
+  virtual void UpdateState();
+  virtual void UpdateTab();
   int AddExecutionRows();
   int16_t GetState() const;
   int16_t GetTab() const { return m_tab; }
@@ -305,6 +305,7 @@ protected:
     kLayoutPending = 1u << 11,
   };
   bool Has(Flag flag) const { return (m_flags & flag) != 0; }
+  void SetTab(int16_t tab) { m_tab = tab; }
   void Set(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   // Open, done or cancelled: setting one clears the other two.
   void SetState(Flag state);

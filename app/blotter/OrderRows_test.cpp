@@ -1,0 +1,158 @@
+#include "app/blotter/OrderRows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/blotter/cells/OrderRowCells.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/FakeOrderRowHost.h"
+#include "app/blotter/testing/TestOrders.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+namespace {
+
+class OrderRowsTest : public ::testing::Test {
+protected:
+  olvItemManager &Manager(BlotterSettings settings = {}) {
+    m_manager = std::make_unique<olvItemManager>(&m_document, &m_view, m_factory, std::move(settings));
+    return *m_manager;
+  }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeBlotterDocument m_document;
+  FakeBlotterView m_view;
+  FakeOrderRowHost m_host;
+  olvOrderRowFactory m_factory{OrderCellContext{}, &m_host};
+  TestOrders m_orders;
+  std::unique_ptr<olvItemManager> m_manager;
+};
+
+TEST_F(OrderRowsTest, StandAloneRowFollowsItsOrder) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvStandAloneOrder);
+  EXPECT_EQ(row->GetImage(), 0);
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Pending");
+  EXPECT_EQ(row->GetBackColor(), 0xC0C0C0u);
+  EXPECT_EQ(row->GetText(olvColumn::kQuan), "300");
+  EXPECT_EQ(row->GetInt(olvColumn::kQuan), 300);
+
+  order.GetOrderData()->answeredByRouter = true;
+  row->Refresh();
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
+  EXPECT_EQ(row->GetBackColor(), manager.GetColor(kColorBackground));
+
+  order.SetExecutedQuantity(100);
+  row->Refresh();
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Partial");
+
+  order.SetExecutedQuantity(300);
+  row->Refresh();
+  EXPECT_TRUE(row->IsDone());
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Done");
+}
+
+TEST_F(OrderRowsTest, ExecutionAndBustRowsUnderTheOrder) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300, .executed = 100});
+  TestOrders::AddFill(order, 100);
+  TestOrders::AddFill(order, 50, kFillNextDay);
+  TestOrders::AddFill(order, 100, kFillBusted);
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetChildCount(), 2);
+  olvItem *execution = nullptr;
+  olvItem *bust = nullptr;
+  for (int i = 0; i < 2; ++i)
+    (row->GetChild(i)->GetKind() == kOlvExecution ? execution : bust) = row->GetChild(i);
+  ASSERT_NE(execution, nullptr);
+  ASSERT_NE(bust, nullptr);
+  const std::string name = order.GetOrderKey();
+  EXPECT_EQ(execution->GetText(olvColumn::kOrderName), name + ".1");
+  EXPECT_EQ(bust->GetText(olvColumn::kOrderName), name + ".3");
+  EXPECT_EQ(execution->GetText(olvColumn::kExQuan), "100");
+  EXPECT_EQ(bust->GetText(olvColumn::kExQuan), "-100");
+  EXPECT_EQ(execution->GetInt(olvColumn::kExQuan), 100);
+  EXPECT_EQ(execution->GetImage(), 14);
+  EXPECT_EQ(bust->GetImage(), 15);
+  EXPECT_EQ(execution->GetContextMenu(), 0);
+  EXPECT_EQ(execution->GetOrderLink(), row->GetOrderLink());
+  // The order is open; its execution is done and its bust neither.
+  EXPECT_TRUE(row->IsOpen());
+  EXPECT_FALSE(execution->IsOpen());
+  EXPECT_TRUE(execution->IsDone());
+  EXPECT_FALSE(bust->IsOpen());
+  EXPECT_FALSE(bust->IsDone());
+  EXPECT_EQ(execution->GetTab(), row->GetTab());
+  EXPECT_EQ(bust->GetTab(), row->GetTab());
+  EXPECT_EQ(execution->GetTextColor(), manager.GetColor(kColorDoneOrder));
+  order.GetOrderData()->allocationId = "AL1";
+  EXPECT_EQ(execution->GetTextColor(), manager.GetColor(kColorAllocatedOrder));
+  EXPECT_EQ(bust->GetTextColor(), manager.GetColor(kColorDoneOrder));
+
+  // A refresh without new executions adds nothing.
+  row->Refresh();
+  EXPECT_EQ(row->GetChildCount(), 2);
+}
+
+TEST_F(OrderRowsTest, QuotesFollowThePage) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  row->OnPageVisibilityChanged(true);
+  EXPECT_EQ(m_host.advised.count({"XYZ/OlvStandAloneOrder", row->GetSerial()}), 1u);
+  manager.SetCachedCell(row, olvColumn::kLastPrice, "10.5");
+  row->OnPageVisibilityChanged(false);
+  EXPECT_TRUE(m_host.advised.empty());
+  EXPECT_FALSE(manager.HasCachedCells(row));
+}
+
+TEST_F(OrderRowsTest, ParentOrderRowFromItsParentOrder) {
+  BlotterSettings settings;
+  olvItemManager &manager = Manager(settings);
+  DotOrderImpl &own = m_orders.Make({.quantity = 1000, .executed = 400, .cancelled = 100});
+  own.GetOrderData()->answeredByRouter = true;
+  MasterOrder parent("PAR1-7", "XYZ", "SL");
+  parent.SetOrder(&own);
+  m_host.parents["PAR1-7"] = &parent;
+  olvItem *row = manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvMasterOrder);
+  EXPECT_FALSE(row->IsExpanded());
+  EXPECT_EQ(row->GetText(olvColumn::kOrderName), "PAR1-7");
+  EXPECT_EQ(row->GetText(olvColumn::kBranch), "PAR1");
+  EXPECT_EQ(row->GetText(olvColumn::kQuan), "1,000");
+  EXPECT_EQ(row->GetText(olvColumn::kExQuan), "400");
+  EXPECT_EQ(row->GetText(olvColumn::kCxlQuan), "100");
+  EXPECT_EQ(row->GetImage(), 11);
+  EXPECT_EQ(row->GetContextMenu(), 247);
+  EXPECT_EQ(row->GetInt(olvColumn::kLvsQuan), 500);
+
+  m_host.pendingChanges.insert(&parent);
+  EXPECT_EQ(row->GetBackColor(), kColorPendingParentChange);
+}
+
+TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {
+  OrderCellContext context;
+  context.autoExpandMasterOrders = true;
+  olvOrderRowFactory factory{context, &m_host};
+  olvItemManager manager(&m_document, &m_view, factory, BlotterSettings{});
+  olvItem *row = manager.AddMasterOrderByName("P-1", "XYZ", "BUY", &manager.GetRoot());
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsExpanded());
+  EXPECT_EQ(row->GetImage(), 1); // no parent order known
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
+}
+
+} // namespace
+} // namespace qel
