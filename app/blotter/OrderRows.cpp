@@ -45,8 +45,9 @@ int olvStandAloneOrder::GetImage() {
   return kind == kOlvBasket || kind == kOlvLizt ? 12 : 0;
 }
 
-bool olvStandAloneOrder::IsHighlighted() {
-  if (!m_link.order || !m_host || !m_link.order->GetArb())
+bool olvStandAloneOrder::IsBold() {
+  // The host answers for pair legs only.
+  if (!m_link.order || !m_host)
     return false;
   const std::string lead = m_host->GetLeadLegSymbol(*m_link.order);
   return !lead.empty() && m_link.order->GetQuoteSymbol() == lead;

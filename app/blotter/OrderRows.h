@@ -32,8 +32,6 @@ public:
   bool IsStruckOut() override { return m_link.IsStruckOut(); }
   int32_t GetInt(int column) override { return m_link.GetInt(column); }
   double GetDouble(int column) override { return m_link.GetDouble(column, m_context); }
-  // The order was cancelled whole without a fill (the view's font).
-  bool IsCancelledWithoutFill() const { return m_link.IsStruckOut(); }
   void LinkOrder(DotOrder *order) { m_link.order = order; }
 
 protected:
@@ -53,7 +51,7 @@ public:
   int GetImage() override;
   void OnPageVisibilityChanged(bool visible) override { Subscribe(visible, "OlvStandAloneOrder"); }
   // A pair leg whose quote symbol is the pair's lead leg.
-  bool IsHighlighted();
+  bool IsBold() override;
 };
 
 class olvSlaveOrder final : public olvOrderRow {
@@ -87,7 +85,7 @@ public:
   void OnPageVisibilityChanged(bool visible) override;
   // The children first, then the parent's own state from its figures.
   void UpdateState() override;
-  bool IsHighlighted() const { return true; }
+  bool IsBold() override { return true; }
   MasterOrder *GetMasterOrder() const { return m_masterOrder; }
   void SetMasterOrder(MasterOrder *masterOrder) { m_masterOrder = masterOrder; }
   // The parent's own state from its figures (open, done, cancelled).

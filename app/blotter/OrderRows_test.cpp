@@ -154,5 +154,33 @@ TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {
   EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
 }
 
+TEST_F(OrderRowsTest, BoldRowsAndChildRows) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &leg = m_orders.Make({.sequence = 1});
+  olvItem *legRow = manager.AddOrder(leg);
+  ASSERT_NE(legRow, nullptr);
+  EXPECT_FALSE(legRow->IsBold());
+  m_host.leadLeg = "XYZ";
+  EXPECT_TRUE(legRow->IsBold());
+  m_host.leadLeg = "ABC";
+  EXPECT_FALSE(legRow->IsBold());
+
+  DotOrderImpl &childOrder = m_orders.Make({.sequence = 2, .quantity = 300, .extra = "Y-P-1.1"});
+  olvItem *parentRow = manager.AddMasterOrderByName("P-1", "XYZ", "BUY", &manager.GetRoot());
+  ASSERT_NE(parentRow, nullptr);
+  EXPECT_TRUE(parentRow->IsBold());
+  olvItem *childRow = manager.AddSlaveOrder(childOrder, parentRow);
+  ASSERT_NE(childRow, nullptr);
+  EXPECT_EQ(childRow->GetKind(), kOlvSlaveOrder);
+  EXPECT_EQ(childRow->GetParent(), parentRow);
+  EXPECT_EQ(childRow->GetImage(), 12);
+  EXPECT_FALSE(childRow->IsBold());
+  EXPECT_EQ(childRow->GetText(olvColumn::kQuan), "300");
+  // No parent order to re-price through.
+  EXPECT_FALSE(static_cast<olvSlaveOrder *>(childRow)->ChangeSlavePrice("10.1"));
+  EXPECT_EQ(manager.GetRoot().GetContextMenu(), 0);
+  EXPECT_EQ(manager.GetRoot().GetDescription(), "");
+}
+
 } // namespace
 } // namespace qel

@@ -19,6 +19,11 @@
 //   GetPlainText   - GetFilterText
 //   GetKind        - GetItemType
 //   GetDescription - Describe
+//   IsStruckOut    - IsCancelledWithoutFill
+//   IsBold         - IsHighlighted
+//   GetContextMenu - GetContextMenuId
+//   OnPageVisibilityChanged - SetVisible
+//   olvOrderLink   - olvOrderRef
 //
 // Everything here runs on the user-interface thread.
 #include <cstdint>
@@ -351,6 +356,10 @@ public:
   std::string GetText(int) override { return {}; }
   int GetKind() const override { return kOlvRoot; }
   int GetImage() override { return 0; }
+  // The root has no menu, no description and sorts before anything.
+  int GetContextMenu() override { return 0; }
+  std::string GetDescription() override { return {}; }
+  int Compare(olvItem &, int) override { return -1; }
 };
 
 // Leading number of a cell text (atol/strtod style, 0 for none); never
