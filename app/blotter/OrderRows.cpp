@@ -3,6 +3,7 @@
 #include "app/blotter/OrderRowHost.h"
 #include "app/blotter/cells/ExecutionCells.h"
 #include "app/blotter/cells/OrderRowCells.h"
+#include "app/blotter/cells/RowDescription.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
@@ -20,6 +21,11 @@ olvOrderRow::olvOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *ord
 uint32_t olvOrderRow::GetBackColor() {
   const uint32_t own = m_link.GetBackColor();
   return own == kNoOwnColor ? GetManager().GetColor(kColorBackground) : own;
+}
+
+std::string olvOrderRow::GetDescription() {
+  return DescribeRow(
+      IsExpanded(), [this](int column) { return GetText(column); }, m_link.order);
 }
 
 void olvOrderRow::Subscribe(bool visible, const char *listenerName) {

@@ -32,6 +32,9 @@ public:
   bool IsStruckOut() override { return m_link.IsStruckOut(); }
   int32_t GetInt(int column) override { return m_link.GetInt(column); }
   double GetDouble(int column) override { return m_link.GetDouble(column, m_context); }
+  // The line of the row's cells with the order's details (algorithm and
+  // aggression items included).
+  std::string GetDescription() override;
   void LinkOrder(DotOrder *order) { m_link.order = order; }
 
 protected:

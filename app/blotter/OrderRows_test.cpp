@@ -104,6 +104,22 @@ TEST_F(OrderRowsTest, ExecutionAndBustRowsUnderTheOrder) {
   EXPECT_EQ(row->GetChildCount(), 2);
 }
 
+TEST_F(OrderRowsTest, DescriptionsOfOrderRows) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &working = m_orders.Make({.sequence = 1, .quantity = 500, .extra = "FC-3 ES-0 M-100"});
+  working.SetRoute("DARK1");
+  olvItem *row = manager.AddOrder(working);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetDescription(), "[-]  BUY 500 XYZ @ 10.5 ( Max:100 Algo:TWAP Agro:Patient )  for A100");
+  EXPECT_EQ(row->GetSummary(), row->GetDescription());
+
+  DotOrderImpl &done = m_orders.Make({.sequence = 2, .side = "SL", .quantity = 500, .executed = 500});
+  done.SetAveragePrice(120.5);
+  olvItem *doneRow = manager.AddOrder(done);
+  ASSERT_NE(doneRow, nullptr);
+  EXPECT_EQ(doneRow->GetDescription(), "[-]  SLD 500 XYZ @ 120.50 for A100");
+}
+
 TEST_F(OrderRowsTest, QuotesFollowThePage) {
   olvItemManager &manager = Manager();
   DotOrderImpl &order = m_orders.Make({});
