@@ -6,9 +6,26 @@
 #include "app/blotter/cells/RowDescription.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "libdov/text/NewYorkTime.h"
 
 namespace qel {
+
+OrderCellContext MakeOrderCellContext(const BlotterSettings &settings, bool abbreviateInstruction,
+                                      bool autoExpandMasterOrders) {
+  OrderCellContext context;
+  context.today = NewYorkTradeDate();
+  // Order times are New York times; a day has this many file-time units.
+  constexpr int64_t kDay = 864'000'000'000LL;
+  const int64_t now = static_cast<int64_t>(dov::GetNewYorkTimeAsFileTime());
+  context.todayStart = now - now % kDay;
+  context.abbreviateInstruction = abbreviateInstruction;
+  context.autoExpandMasterOrders = autoExpandMasterOrders;
+  for (const olvExtraField &field : settings.extraFields)
+    context.extraFieldTags.push_back(field.tag);
+  return context;
+}
 
 // --- olvOrderRow
 

@@ -136,6 +136,12 @@ public:
   void UpdateState() override;
 };
 
+// The cell context of a blotter started now: today's New York date and its
+// midnight, the extra fields' tags, and the two "Rir" settings the order rows
+// read ("AbbreviateInstruction", "AutoExpandMasterOrders").
+OrderCellContext MakeOrderCellContext(const BlotterSettings &settings, bool abbreviateInstruction,
+                                      bool autoExpandMasterOrders);
+
 // Makes the order rows for the registry; group rows come from the group
 // factory given (none: no group rows).
 class olvOrderRowFactory : public olvItemFactory {

@@ -198,5 +198,24 @@ TEST_F(OrderRowsTest, BoldRowsAndChildRows) {
   EXPECT_EQ(manager.GetRoot().GetDescription(), "");
 }
 
+TEST_F(OrderRowsTest, ContextOfABlotterStartedNow) {
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 1;
+  utc.wDay = 6;
+  utc.wHour = 3; // 22:00 of the 5th in New York
+  m_clock.SetUtc(utc);
+  BlotterSettings settings;
+  settings.extraFields = {{"RF", "Ref", 1}, {"Q", "Qty", 2}};
+  const OrderCellContext context = MakeOrderCellContext(settings, true, false);
+  EXPECT_EQ(context.today, 260105);
+  plat::SystemTime midnight;
+  ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(context.todayStart), midnight));
+  EXPECT_EQ(std::make_tuple(midnight.wDay, midnight.wHour, midnight.wMinute), std::make_tuple(5, 0, 0));
+  EXPECT_EQ(context.extraFieldTags, (std::vector<std::string>{"RF", "Q"}));
+  EXPECT_TRUE(context.abbreviateInstruction);
+  EXPECT_FALSE(context.autoExpandMasterOrders);
+}
+
 } // namespace
 } // namespace qel
