@@ -86,7 +86,7 @@ std::string BustCellText(const olvOrderLink &link, int32_t index, int column, co
     return {};
   switch (column) {
   case 14:
-    return CountCellText(-order->GetFillQuantity(index));
+    return CountCellText(-int64_t{order->GetFillQuantity(index)});
   case 15:
     return dov::FormatPrice4(order->GetFillPrice(index), false);
   default:

@@ -76,6 +76,23 @@ TEST(ExecutionCells, ExecutionAndBustOfTheSameShares) {
   }
 }
 
+TEST(ExecutionCells, ExtremeFillsStayWithinTheirTexts) {
+  CellTestOrder o;
+  o.AddFill(INT32_MIN, -1e300, -1, kFillBusted, INT32_MIN);
+  o.AddFill(INT32_MAX, 1e300, 999999, 0, INT32_MAX);
+  olvOrderLink link{&o.order, -1};
+  const OrderCellContext context;
+  EXPECT_EQ(BustCellText(link, 0, 14, context), "2,147,483,648");
+  EXPECT_EQ(ExecutionCellText(link, 1, 14, context), "2,147,483,647");
+  EXPECT_EQ(BustRowTime(link, 0), 0);
+  EXPECT_EQ(ExecutionRowTime(link, 1), 0);
+  for (int column = -7; column < 70; ++column) {
+    (void)ExecutionCellText(link, 1, column, context);
+    (void)BustCellText(link, 0, column, context);
+    (void)ExecutionCellInt(link, 0, column);
+  }
+}
+
 TEST(ExecutionCells, CurrencyExecutionPriceIsTrimmed) {
   CellTestOrder o;
   o.record->instrument = '$';

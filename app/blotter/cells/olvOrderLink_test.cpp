@@ -274,6 +274,39 @@ TEST(OrderLinkCells, VariantsOfSingleColumns) {
   }
 }
 
+// Whatever a router message put in the record, every cell answers without
+// overflow or a fault (the test runs under the sanitizers).
+TEST(OrderLinkCells, HostileRecordAnswersEveryColumn) {
+  CellTestOrder o;
+  OrderData &r = *o.record;
+  r.quantity = -100;
+  r.executed = INT32_MAX;
+  r.cancelled = INT32_MIN;
+  r.averagePrice = 1e308;
+  r.orderYear = -5;
+  r.orderMonth = 99;
+  r.orderDay = -1;
+  r.branch.clear();
+  r.symbol.clear();
+  r.priceText = std::string(300, '9');
+  r.customerExtra = "SD-99999999999 E-" + std::string(40, '7') + " I-Q P-- M-";
+  r.pegDifference = INT32_MIN;
+  r.maxFloor = INT32_MAX;
+  r.instrument = '$';
+  OrderCellContext context = QuotedContext();
+  context.extraFieldTags = {"SD"};
+  olvOrderLink link{&o.order, -1};
+  for (int column = -8; column < 70; ++column) {
+    (void)link.GetText(column, context);
+    (void)link.GetInt(column);
+    (void)link.GetDouble(column, context);
+  }
+  (void)link.GetBackColor();
+  (void)link.IsStruckOut();
+  EXPECT_EQ(link.GetText(7, context), "-100");
+  EXPECT_EQ(link.GetText(29, context), "0");
+}
+
 TEST(OrderLinkCells, DestinationIsCutAt127) {
   CellTestOrder o;
   o.record->instrument = 'C';
