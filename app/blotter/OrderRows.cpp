@@ -8,6 +8,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/tools/strategy/Strategy.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
@@ -174,10 +175,17 @@ uint32_t olvMasterOrder::GetBackColor() {
 }
 
 int olvMasterOrder::GetImage() {
-  const ParentStrategy *strategy = m_masterOrder ? m_masterOrder->zget_pStrategy() : nullptr;
-  // The parent sees its strategies without their kind: every strategy takes
-  // the picture of a kind without one of its own.
-  return ParentOrderImage(m_masterOrder != nullptr, strategy != nullptr, 0);
+  ParentStrategy *strategy = m_masterOrder ? m_masterOrder->zget_pStrategy() : nullptr;
+  const auto *kind = dynamic_cast<const Strategy *>(strategy);
+  return ParentOrderImage(m_masterOrder != nullptr, strategy != nullptr, kind ? kind->GetStrategyType() : 0);
+}
+
+std::string olvMasterOrder::GetSummary() {
+  if (m_masterOrder && m_masterOrder->GetStrategyCount() == 1)
+    if (auto *strategy = dynamic_cast<Strategy *>(m_masterOrder->zget_pStrategy()))
+      if (std::string text = strategy->GetDescriptionText(); !text.empty())
+        return text;
+  return olvOrderRow::GetSummary();
 }
 
 bool olvMasterOrder::IsStruckOut() {

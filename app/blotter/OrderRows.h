@@ -81,6 +81,8 @@ public:
   uint32_t GetTextColor() override;
   uint32_t GetBackColor() override;
   int GetImage() override;
+  // The settings text of the parent's one strategy, else the description.
+  std::string GetSummary() override;
   bool IsStruckOut() override;
   int32_t GetInt(int column) override;
   double GetDouble(int column) override;

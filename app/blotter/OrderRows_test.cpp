@@ -12,7 +12,13 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/testing/FakeStrategyHost.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -215,6 +221,58 @@ TEST_F(OrderRowsTest, ContextOfABlotterStartedNow) {
   EXPECT_EQ(context.extraFieldTags, (std::vector<std::string>{"RF", "Q"}));
   EXPECT_TRUE(context.abbreviateInstruction);
   EXPECT_FALSE(context.autoExpandMasterOrders);
+}
+
+// A strategy of a given kind with its settings text.
+class KindStrategy final : public Strategy {
+public:
+  KindStrategy(StrategyTemplate &source, int32_t kind, const std::string &name, const std::string &settings)
+      : Strategy(source), m_kind(kind) {
+    m_Name = name;
+    Properties().SetProperty("$Description", settings);
+  }
+  void Start() override {}
+  void OnTimer() override {}
+  int32_t GetStrategyType() const override { return m_kind; }
+
+private:
+  int32_t m_kind;
+};
+
+TEST_F(OrderRowsTest, ParentRowsShowTheirStrategy) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::SetLoop(&loop);
+  FakeStrategyHost strategyHost;
+  strategyHost.programFolder = env.path() + "/";
+  auto strategies = std::make_unique<StrategyManager>(strategyHost);
+  StrategyTemplateManager templates(strategies.get(), env.File("StrategyTemplates"));
+  StrategyTemplate source(&templates);
+  {
+    olvItemManager &manager = Manager();
+    const struct {
+      int32_t kind;
+      int image;
+    } kCases[] = {{1, 8}, {2, 8}, {3, 9}, {4, 10}, {7, 19}, {5, 1}};
+    for (const auto &c : kCases) {
+      const std::string name = "P-" + std::to_string(c.kind);
+      MasterOrder parent(name, "XYZ", "BUY");
+      m_host.parents[name] = &parent;
+      KindStrategy strategy(source, c.kind, "VWAP " + std::to_string(c.kind), "Start 09:30 End 16:00");
+      olvItem *row = manager.AddMasterOrderByName(name, "XYZ", "BUY", &manager.GetRoot());
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->GetImage(), 11) << "no strategy yet";
+      ASSERT_TRUE(parent.AddStrategy(strategy));
+      EXPECT_EQ(row->GetImage(), c.image) << c.kind;
+      EXPECT_EQ(row->GetText(olvColumn::kStrategy), "VWAP " + std::to_string(c.kind));
+      EXPECT_EQ(row->GetSummary(), "Start 09:30 End 16:00");
+      parent.RemoveStrategyKey(strategy.GetKey());
+      manager.RemoveOlvItem(name);
+    }
+  }
+  m_manager.reset();
+  strategies->DestroyMembers();
+  plat::SetLoop(nullptr);
 }
 
 } // namespace
