@@ -94,14 +94,31 @@ bool olvSlaveOrder::ChangeSlavePrice(const std::string &priceText) {
   return true;
 }
 
+bool olvSlaveOrder::ChangePriceWithDialog(const MasterOrder::PricePrompt &ask) {
+  MasterOrder *parent = m_child ? m_child->GetMaster() : nullptr;
+  if (!parent)
+    return false;
+  const bool sent = parent->AskAndChangeSlavePrice(*m_child, ask) != nullptr;
+  m_child->ClearCachedQuantities();
+  return sent;
+}
+
 // --- olvMasterOrder
 
 olvMasterOrder::olvMasterOrder(olvItemManager &manager, olvItem *parent, MasterOrder *masterOrder, DotOrder *order,
-                               const OrderCellContext &context, OrderRowHost *host)
-    : olvOrderRow(manager, parent, order, context, host), m_masterOrder(masterOrder) {}
+                               const OrderCellContext &context, OrderRowHost *host, std::string name,
+                               std::string symbol, std::string sideText)
+    : olvOrderRow(manager, parent, order, context, host), m_masterOrder(masterOrder), m_name(std::move(name)),
+      m_symbol(std::move(symbol)), m_sideText(std::move(sideText)) {}
 
 ParentOrderFigures olvMasterOrder::Figures() const {
-  return m_masterOrder ? ReadParentOrderFigures(*m_masterOrder) : ParentOrderFigures{};
+  if (m_masterOrder)
+    return ReadParentOrderFigures(*m_masterOrder);
+  ParentOrderFigures figures;
+  figures.name = m_name;
+  figures.symbol = m_symbol;
+  figures.side = m_sideText;
+  return figures;
 }
 
 std::string olvMasterOrder::FirstChildTime() {
@@ -258,7 +275,8 @@ std::unique_ptr<olvItem> olvOrderRowFactory::MakeMasterOrder(olvItemManager &man
   MasterOrder *masterOrder = order ? order->GetMasterOrder() : nullptr;
   if (!masterOrder && m_host)
     masterOrder = m_host->FindMasterOrder(name, symbol, sideText);
-  auto row = std::make_unique<olvMasterOrder>(manager, parent, masterOrder, order, m_context, m_host);
+  auto row =
+      std::make_unique<olvMasterOrder>(manager, parent, masterOrder, order, m_context, m_host, name, symbol, sideText);
   row->SetExpanded(m_context.autoExpandMasterOrders);
   return row;
 }

@@ -12,10 +12,10 @@
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/olvItem.h"
+#include "app/orders/MasterOrder.h"
 
 namespace qel {
 
-class MasterOrder;
 class OrderRowHost;
 class SlaveOrder;
 struct ParentOrderFigures;
@@ -66,6 +66,9 @@ public:
   int GetImage() override { return 12; }
   // Re-prices the child through its parent; false without a parent.
   bool ChangeSlavePrice(const std::string &priceText);
+  // Asks for the child's new price while it has leaves and re-prices it
+  // through its parent; false without a parent or when nothing was sent.
+  bool ChangePriceWithDialog(const MasterOrder::PricePrompt &ask);
   SlaveOrder *GetSlaveOrder() const { return m_child; }
 
 private:
@@ -74,8 +77,10 @@ private:
 
 class olvMasterOrder final : public olvOrderRow {
 public:
+  // name, symbol and sideText name the row while it has no parent order.
   olvMasterOrder(olvItemManager &manager, olvItem *parent, MasterOrder *masterOrder, DotOrder *order,
-                 const OrderCellContext &context, OrderRowHost *host);
+                 const OrderCellContext &context, OrderRowHost *host, std::string name = {}, std::string symbol = {},
+                 std::string sideText = {});
   std::string GetText(int column) override;
   int GetKind() const override { return kOlvMasterOrder; }
   uint32_t GetTextColor() override;
@@ -100,6 +105,9 @@ private:
   std::string FirstChildTime();
 
   MasterOrder *m_masterOrder;
+  std::string m_name;
+  std::string m_symbol;
+  std::string m_sideText;
 };
 
 // One execution or bust of the parent row's order; no children.

@@ -173,6 +173,10 @@ TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->IsExpanded());
   EXPECT_EQ(row->GetImage(), 1); // no parent order known
+  EXPECT_EQ(row->GetText(olvColumn::kOrderName), "P-1");
+  EXPECT_EQ(row->GetText(olvColumn::kSymbol), "XYZ");
+  EXPECT_EQ(row->GetText(olvColumn::kInstr), "BUY");
+  EXPECT_EQ(manager.FindItemByKey("P-1"), row);
   EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
 }
 
@@ -199,7 +203,14 @@ TEST_F(OrderRowsTest, BoldRowsAndChildRows) {
   EXPECT_FALSE(childRow->IsBold());
   EXPECT_EQ(childRow->GetText(olvColumn::kQuan), "300");
   // No parent order to re-price through.
-  EXPECT_FALSE(static_cast<olvSlaveOrder *>(childRow)->ChangeSlavePrice("10.1"));
+  auto *child = static_cast<olvSlaveOrder *>(childRow);
+  EXPECT_FALSE(child->ChangeSlavePrice("10.1"));
+  int asked = 0;
+  EXPECT_FALSE(child->ChangePriceWithDialog([&](DotOrder &) {
+    ++asked;
+    return std::optional<std::string>("10.1");
+  }));
+  EXPECT_EQ(asked, 0);
   EXPECT_EQ(manager.GetRoot().GetContextMenu(), 0);
   EXPECT_EQ(manager.GetRoot().GetDescription(), "");
 }
@@ -221,6 +232,39 @@ TEST_F(OrderRowsTest, ContextOfABlotterStartedNow) {
   EXPECT_EQ(context.extraFieldTags, (std::vector<std::string>{"RF", "Q"}));
   EXPECT_TRUE(context.abbreviateInstruction);
   EXPECT_FALSE(context.autoExpandMasterOrders);
+}
+
+// Records the re-prices a parent hands down.
+class RecordingSender : public ParentOrderSender {
+public:
+  SlaveOrder *SendNewOrder(MasterOrder &, SlaveOrderParams &) override { return nullptr; }
+  bool CancelSlave(SlaveOrder &) override { return false; }
+  SlaveOrder *ChangeOrderPrice(SlaveOrder &child, double price) override {
+    prices.push_back(price);
+    return &child;
+  }
+  void RaiseStrategyKey(int32_t) override {}
+  std::vector<double> prices;
+};
+
+TEST_F(OrderRowsTest, ChildRowsRepriceThroughTheirParent) {
+  olvItemManager &manager = Manager();
+  RecordingSender sender;
+  MasterOrder parent("PAR-1", "XYZ", "BUY");
+  parent.SetManager(&sender);
+  m_host.parents["PAR-1"] = &parent;
+  DotOrderImpl &childOrder = m_orders.Make({.quantity = 300, .extra = "Y-PAR-1.1"});
+  SlaveOrder *slave = parent.FindOrAddSlave(childOrder);
+  ASSERT_NE(slave, nullptr);
+  childOrder.SetSlaveOrder(slave);
+  auto *row = dynamic_cast<olvSlaveOrder *>(manager.AddSlaveOrder(childOrder, &manager.GetRoot()));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetSlaveOrder(), slave);
+  EXPECT_TRUE(row->ChangeSlavePrice("10.25"));
+  EXPECT_TRUE(row->ChangePriceWithDialog([](DotOrder &) { return std::optional<std::string>("MKT"); }));
+  EXPECT_FALSE(row->ChangePriceWithDialog([](DotOrder &) { return std::optional<std::string>(); }));
+  EXPECT_EQ(sender.prices, (std::vector<double>{10.25, 0}));
+  childOrder.SetSlaveOrder(nullptr);
 }
 
 // A strategy of a given kind with its settings text.
