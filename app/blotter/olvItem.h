@@ -19,12 +19,19 @@
 //   GetPlainText   - GetFilterText
 //   GetKind        - GetItemType
 //   GetDescription - Describe
+//   IsStruckOut    - IsCancelledWithoutFill
+//   IsBold         - IsHighlighted
+//   GetContextMenu - GetContextMenuId
+//   OnPageVisibilityChanged - SetVisible
+//   olvOrderLink   - olvOrderRef
 //
 // Everything here runs on the user-interface thread.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/blotter/cells/olvOrderLink.h"
 
 namespace qel {
 
@@ -156,12 +163,8 @@ inline constexpr int32_t kLineHidden = -1;
 inline constexpr int32_t kLineRelayout = -2; // an argument only, never stored
 inline constexpr int32_t kLineNeverLaidOut = -3;
 
-// A row's link to its order. Execution and bust rows share their parent's.
-struct olvOrderLink {
-  DotOrder *order = nullptr;
-  // The last of the order's executions made into a child row; -1 for none.
-  int32_t lastExecution = -1;
-};
+// A row's link to its order (olvOrderLink, with the order's cells) comes from
+// the cells library. Execution and bust rows share their parent's.
 
 class olvItem;
 
@@ -247,8 +250,10 @@ public:
   int32_t GetLastLine();
   int32_t FindLineAbove();
   int GetDepth() const;
-  void UpdateState();
-  void UpdateTab();
+  // Kinds whose state or tab follows a rule of their own override these
+  // (execution and bust rows, parent-order rows).
+  virtual void UpdateState();
+  virtual void UpdateTab();
   int AddExecutionRows();
   int16_t GetState() const;
   int16_t GetTab() const { return m_tab; }
@@ -305,6 +310,7 @@ protected:
     kLayoutPending = 1u << 11,
   };
   bool Has(Flag flag) const { return (m_flags & flag) != 0; }
+  void SetTab(int16_t tab) { m_tab = tab; }
   void Set(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   // Open, done or cancelled: setting one clears the other two.
   void SetState(Flag state);
@@ -350,6 +356,10 @@ public:
   std::string GetText(int) override { return {}; }
   int GetKind() const override { return kOlvRoot; }
   int GetImage() override { return 0; }
+  // The root has no menu, no description and sorts before anything.
+  int GetContextMenu() override { return 0; }
+  std::string GetDescription() override { return {}; }
+  int Compare(olvItem &, int) override { return -1; }
 };
 
 // Leading number of a cell text (atol/strtod style, 0 for none); never

@@ -176,6 +176,7 @@ public:
   // --- strategies (not owned)
   bool AddStrategy(ParentStrategy &strategy);
   ParentStrategy *zget_pStrategy() const;
+  size_t GetStrategyCount() const { return m_strategies.size(); }
   void RemoveStrategyKey(int32_t key) { m_strategies.erase(key); }
   // Deletes the lowest-key strategy (DeleteStrategy).
   void RemoveStrategy(bool cancelChildren);

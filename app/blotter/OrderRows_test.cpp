@@ -1,0 +1,323 @@
+#include "app/blotter/OrderRows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/blotter/cells/OrderRowCells.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/FakeOrderRowHost.h"
+#include "app/blotter/testing/TestOrders.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/testing/FakeStrategyHost.h"
+#include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class OrderRowsTest : public ::testing::Test {
+protected:
+  olvItemManager &Manager(BlotterSettings settings = {}) {
+    m_manager = std::make_unique<olvItemManager>(&m_document, &m_view, m_factory, std::move(settings));
+    return *m_manager;
+  }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeBlotterDocument m_document;
+  FakeBlotterView m_view;
+  FakeOrderRowHost m_host;
+  olvOrderRowFactory m_factory{OrderCellContext{}, &m_host};
+  TestOrders m_orders;
+  std::unique_ptr<olvItemManager> m_manager;
+};
+
+TEST_F(OrderRowsTest, StandAloneRowFollowsItsOrder) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvStandAloneOrder);
+  EXPECT_EQ(row->GetImage(), 0);
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Pending");
+  EXPECT_EQ(row->GetBackColor(), 0xC0C0C0u);
+  EXPECT_EQ(row->GetText(olvColumn::kQuan), "300");
+  EXPECT_EQ(row->GetInt(olvColumn::kQuan), 300);
+
+  order.GetOrderData()->answeredByRouter = true;
+  row->Refresh();
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
+  EXPECT_EQ(row->GetBackColor(), manager.GetColor(kColorBackground));
+
+  order.SetExecutedQuantity(100);
+  row->Refresh();
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Partial");
+
+  order.SetExecutedQuantity(300);
+  row->Refresh();
+  EXPECT_TRUE(row->IsDone());
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Done");
+}
+
+TEST_F(OrderRowsTest, ExecutionAndBustRowsUnderTheOrder) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300, .executed = 100});
+  TestOrders::AddFill(order, 100);
+  TestOrders::AddFill(order, 50, kFillNextDay);
+  TestOrders::AddFill(order, 100, kFillBusted);
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetChildCount(), 2);
+  olvItem *execution = nullptr;
+  olvItem *bust = nullptr;
+  for (int i = 0; i < 2; ++i)
+    (row->GetChild(i)->GetKind() == kOlvExecution ? execution : bust) = row->GetChild(i);
+  ASSERT_NE(execution, nullptr);
+  ASSERT_NE(bust, nullptr);
+  const std::string name = order.GetOrderKey();
+  EXPECT_EQ(execution->GetText(olvColumn::kOrderName), name + ".1");
+  EXPECT_EQ(bust->GetText(olvColumn::kOrderName), name + ".3");
+  EXPECT_EQ(execution->GetText(olvColumn::kExQuan), "100");
+  EXPECT_EQ(bust->GetText(olvColumn::kExQuan), "-100");
+  EXPECT_EQ(execution->GetInt(olvColumn::kExQuan), 100);
+  EXPECT_EQ(execution->GetImage(), 14);
+  EXPECT_EQ(bust->GetImage(), 15);
+  EXPECT_EQ(execution->GetContextMenu(), 0);
+  EXPECT_EQ(execution->GetOrderLink(), row->GetOrderLink());
+  // The order is open; its execution is done and its bust neither.
+  EXPECT_TRUE(row->IsOpen());
+  EXPECT_FALSE(execution->IsOpen());
+  EXPECT_TRUE(execution->IsDone());
+  EXPECT_FALSE(bust->IsOpen());
+  EXPECT_FALSE(bust->IsDone());
+  EXPECT_EQ(execution->GetTab(), row->GetTab());
+  EXPECT_EQ(bust->GetTab(), row->GetTab());
+  EXPECT_EQ(execution->GetTextColor(), manager.GetColor(kColorDoneOrder));
+  order.GetOrderData()->allocationId = "AL1";
+  EXPECT_EQ(execution->GetTextColor(), manager.GetColor(kColorAllocatedOrder));
+  EXPECT_EQ(bust->GetTextColor(), manager.GetColor(kColorDoneOrder));
+
+  // A refresh without new executions adds nothing.
+  row->Refresh();
+  EXPECT_EQ(row->GetChildCount(), 2);
+}
+
+TEST_F(OrderRowsTest, DescriptionsOfOrderRows) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &working = m_orders.Make({.sequence = 1, .quantity = 500, .extra = "FC-3 ES-0 M-100"});
+  working.SetRoute("DARK1");
+  olvItem *row = manager.AddOrder(working);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetDescription(), "[-]  BUY 500 XYZ @ 10.5 ( Max:100 Algo:TWAP Agro:Patient )  for A100");
+  EXPECT_EQ(row->GetSummary(), row->GetDescription());
+
+  DotOrderImpl &done = m_orders.Make({.sequence = 2, .side = "SL", .quantity = 500, .executed = 500});
+  done.SetAveragePrice(120.5);
+  olvItem *doneRow = manager.AddOrder(done);
+  ASSERT_NE(doneRow, nullptr);
+  EXPECT_EQ(doneRow->GetDescription(), "[-]  SLD 500 XYZ @ 120.50 for A100");
+}
+
+TEST_F(OrderRowsTest, QuotesFollowThePage) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  row->OnPageVisibilityChanged(true);
+  EXPECT_EQ(m_host.advised.count({"XYZ/OlvStandAloneOrder", row->GetSerial()}), 1u);
+  manager.SetCachedCell(row, olvColumn::kLastPrice, "10.5");
+  row->OnPageVisibilityChanged(false);
+  EXPECT_TRUE(m_host.advised.empty());
+  EXPECT_FALSE(manager.HasCachedCells(row));
+}
+
+TEST_F(OrderRowsTest, ParentOrderRowFromItsParentOrder) {
+  BlotterSettings settings;
+  olvItemManager &manager = Manager(settings);
+  DotOrderImpl &own = m_orders.Make({.quantity = 1000, .executed = 400, .cancelled = 100});
+  own.GetOrderData()->answeredByRouter = true;
+  MasterOrder parent("PAR1-7", "XYZ", "SL");
+  parent.SetOrder(&own);
+  m_host.parents["PAR1-7"] = &parent;
+  olvItem *row = manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvMasterOrder);
+  EXPECT_FALSE(row->IsExpanded());
+  EXPECT_EQ(row->GetText(olvColumn::kOrderName), "PAR1-7");
+  EXPECT_EQ(row->GetText(olvColumn::kBranch), "PAR1");
+  EXPECT_EQ(row->GetText(olvColumn::kQuan), "1,000");
+  EXPECT_EQ(row->GetText(olvColumn::kExQuan), "400");
+  EXPECT_EQ(row->GetText(olvColumn::kCxlQuan), "100");
+  EXPECT_EQ(row->GetImage(), 11);
+  EXPECT_EQ(row->GetContextMenu(), 247);
+  EXPECT_EQ(row->GetInt(olvColumn::kLvsQuan), 500);
+
+  m_host.pendingChanges.insert(&parent);
+  EXPECT_EQ(row->GetBackColor(), kColorPendingParentChange);
+}
+
+TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {
+  OrderCellContext context;
+  context.autoExpandMasterOrders = true;
+  olvOrderRowFactory factory{context, &m_host};
+  olvItemManager manager(&m_document, &m_view, factory, BlotterSettings{});
+  olvItem *row = manager.AddMasterOrderByName("P-1", "XYZ", "BUY", &manager.GetRoot());
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsExpanded());
+  EXPECT_EQ(row->GetImage(), 1); // no parent order known
+  EXPECT_EQ(row->GetText(olvColumn::kOrderName), "P-1");
+  EXPECT_EQ(row->GetText(olvColumn::kSymbol), "XYZ");
+  EXPECT_EQ(row->GetText(olvColumn::kInstr), "BUY");
+  EXPECT_EQ(manager.FindItemByKey("P-1"), row);
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
+}
+
+TEST_F(OrderRowsTest, BoldRowsAndChildRows) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &leg = m_orders.Make({.sequence = 1});
+  olvItem *legRow = manager.AddOrder(leg);
+  ASSERT_NE(legRow, nullptr);
+  EXPECT_FALSE(legRow->IsBold());
+  m_host.leadLeg = "XYZ";
+  EXPECT_TRUE(legRow->IsBold());
+  m_host.leadLeg = "ABC";
+  EXPECT_FALSE(legRow->IsBold());
+
+  DotOrderImpl &childOrder = m_orders.Make({.sequence = 2, .quantity = 300, .extra = "Y-P-1.1"});
+  olvItem *parentRow = manager.AddMasterOrderByName("P-1", "XYZ", "BUY", &manager.GetRoot());
+  ASSERT_NE(parentRow, nullptr);
+  EXPECT_TRUE(parentRow->IsBold());
+  olvItem *childRow = manager.AddSlaveOrder(childOrder, parentRow);
+  ASSERT_NE(childRow, nullptr);
+  EXPECT_EQ(childRow->GetKind(), kOlvSlaveOrder);
+  EXPECT_EQ(childRow->GetParent(), parentRow);
+  EXPECT_EQ(childRow->GetImage(), 12);
+  EXPECT_FALSE(childRow->IsBold());
+  EXPECT_EQ(childRow->GetText(olvColumn::kQuan), "300");
+  // No parent order to re-price through.
+  auto *child = static_cast<olvSlaveOrder *>(childRow);
+  EXPECT_FALSE(child->ChangeSlavePrice("10.1"));
+  int asked = 0;
+  EXPECT_FALSE(child->ChangePriceWithDialog([&](DotOrder &) {
+    ++asked;
+    return std::optional<std::string>("10.1");
+  }));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(manager.GetRoot().GetContextMenu(), 0);
+  EXPECT_EQ(manager.GetRoot().GetDescription(), "");
+}
+
+TEST_F(OrderRowsTest, ContextOfABlotterStartedNow) {
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 1;
+  utc.wDay = 6;
+  utc.wHour = 3; // 22:00 of the 5th in New York
+  m_clock.SetUtc(utc);
+  BlotterSettings settings;
+  settings.extraFields = {{"RF", "Ref", 1}, {"Q", "Qty", 2}};
+  const OrderCellContext context = MakeOrderCellContext(settings, true, false);
+  EXPECT_EQ(context.today, 260105);
+  plat::SystemTime midnight;
+  ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(context.todayStart), midnight));
+  EXPECT_EQ(std::make_tuple(midnight.wDay, midnight.wHour, midnight.wMinute), std::make_tuple(5, 0, 0));
+  EXPECT_EQ(context.extraFieldTags, (std::vector<std::string>{"RF", "Q"}));
+  EXPECT_TRUE(context.abbreviateInstruction);
+  EXPECT_FALSE(context.autoExpandMasterOrders);
+}
+
+// Records the re-prices a parent hands down.
+class RecordingSender : public ParentOrderSender {
+public:
+  SlaveOrder *SendNewOrder(MasterOrder &, SlaveOrderParams &) override { return nullptr; }
+  bool CancelSlave(SlaveOrder &) override { return false; }
+  SlaveOrder *ChangeOrderPrice(SlaveOrder &child, double price) override {
+    prices.push_back(price);
+    return &child;
+  }
+  void RaiseStrategyKey(int32_t) override {}
+  std::vector<double> prices;
+};
+
+TEST_F(OrderRowsTest, ChildRowsRepriceThroughTheirParent) {
+  olvItemManager &manager = Manager();
+  RecordingSender sender;
+  MasterOrder parent("PAR-1", "XYZ", "BUY");
+  parent.SetManager(&sender);
+  m_host.parents["PAR-1"] = &parent;
+  DotOrderImpl &childOrder = m_orders.Make({.quantity = 300, .extra = "Y-PAR-1.1"});
+  SlaveOrder *slave = parent.FindOrAddSlave(childOrder);
+  ASSERT_NE(slave, nullptr);
+  childOrder.SetSlaveOrder(slave);
+  auto *row = dynamic_cast<olvSlaveOrder *>(manager.AddSlaveOrder(childOrder, &manager.GetRoot()));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetSlaveOrder(), slave);
+  EXPECT_TRUE(row->ChangeSlavePrice("10.25"));
+  EXPECT_TRUE(row->ChangePriceWithDialog([](DotOrder &) { return std::optional<std::string>("MKT"); }));
+  EXPECT_FALSE(row->ChangePriceWithDialog([](DotOrder &) { return std::optional<std::string>(); }));
+  EXPECT_EQ(sender.prices, (std::vector<double>{10.25, 0}));
+  childOrder.SetSlaveOrder(nullptr);
+}
+
+// A strategy of a given kind with its settings text.
+class KindStrategy final : public Strategy {
+public:
+  KindStrategy(StrategyTemplate &source, int32_t kind, const std::string &name, const std::string &settings)
+      : Strategy(source), m_kind(kind) {
+    m_Name = name;
+    Properties().SetProperty("$Description", settings);
+  }
+  void Start() override {}
+  void OnTimer() override {}
+  int32_t GetStrategyType() const override { return m_kind; }
+
+private:
+  int32_t m_kind;
+};
+
+TEST_F(OrderRowsTest, ParentRowsShowTheirStrategy) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::SetLoop(&loop);
+  FakeStrategyHost strategyHost;
+  strategyHost.programFolder = env.path() + "/";
+  auto strategies = std::make_unique<StrategyManager>(strategyHost);
+  StrategyTemplateManager templates(strategies.get(), env.File("StrategyTemplates"));
+  StrategyTemplate source(&templates);
+  {
+    olvItemManager &manager = Manager();
+    const struct {
+      int32_t kind;
+      int image;
+    } kCases[] = {{1, 8}, {2, 8}, {3, 9}, {4, 10}, {7, 19}, {5, 1}};
+    for (const auto &c : kCases) {
+      const std::string name = "P-" + std::to_string(c.kind);
+      MasterOrder parent(name, "XYZ", "BUY");
+      m_host.parents[name] = &parent;
+      KindStrategy strategy(source, c.kind, "VWAP " + std::to_string(c.kind), "Start 09:30 End 16:00");
+      olvItem *row = manager.AddMasterOrderByName(name, "XYZ", "BUY", &manager.GetRoot());
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->GetImage(), 11) << "no strategy yet";
+      ASSERT_TRUE(parent.AddStrategy(strategy));
+      EXPECT_EQ(row->GetImage(), c.image) << c.kind;
+      EXPECT_EQ(row->GetText(olvColumn::kStrategy), "VWAP " + std::to_string(c.kind));
+      EXPECT_EQ(row->GetSummary(), "Start 09:30 End 16:00");
+      parent.RemoveStrategyKey(strategy.GetKey());
+      manager.RemoveOlvItem(name);
+    }
+  }
+  m_manager.reset();
+  strategies->DestroyMembers();
+  plat::SetLoop(nullptr);
+}
+
+} // namespace
+} // namespace qel

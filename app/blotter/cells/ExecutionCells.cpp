@@ -1,0 +1,153 @@
+#include "app/blotter/cells/ExecutionCells.h"
+
+#include <string_view>
+
+#include "app/blotter/cells/CellTexts.h"
+#include "app/blotter/cells/olvOrderLink.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+// The cells both kinds share; the caller has the order.
+std::string SharedCell(DotOrder &order, int32_t index, int column, const olvOrderLink &link,
+                       const OrderCellContext &context) {
+  switch (column) {
+  case 1:
+    return order.GetOrderKey() + "." + std::to_string(int64_t{index} + 1);
+  case 5:
+    return order.GetFillTimeText(index);
+  case 13:
+  case 24:
+    return CountCellText(order.GetFillNumberA(index));
+  default:
+    return link.GetText(column, context);
+  }
+}
+
+int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return 0;
+  plat::SystemTime when;
+  plat::GetLocalTime(when);
+  when.wHour = static_cast<uint16_t>(hour);
+  when.wMinute = static_cast<uint16_t>(minute);
+  when.wSecond = static_cast<uint16_t>(second);
+  when.wMilliseconds = 0;
+  plat::FileTime time = 0;
+  return plat::SystemTimeToFileTime(when, time) ? static_cast<int64_t>(time) : 0;
+}
+
+} // namespace
+
+ExecutionRowKind ExecutionRowKindOf(DotOrder &order, int32_t index) {
+  if (index < 0 || index >= order.GetFillCount() || order.IsFillFlagA(index))
+    return ExecutionRowKind::kNone;
+  const std::string verb = order.GetFillStatusText(index);
+  switch (verb.empty() ? '\0' : verb[0]) {
+  case 'B':
+  case 'S':
+  case 'Z':
+    return ExecutionRowKind::kExecution;
+  case 'X':
+    return ExecutionRowKind::kBust;
+  default:
+    return ExecutionRowKind::kNone;
+  }
+}
+
+std::string ExecutionCellText(const olvOrderLink &link, int32_t index, int column, const OrderCellContext &context) {
+  DotOrder *order = link.order;
+  if (!order)
+    return {};
+  switch (column) {
+  case 14:
+    return CountCellText(order->GetFillQuantity(index));
+  case 15: {
+    const double price = order->GetFillPrice(index);
+    return order->IsCurrency() ? dov::FormatDoubleTrimmed(price) : dov::FormatPrice4(price, false);
+  }
+  case 42:
+    // The order model keeps no liquidity indicator with its fills.
+    return {};
+  default:
+    return SharedCell(*order, index, column, link, context);
+  }
+}
+
+std::string BustCellText(const olvOrderLink &link, int32_t index, int column, const OrderCellContext &context) {
+  DotOrder *order = link.order;
+  if (!order)
+    return {};
+  switch (column) {
+  case 14:
+    return CountCellText(-int64_t{order->GetFillQuantity(index)});
+  case 15:
+    return dov::FormatPrice4(order->GetFillPrice(index), false);
+  default:
+    return SharedCell(*order, index, column, link, context);
+  }
+}
+
+int32_t ExecutionCellInt(const olvOrderLink &link, int32_t index, int column) {
+  DotOrder *order = link.order;
+  if (!order)
+    return 0;
+  switch (column) {
+  case 4:
+  case 7:
+  case 16:
+    return link.GetInt(column);
+  case 13:
+  case 24:
+    return order->GetFillNumberA(index);
+  case 14:
+    return order->GetFillQuantity(index);
+  default:
+    return 0;
+  }
+}
+
+int64_t ExecutionRowTime(const olvOrderLink &link, int32_t index) {
+  DotOrder *order = link.order;
+  if (!order || index < 0 || index >= order->GetFillCount())
+    return 0;
+  const int32_t hhmmss = order->GetFillTime(index);
+  return TodayAt(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+}
+
+int64_t BustRowTime(const olvOrderLink &link, int32_t index) {
+  DotOrder *order = link.order;
+  if (!order)
+    return 0;
+  const std::string text = order->GetFillTimeText(index);
+  if (text.empty())
+    return 0;
+  int32_t parts[3] = {0, 0, 0};
+  std::string_view rest = text;
+  for (int32_t &part : parts) {
+    const size_t colon = rest.find(':');
+    auto read = dov::ReadInt32InRange(rest.substr(0, colon), "bust time", 0, 59);
+    if (!read) {
+      BugOutLog(3, __FILE__, __LINE__, "olvBust[%s] %s", order->GetOrderKey().c_str(), read.error().Describe().c_str());
+      return 0;
+    }
+    part = *read;
+    if (colon == std::string_view::npos)
+      break;
+    rest.remove_prefix(colon + 1);
+  }
+  return TodayAt(parts[0], parts[1], parts[2]);
+}
+
+int ExecutionColorClass(const olvOrderLink &link) {
+  DotOrder *order = link.order;
+  return order && IsOrderAllocated(*order) ? kColorClassAllocated : kColorClassDone;
+}
+
+} // namespace qel

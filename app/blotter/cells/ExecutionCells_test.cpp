@@ -1,0 +1,164 @@
+#include "app/blotter/cells/ExecutionCells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/blotter/cells/OrderCellContext.h"
+#include "app/blotter/cells/olvOrderLink.h"
+#include "app/blotter/cells/testing/CellTestOrder.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+namespace {
+
+using testing::CellTestOrder;
+
+// A buy of 1,000: 100 at 10.5 (leaves 900), a next-day report, a bust of
+// 100 at 10.5 and a duplicate left out.
+struct FilledOrder : CellTestOrder {
+  FilledOrder() {
+    record->answeredByRouter = true;
+    record->executed = 100;
+    record->averagePrice = 10.5;
+    AddFill(100, 10.5, 93015, 0, 900);
+    AddFill(50, 10.6, 93100, kFillNextDay);
+    AddFill(100, 10.5, 94500, kFillBusted, 1000);
+    AddFill(100, 10.5, 95000);
+    record->fills->Get(3)->duplicate = true;
+  }
+};
+
+TEST(ExecutionCells, VerbsDecideTheRowKind) {
+  FilledOrder o;
+  const struct {
+    int32_t index;
+    ExecutionRowKind kind;
+  } kCases[] = {
+      {0, ExecutionRowKind::kExecution}, {1, ExecutionRowKind::kNone}, {2, ExecutionRowKind::kBust},
+      {3, ExecutionRowKind::kNone},      {4, ExecutionRowKind::kNone}, {-1, ExecutionRowKind::kNone},
+  };
+  for (const auto &c : kCases)
+    EXPECT_EQ(ExecutionRowKindOf(o.order, c.index), c.kind) << c.index;
+
+  CellTestOrder sell;
+  sell.record->sideWord = "SSHRT";
+  sell.AddFill(10, 1, 100000);
+  EXPECT_EQ(ExecutionRowKindOf(sell.order, 0), ExecutionRowKind::kExecution);
+}
+
+TEST(ExecutionCells, ExecutionAndBustOfTheSameShares) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  const OrderCellContext context;
+  const std::string name = o.order.GetOrderKey();
+  const struct {
+    int column;
+    std::string execution; // index 0
+    std::string bust;      // index 2
+  } kCases[] = {
+      {1, name + ".1", name + ".3"},
+      {5, "09:30:15", "09:45:00"},
+      {13, "900", "1,000"},
+      {24, "900", "1,000"},
+      {14, "100", "-100"},
+      {15, "10.5000", "10.5000"},
+      {42, "", ""},
+      // Everything else is the order's cell.
+      {3, "ABC", "ABC"},
+      {7, "1,000", "1,000"},
+      {8, "XYZ", "XYZ"},
+      {23, "", ""},
+  };
+  for (const auto &c : kCases) {
+    EXPECT_EQ(ExecutionCellText(link, 0, c.column, context), c.execution) << "execution column " << c.column;
+    EXPECT_EQ(BustCellText(link, 2, c.column, context), c.bust) << "bust column " << c.column;
+  }
+}
+
+TEST(ExecutionCells, ExtremeFillsStayWithinTheirTexts) {
+  CellTestOrder o;
+  o.AddFill(INT32_MIN, -1e300, -1, kFillBusted, INT32_MIN);
+  o.AddFill(INT32_MAX, 1e300, 999999, 0, INT32_MAX);
+  olvOrderLink link{&o.order, -1};
+  const OrderCellContext context;
+  EXPECT_EQ(BustCellText(link, 0, 14, context), "2,147,483,648");
+  EXPECT_EQ(ExecutionCellText(link, 1, 14, context), "2,147,483,647");
+  EXPECT_EQ(BustRowTime(link, 0), 0);
+  EXPECT_EQ(ExecutionRowTime(link, 1), 0);
+  for (int column = -7; column < 70; ++column) {
+    (void)ExecutionCellText(link, 1, column, context);
+    (void)BustCellText(link, 0, column, context);
+    (void)ExecutionCellInt(link, 0, column);
+  }
+}
+
+TEST(ExecutionCells, CurrencyExecutionPriceIsTrimmed) {
+  CellTestOrder o;
+  o.record->instrument = '$';
+  o.AddFill(1000000, 1.23456789, 100000);
+  olvOrderLink link{&o.order, -1};
+  EXPECT_EQ(ExecutionCellText(link, 0, 15, OrderCellContext{}), "1.23456789");
+  EXPECT_EQ(BustCellText(link, 0, 15, OrderCellContext{}), "1.2346");
+}
+
+TEST(ExecutionCells, IndexOutsideTheListAndMissingOrder) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  const OrderCellContext context;
+  for (int column : {5, 13, 14})
+    EXPECT_EQ(ExecutionCellText(link, 9, column, context), "") << column;
+  EXPECT_EQ(ExecutionCellInt(link, 9, 14), 0);
+  EXPECT_EQ(ExecutionRowTime(link, 9), 0);
+  EXPECT_EQ(BustRowTime(link, 9), 0);
+
+  olvOrderLink empty;
+  EXPECT_EQ(ExecutionCellText(empty, 0, 1, context), "");
+  EXPECT_EQ(BustCellText(empty, 0, 14, context), "");
+  EXPECT_EQ(ExecutionCellInt(empty, 0, 7), 0);
+  EXPECT_EQ(ExecutionColorClass(empty), 2);
+}
+
+TEST(ExecutionCells, NumbersOfBothKinds) {
+  FilledOrder o;
+  o.record->cancelled = 50;
+  olvOrderLink link{&o.order, -1};
+  const struct {
+    int column;
+    int32_t value;
+  } kCases[] = {{4, 12}, {7, 1000}, {16, 50}, {13, 900}, {24, 900}, {14, 100}, {9, 0}, {42, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(ExecutionCellInt(link, 0, c.column), c.value) << c.column;
+}
+
+TEST(ExecutionCells, TimesAreTodayAtTheExecution) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  plat::SystemTime now{};
+  now.wYear = 2026;
+  now.wMonth = 1;
+  now.wDay = 5;
+  now.wHour = 15;
+  clock.SetUtc(now);
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  plat::SystemTime when;
+  ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(ExecutionRowTime(link, 0)), when));
+  EXPECT_EQ(std::make_tuple(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond),
+            std::make_tuple(2026, 1, 5, 9, 30, 15));
+  ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(BustRowTime(link, 2)), when));
+  EXPECT_EQ(std::make_tuple(when.wHour, when.wMinute, when.wSecond), std::make_tuple(9, 45, 0));
+  EXPECT_LT(ExecutionRowTime(link, 0), BustRowTime(link, 2));
+}
+
+TEST(ExecutionCells, AllocatedExecutionsTakeTheAllocatedColour) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  EXPECT_EQ(ExecutionColorClass(link), 2);
+  o.record->allocationId = "AL1";
+  EXPECT_EQ(ExecutionColorClass(link), 6);
+  EXPECT_EQ(kBustColorClass, 2);
+}
+
+} // namespace
+} // namespace qel
