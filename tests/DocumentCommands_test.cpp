@@ -1,7 +1,7 @@
 // The document on the local test router: what the router publishes of the
 // trader's prohibited symbols and order rejects reaches the send path's
-// list and the trader's screen; the spread and basket cancels reach the
-// router.
+// list and the trader's screen; the spread and basket cancels, the list and
+// pair account changes and the order-list cancel reach the router.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentPairs.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/ListsModule.h"
+#include "app/document/PairsModule.h"
 #include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -18,6 +22,9 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
@@ -40,8 +47,8 @@ protected:
     m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", type, body));
   }
   // The trader's customer list names the account; true once applied.
-  bool MakeCustomer(const std::string &account) {
-    Publish('L', "TC_LCL_MSG AB TR1 " + account);
+  bool MakeCustomer(const std::string &account, const std::string &branch = "AB") {
+    Publish('L', "TC_LCL_MSG " + branch + " TR1 " + account);
     return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
   }
   // A dialect message of 300 IBM at 20 for the account, with the fields given.
@@ -216,6 +223,181 @@ TEST_F(DocumentCommandsCancelsOnRouterTest, SpreadCancelElementAndTheBasketsSing
     EXPECT_NE(cancels[i].body.find("RE AB " + sequence + "/"), std::string::npos) << cancels[i].body;
   }
   EXPECT_EQ(m_ports.notifier.boxes.back().text, "You are about to CANCEL\n\nBasket ID AB\n\nDo you wish to continue?");
+}
+
+class ListWindows : public qel::FakeDocumentWindows, public qel::LiztChangeCustWindow, public qel::ArbChangeCustWindow {
+public:
+  qel::ListCustomerChoice RunLiztChangeCust() override { return list; }
+  qel::PairCustomerChoice RunArbChangeCust() override { return pair; }
+  void ChangePairAccount(const qel::PairCustomerChoice &choice) override { pairsMoved.push_back(choice.pairId); }
+  qel::ListCustomerChoice list;
+  qel::PairCustomerChoice pair;
+  std::vector<std::string> pairsMoved;
+};
+
+// A house desk branch passes the credit-server gate without a credit
+// server.
+class DocumentCommandsListsOnRouterTest : public DocumentCommandsOnRouterTest {
+protected:
+  ~DocumentCommandsListsOnRouterTest() override { m_doc.reset(); }
+  bool StartWithListWindows() {
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
+    if (m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<qel::CBarDoc>();
+    testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, &m_windows},
+                           {.trader = "TR1",
+                            .branch = "BQZ",
+                            .station = "ST1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset()});
+    // The collections the start-up steps make, the lists' files in the
+    // station's folder.
+    m_doc->Modules().RunStep("Lizts", m_env.path() + "/");
+    m_doc->Modules().RunStep("OrderLists");
+    m_doc->Modules().RunStep("ArbTemplates");
+    m_doc->Modules().RunStep("Arbs");
+    // On line with the router once the trader's customer list is applied.
+    return m_doc->IsTarv6Available() && MakeCustomer("ACC1", "BQZ");
+  }
+  qel::DotOrder *Add(int32_t sequence, const char *symbol, const char *listId) {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(300);
+    order->SetSymbol(symbol);
+    order->SetPriceText("20");
+    order->SetRoute("INET");
+    order->SetAccount("ACC1");
+    order->SetClearingCode(listId);
+    order->SetDeliverTo("DOV");
+    order->SetCapacityLetter('A');
+    order->GetOrderData()->itemS = "ST1";
+    order->GetOrderData()->trader = "TR1";
+    return order;
+  }
+  // What the router received from `from` on, the station's identity left
+  // out.
+  std::vector<qel::tools::StationMessage> From(size_t from) const {
+    std::vector<qel::tools::StationMessage> out;
+    const auto &received = m_router->Received();
+    for (size_t i = from; i < received.size(); ++i)
+      if (received[i].destination != "QelID")
+        out.push_back(received[i]);
+    return out;
+  }
+  std::string Seen(size_t from) const {
+    std::string all;
+    for (const auto &box : m_ports.notifier.boxes)
+      all += "[" + box.text + "]";
+    for (const auto &message : From(from))
+      all += "{" + message.destination + ":" + message.body + "}";
+    return all;
+  }
+  // The text of a change of customer: the ticket stamp line of the firm and
+  // branch, the body, the time and the tail.
+  static void ExpectChangeText(const qel::tools::StationMessage &message, const std::string &body) {
+    EXPECT_EQ(message.destination, "AWY");
+    EXPECT_EQ(message.type, 'L');
+    EXPECT_EQ(message.body.rfind("KTW BQZ xxxx R ", 0), 0u) << message.body;
+    const size_t header = message.body.find("\n\nCC_LCL_MSG " + body);
+    EXPECT_NE(header, std::string::npos) << message.body;
+    const std::string tail = message.body.substr(std::min(message.body.size(), header + 13 + body.size()));
+    // "hhmmss.ms " then the tail.
+    EXPECT_EQ(tail.size(), 10u + std::string("TABLE 0.0000 NOREP").size()) << message.body;
+    EXPECT_EQ(tail.substr(6, 1), ".") << message.body;
+    EXPECT_TRUE(tail.ends_with(" TABLE 0.0000 NOREP")) << message.body;
+  }
+
+  ListWindows m_windows;
+};
+
+TEST_F(DocumentCommandsListsOnRouterTest, ListAndPairAccountChangesReachTheRouterListFirst) {
+  ASSERT_TRUE(StartWithListWindows());
+  ASSERT_TRUE(m_doc->OnUpdateChangeListAccount());
+  ASSERT_TRUE(m_doc->OnUpdateChangePairAccount());
+
+  // The list NA of ST1 with two of its orders; an order of another list
+  // stays where it is.
+  qel::LiztCollection *lizts = m_doc->Modules().Find<qel::ListsModule>()->Lizts();
+  ASSERT_NE(lizts, nullptr);
+  auto made = std::make_unique<qel::Lizt>(lizts, &lizts->Station());
+  made->m_Branch = "BQZ";
+  made->m_StationID = "ST1";
+  made->m_ListID = "NA";
+  made->m_ListName = "Tech";
+  made->m_Customer = "ACC1";
+  made->m_ListDate = m_date;
+  qel::Lizt *list = lizts->Add(made);
+  ASSERT_NE(list, nullptr);
+  Add(1, "BRK B", "NA");
+  Add(2, "IBM", "NB");
+  Add(3, "MSFT", "NA");
+
+  m_windows.list = {.ok = true, .branch = "BQZ", .station = "ST1", .listId = "NA", .customer = "NEW9"};
+  size_t before = m_router->Received().size();
+  m_doc->OnChangeListAccount();
+  ASSERT_TRUE(m_loop.RunUntil([&] { return From(before).size() >= 5; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto sent = From(before);
+  ASSERT_EQ(sent.size(), 5u) << Seen(before);
+  const std::string date = std::to_string(m_date);
+  ExpectChangeText(sent[0], "BQZ 0 List_NA_ST1 " + date + " NEW9 NOEXCUST ");
+  ExpectChangeText(sent[1], "BQZ 1 BRK_B " + date.substr(2) + " NEW9 NOEXCUST ");
+  EXPECT_EQ(sent[2].destination, "INET");
+  EXPECT_EQ(sent[2].type, 'X');
+  EXPECT_EQ(sent[2].body, "<CUSTCHG BR=\"BQZ\" SEQ=\"1\" SYM=\"BRK_B\" DT=\"" + date +
+                              "\" CU=\"NEW9\" EXCU=\"NOEXCUST\" BAS=\"TABLE\" COM=\"0.0000\" REP=\"NOREP\"  /> x");
+  ExpectChangeText(sent[3], "BQZ 3 MSFT " + date.substr(2) + " NEW9 NOEXCUST ");
+  EXPECT_EQ(sent[4].body.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"3\" SYM=\"MSFT\" DT=\"" + date + "\" CU=\"NEW9\"", 0), 0u);
+  EXPECT_EQ(list->m_Customer, "NEW9");
+  EXPECT_TRUE(m_ports.notifier.boxes.empty()) << Seen(before);
+
+  // The pair AC of ST1, with no creation time: its text, then its orders
+  // move through the pair windows.
+  qel::ArbCollection *pairs = m_doc->Modules().Find<qel::PairsModule>()->Engine()->Collection();
+  ASSERT_NE(pairs, nullptr);
+  auto pair = std::make_unique<qel::Arb>(pairs, nullptr);
+  pair->m_branch = "BQZ";
+  pair->m_stationID = "ST1";
+  pair->m_arbID = "AC";
+  ASSERT_NE(pairs->Add(pair), nullptr);
+  m_windows.pair = {.ok = true, .branch = "BQZ", .station = "ST1", .pairId = "AC", .customer = "NEW9"};
+  before = m_router->Received().size();
+  m_doc->OnChangePairAccount();
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !From(before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_EQ(From(before).size(), 1u) << Seen(before);
+  ExpectChangeText(From(before)[0], "BQZ 0 Pair_AC_ST1 00000000 NEW9 NOEXCUST ");
+  EXPECT_EQ(m_windows.pairsMoved, std::vector<std::string>{"AC"});
+}
+
+TEST_F(DocumentCommandsListsOnRouterTest, OrderListCancelSendsTheGroupsRequestThenCancelsItsOpenOrders) {
+  ASSERT_TRUE(StartWithListWindows());
+  qel::DotOrder *order = Add(7, "IBM", "");
+  order->SetListId("IAAB");
+  m_doc->Modules().Find<qel::ListsModule>()->FindOrCreateForOrder(*order);
+  EXPECT_FALSE(m_doc->OnUpdateListsCancelOrderList()) << "no current order list yet";
+  m_doc->SetCurrentOrderList("BQZ", "ST1", "IAAB");
+  ASSERT_TRUE(m_doc->OnUpdateListsCancelOrderList());
+
+  m_ports.notifier.answers = {plat::kIdYes};
+  const size_t before = m_router->Received().size();
+  m_doc->OnListsCancelOrderList();
+  ASSERT_TRUE(m_loop.RunUntil([&] { return From(before).size() >= 2; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto sent = From(before);
+  ASSERT_EQ(sent.size(), 2u) << Seen(before);
+  EXPECT_EQ(sent[0].destination, "INET");
+  EXPECT_EQ(sent[0].type, 'X');
+  EXPECT_NE(sent[0].body.find("35=\"K\""), std::string::npos) << sent[0].body;
+  EXPECT_NE(sent[0].body.find("66=\"IAAB\""), std::string::npos) << sent[0].body;
+  EXPECT_EQ(sent[1].destination, "INET");
+  EXPECT_EQ(sent[1].type, 'O');
+  EXPECT_NE(sent[1].body.find("\nCXL BUY\n300 IBM 20\n"), std::string::npos) << sent[1].body;
+  ASSERT_FALSE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.notifier.boxes.front().text,
+            "You are about to CANCEL\n\nOrder List ID BQZ_ST1_IAAB\n\nDo you wish to continue?");
 }
 
 } // namespace

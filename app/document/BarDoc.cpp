@@ -41,8 +41,10 @@
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/DataFileStore.h"
@@ -256,6 +258,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The reject pop-ups answer the appliers' reject hook.
   m_modules->Add(std::make_unique<RejectPopupsModule>());
   m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
+  m_modules->Add(std::make_unique<StreetFillsModule>()); // street fills, the P/L windows' allocation
+  m_modules->Add(std::make_unique<ListCommandsModule>());
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));

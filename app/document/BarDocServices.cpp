@@ -10,8 +10,10 @@
 #include "app/document/ParentOrdersModule.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StreetFills.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
@@ -191,6 +193,86 @@ void BarDocServices::OnCancelBasket() {
 bool BarDocServices::OnUpdateCancelBasket() {
   CancelGroupCommands *cancels = CancelGroups(*Doc().m_state->m_modules);
   return cancels != nullptr && cancels->OnUpdateCancelBasket();
+}
+
+// --- street fills and the P/L windows' allocation
+
+namespace {
+StreetFills *Fills(DocumentModules &modules) {
+  StreetFillsModule *module = modules.Find<StreetFillsModule>();
+  return module ? module->Fills() : nullptr;
+}
+} // namespace
+
+int BarDocServices::FillOnTheStreet(std::vector<DotOrder *> orders) {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills ? fills->FillOnTheStreet(std::move(orders)) : 0;
+}
+int BarDocServices::FillOneOnTheStreet(DotOrder *order) {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills ? fills->FillOneOnTheStreet(order) : 0;
+}
+bool BarDocServices::CanFillOnTheStreet() {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills != nullptr && fills->CanFillOnTheStreet();
+}
+void BarDocServices::AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol) {
+  if (StreetFills *fills = Fills(*Doc().m_state->m_modules))
+    fills->AllocateFromWindow(branch, side, symbol);
+}
+bool BarDocServices::CanAllocateFromWindow() {
+  StreetFills *fills = Fills(*Doc().m_state->m_modules);
+  return fills != nullptr && fills->CanAllocateFromWindow();
+}
+
+// --- list and pair commands
+
+namespace {
+ListCommands *ListCmds(DocumentModules &modules) {
+  ListCommandsModule *module = modules.Find<ListCommandsModule>();
+  return module ? module->Lists() : nullptr;
+}
+PairCommands *PairCmds(DocumentModules &modules) {
+  ListCommandsModule *module = modules.Find<ListCommandsModule>();
+  return module ? module->Pairs() : nullptr;
+}
+} // namespace
+
+void BarDocServices::OnChangeListAccount() {
+  if (ListCommands *lists = ListCmds(*Doc().m_state->m_modules))
+    lists->OnChangeListAccount();
+}
+bool BarDocServices::OnUpdateChangeListAccount() {
+  ListCommands *lists = ListCmds(*Doc().m_state->m_modules);
+  return lists != nullptr && lists->OnUpdateChangeListAccount();
+}
+void BarDocServices::OnChangePairAccount() {
+  if (PairCommands *pairs = PairCmds(*Doc().m_state->m_modules))
+    pairs->OnChangePairAccount();
+}
+bool BarDocServices::OnUpdateChangePairAccount() {
+  PairCommands *pairs = PairCmds(*Doc().m_state->m_modules);
+  return pairs != nullptr && pairs->OnUpdateChangePairAccount();
+}
+void BarDocServices::OnListsCancelList() {
+  if (ListCommands *lists = ListCmds(*Doc().m_state->m_modules))
+    lists->OnListsCancelList();
+}
+bool BarDocServices::OnUpdateListsCancelList() {
+  ListCommands *lists = ListCmds(*Doc().m_state->m_modules);
+  return lists != nullptr && lists->OnUpdateListsCancelList();
+}
+void BarDocServices::OnListsCancelOrderList() {
+  if (ListCommands *lists = ListCmds(*Doc().m_state->m_modules))
+    lists->OnListsCancelOrderList();
+}
+bool BarDocServices::OnUpdateListsCancelOrderList() {
+  ListCommands *lists = ListCmds(*Doc().m_state->m_modules);
+  return lists != nullptr && lists->OnUpdateListsCancelOrderList();
+}
+void BarDocServices::SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id) {
+  if (ListCommands *lists = ListCmds(*Doc().m_state->m_modules))
+    lists->SetCurrentOrderList(branch, station, id);
 }
 
 } // namespace qel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dov {
 class HomeOffice;
@@ -142,6 +143,27 @@ public:
   bool OnUpdateCancelSpreadOrder();
   void OnCancelBasket();
   bool OnUpdateCancelBasket();
+
+  // --- street fills and the P/L windows' allocation (BarDocServices.cpp);
+  // the fills answer 1 when a ticket was shown (or, for one order, nothing
+  // was left to fill), else 0; the set is the document's to free
+  int FillOnTheStreet(std::vector<DotOrder *> orders);
+  int FillOneOnTheStreet(DotOrder *order);
+  bool CanFillOnTheStreet();
+  void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol);
+  bool CanAllocateFromWindow();
+
+  // --- list and pair account changes and list cancels (BarDocServices.cpp);
+  // the current order list is the group the blotter last made current
+  void OnChangeListAccount();
+  bool OnUpdateChangeListAccount();
+  void OnChangePairAccount();
+  bool OnUpdateChangePairAccount();
+  void OnListsCancelList();
+  bool OnUpdateListsCancelList();
+  void OnListsCancelOrderList();
+  bool OnUpdateListsCancelOrderList();
+  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
 
 protected:
   BarDocServices() = default;

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/qt/DrawListWidget.h"
+#include "platform/qt/FontTable.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtSurface.h"
 
@@ -252,14 +254,7 @@ public:
     QWidget *w = Find(id);
     if (!w)
       return;
-    QFont f = w->font();
-    if (!font.face.empty())
-      f.setFamily(QString::fromStdString(font.face));
-    if (font.height > 0)
-      f.setPixelSize(font.height);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    w->setFont(f);
+    w->setFont(TableFont(font, w->font()));
   }
   void SetTextColor(int id, ColorRef color) override {
     if (QWidget *w = Find(id)) {
@@ -325,6 +320,14 @@ public:
   void AttachList(int id, ListSource *source) override {
     if (auto *view = qobject_cast<QTableView *>(Find(id)))
       AttachListSource(*view, id, source, m_lists);
+  }
+  void SetDrawList(int id, const DrawList &list) override {
+    if (auto *painter = DrawListWidget::For(Find(id), true))
+      painter->SetList(list);
+  }
+  void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) override {
+    if (auto *painter = DrawListWidget::For(Find(id), true))
+      painter->UpdateItems(changed);
   }
   Size GetClientSize() const override { return {m_window->width(), m_window->height()}; }
   std::string GetTitle() const override { return m_window->windowTitle().toStdString(); }

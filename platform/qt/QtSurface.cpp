@@ -1,5 +1,8 @@
 #include "platform/qt/QtSurface.h"
 
+#include "platform/qt/DrawListWidget.h"
+#include "platform/qt/FontTable.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -630,14 +633,13 @@ void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(To
 
 void QtSurface::SetFont(int id, const FontSpec &spec) {
   QWidget *w = Need(id);
-  QFont font = w->font();
-  if (!spec.face.empty())
-    font.setFamily(QString::fromStdString(spec.face));
-  if (spec.height > 0)
-    font.setPixelSize(spec.height);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  w->setFont(font);
+  w->setFont(TableFont(spec, w->font()));
+}
+
+void QtSurface::SetDrawList(int id, const DrawList &list) { DrawListWidget::For(Need(id), true)->SetList(list); }
+
+void QtSurface::UpdateDrawItems(int id, const std::vector<DrawItem> &changed) {
+  DrawListWidget::For(Need(id), true)->UpdateItems(changed);
 }
 
 void QtSurface::SetTextColor(int id, ColorRef color) {

@@ -99,6 +99,8 @@ public:
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;
+  void SetDrawList(int id, const DrawList &list) override;
+  void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) override;
   Size GetClientSize() const override;
   std::string GetTitle() const override;
   void SetTitle(const std::string &title) override;

@@ -6,6 +6,7 @@
 // pixels in the window's client area unless said otherwise.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/Geometry.h"
@@ -13,6 +14,8 @@
 namespace plat {
 
 class ListSource;
+struct DrawItem;
+struct DrawList;
 
 struct FontSpec {
   std::string face;
@@ -91,6 +94,13 @@ public:
 
   // Report lists: the control shows the source's rows (not owned).
   virtual void AttachList(int id, ListSource *source) = 0;
+
+  // Painted controls: the control shows the list (copied) over its own
+  // look, and mouse presses still reach the control.
+  virtual void SetDrawList(int id, const DrawList &list) = 0;
+  // Replaces the items with the same keys (appending new keys) and repaints
+  // only their areas.
+  virtual void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) = 0;
 
   // The window itself.
   virtual Size GetClientSize() const = 0;

@@ -453,6 +453,24 @@ Size FakeSurface::GetClientSize() const {
   return {m_windowRect.Width() - 2 * kFrame, m_windowRect.Height() - kCaption - 2 * kFrame};
 }
 
+void FakeSurface::SetDrawList(int id, const DrawList &list) {
+  FakeControl &c = control(id);
+  c.draw_list = list;
+  c.repainted.clear();
+  for (const DrawItem &item : list.items)
+    c.repainted.push_back(item.key);
+  ++c.draw_sets;
+}
+
+void FakeSurface::UpdateDrawItems(int id, const std::vector<DrawItem> &changed) {
+  FakeControl &c = control(id);
+  c.draw_list.Apply(changed);
+  c.repainted.clear();
+  for (const DrawItem &item : changed)
+    c.repainted.push_back(item.key);
+  ++c.draw_updates;
+}
+
 bool FakeSurface::GetPlacement(WindowPlacement &placement) const {
   if (m_destroyed)
     return false;

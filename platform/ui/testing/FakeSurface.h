@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
@@ -33,6 +34,13 @@ struct FakeControl {
   // An edit's selection: from anchor to caret.
   int anchor = 0;
   int caret = 0;
+  // A painted control: the list as the host would paint it now, the keys of
+  // the items the last update repainted, and how often the whole list was
+  // set and items were updated.
+  DrawList draw_list;
+  std::vector<int> repainted;
+  int draw_sets = 0;
+  int draw_updates = 0;
 };
 
 // Modifiers held with a key.
@@ -128,6 +136,8 @@ public:
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;
+  void SetDrawList(int id, const DrawList &list) override;
+  void UpdateDrawItems(int id, const std::vector<DrawItem> &changed) override;
   Size GetClientSize() const override;
   std::string GetTitle() const override { return m_title; }
   void SetTitle(const std::string &title) override { m_title = title; }

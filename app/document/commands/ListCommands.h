@@ -1,0 +1,225 @@
+#pragma once
+// The document's commands on order lists and baskets: moving a list and its
+// orders to another customer (the router hears of it first), cancelling the
+// open orders of a list, cancelling the current order list, and the list and
+// basket managers and windows. Each window is a slot of the frame's window
+// port: a frame whose DocumentWindows also implements the window's interface
+// fills it, and a slot nothing fills greys its command.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/commands/ListChangeCustomer.h"
+#include "app/document/commands/PairCommands.h"
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class DocumentWindows;
+class OrderList;
+class OrderRouterLink;
+class UserNotifier;
+
+enum : int {
+  kCmdChangeListAccount = 20318,
+  kCmdCancelList = 20060,
+  kCmdCancelOrderList = 21225,
+  kCmdListManager = 20058,
+  kCmdListAnalysis = 20059,
+  kCmdChangeList = 20061,
+  kCmdBasketManager = 20091,
+};
+
+// The list and the new customer chosen in CLiztChangeCust; ok false:
+// cancelled.
+struct ListCustomerChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string listId;
+  std::string customer;
+};
+
+// The list chosen in CCancelLizt; askFirst is the window's check box,
+// handed to every single cancel.
+struct CancelListChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string listId;
+  bool askFirst = false;
+};
+
+// How CLiztManager closed: ok with openList when the user asked to open the
+// list it made.
+struct ListManagerChoice {
+  bool ok = false;
+  bool openList = false;
+};
+
+// How CBasketManager closed: ok with send when the user asked to send.
+struct BasketManagerChoice {
+  bool ok = false;
+  bool send = false;
+};
+
+// The change-list-account window (CLiztChangeCust). It lists the station's
+// lists (those of the user's branches, or all when the trader may trade any
+// account) and the customers, and insists on a list before OK.
+class LiztChangeCustWindow {
+public:
+  virtual ~LiztChangeCustWindow() = default;
+  virtual ListCustomerChoice RunLiztChangeCust() = 0;
+};
+
+// The cancel-list window (CCancelLizt): the same lists, the current one
+// preselected, and the confirm check box ("Basket" "ConfirmOrderTransmit").
+class CancelLiztWindow {
+public:
+  virtual ~CancelLiztWindow() = default;
+  virtual CancelListChoice RunCancelLizt() = 0;
+};
+
+// The list manager (CLiztManager), modal.
+class LiztManagerWindow {
+public:
+  virtual ~LiztManagerWindow() = default;
+  virtual ListManagerChoice RunLiztManager() = 0;
+};
+
+// The one "List Analysis" window (CLiztAnalysis): the frame shows the
+// visible one or makes a new one over the desktop with no list named.
+class LiztAnalysisWindow {
+public:
+  virtual ~LiztAnalysisWindow() = default;
+  virtual WindowShown ShowLiztAnalysis() = 0;
+};
+
+// The list change window (CChangeLizt), modal, with no list given.
+class ChangeLiztWindow {
+public:
+  virtual ~ChangeLiztWindow() = default;
+  virtual WindowShown RunChangeLizt() = 0;
+};
+
+// The basket manager (CBasketManager), modal.
+class BasketManagerWindow {
+public:
+  virtual ~BasketManagerWindow() = default;
+  virtual BasketManagerChoice RunBasketManager() = 0;
+};
+
+// A list as the commands read it.
+struct ListFacts {
+  std::string branch;
+  std::string station;
+  std::string listId;
+  std::string listName;
+  std::string customer;
+  int32_t listDate = 0; // yyyymmdd
+};
+
+// One order of the collection as the commands read it.
+struct ListOrder {
+  ChangeCustomerOrder order;
+  std::string station;
+  std::string listId;
+  int64_t open = 0; // ordered less executed and cancelled
+};
+
+// What the commands read and call, each asked afresh.
+struct ListCommandReads {
+  std::function<bool()> optionsOnly;
+  std::function<bool()> confirmTransmit; // "Rir" "ConfirmOrderTransmit"
+  // The credit-server gate and its one refusal report.
+  std::function<bool()> creditServerUp;
+  std::function<void(const std::string &text)> reportTarv6Down;
+  std::function<UserNotifier *()> notifier;
+  std::function<DocumentWindows *()> windows;
+  std::function<OrderRouterLink *()> router;
+  // The ticket stamp line of the user's branch with the letter 'R'.
+  std::function<std::string()> stamp;
+  // The destination of an order's element: its route, "CMS" translated.
+  std::function<std::string(const std::string &route)> translateRoute;
+  std::function<std::optional<ListFacts>(const std::string &branch, const std::string &station,
+                                         const std::string &listId)>
+      findList;
+  // Stores the customer in the list (when it differs), saves the list's file
+  // and tells its windows.
+  std::function<void(const ListFacts &list, const std::string &customer)> setListCustomer;
+  std::function<int32_t()> orderCount;
+  // Null for an index the collection no longer has.
+  std::function<std::optional<ListOrder>(int32_t index)> orderAt;
+  // The document's single cancel of the order at the index.
+  std::function<void(int32_t index, bool askFirst)> cancelOrder;
+  // The order-list group under the key; null when gone.
+  std::function<OrderList *(const std::string &branch, const std::string &station, const std::string &id)>
+      findOrderList;
+  // The group's cancel request to its routes, when one can be made.
+  std::function<void(OrderList &group)> sendOrderListCancel;
+  // The group's open orders, each cancelled.
+  std::function<void(OrderList &group)> cancelOrderList;
+  std::function<void()> doBasketOrder;
+};
+
+class ListCommands {
+public:
+  static constexpr const char *kRefusedText =
+      "The list's branch, station or id holds a character that may not be sent.  Change Customer not sent.";
+
+  explicit ListCommands(ListCommandReads reads) : m_reads(std::move(reads)) {}
+
+  enum class Outcome { kNothing, kRefused, kSendFailed, kDone };
+  // 20318: the list's text first, then the list, then each of its orders;
+  // kSendFailed when a send stopped it (the box names the orders changed).
+  Outcome OnChangeListAccount();
+  bool OnUpdateChangeListAccount();
+  // 20060.
+  Outcome OnListsCancelList();
+  bool OnUpdateListsCancelList();
+  // 21225, on the current order list.
+  Outcome OnListsCancelOrderList();
+  bool OnUpdateListsCancelOrderList();
+  // The group the blotter last made current; empty texts: none.
+  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
+  OrderList *CurrentOrderList();
+
+  void OnListManager();
+  void OnListAnalysis();
+  void OnChangeList();
+  void OnBasketManager();
+  bool OnUpdateListManager();
+  bool OnUpdateListAnalysis();
+  bool OnUpdateChangeList();
+  bool OnUpdateBasketManager();
+
+private:
+  template <typename Window> Window *Slot();
+  bool OptionsOnly();
+  bool Gate(const char *action);
+  bool Confirm(const std::string &what);
+  void ErrBox(const std::string &text);
+  bool Send(const std::string &destination, char kind, const std::string &body);
+
+  ListCommandReads m_reads;
+  std::string m_currentBranch;
+  std::string m_currentStation;
+  std::string m_currentOrderList;
+};
+
+// The list and pair commands in the document.
+class ListCommandsModule final : public DocumentModule {
+public:
+  const char *Name() const override { return "List and pair commands"; }
+  void Connect(ModuleContext &context) override;
+  ListCommands *Lists() { return m_lists ? &*m_lists : nullptr; }
+  PairCommands *Pairs() { return m_pairs ? &*m_pairs : nullptr; }
+
+private:
+  std::optional<ListCommands> m_lists;
+  std::optional<PairCommands> m_pairs;
+};
+
+} // namespace qel

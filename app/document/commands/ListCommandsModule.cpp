@@ -1,0 +1,198 @@
+// The list and pair commands over the document's modules: the lists and
+// order-list groups, the pairs, the order collection, the send path's
+// router session and single cancel, and the credit-server gate.
+#include <memory>
+#include <utility>
+
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/DocumentPairs.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentServices.h"
+#include "app/document/ListsModule.h"
+#include "app/document/OrderMessagesModule.h"
+#include "app/document/PairsModule.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+
+void ListCommandsModule::Connect(ModuleContext &context) {
+  StationRole *station = context.Find<StationRole>();
+  SendRole *send = context.Find<SendRole>();
+  CommandsModule *commands = context.Find<CommandsModule>();
+  DocumentServices *services = context.Find<DocumentServices>();
+  OrderMessagesModule *messages = context.Find<OrderMessagesModule>();
+  ListsModule *lists = context.Find<ListsModule>();
+  PairsModule *pairs = context.Find<PairsModule>();
+  BasketsModule *baskets = context.Find<BasketsModule>();
+  if (!station || !send || !commands || !services || !messages || !lists || !pairs) {
+    BugOutLog(1, "BarDoc.cpp", __LINE__, "ListCommandsModule::Connect() a module it needs is missing");
+    return;
+  }
+  OrderCommands &orders = commands->Commands();
+  TransmissionHost &host = send->Host();
+  OrderTransmission &transmission = send->Transmission();
+  auto orderAt = [&host](int32_t index) -> DotOrder * {
+    DotOrderCollection *collection = host.GetOrders();
+    return collection ? collection->GetOrder(index) : nullptr;
+  };
+  auto optionsOnly = [services] { return services->EnableState().optionsOnly; };
+  auto creditServerUp = [services] { return services->IsTarv6Available(); };
+  auto reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); };
+  auto notifier = [station] { return station->Ports().notifier; };
+  auto windows = [station] { return station->Ports().windows; };
+  auto router = [&host] { return host.GetOrderRouter(); };
+  // The firm on the header as the settings give it and the user's branch
+  // as the session has it now.
+  auto stamp = [messages, station] {
+    return dov::FormatTicketStamp(messages->Messages().Settings().firmOnHeader, station->Branch(), 'R');
+  };
+
+  m_lists.emplace(ListCommandReads{
+      .optionsOnly = optionsOnly,
+      .confirmTransmit = [&orders] { return orders.Settings().confirmOrderTransmit; },
+      .creditServerUp = creditServerUp,
+      .reportTarv6Down = reportTarv6Down,
+      .notifier = notifier,
+      .windows = windows,
+      .router = router,
+      .stamp = stamp,
+      .translateRoute = [&transmission](const std::string &route) { return transmission.TranslateCmsRoute(route); },
+      .findList = [lists](const std::string &branch, const std::string &stationId,
+                          const std::string &listId) -> std::optional<ListFacts> {
+        LiztCollection *lizts = lists->Lizts();
+        const Lizt *list = lizts ? lizts->Find(branch, stationId, listId) : nullptr;
+        if (!list)
+          return std::nullopt;
+        return ListFacts{.branch = list->m_Branch,
+                         .station = list->m_StationID,
+                         .listId = list->m_ListID,
+                         .listName = list->m_ListName,
+                         .customer = list->m_Customer,
+                         .listDate = list->m_ListDate};
+      },
+      .setListCustomer =
+          [lists](const ListFacts &facts, const std::string &customer) {
+            LiztCollection *lizts = lists->Lizts();
+            Lizt *list = lizts ? lizts->Find(facts.branch, facts.station, facts.listId) : nullptr;
+            if (!list)
+              return;
+            if (list->m_Customer != customer)
+              list->m_Customer = customer;
+            if (list->Save(lizts->Folder()) != 0)
+              BugOutLog(1, "BarDoc.cpp", __LINE__, "CBarDoc::OnChangeListAccount() list file of %s not saved",
+                        list->m_key.c_str());
+            list->OnChange();
+          },
+      .orderCount =
+          [&host] {
+            DotOrderCollection *collection = host.GetOrders();
+            return collection ? collection->GetOrderCount() : 0;
+          },
+      .orderAt = [orderAt](int32_t index) -> std::optional<ListOrder> {
+        DotOrder *order = orderAt(index);
+        if (!order)
+          return std::nullopt;
+        return ListOrder{.order = {.branch = order->GetBranch(),
+                                   .sequence = order->GetSequence(),
+                                   .symbol = order->GetSymbol(),
+                                   .year = order->GetYear(),
+                                   .month = order->GetMonth(),
+                                   .day = order->GetDay(),
+                                   .route = order->GetRoute()},
+                         .station = order->GetStationID(),
+                         .listId = order->GetListID(),
+                         .open = int64_t{order->GetLeavesQuantity()}};
+      },
+      .cancelOrder =
+          [orderAt, &orders](int32_t index, bool askFirst) {
+            if (DotOrder *order = orderAt(index))
+              orders.CancelOrder(order, askFirst);
+          },
+      .findOrderList = [lists](const std::string &branch, const std::string &stationId,
+                               const std::string &id) -> OrderList * {
+        OrderListCollection *groups = lists->OrderLists();
+        return groups ? groups->Find(branch, stationId, id) : nullptr;
+      },
+      .sendOrderListCancel =
+          [lists](OrderList &group) {
+            if (OrderListCollection *groups = lists->OrderLists())
+              groups->SendCancelRequest(group);
+          },
+      .cancelOrderList =
+          [lists](OrderList &group) {
+            if (OrderListCollection *groups = lists->OrderLists())
+              groups->CancelOrderList(&group);
+          },
+      .doBasketOrder =
+          [baskets] {
+            if (baskets)
+              baskets->Sends().DoBasketOrder();
+          },
+  });
+  m_pairs.emplace(PairCommandReads{
+      .optionsOnly = optionsOnly,
+      .creditServerUp = creditServerUp,
+      .reportTarv6Down = reportTarv6Down,
+      .notifier = notifier,
+      .windows = windows,
+      .router = router,
+      .stamp = stamp,
+      .findPair = [pairs](const std::string &branch, const std::string &stationId,
+                          const std::string &pairId) -> std::optional<PairFacts> {
+        DocumentPairs *engine = pairs->Engine();
+        ArbCollection *collection = engine ? engine->Collection() : nullptr;
+        const Arb *pair = collection ? collection->Find(branch, stationId, pairId) : nullptr;
+        if (!pair)
+          return std::nullopt;
+        return PairFacts{.branch = pair->m_branch,
+                         .station = pair->m_stationID,
+                         .pairId = pair->GetArbIDText(),
+                         .created = pair->m_firstOrderTime};
+      },
+      // Looked up when asked: the blotter's logic may offer it after this
+      // module connected.
+      .blotter = [&context] { return context.Find<BlotterOperations>(); },
+  });
+
+  ListCommands *l = &*m_lists;
+  context.AddCommand(
+      kCmdChangeListAccount, [l] { l->OnChangeListAccount(); }, [l] { return l->OnUpdateChangeListAccount(); });
+  context.AddCommand(
+      kCmdCancelList, [l] { l->OnListsCancelList(); }, [l] { return l->OnUpdateListsCancelList(); });
+  context.AddCommand(
+      kCmdCancelOrderList, [l] { l->OnListsCancelOrderList(); }, [l] { return l->OnUpdateListsCancelOrderList(); });
+  context.AddCommand(
+      kCmdListManager, [l] { l->OnListManager(); }, [l] { return l->OnUpdateListManager(); });
+  context.AddCommand(
+      kCmdListAnalysis, [l] { l->OnListAnalysis(); }, [l] { return l->OnUpdateListAnalysis(); });
+  context.AddCommand(
+      kCmdChangeList, [l] { l->OnChangeList(); }, [l] { return l->OnUpdateChangeList(); });
+  context.AddCommand(
+      kCmdBasketManager, [l] { l->OnBasketManager(); }, [l] { return l->OnUpdateBasketManager(); });
+  PairCommands *p = &*m_pairs;
+  context.AddCommand(
+      kCmdChangePairAccount, [p] { p->OnChangePairAccount(); }, [p] { return p->OnUpdateChangePairAccount(); });
+  context.AddCommand(
+      kCmdPairsManager, [p] { p->OnPairsManager(); }, [p] { return p->OnUpdatePairsManager(); });
+  for (const auto &[id, action] :
+       {std::pair{kCmdPairPause, PairActionKind::kPause}, std::pair{kCmdPairUnpause, PairActionKind::kUnpause},
+        std::pair{kCmdPairStop, PairActionKind::kStop}, std::pair{kCmdPairDetail, PairActionKind::kShowDetail}})
+    context.AddCommand(
+        id, [p, action = action] { p->OnPairAction(action); },
+        [p, action = action] { return p->OnUpdatePairAction(action); });
+  context.Provide<ListCommandsModule>(*this);
+}
+
+} // namespace qel

@@ -1,0 +1,155 @@
+#include "app/document/commands/StreetFills.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+#include <fmt/printf.h>
+
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentServices.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SecurityTypeName.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/OrderFills.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+namespace {
+
+constexpr const char *kFillSource = "BarDoc.cpp";
+
+// The ticket takes a number: the cabinet and market words become the price
+// a street fill of such an order is booked at.
+std::string TicketPrice(const std::string &priceText) {
+  if (priceText == "CAB")
+    return "0.01";
+  if (priceText == "MKT")
+    return "0";
+  return priceText;
+}
+
+} // namespace
+
+void PrintTo(const StreetFillTicket &ticket, std::ostream *out) {
+  *out << "{branchSeq '" << ticket.branchSeq << "' side '" << ticket.side << "' quantity '" << ticket.quantity
+       << "' symbol '" << ticket.symbol << "' price '" << ticket.price << "' commission '" << ticket.commission
+       << "' perShare " << ticket.commissionPerShare << " total " << ticket.commissionTotal << " account '"
+       << ticket.account << "' orders " << ticket.orders.size() << "}";
+}
+
+StreetFillTicket StreetFills::Prefill(DotOrder &order) {
+  StreetFillTicket ticket;
+  ticket.branchSeq = fmt::sprintf("%s %d", order.GetBranch(), order.GetSequence());
+  const std::string side = order.GetSide();
+  ticket.side = GetSideWord(GetFixSideCode(side.c_str()), 0);
+  const char kind = order.GetInstrumentLetter();
+  const bool stock = kind == 'S';
+  if (!stock) {
+    const std::string kindWord = SecurityTypeName(kind);
+    if (!kindWord.empty())
+      ticket.side += " " + kindWord;
+  }
+  const int64_t open =
+      int64_t{order.GetQuantity()} - int64_t{order.GetExecutedQuantity()} - int64_t{order.GetCancelledQuantity()};
+  ticket.quantity = fmt::sprintf("%ld", open);
+  ticket.symbol = order.GetSymbol();
+  if (!stock)
+    ticket.symbol += " " + order.GetOptionDescription();
+  ticket.price = TicketPrice(order.GetPriceText());
+  const int32_t basis = order.GetCommissionType();
+  if (basis != 0) {
+    ticket.commission = dov::FormatPriceText(order.GetCommissionAmount());
+    ticket.commissionPerShare = basis == kCommissionPerShare;
+    ticket.commissionTotal = basis == kCommissionTotal;
+  }
+  ticket.account = order.GetAccount();
+  ticket.orders = {&order};
+  return ticket;
+}
+
+bool StreetFills::Gate(const char *refusal) {
+  if (m_reads.tarv6Available && m_reads.tarv6Available())
+    return true;
+  if (m_reads.reportTarv6Down)
+    m_reads.reportTarv6Down(refusal);
+  return false;
+}
+
+StreetFillWindow *StreetFills::Window() const {
+  return dynamic_cast<StreetFillWindow *>(m_reads.windows ? m_reads.windows() : nullptr);
+}
+
+int StreetFills::RunTicket(const StreetFillTicket &ticket, const char *caller) {
+  StreetFillWindow *window = Window();
+  if (!window) {
+    BugOutLog(2, kFillSource, __LINE__, "CBarDoc::%s() no fill ticket in this station: %s not shown", caller,
+              ticket.branchSeq.c_str());
+    return 0;
+  }
+  BugOutLog(4, kFillSource, __LINE__, "CBarDoc::%s() ticket for %s", caller, ticket.branchSeq.c_str());
+  window->RunFillOrderOnTheStreet(ticket);
+  return 1;
+}
+
+int StreetFills::FillOnTheStreet(std::vector<DotOrder *> orders) {
+  // The set is ours from here; it goes out of scope on every path.
+  if (!Gate(kFillRefused))
+    return 0;
+  orders.erase(std::remove(orders.begin(), orders.end(), nullptr), orders.end());
+  if (orders.empty())
+    return 0;
+  if (orders.size() == 1)
+    return RunTicket(Prefill(*orders.front()), "FillOnTheStreet");
+  StreetFillTicket ticket;
+  ticket.branchSeq = kMultiple;
+  ticket.orders = std::move(orders);
+  return RunTicket(ticket, "FillOnTheStreet");
+}
+
+int StreetFills::FillOneOnTheStreet(DotOrder *order) {
+  if (!Gate(kFillRefused))
+    return 0;
+  if (!order)
+    return 0;
+  // Nothing left to fill counts as handled, so a run over the selection
+  // goes on to the next order.
+  if (int64_t{order->GetExecutedQuantity()} + int64_t{order->GetCancelledQuantity()} >= int64_t{order->GetQuantity()})
+    return 1;
+  return RunTicket(Prefill(*order), "FillOneOnTheStreet");
+}
+
+void StreetFills::AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol) {
+  if (!Gate(kAllocationRefused))
+    return;
+  BlotterOperations *blotter = m_reads.blotter ? m_reads.blotter() : nullptr;
+  if (!blotter) {
+    BugOutLog(2, kFillSource, __LINE__, "CBarDoc::AllocateFromWindow() no blotter to allocate through");
+    return;
+  }
+  blotter->SendAllocation(branch, side, symbol);
+}
+
+bool StreetFills::CanFillOnTheStreet() const { return Window() != nullptr; }
+
+bool StreetFills::CanAllocateFromWindow() const { return m_reads.blotter && m_reads.blotter() != nullptr; }
+
+void StreetFillsModule::Connect(ModuleContext &context) {
+  StationRole *station = context.Find<StationRole>();
+  DocumentServices *services = context.Find<DocumentServices>();
+  if (!station || !services) {
+    BugOutLog(1, kFillSource, __LINE__, "StreetFillsModule::Connect() a module it needs is missing");
+    return;
+  }
+  m_fills.emplace(
+      StreetFillReads{.tarv6Available = [services] { return services->IsTarv6Available(); },
+                      .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
+                      .windows = [station] { return station->Ports().windows; },
+                      .blotter = [&context] { return context.Find<BlotterOperations>(); }});
+  context.Provide<StreetFillsModule>(*this);
+  context.Provide<StreetFillDesk>(*m_fills);
+}
+
+} // namespace qel

@@ -1,0 +1,101 @@
+#pragma once
+// Fills of orders worked away from the station ("on the street"), booked by
+// hand through the fill ticket, and the allocation the profit-and-loss
+// windows start. Both need the credit server (or a house desk); both go
+// through windows and logic the frame and the blotter provide, and without
+// them they do nothing.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
+
+namespace qel {
+
+class DocumentWindows;
+class DotOrder;
+
+// What the fill ticket opens with. For one order every field is the order's;
+// for several only the branch-and-sequence text, "<MULTIPLE>", and the
+// orders.
+struct StreetFillTicket {
+  std::string branchSeq;           // "%s %d" of branch and sequence
+  std::string side;                // execution form (BOT, SLD...); not stock: a blank and the kind's word
+  std::string quantity;            // open: quantity less executed less cancelled
+  std::string symbol;              // not stock: a blank and the option description
+  std::string price;               // "CAB" as "0.01", "MKT" as "0"
+  std::string commission;          // empty when the order carries no commission basis
+  bool commissionPerShare = false; // basis '1'
+  bool commissionTotal = false;    // basis '0'
+  // Kept for the fill the ticket sends.
+  std::string account;
+  std::vector<DotOrder *> orders;
+  bool operator==(const StreetFillTicket &) const = default;
+};
+void PrintTo(const StreetFillTicket &ticket, std::ostream *out);
+
+// The fill ticket (CFillOrderOnTheStreet), a slot of the frame's window port:
+// a frame whose DocumentWindows also implements this interface fills it. It
+// runs modally and sends the fill itself; the result is the button.
+class StreetFillWindow {
+public:
+  virtual ~StreetFillWindow() = default;
+  virtual DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) = 0;
+};
+
+// What the commands read, each asked afresh.
+struct StreetFillReads {
+  std::function<bool()> tarv6Available;
+  std::function<void(const std::string &text)> reportTarv6Down;
+  std::function<DocumentWindows *()> windows;
+  std::function<BlotterOperations *()> blotter;
+};
+
+class StreetFills final : public StreetFillDesk {
+public:
+  static constexpr const char *kFillRefused = "Tarv6 connection is down.  Fill NOT SENT.";
+  static constexpr const char *kAllocationRefused = "Tarv6 connection is down.  Allocation not allowed.";
+  static constexpr const char *kMultiple = "<MULTIPLE>";
+
+  explicit StreetFills(StreetFillReads reads) : m_reads(std::move(reads)) {}
+
+  // The ticket's fields for one order.
+  static StreetFillTicket Prefill(DotOrder &order);
+
+  int FillOnTheStreet(std::vector<DotOrder *> orders) override;
+  int FillOneOnTheStreet(DotOrder *order) override;
+  // The three values of a profit-and-loss window's allocation request: the
+  // branch (empty: none), the side text and the symbol.
+  void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol);
+
+  // Greyed while the frame has no fill ticket, or no blotter logic to
+  // allocate through.
+  bool CanFillOnTheStreet() const;
+  bool CanAllocateFromWindow() const;
+
+private:
+  bool Gate(const char *refusal);
+  StreetFillWindow *Window() const;
+  int RunTicket(const StreetFillTicket &ticket, const char *caller);
+
+  StreetFillReads m_reads;
+};
+
+class StreetFillsModule final : public DocumentModule {
+public:
+  const char *Name() const override { return "Street fills"; }
+  // Offers the fills to the blotter as its StreetFillDesk; the blotter's
+  // logic is looked up when asked, so it may connect after this module.
+  void Connect(ModuleContext &context) override;
+  StreetFills *Fills() { return m_fills ? &*m_fills : nullptr; }
+
+private:
+  std::optional<StreetFills> m_fills;
+};
+
+} // namespace qel
