@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include "platform/qt/ButtonPictures.h"
 #include "platform/qt/FontTable.h"
 #include "platform/ui/controls/Pictures.h"
 
@@ -212,6 +213,7 @@ void PaintPicture(QPainter &painter, const DrawPicture &picture, int x, int y) {
     PaintKeypadBack(painter, x, y);
     break;
   default:
+    PaintButtonPicture(painter, picture.resource, x, y);
     break;
   }
   painter.restore();

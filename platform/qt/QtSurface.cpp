@@ -259,6 +259,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
       return true;
   }
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !m_surface.detached()) {
+    const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
+    if (id > 0 && m_surface.Widget(id) == watched)
+      m_surface.model()->ControlFocus(id, event->type() == QEvent::FocusIn ? kWmSetFocus : kWmKillFocus);
+  }
   if (event->type() == QEvent::FocusOut && !m_surface.detached()) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (id > 0) {
@@ -540,7 +545,7 @@ void QtSurface::Spin(int id, bool up) {
 
 void QtSurface::Command(int id, int code) {
   if (m_model)
-    m_model->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+    m_model->Dispatch(kWmCommand, MakeWParam(id, code), kFromControl);
 }
 
 bool QtSurface::HasControl(int id) const { return Widget(id) != nullptr; }
@@ -695,6 +700,23 @@ void QtSurface::SetSel(int id, int start, int end) {
 int QtSurface::GetCaret(int id) const {
   const QLineEdit *edit = LineEditOf(Need(id));
   return edit ? edit->cursorPosition() : 0;
+}
+
+void QtSurface::SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) {
+  QRegion region(ToQRect(bounds));
+  for (const Rect &hole : holes)
+    region -= QRegion(ToQRect(hole));
+  Need(id)->setMask(region);
+}
+
+void QtSurface::SetControlBackColor(int id, ColorRef color) {
+  QWidget *w = Need(id);
+  QPalette palette = w->palette();
+  const QColor back = color == kDefaultColor ? QApplication::palette().color(QPalette::Base) : ToSurfaceQColor(color);
+  palette.setColor(QPalette::Base, back);
+  palette.setColor(QPalette::Window, back);
+  w->setPalette(palette);
+  w->setAutoFillBackground(color != kDefaultColor);
 }
 
 void QtSurface::TypeChar(int id, uint32_t ch) {

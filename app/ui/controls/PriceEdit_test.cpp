@@ -353,7 +353,8 @@ TEST_F(KeypadTest, ADoubleClickOpensTheKeypadAndOkShowsItsNumber) {
   quantity.SetValue(0);
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_EQ(s.GetTitle(), "Quantity");
-    EXPECT_EQ(s.control(K::kIdBack).image, K::kBackBitmap);
+    ASSERT_NE(s.control(K::kIdBack).draw_list.Find(2), nullptr);
+    EXPECT_EQ(s.control(K::kIdBack).draw_list.Find(2)->picture.resource, K::kBackBitmap);
     EXPECT_EQ(s.GetText(K::kIdDisplay), "");
     s.Click(K::kIdDigit0); // no leading zeros
     EXPECT_EQ(s.GetText(K::kIdDisplay), "");

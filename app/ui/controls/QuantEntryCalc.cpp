@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/controls/SendOrderButton.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -65,7 +66,8 @@ CQuantEntryCalc::CQuantEntryCalc(plat::WindowServices &services, int32_t quantit
 
 bool CQuantEntryCalc::OnInitDialog() {
   m_display.SetValue(m_nQuantity);
-  Surface().SetImage(kIdBack, kBackBitmap);
+  const plat::Rect back = Surface().GetControlRect(kIdBack);
+  Surface().SetDrawList(kIdBack, ButtonPictureFace({0, 0, back.Width(), back.Height()}, kBackBitmap, false));
   m_strDigit = "0";
   return true;
 }

@@ -259,6 +259,24 @@ TEST_F(ControlModelTest, NotificationsComeBackToTheControlsOwnModelFirst) {
   s.DestroyWindow();
 }
 
+TEST_F(ControlModelTest, FocusChangesReachBothControlsTheLosingOneFirst) {
+  struct Recorder : CControlModel {
+    Recorder(std::vector<std::string> &log, std::string name) : log(log), name(std::move(name)) {}
+    void OnSetFocus() override { log.push_back(name + " gained"); }
+    void OnKillFocus() override { log.push_back(name + " lost"); }
+    std::vector<std::string> &log;
+    std::string name;
+  };
+  std::vector<std::string> log;
+  Recorder upper(log, "upper"), go(log, "go");
+  upper.Attach(dialog, kUpper);
+  go.Attach(dialog, kGo);
+  surface.SetFocus(kUpper);
+  surface.Click(kGo);
+  surface.SetFocus(kGo); // no change: nothing told
+  EXPECT_EQ(log, (std::vector<std::string>{"upper gained", "upper lost", "go gained"}));
+}
+
 TEST_F(ControlModelTest, PostedCharactersSurviveTheirTargetsAndModelsTheirWindows) {
   // A character posted to a control that a model takes goes to the model.
   ASSERT_TRUE(dialog.PostChar(kQty, '4'));

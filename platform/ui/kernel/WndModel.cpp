@@ -134,7 +134,7 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
     // The control's own model sees its notification first.
     if (CControlModel *control = BoundControl(key.id)) {
       LResult result = 0;
-      if (message == kWmCommand && control->OnReflectedCommand(key.code))
+      if (message == kWmCommand && lparam == kFromControl && control->OnReflectedCommand(key.code))
         return 0;
       if (message == kWmNotify &&
           control->OnReflectedNotify(*reinterpret_cast<const NotifyHeader *>(lparam), lparam, result))
@@ -235,6 +235,16 @@ bool CWndModel::ControlMouse(int id, uint32_t message) {
     default:
       return false;
     }
+  });
+}
+
+void CWndModel::ControlFocus(int id, uint32_t message) {
+  ToControl(id, "focus", [&](CControlModel &c) {
+    if (message == kWmSetFocus)
+      c.OnSetFocus();
+    else if (message == kWmKillFocus)
+      c.OnKillFocus();
+    return true;
   });
 }
 

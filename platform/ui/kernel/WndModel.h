@@ -23,6 +23,8 @@ namespace plat {
 enum : uint32_t {
   kWmDestroy = 0x0002,
   kWmSize = 0x0005,
+  kWmSetFocus = 0x0007,
+  kWmKillFocus = 0x0008,
   kWmClose = 0x0010,
   kWmNotify = 0x004E,
   kWmKeyDown = 0x0100,
@@ -54,6 +56,11 @@ enum : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
 constexpr WParam MakeWParam(int low, int high) {
   return static_cast<WParam>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
 }
+// The lparam of the WM_COMMAND a control sends to tell of a change (on
+// Windows its window handle). Only these are reflected to the control's own
+// model; commands of menus and posts carry 0.
+constexpr LParam kFromControl = 1;
+
 constexpr int LoWord(WParam w) { return static_cast<int>(w & 0xFFFF); }
 constexpr int HiWord(WParam w) { return static_cast<int>((w >> 16) & 0xFFFF); }
 
@@ -122,6 +129,9 @@ public:
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
   // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
+  // The control gained (kWmSetFocus) or lost (kWmKillFocus) the focus, after
+  // the host's own handling.
+  void ControlFocus(int id, uint32_t message);
   virtual std::string ClassName() const { return "QelWnd"; }
   // The window's kind for WindowRegistry look-ups.
   virtual std::string Kind() const { return {}; }
