@@ -372,6 +372,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
         edit->setEchoMode(QLineEdit::Password);
       if (c.limit > 0)
         edit->setMaxLength(c.limit);
+      if (c.style & kCsRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const bool upper = c.style & kCsUpper;
       QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
         if (upper && text != text.toUpper()) {
@@ -425,6 +427,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     if (QLineEdit *edit = combo->lineEdit()) {
       if (c.limit > 0)
         edit->setMaxLength(c.limit);
+      if (c.style & kCsRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const bool upper = c.style & kCsUpper;
       QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
         if (upper && text != text.toUpper()) {

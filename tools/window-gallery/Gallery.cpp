@@ -18,6 +18,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/ControlKitPages.h"
 
 namespace qel::gallery {
 
@@ -285,6 +286,8 @@ const std::vector<Entry> &Entries() {
     std::vector<Entry> list = entries;
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
+    for (Entry &page : ControlKitEntries())
+      list.push_back(std::move(page));
     return list;
   }();
   return all;
