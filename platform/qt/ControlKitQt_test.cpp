@@ -167,7 +167,7 @@ TEST_F(ControlKitQtTest, TypedKeysReachTheModelAndALetterLandsInTheNextField) {
   Keys(qty, "42");
   EXPECT_EQ(surface->GetText(kQty), "42"); // the widget typed nothing itself
   EXPECT_EQ(surface->GetCaret(kQty), 2);
-  EXPECT_EQ(dialog.qty_changes, 0);
+  EXPECT_EQ(dialog.qty_changes, 2); // one change told per typed key
   Key(qty, Qt::Key_Home);
   Keys(qty, "1");
   EXPECT_EQ(surface->GetText(kQty), "142");

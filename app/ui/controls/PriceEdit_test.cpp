@@ -334,6 +334,24 @@ TEST_F(OrderControlsTest, OptionAggressionAndQuantitySpins) {
   EXPECT_EQ(Beeps(), 1u);
 }
 
+TEST_F(OrderControlsTest, TheWindowHearsOfEveryChangeTheUserMakes) {
+  quantity.SetValue(500); // the program's own change: not told
+  surface->SetSel(kQuantity, -1, -1);
+  TypeKeys(kQuantity, "0");
+  EXPECT_EQ(dialog.quantity_changes, 1);
+  PressKey(kVkF1);
+  EXPECT_EQ(dialog.quantity_changes, 2);
+  surface->Spin(kQuantitySpin, true);
+  EXPECT_EQ(dialog.quantity_changes, 3);
+  quantity.SetValue(999999999);
+  TypeKeys(kQuantity, "5x"); // refused, and a stray letter: no change here
+  EXPECT_EQ(dialog.quantity_changes, 3);
+  SetPrice("12.50");
+  surface->Spin(kPriceSpin, true);
+  TypeKeys(kPrice, "s");
+  EXPECT_EQ(dialog.price_changes, 2);
+}
+
 TEST(FormatPriceToDecimalsTest, TrimsAndPads) {
   struct Case {
     double value;

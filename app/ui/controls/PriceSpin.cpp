@@ -32,8 +32,13 @@ bool CSpinModel::OnReflectedNotify(const plat::NotifyHeader &header, plat::LPara
   const int buddy = GetBuddy();
   if (buddy == 0)
     return true;
+  const std::string before = Surface().GetText(buddy);
   OnDeltaPos(buddy, reinterpret_cast<const plat::NmUpDown *>(lparam)->delta < 0);
-  if (Window() && Window()->HasSurface() && Surface().HasControl(buddy))
+  if (!Window() || !Window()->HasSurface() || !Surface().HasControl(buddy))
+    return true;
+  if (Surface().GetText(buddy) != before)
+    Window()->NotifyTextChanged(buddy);
+  if (Window()->HasSurface() && Surface().HasControl(buddy))
     Surface().SetFocus(buddy);
   return true;
 }

@@ -254,7 +254,12 @@ void CPriceButton::Press(bool subtract) {
     else
       t = dov::FormatPriceText(dov::ParsePriceText((t + b).c_str()));
   }
+  const bool changed = Surface().GetText(m_pTarget) != t;
   Surface().SetText(m_pTarget, t);
+  if (changed)
+    Window()->NotifyTextChanged(m_pTarget);
+  if (!Window()->HasSurface() || !Surface().HasControl(m_pTarget))
+    return;
   Surface().SetFocus(m_pTarget);
   Surface().SetSel(m_pTarget, 0, -1);
 }

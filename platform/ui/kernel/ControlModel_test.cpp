@@ -119,7 +119,7 @@ TEST_F(ControlModelTest, TheBoundModelTypesAndStrayCharactersLandInTheNextField)
   surface.TypeChars(kQty, "12");
   EXPECT_EQ(surface.GetText(kQty), "12");
   EXPECT_EQ(surface.GetCaret(kQty), 2);
-  EXPECT_EQ(dialog.qty_changes, 0); // the model set the text: no change notice
+  EXPECT_EQ(dialog.qty_changes, 2); // the model's text for the user's keys is the user's change
   EXPECT_EQ(dialog.qty.keys, (std::vector<int>{'1', '2'}));
   // A letter goes past the hidden edit and the label to the combo, which
   // types it itself; the following keys reach the combo as the user types on.

@@ -152,6 +152,14 @@ public:
   // character handling (ControlSurface::TypeChar). False when it cannot be
   // posted.
   bool PostChar(int id, uint32_t ch, uint32_t key_data = 1);
+  // Tells the window that the user changed the control's text (EN_CHANGE,
+  // or CBN_EDITCHANGE for a combo): what a control model does when its edit
+  // for the user's action changed another control (a spin's buddy). Text a
+  // control model changes while it handles a key, character or click of its
+  // own control is told by the kernel.
+  void NotifyTextChanged(int id);
+  // The change notification of the control's kind.
+  virtual int TextChangeCode(int /*id*/) const { return kEnChange; }
   // The control model bound to the id; null for none.
   CControlModel *BoundControl(int id) const;
   // The next control after id that takes the focus by Tab (wrapping round);
@@ -197,7 +205,7 @@ private:
   friend class CControlModel;
   void BindControl(int id, CControlModel *control);
   void UnbindControl(int id, CControlModel *control);
-  template <typename F> bool ToControl(int id, const char *what, F &&call);
+  template <typename F> bool ToControl(int id, const char *what, F &&call, bool user_edit = true);
   void DeliverPostedChar(int id, uint32_t ch, uint32_t key_data);
 
   WindowServices &m_services;
@@ -263,6 +271,7 @@ public:
   // The next visible, enabled control in the template's order that takes the
   // focus by Tab (GetNextDlgTabItem).
   int GetNextTabStop(int id) const override;
+  int TextChangeCode(int id) const override;
 
   // ---- Model side.
   bool UpdateData(bool save_and_validate = true);

@@ -58,8 +58,14 @@ class KitDialog : public plat::CDialogModel {
 public:
   explicit KitDialog(plat::WindowServices &services) : plat::CDialogModel(services, KitTemplate()) {
     OnCommand(kCover, [this] { ++cover_clicks; });
+    OnCommand(
+        kQuantity, [this] { ++quantity_changes; }, plat::kEnChange);
+    OnCommand(
+        kPrice, [this] { ++price_changes; }, plat::kEnChange);
   }
   int cover_clicks = 0;
+  int quantity_changes = 0;
+  int price_changes = 0;
 
 protected:
   bool OnInitDialog() override { return true; }
