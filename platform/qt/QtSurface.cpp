@@ -98,6 +98,11 @@ uint32_t CharOf(const QKeyEvent *event, int virtual_key) {
   if (virtual_key == kVkBack)
     return 0x08;
   const QString text = event->text();
+  // Ctrl with a letter gives its control character, as the keyboard does on
+  // Windows, also where the window system leaves the text empty.
+  if (text.isEmpty() && (event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A &&
+      event->key() <= Qt::Key_Z)
+    return static_cast<uint32_t>(event->key() - Qt::Key_A + 1);
   if (text.isEmpty())
     return 0;
   const uint32_t ch = text.at(0).unicode();
