@@ -28,6 +28,7 @@ class MasterOrder;
 class OrderData;
 class Security;
 class SlaveOrder;
+class olvItem;
 
 // The change message an order's listeners receive (wParam 0, lParam the
 // listener's parameter, or the order when that is 0).
@@ -393,6 +394,11 @@ public:
   // kept and returned; otherwise one is appended.
   virtual const OrderListener *AddListener(plat::WindowId window, plat::LParam parameter) = 0;
   virtual void RemoveListener(plat::WindowId window, plat::LParam parameter) = 0;
+
+  // --- The order's blotter row (null for none); the blotter sets and
+  // clears it, the order never owns it.
+  virtual olvItem *GetBlotterItem() = 0;
+  virtual void SetBlotterItem(olvItem *item) = 0;
 
   // --- A parent order answers these for its children.
   virtual int32_t GetWorkingExecutedQuantity() = 0;

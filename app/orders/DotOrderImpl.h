@@ -326,6 +326,8 @@ public:
   int32_t ReservedNumberB() override;
   const OrderListener *AddListener(plat::WindowId window, plat::LParam parameter) override;
   void RemoveListener(plat::WindowId window, plat::LParam parameter) override;
+  olvItem *GetBlotterItem() override { return m_blotterItem; }
+  void SetBlotterItem(olvItem *item) override { m_blotterItem = item; }
   int32_t GetWorkingExecutedQuantity() override;
   double GetWorkingExecutedValue() override;
   int32_t GetWorkingCancelledQuantity() override;
@@ -362,6 +364,7 @@ private:
   DotOrder *m_relatedOrder = nullptr;
   std::vector<DotOrder *> m_referringOrders;
   DotOrder *m_bookLinkedOrder = nullptr;
+  olvItem *m_blotterItem = nullptr;
   DotOrder *m_bookLinkingOrder = nullptr;
 };
 

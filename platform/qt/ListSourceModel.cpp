@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTableView>
 
+#include "platform/qt/ListHeaderView.h"
 #include "platform/qt/QtSurface.h"
 
 namespace plat {
@@ -21,7 +22,18 @@ constexpr int kIndentRole = Qt::UserRole + 1;
 
 ListSourceModel::ListSourceModel(ListSource &source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source), m_columns(source.ColumnCount()) {
+  TakeHeader();
   m_source.AddViewer(this);
+}
+
+void ListSourceModel::TakeHeader() {
+  m_align.clear();
+  m_dropDown.clear();
+  for (const ListColumn &column : m_source.Columns()) {
+    m_align.push_back(column.align);
+    m_dropDown.push_back(column.drop_down);
+  }
+  m_checkBoxes = m_source.HeaderLook().check_boxes;
 }
 
 ListSourceModel::~ListSourceModel() { m_source.RemoveViewer(this); }
@@ -40,12 +52,19 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   case Qt::EditRole:
     return QString::fromStdString(m_source.CellText(row, column));
   case Qt::TextAlignmentRole: {
-    const auto &columns = m_source.Columns();
-    const ColumnAlign align = column < static_cast<int>(columns.size()) ? columns[column].align : ColumnAlign::kLeft;
+    const ColumnAlign align = column < static_cast<int>(m_align.size()) ? m_align[column] : ColumnAlign::kLeft;
     const Qt::Alignment h = align == ColumnAlign::kCenter  ? Qt::AlignHCenter
                             : align == ColumnAlign::kRight ? Qt::AlignRight
                                                            : Qt::AlignLeft;
     return QVariant::fromValue(h | Qt::AlignVCenter);
+  }
+  case Qt::CheckStateRole: {
+    if (!m_checkBoxes || column != 0)
+      return {};
+    const int state = m_source.RowStateImage(row);
+    if (state == kStateNone)
+      return {};
+    return state == kStateChecked ? Qt::Checked : Qt::Unchecked;
   }
   default:
     break;
@@ -76,24 +95,69 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant ListSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+  if (orientation != Qt::Horizontal)
     return {};
   const auto &columns = m_source.Columns();
-  return section < static_cast<int>(columns.size()) ? QString::fromStdString(columns[section].title) : QString();
+  if (section < 0 || section >= static_cast<int>(columns.size()))
+    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+  const ListColumn &column = columns[section];
+  switch (role) {
+  case Qt::DisplayRole:
+    return QString::fromStdString(column.title);
+  case Qt::TextAlignmentRole: {
+    const Qt::Alignment h = column.align == ColumnAlign::kCenter  ? Qt::AlignHCenter
+                            : column.align == ColumnAlign::kRight ? Qt::AlignRight
+                                                                  : Qt::AlignLeft;
+    return QVariant::fromValue(h | Qt::AlignVCenter);
+  }
+  case Qt::FontRole: {
+    if (!column.caption_bold)
+      return {};
+    QFont font;
+    font.setBold(true);
+    return font;
+  }
+  case Qt::ForegroundRole:
+    return column.caption_text == kDefaultColor ? QVariant() : QVariant(ToQColor(column.caption_text));
+  case Qt::BackgroundRole:
+    return column.caption_back == kDefaultColor ? QVariant() : QVariant(ToQColor(column.caption_back));
+  default:
+    return {};
+  }
+}
+
+bool ListSourceModel::setData(const QModelIndex &index, const QVariant &, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole || !m_checkBoxes || index.column() != 0)
+    return false;
+  m_source.OnListEvent({.kind = ListEvent::kStateClick, .row = index.row()});
+  return true;
 }
 
 Qt::ItemFlags ListSourceModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  const auto &columns = m_source.Columns();
-  if (index.isValid() && index.column() < static_cast<int>(columns.size()) && columns[index.column()].drop_down)
+  if (index.isValid() && index.column() < static_cast<int>(m_dropDown.size()) && m_dropDown[index.column()])
     f |= Qt::ItemIsEditable;
+  if (index.isValid() && index.column() == 0 && m_checkBoxes)
+    f |= Qt::ItemIsUserCheckable;
   return f;
 }
 
 void ListSourceModel::OnListReset() {
   beginResetModel();
   m_columns = m_source.ColumnCount();
+  TakeHeader();
   endResetModel();
+}
+
+void ListSourceModel::OnHeaderChanged() {
+  if (m_source.ColumnCount() != m_columns) {
+    OnListReset();
+    return;
+  }
+  TakeHeader();
+  if (m_columns > 0)
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+  OnRowsChanged(0, m_source.RowCount() - 1);
 }
 
 void ListSourceModel::OnRowsChanged(int first, int last) {
@@ -145,6 +209,7 @@ void ListSourceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 }
 
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {
+  AttachListHeader(view, nullptr);
   view.setModel(nullptr);
   models.erase(id);
   if (!source)
@@ -155,6 +220,7 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
   for (size_t i = 0; i < columns.size(); ++i)
     view.setColumnWidth(static_cast<int>(i), columns[i].width);
   models[id] = std::move(model);
+  AttachListHeader(view, source);
 }
 
 } // namespace plat

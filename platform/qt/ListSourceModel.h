@@ -25,14 +25,25 @@ public:
   QVariant data(const QModelIndex &index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
+  // A click on a row's check box goes to the source.
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
   // ListSourceViewer
   void OnListReset() override;
   void OnRowsChanged(int first, int last) override;
+  // The rows stay where they are (no reset: the selection and the scroll
+  // position are kept); the header takes the source's look again.
+  void OnHeaderChanged() override;
 
 private:
+  void TakeHeader();
+
   ListSource &m_source;
   int m_columns = 0;
+  // Asked once per reset, not once per cell.
+  std::vector<ColumnAlign> m_align;
+  std::vector<bool> m_dropDown;
+  bool m_checkBoxes = false;
 };
 
 // Shows source in view (nothing when source is null), sizing the columns as

@@ -4,6 +4,7 @@
 #include "platform/qt/FontTable.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,16 +21,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
 #include "platform/qt/ListSourceModel.h"
+#include "platform/qt/QtDateTimeControl.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -256,9 +261,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     uint32_t message = kWmContextMenu;
     if (event->type() != QEvent::ContextMenu) {
       const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-      message = event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton ? kWmLButtonDblClk
-                : event->type() == QEvent::MouseButtonPress && button == Qt::RightButton ? kWmRButtonDown
-                                                                                         : 0;
+      message = 0;
+      if (event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton)
+        message = kWmLButtonDblClk;
+      else if (event->type() == QEvent::MouseButtonPress && button == Qt::RightButton)
+        message = kWmRButtonDown;
     }
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
@@ -301,8 +308,40 @@ void HostDialog::closeEvent(QCloseEvent *event) {
 
 void HostDialog::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
+  m_surface.PlaceScrollBars();
   if (CDialogModel *model = m_surface.model())
     model->Dispatch(kWmSize, kSizeRestored, static_cast<LParam>(MakeWParam(width(), height())));
+}
+
+void HostDialog::moveEvent(QMoveEvent *event) {
+  QDialog::moveEvent(event);
+  if (CDialogModel *model = m_surface.model())
+    model->Dispatch(kWmMove, 0, static_cast<LParam>(MakeWParam(x(), y())));
+}
+
+void HostDialog::showEvent(QShowEvent *event) {
+  // A window coming back from the task bar is no new showing. The window
+  // hears first, as on Windows: a window it places there is not centred
+  // again by the dialog's own showing.
+  if (CDialogModel *model = m_surface.model(); model && !event->spontaneous())
+    model->Dispatch(kWmShowWindow, 1, 0);
+  QDialog::showEvent(event);
+}
+
+void HostDialog::hideEvent(QHideEvent *event) {
+  QDialog::hideEvent(event);
+  if (CDialogModel *model = m_surface.model(); model && !event->spontaneous())
+    model->Dispatch(kWmShowWindow, 0, 0);
+}
+
+void HostDialog::wheelEvent(QWheelEvent *event) {
+  CDialogModel *model = m_surface.model();
+  const int delta = event->angleDelta().y();
+  if (model && delta != 0 && model->Dispatch(kWmMouseWheel, MakeWParam(0, delta), 0) != 0) {
+    event->accept();
+    return;
+  }
+  QDialog::wheelEvent(event);
 }
 
 void HostDialog::changeEvent(QEvent *event) {
@@ -335,8 +374,18 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
     m_dialog->setFixedSize(client.cx, client.cy);
   if (tmpl.icon)
     m_dialog->setWindowIcon(ResourcePixmap(tmpl.icon));
-  for (const ControlTemplate &c : tmpl.controls)
-    Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
+  const std::vector<int> groups = RadioGroups(tmpl.controls);
+  for (size_t i = 0; i < tmpl.controls.size(); ++i) {
+    const ControlTemplate &c = tmpl.controls[i];
+    QWidget *w = Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
+    // Radios are exclusive within their set only, not across the window.
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+      QButtonGroup *&set = m_radioSets[groups[i]];
+      if (!set)
+        set = new QButtonGroup(m_dialog);
+      set->addButton(radio);
+    }
+  }
 }
 
 QtSurface::~QtSurface() {
@@ -481,6 +530,15 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   case ControlKind::kSizeGrip:
     w = new QSizeGrip(m_dialog);
     break;
+  case ControlKind::kDateTime: {
+    SystemTime now;
+    GetLocalTime(now);
+    w = new DateTimeControl(c, now, m_dialog, [this, id](LParam notice) {
+      if (m_model)
+        m_model->Dispatch(kWmNotify, static_cast<WParam>(id), notice);
+    });
+    break;
+  }
   case ControlKind::kUpDown: {
     // Two arrow buttons, named "up" and "down", that repeat while held as
     // the platform's spin does.
@@ -570,6 +628,8 @@ bool QtSurface::CreateControl(const ControlTemplate &control, const Rect &rect) 
 
 std::string QtSurface::GetText(int id) const {
   QWidget *w = Need(id);
+  if (const DateTimeControl *d = DateTime(id))
+    return d->Model().Text();
   if (auto *e = qobject_cast<QLineEdit *>(w))
     return e->text().toStdString();
   if (auto *e = qobject_cast<QPlainTextEdit *>(w))
@@ -627,7 +687,14 @@ int QtSurface::GetCheck(int id) const {
 void QtSurface::SetCheck(int id, int state) {
   if (auto *b = qobject_cast<QAbstractButton *>(Need(id))) {
     const QSignalBlocker block(b);
+    // As on Windows, a check set from code leaves the other radios of the
+    // set alone (an exclusive set would refuse to clear its checked one).
+    QButtonGroup *set = b->group();
+    if (set)
+      set->setExclusive(false);
     b->setChecked(state == kBstChecked);
+    if (set)
+      set->setExclusive(true);
   }
 }
 
@@ -911,6 +978,139 @@ void QtSurface::BringToTop() {
 }
 
 void QtSurface::Invalidate() { m_dialog->update(); }
+
+Rect QtSurface::GetWindowRect() const { return FromQRect(m_dialog->frameGeometry()); }
+
+bool QtSurface::CanPlaceWindows() const {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void QtSurface::ScrollAction(int bar, int action) {
+  QScrollBar *b = m_bars[bar];
+  int code = -1;
+  switch (action) {
+  case QAbstractSlider::SliderSingleStepAdd:
+    code = kSbLineDown;
+    break;
+  case QAbstractSlider::SliderSingleStepSub:
+    code = kSbLineUp;
+    break;
+  case QAbstractSlider::SliderPageStepAdd:
+    code = kSbPageDown;
+    break;
+  case QAbstractSlider::SliderPageStepSub:
+    code = kSbPageUp;
+    break;
+  case QAbstractSlider::SliderToMinimum:
+    code = kSbTop;
+    break;
+  case QAbstractSlider::SliderToMaximum:
+    code = kSbBottom;
+    break;
+  case QAbstractSlider::SliderMove:
+    code = kSbThumbTrack;
+    break;
+  default:
+    return;
+  }
+  const int thumb = code == kSbThumbTrack ? b->sliderPosition() : 0;
+  if (m_model)
+    m_model->Dispatch(bar == kSbHorz ? kWmHScroll : kWmVScroll, MakeWParam(code, thumb), 0);
+  // The window moves the bar itself; the step the bar proposed is dropped.
+  if (m_bars[bar])
+    m_bars[bar]->setSliderPosition(m_bars[bar]->value());
+}
+
+void QtSurface::SetScrollInfo(int bar, const ScrollInfo &info) {
+  if (bar != kSbHorz && bar != kSbVert)
+    return;
+  QScrollBar *b = m_bars[bar];
+  if (!b) {
+    b = new QScrollBar(bar == kSbHorz ? Qt::Horizontal : Qt::Vertical, m_dialog);
+    b->setObjectName(bar == kSbHorz ? QStringLiteral("hscroll") : QStringLiteral("vscroll"));
+    QObject::connect(b, &QAbstractSlider::actionTriggered, [this, bar](int action) { ScrollAction(bar, action); });
+    m_bars[bar] = b;
+  }
+  const QSignalBlocker block(b);
+  b->setRange(info.min, std::max(info.min, info.max));
+  b->setPageStep(info.page);
+  b->setSingleStep(std::max(1, (info.max - info.min) / 100));
+  b->setValue(info.pos);
+  b->setSliderPosition(b->value());
+  const bool scrolls = info.max > info.min;
+  b->setEnabled(scrolls);
+  b->setVisible(scrolls || info.disable_no_scroll);
+  PlaceScrollBars();
+}
+
+ScrollInfo QtSurface::GetScrollInfo(int bar) const {
+  const QScrollBar *b = ScrollBar(bar);
+  if (!b)
+    return {};
+  return ScrollInfo{b->minimum(), b->maximum(), b->pageStep(), b->value(), true};
+}
+
+void QtSurface::PlaceScrollBars() {
+  QScrollBar *v = m_bars[kSbVert];
+  QScrollBar *h = m_bars[kSbHorz];
+  const int extent = m_dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const bool has_v = v && !v->isHidden();
+  const bool has_h = h && !h->isHidden();
+  const int w = m_dialog->width();
+  const int ht = m_dialog->height();
+  if (has_v) {
+    v->setGeometry(w - extent, 0, extent, ht - (has_h ? extent : 0));
+    v->raise();
+  }
+  if (has_h) {
+    h->setGeometry(0, ht - extent, w - (has_v ? extent : 0), extent);
+    h->raise();
+  }
+}
+
+void QtSurface::ScrollWindow(int dx, int dy) {
+  // Moves every child, the bars too: they go back to the edges after.
+  m_dialog->scroll(dx, dy);
+  PlaceScrollBars();
+}
+
+int QtSurface::GetWheelScrollLines() const { return QApplication::wheelScrollLines(); }
+
+DateTimeControl *QtSurface::DateTime(int id) const { return dynamic_cast<DateTimeControl *>(Widget(id)); }
+
+bool QtSurface::GetDateTime(int id, SystemTime &value) const {
+  const DateTimeControl *d = DateTime(id);
+  if (!d || !d->Model().HasValue())
+    return false;
+  value = *d->Model().Get();
+  return true;
+}
+
+bool QtSurface::SetDateTime(int id, const SystemTime *value) {
+  DateTimeControl *d = DateTime(id);
+  if (!d)
+    return false;
+  const bool done = value ? d->Model().Set(*value) : d->Model().SetNone();
+  d->Render();
+  return done;
+}
+
+bool QtSurface::SetDateTimeRange(int id, const SystemTime *lower, const SystemTime *upper) {
+  DateTimeControl *d = DateTime(id);
+  if (!d)
+    return false;
+  const bool done = d->Model().SetRange(lower ? std::optional<SystemTime>(*lower) : std::nullopt,
+                                        upper ? std::optional<SystemTime>(*upper) : std::nullopt);
+  d->Render();
+  return done;
+}
+
+void QtSurface::SetDateTimeFormat(int id, const std::string &format) {
+  if (DateTimeControl *d = DateTime(id)) {
+    d->Model().SetFormat(format);
+    d->Render();
+  }
+}
 
 void QtSurface::EndModal(int result) { m_dialog->done(result); }
 

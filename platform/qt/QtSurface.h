@@ -11,11 +11,14 @@
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
+class QButtonGroup;
+class QScrollBar;
 class QWidget;
 
 namespace plat {
 
 class CDialogModel;
+class DateTimeControl;
 class ListSourceModel;
 
 // The text Windows would show for a caption with "&" marks: "&&" is one
@@ -40,6 +43,11 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  // The frame's moves, showing and hiding, and the wheel over the content.
+  void moveEvent(QMoveEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
 
 private:
   // A key at control id (0: at the dialog itself); true when taken.
@@ -118,6 +126,23 @@ public:
   void EndModal(int result) override;
   void DestroyWindow() override;
   BaseUnits GetBaseUnits() const override { return m_units; }
+  Rect GetWindowRect() const override;
+  bool CanPlaceWindows() const override;
+  void SetScrollInfo(int bar, const ScrollInfo &info) override;
+  ScrollInfo GetScrollInfo(int bar) const override;
+  void ScrollWindow(int dx, int dy) override;
+  int GetWheelScrollLines() const override;
+  bool GetDateTime(int id, SystemTime &value) const override;
+  bool SetDateTime(int id, const SystemTime *value) override;
+  bool SetDateTimeRange(int id, const SystemTime *lower, const SystemTime *upper) override;
+  void SetDateTimeFormat(int id, const std::string &format) override;
+
+  // The window's own scroll bar (kSbHorz, kSbVert); null before it is set.
+  QScrollBar *ScrollBar(int bar) const { return bar == kSbHorz || bar == kSbVert ? m_bars[bar] : nullptr; }
+  // Keeps the scroll bars on the client area's edges.
+  void PlaceScrollBars();
+  // A date/time control's widgets; null for any other control.
+  DateTimeControl *DateTime(int id) const;
 
   // The table model of a list control, for tests and the gallery.
   ListSourceModel *ListModel(int id) const;
@@ -139,6 +164,9 @@ private:
     int position = 0;
   };
   std::map<int, UpDownState> m_upDowns;
+  std::map<int, QButtonGroup *> m_radioSets; // owned by the dialog
+  QScrollBar *m_bars[2] = {nullptr, nullptr};
+  void ScrollAction(int bar, int action);
   bool m_destroying = false;
   std::function<void(QtSurface *)> m_onDestroyed;
 };

@@ -340,8 +340,8 @@ PromptService &QtWindowHost::prompt() { return m_impl->prompt; }
 std::string QtWindowHost::PlatformLimits() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     return {};
-  return "native Wayland: restored window positions, centring over a window, top-most boxes and placing by "
-         "coordinates are not available";
+  return "native Wayland: restored window positions, centring over a window, top-most boxes, placing by "
+         "coordinates and docking windows to each other are not available";
 }
 
 } // namespace plat

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/kernel/WndModel.h"
+#include "platform/ui/testing/FakeSurface.h"
 
 namespace plat {
 namespace {
@@ -269,6 +271,73 @@ TEST_F(QtWindowHostTest, UpDownArrowsStepTheirBuddy) {
   down->click();
   EXPECT_EQ(dialog.deltas, (std::vector<int>{1, 1, -1}));
   EXPECT_EQ(surface->GetText(kValue), "1");
+  dialog.DestroyWindow();
+}
+
+// Two radio sets, each started by a group control: a click checks one radio
+// of its own set and leaves the other set alone; a check set from code
+// touches only its own button.
+const DialogTemplate &RadioTemplate() {
+  static const DialogTemplate tmpl = [] {
+    DialogTemplate t;
+    t.id = 902;
+    t.caption = "Radio Sets";
+    t.cx = 120;
+    t.cy = 80;
+    t.controls = {
+        Ctl(-1, ControlKind::kStatic, "Side", 5, 5, 40, 8, kCsGroup),
+        Ctl(2001, ControlKind::kRadio, "Buy", 5, 15, 40, 10),
+        Ctl(2002, ControlKind::kRadio, "Sell", 5, 27, 40, 10),
+        Ctl(-1, ControlKind::kStatic, "Order", 60, 5, 40, 8, kCsGroup),
+        Ctl(2003, ControlKind::kRadio, "Up", 60, 15, 40, 10),
+        Ctl(2004, ControlKind::kRadio, "Down", 60, 27, 40, 10),
+        Ctl(kIdOk, ControlKind::kButton, "OK", 5, 60, 50, 14, kCsDefault | kCsGroup),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+class RadioDialog : public CDialogModel {
+public:
+  explicit RadioDialog(WindowServices &services) : CDialogModel(services, RadioTemplate()) {}
+};
+
+void ExpectChecks(ControlSurface &s, std::vector<int> want) {
+  const int ids[] = {2001, 2002, 2003, 2004};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(s.GetCheck(ids[i]), want[i]) << ids[i];
+}
+
+TEST(RadioSets, TemplateGroupsCountGroupStarts) {
+  EXPECT_EQ(RadioGroups(RadioTemplate().controls), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(RadioGroups(SampleTemplate().controls), std::vector<int>(SampleTemplate().controls.size(), 0));
+}
+
+TEST(RadioSets, FakeSurfaceClickStaysInItsSet) {
+  FakeSurface s(RadioTemplate());
+  s.Click(2001);
+  s.Click(2004);
+  ExpectChecks(s, {1, 0, 0, 1});
+  s.Click(2002);
+  ExpectChecks(s, {0, 1, 0, 1});
+}
+
+TEST_F(QtWindowHostTest, RadioClickStaysInItsSetAndCodeSetsOneButton) {
+  RadioDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  ASSERT_NE(surface, nullptr);
+  qobject_cast<QRadioButton *>(surface->Widget(2001))->click();
+  qobject_cast<QRadioButton *>(surface->Widget(2004))->click();
+  ExpectChecks(*surface, {1, 0, 0, 1});
+  qobject_cast<QRadioButton *>(surface->Widget(2002))->click();
+  ExpectChecks(*surface, {0, 1, 0, 1});
+  // From code, as the dialogs restore saved choices: one button at a time,
+  // and a checked one can be cleared.
+  surface->SetCheck(2002, kBstUnchecked);
+  surface->SetCheck(2003, kBstChecked);
+  ExpectChecks(*surface, {0, 0, 1, 1});
   dialog.DestroyWindow();
 }
 

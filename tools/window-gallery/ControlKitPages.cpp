@@ -39,7 +39,7 @@ public:
       for (int i = 0; i < 7; ++i) {
         t.controls.push_back(Label(labels[i], 7, 9 + 16 * i, 70));
         t.controls.push_back(Ctl(kEmpty + i, ControlKind::kEdit, "", 80, 7 + 16 * i, 100, 12,
-                                 plat::kCsRight | (i == 5 ? plat::kCsDisabled : 0u)));
+                                 plat::kCsRight | (i == 5 ? uint32_t{plat::kCsDisabled} : 0u)));
       }
       return t;
     }();

@@ -6,6 +6,7 @@
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/trading/windows/MessageBox.h"
+#include "app/ui/controls/SortOrders.h"
 #include "app/ui/windows/ActivLogonDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "app/ui/windows/Diagnostics.h"
@@ -19,6 +20,8 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ControlKitPages.h"
+#include "tools/window-gallery/ControlPages.h"
+#include "tools/window-gallery/ListPages.h"
 
 namespace qel::gallery {
 
@@ -281,9 +284,15 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CConfirmExitMsgBox(s, "There are 3 open orders. Exit anyway?");
        }},
+      {"list-ctrl-ex", ListCtrlExPage::kIdd, "CListCtrlEx",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new ListCtrlExPage(s); }},
+      {"sort-orders", CSortOrders::kIdd, "CSortOrders",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return MakeSortOrdersPage(s); }},
   };
   static const std::vector<Entry> all = [] {
     std::vector<Entry> list = entries;
+    for (Entry &page : ControlPageEntries())
+      list.push_back(std::move(page));
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
     for (Entry &page : ControlKitEntries())

@@ -2,12 +2,47 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 
+#include <vector>
+
+#include "app/foundation/windows/MagDialog.h"
 #include "platform/qt/QtSurface.h"
 #include "tools/window-gallery/Gallery.h"
 
 namespace qel::gallery {
+
+namespace {
+
+// The dialog's picture, with the windows that belong in it where they stand
+// on the screen: the followers docked to it and its open pop-ups (a dropped
+// calendar).
+QPixmap Picture(plat::CDialogModel &dialog, plat::QtSurface &surface) {
+  std::vector<QWidget *> windows = {surface.dialog()};
+  if (auto *mag = dynamic_cast<CMagDialog *>(&dialog))
+    for (const CMagDialog::Follower &f : mag->Followers())
+      if (f.wnd && f.wnd->HasSurface())
+        if (auto *follower = dynamic_cast<plat::QtSurface *>(&f.wnd->Surface());
+            follower && follower->dialog()->isVisible())
+          windows.push_back(follower->dialog());
+  for (QWidget *child : surface.dialog()->findChildren<QWidget *>())
+    if (child->isWindow() && child->isVisible())
+      windows.push_back(child);
+  if (windows.size() == 1)
+    return surface.dialog()->grab();
+  QRect all;
+  for (QWidget *w : windows)
+    all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  QPixmap picture(all.size());
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  for (QWidget *w : windows)
+    painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - all.topLeft(), w->grab());
+  return picture;
+}
+
+} // namespace
 
 bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error) {
   if (!QDir().mkpath(QString::fromStdString(dir))) {
@@ -34,7 +69,7 @@ bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::st
         return false;
       }
       QApplication::processEvents();
-      saved = surface->dialog()->grab().save(QString::fromStdString(file), "PNG");
+      saved = Picture(*dialog, *surface).save(QString::fromStdString(file), "PNG");
       dialog->DestroyWindow();
     }
     QApplication::processEvents();

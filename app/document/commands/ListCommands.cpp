@@ -7,6 +7,7 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/tools/lists/OrderList.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -94,11 +95,15 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
   }
   const std::string &customer = choice.customer;
   const std::string stamp = m_reads.stamp ? m_reads.stamp() : std::string();
+  // One time of day for every text of the command.
+  plat::SystemTime now;
+  dov::GetNewYorkSystemTime(now);
   // The router first: the list's file and windows change only once it
   // took the change.
-  if (!Send(kChangeCustomerDestination, kChangeCustomerKind,
-            FormatAccountChangeText(
-                stamp, FormatListChangeBody(list->branch, list->listId, list->station, list->listDate, customer)))) {
+  if (!Send(
+          kChangeCustomerDestination, kChangeCustomerKind,
+          FormatAccountChangeText(
+              stamp, FormatListChangeBody(list->branch, list->listId, list->station, list->listDate, customer), now))) {
     ErrBox(kNotHookedUpChangeCustomer);
     return Outcome::kSendFailed;
   }
@@ -125,7 +130,7 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
       continue;
     }
     if (!Send(kChangeCustomerDestination, kChangeCustomerKind,
-              FormatAccountChangeText(stamp, FormatOrderChangeBody(order, customer)))) {
+              FormatAccountChangeText(stamp, FormatOrderChangeBody(order, customer), now))) {
       failure = kNotHookedUpChangeCustomer;
       unchanged.push_back(OrderNameOf(order));
       continue;

@@ -65,6 +65,11 @@ std::string AccountChangeSymbol(const std::string &symbol) {
 std::string FormatAccountChangeText(const std::string &stamp, const std::string &identity) {
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
+  return FormatAccountChangeText(stamp, identity, now);
+}
+
+std::string FormatAccountChangeText(const std::string &stamp, const std::string &identity,
+                                    const plat::SystemTime &now) {
   return stamp + "\nCC_LCL_MSG " + identity +
          fmt::sprintf("%02d%02d%02d.%02ld ", now.wHour, now.wMinute, now.wSecond,
                       static_cast<long>(now.wMilliseconds % 100)) +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 
@@ -194,6 +195,10 @@ private:
 
 // The blank-separated identity part of an account-change text.
 std::string FormatAccountChangeText(const std::string &stamp, const std::string &identity);
+// The same at a New York time the caller took (one time for every text of
+// one command).
+std::string FormatAccountChangeText(const std::string &stamp, const std::string &identity,
+                                    const plat::SystemTime &newYork);
 // A symbol as the account-change messages carry it: trimmed, blanks as '_'.
 std::string AccountChangeSymbol(const std::string &symbol);
 // The "<CUSTCHG" element of one order moving to the account.

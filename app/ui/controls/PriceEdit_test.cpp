@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/ui/controls/InstructionEdit.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -81,7 +83,7 @@ TEST_F(OrderControlsTest, PriceFunctionKeysPutOrMoveAPrice) {
     SetPrice(c.before);
     const size_t beeps = Beeps();
     surface->SetFocus(kPrice);
-    PressKey(kVkF1 + c.key, c.ctrl ? kModCtrl : 0);
+    PressKey(kVkF1 + c.key, c.ctrl ? int{kModCtrl} : 0);
     EXPECT_EQ(Price(), c.after);
     EXPECT_EQ(Beeps() - beeps, c.beep ? 1u : 0u);
   }

@@ -14,7 +14,7 @@ namespace {
 int DigitId(int digit) {
   if (digit == 0)
     return CQuantEntryCalc::kIdDigit0;
-  return digit == 1 ? CQuantEntryCalc::kIdDigit1 : 1619 + digit;
+  return digit == 1 ? int{CQuantEntryCalc::kIdDigit1} : 1619 + digit;
 }
 
 } // namespace

@@ -17,6 +17,12 @@ struct ListColumn {
   int width = 100; // pixels
   ColumnAlign align = ColumnAlign::kLeft;
   bool drop_down = false; // edited in place through a drop-down list
+  // The caption's look in the header; the default colours are the header's.
+  bool caption_bold = false;
+  ColorRef caption_text = kDefaultColor;
+  ColorRef caption_back = kDefaultColor;
+  // The text of the column's filter edit under the caption (filter bar).
+  std::string filter = {};
   bool operator==(const ListColumn &) const = default;
 };
 
@@ -30,6 +36,58 @@ struct CellLook {
   bool operator==(const CellLook &) const = default;
 };
 
+// The header as a whole. A hidden column is one 0 pixels wide.
+struct ListHeaderLook {
+  // Display position -> column index; empty for the columns' own order.
+  std::vector<int> order = {};
+  int sort_column = -1; // the column that shows the sort arrow; -1 none
+  bool sort_ascending = true;
+  int lines = 1;                // caption text lines; captions wrap at word ends
+  bool movable = false;         // columns can be dragged to another place
+  bool filter_bar = false;      // a filter edit under each caption
+  int filter_timeout_ms = 1000; // typing pause before the filter is reported
+  bool check_boxes = false;     // rows show their state image as a check box
+  bool operator==(const ListHeaderLook &) const = default;
+};
+
+// What the user did to the list's header or rows, as the host reports it.
+struct ListEvent {
+  enum Kind {
+    kHeaderClick,   // left click on a caption: column
+    kOrderChanged,  // a column was dragged to another place: order
+    kWidthChanged,  // a column's edge was dragged (or the host sized it): column, value = width
+    kTrackEnd,      // the header let go of the mouse (end of a drag or a resize)
+    kFilterChanged, // the filter edit's text after the time-out: column, text
+    kMenuCommand,   // a header menu entry: column, value = command id
+    kStateClick,    // a click on a row's check box: row
+    kVScroll,       // before the rows scroll by the scroll bar
+    kMouseWheel,    // before the rows scroll by the wheel
+  };
+  Kind kind = kHeaderClick;
+  int column = -1;
+  int row = -1;
+  int value = 0;
+  std::vector<int> order = {};
+  std::string text = {};
+};
+
+// A header context menu entry; id 0 is a separator.
+struct ListMenuItem {
+  int id = 0;
+  std::string label;
+  bool operator==(const ListMenuItem &) const = default;
+};
+
+// Check-box state images of a row.
+enum : int { kStateNone = 0, kStateUnchecked = 1, kStateChecked = 2 };
+
+// Row colours taken from a row's item data. Mode 0: the data is the row's
+// background (blue rows get cyan text, purple rows white); mode 1: the data
+// is the text colour, and the separator value paints the row in `separator`;
+// any other mode leaves the row to the list.
+constexpr ColorRef kSeparatorRowData = 0xC7C7C7;
+CellLook RowLookFromItemData(int color_mode, ColorRef item_data, ColorRef separator);
+
 class ListSourceViewer {
 public:
   virtual ~ListSourceViewer() = default;
@@ -37,6 +95,9 @@ public:
   virtual void OnListReset() = 0;
   // Cells of rows first..last (inclusive) changed; the row count did not.
   virtual void OnRowsChanged(int first, int last) = 0;
+  // The header's look or arrangement changed (widths, alignment, captions,
+  // filters, sort arrow), not the rows; a viewer that cannot tell resets.
+  virtual void OnHeaderChanged() { OnListReset(); }
 };
 
 class ListSource {
@@ -58,12 +119,22 @@ public:
   virtual int ImageStrip() const { return 0; }
   virtual int ImageSize() const { return 12; }
 
+  // The header's arrangement, sort arrow, caption lines and filter bar.
+  virtual ListHeaderLook HeaderLook() const { return {}; }
+  // The entries of the header's context menu; empty for none.
+  virtual std::vector<ListMenuItem> HeaderMenu() const { return {}; }
+  // kStateNone, kStateUnchecked or kStateChecked (with check_boxes).
+  virtual int RowStateImage(int /*row*/) const { return kStateNone; }
+  // The user's actions on the header and rows.
+  virtual void OnListEvent(const ListEvent & /*event*/) {}
+
   void AddViewer(ListSourceViewer *viewer);
   void RemoveViewer(ListSourceViewer *viewer);
 
 protected:
   void NotifyReset();
   void NotifyRowsChanged(int first, int last);
+  void NotifyHeaderChanged();
 
 private:
   std::vector<ListSourceViewer *> m_viewers;

@@ -261,7 +261,7 @@ TEST_F(ControlModelTest, NotificationsComeBackToTheControlsOwnModelFirst) {
 
 TEST_F(ControlModelTest, FocusChangesReachBothControlsTheLosingOneFirst) {
   struct Recorder : CControlModel {
-    Recorder(std::vector<std::string> &log, std::string name) : log(log), name(std::move(name)) {}
+    Recorder(std::vector<std::string> &to, std::string called) : log(to), name(std::move(called)) {}
     void OnSetFocus() override { log.push_back(name + " gained"); }
     void OnKillFocus() override { log.push_back(name + " lost"); }
     std::vector<std::string> &log;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Types.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/Geometry.h"
 
@@ -27,6 +28,42 @@ struct FontSpec {
 
 // Check states.
 enum : int { kBstUnchecked = 0, kBstChecked = 1, kBstIndeterminate = 2 };
+
+// Messages of the window's frame and of its own scroll bars.
+enum : uint32_t {
+  kWmMove = 0x0003,       // the window stands at a new place (after the move)
+  kWmShowWindow = 0x0018, // wparam 1: being shown, 0: being hidden
+  kWmHScroll = 0x0114,    // wparam low word the request, high word the thumb
+  kWmVScroll = 0x0115,
+  kWmMouseWheel = 0x020A, // wparam high word the signed wheel distance
+};
+
+// A window's scroll bars and their requests.
+enum : int { kSbHorz = 0, kSbVert = 1 };
+enum : int {
+  kSbLineUp = 0,
+  kSbLineDown = 1,
+  kSbPageUp = 2,
+  kSbPageDown = 3,
+  kSbThumbPosition = 4,
+  kSbThumbTrack = 5,
+  kSbTop = 6,
+  kSbBottom = 7,
+  kSbEndScroll = 8,
+};
+// One notch of the wheel, and the desktop's wheel setting for "a page".
+constexpr int kWheelDelta = 120;
+constexpr int kWheelPageScroll = -1;
+
+struct ScrollInfo {
+  int min = 0;
+  int max = 0;
+  int page = 0;
+  int pos = 0;
+  // Shown greyed when there is nothing to scroll, instead of hidden.
+  bool disable_no_scroll = true;
+  bool operator==(const ScrollInfo &) const = default;
+};
 
 // An edit's selection in characters, start <= end; equal when nothing is
 // selected.
@@ -128,6 +165,41 @@ public:
   virtual void DestroyWindow() = 0;
   // The base units of the window's dialog font.
   virtual BaseUnits GetBaseUnits() const = 0;
+
+  // ---- Placing windows against each other, scrolling a window's content.
+  // The outer frame in screen coordinates as it stands now.
+  virtual Rect GetWindowRect() const {
+    WindowPlacement placement;
+    return GetPlacement(placement) ? placement.normal : Rect{};
+  }
+  // False where the window system places no window by coordinates (native
+  // Wayland): windows that dock to each other then leave places alone.
+  virtual bool CanPlaceWindows() const { return true; }
+  // The window's own scroll bar (kSbHorz or kSbVert); it exists from the
+  // first call on. The position is kept within min..max.
+  virtual void SetScrollInfo(int /*bar*/, const ScrollInfo & /*info*/) {}
+  virtual ScrollInfo GetScrollInfo(int /*bar*/) const { return {}; }
+  // Moves every control of the window by dx, dy pixels (the content seen
+  // through the client area).
+  virtual void ScrollWindow(int /*dx*/, int /*dy*/) {}
+  // The desktop's lines per wheel notch; kWheelPageScroll for a page.
+  virtual int GetWheelScrollLines() const { return 3; }
+
+  // ---- Date/time controls: wall-clock fields as picked, no time zone.
+  // False when the control shows "none" (its check box cleared), or is no
+  // date/time control; the value is then left alone.
+  virtual bool GetDateTime(int /*id*/, SystemTime & /*value*/) const { return false; }
+  // Null sets "none" (only a control with kCsDtShowNone has it). False, and
+  // nothing changed, for a value that is no date or lies outside the range.
+  virtual bool SetDateTime(int /*id*/, const SystemTime * /*value*/) { return false; }
+  // Null ends leave that side open. False, and nothing changed, when a limit
+  // is no date or the lower one lies after the upper one.
+  virtual bool SetDateTimeRange(int /*id*/, const SystemTime * /*lower*/, const SystemTime * /*upper*/) {
+    return false;
+  }
+  // The display format in the picture letters the Parts write ("h:mm:ss tt",
+  // "M/d/yyyy"); empty restores the control's default.
+  virtual void SetDateTimeFormat(int /*id*/, const std::string & /*format*/) {}
 };
 
 } // namespace plat

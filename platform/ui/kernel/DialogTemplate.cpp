@@ -55,4 +55,16 @@ int GetSystemMetrics(int index) {
   }
 }
 
+std::vector<int> RadioGroups(const std::vector<ControlTemplate> &controls) {
+  std::vector<int> groups;
+  groups.reserve(controls.size());
+  int group = 0;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (i > 0 && (controls[i].style & kCsGroup))
+      ++group;
+    groups.push_back(group);
+  }
+  return groups;
+}
+
 } // namespace plat

@@ -25,7 +25,8 @@ enum class ControlKind {
   kPicture,  // bitmap or icon resource
   kLink,
   kSizeGrip,
-  kUpDown, // a pair of arrows that step a position, and with it a buddy
+  kUpDown,   // a pair of arrows that step a position, and with it a buddy
+  kDateTime, // a date or time picker; a date picker drops a month calendar
 };
 
 // Control styles, or-ed.
@@ -45,6 +46,13 @@ enum : uint32_t {
   kCsBorder = 1u << 12,
   kCsAutoScroll = 1u << 13,
   kCsSetBuddyInt = 1u << 14, // an up-down shows its position in its buddy
+  // Starts a group: radio buttons from one such control to the next are one
+  // set, of which a click checks one. Without any, all radios are one set.
+  kCsGroup = 1u << 15,
+  // Date/time controls (the high bits, clear of the other controls' styles).
+  kCsDtTime = 1u << 24,     // a time picker: spins its fields, no calendar
+  kCsDtShowNone = 1u << 25, // a check box: cleared, the control holds no value
+  kCsDtLongDate = 1u << 26, // the long date format by default
 };
 
 // Dialog styles, or-ed.
@@ -54,6 +62,12 @@ enum : uint32_t {
   kDsResizable = 1u << 2,
   kDsNoSysMenu = 1u << 3,
 };
+
+struct ControlTemplate;
+
+// The radio set of each control of a template, in template order: the count
+// of group starts up to it (the first control starts the first set).
+std::vector<int> RadioGroups(const std::vector<ControlTemplate> &controls);
 
 struct ControlTemplate {
   int id = -1; // -1: a label nobody addresses

@@ -4,18 +4,36 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/core/Clock.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 
+namespace {
+
+// A date/time control starts on the (test) clock's local time.
+void MakePicker(FakeControl &control) {
+  if (control.tmpl.kind != ControlKind::kDateTime)
+    return;
+  SystemTime now;
+  GetLocalTime(now);
+  control.picker.emplace(control.tmpl, now);
+  control.text = control.picker->Text();
+}
+
+} // namespace
+
 FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : m_units(units), m_title(tmpl.caption) {
-  for (const ControlTemplate &c : tmpl.controls) {
+  const std::vector<int> groups = RadioGroups(tmpl.controls);
+  for (size_t i = 0; i < tmpl.controls.size(); ++i) {
+    const ControlTemplate &c = tmpl.controls[i];
     if (c.id == -1)
       continue;
     FakeControl control;
     control.tmpl = c;
+    control.radio_group = groups[i];
     control.text = c.text;
     control.visible = !(c.style & kCsHidden);
     control.enabled = !(c.style & kCsDisabled);
@@ -23,6 +41,7 @@ FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : m_units(
     control.image = c.image;
     control.rect = DluRectToPixels(c.x, c.y, c.cx, c.cy, units);
     control.pos = InitialUpDownPosition(c);
+    MakePicker(control);
     m_controls[c.id] = control;
   }
   const Size client = DialogClientSize(tmpl, units);
@@ -67,9 +86,8 @@ void FakeSurface::Click(int id) {
   if (c.tmpl.kind == ControlKind::kCheck)
     c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
   if (c.tmpl.kind == ControlKind::kRadio) {
-    // Every radio button of the window counts as one group here.
     for (auto &[other_id, other] : m_controls)
-      if (other.tmpl.kind == ControlKind::kRadio)
+      if (other.tmpl.kind == ControlKind::kRadio && other.radio_group == c.radio_group)
         other.check = kBstUnchecked;
     c.check = kBstChecked;
   }
@@ -197,7 +215,7 @@ void FakeSurface::TypeChars(int id, const std::string &text) {
   for (const char ch : text) {
     bool shift = false;
     const int virtual_key = KeyOfChar(ch, shift);
-    KeyStroke(m_focus, virtual_key, shift ? kModShift : 0, static_cast<unsigned char>(ch));
+    KeyStroke(m_focus, virtual_key, shift ? int{kModShift} : 0, static_cast<unsigned char>(ch));
     // The loop delivers what waits (a character posted on) before the next key.
     if (m_model)
       if (MessageLoop *loop = m_model->Services().loop())
@@ -316,10 +334,15 @@ void FakeSurface::RightClick(int id) {
 
 void FakeSurface::SetFrame(const Rect &rect, int size_type) {
   const Size before = GetClientSize();
+  const bool moved = rect.left != m_windowRect.left || rect.top != m_windowRect.top;
   m_windowRect = rect;
   const Size after = GetClientSize();
   if (m_model && (before != after || size_type != kSizeRestored))
     m_model->Dispatch(kWmSize, static_cast<WParam>(size_type), static_cast<LParam>(MakeWParam(after.cx, after.cy)));
+  // WM_MOVE carries the client area's top-left corner.
+  if (m_model && moved)
+    m_model->Dispatch(
+        kWmMove, 0, static_cast<LParam>(MakeWParam(m_windowRect.left + kFrame, m_windowRect.top + kCaption + kFrame)));
 }
 
 void FakeSurface::Resize(int cx, int cy) {
@@ -339,6 +362,87 @@ void FakeSurface::CloseBox() {
     m_model->Dispatch(kWmClose, 0, 0);
 }
 
+void FakeSurface::Drag(int x, int y) {
+  SetFrame({x, y, x + m_windowRect.Width(), y + m_windowRect.Height()}, kSizeRestored);
+}
+
+void FakeSurface::Scroll(int bar, int code, int thumb) {
+  if (m_model)
+    m_model->Dispatch(bar == kSbHorz ? kWmHScroll : kWmVScroll, MakeWParam(code, thumb), 0);
+}
+
+LResult FakeSurface::Wheel(int delta) {
+  return m_model ? m_model->Dispatch(kWmMouseWheel, MakeWParam(0, delta), 0) : 0;
+}
+
+const DateTimePicker &FakeSurface::picker(int id) const {
+  const FakeControl &c = control(id);
+  if (!c.picker)
+    throw std::logic_error("control " + std::to_string(id) + " is no date/time control");
+  return *c.picker;
+}
+
+DateTimePicker &FakeSurface::Picker(int id) {
+  return const_cast<DateTimePicker &>(static_cast<const FakeSurface *>(this)->picker(id));
+}
+
+void FakeSurface::NotifyDateTime(int id, const std::optional<NmDateTimeChange> &notice) {
+  FakeControl &c = control(id);
+  c.text = c.picker->Text();
+  if (notice && m_model)
+    m_model->Dispatch(kWmNotify, static_cast<WParam>(id), reinterpret_cast<LParam>(&*notice));
+}
+
+void FakeSurface::CheckDateTime(int id, bool checked) {
+  FakeControl &c = control(id);
+  if (!c.enabled || !c.visible || !Picker(id).ShowsNone())
+    throw std::logic_error("control " + std::to_string(id) + " has no check box to click");
+  m_focus = id;
+  NotifyDateTime(id, c.picker->UserCheck(checked));
+}
+
+void FakeSurface::EnterDateTime(int id, const SystemTime &value) {
+  FakeControl &c = control(id);
+  if (!c.enabled || !c.visible)
+    throw std::logic_error("control " + std::to_string(id) + " cannot be typed into");
+  m_focus = id;
+  NotifyDateTime(id, Picker(id).UserSet(value));
+}
+
+void FakeSurface::OpenCalendar(int id) {
+  FakeControl &c = control(id);
+  if (!c.enabled || !c.visible || !Picker(id).OpenCalendar())
+    throw std::logic_error("control " + std::to_string(id) + " has no calendar to open");
+  m_focus = id;
+  NotifyHeader header{id, kDtnDropDown};
+  if (m_model)
+    m_model->Dispatch(kWmNotify, static_cast<WParam>(id), reinterpret_cast<LParam>(&header));
+}
+
+void FakeSurface::BrowseCalendar(int id, int months) { Picker(id).ShowMonth(months); }
+
+void FakeSurface::PickCalendarDay(int id, int year, int month, int day) {
+  DateTimePicker &picker = Picker(id);
+  if (!picker.CalendarOpen())
+    throw std::logic_error("control " + std::to_string(id) + " shows no calendar");
+  NotifyDateTime(id, picker.PickDay(year, month, day));
+  if (!picker.CalendarOpen()) {
+    NotifyHeader header{id, kDtnCloseUp};
+    if (m_model)
+      m_model->Dispatch(kWmNotify, static_cast<WParam>(id), reinterpret_cast<LParam>(&header));
+  }
+}
+
+void FakeSurface::CloseCalendar(int id) {
+  DateTimePicker &picker = Picker(id);
+  if (!picker.CalendarOpen())
+    return;
+  picker.CloseCalendar();
+  NotifyHeader header{id, kDtnCloseUp};
+  if (m_model)
+    m_model->Dispatch(kWmNotify, static_cast<WParam>(id), reinterpret_cast<LParam>(&header));
+}
+
 bool FakeSurface::HasControl(int id) const { return m_controls.count(id) != 0; }
 
 bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
@@ -352,6 +456,7 @@ bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
   c.rect = rect;
   c.image = tmpl.image;
   c.pos = InitialUpDownPosition(tmpl);
+  MakePicker(c);
   m_controls[tmpl.id] = c;
   return true;
 }
@@ -509,12 +614,72 @@ bool FakeSurface::SetPlacement(const WindowPlacement &placement) {
 void FakeSurface::MoveWindow(const Rect &rect) { SetFrame(rect, kSizeRestored); }
 
 void FakeSurface::ShowWindow(int show_cmd) {
-  if (show_cmd == kSwHide) {
+  const bool show = show_cmd != kSwHide;
+  // As on Windows, WM_SHOWWINDOW comes before the window changes.
+  if (m_model && show != m_visible)
+    m_model->Dispatch(kWmShowWindow, show ? 1 : 0, 0);
+  if (!show) {
     m_visible = false;
     return;
   }
   m_visible = true;
   m_showCmd = show_cmd == kSwShow ? kSwShowNormal : show_cmd;
+}
+
+const ScrollInfo *FakeSurface::scroll_bar(int bar) const {
+  const auto it = m_scrollBars.find(bar);
+  return it == m_scrollBars.end() ? nullptr : &it->second;
+}
+
+void FakeSurface::SetScrollInfo(int bar, const ScrollInfo &info) {
+  ScrollInfo kept = info;
+  kept.pos = std::max(info.min, std::min(info.pos, info.max));
+  m_scrollBars[bar] = kept;
+}
+
+ScrollInfo FakeSurface::GetScrollInfo(int bar) const {
+  const ScrollInfo *info = scroll_bar(bar);
+  return info ? *info : ScrollInfo{};
+}
+
+void FakeSurface::ScrollWindow(int dx, int dy) {
+  for (auto &[id, c] : m_controls)
+    c.rect = {c.rect.left + dx, c.rect.top + dy, c.rect.right + dx, c.rect.bottom + dy};
+}
+
+bool FakeSurface::GetDateTime(int id, SystemTime &value) const {
+  const FakeControl &c = control(id);
+  if (!c.picker || !c.picker->HasValue())
+    return false;
+  value = *c.picker->Get();
+  return true;
+}
+
+bool FakeSurface::SetDateTime(int id, const SystemTime *value) {
+  FakeControl &c = control(id);
+  if (!c.picker)
+    return false;
+  const bool done = value ? c.picker->Set(*value) : c.picker->SetNone();
+  c.text = c.picker->Text();
+  return done;
+}
+
+bool FakeSurface::SetDateTimeRange(int id, const SystemTime *lower, const SystemTime *upper) {
+  FakeControl &c = control(id);
+  if (!c.picker)
+    return false;
+  const bool done = c.picker->SetRange(lower ? std::optional<SystemTime>(*lower) : std::nullopt,
+                                       upper ? std::optional<SystemTime>(*upper) : std::nullopt);
+  c.text = c.picker->Text();
+  return done;
+}
+
+void FakeSurface::SetDateTimeFormat(int id, const std::string &format) {
+  FakeControl &c = control(id);
+  if (!c.picker)
+    return;
+  c.picker->SetFormat(format);
+  c.text = c.picker->Text();
 }
 
 void FakeSurface::EndModal(int result) {

@@ -5,9 +5,11 @@
 // through PreTranslateMessage first). Addressing a control the table does not
 // have throws, which the kernel reports as a handler error.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/DateTimePicker.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -18,6 +20,7 @@ class CWndModel;
 
 struct FakeControl {
   ControlTemplate tmpl;
+  int radio_group = 0; // the radio set it belongs to
   std::string text;
   int check = kBstUnchecked;
   bool enabled = true;
@@ -46,6 +49,7 @@ struct FakeControl {
   Rect region;
   std::vector<Rect> region_holes;
   int region_sets = 0;
+  std::optional<DateTimePicker> picker; // a date/time control's state
 };
 
 // Modifiers held with a key.
@@ -90,6 +94,21 @@ public:
   void Minimize();
   // The title bar's close box.
   void CloseBox();
+  // The user drags the frame so that its top-left corner stands at x, y.
+  void Drag(int x, int y);
+  // A request on the window's own scroll bar (kSbLineDown...).
+  void Scroll(int bar, int code, int thumb = 0);
+  // One turn of the wheel by `delta` (kWheelDelta a notch, positive away
+  // from the user); the window's answer.
+  LResult Wheel(int delta);
+  // A date/time control: the check box, typed or stepped fields, and the
+  // month calendar (opened, browsed, a day picked, closed).
+  void CheckDateTime(int id, bool checked);
+  void EnterDateTime(int id, const SystemTime &value);
+  void OpenCalendar(int id);
+  void BrowseCalendar(int id, int months);
+  void PickCalendarDay(int id, int year, int month, int day);
+  void CloseCalendar(int id);
 
   // ---- What the user sees.
   const FakeControl &control(int id) const;
@@ -103,6 +122,13 @@ public:
   ColorRef back_color() const { return m_backColor; }
   Rect window_rect() const { return m_windowRect; }
   int invalidations() const { return m_invalidations; }
+  // The window's scroll bar; null before it was first set.
+  const ScrollInfo *scroll_bar(int bar) const;
+  const DateTimePicker &picker(int id) const;
+  // The desktop the test plays: lines per wheel notch, and whether windows
+  // can be placed by coordinates.
+  int wheel_lines = 3;
+  bool can_place = true;
   // Frame thickness around the client area: borders on the sides, caption
   // and border on top.
   static constexpr int kFrame = 3;
@@ -160,6 +186,16 @@ public:
   void EndModal(int result) override;
   void DestroyWindow() override;
   BaseUnits GetBaseUnits() const override { return m_units; }
+  Rect GetWindowRect() const override { return m_windowRect; }
+  bool CanPlaceWindows() const override { return can_place; }
+  void SetScrollInfo(int bar, const ScrollInfo &info) override;
+  ScrollInfo GetScrollInfo(int bar) const override;
+  void ScrollWindow(int dx, int dy) override;
+  int GetWheelScrollLines() const override { return wheel_lines; }
+  bool GetDateTime(int id, SystemTime &value) const override;
+  bool SetDateTime(int id, const SystemTime *value) override;
+  bool SetDateTimeRange(int id, const SystemTime *lower, const SystemTime *upper) override;
+  void SetDateTimeFormat(int id, const std::string &format) override;
 
   int raised() const { return m_raised; }
 
@@ -170,6 +206,9 @@ private:
   bool KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch);
   void EditKey(int id, int virtual_key);
   void Changed(int id);
+  DateTimePicker &Picker(int id);
+  // Tells the window of the user's change and shows the new text.
+  void NotifyDateTime(int id, const std::optional<NmDateTimeChange> &notice);
   void SetFrame(const Rect &rect, int size_type);
 
   BaseUnits m_units;
@@ -183,6 +222,7 @@ private:
   bool m_topMost = false;
   int m_icon = 0;
   ColorRef m_backColor = kDefaultColor;
+  std::map<int, ScrollInfo> m_scrollBars;
   int m_invalidations = 0;
   int m_raised = 0;
   bool m_destroyed = false;

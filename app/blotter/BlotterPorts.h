@@ -1,0 +1,93 @@
+#pragma once
+// What the blotter's rows and registry need from outside, as narrow ports:
+// the settings read once, the document's answers, the view, and the maker
+// of the row kinds. The document and the view implement them; tests use the
+// fakes in testing/.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class DotOrder;
+class olvItem;
+class olvItemManager;
+
+// One extra field of the view: column 48 + its index.
+struct olvExtraField {
+  std::string tag;    // the customer-extra item the column shows
+  std::string header; // the column's header
+  int type = 0;       // 1 "String", 2 "Long", 0 any other word
+  bool operator==(const olvExtraField &) const = default;
+};
+
+// The blotter's settings, read once from the settings table.
+struct BlotterSettings {
+  // Colour classes 0..17 (0x00BBGGRR); index 13 stays 0.
+  std::array<uint32_t, 18> colors{16711680, 255, 0,     8421504, 11711154, 8421440, 65280, 9109504, 9306254,
+                                  16711935, 139, 25600, 35723,   0,        36095,   25600, 55295,   14737632};
+  bool autoMoveToDone = false;            // "Input" / "AutoMoveToDone"
+  bool autoMoveToCancel = false;          // "Input" / "AutoMoveToCancel"
+  int32_t refreshRateInSeconds = 0;       // "Display" / "RefreshRateInSeconds"
+  std::vector<olvExtraField> extraFields; // "COrderListView" / "ExtraField0".."ExtraField15"
+};
+
+// The document, as the blotter asks it.
+class BlotterDocument {
+public:
+  virtual ~BlotterDocument() = default;
+  virtual bool IsStartUpMode() = 0;
+  virtual bool IsMyCustomer(const std::string &account) = 0;
+  virtual bool IsMyAllocationAccount(const std::string &account) = 0;
+};
+
+// The list view, as the registry drives it. A headless document has none.
+class BlotterView {
+public:
+  virtual ~BlotterView() = default;
+  virtual void RedrawRow(int32_t line) = 0;
+  // First and last line of the page on screen (both included).
+  virtual void GetPageLines(int32_t &first, int32_t &last) = 0;
+  virtual int32_t GetItemCount() = 0;
+  virtual void SetItemCount(int32_t count) = 0;
+  // The tab the view shows: 1 to 3 for the order tabs, other numbers for
+  // the view's other pages.
+  virtual int GetTabSelection() = 0;
+  virtual void SaveSelection() = 0;
+  virtual void RestoreSelection() = 0;
+};
+
+// Makes the row kinds. Group makers answer null when the order's group has
+// no model object; a group item comes back with the key of its kind's map.
+class olvItemFactory {
+public:
+  virtual ~olvItemFactory() = default;
+  virtual std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) = 0;
+  // A parent-order row by the order, or (order null) by name, symbol and
+  // side text.
+  virtual std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                                   const std::string &name, const std::string &symbol,
+                                                   const std::string &sideText) = 0;
+  // A parent-queue order met again on its parent-order row: the row's
+  // parent order takes it when it has none, and the row links it when it
+  // has no order yet.
+  virtual void AttachMasterOrder(olvItem &masterItem, DotOrder &order) = 0;
+  // A child order's row under its parent-order row; null when the parent
+  // order has no place for it.
+  virtual std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) = 0;
+  // Execution (kind 13) or bust (kind 14) row of an execution of the
+  // parent's order.
+  virtual std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                                 int32_t executionIndex) = 0;
+  struct GroupItem {
+    std::unique_ptr<olvItem> item;
+    std::string key; // the model object's key, for its kind's map
+  };
+  // A group row of the kind (10, 11, 16, 17, 18, 19, 20, 21, 22) for the
+  // order's group; no item when there is no model object.
+  virtual GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) = 0;
+};
+
+} // namespace qel

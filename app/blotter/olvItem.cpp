@@ -1,0 +1,787 @@
+#include "app/blotter/olvItem.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/blotter/olvItemManager.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "olvItem";
+constexpr size_t kDescriptionLimit = 127;
+
+struct ColumnInfo {
+  const char *header;
+  olvCellType type;
+};
+
+constexpr ColumnInfo kColumns[olvColumn::kViewColumnCount] = {
+    {"Tree", olvCellType::kNone},
+    {"OrderName", olvCellType::kText},
+    {"Dest", olvCellType::kText},
+    {"Branch", olvCellType::kText},
+    {"Seq", olvCellType::kInteger},
+    {"Time", olvCellType::kTime},
+    {"Instr", olvCellType::kText},
+    {"Quan", olvCellType::kInteger},
+    {"Symbol", olvCellType::kText},
+    {"Price", olvCellType::kNumber},
+    {"TIF", olvCellType::kText},
+    {"Acct", olvCellType::kText},
+    {"Trader", olvCellType::kText},
+    {"LvsQuan", olvCellType::kInteger},
+    {"ExQuan", olvCellType::kInteger},
+    {"ExPrice", olvCellType::kNumber},
+    {"CxlQuan", olvCellType::kInteger},
+    {"StopPrice", olvCellType::kNumber},
+    {"Firm", olvCellType::kText},
+    {"ID", olvCellType::kText},
+    {"MMID", olvCellType::kText},
+    {"BoothID", olvCellType::kText},
+    {"SubAcct", olvCellType::kText},
+    {"Status", olvCellType::kText},
+    {"WorkingQuan", olvCellType::kInteger},
+    {"Currency", olvCellType::kText},
+    {"Strategy", olvCellType::kText},
+    {"SecType", olvCellType::kText},
+    {"MktVWAP", olvCellType::kNumber},
+    {"% Comp", olvCellType::kNumber},
+    {"Last Price", olvCellType::kNumber},
+    {"ClOrdID", olvCellType::kText},
+    {"Commission", olvCellType::kText},
+    {"Ask Price", olvCellType::kNumber},
+    {"Bid Price", olvCellType::kNumber},
+    {"Order Type", olvCellType::kText},
+    {"ExecInst", olvCellType::kText},
+    {"PegDifference", olvCellType::kText},
+    {"Discretion", olvCellType::kText},
+    {"MaxShow", olvCellType::kText},
+    {"PendingText", olvCellType::kText},
+    {"IsDovFIX", olvCellType::kText},
+    {"LiqInd", olvCellType::kInteger},
+    {"CMTA", olvCellType::kText},
+    {"OriginatorCode", olvCellType::kText},
+    {"SettlType", olvCellType::kText},
+    {"Money", olvCellType::kNumber},
+    {"Not Held", olvCellType::kText},
+};
+
+int Sign(int64_t a, int64_t b) { return a == b ? 0 : (a < b ? -1 : 1); }
+
+int CompareNoCase(const std::string &a, const std::string &b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  return Sign(static_cast<int64_t>(a.size()), static_cast<int64_t>(b.size()));
+}
+
+// Up to three numbers separated by sep; how many were read.
+int ReadNumbers(const std::string &text, char sep, int out[3]) {
+  int count = 0;
+  size_t pos = 0;
+  while (count < 3 && pos < text.size()) {
+    while (pos < text.size() && text[pos] == ' ')
+      ++pos;
+    auto number =
+        dov::ReadInt32InRange(std::string_view(text).substr(pos), "cell time", 0, 1000000, dov::ReadMode::kPrefix);
+    if (!number)
+      break;
+    out[count++] = *number;
+    pos += number.used();
+    if (pos >= text.size() || text[pos] != sep)
+      break;
+    ++pos;
+  }
+  return count;
+}
+
+// The router has acknowledged the order once it gave it a sequence number.
+bool IsAcknowledgedOrder(DotOrder &order) { return order.GetSequence() > 0; }
+
+int FullYear(int year) {
+  if (year >= 100)
+    return year;
+  return year >= 50 ? 1900 + year : 2000 + year;
+}
+
+} // namespace
+
+olvCellType GetColumnCellType(int column) {
+  if (column >= 0 && column < olvColumn::kViewColumnCount)
+    return kColumns[column].type;
+  if (column == olvColumn::kSide || column == olvColumn::kEnteringStation || column == olvColumn::kStation)
+    return olvCellType::kText;
+  return olvCellType::kNone;
+}
+
+const char *GetColumnHeader(int column) {
+  if (column >= 0 && column < olvColumn::kViewColumnCount)
+    return kColumns[column].header;
+  return "";
+}
+
+int32_t ReadLeadingInt(const std::string &text) {
+  // atol's reach: blanks, a sign and the digits that follow; the rest of the
+  // cell ("12.5", "100 shares") is left alone.
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos)
+    return 0;
+  size_t end = start;
+  if (text[end] == '-' || text[end] == '+')
+    ++end;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+    ++end;
+  if (end == start || !std::isdigit(static_cast<unsigned char>(text[end - 1])))
+    return 0;
+  auto number = dov::ReadInt32(std::string_view(text).substr(start, end - start), "cell number");
+  if (!number) {
+    BugOutLog(3, kSource, __LINE__, "olvItem %s", number.error().Describe().c_str());
+    return 0;
+  }
+  return *number;
+}
+
+double ReadLeadingDouble(const std::string &text) {
+  if (text.find_first_not_of(' ') == std::string::npos)
+    return 0;
+  auto number = dov::ReadPrice(text, "cell number", dov::ReadMode::kPrefix);
+  return number ? *number : 0.0;
+}
+
+int64_t ReadCellTime(const std::string &text) {
+  if (text.empty())
+    return 0;
+  plat::SystemTime now{};
+  plat::GetLocalTime(now);
+  plat::SystemTime when{};
+  when.wYear = now.wYear;
+  when.wMonth = now.wMonth;
+  when.wDay = now.wDay;
+  bool read = false;
+  int numbers[3] = {0, 0, 0};
+  const size_t slash = text.find('/');
+  if (slash != std::string::npos) {
+    size_t start = text.find_last_of(' ', slash);
+    start = start == std::string::npos ? 0 : start + 1;
+    const int n = ReadNumbers(text.substr(start), '/', numbers);
+    if (n == 3) {
+      when.wMonth = static_cast<uint16_t>(numbers[0]);
+      when.wDay = static_cast<uint16_t>(numbers[1]);
+      const int year = FullYear(numbers[2]);
+      if (year > 30827)
+        return 0;
+      when.wYear = static_cast<uint16_t>(year);
+      read = true;
+    } else if (n == 2) {
+      when.wMonth = static_cast<uint16_t>(numbers[0]);
+      when.wDay = static_cast<uint16_t>(numbers[1]);
+      read = true;
+    } else {
+      return 0;
+    }
+  }
+  const size_t colon = text.find(':');
+  if (colon != std::string::npos) {
+    size_t start = text.find_last_of(' ', colon);
+    start = start == std::string::npos ? 0 : start + 1;
+    int hms[3] = {0, 0, 0};
+    const int n = ReadNumbers(text.substr(start), ':', hms);
+    if (n < 2)
+      return 0;
+    if (hms[0] > 23 || hms[1] > 59 || hms[2] > 59)
+      return 0;
+    when.wHour = static_cast<uint16_t>(hms[0]);
+    when.wMinute = static_cast<uint16_t>(hms[1]);
+    when.wSecond = static_cast<uint16_t>(hms[2]);
+    read = true;
+  }
+  if (!read)
+    return 0;
+  plat::FileTime ft = 0;
+  if (!plat::SystemTimeToFileTime(when, ft))
+    return 0;
+  return ft;
+}
+
+// --- olvItemCollection
+
+olvItem *olvItemCollection::At(int index) const {
+  if (index < 0 || index >= Count())
+    return nullptr;
+  return m_items[static_cast<size_t>(index)];
+}
+
+void olvItemCollection::Add(olvItem *item) {
+  if (!item)
+    return;
+  if (m_items.empty()) {
+    m_items.push_back(item);
+    item->SetSiblings(nullptr, nullptr);
+    m_sortStamp = m_manager.GetSortGeneration();
+    return;
+  }
+  Sort();
+  auto it = std::lower_bound(m_items.begin(), m_items.end(), item,
+                             [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; });
+  if (it != m_items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
+    BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
+              m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
+              static_cast<void *>(item), static_cast<void *>(*it));
+  it = m_items.insert(it, item);
+  olvItem *prev = it == m_items.begin() ? nullptr : *(it - 1);
+  olvItem *next = (it + 1) == m_items.end() ? nullptr : *(it + 1);
+  item->SetSiblings(prev, next);
+  if (prev)
+    prev->SetSiblings(prev->GetPrevSibling(), item);
+  if (next)
+    next->SetSiblings(item, next->GetNextSibling());
+}
+
+void olvItemCollection::Remove(olvItem *item) {
+  // By identity: a search by comparison could take another row that
+  // compares equal, leaving this one behind with a dangling neighbour.
+  auto it = std::find(m_items.begin(), m_items.end(), item);
+  if (it == m_items.end())
+    return;
+  olvItem *prev = item->GetPrevSibling();
+  olvItem *next = item->GetNextSibling();
+  if (prev && prev->GetNextSibling() == item)
+    prev->SetSiblings(prev->GetPrevSibling(), next);
+  if (next && next->GetPrevSibling() == item)
+    next->SetSiblings(prev, next->GetNextSibling());
+  item->SetSiblings(nullptr, nullptr);
+  m_items.erase(it);
+}
+
+void olvItemCollection::Sort() {
+  if (m_items.empty() || m_sortStamp == m_manager.GetSortGeneration())
+    return;
+  ForceSort();
+}
+
+void olvItemCollection::ForceSort() {
+  std::stable_sort(m_items.begin(), m_items.end(),
+                   [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; });
+  Relink();
+  m_sortStamp = m_manager.GetSortGeneration();
+}
+
+void olvItemCollection::Relink() {
+  for (size_t i = 0; i < m_items.size(); ++i)
+    m_items[i]->SetSiblings(i == 0 ? nullptr : m_items[i - 1], i + 1 == m_items.size() ? nullptr : m_items[i + 1]);
+}
+
+// --- olvItem
+
+olvItem::olvItem(olvItemManager &manager, olvItem *parent) : m_manager(manager), m_parent(parent) {}
+
+DotOrder *olvItem::GetOrder() {
+  olvOrderLink *link = GetOrderLink();
+  return link ? link->order : nullptr;
+}
+
+COrderDetails *olvItem::GetOrderDetails() { return GetOrder(); }
+
+uint32_t olvItem::GetTextColor() {
+  const int colorClass = GetColorClass();
+  if (colorClass < 0 || colorClass > kColorOpenPing)
+    return 0;
+  return m_manager.GetColor(colorClass);
+}
+
+uint32_t olvItem::GetBackColor() { return m_manager.GetColor(kColorBackground); }
+
+int olvItem::GetStateImage() {
+  if (GetChildCount() == 0)
+    return 0;
+  return IsExpanded() ? 3 : 2;
+}
+
+int32_t olvItem::GetInt(int column) { return ReadLeadingInt(GetText(column)); }
+double olvItem::GetDouble(int column) { return ReadLeadingDouble(GetText(column)); }
+
+int64_t olvItem::GetTime(int column) {
+  if (DotOrder *order = GetOrder()) {
+    const int64_t time = order->GetEntryTime();
+    if (time > 0)
+      return time;
+  }
+  return ReadCellTime(GetText(column));
+}
+
+std::string olvItem::GetSummary() {
+  std::string text = GetDescription();
+  if (text.size() > kDescriptionLimit)
+    text.resize(kDescriptionLimit);
+  return text;
+}
+
+int olvItem::GetContextMenu() {
+  if (!IsOpen())
+    return IsDone() ? 171 : 446;
+  if (m_parent && m_parent->GetKind() == kOlvSpreadOrder)
+    return 309;
+  const std::string side = GetText(olvColumn::kSide);
+  if (!side.empty() && side[0] == 'B')
+    return 242;
+  if (!side.empty() && side[0] == 'S')
+    return 241;
+  return 243;
+}
+
+std::string olvItem::GetPlainText(int column) {
+  if (GetColumnCellType(column) == olvCellType::kInteger)
+    return std::to_string(GetInt(column));
+  return GetText(column);
+}
+
+bool olvItem::IsUnderCollapsedParent() const {
+  for (const olvItem *p = m_parent; p; p = p->m_parent)
+    if (!p->IsExpanded())
+      return true;
+  return false;
+}
+
+int olvItem::GetDepth() const {
+  int depth = 0;
+  for (const olvItem *p = m_parent; p; p = p->m_parent)
+    ++depth;
+  return depth;
+}
+
+int16_t olvItem::GetState() const {
+  if (Has(kOpen))
+    return kTabOpen;
+  if (Has(kDone))
+    return kTabDone;
+  if (Has(kCancelled))
+    return kTabCancelled;
+  return 0;
+}
+
+void olvItem::SetState(Flag state) {
+  m_flags &= static_cast<uint16_t>(~(kOpen | kDone | kCancelled));
+  m_flags |= state;
+}
+
+void olvItem::SetMovedToOpen(bool on) {
+  Set(kMovedToOpen, on);
+  if (on)
+    Set(kMovedToDone, false);
+}
+
+void olvItem::SetMovedToDone(bool on) {
+  Set(kMovedToDone, on);
+  if (on)
+    Set(kMovedToOpen, false);
+}
+
+void olvItem::SetFilteredOut(bool on) {
+  Set(kFilteredOut, on);
+  if (DotOrder *order = GetOrder())
+    order->SetFlagB(!on);
+  if (!on && m_parent && m_parent->IsFilteredOut()) {
+    m_parent->SetFilteredOut(false);
+    m_parent->SetDisplayLine(kLineRelayout, false);
+    m_manager.SetRedraw();
+  }
+}
+
+void olvItem::SetForeign(bool on) {
+  Set(kForeign, on);
+  if (!on)
+    for (olvItem *p = m_parent; p; p = p->m_parent)
+      p->Set(kForeign, false);
+}
+
+void olvItem::UpdateState() {
+  DotOrder *order = GetOrder();
+  bool anyDone = false;
+  bool anyCancelled = false;
+  bool anyOpen = false;
+  const int count = GetChildCount();
+  for (int i = 0; i < count; ++i) {
+    olvItem *child = GetChild(i);
+    if (!child)
+      continue;
+    child->UpdateState();
+    if (order)
+      continue;
+    if (child->IsOpen()) {
+      anyOpen = true;
+      break;
+    }
+    anyDone = anyDone || child->IsDone();
+    anyCancelled = anyCancelled || child->IsCancelled();
+  }
+  if (!order) {
+    if (anyOpen)
+      SetState(kOpen);
+    else if (anyCancelled)
+      SetState(kCancelled);
+    else if (anyDone)
+      SetState(kDone);
+    else
+      SetState(kOpen);
+    return;
+  }
+  if (order->GetLeavesQuantity() > 0)
+    SetState(kOpen);
+  else if (order->GetExecutedQuantity() > 0)
+    SetState(kDone);
+  else if (order->GetQuantity() <= order->GetCancelledQuantity())
+    SetState(kCancelled);
+  else
+    SetState(kOpen);
+}
+
+void olvItem::UpdateTab() {
+  const BlotterSettings &settings = m_manager.GetSettings();
+  if (IsMovedToOpen())
+    m_tab = kTabOpen;
+  else if (IsMovedToDone())
+    m_tab = (IsDone() || GetInt(olvColumn::kExQuan) > 0) ? kTabDone : kTabCancelled;
+  else if (settings.autoMoveToDone && IsDone())
+    m_tab = kTabDone;
+  else if (settings.autoMoveToCancel && IsCancelled())
+    m_tab = kTabCancelled;
+  else
+    m_tab = kTabOpen;
+  const int16_t current = m_manager.GetCurrentTab();
+  const int count = GetChildCount();
+  for (int i = 0; i < count; ++i) {
+    olvItem *child = GetChild(i);
+    if (!child)
+      continue;
+    child->UpdateTab();
+    if (m_tab != current && child->GetTab() == current)
+      m_tab = current;
+  }
+}
+
+int olvItem::AddExecutionRows() {
+  olvOrderLink *link = GetOrderLink();
+  DotOrder *order = link ? link->order : nullptr;
+  if (!order)
+    return 0;
+  const int32_t count = order->GetFillCount();
+  if (count <= GetChildCount())
+    return 0;
+  int made = 0;
+  for (int32_t index = std::max(link->lastExecution + 1, 0); index < count; ++index) {
+    if (order->IsFillFlagB(index))
+      continue;
+    const std::string verb = order->GetFillStatusText(index);
+    int kind = 0;
+    if (!verb.empty() && (verb[0] == 'B' || verb[0] == 'S' || verb[0] == 'Z'))
+      kind = kOlvExecution;
+    else if (!verb.empty() && verb[0] == 'X')
+      kind = kOlvBust;
+    if (kind == 0)
+      continue;
+    std::unique_ptr<olvItem> row = m_manager.GetFactory().MakeExecution(m_manager, *this, kind, index);
+    if (!row)
+      continue;
+    std::lock_guard<plat::CriticalSection> lock(m_manager.GetLock());
+    olvItem *raw = row.get();
+    AddChild(raw);
+    m_manager.AddExecutionItem(std::move(row));
+    ++made;
+  }
+  link->lastExecution = count - 1;
+  return made;
+}
+
+int olvItem::GetColorClass() {
+  if (DotOrder *order = GetOrder()) {
+    int colorClass = kColorNone;
+    const std::string side = GetText(olvColumn::kSide);
+    if (!side.empty() && side[0] == 'B')
+      colorClass = kColorOpenOrder;
+    else if (!side.empty() && side[0] == 'S')
+      colorClass = kColorOpenSellOrder;
+    else if (!side.empty() && side[0] == 'C')
+      colorClass = kColorOpenCrossOrder;
+    const std::string route = order->GetRoute();
+    if (route == "AWY" || route.rfind("MAN", 0) == 0)
+      colorClass = kColorManualOrder;
+    if (order->GetLeavesQuantity() <= 0)
+      colorClass = kColorDoneOrder;
+    if (order->GetCancelledQuantity() > 0 && order->GetQuantity() <= order->GetCancelledQuantity())
+      colorClass = kColorCxlOrder;
+    if (IsTicketed())
+      colorClass = IsAcknowledgedOrder(*order) ? kColorTicketedOrder : kColorUnAckedOrder;
+    if (!order->GetAllocationId().empty())
+      colorClass = kColorAllocatedOrder;
+    return colorClass;
+  }
+  switch (GetKind()) {
+  case kOlvBasket:
+    return kColorBasketOrder;
+  case kOlvLizt:
+    return kColorLiztOrder;
+  case kOlvPair:
+    return kColorPairsOrder;
+  case kOlvConditionalOrder:
+    return kColorConditionalOrder;
+  case kOlvOrderList:
+    return kColorOrderListOrder;
+  case kOlvCrossOrder:
+    return kColorOpenCrossOrder;
+  case kOlvPing:
+    return kColorOpenPing;
+  case kOlvSpray:
+    return kColorOpenSpray;
+  default:
+    return kColorNone;
+  }
+}
+
+int olvItem::Compare(olvItem &other, int column) {
+  switch (GetColumnCellType(column)) {
+  case olvCellType::kNone:
+    return 0;
+  case olvCellType::kInteger:
+    return Sign(GetInt(column), other.GetInt(column));
+  case olvCellType::kTime:
+    return Sign(GetTime(column), other.GetTime(column));
+  case olvCellType::kNumber: {
+    const double a = GetDouble(column);
+    const double b = other.GetDouble(column);
+    if (a == b)
+      return 0;
+    return a < b ? -1 : 1;
+  }
+  case olvCellType::kText:
+    return CompareNoCase(GetText(column), other.GetText(column));
+  }
+  return 0;
+}
+
+bool olvItem::IsHiddenByKind() {
+  // Order-type letter 'L' rows are kept off the list (they are the
+  // router's book-keeping entries, not the trader's orders).
+  DotOrder *order = GetOrder();
+  return order && order->GetInstrumentLetter() == 'L';
+}
+
+int32_t olvItem::GetLastLine() {
+  int32_t own = m_displayLine < 0 ? 0 : m_displayLine;
+  int32_t largest = own;
+  if (IsExpanded()) {
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
+      olvItem *child = GetChild(i);
+      if (child && child->GetDisplayLine() >= 0) {
+        largest = std::max(largest, child->GetLastLine());
+        break;
+      }
+    }
+  }
+  if (m_displayLine == 0)
+    return largest + 1;
+  if (m_displayLine == kLineHidden)
+    return kLineHidden;
+  return largest;
+}
+
+int32_t olvItem::FindLineAbove() {
+  if (m_displayLine > 0)
+    return m_displayLine;
+  for (olvItem *s = m_prev; s; s = s->GetPrevSibling()) {
+    if (s->GetDisplayLine() == 0)
+      break;
+    if (s->GetDisplayLine() > 0)
+      return s->GetDisplayLine();
+  }
+  if (m_parent && m_parent->GetKind() != kOlvRoot)
+    return m_parent->FindLineAbove();
+  return 1;
+}
+
+int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
+  const int32_t previous = m_displayLine;
+  bool relayout = false;
+  if (line == kLineRelayout) {
+    if (previous < 0 && m_parent) {
+      m_parent->SetDisplayLine(kLineRelayout, false);
+      return GetLastLine();
+    }
+    line = previous;
+    relayout = true;
+  }
+  const bool shown = !IsFilteredOut() && m_tab == m_manager.GetCurrentTab() && !IsForeign() &&
+                     !IsUnderCollapsedParent() && !IsHiddenByKind();
+  int32_t next = line;
+  if (shown) {
+    if (line >= 0) {
+      m_displayLine = line;
+      m_manager.SetRow(line, this);
+      next = line + 1;
+    } else if (m_parent && m_parent->GetDisplayLine() >= 0) {
+      BugOutLog(1, kSource, __LINE__,
+                "olvItem[%s]::SetDisplayLine(%d) show me, but caller gave me a bad LineNumber, so ask my Parent.  "
+                "Tab=%d",
+                GetText(olvColumn::kOrderName).c_str(), line, m_tab);
+      m_parent->SetDisplayLine(kLineRelayout, false);
+      return m_displayLine + 1;
+    } else {
+      BugOutLog(1, kSource, __LINE__,
+                "olvItem[%s]::SetDisplayLine(%d) Tab=%d SetDisplayLine() from Parent FAILED, Parent display line (%d)",
+                GetText(olvColumn::kOrderName).c_str(), line, m_tab, m_parent ? m_parent->GetDisplayLine() : 0);
+      return line;
+    }
+  } else {
+    m_displayLine = kLineHidden;
+  }
+  m_shownTab = m_tab;
+  if (BlotterView *view = m_manager.GetView()) {
+    int32_t first = 0;
+    int32_t last = -1;
+    view->GetPageLines(first, last);
+    const bool onPage = m_displayLine >= 0 && m_displayLine >= first && m_displayLine <= last;
+    if (onPage != IsOnPage()) {
+      Set(kOnPage, onPage);
+      OnPageVisibilityChanged(onPage);
+    }
+    if (m_displayLine != previous && m_displayLine >= 0)
+      view->RedrawRow(m_displayLine);
+  }
+  if (m_displayLine == previous && !relayout && !IsLayoutPending())
+    return next;
+  if (GetChildCount() > 0 && IsExpanded()) {
+    // A hidden row's children take its place when it is expanded.
+    for (int i = 0; i < GetChildCount(); ++i)
+      if (olvItem *child = GetChild(i))
+        next = child->SetDisplayLine(next, true);
+  }
+  if (!calledByParent) {
+    int32_t from = next;
+    for (olvItem *row = this; row && row->GetKind() != kOlvRoot; row = row->m_parent)
+      if (row->GetNextSibling())
+        from = m_manager.ContinueDisplayLines(row, from);
+  }
+  return next;
+}
+
+void olvItem::Refresh() {
+  AddExecutionRows();
+  UpdateState();
+  UpdateTab();
+  if (m_manager.IsLive()) {
+    const int16_t current = m_manager.GetCurrentTab();
+    const bool changed = (m_tab == current && m_shownTab != current) || (m_tab != current && m_shownTab == current);
+    if (changed && m_parent) {
+      if (m_parent->GetKind() == kOlvRoot) {
+        m_manager.SetRebuildAll();
+        m_manager.SetRedraw();
+      } else {
+        m_parent->SetDisplayLine(kLineRelayout, false);
+        m_manager.SetRedraw();
+      }
+      m_manager.SetDirty();
+    } else if (BlotterView *view = m_manager.GetView()) {
+      if (m_displayLine >= 0)
+        view->RedrawRow(m_displayLine);
+    }
+  }
+  if (m_parent && m_parent->GetKind() != kOlvRoot)
+    m_parent->Refresh();
+}
+
+void olvItem::DescribeDetails(std::string &details, bool finishedOnly) {
+  DotOrder *order = GetOrder();
+  if (!order)
+    return;
+  const std::string &extra = order->GetCustomerExtra();
+  auto item = [&extra](const char *name) { return FindTokenValue(name, extra.c_str()); };
+  if (!finishedOnly) {
+    if (std::string v = item("M"); !v.empty())
+      details += fmt::sprintf("Max:%s ", v);
+    if (std::string v = item("I"); !v.empty()) {
+      const size_t q = v.find('Q');
+      if (q != std::string::npos)
+        details += "Disc:" + fmt::sprintf("%s Cents ", v.substr(0, q)) + fmt::sprintf("%s Qty ", v.substr(q + 1));
+      else
+        details += fmt::sprintf("Disc:%s ", v);
+    }
+    if (std::string v = item("P"); !v.empty()) {
+      details += "Peg:";
+      if (v[0] == 'A')
+        details += "Ask ";
+      else if (v[0] == 'B')
+        details += "Bid ";
+      else if (v[0] == 'M')
+        details += "Mid ";
+      if (v.size() > 1) {
+        const bool down = v[1] == '-';
+        details += down ? "Down " : "Up ";
+        details += v.substr(down ? 2 : 1);
+        details += " Cents ";
+      }
+    }
+    if (std::string v = item("E"); !v.empty()) {
+      auto hhmmss = dov::ReadInt32InRange(v, "good-till time", 0, 235959);
+      if (hhmmss)
+        details += fmt::sprintf("Good Till: %02d:%02d:%02d", *hhmmss / 10000, (*hhmmss / 100) % 100, *hhmmss % 100);
+      else
+        BugOutLog(3, kSource, __LINE__, "olvItem %s", hhmmss.error().Describe().c_str());
+    }
+  }
+  if (std::string v = item("CX"); !v.empty())
+    details += "Info:" + v + " ";
+  if (std::string v = item("AX"); !v.empty())
+    details += "Locate:" + v + " ";
+}
+
+std::string olvItem::GetDescription() {
+  std::string line = fmt::sprintf("%s ", IsExpanded() ? "[+]" : "[-]");
+  DotOrder *order = GetOrder();
+  std::string details;
+  if (order && order->GetLeavesQuantity() <= 0) {
+    line += " ";
+    line += GetSideWord(GetFixSideCode(order->GetSide().c_str()), 0);
+    line += fmt::sprintf(" %ld", static_cast<long>(order->GetExecutedQuantity()));
+    if (std::string symbol = GetText(olvColumn::kSymbol); !symbol.empty())
+      line += fmt::sprintf(" %s", symbol);
+    line += fmt::sprintf(" @ %s", dov::FormatPriceText(order->GetAveragePrice()));
+    DescribeDetails(details, true);
+  } else {
+    if (!GetText(olvColumn::kInstr).empty())
+      line += fmt::sprintf(" %s", GetText(olvColumn::kSide));
+    for (int column : {olvColumn::kQuan, olvColumn::kSymbol})
+      if (std::string cell = GetText(column); !cell.empty())
+        line += fmt::sprintf(" %s", cell);
+    if (std::string price = GetText(olvColumn::kPrice); !price.empty())
+      line += fmt::sprintf(" @ %s", price);
+    DescribeDetails(details, false);
+  }
+  if (!details.empty())
+    line += fmt::sprintf(" ( %s) ", details);
+  if (std::string account = GetText(olvColumn::kAcct); !account.empty())
+    line += fmt::sprintf(" for %s", account);
+  if (std::string id = GetText(olvColumn::kID); !id.empty())
+    line += fmt::sprintf(" %s", id);
+  if (line.size() > kDescriptionLimit)
+    line.resize(kDescriptionLimit);
+  return line;
+}
+
+} // namespace qel

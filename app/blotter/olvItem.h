@@ -1,0 +1,362 @@
+#pragma once
+// One row of the order blotter: an order, a group of orders, an execution or
+// a bust, hung in a tree under the manager's root row. A row answers the
+// view's questions (cell texts, colours, images, its description) and keeps
+// its own derived state (open, done, cancelled) and the tab it belongs to.
+//
+// The kinds override the virtual cell interface; the base gives the default
+// behaviour every kind shares. The manager (olvItemManager) makes, files and
+// deletes rows; a row never deletes another.
+//
+// Other names for the same operations, as other parts of the station call
+// them (one name in code, the left one):
+//   GetText        - GetCellText
+//   GetOrderLink   - GetOrderRef
+//   IsFilteredOut  - IsFiltered
+//   GetInt         - GetIntCell
+//   GetDouble      - GetDoubleCell
+//   GetTime        - GetTimeCell
+//   GetPlainText   - GetFilterText
+//   GetKind        - GetItemType
+//   GetDescription - Describe
+//
+// Everything here runs on the user-interface thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class COrderDetails;
+class DotOrder;
+class olvItemManager;
+
+// Kind numbers (GetKind).
+enum olvKind : int {
+  kOlvNone = 0,
+  kOlvRoot = 1,
+  kOlvStandAloneOrder = 2,
+  kOlvMasterOrder = 3,
+  kOlvSlaveOrder = 4,
+  kOlvBasket = 10,
+  kOlvLizt = 11,
+  kOlvExecution = 13,
+  kOlvBust = 14,
+  kOlvSpreadOrder = 16,
+  kOlvPair = 17,
+  kOlvConditionalOrder = 18,
+  kOlvOrderList = 19,
+  kOlvCrossOrder = 20,
+  kOlvSpray = 21,
+  kOlvPing = 22,
+};
+
+// Column numbers. 0 to 47 are the view's columns; kFirstExtraField + i shows
+// extra field i; the negative ones are hidden cells other code asks for.
+namespace olvColumn {
+inline constexpr int kTree = 0;
+inline constexpr int kOrderName = 1;
+inline constexpr int kDest = 2;
+inline constexpr int kBranch = 3;
+inline constexpr int kSeq = 4;
+inline constexpr int kTime = 5;
+inline constexpr int kInstr = 6;
+inline constexpr int kQuan = 7;
+inline constexpr int kSymbol = 8;
+inline constexpr int kPrice = 9;
+inline constexpr int kTIF = 10;
+inline constexpr int kAcct = 11;
+inline constexpr int kTrader = 12;
+inline constexpr int kLvsQuan = 13;
+inline constexpr int kExQuan = 14;
+inline constexpr int kExPrice = 15;
+inline constexpr int kCxlQuan = 16;
+inline constexpr int kStopPrice = 17;
+inline constexpr int kFirm = 18;
+inline constexpr int kID = 19;
+inline constexpr int kMMID = 20;
+inline constexpr int kBoothID = 21;
+inline constexpr int kSubAcct = 22;
+inline constexpr int kStatus = 23;
+inline constexpr int kWorkingQuan = 24;
+inline constexpr int kCurrency = 25;
+inline constexpr int kStrategy = 26;
+inline constexpr int kSecType = 27;
+inline constexpr int kMktVWAP = 28;
+inline constexpr int kPercentComplete = 29;
+inline constexpr int kLastPrice = 30;
+inline constexpr int kClOrdID = 31;
+inline constexpr int kCommission = 32;
+inline constexpr int kAskPrice = 33;
+inline constexpr int kBidPrice = 34;
+inline constexpr int kOrderType = 35;
+inline constexpr int kExecInst = 36;
+inline constexpr int kPegDifference = 37;
+inline constexpr int kDiscretion = 38;
+inline constexpr int kMaxShow = 39;
+inline constexpr int kPendingText = 40;
+inline constexpr int kIsDovFIX = 41;
+inline constexpr int kLiqInd = 42;
+inline constexpr int kCMTA = 43;
+inline constexpr int kOriginatorCode = 44;
+inline constexpr int kSettlType = 45;
+inline constexpr int kMoney = 46;
+inline constexpr int kNotHeld = 47;
+inline constexpr int kViewColumnCount = 48;
+inline constexpr int kFirstExtraField = 48;
+inline constexpr int kMaxExtraFields = 16;
+inline constexpr int kDateKey = -1;
+inline constexpr int kNameKey = -2;
+inline constexpr int kSecurityKey = -3;
+inline constexpr int kSide = -4;
+inline constexpr int kEnteringStation = -5;
+inline constexpr int kStation = -6;
+inline constexpr int kFirstHidden = -6;
+} // namespace olvColumn
+
+enum class olvCellType { kNone, kText, kInteger, kTime, kNumber };
+
+// How a column sorts; kNone for 0, -1..-3, extra fields and unknown numbers.
+olvCellType GetColumnCellType(int column);
+// The header of a view column (0 to 47), "" for any other number.
+const char *GetColumnHeader(int column);
+
+// Colour classes: indices into the manager's colour table.
+enum olvColorClass : int {
+  kColorNone = -1,
+  kColorOpenOrder = 0,
+  kColorOpenSellOrder = 1,
+  kColorDoneOrder = 2,
+  kColorCxlOrder = 3,
+  kColorTicketedOrder = 4,
+  kColorOpenSpray = 5,
+  kColorAllocatedOrder = 6,
+  kColorUnAckedOrder = 7,
+  kColorManualOrder = 8,
+  kColorOpenCrossOrder = 9,
+  kColorBasketOrder = 10,
+  kColorLiztOrder = 11,
+  kColorPairsOrder = 12,
+  kColorBlack = 13,
+  kColorConditionalOrder = 14,
+  kColorOrderListOrder = 15,
+  kColorOpenPing = 16,
+  kColorBackground = 17,
+  kColorClassCount = 18,
+};
+
+// Tabs (and derived states): 1 open, 2 done, 3 cancelled.
+inline constexpr int16_t kTabOpen = 1;
+inline constexpr int16_t kTabDone = 2;
+inline constexpr int16_t kTabCancelled = 3;
+
+// Display lines that are not a row index.
+inline constexpr int32_t kLineHidden = -1;
+inline constexpr int32_t kLineRelayout = -2; // an argument only, never stored
+inline constexpr int32_t kLineNeverLaidOut = -3;
+
+// A row's link to its order. Execution and bust rows share their parent's.
+struct olvOrderLink {
+  DotOrder *order = nullptr;
+  // The last of the order's executions made into a child row; -1 for none.
+  int32_t lastExecution = -1;
+};
+
+class olvItem;
+
+// The sorted child list of a row with children. It does not own the rows.
+class olvItemCollection {
+public:
+  olvItemCollection(olvItemManager &manager, olvItem &owner) : m_manager(manager), m_owner(owner) {}
+
+  // Inserts in the manager's sort order (lower bound); a row already there,
+  // or one comparing equal, is logged as a duplicate and inserted anyway.
+  void Add(olvItem *item);
+  // Removes the row (by identity) and unlinks its siblings; nothing when
+  // absent.
+  void Remove(olvItem *item);
+  // Re-sorts (stably) when the manager's sort generation moved on.
+  void Sort();
+  // Re-sorts whatever the stamp says.
+  void ForceSort();
+
+  int Count() const { return static_cast<int>(m_items.size()); }
+  olvItem *At(int index) const;
+  const std::vector<olvItem *> &Items() const { return m_items; }
+
+private:
+  void Relink();
+
+  olvItemManager &m_manager;
+  olvItem &m_owner;
+  std::vector<olvItem *> m_items;
+  int32_t m_sortStamp = 0;
+};
+
+class olvItem {
+public:
+  // A new row: display line -3, tabs open, state open, layout pending.
+  olvItem(olvItemManager &manager, olvItem *parent);
+  virtual ~olvItem() = default;
+  olvItem(const olvItem &) = delete;
+  olvItem &operator=(const olvItem &) = delete;
+
+  // --- The cell interface the kinds implement.
+  // Text of a column (never throws; "" for a column the kind has no text for).
+  virtual std::string GetText(int column) = 0;
+  virtual int GetKind() const = 0;
+  virtual olvOrderLink *GetOrderLink() { return nullptr; }
+  virtual int GetChildCount() const { return 0; }
+  virtual olvItem *GetChild(int /*index*/) const { return nullptr; }
+  virtual void AddChild(olvItem * /*item*/) {}
+  virtual void RemoveChild(olvItem * /*item*/) {}
+  virtual void SortChildren() {}
+  virtual uint32_t GetTextColor();
+  virtual uint32_t GetBackColor();
+  virtual int GetImage() { return 1; }
+  // 0 none, 2 collapsed, 3 expanded.
+  virtual int GetStateImage();
+  virtual int GetOverlayImage() { return 0; }
+  virtual bool IsStruckOut() { return false; }
+  virtual bool IsBold() { return false; }
+  virtual std::string GetRowText() { return {}; }
+  virtual int32_t GetInt(int column);
+  virtual double GetDouble(int column);
+  // FILETIME units; 0 for an empty or unreadable cell.
+  virtual int64_t GetTime(int column);
+  virtual std::string GetSummary();
+  virtual void OnDoubleClick() {}
+  virtual void OnRightDoubleClick() {}
+  virtual void OnRightClick() {}
+  virtual int GetContextMenu();
+  virtual void OnPageVisibilityChanged(bool /*visible*/) {}
+  virtual std::string GetDescription();
+  virtual void Refresh();
+  virtual COrderDetails *GetOrderDetails();
+  // Colour class of the row; the base answers from the order or the kind.
+  virtual int GetColorClass();
+  virtual int Compare(olvItem &other, int column);
+  // Lays the row (and, when expanded, its children) out from line; -2 asks
+  // for a re-layout of the row's branch. Returns the next free line.
+  virtual int32_t SetDisplayLine(int32_t line, bool calledByParent);
+
+  // --- Shared behaviour.
+  DotOrder *GetOrder();
+  std::string GetPlainText(int column);
+  int32_t GetLastLine();
+  int32_t FindLineAbove();
+  int GetDepth() const;
+  void UpdateState();
+  void UpdateTab();
+  int AddExecutionRows();
+  int16_t GetState() const;
+  int16_t GetTab() const { return m_tab; }
+  int16_t GetShownTab() const { return m_shownTab; }
+  int32_t GetDisplayLine() const { return m_displayLine; }
+
+  bool IsMovedToOpen() const { return Has(kMovedToOpen); }
+  bool IsMovedToDone() const { return Has(kMovedToDone); }
+  bool IsExpanded() const { return Has(kExpanded); }
+  bool IsFilteredOut() const { return Has(kFilteredOut); }
+  bool IsForeign() const { return Has(kForeign); }
+  bool IsUnderCollapsedParent() const;
+  bool IsOpen() const { return Has(kOpen); }
+  bool IsDone() const { return Has(kDone); }
+  bool IsCancelled() const { return Has(kCancelled); }
+  bool IsTicketed() const { return Has(kTicketed); }
+  bool IsOnPage() const { return Has(kOnPage); }
+  bool IsLayoutPending() const { return Has(kLayoutPending); }
+
+  void SetFilteredOut(bool on);
+  void SetForeign(bool on);
+  void SetExpanded(bool on) { Set(kExpanded, on); }
+  void SetTicketed(bool on) { Set(kTicketed, on); }
+  // The user's moves (exclusive of each other).
+  void SetMovedToOpen(bool on);
+  void SetMovedToDone(bool on);
+
+  olvItem *GetParent() const { return m_parent; }
+  void SetParent(olvItem *parent) { m_parent = parent; }
+  olvItem *GetNextSibling() const { return m_next; }
+  olvItem *GetPrevSibling() const { return m_prev; }
+  void SetSiblings(olvItem *prev, olvItem *next) {
+    m_prev = prev;
+    m_next = next;
+  }
+  olvItemManager &GetManager() const { return m_manager; }
+  // The manager's creation number: a stable identity for equal rows.
+  uint64_t GetSerial() const { return m_serial; }
+  // Set by the manager when the row is filed (the row is off the list then).
+  void SetSerial(uint64_t serial) { m_serial = serial; }
+
+protected:
+  enum Flag : uint16_t {
+    kMovedToOpen = 1u << 0,
+    kMovedToDone = 1u << 1,
+    kExpanded = 1u << 2,
+    kFilteredOut = 1u << 4,
+    kForeign = 1u << 5,
+    kOpen = 1u << 6,
+    kDone = 1u << 7,
+    kCancelled = 1u << 8,
+    kTicketed = 1u << 9,
+    kOnPage = 1u << 10,
+    kLayoutPending = 1u << 11,
+  };
+  bool Has(Flag flag) const { return (m_flags & flag) != 0; }
+  void Set(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+  // Open, done or cancelled: setting one clears the other two.
+  void SetState(Flag state);
+  // The row is not shown for a reason of its own (the base: an order whose
+  // type letter is 'L').
+  virtual bool IsHiddenByKind();
+
+private:
+  void DescribeDetails(std::string &details, bool finishedOnly);
+
+  olvItemManager &m_manager;
+  olvItem *m_parent;
+  olvItem *m_next = nullptr;
+  olvItem *m_prev = nullptr;
+  int32_t m_displayLine = kLineNeverLaidOut;
+  int16_t m_shownTab = kTabOpen;
+  int16_t m_tab = kTabOpen;
+  uint64_t m_spare = 0;
+  uint16_t m_flags = kOpen | kLayoutPending;
+  uint64_t m_serial = 0;
+};
+
+// A row with children: the child operations over its sorted collection.
+class olvParentItem : public olvItem {
+public:
+  olvParentItem(olvItemManager &manager, olvItem *parent) : olvItem(manager, parent), m_children(manager, *this) {}
+
+  int GetChildCount() const override { return m_children.Count(); }
+  olvItem *GetChild(int index) const override { return m_children.At(index); }
+  void AddChild(olvItem *item) override { m_children.Add(item); }
+  void RemoveChild(olvItem *item) override { m_children.Remove(item); }
+  void SortChildren() override { m_children.Sort(); }
+  olvItemCollection &Children() { return m_children; }
+
+private:
+  olvItemCollection m_children;
+};
+
+// The root: kind 1, every cell empty, the top-level rows as its children.
+class olvItemRoot final : public olvParentItem {
+public:
+  explicit olvItemRoot(olvItemManager &manager) : olvParentItem(manager, nullptr) { SetExpanded(true); }
+  std::string GetText(int) override { return {}; }
+  int GetKind() const override { return kOlvRoot; }
+  int GetImage() override { return 0; }
+};
+
+// Leading number of a cell text (atol/strtod style, 0 for none); never
+// narrows: a number past 32 bits reads as 0 with a log line.
+int32_t ReadLeadingInt(const std::string &text);
+double ReadLeadingDouble(const std::string &text);
+// A date or time cell read as FILETIME (local time); 0 when unreadable.
+int64_t ReadCellTime(const std::string &text);
+
+} // namespace qel

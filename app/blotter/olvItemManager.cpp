@@ -1,0 +1,837 @@
+#include "app/blotter/olvItemManager.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <mutex>
+#include <unordered_set>
+
+#include "app/foundation/GroupKey.h"
+#include "app/foundation/TextUtil.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
+#include "libdov/text/NumberReaders.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kManagerSource = "olvItemManager";
+constexpr size_t kFilterTermMax = 31;
+constexpr int kComparedKeys = 15;
+constexpr int64_t kFileTimePerSecond = 10'000'000;
+
+using Lock = std::lock_guard<plat::CriticalSection>;
+
+bool EqualNoCase(const std::string &a, const std::string &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Case-blind comparison over the first n characters (strnicmp).
+int CompareNoCasePrefix(const std::string &a, const std::string &b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = i < a.size() ? std::tolower(static_cast<unsigned char>(a[i])) : 0;
+    const int cb = i < b.size() ? std::tolower(static_cast<unsigned char>(b[i])) : 0;
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+    if (ca == 0)
+      return 0;
+  }
+  return 0;
+}
+
+bool IsNumberCell(const std::string &cell) {
+  if (cell.empty())
+    return false;
+  for (size_t i = 0; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || (c == '-' && i == 0)))
+      return false;
+  }
+  return true;
+}
+
+// A filter term's time: a date, a time of today, or an hour of today.
+int64_t ReadTermTime(const std::string &term) {
+  if (term.find('/') != std::string::npos || term.find(':') != std::string::npos)
+    return ReadCellTime(term);
+  auto hour = dov::ReadInt32InRange(term, "filter hour", 0, 23);
+  if (!hour) {
+    BugOutLog(3, kManagerSource, __LINE__, "olvItemManager filter %s", hour.error().Describe().c_str());
+    return 0;
+  }
+  return ReadCellTime(fmt::sprintf("%d:00:00", *hour));
+}
+
+bool TermMatches(const olvFilterTerm &term, const std::string &cell) {
+  if (term.wildcard)
+    return WildcardMatch(term.text, cell);
+  if (term.lessThan || term.greaterThan) {
+    int order = 0;
+    if (IsNumberCell(cell)) {
+      auto a = dov::ReadPrice(cell, "filter cell");
+      auto b = dov::ReadPrice(term.text, "filter term");
+      if (!a || !b)
+        return false;
+      order = *a < *b ? -1 : (*a > *b ? 1 : 0);
+    } else if (cell.find(':') != std::string::npos || cell.find('/') != std::string::npos) {
+      const int64_t a = ReadCellTime(cell);
+      const int64_t b = ReadTermTime(term.text);
+      if (a == 0 || b == 0)
+        return false;
+      order = a < b ? -1 : (a > b ? 1 : 0);
+    } else {
+      order = CompareNoCasePrefix(cell, term.text, term.text.size());
+    }
+    return term.lessThan ? order < 0 : order > 0;
+  }
+  return EqualNoCase(term.text, cell);
+}
+
+olvFilterTerm MakeTerm(std::string piece) {
+  olvFilterTerm term;
+  if (!piece.empty() && piece[0] == '^') {
+    term.exclude = true;
+    piece.erase(0, 1);
+  }
+  if (!piece.empty() && piece[0] == '<') {
+    term.lessThan = true;
+    piece.erase(0, 1);
+  } else if (!piece.empty() && piece[0] == '>') {
+    term.greaterThan = true;
+    piece.erase(0, 1);
+  }
+  if (piece.size() > kFilterTermMax)
+    piece.resize(kFilterTermMax);
+  term.wildcard = piece.find('*') != std::string::npos;
+  term.text = std::move(piece);
+  return term;
+}
+
+// The group kinds filed in per-kind maps, by the first letter of the group id.
+int GroupKindOfLetter(char letter) {
+  switch (letter) {
+  case 'A':
+    return kOlvPair;
+  case 'B':
+    return kOlvSpreadOrder;
+  case 'C':
+    return kOlvCrossOrder;
+  case 'F':
+    return kOlvPing;
+  case 'G':
+    return kOlvConditionalOrder;
+  case 'K':
+    return kOlvSpray;
+  default:
+    return kOlvNone;
+  }
+}
+
+// The customer extra names the order a child of a parent order.
+bool HasChildItem(const std::string &extra) {
+  return extra.rfind("Y-", 0) == 0 || extra.find(" Y-") != std::string::npos;
+}
+
+} // namespace
+
+std::vector<olvFilterTerm> ParseFilterTerms(const std::string &text) {
+  std::vector<olvFilterTerm> terms;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t comma = text.find(',', pos);
+    if (comma == std::string::npos || comma == pos)
+      break;
+    terms.push_back(MakeTerm(text.substr(pos, comma - pos)));
+    pos = comma + 1;
+  }
+  if (pos < text.size())
+    terms.push_back(MakeTerm(text.substr(pos)));
+  return terms;
+}
+
+bool CellPassesTerms(const std::string &cell, const std::vector<olvFilterTerm> &terms) {
+  bool anyPositive = false;
+  bool matched = false;
+  for (const olvFilterTerm &term : terms) {
+    if (!term.exclude)
+      anyPositive = true;
+    if (!TermMatches(term, cell))
+      continue;
+    if (term.exclude)
+      return false;
+    matched = true;
+  }
+  return !anyPositive || matched;
+}
+
+olvItemManager::olvItemManager(BlotterDocument *document, BlotterView *view, olvItemFactory &factory,
+                               BlotterSettings settings)
+    : m_document(document), m_view(view), m_factory(factory), m_settings(std::move(settings)),
+      m_owner(std::this_thread::get_id()), m_Root(*this) {
+  m_bSortAscending.fill(true);
+  m_nSortColumn = {5, 3, 4, 1, 8, 7, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  m_settings.colors[kColorBlack] = 0;
+  if (m_settings.extraFields.size() > static_cast<size_t>(olvColumn::kMaxExtraFields)) {
+    for (size_t i = olvColumn::kMaxExtraFields; i < m_settings.extraFields.size(); ++i)
+      BugOutLog(2, kManagerSource, __LINE__, "olvItemManager extra field %zu (%s) ignored: at most %d are shown", i,
+                m_settings.extraFields[i].tag.c_str(), olvColumn::kMaxExtraFields);
+    m_settings.extraFields.resize(olvColumn::kMaxExtraFields);
+  }
+  m_Root.SetSerial(m_nextSerial++);
+}
+
+olvItemManager::~olvItemManager() {
+  for (auto &item : m_AllItems) {
+    if (DotOrder *order = item->GetOrder())
+      if (order->GetBlotterItem() == item.get())
+        order->SetBlotterItem(nullptr);
+  }
+  m_AllItems.clear();
+}
+
+uint32_t olvItemManager::GetColor(int colorClass) const {
+  if (colorClass < 0 || colorClass >= kColorClassCount)
+    return 0;
+  return m_settings.colors[static_cast<size_t>(colorClass)];
+}
+
+bool olvItemManager::IsLive() const { return m_document && !m_document->IsStartUpMode(); }
+
+std::string olvItemManager::GetExtraFieldTag(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_settings.extraFields.size())
+    return {};
+  return m_settings.extraFields[static_cast<size_t>(index)].tag;
+}
+
+// --- Lookups
+
+olvItem *olvItemManager::FindItemByKey(const std::string &key) const {
+  auto it = m_ItemsByKey.find(key);
+  return it == m_ItemsByKey.end() ? nullptr : it->second;
+}
+
+olvItem *olvItemManager::FindItemByOrder(const DotOrder *order) const {
+  auto it = m_ItemsByOrder.find(order);
+  return it == m_ItemsByOrder.end() ? nullptr : it->second;
+}
+
+olvItem *olvItemManager::FindGroupItem(int kind, const std::string &key) const {
+  auto map = m_KindMaps.find(kind);
+  if (map == m_KindMaps.end())
+    return nullptr;
+  auto it = map->second.find(key);
+  return it == map->second.end() ? nullptr : it->second;
+}
+
+olvItem *olvItemManager::FindMasterOrderItem(const std::string &name, const std::string &symbol,
+                                             const std::string &sideText) const {
+  if (olvItem *item = FindGroupItem(kOlvMasterOrder, MakeMasterOrderKey(name, symbol, sideText)))
+    return item;
+  const size_t cross = sideText.find(" CROSS");
+  if (cross == std::string::npos)
+    return nullptr;
+  return FindGroupItem(kOlvMasterOrder, MakeMasterOrderKey(name, symbol, sideText.substr(0, cross)));
+}
+
+std::string olvItemManager::GroupKeyForOrder(int kind, DotOrder &order) const {
+  const std::string &station = order.GetEffectiveStationID();
+  const std::string &groupId = order.GetExtraItemG();
+  switch (kind) {
+  case kOlvBasket: {
+    // The basket store's key: branch, order date, station, "_" and the
+    // first two letters of the basket id.
+    const std::string id = order.GetListID();
+    return fmt::sprintf("%s%ld%s_%s", order.GetBranch(), static_cast<long>(order.GetDateYyyymmdd()), station,
+                        id.substr(0, 2));
+  }
+  case kOlvLizt:
+    return FormatGroupKey(order.GetBranch(), station, order.GetListID());
+  case kOlvOrderList:
+    return FormatGroupKey(order.GetBranch(), order.GetStationID(), order.GetOrderListID());
+  case kOlvPair:
+    return FormatGroupKey(order.GetBranch(), station, groupId);
+  case kOlvSpreadOrder:
+  case kOlvCrossOrder:
+  case kOlvSpray:
+  case kOlvPing:
+    return JoinWithUnderscore(station, groupId);
+  case kOlvConditionalOrder:
+    return order.GetStationID() + "-" + groupId;
+  default:
+    return {};
+  }
+}
+
+olvItem *olvItemManager::FindGroupItemForOrder(int kind, DotOrder &order) const {
+  const std::string key = GroupKeyForOrder(kind, order);
+  return key.empty() ? nullptr : FindGroupItem(kind, key);
+}
+
+// --- Filing
+
+void olvItemManager::FileInKindMap(int kind, const std::string &key, olvItem *item) {
+  if (key.empty() || !item)
+    return;
+  m_KindMaps[kind].emplace(key, item);
+}
+
+void olvItemManager::AddToParent(olvItem *parent, olvItem *item) {
+  Lock lock(m_Lock);
+  item->SetParent(parent);
+  parent->AddChild(item);
+}
+
+olvItem *olvItemManager::AddGroupItem(int kind, DotOrder &order) {
+  if (olvItem *found = FindGroupItemForOrder(kind, order))
+    return found;
+  olvItemFactory::GroupItem made = m_factory.MakeGroupItem(*this, kind, order);
+  if (!made.item)
+    return nullptr;
+  olvItem *item = made.item.get();
+  AddToParent(&m_Root, item);
+  const std::string key = made.key.empty() ? GroupKeyForOrder(kind, order) : made.key;
+  FileInKindMap(kind, key, item);
+  // Found again by the order's own key when the model object's differs.
+  FileInKindMap(kind, GroupKeyForOrder(kind, order), item);
+  RegisterItem(std::move(made.item));
+  return item;
+}
+
+olvItem *olvItemManager::AddOrder(DotOrder &order) {
+  QEL_ASSERT(OnOwnerThread(), return nullptr);
+  if (olvItem *existing = FindItemByOrder(&order))
+    return existing;
+  Lock lock(m_Lock);
+  try {
+    olvItem *parent = nullptr;
+    const std::string basketOrList = order.GetListID();
+    if (!basketOrList.empty()) {
+      // Ids that sort before "NA" are basket ids, the others list ids.
+      const int kind = basketOrList.compare(0, 3, "NA") < 0 ? kOlvBasket : kOlvLizt;
+      parent = AddGroupItem(kind, order);
+    }
+    const std::string &groupId = order.GetExtraItemG();
+    if (!groupId.empty()) {
+      const int kind = GroupKindOfLetter(groupId[0]);
+      const bool skipForChild = (kind == kOlvCrossOrder || kind == kOlvSpray) && order.HasSlaveOrder();
+      if (kind != kOlvNone && !skipForChild) {
+        if (olvItem *group = AddGroupItem(kind, order))
+          parent = group;
+      } else if (kind == kOlvNone) {
+        BugOutLog(3, kManagerSource, __LINE__, "olvItemManager::AddOrder(%s) unknown group letter in %s",
+                  order.GetOrderKey().c_str(), groupId.c_str());
+      }
+    }
+    if (!order.GetOrderListID().empty())
+      if (olvItem *list = AddGroupItem(kOlvOrderList, order))
+        parent = list;
+    if (!parent) {
+      if (!basketOrList.empty() || !groupId.empty())
+        BugOutLog(3, kManagerSource, __LINE__,
+                  "olvItemManager::AddOrder(%s) group of %s/%s not found; filed at the top",
+                  order.GetOrderKey().c_str(), basketOrList.c_str(), groupId.c_str());
+      parent = &m_Root;
+    }
+    if (HasChildItem(order.GetCustomerExtra())) {
+      if (olvItem *child = AddSlaveOrder(order, parent))
+        return child;
+    }
+    if (IsMasterQueueOrder(order)) {
+      if (olvItem *master = FindMasterOrderItem(order.GetOrderKey(), order.GetSymbol(), order.GetSide())) {
+        m_factory.AttachMasterOrder(*master, order);
+        if (!FindItemByOrder(&order))
+          m_ItemsByOrder.emplace(&order, master);
+        order.SetBlotterItem(master);
+        return master;
+      }
+      return AddMasterOrder(order, parent);
+    }
+    std::unique_ptr<olvItem> row = m_factory.MakeStandAloneOrder(*this, parent, order);
+    if (!row)
+      return nullptr;
+    olvItem *item = row.get();
+    AddToParent(parent, item);
+    RegisterItem(std::move(row));
+    return item;
+  } catch (const std::exception &e) {
+    BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::AddOrder(%s) failed: %s", order.GetOrderKey().c_str(),
+              e.what());
+  } catch (...) {
+    BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::AddOrder(%s) failed", order.GetOrderKey().c_str());
+  }
+  return FindItemByOrder(&order);
+}
+
+olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
+  if (!owned)
+    return nullptr;
+  olvItem *item = owned.get();
+  {
+    Lock lock(m_Lock);
+    item->SetSerial(m_nextSerial++);
+    m_AllItems.push_back(std::move(owned));
+  }
+  const int kind = item->GetKind();
+  const bool execution = kind == kOlvExecution || kind == kOlvBust;
+  if (!execution) {
+    const std::string key = item->GetText(olvColumn::kOrderName);
+    if (!key.empty())
+      m_ItemsByKey.emplace(key, item);
+    if (DotOrder *order = item->GetOrder()) {
+      m_ItemsByOrder.emplace(order, item);
+      order->SetBlotterItem(item);
+    }
+  }
+  item->Refresh();
+  item->SetFilteredOut(IsFilteredOut(*item, -1));
+  MarkAccount(item);
+  if (IsLive() && !item->IsUnderCollapsedParent() && !item->IsFilteredOut()) {
+    olvItem *parent = item->GetParent();
+    if (!parent || parent->GetKind() == kOlvRoot)
+      m_bRebuildAll = true;
+    else
+      parent->SetDisplayLine(kLineRelayout, false);
+    m_bDirty = true;
+  }
+  return item;
+}
+
+olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
+  if (!owned)
+    return nullptr;
+  Lock lock(m_Lock);
+  olvItem *item = owned.get();
+  item->SetSerial(m_nextSerial++);
+  m_AllItems.push_back(std::move(owned));
+  item->UpdateState();
+  item->UpdateTab();
+  item->SetFilteredOut(IsFilteredOut(*item, -1));
+  MarkAccount(item);
+  if (IsLive()) {
+    m_bRebuildAll = true;
+    m_bDirty = true;
+  }
+  return item;
+}
+
+olvItem *olvItemManager::AddMasterOrder(DotOrder &order, olvItem *parent) {
+  if (!parent)
+    parent = &m_Root;
+  std::unique_ptr<olvItem> row =
+      m_factory.MakeMasterOrder(*this, parent, &order, order.GetOrderKey(), order.GetSymbol(), order.GetSide());
+  if (!row)
+    return nullptr;
+  olvItem *item = row.get();
+  AddToParent(parent, item);
+  {
+    Lock lock(m_Lock);
+    FileInKindMap(kOlvMasterOrder, MakeMasterOrderKeyFromOrder(order), item);
+  }
+  RegisterItem(std::move(row));
+  return item;
+}
+
+olvItem *olvItemManager::AddMasterOrderByName(const std::string &name, const std::string &symbol,
+                                              const std::string &sideText, olvItem *parent) {
+  if (!parent)
+    parent = &m_Root;
+  std::unique_ptr<olvItem> row = m_factory.MakeMasterOrder(*this, parent, nullptr, name, symbol, sideText);
+  if (!row)
+    return nullptr;
+  olvItem *item = row.get();
+  AddToParent(parent, item);
+  {
+    Lock lock(m_Lock);
+    FileInKindMap(kOlvMasterOrder, MakeMasterOrderKey(name, symbol, sideText), item);
+  }
+  RegisterItem(std::move(row));
+  return item;
+}
+
+olvItem *olvItemManager::AddSlaveOrder(DotOrder &order, olvItem *parent) {
+  const std::optional<std::string> name = GetMasterNameOfSlave(order.GetCustomerExtra());
+  if (!name || name->empty())
+    return nullptr;
+  const std::string symbol = order.GetSymbol();
+  const std::string side = order.GetSide();
+  olvItem *master = FindMasterOrderItem(*name, symbol, side);
+  if (!master) {
+    if (olvItem *standAlone = FindItemByKey(*name); standAlone && standAlone->GetKind() == kOlvStandAloneOrder)
+      master = ConvertToMasterOrder(standAlone, parent);
+    if (!master)
+      master = AddMasterOrderByName(*name, symbol, side, parent);
+  }
+  if (!master)
+    return nullptr;
+  if (olvItem *existing = FindItemByOrder(&order))
+    return existing;
+  std::unique_ptr<olvItem> row = m_factory.MakeSlaveOrder(*this, *master, order);
+  if (!row)
+    return nullptr;
+  olvItem *item = row.get();
+  AddToParent(master, item);
+  RegisterItem(std::move(row));
+  master->Refresh();
+  return item;
+}
+
+olvItem *olvItemManager::ConvertToMasterOrder(olvItem *item, olvItem *parent) {
+  if (!item || item->GetKind() != kOlvStandAloneOrder)
+    return nullptr;
+  DotOrder *order = item->GetOrder();
+  const std::string name = item->GetText(olvColumn::kOrderName);
+  const std::string symbol = item->GetText(olvColumn::kSymbol);
+  const std::string side = item->GetText(olvColumn::kSide);
+  const std::string quantity = item->GetText(olvColumn::kQuan);
+  RemoveOlvItem(name);
+  if (order)
+    return AddMasterOrder(*order, parent);
+  if (name.empty() || symbol.empty() || side.empty() || quantity.empty())
+    return nullptr;
+  return AddMasterOrderByName(name, symbol, side, parent);
+}
+
+void olvItemManager::CollectSubtree(olvItem *item, std::vector<olvItem *> &out) {
+  // Children first, so execution and bust rows go before their order's row.
+  for (int i = 0; i < item->GetChildCount(); ++i)
+    if (olvItem *child = item->GetChild(i))
+      CollectSubtree(child, out);
+  out.push_back(item);
+}
+
+void olvItemManager::RemoveOlvItem(const std::string &key) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::RemoveOlvItem(%s)", key.c_str());
+  auto found = m_ItemsByKey.find(key);
+  if (found == m_ItemsByKey.end())
+    return;
+  olvItem *item = found->second;
+  if (!item) {
+    m_ItemsByKey.erase(found);
+    return;
+  }
+  Lock lock(m_Lock);
+  std::vector<olvItem *> doomed;
+  CollectSubtree(item, doomed);
+  const std::unordered_set<olvItem *> doomedSet(doomed.begin(), doomed.end());
+  for (olvItem *row : doomed) {
+    if (DotOrder *order = row->GetOrder()) {
+      auto byOrder = m_ItemsByOrder.find(order);
+      if (byOrder != m_ItemsByOrder.end() && byOrder->second == row)
+        m_ItemsByOrder.erase(byOrder);
+      if (order->GetBlotterItem() == row)
+        order->SetBlotterItem(nullptr);
+    }
+    m_QuoteCells.erase(row);
+  }
+  std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
+  for (auto &[kind, map] : m_KindMaps)
+    std::erase_if(map, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
+  // Emptied in place: the lines after stay valid until the next rebuild.
+  for (olvItem *&row : m_Rows)
+    if (row && doomedSet.count(row))
+      row = nullptr;
+  if (olvItem *parent = item->GetParent())
+    parent->RemoveChild(item);
+  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return doomedSet.count(owned.get()) != 0; });
+  m_bRebuildAll = true;
+  m_bDirty = true;
+}
+
+// --- Visibility
+
+bool olvItemManager::IsAccountHidden(olvItem &item) {
+  if (!m_document)
+    return true;
+  const std::string account = item.GetText(olvColumn::kAcct);
+  return !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+}
+
+void olvItemManager::MarkAccount(olvItem *item) { item->SetForeign(IsAccountHidden(*item)); }
+
+void olvItemManager::RelayoutAfterChange(olvItem *item) {
+  olvItem *parent = item->GetParent();
+  if (!parent || parent->GetKind() == kOlvRoot)
+    m_bRebuildAll = true;
+  else
+    parent->SetDisplayLine(kLineRelayout, false);
+  m_bDirty = true;
+}
+
+void olvItemManager::RefilterItem(olvItem *item) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (!item || !IsLive())
+    return;
+  const bool filtered = IsFilteredOut(*item, -1);
+  if (filtered == item->IsFilteredOut())
+    return;
+  item->SetFilteredOut(filtered);
+  RelayoutAfterChange(item);
+}
+
+void olvItemManager::RecheckAccountFilter(olvItem *item) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (!item)
+    return;
+  const bool hidden = IsAccountHidden(*item);
+  if (hidden == item->IsForeign())
+    return;
+  item->SetForeign(hidden);
+  RelayoutAfterChange(item);
+}
+
+void olvItemManager::SetViewFilter(int16_t tab) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (tab < kTabOpen || tab > kTabCancelled) {
+    BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::SetViewFilter(%d) not a tab; ignored", tab);
+    return;
+  }
+  m_nTab = tab;
+  m_Root.UpdateTab();
+  LayOutAll();
+}
+
+const std::vector<olvFilterTerm> *olvItemManager::GetColumnFilter(int column) const {
+  if (column < 0 || static_cast<size_t>(column) >= m_ColumnFilters.size())
+    return nullptr;
+  return &m_ColumnFilters[static_cast<size_t>(column)];
+}
+
+void olvItemManager::SetColumnFilter(const std::string &text, int column) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (column < -1 || column >= olvColumn::kFirstExtraField + olvColumn::kMaxExtraFields) {
+    BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::SetColumnFilter(%d) no such column; ignored", column);
+    return;
+  }
+  if (column == -1) {
+    for (auto &terms : m_ColumnFilters)
+      terms.clear();
+  } else {
+    if (m_ColumnFilters.size() < static_cast<size_t>(column) + 1)
+      m_ColumnFilters.resize(static_cast<size_t>(column) + 1);
+    m_ColumnFilters[static_cast<size_t>(column)] = ParseFilterTerms(text);
+  }
+  const bool anyTerms =
+      std::any_of(m_ColumnFilters.begin(), m_ColumnFilters.end(), [](const auto &terms) { return !terms.empty(); });
+  if (!anyTerms) {
+    for (auto &item : m_AllItems)
+      if (item->IsFilteredOut())
+        item->SetFilteredOut(false);
+    LayOutAll();
+    return;
+  }
+  if (m_AllItems.empty())
+    return;
+  bool changed = false;
+  for (auto &item : m_AllItems) {
+    const bool filtered = IsFilteredOut(*item, column);
+    if (filtered != item->IsFilteredOut()) {
+      item->SetFilteredOut(filtered);
+      changed = true;
+    }
+  }
+  if (changed)
+    LayOutAll();
+}
+
+bool olvItemManager::IsFilteredOut(olvItem &item, int column) {
+  for (size_t i = 0; i < m_ColumnFilters.size(); ++i) {
+    const auto &terms = m_ColumnFilters[i];
+    if (static_cast<int>(i) != column && terms.empty())
+      continue;
+    if (!CellPassesTerms(item.GetPlainText(static_cast<int>(i)), terms))
+      return true;
+  }
+  return false;
+}
+
+// --- Rows
+
+void olvItemManager::SetRow(int32_t row, olvItem *item) {
+  if (row < 0)
+    return;
+  Lock lock(m_Lock);
+  const size_t index = static_cast<size_t>(row);
+  if (index >= m_Rows.size())
+    m_Rows.resize(index + 1, nullptr);
+  m_Rows[index] = item;
+}
+
+olvItem *olvItemManager::GetRowItem(int32_t row) const {
+  if (row < 0 || static_cast<size_t>(row) >= m_Rows.size() ||
+      static_cast<size_t>(row) >= static_cast<size_t>(m_nRowCount))
+    return nullptr;
+  return m_Rows[static_cast<size_t>(row)];
+}
+
+int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
+  if (!item)
+    return line;
+  if (line == -1)
+    line = item->GetDisplayLine() >= 0 ? item->GetLastLine() + 1 : item->FindLineAbove() + 1;
+  olvItem *last = item;
+  for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
+    last = s;
+    if (s->GetDisplayLine() == line && line >= 0)
+      break;
+    line = s->SetDisplayLine(line, true);
+  }
+  while (last->GetNextSibling())
+    last = last->GetNextSibling();
+  for (olvItem *s = last; s; s = s->GetPrevSibling())
+    if (s->GetDisplayLine() >= 0)
+      return std::max(line, s->GetLastLine() + 1);
+  return line;
+}
+
+void olvItemManager::LayOutAll() {
+  Lock lock(m_Lock);
+  m_Rows.clear();
+  m_Rows.push_back(&m_Root);
+  int32_t next = 1;
+  for (int i = 0; i < m_Root.GetChildCount(); ++i)
+    if (olvItem *child = m_Root.GetChild(i))
+      next = child->SetDisplayLine(next, true);
+  SetRowCount(next);
+}
+
+void olvItemManager::RecountRows() {
+  Lock lock(m_Lock);
+  int32_t count = 1;
+  for (int i = m_Root.GetChildCount() - 1; i >= 0; --i) {
+    olvItem *child = m_Root.GetChild(i);
+    if (child && child->GetDisplayLine() >= 0) {
+      count = child->GetLastLine() + 1;
+      break;
+    }
+  }
+  SetRowCount(count);
+}
+
+void olvItemManager::SetRowCount(int32_t count) {
+  if (count <= 0)
+    return;
+  Lock lock(m_Lock);
+  m_Rows.resize(static_cast<size_t>(count), nullptr);
+  m_nRowCount = count;
+  if (m_view && m_view->GetItemCount() != count)
+    m_view->SetItemCount(count);
+}
+
+std::string olvItemManager::GetCachedCell(olvItem *item, int column) { return m_QuoteCells[item][column]; }
+
+void olvItemManager::SetCachedCell(olvItem *item, int column, const std::string &text) {
+  m_QuoteCells[item][column] = text;
+}
+
+void olvItemManager::ClearCachedCells(olvItem *item) { m_QuoteCells.erase(item); }
+
+// --- Sorting
+
+int olvItemManager::CompareItems(olvItem *a, olvItem *b) {
+  if (a == b)
+    return 0;
+  for (int i = 0; i < kComparedKeys; ++i) {
+    const int result = a->Compare(*b, m_nSortColumn[static_cast<size_t>(i)]);
+    if (result != 0)
+      return m_bSortAscending[static_cast<size_t>(i)] ? result : -result;
+  }
+  // Equal on every key: creation order, the same on every run.
+  return a->GetSerial() < b->GetSerial() ? -1 : 1;
+}
+
+bool olvItemManager::SetSortColumn(int column) {
+  QEL_ASSERT(OnOwnerThread(), return true);
+  ++m_nSortGeneration;
+  if (m_nSortColumn[0] == column) {
+    m_bSortAscending[0] = !m_bSortAscending[0];
+    return m_bSortAscending[0];
+  }
+  for (size_t i = kSortKeyCount - 1; i > 0; --i) {
+    m_nSortColumn[i] = m_nSortColumn[i - 1];
+    m_bSortAscending[i] = m_bSortAscending[i - 1];
+  }
+  m_nSortColumn[0] = column;
+  m_bSortAscending[0] = true;
+  for (size_t i = 1; i < kSortKeyCount; ++i) {
+    if (m_nSortColumn[i] != column)
+      continue;
+    for (size_t j = i; j + 1 < kSortKeyCount; ++j) {
+      m_nSortColumn[j] = m_nSortColumn[j + 1];
+      m_bSortAscending[j] = m_bSortAscending[j + 1];
+    }
+    int fill = 0;
+    for (int candidate = 1; candidate <= 24; ++candidate) {
+      if (std::find(m_nSortColumn.begin(), m_nSortColumn.begin() + kComparedKeys, candidate) ==
+          m_nSortColumn.begin() + kComparedKeys) {
+        fill = candidate;
+        break;
+      }
+    }
+    m_nSortColumn[kSortKeyCount - 1] = fill;
+    m_bSortAscending[kSortKeyCount - 1] = true;
+    break;
+  }
+  return true;
+}
+
+void olvItemManager::Sort() {
+  QEL_ASSERT(OnOwnerThread(), return );
+  Lock lock(m_Lock);
+  if (m_Root.GetChildCount() == 0)
+    return;
+  try {
+    m_Root.SortChildren();
+    for (int i = 0; i < m_Root.GetChildCount(); ++i)
+      if (olvItem *child = m_Root.GetChild(i))
+        child->SortChildren();
+  } catch (...) {
+    BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::Sort() !!!!!!!!!!!!!!!!! CRASH !!!!!!!!!!!!!!!");
+    BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::Sort() !!!!!!!!!!!!!!!!! CRASH end !!!!!!!!!!!");
+  }
+}
+
+// --- Timer
+
+void olvItemManager::OnTimer() {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (!m_bRebuildAll && !m_bDirty)
+    return;
+  if (!IsLive())
+    return;
+  if (m_view) {
+    const int tab = m_view->GetTabSelection();
+    if (tab < kTabOpen || tab > kTabCancelled)
+      return;
+  }
+  const int64_t now = plat::GetSystemTimeAsFileTime();
+  const int64_t interval = static_cast<int64_t>(m_settings.refreshRateInSeconds) * kFileTimePerSecond;
+  if (m_lastRebuild != 0 && interval > 0 && now - m_lastRebuild <= interval)
+    return;
+  if (m_view)
+    m_view->SaveSelection();
+  if (m_bRebuildAll) {
+    Sort();
+    LayOutAll();
+  } else if (m_bDirty) {
+    RecountRows();
+  }
+  if (m_view)
+    m_view->RestoreSelection();
+  m_bRebuildAll = false;
+  m_bDirty = false;
+  m_lastRebuild = now;
+}
+
+} // namespace qel

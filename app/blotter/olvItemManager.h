@@ -1,0 +1,178 @@
+#pragma once
+// The blotter's registry: owns every row, files each order under its group
+// (basket, list, order list, pair, spread, cross, spray, ping, conditional
+// order, parent order, or the root), keeps the maps by key, by order and by
+// kind, the row vector the list view shows, the column filters, the sort
+// keys and the colours, and lays rows out on the document's timer.
+//
+// Only the user-interface thread may use it; the lock is re-entrant and
+// guards the owning list, the row vector and the child lists.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "app/blotter/BlotterPorts.h"
+#include "app/blotter/olvItem.h"
+#include "platform/core/Sync.h"
+
+namespace qel {
+
+class DotOrder;
+
+// One term of a column filter.
+struct olvFilterTerm {
+  std::string text; // at most 31 characters
+  bool exclude = false;
+  bool wildcard = false;
+  bool lessThan = false;
+  bool greaterThan = false;
+  bool operator==(const olvFilterTerm &) const = default;
+};
+
+// Cuts a filter text into its terms (commas; '^', '<', '>' prefixes).
+std::vector<olvFilterTerm> ParseFilterTerms(const std::string &text);
+// Whether a cell text passes a column's terms.
+bool CellPassesTerms(const std::string &cell, const std::vector<olvFilterTerm> &terms);
+
+class olvItemManager {
+public:
+  static constexpr int kSortKeyCount = 16;
+
+  // view may be null (a headless document); the factory makes the kinds.
+  olvItemManager(BlotterDocument *document, BlotterView *view, olvItemFactory &factory, BlotterSettings settings);
+  ~olvItemManager();
+  olvItemManager(const olvItemManager &) = delete;
+  olvItemManager &operator=(const olvItemManager &) = delete;
+
+  // --- Filing.
+  // The order's row, made (with any missing group parent) when it has none.
+  // Never throws; null only when the factory made nothing.
+  olvItem *AddOrder(DotOrder &order);
+  // Files a new item: owning list, key and order maps, executions, filter
+  // and account marks, layout flags. Takes ownership.
+  olvItem *RegisterItem(std::unique_ptr<olvItem> item);
+  olvItem *AddSlaveOrder(DotOrder &order, olvItem *parent);
+  olvItem *AddMasterOrder(DotOrder &order, olvItem *parent);
+  olvItem *AddMasterOrderByName(const std::string &name, const std::string &symbol, const std::string &sideText,
+                                olvItem *parent);
+  olvItem *ConvertToMasterOrder(olvItem *item, olvItem *parent);
+  // Removes the item with the key and its whole subtree from every map, the
+  // owning list, the row vector and the quote-cell cache; the orders are told
+  // they have no row. Nothing for an unknown key.
+  void RemoveOlvItem(const std::string &key);
+  // Adds an execution or bust row made by a row (already a child of it).
+  olvItem *AddExecutionItem(std::unique_ptr<olvItem> item);
+
+  // --- Lookups (null when absent).
+  olvItem *FindItemByKey(const std::string &key) const;
+  olvItem *FindItemByOrder(const DotOrder *order) const;
+  olvItem *FindGroupItem(int kind, const std::string &key) const;
+  olvItem *FindMasterOrderItem(const std::string &name, const std::string &symbol, const std::string &sideText) const;
+  // The key an order's group of the kind is filed under.
+  std::string GroupKeyForOrder(int kind, DotOrder &order) const;
+  olvItem *FindGroupItemForOrder(int kind, DotOrder &order) const;
+  size_t GetItemCount() const { return m_AllItems.size(); }
+  const std::vector<std::unique_ptr<olvItem>> &GetAllItems() const { return m_AllItems; }
+
+  // --- Visibility and rows.
+  void SetViewFilter(int16_t tab);
+  int16_t GetCurrentTab() const { return m_nTab; }
+  void SetColumnFilter(const std::string &text, int column);
+  const std::vector<olvFilterTerm> *GetColumnFilter(int column) const;
+  void RefilterItem(olvItem *item);
+  void RecheckAccountFilter(olvItem *item);
+  bool IsFilteredOut(olvItem &item, int column);
+  void SetRow(int32_t row, olvItem *item);
+  int32_t ContinueDisplayLines(olvItem *item, int32_t line);
+  void RecountRows();
+  void SetRowCount(int32_t count);
+  // Empties the row vector and lays every row out from the root.
+  void LayOutAll();
+  const std::vector<olvItem *> &GetRows() const { return m_Rows; }
+  // The item at a row, null outside the vector.
+  olvItem *GetRowItem(int32_t row) const;
+  int32_t GetRowCount() const { return m_nRowCount; }
+
+  // The per-row cache of quote-driven cell texts.
+  std::string GetCachedCell(olvItem *item, int column);
+  void SetCachedCell(olvItem *item, int column, const std::string &text);
+  void ClearCachedCells(olvItem *item);
+  bool HasCachedCells(olvItem *item) const { return m_QuoteCells.count(item) != 0; }
+
+  // --- Sorting.
+  // Returns the primary key's new direction (true ascending).
+  bool SetSortColumn(int column);
+  int CompareItems(olvItem *a, olvItem *b);
+  void Sort();
+  int32_t GetSortGeneration() const { return m_nSortGeneration; }
+  const std::array<int, kSortKeyCount> &GetSortColumns() const { return m_nSortColumn; }
+  const std::array<bool, kSortKeyCount> &GetSortAscending() const { return m_bSortAscending; }
+
+  // --- Timer work, on every tick of the document's timer.
+  void OnTimer();
+  void SetRebuildAll() { m_bRebuildAll = true; }
+  void SetDirty() { m_bDirty = true; }
+  void SetRedraw() { m_bRedraw = true; }
+  bool IsRebuildAllPending() const { return m_bRebuildAll; }
+  bool IsDirty() const { return m_bDirty; }
+
+  // --- What rows ask.
+  olvItemRoot &GetRoot() { return m_Root; }
+  olvItemFactory &GetFactory() { return m_factory; }
+  BlotterView *GetView() const { return m_view; }
+  BlotterDocument *GetDocument() const { return m_document; }
+  const BlotterSettings &GetSettings() const { return m_settings; }
+  uint32_t GetColor(int colorClass) const;
+  // The document exists and is not in start-up mode.
+  bool IsLive() const;
+  plat::CriticalSection &GetLock() { return m_Lock; }
+  // Checked on every entry: the registry is the user-interface thread's.
+  bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
+  // The tag of extra field index, "" past the list.
+  std::string GetExtraFieldTag(int index) const;
+
+private:
+  void FileInKindMap(int kind, const std::string &key, olvItem *item);
+  olvItem *AddGroupItem(int kind, DotOrder &order);
+  void AddToParent(olvItem *parent, olvItem *item);
+  void MarkAccount(olvItem *item);
+  bool IsAccountHidden(olvItem &item);
+  void RelayoutAfterChange(olvItem *item);
+  void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
+  void SortChildrenOf(olvItem *item);
+
+  BlotterDocument *m_document;
+  BlotterView *m_view;
+  olvItemFactory &m_factory;
+  BlotterSettings m_settings;
+  std::thread::id m_owner;
+
+  int32_t m_nSortGeneration = 0;
+  std::array<bool, kSortKeyCount> m_bSortAscending{};
+  std::array<int, kSortKeyCount> m_nSortColumn{};
+  plat::CriticalSection m_Lock;
+  uint64_t m_nextSerial = 0;
+  std::vector<std::unique_ptr<olvItem>> m_AllItems;
+  std::map<std::string, olvItem *> m_ItemsByKey;
+  std::unordered_map<const DotOrder *, olvItem *> m_ItemsByOrder;
+  // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
+  // sprays, pings, conditional orders, parent orders), by kind number.
+  std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
+  std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
+  olvItemRoot m_Root;
+  int16_t m_nTab = kTabOpen;
+  std::vector<olvItem *> m_Rows;
+  int32_t m_nRowCount = 0;
+  std::unordered_map<olvItem *, std::map<int, std::string>> m_QuoteCells;
+  bool m_bRebuildAll = false;
+  bool m_bDirty = false;
+  bool m_bRedraw = false;
+  int64_t m_lastRebuild = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,442 @@
+#include "app/blotter/olvItemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/TestOrders.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+class OlvItemManagerTest : public ::testing::Test {
+protected:
+  olvItemManager &Manager(BlotterSettings settings = {}) {
+    m_manager = std::make_unique<olvItemManager>(&m_document, &m_view, m_factory, std::move(settings));
+    return *m_manager;
+  }
+  // The items of the row vector after the root, by their key cells.
+  std::vector<std::string> RowKeys() {
+    std::vector<std::string> keys;
+    for (int32_t row = 1; row < m_manager->GetRowCount(); ++row) {
+      olvItem *item = m_manager->GetRowItem(row);
+      keys.push_back(item ? item->GetText(olvColumn::kOrderName) : "<null>");
+    }
+    return keys;
+  }
+  // Layout as the timer does it.
+  void Tick() {
+    m_clock.AdvanceMs(1000);
+    m_manager->OnTimer();
+  }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeBlotterDocument m_document;
+  FakeBlotterView m_view;
+  FakeItemFactory m_factory;
+  TestOrders m_orders;
+  std::unique_ptr<olvItemManager> m_manager;
+};
+
+TEST_F(OlvItemManagerTest, FilingByBasketListOrderListAndGroupLetter) {
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    int parentKind;
+  } const kCases[] = {
+      {"plain order", {}, kOlvRoot},
+      {"basket id before NA", {.basketId = "MZ"}, kOlvBasket},
+      {"list id NA", {.basketId = "NA"}, kOlvLizt},
+      {"list id ZZ", {.basketId = "ZZ"}, kOlvLizt},
+      {"order list overrides the basket", {.basketId = "MZ", .orderList = "OL1"}, kOlvOrderList},
+      {"pair", {.groupId = "A0001"}, kOlvPair},
+      {"spread", {.groupId = "B0001"}, kOlvSpreadOrder},
+      {"cross", {.groupId = "C0001"}, kOlvCrossOrder},
+      {"ping", {.groupId = "F0001"}, kOlvPing},
+      {"conditional", {.groupId = "G0001"}, kOlvConditionalOrder},
+      {"spray", {.groupId = "K0001"}, kOlvSpray},
+      {"unknown group letter", {.groupId = "Q0001"}, kOlvRoot},
+  };
+  olvItemManager &manager = Manager();
+  int sequence = 1;
+  for (const Case &c : kCases) {
+    TestOrderSpec spec = c.spec;
+    spec.sequence = sequence++;
+    DotOrder &order = m_orders.Make(spec);
+    olvItem *item = manager.AddOrder(order);
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(item->GetKind(), kOlvStandAloneOrder) << c.name;
+    ASSERT_NE(item->GetParent(), nullptr) << c.name;
+    EXPECT_EQ(item->GetParent()->GetKind(), c.parentKind) << c.name;
+    EXPECT_EQ(order.GetBlotterItem(), item) << c.name;
+    EXPECT_EQ(manager.FindItemByOrder(&order), item) << c.name;
+    EXPECT_EQ(manager.AddOrder(order), item) << c.name << ": a second add finds the row";
+  }
+}
+
+TEST_F(OlvItemManagerTest, OrdersOfOneGroupShareItsRow) {
+  olvItemManager &manager = Manager();
+  olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
+  olvItem *b = manager.AddOrder(m_orders.Make({.sequence = 2, .basketId = "MZ"}));
+  olvItem *other = manager.AddOrder(m_orders.Make({.sequence = 3, .basketId = "MY"}));
+  EXPECT_EQ(a->GetParent(), b->GetParent());
+  EXPECT_NE(a->GetParent(), other->GetParent());
+  EXPECT_EQ(m_factory.groupsMade[kOlvBasket], 2);
+  EXPECT_EQ(a->GetParent()->GetChildCount(), 2);
+}
+
+TEST_F(OlvItemManagerTest, AnUnfoundGroupFilesTheOrderAtTheTopWithALogLine) {
+  dov::ScopedTraceLines trace;
+  m_factory.missingGroups = {kOlvBasket};
+  olvItemManager &manager = Manager();
+  olvItem *item = manager.AddOrder(m_orders.Make({.basketId = "AB"}));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetParent(), &manager.GetRoot());
+  EXPECT_TRUE(trace.Has("not found; filed at the top"));
+}
+
+TEST_F(OlvItemManagerTest, BadRouterInputGetsARowUnderTheRoot) {
+  olvItemManager &manager = Manager();
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+  } const kCases[] = {
+      {"empty keys", {.branch = "", .sequence = 0, .side = "", .symbol = "", .account = ""}},
+      {"negative quantity", {.sequence = 2, .quantity = -5}},
+      {"over-long group id", {.sequence = 3, .groupId = std::string(300, 'Z')}},
+  };
+  for (const Case &c : kCases) {
+    olvItem *item = manager.AddOrder(m_orders.Make(c.spec));
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(item->GetParent(), &manager.GetRoot()) << c.name;
+    EXPECT_NO_THROW(item->GetDescription()) << c.name;
+  }
+}
+
+TEST_F(OlvItemManagerTest, ChildOrdersFileUnderTheirParentOrder) {
+  olvItemManager &manager = Manager();
+  // A child before its parent makes the parent-order row by name first.
+  DotOrder &child = m_orders.Make({.sequence = 1, .extra = "Y-PARENT1.1"});
+  olvItem *childRow = manager.AddOrder(child);
+  ASSERT_NE(childRow, nullptr);
+  EXPECT_EQ(childRow->GetKind(), kOlvSlaveOrder);
+  olvItem *parentRow = childRow->GetParent();
+  ASSERT_NE(parentRow, nullptr);
+  EXPECT_EQ(parentRow->GetKind(), kOlvMasterOrder);
+  EXPECT_EQ(parentRow->GetParent(), &manager.GetRoot());
+  EXPECT_EQ(manager.FindMasterOrderItem("PARENT1", "XYZ", "BUY"), parentRow);
+  // A second child of the same parent joins it.
+  olvItem *second = manager.AddOrder(m_orders.Make({.sequence = 2, .extra = "Y-PARENT1.2"}));
+  EXPECT_EQ(second->GetParent(), parentRow);
+  EXPECT_EQ(parentRow->GetChildCount(), 2);
+}
+
+TEST_F(OlvItemManagerTest, ConvertToMasterOrderReplacesAStandAloneRow) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({});
+  olvItem *row = manager.AddOrder(order);
+  const std::string key = row->GetText(olvColumn::kOrderName);
+  olvItem *master = manager.ConvertToMasterOrder(row, &manager.GetRoot());
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->GetKind(), kOlvMasterOrder);
+  EXPECT_EQ(order.GetBlotterItem(), master);
+  EXPECT_EQ(manager.FindItemByOrder(&order), master);
+  EXPECT_EQ(manager.GetRoot().GetChildCount(), 1);
+  // Only stand-alone rows convert.
+  EXPECT_EQ(manager.ConvertToMasterOrder(master, &manager.GetRoot()), nullptr);
+  EXPECT_EQ(manager.ConvertToMasterOrder(nullptr, &manager.GetRoot()), nullptr);
+}
+
+TEST_F(OlvItemManagerTest, RemoveOlvItemTakesTheWholeSubtreeOutOfEveryMap) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.executed = 100});
+  TestOrders::AddFill(order, 60);
+  TestOrders::AddFill(order, 40);
+  TestOrders::AddFill(order, 40, kFillBusted);
+  DotOrder &keep = m_orders.Make({.sequence = 2});
+  olvItem *row = manager.AddOrder(order);
+  olvItem *kept = manager.AddOrder(keep);
+  ASSERT_EQ(row->GetChildCount(), 3);
+  manager.SetViewFilter(kTabOpen);
+  manager.SetCachedCell(row, olvColumn::kLastPrice, "10.5");
+  manager.SetCachedCell(row->GetChild(0), olvColumn::kLastPrice, "10.5");
+  const std::string key = row->GetText(olvColumn::kOrderName);
+  manager.RemoveOlvItem(key);
+  EXPECT_EQ(manager.GetItemCount(), 1u);
+  EXPECT_EQ(manager.FindItemByKey(key), nullptr);
+  EXPECT_EQ(manager.FindItemByOrder(&order), nullptr);
+  EXPECT_EQ(order.GetBlotterItem(), nullptr);
+  EXPECT_EQ(manager.GetRoot().GetChildCount(), 1);
+  EXPECT_EQ(manager.GetRoot().GetChild(0), kept);
+  EXPECT_EQ(kept->GetPrevSibling(), nullptr);
+  EXPECT_EQ(kept->GetNextSibling(), nullptr);
+  for (olvItem *visible : manager.GetRows())
+    EXPECT_TRUE(visible == nullptr || visible == &manager.GetRoot() || visible == kept);
+  Tick();
+  EXPECT_EQ(RowKeys(), std::vector<std::string>{kept->GetText(olvColumn::kOrderName)});
+  // An unknown key changes nothing.
+  manager.RemoveOlvItem("no such key");
+  EXPECT_EQ(manager.GetItemCount(), 1u);
+}
+
+TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
+  olvItemManager &manager = Manager();
+  olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
+  olvItem *b = manager.AddOrder(m_orders.Make({.sequence = 2, .basketId = "MZ"}));
+  olvItem *c = manager.AddOrder(m_orders.Make({.sequence = 3, .basketId = "MZ"}));
+  olvItem *basket = a->GetParent();
+  manager.RemoveOlvItem(b->GetText(olvColumn::kOrderName));
+  ASSERT_EQ(basket->GetChildCount(), 2);
+  EXPECT_EQ(a->GetNextSibling(), c);
+  EXPECT_EQ(c->GetPrevSibling(), a);
+  // Removing the group removes its members with it.
+  DotOrder *member = a->GetOrder();
+  const std::string basketKey = manager.GroupKeyForOrder(kOlvBasket, *member);
+  manager.RemoveOlvItem(basket->GetText(olvColumn::kOrderName));
+  EXPECT_EQ(manager.GetItemCount(), 0u);
+  EXPECT_EQ(manager.FindGroupItem(kOlvBasket, basketKey), nullptr);
+  EXPECT_EQ(member->GetBlotterItem(), nullptr);
+}
+
+TEST_F(OlvItemManagerTest, SortKeysAndSetSortColumn) {
+  olvItemManager &manager = Manager();
+  const std::array<int, 16> start = {5, 3, 4, 1, 8, 7, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  EXPECT_EQ(manager.GetSortColumns(), start);
+  // The primary column clicked twice: ascending, then descending.
+  EXPECT_FALSE(manager.SetSortColumn(5));
+  EXPECT_TRUE(manager.SetSortColumn(5));
+  // A new column moves the others down; one already further down leaves
+  // its place, and the freed last place takes the smallest unused column.
+  const int generation = manager.GetSortGeneration();
+  EXPECT_TRUE(manager.SetSortColumn(8));
+  EXPECT_GT(manager.GetSortGeneration(), generation);
+  const std::array<int, 16> moved = {8, 5, 3, 4, 1, 7, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2};
+  EXPECT_EQ(manager.GetSortColumns(), moved);
+  EXPECT_TRUE(manager.SetSortColumn(40));
+  const std::array<int, 16> pushed = {40, 8, 5, 3, 4, 1, 7, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  EXPECT_EQ(manager.GetSortColumns(), pushed);
+}
+
+TEST_F(OlvItemManagerTest, SortingIsStableAndFollowsThePrimaryKey) {
+  olvItemManager &manager = Manager();
+  // Equal on every key but their symbol, then fully equal twins.
+  std::vector<olvItem *> rows;
+  const char *symbols[] = {"CCC", "AAA", "BBB", "AAA", "AAA"};
+  for (int i = 0; i < 5; ++i)
+    rows.push_back(manager.AddOrder(m_orders.Make({.branch = "", .sequence = 0, .symbol = symbols[i]})));
+  manager.SetSortColumn(olvColumn::kSymbol);
+  manager.Sort();
+  auto order = [&] {
+    std::vector<olvItem *> out;
+    for (int i = 0; i < manager.GetRoot().GetChildCount(); ++i)
+      out.push_back(manager.GetRoot().GetChild(i));
+    return out;
+  };
+  const std::vector<olvItem *> ascending = {rows[1], rows[3], rows[4], rows[2], rows[0]};
+  EXPECT_EQ(order(), ascending);
+  manager.SetSortColumn(olvColumn::kSymbol);
+  manager.Sort();
+  // Descending on the symbol; the twins keep their creation order.
+  const std::vector<olvItem *> descending = {rows[0], rows[2], rows[1], rows[3], rows[4]};
+  EXPECT_EQ(order(), descending);
+  for (int run = 0; run < 3; ++run) {
+    manager.SetSortColumn(olvColumn::kTree);
+    manager.SetSortColumn(olvColumn::kSymbol);
+    manager.SetSortColumn(olvColumn::kSymbol);
+    manager.Sort();
+    EXPECT_EQ(order(), descending) << run;
+  }
+  // Strict weak ordering: no two different rows compare equal.
+  for (olvItem *a : rows)
+    for (olvItem *b : rows)
+      if (a != b)
+        EXPECT_EQ(manager.CompareItems(a, b), -manager.CompareItems(b, a));
+}
+
+TEST_F(OlvItemManagerTest, FilterTerms) {
+  plat::SystemTime st{};
+  st.wYear = 2026;
+  st.wMonth = 1;
+  st.wDay = 5;
+  st.wHour = 12;
+  plat::FileTime noon = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(st, noon));
+  m_clock.SetUtc(noon);
+  struct Case {
+    const char *filter;
+    const char *cell;
+    bool passes;
+  } const kCases[] = {
+      {"^ABC", "abc", false},
+      {"^ABC", "abd", true},
+      {"<100", "99.5", true},
+      {"<100", "100", false},
+      {">100", "100.5", true},
+      {">100", "-5", false},
+      {"A*", "AAPL", true},
+      {"A*", "MSFT", false},
+      {"IBM,MSFT", "msft", true},
+      {"IBM,MSFT", "IBM", true},
+      {"IBM,MSFT", "ORCL", false},
+      {"IBM", "IBMX", false},
+      {"<10:00", "09:30:00", true},
+      {"<10:00", "10:30:00", false},
+      {">10", "10:30:00", true},
+      {"<1/6/26", "01/05/26", true},
+      {">M", "N", true},
+      {">M", "A", false},
+      {"^IBM,^MSFT", "ORCL", true},
+      {"^IBM,^MSFT", "IBM", false},
+      {"", "anything", true},
+      // An empty piece ends the cutting: the rest is one term.
+      {"IBM,,MSFT", "IBM", true},
+      {"IBM,,MSFT", ",MSFT", true},
+      {"IBM,,MSFT", "MSFT", false},
+  };
+  for (const Case &c : kCases)
+    EXPECT_EQ(CellPassesTerms(c.cell, ParseFilterTerms(c.filter)), c.passes) << c.filter << " / " << c.cell;
+  const std::vector<olvFilterTerm> terms = ParseFilterTerms("^<" + std::string(40, '9'));
+  ASSERT_EQ(terms.size(), 1u);
+  EXPECT_TRUE(terms[0].exclude && terms[0].lessThan);
+  EXPECT_EQ(terms[0].text.size(), 31u);
+}
+
+TEST_F(OlvItemManagerTest, ColumnFiltersHideRowsAndClear) {
+  olvItemManager &manager = Manager();
+  DotOrder &ibm = m_orders.Make({.sequence = 1, .symbol = "IBM"});
+  DotOrder &msft = m_orders.Make({.sequence = 2, .symbol = "MSFT"});
+  olvItem *a = manager.AddOrder(ibm);
+  olvItem *b = manager.AddOrder(msft);
+  manager.SetColumnFilter("IBM", olvColumn::kSymbol);
+  EXPECT_FALSE(a->IsFilteredOut());
+  EXPECT_TRUE(b->IsFilteredOut());
+  EXPECT_FALSE(msft.GetFlagB()) << "the order hears it is not shown";
+  EXPECT_EQ(RowKeys(), std::vector<std::string>{a->GetText(olvColumn::kOrderName)});
+  // Integer columns filter on plain digits.
+  manager.SetColumnFilter(">1", olvColumn::kSeq);
+  EXPECT_TRUE(a->IsFilteredOut());
+  manager.SetColumnFilter("", -1);
+  EXPECT_FALSE(a->IsFilteredOut() || b->IsFilteredOut());
+  EXPECT_TRUE(msft.GetFlagB());
+  EXPECT_EQ(RowKeys().size(), 2u);
+  // A new order is tested against the filters in force.
+  manager.SetColumnFilter("^ORCL", olvColumn::kSymbol);
+  olvItem *c = manager.AddOrder(m_orders.Make({.sequence = 3, .symbol = "ORCL"}));
+  EXPECT_TRUE(c->IsFilteredOut());
+}
+
+TEST_F(OlvItemManagerTest, RefilterAndAccountChecksAfterAnOrderChanged) {
+  m_document.allAccountsMine = false;
+  m_document.customers = {"A100"};
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.symbol = "IBM"});
+  olvItem *row = manager.AddOrder(order);
+  EXPECT_FALSE(row->IsForeign());
+  manager.SetColumnFilter("IBM", olvColumn::kSymbol);
+  Tick();
+  order.SetSymbol("MSFT");
+  manager.RefilterItem(row);
+  EXPECT_TRUE(row->IsFilteredOut());
+  EXPECT_TRUE(manager.IsRebuildAllPending());
+  order.SetAccount("B200");
+  manager.RecheckAccountFilter(row);
+  EXPECT_TRUE(row->IsForeign());
+  m_document.allocationAccounts = {"B200"};
+  manager.RecheckAccountFilter(row);
+  EXPECT_FALSE(row->IsForeign());
+  // During start-up the filter is not re-tested.
+  m_document.startUpMode = true;
+  order.SetSymbol("IBM");
+  manager.RefilterItem(row);
+  EXPECT_TRUE(row->IsFilteredOut());
+  EXPECT_NO_FATAL_FAILURE(manager.RefilterItem(nullptr));
+  EXPECT_NO_FATAL_FAILURE(manager.RecheckAccountFilter(nullptr));
+}
+
+TEST_F(OlvItemManagerTest, TimerLaysOutAfterStartUpAndFollowsTheTab) {
+  m_document.startUpMode = true;
+  BlotterSettings settings;
+  settings.autoMoveToDone = true;
+  olvItemManager &manager = Manager(settings);
+  olvItem *open = manager.AddOrder(m_orders.Make({.sequence = 1, .symbol = "AAA"}));
+  olvItem *done = manager.AddOrder(m_orders.Make({.sequence = 2, .symbol = "BBB", .executed = 100}));
+  olvItem *basketMember = manager.AddOrder(m_orders.Make({.sequence = 3, .symbol = "CCC", .basketId = "MZ"}));
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), 0) << "nothing laid out in start-up mode";
+  EXPECT_EQ(open->GetDisplayLine(), kLineNeverLaidOut);
+  m_document.startUpMode = false;
+  manager.SetRebuildAll();
+  Tick();
+  const std::string basketKey = basketMember->GetParent()->GetText(olvColumn::kOrderName);
+  // The group row has no branch, so it sorts first on the second key.
+  EXPECT_EQ(RowKeys(), (std::vector<std::string>{basketKey, basketMember->GetText(1), open->GetText(1)}));
+  EXPECT_EQ(m_view.itemCount, 4);
+  EXPECT_EQ(done->GetDisplayLine(), kLineHidden);
+  manager.SetViewFilter(kTabDone);
+  EXPECT_EQ(RowKeys(), std::vector<std::string>{done->GetText(1)});
+  // A collapsed group hides its members.
+  manager.SetViewFilter(kTabOpen);
+  basketMember->GetParent()->SetExpanded(false);
+  manager.LayOutAll();
+  EXPECT_EQ(RowKeys(), (std::vector<std::string>{basketKey, open->GetText(1)}));
+}
+
+TEST_F(OlvItemManagerTest, RebuildIsThrottledByTheRefreshRate) {
+  BlotterSettings settings;
+  settings.refreshRateInSeconds = 2;
+  olvItemManager &manager = Manager(settings);
+  manager.AddOrder(m_orders.Make({.sequence = 1}));
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), 2);
+  manager.AddOrder(m_orders.Make({.sequence = 2}));
+  Tick(); // one second later: too soon
+  EXPECT_EQ(manager.GetRowCount(), 2);
+  EXPECT_TRUE(manager.IsRebuildAllPending());
+  Tick();
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), 3);
+  EXPECT_FALSE(manager.IsRebuildAllPending() || manager.IsDirty());
+  EXPECT_EQ(m_view.saves, m_view.restores);
+  // Not while the view shows another page than the three order tabs.
+  manager.AddOrder(m_orders.Make({.sequence = 3}));
+  m_view.tabSelection = 5;
+  Tick();
+  Tick();
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), 3);
+}
+
+TEST_F(OlvItemManagerTest, ExtraFieldsBeyondSixteenAreDropped) {
+  dov::ScopedTraceLines trace;
+  BlotterSettings settings;
+  for (int i = 0; i < 18; ++i)
+    settings.extraFields.push_back({"T" + std::to_string(i), "H", 1});
+  olvItemManager &manager = Manager(settings);
+  EXPECT_EQ(manager.GetSettings().extraFields.size(), 16u);
+  EXPECT_EQ(manager.GetExtraFieldTag(15), "T15");
+  EXPECT_EQ(manager.GetExtraFieldTag(16), "");
+  EXPECT_EQ(manager.GetExtraFieldTag(-1), "");
+  EXPECT_TRUE(trace.Has("T16"));
+}
+
+TEST_F(OlvItemManagerTest, OffTheOwnerThreadNothingIsFiled) {
+  dov::ScopedTraceLines trace;
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({});
+  olvItem *row = reinterpret_cast<olvItem *>(1);
+  std::thread([&] { row = manager.AddOrder(order); }).join();
+  EXPECT_EQ(row, nullptr);
+  EXPECT_EQ(manager.GetItemCount(), 0u);
+  EXPECT_TRUE(trace.Has("QEL_ASSERT(OnOwnerThread())"));
+}
+
+} // namespace
+
+} // namespace qel

@@ -1,0 +1,369 @@
+#include "app/blotter/olvItem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/TestOrders.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+class OlvItemTest : public ::testing::Test {
+protected:
+  olvItemManager &Manager(BlotterSettings settings = {}) {
+    m_manager = std::make_unique<olvItemManager>(&m_document, &m_view, m_factory, std::move(settings));
+    return *m_manager;
+  }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeBlotterDocument m_document;
+  FakeBlotterView m_view;
+  FakeItemFactory m_factory;
+  TestOrders m_orders;
+  std::unique_ptr<olvItemManager> m_manager;
+};
+
+TEST_F(OlvItemTest, ColumnTypesAndHeaders) {
+  struct Case {
+    int column;
+    olvCellType type;
+    const char *header;
+  } const kCases[] = {
+      {0, olvCellType::kNone, "Tree"},      {4, olvCellType::kInteger, "Seq"},    {5, olvCellType::kTime, "Time"},
+      {9, olvCellType::kNumber, "Price"},   {29, olvCellType::kNumber, "% Comp"}, {42, olvCellType::kInteger, "LiqInd"},
+      {47, olvCellType::kText, "Not Held"}, {48, olvCellType::kNone, ""},         {-1, olvCellType::kNone, ""},
+      {-3, olvCellType::kNone, ""},         {-4, olvCellType::kText, ""},         {-6, olvCellType::kText, ""},
+      {-7, olvCellType::kNone, ""},
+  };
+  for (const Case &c : kCases) {
+    EXPECT_EQ(GetColumnCellType(c.column), c.type) << c.column;
+    EXPECT_STREQ(GetColumnHeader(c.column), c.header) << c.column;
+  }
+}
+
+TEST_F(OlvItemTest, NewRowDefaults) {
+  olvItemManager &manager = Manager();
+  TestGroupRow row(manager, kOlvBasket, "B1");
+  EXPECT_EQ(row.GetDisplayLine(), kLineNeverLaidOut);
+  EXPECT_EQ(row.GetTab(), kTabOpen);
+  EXPECT_EQ(row.GetShownTab(), kTabOpen);
+  EXPECT_TRUE(row.IsOpen());
+  EXPECT_TRUE(row.IsLayoutPending());
+  EXPECT_FALSE(row.IsDone() || row.IsCancelled() || row.IsFilteredOut() || row.IsTicketed());
+  EXPECT_EQ(row.GetState(), kTabOpen);
+}
+
+TEST_F(OlvItemTest, StateOfAnOrderRow) {
+  struct Case {
+    int quantity, executed, cancelled;
+    int16_t state;
+  } const kCases[] = {
+      {100, 0, 0, kTabOpen},
+      {100, 40, 0, kTabOpen},
+      {100, 100, 0, kTabDone},
+      {100, 40, 60, kTabDone},
+      {100, 0, 100, kTabCancelled},
+      // Nothing open and nothing done: cancelled only when the whole
+      // quantity is; a zero quantity counts as cancelled.
+      {0, 0, 0, kTabCancelled},
+  };
+  olvItemManager &manager = Manager();
+  for (const Case &c : kCases) {
+    DotOrder &order = m_orders.Make({.quantity = c.quantity, .executed = c.executed, .cancelled = c.cancelled});
+    TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+    row.UpdateState();
+    EXPECT_EQ(row.GetState(), c.state) << c.quantity << "/" << c.executed << "/" << c.cancelled;
+  }
+}
+
+TEST_F(OlvItemTest, StateOfARowWithoutOrderFollowsItsChildren) {
+  struct Case {
+    const char *name;
+    std::vector<std::pair<int, int>> children; // executed, cancelled of 100
+    int16_t state;
+  } const kCases[] = {
+      {"no children", {}, kTabOpen},
+      {"done and cancelled", {{100, 0}, {0, 100}}, kTabCancelled},
+      {"done only", {{100, 0}, {100, 0}}, kTabDone},
+      {"one open among them", {{100, 0}, {0, 100}, {0, 0}}, kTabOpen},
+  };
+  olvItemManager &manager = Manager();
+  for (const Case &c : kCases) {
+    TestGroupRow group(manager, kOlvBasket, c.name);
+    std::vector<std::unique_ptr<TestOrderRow>> rows;
+    int seq = 1;
+    for (auto [executed, cancelled] : c.children) {
+      DotOrder &order = m_orders.Make({.sequence = seq++, .executed = executed, .cancelled = cancelled});
+      rows.push_back(std::make_unique<TestOrderRow>(manager, &group, &order, kOlvStandAloneOrder));
+      group.AddChild(rows.back().get());
+    }
+    group.UpdateState();
+    EXPECT_EQ(group.GetState(), c.state) << c.name;
+  }
+}
+
+TEST_F(OlvItemTest, TabFollowsStateSettingsAndMoves) {
+  struct Case {
+    const char *name;
+    bool autoDone, autoCancel;
+    int executed, cancelled;
+    bool movedToOpen, movedToDone;
+    int16_t tab;
+  } const kCases[] = {
+      {"done stays open without auto-move", false, false, 100, 0, false, false, kTabOpen},
+      {"cancelled stays open without auto-move", false, false, 0, 100, false, false, kTabOpen},
+      {"auto-move done", true, false, 100, 0, false, false, kTabDone},
+      {"auto-move cancel", false, true, 0, 100, false, false, kTabCancelled},
+      {"auto-move done leaves a cancelled one", true, false, 0, 100, false, false, kTabOpen},
+      {"moved out with an execution", false, false, 40, 60, false, true, kTabDone},
+      {"moved out without any", false, false, 0, 0, false, true, kTabCancelled},
+      {"moved back to open", true, true, 100, 0, true, false, kTabOpen},
+  };
+  for (const Case &c : kCases) {
+    BlotterSettings settings;
+    settings.autoMoveToDone = c.autoDone;
+    settings.autoMoveToCancel = c.autoCancel;
+    olvItemManager &manager = Manager(settings);
+    DotOrder &order = m_orders.Make({.executed = c.executed, .cancelled = c.cancelled});
+    TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+    row.SetMovedToOpen(c.movedToOpen);
+    row.SetMovedToDone(c.movedToDone);
+    row.UpdateState();
+    row.UpdateTab();
+    EXPECT_EQ(row.GetTab(), c.tab) << c.name;
+  }
+}
+
+TEST_F(OlvItemTest, AParentTakesTheCurrentTabOfAChild) {
+  BlotterSettings settings;
+  settings.autoMoveToDone = true;
+  olvItemManager &manager = Manager(settings);
+  TestGroupRow group(manager, kOlvBasket, "B1");
+  DotOrder &open = m_orders.Make({.sequence = 1});
+  DotOrder &done = m_orders.Make({.sequence = 2, .executed = 100});
+  TestOrderRow a(manager, &group, &open, kOlvStandAloneOrder);
+  TestOrderRow b(manager, &group, &done, kOlvStandAloneOrder);
+  group.AddChild(&a);
+  group.AddChild(&b);
+  // Each row is brought up to date when its own order changes.
+  a.UpdateState();
+  b.UpdateState();
+  group.UpdateState();
+  group.UpdateTab();
+  EXPECT_EQ(group.GetTab(), kTabOpen);
+  manager.SetViewFilter(kTabDone);
+  group.UpdateTab();
+  EXPECT_EQ(group.GetTab(), kTabDone) << "shown where its done child is";
+  EXPECT_EQ(b.GetTab(), kTabDone);
+  EXPECT_EQ(a.GetTab(), kTabOpen);
+}
+
+TEST_F(OlvItemTest, ExecutionRowsAreMadeOnceForExecutionsAndBusts) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.executed = 100});
+  TestOrders::AddFill(order, 100);
+  TestOrders::AddFill(order, 50, kFillNextDay);
+  TestOrders::AddFill(order, 100, kFillBusted);
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetChildCount(), 2);
+  std::multiset<int> kinds;
+  for (int i = 0; i < row->GetChildCount(); ++i)
+    kinds.insert(row->GetChild(i)->GetKind());
+  EXPECT_EQ(kinds, (std::multiset<int>{kOlvExecution, kOlvBust}));
+  EXPECT_EQ(row->AddExecutionRows(), 0);
+  row->Refresh();
+  EXPECT_EQ(row->GetChildCount(), 2);
+  EXPECT_EQ(manager.GetItemCount(), 3u);
+  // A later fill adds one row, for the new execution only.
+  TestOrders::AddFill(order, 10);
+  EXPECT_EQ(row->AddExecutionRows(), 1);
+  EXPECT_EQ(row->GetChildCount(), 3);
+}
+
+TEST_F(OlvItemTest, CompareByColumn) {
+  olvItemManager &manager = Manager();
+  DotOrder &market = m_orders.Make({.sequence = 9, .symbol = "abc", .price = "MKT"});
+  DotOrder &priced = m_orders.Make({.sequence = 10, .symbol = "ABD", .price = "12.5"});
+  TestOrderRow a(manager, &manager.GetRoot(), &market, kOlvStandAloneOrder);
+  TestOrderRow b(manager, &manager.GetRoot(), &priced, kOlvStandAloneOrder);
+  struct Case {
+    int column;
+    int expected;
+  } const kCases[] = {
+      {olvColumn::kPrice, -1},  // "MKT" reads as 0
+      {olvColumn::kSeq, -1},    // 9 < 10 as numbers, not as texts
+      {olvColumn::kSymbol, -1}, // case-blind
+      {olvColumn::kTree, 0},    {olvColumn::kFirstExtraField, 0}, {olvColumn::kDateKey, 0}, {olvColumn::kQuan, 0},
+  };
+  for (const Case &c : kCases) {
+    EXPECT_EQ(a.Compare(b, c.column), c.expected) << c.column;
+    EXPECT_EQ(b.Compare(a, c.column), -c.expected) << c.column;
+  }
+}
+
+TEST_F(OlvItemTest, ColourClasses) {
+  olvItemManager &manager = Manager();
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    bool ticketed;
+    int colorClass;
+  } const kCases[] = {
+      {"buy", {.side = "BUY"}, false, kColorOpenOrder},
+      {"sell", {.side = "SL"}, false, kColorOpenSellOrder},
+      {"done", {.side = "SL", .executed = 100}, false, kColorDoneOrder},
+      {"cancelled", {.side = "BUY", .cancelled = 100}, false, kColorCxlOrder},
+      {"ticketed, acknowledged", {.sequence = 5}, true, kColorTicketedOrder},
+      {"ticketed, not acknowledged", {.sequence = 0}, true, kColorUnAckedOrder},
+  };
+  for (const Case &c : kCases) {
+    DotOrder &order = m_orders.Make(c.spec);
+    TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+    row.SetTicketed(c.ticketed);
+    EXPECT_EQ(row.GetColorClass(), c.colorClass) << c.name;
+    EXPECT_EQ(row.GetTextColor(), manager.GetColor(c.colorClass)) << c.name;
+  }
+  struct KindCase {
+    int kind;
+    int colorClass;
+  } const kKinds[] = {
+      {kOlvBasket, 10},    {kOlvLizt, 11}, {kOlvPair, 12}, {kOlvConditionalOrder, 14},   {kOlvOrderList, 15},
+      {kOlvCrossOrder, 9}, {kOlvPing, 16}, {kOlvSpray, 5}, {kOlvSpreadOrder, kColorNone}};
+  for (const KindCase &k : kKinds) {
+    TestGroupRow row(manager, k.kind, "g");
+    EXPECT_EQ(row.GetColorClass(), k.colorClass) << k.kind;
+  }
+  TestGroupRow plain(manager, kOlvSpreadOrder, "s");
+  EXPECT_EQ(plain.GetTextColor(), 0u) << "no class: black";
+  EXPECT_EQ(plain.GetBackColor(), manager.GetColor(kColorBackground));
+}
+
+TEST_F(OlvItemTest, Descriptions) {
+  olvItemManager &manager = Manager();
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    const char *expected;
+  } const kCases[] = {
+      {"working with discretion",
+       {.extra = "I-5Q200"},
+       "[-]  BUY 100 XYZ @ 10.5 ( Disc:5 Cents 200 Qty ) "
+       " for A100"},
+      {"long cents part", {.extra = "I-50Q7"}, "[-]  BUY 100 XYZ @ 10.5 ( Disc:50 Cents 7 Qty )  for A100"},
+      {"peg down", {.extra = "P-B-2"}, "[-]  BUY 100 XYZ @ 10.5 ( Peg:Bid Down 2 Cents )  for A100"},
+      {"peg alone", {.extra = "P-A"}, "[-]  BUY 100 XYZ @ 10.5 ( Peg:Ask )  for A100"},
+      {"max show and good-till",
+       {.extra = "M-300 E-153000"},
+       "[-]  BUY 100 XYZ @ 10.5 ( Max:300 Good Till: 15:30:00)  for A100"},
+  };
+  for (const Case &c : kCases) {
+    DotOrder &order = m_orders.Make(c.spec);
+    TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+    EXPECT_EQ(row.GetDescription(), c.expected) << c.name;
+  }
+}
+
+TEST_F(OlvItemTest, DescriptionOfAFinishedSellIsCutAt127) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.side = "SL", .quantity = 500, .executed = 500});
+  order.SetAveragePrice(120.5);
+  TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+  EXPECT_EQ(row.GetDescription(), "[-]  SLD 500 XYZ @ 120.50 for A100");
+  DotOrder &chatty = m_orders.Make(
+      {.extra = "M-1000 I-5Q200 P-B-2 E-153000 CX-" + std::string(30, 'x') + " AX-" + std::string(30, 'y')});
+  TestOrderRow longRow(manager, &manager.GetRoot(), &chatty, kOlvStandAloneOrder);
+  EXPECT_EQ(longRow.GetDescription().size(), 127u);
+  EXPECT_EQ(longRow.GetSummary().size(), 127u);
+}
+
+TEST_F(OlvItemTest, LeadingNumbersOfCells) {
+  struct Case {
+    const char *text;
+    int32_t asInt;
+    double asDouble;
+  } const kCases[] = {
+      {"", 0, 0},
+      {"MKT", 0, 0},
+      {"12.5", 12, 12.5},
+      {"-3", -3, -3},
+      {"100 shares", 100, 100},
+      // Past 32 bits: refused, not wrapped.
+      {"99999999999", 0, 99999999999.0},
+  };
+  for (const Case &c : kCases) {
+    EXPECT_EQ(ReadLeadingInt(c.text), c.asInt) << c.text;
+    EXPECT_DOUBLE_EQ(ReadLeadingDouble(c.text), c.asDouble) << c.text;
+  }
+}
+
+TEST_F(OlvItemTest, CellTimes) {
+  plat::SystemTime st{};
+  st.wYear = 2026;
+  st.wMonth = 1;
+  st.wDay = 5;
+  plat::FileTime today = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(st, today));
+  m_clock.SetUtc(today + 12 * 3600LL * 10'000'000);
+  auto at = [](int year, int month, int day, int h, int m, int s) {
+    plat::SystemTime t{};
+    t.wYear = static_cast<uint16_t>(year);
+    t.wMonth = static_cast<uint16_t>(month);
+    t.wDay = static_cast<uint16_t>(day);
+    t.wHour = static_cast<uint16_t>(h);
+    t.wMinute = static_cast<uint16_t>(m);
+    t.wSecond = static_cast<uint16_t>(s);
+    plat::FileTime ft = 0;
+    plat::SystemTimeToFileTime(t, ft);
+    return ft;
+  };
+  struct Case {
+    const char *text;
+    int64_t expected;
+  } const kCases[] = {
+      {"09:30:15", at(2026, 1, 5, 9, 30, 15)},
+      {"9:30", at(2026, 1, 5, 9, 30, 0)},
+      {"12/24/25", at(2025, 12, 24, 0, 0, 0)},
+      {"12/24/99", at(1999, 12, 24, 0, 0, 0)},
+      {"3/4", at(2026, 3, 4, 0, 0, 0)},
+      {"", 0},
+      {"abc", 0},
+      {"25:00:00", 0},
+      {"13/45/20", 0},
+  };
+  for (const Case &c : kCases)
+    EXPECT_EQ(ReadCellTime(c.text), c.expected) << c.text;
+}
+
+TEST_F(OlvItemTest, ContextMenus) {
+  olvItemManager &manager = Manager();
+  struct Case {
+    TestOrderSpec spec;
+    int menu;
+  } const kCases[] = {
+      {{.side = "BUY"}, 242},   {{.side = "SL"}, 241},     {{.side = ""}, 243},
+      {{.executed = 100}, 171}, {{.cancelled = 100}, 446},
+  };
+  for (const Case &c : kCases) {
+    DotOrder &order = m_orders.Make(c.spec);
+    TestOrderRow row(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+    row.UpdateState();
+    EXPECT_EQ(row.GetContextMenu(), c.menu) << c.spec.side << c.spec.executed << c.spec.cancelled;
+  }
+  TestGroupRow spread(manager, kOlvSpreadOrder, "sp");
+  DotOrder &leg = m_orders.Make({});
+  TestOrderRow legRow(manager, &spread, &leg, kOlvStandAloneOrder);
+  legRow.UpdateState();
+  EXPECT_EQ(legRow.GetContextMenu(), 309);
+}
+
+} // namespace
+
+} // namespace qel
