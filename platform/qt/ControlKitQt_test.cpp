@@ -205,6 +205,18 @@ TEST_F(ControlKitQtTest, KeyDownsReachTheModelAndTheWindowOnce) {
   EXPECT_EQ(dialog.qty.right_presses, 1);
 }
 
+TEST_F(ControlKitQtTest, AKeyAComboLeavesIsToldOnce) {
+  struct Counter : CControlModel {
+    bool OnKeyDown(const ControlKey &key) override { return keys += key.virtual_key == kVkF1 + 4, false; }
+    int keys = 0;
+  } counter;
+  Open();
+  counter.Attach(dialog, kSymbol);
+  Key(symbol->lineEdit(), Qt::Key_F5); // the edit leaves it to the combo
+  EXPECT_EQ(counter.keys, 1);
+  EXPECT_EQ(std::count(dialog.seen.begin(), dialog.seen.end(), kVkF1 + 4), 1);
+}
+
 TEST_F(ControlKitQtTest, SelectionAndCaretAsTheKernelDefinesThem) {
   Open();
   surface->SetText(kNote, "ABCDE");

@@ -249,6 +249,9 @@ bool HostDialog::HandleKey(QKeyEvent *event, int id) {
 
 bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress && !m_surface.detached()) {
+    // A key a combo's edit left comes to the combo next: told once.
+    if (event == m_passedKey)
+      return false;
     if (HandleKey(static_cast<QKeyEvent *>(event), m_surface.IdOf(qobject_cast<QWidget *>(watched))))
       return true;
     m_passedKey = event;
