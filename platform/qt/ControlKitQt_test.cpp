@@ -167,7 +167,7 @@ TEST_F(ControlKitQtTest, TypedKeysReachTheModelAndALetterLandsInTheNextField) {
   Keys(qty, "42");
   EXPECT_EQ(surface->GetText(kQty), "42"); // the widget typed nothing itself
   EXPECT_EQ(surface->GetCaret(kQty), 2);
-  EXPECT_EQ(dialog.qty_changes, 0);
+  EXPECT_EQ(dialog.qty_changes, 2); // one change told per typed key
   Key(qty, Qt::Key_Home);
   Keys(qty, "1");
   EXPECT_EQ(surface->GetText(kQty), "142");
@@ -203,6 +203,18 @@ TEST_F(ControlKitQtTest, KeyDownsReachTheModelAndTheWindowOnce) {
   Mouse(qty, QEvent::MouseButtonRelease, Qt::RightButton);
   EXPECT_EQ(dialog.qty.double_clicks, 1);
   EXPECT_EQ(dialog.qty.right_presses, 1);
+}
+
+TEST_F(ControlKitQtTest, AKeyAComboLeavesIsToldOnce) {
+  struct Counter : CControlModel {
+    bool OnKeyDown(const ControlKey &key) override { return keys += key.virtual_key == kVkF1 + 4, false; }
+    int keys = 0;
+  } counter;
+  Open();
+  counter.Attach(dialog, kSymbol);
+  Key(symbol->lineEdit(), Qt::Key_F5); // the edit leaves it to the combo
+  EXPECT_EQ(counter.keys, 1);
+  EXPECT_EQ(std::count(dialog.seen.begin(), dialog.seen.end(), kVkF1 + 4), 1);
 }
 
 TEST_F(ControlKitQtTest, SelectionAndCaretAsTheKernelDefinesThem) {

@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QToolTip>
 
+#include "platform/qt/ButtonPictures.h"
 #include "platform/qt/FontTable.h"
 #include "platform/ui/controls/Pictures.h"
 
@@ -214,6 +215,7 @@ void PaintPicture(QPainter &painter, const DrawPicture &picture, int x, int y) {
     PaintKeypadBack(painter, x, y);
     break;
   default:
+    PaintButtonPicture(painter, picture.resource, x, y);
     break;
   }
   painter.restore();

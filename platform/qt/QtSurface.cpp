@@ -103,6 +103,11 @@ uint32_t CharOf(const QKeyEvent *event, int virtual_key) {
   if (virtual_key == kVkBack)
     return 0x08;
   const QString text = event->text();
+  // Ctrl with a letter gives its control character, as the keyboard does on
+  // Windows, also where the window system leaves the text empty.
+  if (text.isEmpty() && (event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A &&
+      event->key() <= Qt::Key_Z)
+    return static_cast<uint32_t>(event->key() - Qt::Key_A + 1);
   if (text.isEmpty())
     return 0;
   const uint32_t ch = text.at(0).unicode();
@@ -244,6 +249,9 @@ bool HostDialog::HandleKey(QKeyEvent *event, int id) {
 
 bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress && !m_surface.detached()) {
+    // A key a combo's edit left comes to the combo next: told once.
+    if (event == m_passedKey)
+      return false;
     if (HandleKey(static_cast<QKeyEvent *>(event), m_surface.IdOf(qobject_cast<QWidget *>(watched))))
       return true;
     m_passedKey = event;
@@ -265,6 +273,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
       return true;
+  }
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !m_surface.detached()) {
+    const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
+    if (id > 0 && m_surface.Widget(id) == watched)
+      m_surface.model()->ControlFocus(id, event->type() == QEvent::FocusIn ? kWmSetFocus : kWmKillFocus);
   }
   if (event->type() == QEvent::FocusOut && !m_surface.detached()) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
@@ -416,6 +429,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
         edit->setEchoMode(QLineEdit::Password);
       if (c.limit > 0)
         edit->setMaxLength(c.limit);
+      if (c.style & kCsRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const bool upper = c.style & kCsUpper;
       QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
         if (upper && text != text.toUpper()) {
@@ -469,6 +484,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     if (QLineEdit *edit = combo->lineEdit()) {
       if (c.limit > 0)
         edit->setMaxLength(c.limit);
+      if (c.style & kCsRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const bool upper = c.style & kCsUpper;
       QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
         if (upper && text != text.toUpper()) {
@@ -598,7 +615,7 @@ void QtSurface::Spin(int id, bool up) {
 
 void QtSurface::Command(int id, int code) {
   if (m_model)
-    m_model->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+    m_model->Dispatch(kWmCommand, MakeWParam(id, code), kFromControl);
 }
 
 bool QtSurface::HasControl(int id) const { return Widget(id) != nullptr; }
@@ -762,6 +779,23 @@ void QtSurface::SetSel(int id, int start, int end) {
 int QtSurface::GetCaret(int id) const {
   const QLineEdit *edit = LineEditOf(Need(id));
   return edit ? edit->cursorPosition() : 0;
+}
+
+void QtSurface::SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) {
+  QRegion region(ToQRect(bounds));
+  for (const Rect &hole : holes)
+    region -= QRegion(ToQRect(hole));
+  Need(id)->setMask(region);
+}
+
+void QtSurface::SetControlBackColor(int id, ColorRef color) {
+  QWidget *w = Need(id);
+  QPalette palette = w->palette();
+  const QColor back = color == kDefaultColor ? QApplication::palette().color(QPalette::Base) : ToSurfaceQColor(color);
+  palette.setColor(QPalette::Base, back);
+  palette.setColor(QPalette::Window, back);
+  w->setPalette(palette);
+  w->setAutoFillBackground(color != kDefaultColor);
 }
 
 void QtSurface::TypeChar(int id, uint32_t ch) {

@@ -99,6 +99,8 @@ public:
   void SetSel(int id, int start, int end) override;
   int GetCaret(int id) const override;
   void TypeChar(int id, uint32_t ch) override;
+  void SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) override;
+  void SetControlBackColor(int id, ColorRef color) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;
   int GetCount(int id) const override;

@@ -278,6 +278,12 @@ public:
     // Offscreen and Wayland report it off.
     return false;
   }
+  bool IsDown(int virtual_key) const override {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return virtual_key == kVkControl ? (held & Qt::ControlModifier) != 0
+           : virtual_key == kVkShift ? (held & Qt::ShiftModifier) != 0
+                                     : false;
+  }
 };
 
 // The system locale as Qt reads it: first characters of the separators, the

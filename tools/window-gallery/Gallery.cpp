@@ -19,6 +19,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
@@ -303,6 +304,8 @@ const std::vector<Entry> &Entries() {
       list.push_back(std::move(page));
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
+    for (Entry &page : ControlKitEntries())
+      list.push_back(std::move(page));
     return list;
   }();
   return all;

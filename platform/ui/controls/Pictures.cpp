@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Pictures.h"
 
+#include "platform/ui/controls/ButtonPictures.h"
+
 namespace plat {
 
 PictureSize StripImageSize(int resource) {
@@ -13,7 +15,7 @@ PictureSize StripImageSize(int resource) {
   case kPicTierStrip:
     return {32, 32};
   default:
-    return {};
+    return IsButtonPicture(resource) ? PictureSize{16, 16} : PictureSize{};
   }
 }
 
@@ -28,7 +30,7 @@ int StripImageCount(int resource) {
   case kPicTierStrip:
     return 5;
   default:
-    return 0;
+    return IsButtonPicture(resource) ? 1 : 0;
   }
 }
 

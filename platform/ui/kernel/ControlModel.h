@@ -12,7 +12,8 @@
 //   of the dialog -> OnKeyDown -> OnChar (when the key gives a character)
 //   -> the host's own editing.
 // A key taken before OnChar gives no character. The control's own
-// notifications come back to it before the window's handler table sees them.
+// notifications (kFromControl) come back to it before the window's handler
+// table sees them.
 #include <cstdint>
 #include <string>
 
@@ -58,6 +59,9 @@ public:
   virtual bool OnRButtonDown() { return false; }
   // The right-button menu the platform's control would show.
   virtual bool OnContextMenu() { return false; }
+  // The control gained or lost the focus (the host's handling done).
+  virtual void OnSetFocus() {}
+  virtual void OnKillFocus() {}
   // A control's notifications come back to its own model first (reflected):
   // a WM_COMMAND code (EN_CHANGE, CBN_SELCHANGE...) or a WM_NOTIFY (an
   // up-down's UDN_DELTAPOS). True when taken: the window's table then does

@@ -119,7 +119,7 @@ TEST_F(ControlModelTest, TheBoundModelTypesAndStrayCharactersLandInTheNextField)
   surface.TypeChars(kQty, "12");
   EXPECT_EQ(surface.GetText(kQty), "12");
   EXPECT_EQ(surface.GetCaret(kQty), 2);
-  EXPECT_EQ(dialog.qty_changes, 0); // the model set the text: no change notice
+  EXPECT_EQ(dialog.qty_changes, 2); // the model's text for the user's keys is the user's change
   EXPECT_EQ(dialog.qty.keys, (std::vector<int>{'1', '2'}));
   // A letter goes past the hidden edit and the label to the combo, which
   // types it itself; the following keys reach the combo as the user types on.
@@ -257,6 +257,24 @@ TEST_F(ControlModelTest, NotificationsComeBackToTheControlsOwnModelFirst) {
   EXPECT_EQ(edit.changes, 1);
   EXPECT_EQ(spy.qty_changes, 0);
   s.DestroyWindow();
+}
+
+TEST_F(ControlModelTest, FocusChangesReachBothControlsTheLosingOneFirst) {
+  struct Recorder : CControlModel {
+    Recorder(std::vector<std::string> &to, std::string called) : log(to), name(std::move(called)) {}
+    void OnSetFocus() override { log.push_back(name + " gained"); }
+    void OnKillFocus() override { log.push_back(name + " lost"); }
+    std::vector<std::string> &log;
+    std::string name;
+  };
+  std::vector<std::string> log;
+  Recorder upper(log, "upper"), go(log, "go");
+  upper.Attach(dialog, kUpper);
+  go.Attach(dialog, kGo);
+  surface.SetFocus(kUpper);
+  surface.Click(kGo);
+  surface.SetFocus(kGo); // no change: nothing told
+  EXPECT_EQ(log, (std::vector<std::string>{"upper gained", "upper lost", "go gained"}));
 }
 
 TEST_F(ControlModelTest, PostedCharactersSurviveTheirTargetsAndModelsTheirWindows) {

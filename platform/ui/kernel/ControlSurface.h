@@ -113,6 +113,12 @@ public:
   virtual Selection GetSel(int /*id*/) const { return {}; }
   virtual void SetSel(int /*id*/, int /*start*/, int /*end*/) {}
   virtual int GetCaret(int id) const { return GetSel(id).end; }
+  // A control's own background colour (kDefaultColor: the platform's).
+  virtual void SetControlBackColor(int /*id*/, ColorRef /*color*/) {}
+  // The control's visible region: its bounds (client coordinates) less the
+  // holes; clicks in a hole reach what lies below. A surface that cannot
+  // shape its controls shows them whole.
+  virtual void SetControlRegion(int /*id*/, const Rect & /*bounds*/, const std::vector<Rect> & /*holes*/) {}
   // The platform's own handling of a typed character that no control model
   // took: an edit replaces its selection with it (Backspace deletes), within
   // its limit, and tells the window of the change as typing does.

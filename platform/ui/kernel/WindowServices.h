@@ -185,6 +185,8 @@ enum : int {
   kVkBack = 0x08,
   kVkTab = 0x09,
   kVkReturn = 0x0D,
+  kVkShift = 0x10,
+  kVkControl = 0x11,
   kVkCapital = 0x14,
   kVkEscape = 0x1B,
   kVkSpace = 0x20,
@@ -211,6 +213,8 @@ public:
   virtual ~KeyboardState() = default;
   // Whether a lock key (Caps Lock) is on.
   virtual bool IsToggled(int virtual_key) const = 0;
+  // Whether a modifier key (kVkControl, kVkShift) is held now.
+  virtual bool IsDown(int /*virtual_key*/) const { return false; }
 };
 
 // The system locale's number and date conventions. Controls read them here,

@@ -134,7 +134,7 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
     // The control's own model sees its notification first.
     if (CControlModel *control = BoundControl(key.id)) {
       LResult result = 0;
-      if (message == kWmCommand && control->OnReflectedCommand(key.code))
+      if (message == kWmCommand && lparam == kFromControl && control->OnReflectedCommand(key.code))
         return 0;
       if (message == kWmNotify &&
           control->OnReflectedNotify(*reinterpret_cast<const NotifyHeader *>(lparam), lparam, result))
@@ -193,14 +193,20 @@ CControlModel *CWndModel::BoundControl(int id) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
-template <typename F> bool CWndModel::ToControl(int id, const char *what, F &&call) {
+template <typename F> bool CWndModel::ToControl(int id, const char *what, F &&call, bool user_edit) {
   CControlModel *control = m_surface ? BoundControl(id) : nullptr;
   if (!control)
     return false;
   ++m_dispatchDepth;
   bool taken = true;
   try {
+    // A text the model changes for the user's key or click is the user's
+    // change: the window hears of it as of typing.
+    const bool watch = user_edit && m_surface->HasControl(id);
+    const std::string before = watch ? m_surface->GetText(id) : std::string();
     taken = call(*control);
+    if (watch && m_surface && m_surface->HasControl(id) && m_surface->GetText(id) != before)
+      NotifyTextChanged(id);
   } catch (const std::exception &e) {
     m_services.ReportError(std::string(what) + " at control " + std::to_string(id) + ": " + e.what());
   } catch (...) {
@@ -236,6 +242,24 @@ bool CWndModel::ControlMouse(int id, uint32_t message) {
       return false;
     }
   });
+}
+
+void CWndModel::ControlFocus(int id, uint32_t message) {
+  ToControl(
+      id, "focus",
+      [&](CControlModel &c) {
+        if (message == kWmSetFocus)
+          c.OnSetFocus();
+        else if (message == kWmKillFocus)
+          c.OnKillFocus();
+        return true;
+      },
+      false);
+}
+
+void CWndModel::NotifyTextChanged(int id) {
+  if (m_surface && m_surface->HasControl(id))
+    Dispatch(kWmCommand, MakeWParam(id, TextChangeCode(id)), kFromControl);
 }
 
 bool CWndModel::PostChar(int id, uint32_t ch, uint32_t key_data) {
@@ -385,6 +409,11 @@ LResult CDialogModel::OnInitDialogMessage() { return OnInitDialog() ? 1 : 0; }
 bool CDialogModel::OnInitDialog() {
   UpdateData(false);
   return true;
+}
+
+int CDialogModel::TextChangeCode(int id) const {
+  const ControlTemplate *c = m_template.Find(id);
+  return c && c->kind == ControlKind::kCombo ? kCbnEditChange : kEnChange;
 }
 
 int CDialogModel::GetNextTabStop(int id) const {

@@ -23,6 +23,8 @@ namespace plat {
 enum : uint32_t {
   kWmDestroy = 0x0002,
   kWmSize = 0x0005,
+  kWmSetFocus = 0x0007,
+  kWmKillFocus = 0x0008,
   kWmClose = 0x0010,
   kWmNotify = 0x004E,
   kWmKeyDown = 0x0100,
@@ -54,6 +56,11 @@ enum : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
 constexpr WParam MakeWParam(int low, int high) {
   return static_cast<WParam>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
 }
+// The lparam of the WM_COMMAND a control sends to tell of a change (on
+// Windows its window handle). Only these are reflected to the control's own
+// model; commands of menus and posts carry 0.
+constexpr LParam kFromControl = 1;
+
 constexpr int LoWord(WParam w) { return static_cast<int>(w & 0xFFFF); }
 constexpr int HiWord(WParam w) { return static_cast<int>((w >> 16) & 0xFFFF); }
 
@@ -122,6 +129,9 @@ public:
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
   // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
+  // The control gained (kWmSetFocus) or lost (kWmKillFocus) the focus, after
+  // the host's own handling.
+  void ControlFocus(int id, uint32_t message);
   virtual std::string ClassName() const { return "QelWnd"; }
   // The window's kind for WindowRegistry look-ups.
   virtual std::string Kind() const { return {}; }
@@ -142,6 +152,14 @@ public:
   // character handling (ControlSurface::TypeChar). False when it cannot be
   // posted.
   bool PostChar(int id, uint32_t ch, uint32_t key_data = 1);
+  // Tells the window that the user changed the control's text (EN_CHANGE,
+  // or CBN_EDITCHANGE for a combo): what a control model does when its edit
+  // for the user's action changed another control (a spin's buddy). Text a
+  // control model changes while it handles a key, character or click of its
+  // own control is told by the kernel.
+  void NotifyTextChanged(int id);
+  // The change notification of the control's kind.
+  virtual int TextChangeCode(int /*id*/) const { return kEnChange; }
   // The control model bound to the id; null for none.
   CControlModel *BoundControl(int id) const;
   // The next control after id that takes the focus by Tab (wrapping round);
@@ -187,7 +205,7 @@ private:
   friend class CControlModel;
   void BindControl(int id, CControlModel *control);
   void UnbindControl(int id, CControlModel *control);
-  template <typename F> bool ToControl(int id, const char *what, F &&call);
+  template <typename F> bool ToControl(int id, const char *what, F &&call, bool user_edit = true);
   void DeliverPostedChar(int id, uint32_t ch, uint32_t key_data);
 
   WindowServices &m_services;
@@ -253,6 +271,7 @@ public:
   // The next visible, enabled control in the template's order that takes the
   // focus by Tab (GetNextDlgTabItem).
   int GetNextTabStop(int id) const override;
+  int TextChangeCode(int id) const override;
 
   // ---- Model side.
   bool UpdateData(bool save_and_validate = true);

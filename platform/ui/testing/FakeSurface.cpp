@@ -63,14 +63,26 @@ FakeControl &FakeSurface::control(int id) {
 
 void FakeSurface::Command(int id, int code) {
   if (m_model)
-    m_model->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+    m_model->Dispatch(kWmCommand, MakeWParam(id, code), kFromControl);
+}
+
+void FakeSurface::MoveFocus(int id) {
+  if (id == m_focus)
+    return;
+  const int old = m_focus;
+  m_focus = id;
+  // As on Windows, the control that loses the focus hears it first.
+  if (m_model && old > 0 && HasControl(old))
+    m_model->ControlFocus(old, kWmKillFocus);
+  if (m_model && id > 0 && m_focus == id)
+    m_model->ControlFocus(id, kWmSetFocus);
 }
 
 void FakeSurface::Click(int id) {
   FakeControl &c = control(id);
   if (!c.enabled || !c.visible)
     throw std::logic_error("control " + std::to_string(id) + " cannot be clicked");
-  m_focus = id;
+  MoveFocus(id);
   if (c.tmpl.kind == ControlKind::kCheck)
     c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
   if (c.tmpl.kind == ControlKind::kRadio) {
@@ -84,7 +96,7 @@ void FakeSurface::Click(int id) {
 
 void FakeSurface::Type(int id, const std::string &text) {
   FakeControl &c = control(id);
-  m_focus = id;
+  MoveFocus(id);
   std::string typed = c.limit > 0 && static_cast<int>(text.size()) > c.limit ? text.substr(0, c.limit) : text;
   if (c.tmpl.style & kCsUpper)
     for (char &ch : typed)
@@ -106,7 +118,7 @@ void FakeSurface::Changed(int id) {
 
 void FakeSurface::Choose(int id, int index) {
   FakeControl &c = control(id);
-  m_focus = id;
+  MoveFocus(id);
   c.cur_sel = index;
   if (index >= 0 && index < static_cast<int>(c.items.size()))
     c.text = c.items[index];
@@ -116,7 +128,7 @@ void FakeSurface::Choose(int id, int index) {
 void FakeSurface::LeaveFocus(int id) {
   const FakeControl &c = control(id);
   if (m_focus == id)
-    m_focus = 0;
+    MoveFocus(0);
   const bool combo = c.tmpl.kind == ControlKind::kCombo || c.tmpl.kind == ControlKind::kDropList;
   Command(id, combo ? kCbnKillFocus : kEnKillFocus);
 }
@@ -199,11 +211,11 @@ bool FakeSurface::KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch)
 
 void FakeSurface::TypeChars(int id, const std::string &text) {
   control(id);
-  m_focus = id;
+  MoveFocus(id);
   for (const char ch : text) {
     bool shift = false;
     const int virtual_key = KeyOfChar(ch, shift);
-    KeyStroke(m_focus, virtual_key, shift ? kModShift : 0, static_cast<unsigned char>(ch));
+    KeyStroke(m_focus, virtual_key, shift ? int{kModShift} : 0, static_cast<unsigned char>(ch));
     // The loop delivers what waits (a character posted on) before the next key.
     if (m_model)
       if (MessageLoop *loop = m_model->Services().loop())
@@ -284,6 +296,13 @@ void FakeSurface::TypeChar(int id, uint32_t ch) {
   Changed(id);
 }
 
+void FakeSurface::SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) {
+  FakeControl &c = control(id);
+  c.region = bounds;
+  c.region_holes = holes;
+  ++c.region_sets;
+}
+
 Selection FakeSurface::GetSel(int id) const {
   const FakeControl &c = control(id);
   const int length = static_cast<int>(c.text.size());
@@ -302,7 +321,7 @@ void FakeSurface::SetSel(int id, int start, int end) {
 
 void FakeSurface::DoubleClick(int id) {
   control(id);
-  m_focus = id;
+  MoveFocus(id);
   if (m_model)
     m_model->ControlMouse(id, kWmLButtonDblClk);
 }
@@ -464,7 +483,7 @@ void FakeSurface::Show(int id, bool show) { control(id).visible = show; }
 
 void FakeSurface::SetFocus(int id) {
   control(id);
-  m_focus = id;
+  MoveFocus(id);
 }
 
 Rect FakeSurface::GetControlRect(int id) const { return control(id).rect; }

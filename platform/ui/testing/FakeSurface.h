@@ -44,6 +44,11 @@ struct FakeControl {
   std::vector<int> repainted;
   int draw_sets = 0;
   int draw_updates = 0;
+  ColorRef back_color = kDefaultColor;
+  // The region set (bounds less holes) and how often it was set.
+  Rect region;
+  std::vector<Rect> region_holes;
+  int region_sets = 0;
   std::optional<DateTimePicker> picker; // a date/time control's state
 };
 
@@ -154,6 +159,8 @@ public:
   void SetSel(int id, int start, int end) override;
   int GetCaret(int id) const override { return control(id).caret; }
   void TypeChar(int id, uint32_t ch) override;
+  void SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) override;
+  void SetControlBackColor(int id, ColorRef color) override { control(id).back_color = color; }
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;
   int GetCount(int id) const override;
@@ -194,6 +201,8 @@ public:
 
 private:
   void Command(int id, int code);
+  // The focus moves, the controls told (WM_KILLFOCUS, WM_SETFOCUS).
+  void MoveFocus(int id);
   bool KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch);
   void EditKey(int id, int virtual_key);
   void Changed(int id);

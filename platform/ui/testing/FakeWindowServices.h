@@ -170,7 +170,9 @@ public:
 class FakeKeyboard : public KeyboardState {
 public:
   bool IsToggled(int virtual_key) const override { return virtual_key == kVkCapital && caps_lock; }
+  bool IsDown(int virtual_key) const override { return virtual_key == kVkControl && ctrl; }
   bool caps_lock = false;
+  bool ctrl = false; // Ctrl held
 };
 
 // A locale a test sets field by field.

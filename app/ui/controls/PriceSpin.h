@@ -1,0 +1,78 @@
+#pragma once
+// The spins of the order windows, each bound to an up-down whose buddy is
+// the edit it steps: prices by the security's tick (or a numeric edit's last
+// decimal), option prices by 0.05 and 0.10, quantities by the edit's step
+// within bounds, aggression percentages by quarters. A negative change (the
+// up arrow of the default range) raises the value. After a step the buddy
+// has the focus.
+#include <cstdint>
+
+#include "app/ui/controls/FloatEdit.h"
+#include "platform/ui/kernel/ControlModel.h"
+
+namespace qel {
+
+// What every spin shares: the up-down notice and the buddy.
+class CSpinModel : public plat::CControlModel {
+public:
+  explicit CSpinModel(plat::WindowServices &services) : m_services(services) {}
+  bool OnReflectedNotify(const plat::NotifyHeader &header, plat::LParam lparam, plat::LResult &result) override;
+
+protected:
+  // One step of the buddy; up raises the value.
+  virtual void OnDeltaPos(int buddy, bool up) = 0;
+  // The buddy's control model, when it is of that kind.
+  template <typename T> T *BuddyModel(int buddy) const { return dynamic_cast<T *>(Window()->BoundControl(buddy)); }
+  plat::WindowServices &m_services;
+
+private:
+  int GetBuddy() const;
+};
+
+class CPriceSpin : public CSpinModel {
+public:
+  using CSpinModel::CSpinModel;
+
+protected:
+  void OnDeltaPos(int buddy, bool up) override;
+};
+
+class COptionPriceSpin : public CSpinModel {
+public:
+  using CSpinModel::CSpinModel;
+
+protected:
+  void OnDeltaPos(int buddy, bool up) override;
+};
+
+class CQuantitySpin : public CSpinModel {
+public:
+  using CSpinModel::CSpinModel;
+  // The bounds; -1 for none.
+  void SetRange(int32_t lower, int32_t upper) {
+    m_nMin = lower;
+    m_nMax = upper;
+  }
+  int32_t m_nMin = -1;
+  int32_t m_nMax = -1;
+
+protected:
+  void OnDeltaPos(int buddy, bool up) override;
+};
+
+class CAggressionPercentSpin : public CSpinModel {
+public:
+  using CSpinModel::CSpinModel;
+
+protected:
+  void OnDeltaPos(int buddy, bool up) override;
+};
+
+// The aggression percentage: two decimals, never negative.
+class CAggressionPercentEdit : public CFloatEdit {
+public:
+  using CFloatEdit::CFloatEdit;
+  void PreSubclassWindow() override;
+};
+
+} // namespace qel
