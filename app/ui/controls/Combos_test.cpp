@@ -15,7 +15,14 @@
 namespace qel {
 namespace {
 
-enum { kSymbol = 1201, kPrice = 1202, kCustomer = 1203, kTif = 1204, kLivePrice = 1205, kWide = 1206 };
+enum {
+  kComboSymbol = 1201,
+  kComboPrice = 1202,
+  kComboCustomer = 1203,
+  kComboTif = 1204,
+  kComboLivePrice = 1205,
+  kComboWide = 1206
+};
 
 const plat::DialogTemplate &EntryTemplate() {
   using plat::ControlKind;
@@ -27,9 +34,12 @@ const plat::DialogTemplate &EntryTemplate() {
     t.cx = 260;
     t.cy = 60;
     t.controls = {
-        Ctl(kSymbol, ControlKind::kCombo, "", 5, 5, 60, 80),     Ctl(kPrice, ControlKind::kEdit, "", 70, 5, 50, 12),
-        Ctl(kCustomer, ControlKind::kCombo, "", 125, 5, 60, 80), Ctl(kTif, ControlKind::kDropList, "", 190, 5, 40, 80),
-        Ctl(kLivePrice, ControlKind::kEdit, "", 5, 25, 60, 12),  Ctl(kWide, ControlKind::kCombo, "", 70, 25, 40, 80),
+        Ctl(kComboSymbol, ControlKind::kCombo, "", 5, 5, 60, 80),
+        Ctl(kComboPrice, ControlKind::kEdit, "", 70, 5, 50, 12),
+        Ctl(kComboCustomer, ControlKind::kCombo, "", 125, 5, 60, 80),
+        Ctl(kComboTif, ControlKind::kDropList, "", 190, 5, 40, 80),
+        Ctl(kComboLivePrice, ControlKind::kEdit, "", 5, 25, 60, 12),
+        Ctl(kComboWide, ControlKind::kCombo, "", 70, 25, 40, 80),
     };
     return t;
   }();
@@ -59,12 +69,12 @@ protected:
     dialog = std::make_unique<EntryDialog>(fakes.services, with_view, forwarding);
     surface = std::make_unique<plat::FakeSurface>(EntryTemplate());
     surface->Bind(dialog.get());
-    dialog->symbol.Attach(*dialog, kSymbol);
+    dialog->symbol.Attach(*dialog, kComboSymbol);
     dialog->customer.SelectDefaultCustomer(0);
-    dialog->customer.Attach(*dialog, kCustomer);
-    dialog->tif.Attach(*dialog, kTif);
-    dialog->live.Attach(*dialog, kLivePrice);
-    dialog->wide.Attach(*dialog, kWide);
+    dialog->customer.Attach(*dialog, kComboCustomer);
+    dialog->tif.Attach(*dialog, kComboTif);
+    dialog->live.Attach(*dialog, kComboLivePrice);
+    dialog->wide.Attach(*dialog, kComboWide);
     dialog->AttachSurface(surface.get(), 0);
     dialog->RunInitDialog();
     return *dialog;
@@ -86,10 +96,10 @@ TEST_F(CombosTest, SymbolAndCustomerListsWithAndWithoutADocument) {
   dov::WriteIniString("Rir", "DefaultOptionSymbol", "IBM  C");
   Open(nullptr);
   // No document: the settings' lists as they are, duplicates and all.
-  EXPECT_EQ(Items(kSymbol), (std::vector<std::string>{"IBM", "F", "IBM"}));
-  EXPECT_EQ(surface->GetCurSel(kSymbol), 1); // the default, by prefix
-  EXPECT_EQ(Items(kCustomer), (std::vector<std::string>{"ACC1", "ACC2"}));
-  EXPECT_EQ(surface->GetCurSel(kCustomer), -1); // no default: left alone
+  EXPECT_EQ(Items(kComboSymbol), (std::vector<std::string>{"IBM", "F", "IBM"}));
+  EXPECT_EQ(surface->GetCurSel(kComboSymbol), 1); // the default, by prefix
+  EXPECT_EQ(Items(kComboCustomer), (std::vector<std::string>{"ACC1", "ACC2"}));
+  EXPECT_EQ(surface->GetCurSel(kComboCustomer), -1); // no default: left alone
 
   view.symbolHistory = {"msft", "IBM", "MSFT"};
   view.customerChoices = {"ACC2", "ACC3"};
@@ -97,13 +107,13 @@ TEST_F(CombosTest, SymbolAndCustomerListsWithAndWithoutADocument) {
   dov::WriteIniString("Rir", "DefaultStockSymbol", "");
   Open(&view);
   // The document's lists never add a text the box holds.
-  EXPECT_EQ(Items(kSymbol), (std::vector<std::string>{"msft", "IBM"}));
-  EXPECT_EQ(surface->GetCurSel(kSymbol), 0); // even an empty default is selected by prefix
-  EXPECT_EQ(Items(kCustomer), (std::vector<std::string>{"ACC2", "ACC3"}));
-  EXPECT_EQ(surface->GetCurSel(kCustomer), 1);
+  EXPECT_EQ(Items(kComboSymbol), (std::vector<std::string>{"msft", "IBM"}));
+  EXPECT_EQ(surface->GetCurSel(kComboSymbol), 0); // even an empty default is selected by prefix
+  EXPECT_EQ(Items(kComboCustomer), (std::vector<std::string>{"ACC2", "ACC3"}));
+  EXPECT_EQ(surface->GetCurSel(kComboCustomer), 1);
   dialog->symbol.SetOptionMode(false); // re-reads the default, only adds
   EXPECT_EQ(dialog->symbol.DefaultSymbol(), "IBM  C");
-  EXPECT_EQ(Items(kSymbol).size(), 2u);
+  EXPECT_EQ(Items(kComboSymbol).size(), 2u);
   // Kinds of default customer; an unknown kind keeps the one read.
   dov::WriteIniString("Input", "DefaultFXCustomer", "FXACC");
   dialog->customer.SelectDefaultCustomer(3);
@@ -139,10 +149,10 @@ TEST_F(CombosTest, TimeInForceKinds) {
   }
   // The combo of kind 4 by the setting.
   Open(&view);
-  EXPECT_EQ(Items(kTif), (std::vector<std::string>{"DAY", "FOK", "GFT", "GTT", "IOC", "OPG"}));
+  EXPECT_EQ(Items(kComboTif), (std::vector<std::string>{"DAY", "FOK", "GFT", "GTT", "IOC", "OPG"}));
   dov::WriteIniInt("Rir", "EnableGTC", 1);
   Open(&view);
-  EXPECT_EQ(Items(kTif).back(), "GTC");
+  EXPECT_EQ(Items(kComboTif).back(), "GTC");
 }
 
 TEST_F(CombosTest, ADigitAfterTheSymbolMovesOnToTheNextField) {
@@ -157,27 +167,27 @@ TEST_F(CombosTest, ADigitAfterTheSymbolMovesOnToTheNextField) {
     int focus;
   };
   const Case cases[] = {
-      {"0 puts MKT", 1, "USD", true, "IBM0", "IBM", "MKT", kPrice},
-      {"5 starts the price", 1, "USD", true, "IBM5", "IBM", "5", kPrice},
-      {"a letter stays", 1, "USD", true, "IBMX", "IBMX", "old", kSymbol},
-      {"tab by default off", 0, "USD", true, "IBM5", "IBM5", "old", kSymbol},
-      {"another currency", 1, "EUR", true, "IBM5", "IBM5", "old", kSymbol},
-      {"not the order bar", 1, "USD", false, "IBM5", "IBM5", "old", kSymbol},
+      {"0 puts MKT", 1, "USD", true, "IBM0", "IBM", "MKT", kComboPrice},
+      {"5 starts the price", 1, "USD", true, "IBM5", "IBM", "5", kComboPrice},
+      {"a letter stays", 1, "USD", true, "IBMX", "IBMX", "old", kComboSymbol},
+      {"tab by default off", 0, "USD", true, "IBM5", "IBM5", "old", kComboSymbol},
+      {"another currency", 1, "EUR", true, "IBM5", "IBM5", "old", kComboSymbol},
+      {"not the order bar", 1, "USD", false, "IBM5", "IBM5", "old", kComboSymbol},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     dov::WriteIniInt("Rir", "TabByDefault", c.tab_by_default);
     view.sharedText = c.currency;
     Open(&view, c.forwarding);
-    surface->SetText(kPrice, "old");
-    surface->SetFocus(kSymbol);
-    surface->TypeChars(kSymbol, c.typed);
+    surface->SetText(kComboPrice, "old");
+    surface->SetFocus(kComboSymbol);
+    surface->TypeChars(kComboSymbol, c.typed);
     loop.RunPending();
-    EXPECT_EQ(surface->GetText(kSymbol), c.symbol);
-    EXPECT_EQ(surface->GetText(kPrice), c.price);
+    EXPECT_EQ(surface->GetText(kComboSymbol), c.symbol);
+    EXPECT_EQ(surface->GetText(kComboPrice), c.price);
     EXPECT_EQ(surface->GetFocus(), c.focus);
     if (std::string(c.price) == "MKT")
-      EXPECT_EQ(surface->GetSel(kPrice), (plat::Selection{0, 3}));
+      EXPECT_EQ(surface->GetSel(kComboPrice), (plat::Selection{0, 3}));
   }
   EXPECT_TRUE(fakes.errors.empty());
 }
@@ -204,20 +214,20 @@ TEST_F(CombosTest, LivePriceLetters) {
   }
   // In the edit: the word replaces the text, all of it selected.
   Open(&view);
-  surface->SetText(kLivePrice, "LAST");
-  surface->SetSel(kLivePrice, 4, 4);
-  surface->TypeChars(kLivePrice, "c");
-  EXPECT_EQ(surface->GetText(kLivePrice), "LAST CLO");
-  EXPECT_EQ(surface->GetSel(kLivePrice), (plat::Selection{0, 8}));
-  surface->SetSel(kLivePrice, 8, 8);
-  surface->TypeChars(kLivePrice, "9");
-  EXPECT_EQ(surface->GetText(kLivePrice), "LAST CLO9");
+  surface->SetText(kComboLivePrice, "LAST");
+  surface->SetSel(kComboLivePrice, 4, 4);
+  surface->TypeChars(kComboLivePrice, "c");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "LAST CLO");
+  EXPECT_EQ(surface->GetSel(kComboLivePrice), (plat::Selection{0, 8}));
+  surface->SetSel(kComboLivePrice, 8, 8);
+  surface->TypeChars(kComboLivePrice, "9");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "LAST CLO9");
 }
 
 TEST_F(CombosTest, TheComboTipShowsATextTooWideForItsEditArea) {
   Open(&view);
   CXTipComboBox &wide = dialog->wide;
-  const int width = surface->GetControlRect(kWide).Width(); // 60 pixels; the edit area 41
+  const int width = surface->GetControlRect(kComboWide).Width(); // 60 pixels; the edit area 41
   ASSERT_EQ(width, 60);
   struct Case {
     const char *text;
@@ -227,7 +237,7 @@ TEST_F(CombosTest, TheComboTipShowsATextTooWideForItsEditArea) {
   const Case cases[] = {{"IBM", 5, false}, {"A LONG ACCOUNT NAME", 5, true}, {"A LONG ACCOUNT NAME", 45, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    surface->SetText(kWide, c.text);
+    surface->SetText(kComboWide, c.text);
     wide.OnMouseMove(c.x, 5);
     EXPECT_EQ(wide.Tip().shown, c.shown);
   }
