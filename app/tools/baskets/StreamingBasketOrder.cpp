@@ -624,6 +624,7 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   record.tif = "DAY";
   record.account = line.account;
   record.onBehalfOfCompId = line.account;
+  record.onBehalfOfLocation = basket.GetBasketId();
   record.capacity = OrderAppliers::ProgramTradeRule80A(check->customer.capacity, settings.indexArb);
   record.destination = m_station.GetFirm();
   record.targetLocation = destination;
