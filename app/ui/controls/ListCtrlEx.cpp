@@ -50,12 +50,17 @@ bool CListCtrlEx::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount())
     return false;
   m_rows.erase(m_rows.begin() + row);
+  if (m_nFocusedItem == row)
+    m_nFocusedItem = -1;
+  else if (m_nFocusedItem > row)
+    --m_nFocusedItem;
   Redraw();
   return true;
 }
 
 void CListCtrlEx::DeleteAllItems() {
   m_rows.clear();
+  m_nFocusedItem = -1;
   Redraw();
 }
 
@@ -95,6 +100,10 @@ bool CListCtrlEx::SetStateImage(int row, int image) {
   m_rows[static_cast<size_t>(row)].state = image;
   RedrawRow(row);
   return true;
+}
+
+bool CListCtrlEx::ToggleStateImage(int row) {
+  return SetStateImage(row, GetStateImage(row) == plat::kStateUnchecked ? plat::kStateChecked : plat::kStateUnchecked);
 }
 
 int CListCtrlEx::GetStateImage(int row) const {
@@ -320,31 +329,44 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     m_nMenuColumn = event.column;
     OnHeaderCommand(event.value);
     break;
-  case plat::ListEvent::kStateClick: {
-    const int state = GetStateImage(event.row);
-    if (event.row >= 0 && event.row < GetItemCount())
-      SetStateImage(event.row, state == plat::kStateUnchecked ? plat::kStateChecked : plat::kStateUnchecked);
+  case plat::ListEvent::kStateClick:
+    ToggleStateImage(event.row);
     break;
-  }
   case plat::ListEvent::kVScroll:
-    SendToParent(kWmListVScroll);
+    OnScroll(true);
     break;
   case plat::ListEvent::kMouseWheel:
-    SendToParent(kWmListWheel);
+    OnMouseWheel();
     break;
   }
 }
 
+// ---- Clicks and scrolling.
+
+void CListCtrlEx::OnLButtonDown(int item, int /*column*/, bool /*shift*/, bool /*ctrl*/) {
+  if (item >= 0 && item < GetItemCount())
+    m_nFocusedItem = item;
+}
+
+void CListCtrlEx::OnScroll(bool vertical) {
+  if (vertical)
+    SendToParent(kWmListVScroll);
+}
+
+void CListCtrlEx::OnMouseWheel() { SendToParent(kWmListWheel); }
+
 void CListCtrlEx::PostToParent(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
   plat::MessageLoop *loop = m_services.loop();
-  if (loop && m_parent != 0)
-    loop->PostMessage(m_parent, message, wparam, lparam);
+  const plat::WindowId parent = ParentWindow();
+  if (loop && parent != 0)
+    loop->PostMessage(parent, message, wparam, lparam);
 }
 
 void CListCtrlEx::SendToParent(uint32_t message) {
   plat::MessageLoop *loop = m_services.loop();
-  if (loop && m_parent != 0)
-    loop->SendMessage(m_parent, message, 0, 0);
+  const plat::WindowId parent = ParentWindow();
+  if (loop && parent != 0)
+    loop->SendMessage(parent, message, 0, 0);
 }
 
 // ---- What the host shows.
