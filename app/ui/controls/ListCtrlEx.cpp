@@ -392,6 +392,33 @@ const std::vector<plat::ListColumn> &CListCtrlEx::Columns() const {
   return m_columns;
 }
 
+// ---- Printing.
+
+std::vector<PrintableListView::Column> CListCtrlEx::PrintColumns() const {
+  const std::vector<plat::ListColumn> &columns = Columns();
+  const std::vector<int> order = m_header.GetOrderArray();
+  std::vector<PrintableListView::Column> printed;
+  printed.reserve(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int shown = i < order.size() ? order[i] : static_cast<int>(i);
+    if (shown < 0 || shown >= static_cast<int>(columns.size())) {
+      printed.push_back({}); // keeps the positions PrintCellText reads; prints nothing
+      continue;
+    }
+    const plat::ListColumn &column = columns[static_cast<size_t>(shown)];
+    printed.push_back({column.title, column.width, column.align});
+  }
+  return printed;
+}
+
+std::string CListCtrlEx::PrintCellText(int row, int column) const {
+  const std::vector<int> order = m_header.GetOrderArray();
+  if (column < 0 || column >= GetColumnCount())
+    return {};
+  const int shown = column < static_cast<int>(order.size()) ? order[static_cast<size_t>(column)] : column;
+  return GetItemText(row, shown);
+}
+
 plat::CellLook CListCtrlEx::CellLookOf(int row, int column) const {
   plat::CellLook look;
   if (m_bCustomDraw)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/controls/ColumnLayout.h"
+#include "app/ui/controls/ListCtrlPrint.h"
 #include "platform/ui/controls/ListHeader.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -37,7 +38,7 @@ enum : int {
 };
 const std::vector<plat::ListMenuItem> &HeaderMenu475();
 
-class CListCtrlEx : public plat::ListSource {
+class CListCtrlEx : public plat::ListSource, public PrintableListView {
 public:
   enum : int { kShowAllWidth = 70, kFilterTimeoutMs = 1000, kFullRowSelect = 0x20 };
 
@@ -115,6 +116,12 @@ public:
   std::vector<plat::ListMenuItem> HeaderMenu() const override { return HeaderMenu475(); }
   int RowStateImage(int row) const override { return GetStateImage(row); }
   void OnListEvent(const plat::ListEvent &event) override;
+
+  // ---- PrintableListView: the columns in the order the header shows them
+  // (hidden ones 0 wide), the rows in their sorted order.
+  std::vector<PrintableListView::Column> PrintColumns() const override;
+  int PrintRowCount() const override { return GetItemCount(); }
+  std::string PrintCellText(int row, int column) const override;
 
   // Members the owning windows set.
   std::unique_ptr<ColumnLayout> m_pLayout;
