@@ -215,7 +215,8 @@ const plat::DialogTemplate &QuoteCombosTemplate() {
 
 class QuoteCombosPage : public plat::CDialogModel {
 public:
-  explicit QuoteCombosPage(plat::WindowServices &services) : plat::CDialogModel(services, QuoteCombosTemplate()) {
+  explicit QuoteCombosPage(plat::WindowServices &services)
+      : plat::CDialogModel(services, QuoteCombosTemplate()), m_live(services) {
     m_symbol.Attach(*this, kComboSymbol);
     m_symbolOff.Attach(*this, kComboSymbolOff);
     m_customer.Attach(*this, kComboCustomer);

@@ -49,7 +49,7 @@ const plat::DialogTemplate &EntryTemplate() {
 class EntryDialog : public plat::CDialogModel {
 public:
   EntryDialog(plat::WindowServices &services, ControlKitView *view, bool forwarding)
-      : plat::CDialogModel(services, EntryTemplate()), symbol(true, forwarding, view), customer(view) {}
+      : plat::CDialogModel(services, EntryTemplate()), symbol(true, forwarding, view), customer(view), live(services) {}
   CSymbolCombo symbol;
   CCustomerCombo customer;
   CTIFComboBox tif{4};
@@ -222,6 +222,17 @@ TEST_F(CombosTest, LivePriceLetters) {
   surface->SetSel(kComboLivePrice, 8, 8);
   surface->TypeChars(kComboLivePrice, "9");
   EXPECT_EQ(surface->GetText(kComboLivePrice), "LAST CLO9");
+  // Letters the words leave are the price edit's: market, stop, no fraction.
+  surface->SetText(kComboLivePrice, "12.5");
+  surface->SetSel(kComboLivePrice, 4, 4);
+  surface->TypeChars(kComboLivePrice, "s");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "12.5 STP ");
+  surface->TypeChars(kComboLivePrice, "m");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "MKT");
+  EXPECT_TRUE(fakes.sound.beeps.empty());
+  surface->TypeChars(kComboLivePrice, "/");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "MKT");
+  EXPECT_EQ(fakes.sound.beeps.size(), 1u);
 }
 
 TEST_F(CombosTest, TheComboTipShowsATextTooWideForItsEditArea) {
