@@ -140,9 +140,9 @@ public:
   explicit QuotePanelsPage(plat::WindowServices &services) : plat::CDialogModel(services, QuotePanelsTemplate()) {}
   bool OnInitDialog() override {
     plat::ControlSurface &s = Surface();
-    m_stock.Attach(s, kQuoteStock, &Services());
+    m_stock.Attach(*this, kQuoteStock);
     m_stock.SetSymbol("SAP GY");
-    m_otc.Attach(s, kQuoteOtc, &Services());
+    m_otc.Attach(*this, kQuoteOtc);
     m_otc.SetSymbol("ABCD");
     m_empty.Attach(s, kQuoteEmpty, &Services());
     m_empty.SetSymbol("");
