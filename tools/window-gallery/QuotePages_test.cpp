@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include "app/ui/controls/QuoteInfo.h"
@@ -13,6 +16,7 @@
 #include "platform/qt/QtWindowHost.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tools/window-gallery/Gallery.h"
 
 namespace qel {
 namespace {
@@ -127,6 +131,27 @@ TEST_F(ControlKitQtQuotes, AClickOnTheTierPictureReachesThePanelAndOpensTheTierP
   panel.Detach();
   dialog->DestroyWindow();
   host.services().SetShell(host_shell);
+}
+
+TEST_F(ControlKitQtQuotes, APointerOverAComboTooNarrowForItsTextShowsTheWholeTextInATip) {
+  plat::CDialogModel *page = gallery::Open(*gallery::FindEntry("symbol-combos"), host.services());
+  ASSERT_NE(page, nullptr);
+  Settle();
+  auto *surface = dynamic_cast<plat::QtSurface *>(&page->Surface());
+  ASSERT_NE(surface, nullptr);
+  QComboBox *wide = nullptr;
+  for (QComboBox *combo : surface->dialog()->findChildren<QComboBox *>())
+    if (combo->currentText() == QStringLiteral("HEDGE-FUND-MASTER-ACCOUNT-07"))
+      wide = combo;
+  ASSERT_TRUE(wide && wide->lineEdit());
+  // The move comes to the combo's edit, in the edit's coordinates.
+  const QPointF at(4, 4);
+  QMouseEvent move(QEvent::MouseMove, at, wide->lineEdit()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(wide->lineEdit(), &move);
+  Settle();
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("HEDGE-FUND-MASTER-ACCOUNT-07"));
+  page->DestroyWindow();
 }
 
 } // namespace
