@@ -25,6 +25,8 @@ constexpr const char *kManagerSource = "olvItemManager";
 constexpr size_t kFilterTermMax = 31;
 constexpr int kComparedKeys = 15;
 constexpr int64_t kFileTimePerSecond = 10'000'000;
+constexpr double kMaxRefreshSeconds = 86400;
+constexpr double kDefaultRefreshSeconds = 0.5;
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
@@ -187,6 +189,12 @@ olvItemManager::olvItemManager(BlotterDocument *document, BlotterView *view, olv
       BugOutLog(2, kManagerSource, __LINE__, "olvItemManager extra field %zu (%s) ignored: at most %d are shown", i,
                 m_settings.extraFields[i].tag.c_str(), olvColumn::kMaxExtraFields);
     m_settings.extraFields.resize(olvColumn::kMaxExtraFields);
+  }
+  const double rate = m_settings.refreshRateInSeconds;
+  if (!(rate >= 0 && rate <= kMaxRefreshSeconds)) {
+    BugOutLog(2, kManagerSource, __LINE__, "olvItemManager refresh rate %f refused; %f used", rate,
+              kDefaultRefreshSeconds);
+    m_settings.refreshRateInSeconds = kDefaultRefreshSeconds;
   }
   m_Root.SetSerial(m_nextSerial++);
 }
@@ -816,7 +824,8 @@ void olvItemManager::OnTimer() {
       return;
   }
   const int64_t now = plat::GetSystemTimeAsFileTime();
-  const int64_t interval = static_cast<int64_t>(m_settings.refreshRateInSeconds) * kFileTimePerSecond;
+  const int64_t interval =
+      static_cast<int64_t>(m_settings.refreshRateInSeconds * static_cast<double>(kFileTimePerSecond));
   if (m_lastRebuild != 0 && interval > 0 && now - m_lastRebuild <= interval)
     return;
   if (m_view)
