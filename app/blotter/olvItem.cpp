@@ -278,8 +278,7 @@ void olvItemCollection::Sort() {
 }
 
 void olvItemCollection::ForceSort() {
-  std::stable_sort(m_items.begin(), m_items.end(),
-                   [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; });
+  m_manager.SortRows(m_items);
   Relink();
   m_sortStamp = m_manager.GetSortGeneration();
 }
@@ -529,7 +528,9 @@ int olvItem::GetColorClass() {
       colorClass = kColorCxlOrder;
     if (IsTicketed())
       colorClass = IsAcknowledgedOrder(*order) ? kColorTicketedOrder : kColorUnAckedOrder;
-    if (!order->GetAllocationId().empty())
+    // Allocated: the order's allocation id, or a linked allocation record
+    // with an id that is not a change of customer.
+    if (!order->GetMatchText().empty() || (!order->GetAllocationId().empty() && order->GetAllocationFlag() == 0))
       colorClass = kColorAllocatedOrder;
     return colorClass;
   }

@@ -794,6 +794,89 @@ bool olvItemManager::SetSortColumn(int column) {
   return true;
 }
 
+namespace {
+
+// One sort cell of one row, read once: the typed value Compare would read.
+struct SortCell {
+  bool ready = false;
+  int64_t number = 0;
+  double decimal = 0;
+  std::string text; // lower case
+};
+
+} // namespace
+
+void olvItemManager::SortRows(std::vector<olvItem *> &items) {
+  constexpr size_t kKeyedSortMin = 32;
+  if (items.size() < 2)
+    return;
+  if (items.size() < kKeyedSortMin) {
+    std::stable_sort(items.begin(), items.end(), [this](olvItem *a, olvItem *b) { return CompareItems(a, b) < 0; });
+    return;
+  }
+  std::vector<std::vector<SortCell>> cells(items.size());
+  auto cell = [&](size_t row, size_t key) -> const SortCell & {
+    std::vector<SortCell> &rowCells = cells[row];
+    if (rowCells.size() <= key)
+      rowCells.resize(key + 1);
+    SortCell &c = rowCells[key];
+    if (c.ready)
+      return c;
+    c.ready = true;
+    olvItem *item = items[row];
+    const int column = m_nSortColumn[key];
+    switch (GetColumnCellType(column)) {
+    case olvCellType::kInteger:
+      c.number = item->GetInt(column);
+      break;
+    case olvCellType::kTime:
+      c.number = item->GetTime(column);
+      break;
+    case olvCellType::kNumber:
+      c.decimal = item->GetDouble(column);
+      break;
+    case olvCellType::kText:
+      c.text = item->GetText(column);
+      for (char &ch : c.text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      break;
+    case olvCellType::kNone:
+      break;
+    }
+    return c;
+  };
+  auto compare = [&](size_t a, size_t b) {
+    for (size_t key = 0; key < static_cast<size_t>(kComparedKeys); ++key) {
+      const olvCellType type = GetColumnCellType(m_nSortColumn[key]);
+      if (type == olvCellType::kNone)
+        continue;
+      const SortCell &x = cell(a, key);
+      const SortCell &y = cell(b, key);
+      int result = 0;
+      if (type == olvCellType::kText) {
+        const int order = x.text.compare(y.text);
+        result = order == 0 ? 0 : (order < 0 ? -1 : 1);
+      } else if (type == olvCellType::kNumber) {
+        result = x.decimal == y.decimal ? 0 : (x.decimal < y.decimal ? -1 : 1);
+      } else {
+        result = x.number == y.number ? 0 : (x.number < y.number ? -1 : 1);
+      }
+      if (result != 0)
+        return m_bSortAscending[key] ? result : -result;
+    }
+    return items[a]->GetSerial() < items[b]->GetSerial() ? -1 : 1;
+  };
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+  std::vector<olvItem *> sorted;
+  sorted.reserve(items.size());
+  for (size_t i : order)
+    sorted.push_back(items[i]);
+  items.swap(sorted);
+}
+
 void olvItemManager::Sort() {
   QEL_ASSERT(OnOwnerThread(), return );
   Lock lock(m_Lock);

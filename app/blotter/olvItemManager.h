@@ -108,6 +108,10 @@ public:
   // Returns the primary key's new direction (true ascending).
   bool SetSortColumn(int column);
   int CompareItems(olvItem *a, olvItem *b);
+  // A stable sort of a child list in the order of CompareItems. A long list
+  // reads each row's sort cells once (as Compare reads them) instead of at
+  // every comparison.
+  void SortRows(std::vector<olvItem *> &items);
   void Sort();
   int32_t GetSortGeneration() const { return m_nSortGeneration; }
   const std::array<int, kSortKeyCount> &GetSortColumns() const { return m_nSortColumn; }

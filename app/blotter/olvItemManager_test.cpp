@@ -260,6 +260,31 @@ TEST_F(OlvItemManagerTest, SortingIsStableAndFollowsThePrimaryKey) {
         EXPECT_EQ(manager.CompareItems(a, b), -manager.CompareItems(b, a));
 }
 
+TEST_F(OlvItemManagerTest, ALongListSortsAsTheRowComparisonOrdersIt) {
+  olvItemManager &manager = Manager();
+  // Many ties on the symbol, quantities compared as numbers, prices with
+  // market orders among them.
+  const char *prices[] = {"MKT", "10.5", "9.75", "10.5", "100"};
+  for (int i = 0; i < 120; ++i)
+    manager.AddOrder(m_orders.Make({.branch = i % 2 ? "B" : "A",
+                                    .sequence = 0,
+                                    .quantity = (i * 37) % 11 * 100,
+                                    .symbol = std::string(1, static_cast<char>('a' + (i * 7) % 5)),
+                                    .price = prices[i % 5]}));
+  const int keys[][2] = {{olvColumn::kSymbol, 1}, {olvColumn::kQuan, 2}, {olvColumn::kPrice, 1}, {olvColumn::kAcct, 2}};
+  for (const auto &[column, clicks] : keys) {
+    for (int c = 0; c < clicks; ++c)
+      manager.SetSortColumn(column);
+    manager.Sort();
+    olvItemRoot &root = manager.GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 120);
+    for (int i = 0; i + 1 < root.GetChildCount(); ++i) {
+      EXPECT_LT(manager.CompareItems(root.GetChild(i), root.GetChild(i + 1)), 0) << column << " at " << i;
+      EXPECT_EQ(root.GetChild(i)->GetNextSibling(), root.GetChild(i + 1));
+    }
+  }
+}
+
 TEST_F(OlvItemManagerTest, FilterTerms) {
   plat::SystemTime st{};
   st.wYear = 2026;
