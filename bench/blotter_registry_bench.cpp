@@ -6,7 +6,10 @@
 //   FileTheDay: every order filed and the rows laid out once, from an empty
 //     registry (the orders are made before, as the appliers make them).
 //   NewOrderOnAFullBlotter: one new top-level order from AddOrder through
-//     the next timer rebuild to the row vector and the row count.
+//     the next timer rebuild to the row vector and the row count (oldest
+//     first, the station's default: the new row is the last one).
+//   NewOrderOnTopOfAFullBlotter: the same, newest first (every row moves).
+//   LayOutEveryRow: the full rebuild of the row vector alone.
 //   ColumnFilterChange: a symbol filter set over every row, then cleared.
 //   ReSortByANewPrimaryColumn: a header click on a new column and the sort
 //     and layout that follow.
@@ -193,8 +196,70 @@ void ReSortByANewPrimaryColumn(benchmark::State &state) {
   }
 }
 
+// The whole tree laid out into the row vector, as every full rebuild does.
+void LayOutEveryRow(benchmark::State &state) {
+  Day &day = TheDay();
+  Blotter blotter(day);
+  blotter.FileDay(day);
+  blotter.manager->SetRebuildAll();
+  blotter.Tick(day);
+  const int32_t full = blotter.manager->GetRowCount();
+  for (auto _ : state) {
+    blotter.manager->LayOutAll();
+    if (blotter.manager->GetRowCount() != full) {
+      state.SkipWithError("rows lost in the layout");
+      break;
+    }
+  }
+}
+
+// Newest first (the time key descending): a new order is the first row and
+// every row after it moves down.
+void NewOrderOnTopOfAFullBlotter(benchmark::State &state) {
+  Day &day = TheDay();
+  Blotter blotter(day);
+  blotter.FileDay(day);
+  blotter.manager->SetSortColumn(olvColumn::kTime); // the primary key, now descending
+  blotter.Tick(day);
+  size_t next = kOrders + kSpareOrders / 2;
+  for (auto _ : state) {
+    if (next >= day.all.size()) {
+      state.SkipWithError("out of spare orders");
+      break;
+    }
+    DotOrder &order = *day.all[next++];
+    order.SetCustomerExtra("");
+    order.SetClearingCode("");
+    order.SetListId("");
+    order.SetExtraItemG("");
+    const int32_t before = blotter.manager->GetRowCount();
+    olvItem *row = blotter.manager->AddOrder(order);
+    blotter.Tick(day);
+    if (!row || row->GetDisplayLine() != 1 || blotter.manager->GetRowItem(1) != row ||
+        blotter.manager->GetRowCount() != before + 1) {
+      state.SkipWithError("the new row is not the first row");
+      break;
+    }
+  }
+}
+
+void SortOnly(benchmark::State &state) {
+  Day &day = TheDay();
+  Blotter blotter(day);
+  blotter.FileDay(day);
+  const int columns[] = {olvColumn::kSymbol, olvColumn::kQuan, olvColumn::kAcct, olvColumn::kPrice};
+  size_t k = 0;
+  for (auto _ : state) {
+    blotter.manager->SetSortColumn(columns[k++ % 4]);
+    blotter.manager->Sort();
+  }
+}
+
 } // namespace
 
+BENCHMARK(SortOnly)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(LayOutEveryRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(NewOrderOnTopOfAFullBlotter)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(FileTheDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(NewOrderOnAFullBlotter)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(ColumnFilterChange)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -93,6 +93,24 @@ std::string olvPlainOrderRow::GetText(int column) {
   }
 }
 
+int32_t olvPlainOrderRow::GetInt(int column) {
+  DotOrder *order = m_link.order;
+  if (!order)
+    return olvItem::GetInt(column);
+  switch (column) {
+  case olvColumn::kSeq:
+    return order->GetSequence();
+  case olvColumn::kQuan:
+    return order->GetQuantity();
+  case olvColumn::kExQuan:
+    return order->GetExecutedQuantity();
+  case olvColumn::kCxlQuan:
+    return order->GetCancelledQuantity();
+  default:
+    return olvItem::GetInt(column);
+  }
+}
+
 olvPlainExecutionRow::olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index)
     : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {}
 

@@ -20,6 +20,8 @@ public:
   olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind, std::string name = {},
                    std::string symbol = {}, std::string side = {});
   std::string GetText(int column) override;
+  // The order's own numbers, without going through their texts.
+  int32_t GetInt(int column) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link.order ? &m_link : nullptr; }
   int GetImage() override;

@@ -668,10 +668,16 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
   if (m_displayLine == previous && !relayout && !IsLayoutPending())
     return next;
   if (GetChildCount() > 0 && IsExpanded()) {
+    // In the current sort order, which a collapsed row may not have yet.
+    SortChildren();
     // A hidden row's children take its place when it is expanded.
     for (int i = 0; i < GetChildCount(); ++i)
       if (olvItem *child = GetChild(i))
         next = child->SetDisplayLine(next, true);
+  } else if (GetChildCount() > 0) {
+    // Collapsed: the branch keeps no line of its own, so nothing repaints
+    // or answers for a line another row now holds.
+    HideChildren();
   }
   if (!calledByParent) {
     int32_t from = next;
@@ -680,6 +686,21 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
         from = m_manager.ContinueDisplayLines(row, from);
   }
   return next;
+}
+
+void olvItem::HideChildren() {
+  for (int i = 0; i < GetChildCount(); ++i) {
+    olvItem *child = GetChild(i);
+    if (!child)
+      continue;
+    if (child->m_displayLine >= 0)
+      child->m_displayLine = kLineHidden;
+    if (child->IsOnPage()) {
+      child->Set(kOnPage, false);
+      child->OnPageVisibilityChanged(false);
+    }
+    child->HideChildren();
+  }
 }
 
 void olvItem::Refresh() {

@@ -317,6 +317,7 @@ protected:
 
 private:
   void DescribeDetails(std::string &details, bool finishedOnly);
+  void HideChildren();
 
   olvItemManager &m_manager;
   olvItem *m_parent;

@@ -406,10 +406,12 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   MarkAccount(item);
   if (IsLive() && !item->IsUnderCollapsedParent() && !item->IsFilteredOut()) {
     olvItem *parent = item->GetParent();
-    if (!parent || parent->GetKind() == kOlvRoot)
+    if (parent && parent->GetKind() != kOlvRoot)
+      parent->SetDisplayLine(kLineRelayout, false);
+    else if (m_bRebuildAll || m_nRowCount == 0)
       m_bRebuildAll = true;
     else
-      parent->SetDisplayLine(kLineRelayout, false);
+      LayOutNewTopLevelItem(item);
     m_bDirty = true;
   }
   return item;
@@ -703,6 +705,35 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   return line;
 }
 
+int32_t olvItemManager::LastLineOfBranch(olvItem *item) {
+  // A hidden row that is expanded has its children laid out in its place.
+  int32_t last = item->GetDisplayLine();
+  if (item->IsExpanded())
+    for (int i = item->GetChildCount() - 1; i >= 0; --i)
+      if (olvItem *child = item->GetChild(i)) {
+        const int32_t childLast = LastLineOfBranch(child);
+        if (childLast >= 0)
+          return std::max(last, childLast);
+      }
+  return last;
+}
+
+void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
+  // The rows are laid out and current: the new row takes the line after the
+  // branch before it, and the rows after it move down. The same rows as a
+  // whole rebuild, without walking the whole tree for a row at the end.
+  int32_t line = 1;
+  for (olvItem *before = item->GetPrevSibling(); before; before = before->GetPrevSibling()) {
+    const int32_t last = LastLineOfBranch(before);
+    if (last >= 0) {
+      line = last + 1;
+      break;
+    }
+  }
+  Lock lock(m_Lock);
+  item->SetDisplayLine(line, false);
+}
+
 void olvItemManager::LayOutAll() {
   Lock lock(m_Lock);
   m_Rows.clear();
@@ -719,8 +750,9 @@ void olvItemManager::RecountRows() {
   int32_t count = 1;
   for (int i = m_Root.GetChildCount() - 1; i >= 0; --i) {
     olvItem *child = m_Root.GetChild(i);
-    if (child && child->GetDisplayLine() >= 0) {
-      count = child->GetLastLine() + 1;
+    const int32_t last = child ? LastLineOfBranch(child) : -1;
+    if (last >= 0) {
+      count = last + 1;
       break;
     }
   }
@@ -762,6 +794,8 @@ int olvItemManager::CompareItems(olvItem *a, olvItem *b) {
 bool olvItemManager::SetSortColumn(int column) {
   QEL_ASSERT(OnOwnerThread(), return true);
   ++m_nSortGeneration;
+  // The rows are sorted and laid out again on the next tick.
+  m_bRebuildAll = true;
   if (m_nSortColumn[0] == column) {
     m_bSortAscending[0] = !m_bSortAscending[0];
     return m_bSortAscending[0];
@@ -794,18 +828,6 @@ bool olvItemManager::SetSortColumn(int column) {
   return true;
 }
 
-namespace {
-
-// One sort cell of one row, read once: the typed value Compare would read.
-struct SortCell {
-  bool ready = false;
-  int64_t number = 0;
-  double decimal = 0;
-  std::string text; // lower case
-};
-
-} // namespace
-
 void olvItemManager::SortRows(std::vector<olvItem *> &items) {
   constexpr size_t kKeyedSortMin = 32;
   if (items.size() < 2)
@@ -814,64 +836,96 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     std::stable_sort(items.begin(), items.end(), [this](olvItem *a, olvItem *b) { return CompareItems(a, b) < 0; });
     return;
   }
-  std::vector<std::vector<SortCell>> cells(items.size());
-  auto cell = [&](size_t row, size_t key) -> const SortCell & {
-    std::vector<SortCell> &rowCells = cells[row];
-    if (rowCells.size() <= key)
-      rowCells.resize(key + 1);
-    SortCell &c = rowCells[key];
-    if (c.ready)
-      return c;
-    c.ready = true;
+  // One column of cells per sort key, each read when a comparison first
+  // needs it: the typed value Compare would read, texts in lower case.
+  struct KeyCells {
+    olvCellType type = olvCellType::kNone;
+    int column = 0;
+    bool ascending = true;
+    std::vector<uint8_t> ready;
+    std::vector<int64_t> numbers;
+    std::vector<double> decimals;
+    std::vector<std::string> texts;
+  };
+  const size_t n = items.size();
+  std::array<KeyCells, kComparedKeys> keys;
+  size_t keyCount = 0;
+  for (size_t k = 0; k < static_cast<size_t>(kComparedKeys); ++k) {
+    const olvCellType type = GetColumnCellType(m_nSortColumn[k]);
+    if (type == olvCellType::kNone)
+      continue;
+    KeyCells &cells = keys[keyCount++];
+    cells.type = type;
+    cells.column = m_nSortColumn[k];
+    cells.ready.assign(n, 0);
+    if (type == olvCellType::kText)
+      cells.texts.resize(n);
+    else if (type == olvCellType::kNumber)
+      cells.decimals.resize(n);
+    else
+      cells.numbers.resize(n);
+    cells.ascending = m_bSortAscending[k];
+  }
+  auto read = [&](KeyCells &cells, size_t row) {
+    if (cells.ready[row])
+      return;
+    cells.ready[row] = 1;
     olvItem *item = items[row];
-    const int column = m_nSortColumn[key];
-    switch (GetColumnCellType(column)) {
+    const int column = cells.column;
+    switch (cells.type) {
     case olvCellType::kInteger:
-      c.number = item->GetInt(column);
+      cells.numbers[row] = item->GetInt(column);
       break;
     case olvCellType::kTime:
-      c.number = item->GetTime(column);
+      cells.numbers[row] = item->GetTime(column);
       break;
     case olvCellType::kNumber:
-      c.decimal = item->GetDouble(column);
+      cells.decimals[row] = item->GetDouble(column);
       break;
-    case olvCellType::kText:
-      c.text = item->GetText(column);
-      for (char &ch : c.text)
+    case olvCellType::kText: {
+      std::string text = item->GetText(column);
+      for (char &ch : text)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      cells.texts[row] = std::move(text);
       break;
+    }
     case olvCellType::kNone:
       break;
     }
-    return c;
   };
-  auto compare = [&](size_t a, size_t b) {
-    for (size_t key = 0; key < static_cast<size_t>(kComparedKeys); ++key) {
-      const olvCellType type = GetColumnCellType(m_nSortColumn[key]);
-      if (type == olvCellType::kNone)
-        continue;
-      const SortCell &x = cell(a, key);
-      const SortCell &y = cell(b, key);
+  auto less = [&](size_t a, size_t b) {
+    for (size_t k = 0; k < keyCount; ++k) {
+      KeyCells &cells = keys[k];
+      read(cells, a);
+      read(cells, b);
       int result = 0;
-      if (type == olvCellType::kText) {
-        const int order = x.text.compare(y.text);
+      if (cells.type == olvCellType::kText) {
+        const int order = cells.texts[a].compare(cells.texts[b]);
         result = order == 0 ? 0 : (order < 0 ? -1 : 1);
-      } else if (type == olvCellType::kNumber) {
-        result = x.decimal == y.decimal ? 0 : (x.decimal < y.decimal ? -1 : 1);
+      } else if (cells.type == olvCellType::kNumber) {
+        const double x = cells.decimals[a];
+        const double y = cells.decimals[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
       } else {
-        result = x.number == y.number ? 0 : (x.number < y.number ? -1 : 1);
+        const int64_t x = cells.numbers[a];
+        const int64_t y = cells.numbers[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
       }
       if (result != 0)
-        return m_bSortAscending[key] ? result : -result;
+        return (cells.ascending ? result : -result) < 0;
     }
-    return items[a]->GetSerial() < items[b]->GetSerial() ? -1 : 1;
+    return items[a]->GetSerial() < items[b]->GetSerial();
   };
-  std::vector<size_t> order(items.size());
-  for (size_t i = 0; i < order.size(); ++i)
+  // The primary key decides most comparisons: read it for every row first.
+  if (keyCount > 0)
+    for (size_t row = 0; row < n; ++row)
+      read(keys[0], row);
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i)
     order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(), less);
   std::vector<olvItem *> sorted;
-  sorted.reserve(items.size());
+  sorted.reserve(n);
   for (size_t i : order)
     sorted.push_back(items[i]);
   items.swap(sorted);
@@ -884,8 +938,10 @@ void olvItemManager::Sort() {
     return;
   try {
     m_Root.SortChildren();
+    // A collapsed row's children are sorted when it is next laid out
+    // expanded (or a child is added): their order shows nowhere before.
     for (int i = 0; i < m_Root.GetChildCount(); ++i)
-      if (olvItem *child = m_Root.GetChild(i))
+      if (olvItem *child = m_Root.GetChild(i); child && child->IsExpanded())
         child->SortChildren();
   } catch (...) {
     BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::Sort() !!!!!!!!!!!!!!!!! CRASH !!!!!!!!!!!!!!!");

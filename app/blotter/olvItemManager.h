@@ -147,6 +147,8 @@ private:
   void MarkAccount(olvItem *item);
   bool IsAccountHidden(olvItem &item);
   void RelayoutAfterChange(olvItem *item);
+  void LayOutNewTopLevelItem(olvItem *item);
+  static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void SortChildrenOf(olvItem *item);
 
