@@ -230,7 +230,7 @@ olvItem *olvItemManager::FindItemByKey(const std::string &key) const {
 }
 
 olvItem *olvItemManager::FindItemByOrder(const DotOrder *order) const {
-  auto it = m_ItemsByOrder.find(order);
+  auto it = m_ItemsByOrder.find(const_cast<DotOrder *>(order));
   return it == m_ItemsByOrder.end() ? nullptr : it->second;
 }
 
@@ -413,6 +413,10 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
     else
       LayOutNewTopLevelItem(item);
     m_bDirty = true;
+  } else if (m_document && m_document->IsStartUpMode()) {
+    // Nothing is laid out while the day is replayed; the first tick after
+    // it lays out every row.
+    m_bRebuildAll = true;
   }
   return item;
 }
@@ -428,7 +432,10 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   item->UpdateTab();
   item->SetFilteredOut(IsFilteredOut(*item, -1));
   MarkAccount(item);
-  if (IsLive()) {
+  // Under a collapsed order row (as new rows are) nothing shows it yet.
+  if (item->IsUnderCollapsedParent())
+    return item;
+  if (IsLive() || (m_document && m_document->IsStartUpMode())) {
     m_bRebuildAll = true;
     m_bDirty = true;
   }
@@ -504,7 +511,9 @@ olvItem *olvItemManager::ConvertToMasterOrder(olvItem *item, olvItem *parent) {
   const std::string symbol = item->GetText(olvColumn::kSymbol);
   const std::string side = item->GetText(olvColumn::kSide);
   const std::string quantity = item->GetText(olvColumn::kQuan);
-  RemoveOlvItem(name);
+  BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::RemoveOlvItem(%s)", name.c_str());
+  // The row itself, whichever row its key names in the key map.
+  RemoveItem(item);
   if (order)
     return AddMasterOrder(*order, parent);
   if (name.empty() || symbol.empty() || side.empty() || quantity.empty())
@@ -531,20 +540,29 @@ void olvItemManager::RemoveOlvItem(const std::string &key) {
     m_ItemsByKey.erase(found);
     return;
   }
+  RemoveItem(item);
+}
+
+void olvItemManager::RemoveItem(olvItem *item) {
   Lock lock(m_Lock);
   std::vector<olvItem *> doomed;
   CollectSubtree(item, doomed);
   const std::unordered_set<olvItem *> doomedSet(doomed.begin(), doomed.end());
   for (olvItem *row : doomed) {
-    if (DotOrder *order = row->GetOrder()) {
-      auto byOrder = m_ItemsByOrder.find(order);
-      if (byOrder != m_ItemsByOrder.end() && byOrder->second == row)
-        m_ItemsByOrder.erase(byOrder);
+    if (DotOrder *order = row->GetOrder())
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
-    }
     m_QuoteCells.erase(row);
   }
+  // Every order filed under a doomed row, its own or one a parent-order row
+  // took on, lets go of it.
+  std::erase_if(m_ItemsByOrder, [&](const auto &entry) {
+    if (!doomedSet.count(entry.second))
+      return false;
+    if (entry.first->GetBlotterItem() == entry.second)
+      entry.first->SetBlotterItem(nullptr);
+    return true;
+  });
   std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
   for (auto &[kind, map] : m_KindMaps)
     std::erase_if(map, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
@@ -552,9 +570,13 @@ void olvItemManager::RemoveOlvItem(const std::string &key) {
   for (olvItem *&row : m_Rows)
     if (row && doomedSet.count(row))
       row = nullptr;
-  if (olvItem *parent = item->GetParent())
+  olvItem *parent = item->GetParent();
+  if (parent)
     parent->RemoveChild(item);
   std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return doomedSet.count(owned.get()) != 0; });
+  // A group's state follows the children it has left.
+  if (parent && parent->GetKind() != kOlvRoot)
+    parent->Refresh();
   m_bRebuildAll = true;
   m_bDirty = true;
 }

@@ -150,6 +150,7 @@ private:
   void LayOutNewTopLevelItem(olvItem *item);
   static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
+  void RemoveItem(olvItem *item);
   void SortChildrenOf(olvItem *item);
 
   BlotterDocument *m_document;
@@ -165,7 +166,7 @@ private:
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
   std::map<std::string, olvItem *> m_ItemsByKey;
-  std::unordered_map<const DotOrder *, olvItem *> m_ItemsByOrder;
+  std::unordered_map<DotOrder *, olvItem *> m_ItemsByOrder;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;

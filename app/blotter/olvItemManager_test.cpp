@@ -186,6 +186,26 @@ TEST_F(OlvItemManagerTest, RemoveOlvItemTakesTheWholeSubtreeOutOfEveryMap) {
   EXPECT_EQ(manager.GetItemCount(), 1u);
 }
 
+TEST_F(OlvItemManagerTest, ParentQueueOrdersShareTheirParentRowUntilItGoes) {
+  olvItemManager &manager = Manager();
+  DotOrder &parent = m_orders.Make({.sequence = 7});
+  parent.SetRoute("QMASTER");
+  olvItem *row = manager.AddOrder(parent);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvMasterOrder);
+  // The same parent order met again (a second order object of it) joins
+  // the row instead of making another.
+  DotOrder &again = m_orders.Make({.sequence = 7});
+  again.SetRoute("QMASTER");
+  EXPECT_EQ(manager.AddOrder(again), row);
+  EXPECT_EQ(m_factory.attached, std::vector<DotOrder *>{&again});
+  EXPECT_EQ(again.GetBlotterItem(), row);
+  manager.RemoveOlvItem(row->GetText(olvColumn::kOrderName));
+  EXPECT_EQ(parent.GetBlotterItem(), nullptr);
+  EXPECT_EQ(again.GetBlotterItem(), nullptr) << "no order points at a removed row";
+  EXPECT_EQ(manager.FindItemByOrder(&again), nullptr);
+}
+
 TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
   olvItemManager &manager = Manager();
   olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
@@ -196,6 +216,12 @@ TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
   ASSERT_EQ(basket->GetChildCount(), 2);
   EXPECT_EQ(a->GetNextSibling(), c);
   EXPECT_EQ(c->GetPrevSibling(), a);
+  // The basket's state follows the children it keeps.
+  a->GetOrder()->SetExecutedQuantity(100);
+  a->Refresh();
+  EXPECT_TRUE(basket->IsOpen());
+  manager.RemoveOlvItem(c->GetText(olvColumn::kOrderName));
+  EXPECT_TRUE(basket->IsDone());
   // Removing the group removes its members with it.
   DotOrder *member = a->GetOrder();
   const std::string basketKey = manager.GroupKeyForOrder(kOlvBasket, *member);
@@ -397,7 +423,6 @@ TEST_F(OlvItemManagerTest, TimerLaysOutAfterStartUpAndFollowsTheTab) {
   EXPECT_EQ(manager.GetRowCount(), 0) << "nothing laid out in start-up mode";
   EXPECT_EQ(open->GetDisplayLine(), kLineNeverLaidOut);
   m_document.startUpMode = false;
-  manager.SetRebuildAll();
   Tick();
   const std::string basketKey = basketMember->GetParent()->GetText(olvColumn::kOrderName);
   // The group row has no branch, so it sorts first on the second key.
