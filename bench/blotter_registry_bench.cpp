@@ -10,6 +10,7 @@
 //     first, the station's default: the new row is the last one).
 //   NewOrderOnTopOfAFullBlotter: the same, newest first (every row moves).
 //   LayOutEveryRow: the full rebuild of the row vector alone.
+//   SortOnly: a header click and the sort, without the layout.
 //   ColumnFilterChange: a symbol filter set over every row, then cleared.
 //   ReSortByANewPrimaryColumn: a header click on a new column and the sort
 //     and layout that follow.
@@ -243,6 +244,7 @@ void NewOrderOnTopOfAFullBlotter(benchmark::State &state) {
   }
 }
 
+// The sort a header click asks, without the layout after it.
 void SortOnly(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
@@ -257,10 +259,12 @@ void SortOnly(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(SortOnly)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(LayOutEveryRow)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(NewOrderOnTopOfAFullBlotter)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(FileTheDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The new-order cases take a spare order each iteration: their counts are
+// fixed within the spare orders; the others run as long as the timer asks.
+BENCHMARK(FileTheDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewOrderOnAFullBlotter)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(ColumnFilterChange)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(ReSortByANewPrimaryColumn)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(NewOrderOnTopOfAFullBlotter)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(ColumnFilterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReSortByANewPrimaryColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutEveryRow)->Unit(benchmark::kMillisecond);

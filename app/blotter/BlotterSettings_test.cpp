@@ -56,8 +56,9 @@ TEST_F(BlotterSettingsTest, ExtraFieldValues) {
   for (const Case &c : kCases) {
     const auto field = ParseExtraField(c.value);
     ASSERT_EQ(field.has_value(), c.ok) << c.value;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(*field, c.field) << c.value;
+    }
   }
 }
 

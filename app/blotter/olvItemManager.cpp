@@ -938,10 +938,6 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     }
     return items[a]->GetSerial() < items[b]->GetSerial();
   };
-  // The primary key decides most comparisons: read it for every row first.
-  if (keyCount > 0)
-    for (size_t row = 0; row < n; ++row)
-      read(keys[0], row);
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; ++i)
     order[i] = i;
