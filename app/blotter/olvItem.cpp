@@ -777,13 +777,14 @@ std::string olvItem::GetDescription() {
   std::string line = fmt::sprintf("%s ", IsExpanded() ? "[+]" : "[-]");
   DotOrder *order = GetOrder();
   std::string details;
-  if (order && order->GetLeavesQuantity() <= 0) {
+  // The working figures: a parent order's are its children's.
+  if (order && order->GetWorkingOpenQuantity() <= 0) {
     line += " ";
     line += GetSideWord(GetFixSideCode(order->GetSide().c_str()), 0);
-    line += fmt::sprintf(" %ld", static_cast<long>(order->GetExecutedQuantity()));
+    line += fmt::sprintf(" %ld", static_cast<long>(order->GetWorkingExecutedQuantity()));
     if (std::string symbol = GetText(olvColumn::kSymbol); !symbol.empty())
       line += fmt::sprintf(" %s", symbol);
-    line += fmt::sprintf(" @ %s", dov::FormatPriceText(order->GetAveragePrice()));
+    line += fmt::sprintf(" @ %s", dov::FormatPriceText(order->GetWorkingAveragePrice()));
     DescribeDetails(details, true);
   } else {
     if (!GetText(olvColumn::kInstr).empty())
