@@ -62,8 +62,9 @@ TEST_F(OrderEntryAlertsTest, LocateCodeChecksTheBranchAndTheCode) {
     });
     EXPECT_EQ(dialog.DoModal(), c.closes ? plat::kIdOk : plat::kIdCancel);
     EXPECT_EQ(fakes.prompt.last().text, c.refusal);
-    if (!c.refusal.empty())
+    if (!c.refusal.empty()) {
       EXPECT_EQ((fakes.prompt.last().kind & plat::kMbSystemModal) != 0, c.systemModal);
+    }
     if (c.closes) {
       EXPECT_EQ(dialog.m_strLocateCode, c.code == std::string("ab12") ? "AB12" : c.code);
       EXPECT_EQ(dialog.m_strBranch, c.branch ? c.branch : "NYC");

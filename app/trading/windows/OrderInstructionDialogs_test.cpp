@@ -62,8 +62,9 @@ TEST_F(OrderInstructionDialogsTest, BoothMessageComposesTheCheckedInstructions) 
     const int result = dialog.DoModal();
     EXPECT_EQ(result, c.closes ? plat::kIdOk : plat::kIdCancel);
     EXPECT_EQ(stayed, !c.closes);
-    if (c.closes)
+    if (c.closes) {
       EXPECT_EQ(dialog.m_strBoothMessage, c.message);
+    }
     EXPECT_EQ(fakes.prompt.last().text, c.refusal);
   }
 }
@@ -107,8 +108,9 @@ TEST_F(OrderInstructionDialogsTest, LimitEntryMarketSkipAndOk) {
         s.PressKey(std::string(c.name) == "escape stops" ? plat::kVkEscape : plat::kVkReturn);
     });
     EXPECT_EQ(dialog.DoModal(), c.result);
-    if (c.result == plat::kIdOk || c.skip)
+    if (c.result == plat::kIdOk || c.skip) {
       EXPECT_EQ(dialog.m_strLimitPrice, c.price);
+    }
     EXPECT_EQ(dialog.m_bSkip, c.skip);
   }
 }

@@ -19,15 +19,15 @@ struct ConfirmSecurity {
   bool stock = false;
   bool option = false;
   bool currency = false;
-  std::string symbolText; // the security's own symbol text (options)
-  std::string quoteText;  // last price, two blanks, bid, "-", ask
+  std::string symbolText = {}; // the security's own symbol text (options)
+  std::string quoteText = {};  // last price, two blanks, bid, "-", ask
 };
 
 // One row of the document's booth routing table.
 struct BoothRoutingEntry {
-  std::string name;
-  std::string boothId;
-  std::string exchangeCode;
+  std::string name = {};
+  std::string boothId = {};
+  std::string exchangeCode = {};
 };
 
 // What the confirmation and the routing-code dialog read of the station.

@@ -171,10 +171,11 @@ TEST_F(TransmitOrderTest, RemembersItsPlaceOnlyOntoTheScreen) {
       s.Click(plat::kIdCancel);
     });
     EXPECT_EQ(dialog.DoModal(), plat::kIdCancel);
-    if (c.moved)
+    if (c.moved) {
       EXPECT_EQ(seen.top * 10000 + seen.left, 100 * 10000 + 200);
-    else
+    } else {
       EXPECT_EQ(seen.top * 10000 + seen.left, 0);
+    }
     // Closing writes where the dialog stood, whatever the setting says.
     EXPECT_EQ(dov::GetIniInt("Output", "SendTop", -5), seen.top);
     EXPECT_EQ(dov::GetIniInt("Output", "SendLeft", -5), seen.left);
@@ -212,8 +213,9 @@ TEST_F(TransmitOrderTest, PrimaryExchangeGivesTheLetterOfTheCheckedButton) {
     });
     EXPECT_EQ(dialog.DoModal(), c.result);
     EXPECT_EQ(dialog.m_letter, c.letter);
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(dialog.m_symbol, *c.symbol ? c.symbol : "MSFT");
+    }
   }
 }
 

@@ -46,7 +46,8 @@ plat::DialogTemplate UserInputTemplate(bool upper) {
   t.controls = {
       Ctl(CUserInputDlg::kPrompt, ControlKind::kStatic, "", 8, 6, 184, 20),
       Ctl(CUserInputDlg::kEdit, ControlKind::kEdit, "", 8, 30, 184, 12,
-          (upper ? plat::kCsUpper : 0u) | plat::kCsAutoScroll | plat::kCsBorder, CUserInputDlg::kMaxInput),
+          (upper ? static_cast<uint32_t>(plat::kCsUpper) : 0u) | plat::kCsAutoScroll | plat::kCsBorder,
+          CUserInputDlg::kMaxInput),
       plat::UpDownCtl(CUserInputDlg::kSpin, CUserInputDlg::kEdit, 182, 30, 10, 12),
       Ctl(CUserInputDlg::kDontShow, ControlKind::kCheck, "Do not show this warning again.", 8, 44, 184, 10,
           plat::kCsHidden),

@@ -90,8 +90,9 @@ TEST_F(UserInputDlgTest, ModesButtonsAndTheResult) {
       EXPECT_FALSE(s.IsVisible(CUserInputDlg::kSpin));
       EXPECT_EQ(s.IsVisible(CUserInputDlg::kDontShow), c.check);
       EXPECT_EQ(s.IsVisible(plat::kIdCancel), c.buttons == 2);
-      if (c.buttons == 2)
+      if (c.buttons == 2) {
         EXPECT_LT(s.GetControlRect(plat::kIdOk).right, s.GetControlRect(plat::kIdCancel).left);
+      }
       // The prompt takes the edit's room.
       const plat::Rect prompt = s.GetControlRect(CUserInputDlg::kPrompt);
       const int grown = c.mode == CUserInputDlg::kMessageOnly ? s.GetControlRect(CUserInputDlg::kEdit).Height() : 0;
