@@ -354,7 +354,7 @@ const plat::DialogTemplate &CSelectorDialog::Template() {
         Ctl(kAvailable, ControlKind::kListBox, "", 8, 16, 100, 128,
             plat::kCsSorted | plat::kCsVScroll | plat::kCsBorder),
         Ctl(kUp, ControlKind::kButton, "^", 116, 20, 28, 14),
-        Ctl(kDown, ControlKind::kButton, "", 116, 38, 28, 14, 0, 0, kDownIcon),
+        Ctl(kDown, ControlKind::kButton, "v", 116, 38, 28, 14, 0, 0, kDownIcon),
         Ctl(kRemoveAll, ControlKind::kButton, "<<", 116, 62, 28, 14),
         Ctl(kRemove, ControlKind::kButton, "<", 116, 80, 28, 14),
         Ctl(kAdd, ControlKind::kButton, ">", 116, 98, 28, 14),
@@ -385,8 +385,8 @@ CSelectorDialog::CSelectorDialog(plat::WindowServices &services, std::vector<std
 }
 
 bool CSelectorDialog::OnInitDialog() {
-  // The picker keeps its template size: nothing is anchored.
-  CSizingDialog::OnInitDialog();
+  // The picker keeps its template size: nothing is anchored, nothing grows.
+  InitSizing(0);
   plat::ControlSurface &s = Surface();
   s.SetImage(kDown, kDownIcon);
   m_availableClicks.Attach(*this, kAvailable);
