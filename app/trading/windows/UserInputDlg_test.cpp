@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/windows/DialogPosition.h"
+
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -202,6 +204,8 @@ TEST_F(UserInputDlgTest, SelectorMovesThroughItsButtonsAndGivesItsLists) {
   CSelectorDialog dialog(fakes.services, {"Side", "Account", "Symbol"}, {"Tree", "Price"}, "Available Routes",
                          "Route Order");
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    // It keeps its template size.
+    EXPECT_EQ(s.window_rect().Width(), DialogFrameSize(CSelectorDialog::Template(), s.GetBaseUnits()).cx);
     EXPECT_EQ(s.GetText(CSelectorDialog::kAvailableLabel), "Available Routes");
     EXPECT_EQ(s.GetText(CSelectorDialog::kSelectedLabel), "Route Order");
     EXPECT_EQ(s.GetItemText(CSelectorDialog::kAvailable, 0), "Account"); // sorted
