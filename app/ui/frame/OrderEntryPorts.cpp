@@ -4,9 +4,9 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
@@ -112,7 +112,7 @@ QvrDialogResult FrameOrderDialogs::RunQvrDialog(plat::WindowId parent, const Qvr
 }
 
 std::string FrameOrderDialogs::SecurityKey(const NewOrderRequest &request) const {
-  return RequestSecurityKey(request, &m_doc.Foundation());
+  return request.GetSecurityKey(&m_doc.Foundation());
 }
 
 std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string &key, const std::string &requester) {
