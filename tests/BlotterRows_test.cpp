@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
@@ -46,8 +48,12 @@ protected:
 
   // The day file replayed as today's into a document of branch QX, station
   // DEMO; true once the order of `lastSequence` is in.
-  bool Replay(const std::string &dayFile, int messages, int lastSequence) {
+  bool Replay(const std::string &dayFile, int messages, int lastSequence, bool autoMoves = false) {
     dov::SetBugOutTraceLevel(1);
+    if (autoMoves) {
+      dov::WriteIniInt("Input", "AutoMoveToDone", 1);
+      dov::WriteIniInt("Input", "AutoMoveToCancel", 1);
+    }
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
     tools::TestRouterOptions options;
@@ -74,9 +80,17 @@ protected:
     m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
     if (!m_loop.RunUntil([&] { return Order(lastSequence) != nullptr; }, 60'000, 10))
       return false;
-    // The rest of the day, and the blotter's timer ticks after it.
+    // The rest of the day; the rows are filed but, in start-up mode, not
+    // laid out.
     m_loop.RunUntil([] { return false; }, 2'000, 10);
-    return Manager() != nullptr;
+    if (!Manager() || !m_doc->Router().IsStartupMode())
+      return false;
+    m_rowsInStartUp = Manager()->GetRowCount();
+    // Caught up: start-up ends and the next tick lays out every row shown.
+    if (!m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10))
+      return false;
+    m_loop.RunUntil([] { return false; }, 1'000, 10);
+    return true;
   }
 
   DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
@@ -91,6 +105,7 @@ protected:
   FakeDocumentPorts m_ports;
   std::unique_ptr<CBarDoc> m_doc;
   int m_date = 0;
+  int32_t m_rowsInStartUp = -1;
 };
 
 // One order's row as the blotter files it.
@@ -198,10 +213,34 @@ TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
   EXPECT_EQ(Order(4)->GetBlotterItem()->GetChild(0)->GetText(olvColumn::kExQuan), "300");
   // Six order rows, three execution rows and one bust row, and the root.
   EXPECT_EQ(Manager()->GetItemCount(), 11u);
+  // The demo day's orders carry no account and the trader has no customers
+  // in it: the account filter hides every row, before and after start-up.
+  EXPECT_LE(m_rowsInStartUp, 1);
+  EXPECT_EQ(Manager()->GetRowCount(), 1);
+  for (int sequence = 1; sequence <= 6; ++sequence)
+    EXPECT_TRUE(Order(sequence)->GetBlotterItem()->IsForeign()) << sequence;
+}
+
+TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6, true));
+  const struct {
+    int sequence;
+    int16_t tab;
+  } want[] = {{1, kTabDone}, {2, kTabOpen}, {3, kTabCancelled}, {4, kTabOpen}, {5, kTabOpen}, {6, kTabCancelled}};
+  int onOpenTab = 0;
+  for (const auto &w : want) {
+    olvItem *row = Order(w.sequence)->GetBlotterItem();
+    ASSERT_NE(row, nullptr) << w.sequence;
+    EXPECT_EQ(row->GetTab(), w.tab) << w.sequence;
+    for (int i = 0; i < row->GetChildCount(); ++i)
+      EXPECT_EQ(row->GetChild(i)->GetTab(), w.tab) << w.sequence;
+    onOpenTab += w.tab == kTabOpen;
+  }
+  EXPECT_EQ(onOpenTab, 3);
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
-  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 29, 13));
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 30, 13));
   const std::vector<RowWant> want = {
       // The basket collection of this document holds no basket: both basket
       // orders go to the top, as does the basket of another station.
@@ -286,6 +325,24 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
   CheckRows(
       *Manager(), [this](int sequence) { return Order(sequence); }, want);
   EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(1)), nullptr);
+  // Nothing was laid out during start-up; the first tick after it laid out
+  // the top-level rows (the group rows and the orders at the top; every row
+  // is collapsed) on the open tab, each on its own line.
+  EXPECT_LE(m_rowsInStartUp, 1);
+  std::set<olvItem *> shown;
+  for (int32_t line = 1; line < Manager()->GetRowCount(); ++line) {
+    olvItem *row = Manager()->GetRowItem(line);
+    ASSERT_NE(row, nullptr) << line;
+    EXPECT_EQ(row->GetDisplayLine(), line);
+    EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
+    shown.insert(row);
+  }
+  // Orders 1, 2, 3, 12, 13 at the top; the list, pair, spread, cross, ping,
+  // spray and parent rows.
+  EXPECT_EQ(shown.size(), 12u);
+  EXPECT_EQ(Manager()->GetRowCount(), 13);
+  for (int sequence : {1, 2, 3, 12, 13})
+    EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
   // Both legs share one pair row.
   EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent(), Order(6)->GetBlotterItem()->GetParent());
   EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent()->GetChildCount(), 2);

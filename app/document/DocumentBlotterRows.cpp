@@ -89,35 +89,55 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_commands = context.Find<CommandsModule>();
   m_slots = context.Find<OrderUpdateSlots>();
+  m_station = context.Find<StationRole>();
+  // The context lives as long as the document; the modules the host reads
+  // are connected after this one.
+  m_host.Bind(&context);
+  m_ownFactory = !m_factory;
+  Build();
+  if (m_slots)
+    m_slots->SetBlotter(this);
+  else
+    BugOutLog(2, kRowsSource, __LINE__, "DocumentBlotterRows: no order fan-out; no orders reach the blotter");
+  context.AddTimer(DocumentRouter::kRouterTimer, [this] {
+    Settle();
+    if (m_manager)
+      m_manager->OnTimer();
+  });
+  context.Provide<DocumentBlotterRows>(*this);
+}
+
+void DocumentBlotterRows::Build() {
   bool abbreviateInstruction = false;
   bool autoExpandMasterOrders = false;
-  if (StationRole *station = context.Find<StationRole>()) {
-    const DocumentSettings &settings = station->Settings();
+  if (m_station) {
+    const DocumentSettings &settings = m_station->Settings();
     m_settings.autoMoveToDone = settings.autoMoveToDone != 0;
     m_settings.autoMoveToCancel = settings.autoMoveToCancel != 0;
     m_settings.refreshRateInSeconds = settings.refreshRateInSeconds;
     abbreviateInstruction = settings.abbreviateInstruction;
     autoExpandMasterOrders = settings.autoExpandMasterOrders;
   }
-  // The context lives as long as the document; the modules the host reads
-  // are connected after this one.
-  m_host.Bind(&context);
-  if (!m_factory) {
+  m_manager.reset();
+  if (m_ownFactory) {
+    m_factory.reset();
     m_groups = std::make_unique<olvBasicItemFactory>(
         [this](int kind, const std::string &key) { return m_host.GroupExists(kind, key); });
     m_factory = std::make_unique<olvOrderRowFactory>(
         MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders), &m_host, m_groups.get());
   }
   m_manager = std::make_unique<olvItemManager>(this, nullptr, *m_factory, m_settings);
-  if (m_slots)
-    m_slots->SetBlotter(this);
-  else
-    BugOutLog(2, kRowsSource, __LINE__, "DocumentBlotterRows: no order fan-out; no orders reach the blotter");
-  context.AddTimer(DocumentRouter::kRouterTimer, [this] {
-    if (m_manager)
-      m_manager->OnTimer();
-  });
-  context.Provide<DocumentBlotterRows>(*this);
+}
+
+void DocumentBlotterRows::Settle() {
+  // The document reads its settings after its modules are connected: the
+  // rows take the auto-moves, the refresh rate and the cells' settings at
+  // the first tick or order, while the registry is still empty.
+  if (m_settled || !m_manager)
+    return;
+  m_settled = true;
+  if (m_manager->GetRoot().GetChildCount() == 0)
+    Build();
 }
 
 void DocumentBlotterRows::TearDown() {
@@ -139,6 +159,7 @@ bool DocumentBlotterRows::IsMyAllocationAccount(const std::string &account) {
 }
 
 void DocumentBlotterRows::AddOrder(DotOrder &order) {
+  Settle();
   if (!m_manager)
     return;
   try {
@@ -151,6 +172,7 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
 }
 
 void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
+  Settle();
   if (!m_manager)
     return;
   try {

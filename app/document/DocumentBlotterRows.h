@@ -18,6 +18,7 @@ namespace qel {
 
 class CommandsModule;
 class RouterRole;
+class StationRole;
 class olvItemManager;
 class olvOrderRowFactory;
 
@@ -80,6 +81,13 @@ public:
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:
+  // The factory (when the rows make their own) and the registry, with the
+  // document's settings as they are now.
+  void Build();
+  // Build once more with the settings the document has read since Connect,
+  // while no row is filed.
+  void Settle();
+
   BlotterSettings m_settings;
   std::unique_ptr<olvItemFactory> m_factory;
   std::unique_ptr<olvItemFactory> m_groups; // the order rows' group rows
@@ -87,6 +95,9 @@ private:
   std::unique_ptr<olvItemManager> m_manager;
   RouterRole *m_router = nullptr;
   CommandsModule *m_commands = nullptr;
+  StationRole *m_station = nullptr;
+  bool m_ownFactory = false;
+  bool m_settled = false;
   OrderUpdateSlots *m_slots = nullptr;
 };
 
