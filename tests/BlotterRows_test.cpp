@@ -240,7 +240,7 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
-  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 30, 13));
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 33, 16));
   const std::vector<RowWant> want = {
       // The basket collection of this document holds no basket: both basket
       // orders go to the top, as does the basket of another station.
@@ -338,11 +338,24 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     shown.insert(row);
   }
   // Orders 1, 2, 3, 12, 13 at the top; the list, pair, spread, cross, ping,
-  // spray and parent rows.
-  EXPECT_EQ(shown.size(), 12u);
-  EXPECT_EQ(Manager()->GetRowCount(), 13);
+  // spray rows and the two parent rows.
+  EXPECT_EQ(shown.size(), 13u);
+  EXPECT_EQ(Manager()->GetRowCount(), 14);
   for (int sequence : {1, 2, 3, 12, 13})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
+  // A parent order of the parent queue with two children, the first met
+  // before its parent: both children sit under the parent's one row.
+  olvItem *parentRow = Order(14)->GetBlotterItem();
+  ASSERT_NE(parentRow, nullptr);
+  EXPECT_EQ(parentRow->GetKind(), kOlvMasterOrder);
+  EXPECT_EQ(parentRow->GetParent(), &Manager()->GetRoot());
+  for (int sequence : {15, 16}) {
+    olvItem *child = Order(sequence)->GetBlotterItem();
+    ASSERT_NE(child, nullptr) << sequence;
+    EXPECT_EQ(child->GetKind(), kOlvSlaveOrder) << sequence;
+    EXPECT_EQ(child->GetParent(), parentRow) << sequence;
+  }
+  EXPECT_EQ(parentRow->GetChildCount(), 2);
   // Both legs share one pair row.
   EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent(), Order(6)->GetBlotterItem()->GetParent());
   EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent()->GetChildCount(), 2);
