@@ -108,6 +108,17 @@ protected:
   int32_t m_rowsInStartUp = -1;
 };
 
+std::string Dump(olvItem &row) {
+  std::string text = "kind " + std::to_string(row.GetKind()) + " tab " + std::to_string(row.GetTab()) + " open " +
+                     std::to_string(row.IsOpen()) + " done " + std::to_string(row.IsDone()) + " cxl " +
+                     std::to_string(row.IsCancelled()) + " colour " + std::to_string(row.GetColorClass()) + " parent " +
+                     std::to_string(row.GetParent() ? row.GetParent()->GetKind() : -1) + " |";
+  for (int column : {olvColumn::kOrderName, olvColumn::kSeq, olvColumn::kQuan, olvColumn::kLvsQuan, olvColumn::kExQuan,
+                     olvColumn::kCxlQuan, olvColumn::kStatus})
+    text += row.GetText(column) + "|";
+  return text + " desc " + row.GetDescription();
+}
+
 // One order's row as the blotter files it.
 struct RowWant {
   int sequence;
@@ -240,7 +251,7 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
-  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 33, 16));
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 41, 19));
   const std::vector<RowWant> want = {
       // The basket collection of this document holds no basket: both basket
       // orders go to the top, as does the basket of another station.
@@ -325,6 +336,18 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
   CheckRows(
       *Manager(), [this](int sequence) { return Order(sequence); }, want);
   EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(1)), nullptr);
+  // Descriptions: an open order by its own figures, a finished one in the
+  // execution form with what was done.
+  const struct {
+    int sequence;
+    const char *description;
+  } descriptions[] = {
+      {1, "[-]  BUY 100 IBM @ 150 for DEMO01 MZ"}, {5, "[-]  BOT 100 IBM @ 150 for DEMO01 AAB1"},
+      {13, "[-]  BUY 100 F @ 12.1 for DEMO01"},    {17, "[-]  BOT 0 F @ 0 for DEMO01"},
+      {19, "[-]  BUY 200 F @ 12 for DEMO01"},
+  };
+  for (const auto &d : descriptions)
+    EXPECT_EQ(Order(d.sequence)->GetBlotterItem()->GetDescription(), d.description) << d.sequence;
   // Nothing was laid out during start-up; the first tick after it laid out
   // the top-level rows (the group rows and the orders at the top; every row
   // is collapsed) on the open tab, each on its own line.
@@ -337,11 +360,11 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 1, 2, 3, 12, 13 at the top; the list, pair, spread, cross, ping,
-  // spray rows and the two parent rows.
-  EXPECT_EQ(shown.size(), 13u);
-  EXPECT_EQ(Manager()->GetRowCount(), 14);
-  for (int sequence : {1, 2, 3, 12, 13})
+  // Orders 1, 2, 3, 12, 13, 17, 18, 19 at the top; the list, pair, spread,
+  // cross, ping, spray rows and the two parent rows.
+  EXPECT_EQ(shown.size(), 16u);
+  EXPECT_EQ(Manager()->GetRowCount(), 17);
+  for (int sequence : {1, 2, 3, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
   // A parent order of the parent queue with two children, the first met
   // before its parent: both children sit under the parent's one row.
