@@ -182,6 +182,8 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
   m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
 }
 
+void DocumentBlotterLogic::ClearStingyResend(DotOrder &order) { m_stingyResends.erase(order.GetOrderKey()); }
+
 bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &caption) {
   UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
   const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion;

@@ -52,6 +52,7 @@ public:
   bool AskYesNo(const std::string &text, const std::string &caption) override;
   void ShowMessage(const std::string &text) override;
   bool ConfirmsOrderTransmit() override;
+  void ClearStingyResend(DotOrder &order) override;
 
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }

@@ -3,12 +3,17 @@
 // of a working order, the senders, the parent-order links, the stingy
 // re-send table and the trader's answers. The document implements it and
 // offers it to the modules; tests use the recording fake in testing/.
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "app/blotter/logic/BlotterGroups.h"
 
 namespace qel {
 
 class DotOrder;
 class NewOrderRequest;
+class olvItem;
 
 class BlotterLogicHost {
 public:
@@ -44,6 +49,75 @@ public:
   virtual void ShowMessage(const std::string &text) = 0;
   // Setting "ConfirmOrderTransmit".
   virtual bool ConfirmsOrderTransmit() = 0;
+
+  // --- Selection, groups and cancels. The defaults are a station without
+  // the collection or sender asked for: nothing found, nothing sent.
+
+  // Settings "ConfirmCancel" (section "Input") and "ChangePriceFromZero"
+  // (section "Spread").
+  virtual bool ConfirmsCancel() { return true; }
+  virtual bool ChangesSpreadPriceFromZero() { return false; }
+  // The credit-server gate and its refusal.
+  virtual bool IsTarv6Available() { return false; }
+  virtual void ReportTarv6Down(const std::string &text) { ShowMessage(text); }
+  // A system-modal Yes/No question and an error box.
+  virtual bool AskSystemYesNo(const std::string &text) { return AskYesNo(text, ""); }
+  virtual void ShowError(const std::string &text) { ShowMessage(text); }
+
+  // Finds the basket or list, makes it the current one and posts the
+  // command to the main window; false when it is not found.
+  virtual bool OpenGroupCommand(const GroupKey &, int /*command*/) { return false; }
+  virtual PairFound FindPair(const GroupKey &) { return PairFound::kNotFound; }
+  // Pause 0, resume 1, stop 2, detail window 3 of the pair found by key.
+  virtual void PairCommand(const GroupKey &, int /*what*/) {}
+  virtual bool HasSpreadCollection() { return false; }
+  virtual std::optional<SpreadFacts> FindSpread(const GroupKey &) { return std::nullopt; }
+  // The order-router client's SendMsg: 0 accepted, 1 to 4 refused; a
+  // station without a client answers 1.
+  virtual int SendRouterMessage(const std::string & /*destination*/, char /*type*/, const std::string & /*text*/) {
+    return 1;
+  }
+  // Cancels, without asking, every leg with leaves and no pending cancel.
+  virtual void CancelSpreadLegs(const GroupKey &) {}
+  // Registers the spread's re-send at the price once its cancel is out.
+  virtual void AddSpreadPriceChange(const GroupKey &, const std::string & /*priceText*/) {}
+  virtual bool HasCrossCollection() { return false; }
+  // Cancels the cross found by station and id; false when none is found.
+  virtual bool CancelCross(const std::string & /*station*/, const std::string & /*id*/, bool /*ask*/) { return false; }
+  virtual void CancelConditionalOrder(olvItem &, bool /*confirm*/) {}
+  // The ping or spray order by "station_id", asked to cancel itself.
+  virtual void ConfirmCancelPing(const std::string & /*key*/) {}
+  virtual void ConfirmCancelSpray(const std::string & /*key*/) {}
+  // The document's cancel, with its own confirmation when confirm is set;
+  // true only when the cancel went to the router.
+  virtual bool CancelOrderAsking(DotOrder &, bool /*confirm*/) { return false; }
+
+  // Parent orders and strategies: -1 when the order is no parent order or
+  // its parent has no strategy, else the strategy's state (2 running).
+  virtual int StrategyStateOf(DotOrder &) { return -1; }
+  virtual bool IsReadyForStrategy(DotOrder &) { return false; }
+  virtual bool IsParentOrder(DotOrder &) { return false; }
+  // The underlying (a stock's symbol, an option's underlying symbol) and
+  // the security key of an order.
+  virtual std::string UnderlyingOf(DotOrder &order);
+  virtual std::string SecurityKeyOf(DotOrder &) { return {}; }
+
+  // --- Price changes.
+  virtual bool IsExecutionOnlyBranch(const std::string & /*branch*/) { return false; }
+  // The send confirmation of a request; true for OK.
+  virtual bool ConfirmTransmit(const NewOrderRequest &) { return false; }
+  // The basket row's own cent step.
+  virtual void StepBasketPrice(const GroupKey &, int /*cents*/, bool /*confirm*/) {}
+  // The stingy re-send entry of an order, removed (its cancel did not go).
+  virtual void ClearStingyResend(DotOrder &) {}
+  // The trader id and the dialogs that ask a new price (nullopt: cancelled).
+  virtual std::string TraderId() { return {}; }
+  virtual std::optional<std::string> AskOrderPrice(DotOrder &, const std::string & /*current*/) { return std::nullopt; }
+  virtual std::optional<std::string> AskSpreadPrice(const SpreadFacts &) { return std::nullopt; }
+  // The document's common send step of a text order; true when sent.
+  virtual bool SendOrderMessage(const TextOrderSend &) { return false; }
+  // The order's fields for its text change; nullopt when unreadable.
+  virtual std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) { return std::nullopt; }
 };
 
 } // namespace qel

@@ -66,8 +66,16 @@ bool olvBusinessLogic::SendStingyChange(NewOrderRequest &request, DotOrder &orde
                            std::to_string(order.GetSequence()) + "?",
                        "Change Order Details"))
     return false;
+  // The entry exists only while its cancel is out: a cancel that did not go
+  // leaves nothing a later "UR OUT" could send.
   m_host.StoreStingyResend(order, request);
-  m_host.CancelOrder(order);
+  if (!m_host.CancelOrder(order)) {
+    m_host.ClearStingyResend(order);
+    BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
+              "olvBusinessLogic::SendChangePrice() cancel of stingy order %s not sent; no re-send kept",
+              order.GetOrderKey().c_str());
+    return false;
+  }
   return true;
 }
 

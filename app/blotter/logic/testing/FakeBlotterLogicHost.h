@@ -1,6 +1,8 @@
 #pragma once
 // Tests: the document as the blotter's order actions see it. It records
 // what is sent, cancelled and asked, and answers from fields the test sets.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
   }
   bool CancelOrder(DotOrder &order) override {
     cancelled.push_back(order.GetOrderKey());
-    return true;
+    return cancelResult;
   }
   void AddToSymbolHistory(const std::string &symbol) override { history.push_back(symbol); }
   bool IsChildOrder(DotOrder &) override { return child; }
@@ -50,6 +52,103 @@ public:
   }
   void ShowMessage(const std::string &text) override { messages.push_back(text); }
   bool ConfirmsOrderTransmit() override { return confirmTransmit; }
+  void ClearStingyResend(DotOrder &order) override { clearedResends.push_back(order.GetOrderKey()); }
+
+  // --- Selection, groups and cancels: each call written to calls.
+  bool ConfirmsCancel() override { return confirmCancel; }
+  bool ChangesSpreadPriceFromZero() override { return fromZero; }
+  bool IsTarv6Available() override { return tarv6Up; }
+  void ReportTarv6Down(const std::string &text) override { calls.push_back("down " + text); }
+  bool AskSystemYesNo(const std::string &text) override {
+    questions.push_back(text);
+    return answerYes;
+  }
+  void ShowError(const std::string &text) override { messages.push_back(text); }
+  bool OpenGroupCommand(const GroupKey &key, int command) override {
+    calls.push_back("group " + key.id + " " + std::to_string(command));
+    return true;
+  }
+  PairFound FindPair(const GroupKey &key) override {
+    auto found = pairs.find(key.id);
+    return found == pairs.end() ? PairFound::kNotFound : found->second;
+  }
+  bool HasSpreadCollection() override { return true; }
+  std::optional<SpreadFacts> FindSpread(const GroupKey &key) override {
+    auto found = spreads.find(key.id);
+    if (found == spreads.end())
+      return std::nullopt;
+    return found->second;
+  }
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
+    calls.push_back("send " + destination + " " + type + " " + text);
+    return sendCode;
+  }
+  void CancelSpreadLegs(const GroupKey &key) override { calls.push_back("legs " + key.id); }
+  void AddSpreadPriceChange(const GroupKey &key, const std::string &price) override {
+    calls.push_back("reprice " + key.id + " " + price);
+  }
+  bool HasCrossCollection() override { return true; }
+  bool CancelCross(const std::string &station, const std::string &id, bool ask) override {
+    calls.push_back("cross " + station + " " + id + (ask ? " ask" : ""));
+    return true;
+  }
+  void CancelConditionalOrder(olvItem &, bool confirm) override {
+    calls.push_back(std::string("conditional") + (confirm ? " ask" : ""));
+  }
+  void ConfirmCancelPing(const std::string &key) override { calls.push_back("ping " + key); }
+  void ConfirmCancelSpray(const std::string &key) override { calls.push_back("spray " + key); }
+  bool CancelOrderAsking(DotOrder &order, bool confirm) override {
+    calls.push_back("cancel " + order.GetOrderKey() + (confirm ? " ask" : ""));
+    return true;
+  }
+  int StrategyStateOf(DotOrder &order) override {
+    auto found = strategyStates.find(order.GetOrderKey());
+    return found == strategyStates.end() ? -1 : found->second;
+  }
+  bool IsReadyForStrategy(DotOrder &) override { return readyForStrategy; }
+  bool IsParentOrder(DotOrder &) override { return parentOrders; }
+  std::string SecurityKeyOf(DotOrder &order) override { return order.GetSymbol(); }
+  bool IsExecutionOnlyBranch(const std::string &branch) override { return branch == executionOnlyBranch; }
+  bool ConfirmTransmit(const NewOrderRequest &) override {
+    calls.push_back("transmit?");
+    return answerYes;
+  }
+  void StepBasketPrice(const GroupKey &key, int cents, bool) override {
+    calls.push_back("basket step " + key.id + " " + std::to_string(cents));
+  }
+  std::string TraderId() override { return "TR1"; }
+  std::optional<std::string> AskOrderPrice(DotOrder &, const std::string &) override { return NextPrice(); }
+  std::optional<std::string> AskSpreadPrice(const SpreadFacts &) override { return NextPrice(); }
+  bool SendOrderMessage(const TextOrderSend &send) override {
+    textSends.push_back(send);
+    return true;
+  }
+  std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) override { return textFields; }
+
+  std::optional<std::string> NextPrice() {
+    if (dialogPrices.empty())
+      return std::nullopt;
+    std::string price = dialogPrices.front();
+    dialogPrices.erase(dialogPrices.begin());
+    return price;
+  }
+
+  bool cancelResult = true;
+  bool confirmCancel = true;
+  bool fromZero = false;
+  bool tarv6Up = true;
+  int sendCode = 0;
+  bool readyForStrategy = true;
+  bool parentOrders = false;
+  std::string executionOnlyBranch = "EXO";
+  std::map<std::string, PairFound> pairs;
+  std::map<std::string, SpreadFacts> spreads;
+  std::map<std::string, int> strategyStates;
+  std::vector<std::string> dialogPrices; // the dialogs' answers in turn
+  std::optional<TextChangeFields> textFields = TextChangeFields{};
+  std::vector<std::string> calls;
+  std::vector<std::string> clearedResends;
+  std::vector<TextOrderSend> textSends;
 
   bool canBuild = true;
   bool sendResult = true;
