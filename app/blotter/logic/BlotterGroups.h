@@ -34,7 +34,7 @@ enum class PairFound {
   kActive,
 };
 
-struct SpreadFacts {
+struct SpreadRowFacts {
   const void *identity = nullptr; // the spread object: equal rows, one spread
   std::string key;                // Spread::GetKey
   std::string branch;
@@ -47,7 +47,7 @@ struct SpreadFacts {
 
 // The spread cancel element; nullopt (logged) when a field holds a
 // character the element cannot carry.
-std::optional<std::string> BuildSpreadCancelMessage(const SpreadFacts &spread);
+std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread);
 
 // The fields of an order that its text price change carries.
 struct TextChangeFields {

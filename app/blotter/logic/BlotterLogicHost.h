@@ -71,7 +71,7 @@ public:
   // Pause 0, resume 1, stop 2, detail window 3 of the pair found by key.
   virtual void PairCommand(const GroupKey &, int /*what*/) {}
   virtual bool HasSpreadCollection() { return false; }
-  virtual std::optional<SpreadFacts> FindSpread(const GroupKey &) { return std::nullopt; }
+  virtual std::optional<SpreadRowFacts> FindSpread(const GroupKey &) { return std::nullopt; }
   // The order-router client's SendMsg: 0 accepted, 1 to 4 refused; a
   // station without a client answers 1.
   virtual int SendRouterMessage(const std::string & /*destination*/, char /*type*/, const std::string & /*text*/) {
@@ -113,7 +113,7 @@ public:
   // The trader id and the dialogs that ask a new price (nullopt: cancelled).
   virtual std::string TraderId() { return {}; }
   virtual std::optional<std::string> AskOrderPrice(DotOrder &, const std::string & /*current*/) { return std::nullopt; }
-  virtual std::optional<std::string> AskSpreadPrice(const SpreadFacts &) { return std::nullopt; }
+  virtual std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &) { return std::nullopt; }
   // The document's common send step of a text order; true when sent.
   virtual bool SendOrderMessage(const TextOrderSend &) { return false; }
   // The order's fields for its text change; nullopt when unreadable.

@@ -15,7 +15,7 @@ namespace qel {
 
 class BlotterLogicHost;
 struct GroupKey;
-struct SpreadFacts;
+struct SpreadRowFacts;
 class DotOrder;
 class NewOrderRequest;
 class olvItem;
@@ -90,7 +90,7 @@ private:
   bool RepriceSpread(olvItem &row, const std::string &newPrice, bool confirm);
   // Sends the spread's cancel; with reprice, registers the re-send at that
   // price once the router client took the cancel, before its legs go.
-  bool SendSpreadCancel(const GroupKey &key, const SpreadFacts &spread, const std::string *reprice = nullptr);
+  bool SendSpreadCancel(const GroupKey &key, const SpreadRowFacts &spread, const std::string *reprice = nullptr);
   static bool NormalizedSpreadPriceAboveZero(const std::string &text);
   bool SendStingyChange(NewOrderRequest &request, DotOrder &order);
 

@@ -56,7 +56,7 @@ protected:
     return m_rows.back().get();
   }
   void AddSpread(const std::string &id, const std::string &price, const std::string &destination = "") {
-    SpreadFacts spread;
+    SpreadRowFacts spread;
     spread.identity = &m_spreads[id];
     spread.key = "K-" + id;
     spread.branch = "ABC";

@@ -31,7 +31,7 @@ std::string StationIdKey(olvItem &row) { return row.GetText(olvColumn::kStation)
 
 } // namespace
 
-std::optional<std::string> BuildSpreadCancelMessage(const SpreadFacts &spread) {
+std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread) {
   const std::pair<const char *, const std::string *> fields[] = {
       {"branch", &spread.branch}, {"station", &spread.station}, {"group id", &spread.groupId}};
   for (const auto &[name, value] : fields) {
@@ -126,7 +126,7 @@ void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
 void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
   if (rows.empty())
     return;
-  std::vector<std::pair<GroupKey, SpreadFacts>> spreads;
+  std::vector<std::pair<GroupKey, SpreadRowFacts>> spreads;
   for (olvItem *row : rows) {
     olvItem *spreadRow = row->GetKind() == kOlvSpreadOrder ? row : row->GetParent();
     if (!IsRowKind(spreadRow, kOlvSpreadOrder))
@@ -134,7 +134,7 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
     const std::optional<GroupKey> key = GroupKeyOf(*spreadRow);
     if (!key)
       continue;
-    std::optional<SpreadFacts> spread = m_host.FindSpread(*key);
+    std::optional<SpreadRowFacts> spread = m_host.FindSpread(*key);
     if (!spread)
       continue;
     const bool known = std::any_of(spreads.begin(), spreads.end(),
@@ -160,7 +160,7 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
 
 // The spread's cancel element to its destination ("?" when it has none);
 // its legs are cancelled only when the router client took the element.
-bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadFacts &spread, const std::string *reprice) {
+bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFacts &spread, const std::string *reprice) {
   const std::optional<std::string> text = BuildSpreadCancelMessage(spread);
   if (!text)
     return false;

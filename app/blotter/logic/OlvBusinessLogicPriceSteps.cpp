@@ -45,7 +45,7 @@ void olvBusinessLogic::StepPrice(const olvRowList &rows, int32_t cents, bool con
     const int kind = row->GetKind();
     if (kind == kOlvSpreadOrder) {
       const std::optional<GroupKey> key = GroupKeyOf(*row);
-      const std::optional<SpreadFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+      const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
       if (!spread)
         continue;
       const std::optional<double> p = LeadingPrice(spread->priceText, "spread price");
@@ -111,7 +111,7 @@ bool olvBusinessLogic::ChangeItemPrice(olvItem *row, const std::string &newPrice
 // nothing has changed yet.
 bool olvBusinessLogic::RepriceSpread(olvItem &row, const std::string &newPrice, bool confirm) {
   const std::optional<GroupKey> key = GroupKeyOf(row);
-  const std::optional<SpreadFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+  const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
   if (!spread)
     return false;
   if (newPrice != "MKT" && !NormalizedSpreadPriceAboveZero(newPrice)) {

@@ -149,7 +149,7 @@ std::string olvBusinessLogic::AskNewPrice(olvItem *row) {
     if (row->GetKind() != kOlvSpreadOrder)
       return {};
     const std::optional<GroupKey> key = GroupKeyOf(*row);
-    const std::optional<SpreadFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+    const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
     if (!spread)
       return {};
     // The dialog stays open until the price is one a spread takes.

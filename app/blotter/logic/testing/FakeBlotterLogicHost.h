@@ -73,7 +73,7 @@ public:
     return found == pairs.end() ? PairFound::kNotFound : found->second;
   }
   bool HasSpreadCollection() override { return true; }
-  std::optional<SpreadFacts> FindSpread(const GroupKey &key) override {
+  std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override {
     auto found = spreads.find(key.id);
     if (found == spreads.end())
       return std::nullopt;
@@ -118,7 +118,7 @@ public:
   }
   std::string TraderId() override { return "TR1"; }
   std::optional<std::string> AskOrderPrice(DotOrder &, const std::string &) override { return NextPrice(); }
-  std::optional<std::string> AskSpreadPrice(const SpreadFacts &) override { return NextPrice(); }
+  std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &) override { return NextPrice(); }
   bool SendOrderMessage(const TextOrderSend &send) override {
     textSends.push_back(send);
     return true;
@@ -142,7 +142,7 @@ public:
   bool parentOrders = false;
   std::string executionOnlyBranch = "EXO";
   std::map<std::string, PairFound> pairs;
-  std::map<std::string, SpreadFacts> spreads;
+  std::map<std::string, SpreadRowFacts> spreads;
   std::map<std::string, int> strategyStates;
   std::vector<std::string> dialogPrices; // the dialogs' answers in turn
   std::optional<TextChangeFields> textFields = TextChangeFields{};
