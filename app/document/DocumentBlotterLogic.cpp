@@ -8,15 +8,21 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/DocumentServices.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -109,6 +115,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
   m_commands = context.Find<CommandsModule>();
+  m_services = context.Find<DocumentServices>();
   context.Provide<BlotterLogicHost>(*this);
 }
 
@@ -183,6 +190,139 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
 }
 
 void DocumentBlotterLogic::ClearStingyResend(DotOrder &order) { m_stingyResends.erase(order.GetOrderKey()); }
+
+// --- selection, groups and cancels
+
+bool DocumentBlotterLogic::ConfirmsCancel() { return !m_station || m_station->Settings().confirmCancel == 1; }
+
+bool DocumentBlotterLogic::IsTarv6Available() { return m_services && m_services->IsTarv6Available(); }
+
+void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
+  if (m_services)
+    m_services->ReportTarv6Down(text);
+  else
+    ShowMessage(text);
+}
+
+bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Commands().Ports().spreads; }
+
+// The spread book names a spread by its key and destination; its price and
+// leaves are not known here, so a re-price finds nothing to change.
+std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &key) {
+  SpreadBook *book = m_commands ? m_commands->Commands().Ports().spreads : nullptr;
+  if (!book)
+    return std::nullopt;
+  const std::optional<SpreadFacts> found = book->FindSpread(key.branch, key.station, key.id);
+  if (!found)
+    return std::nullopt;
+  SpreadRowFacts facts;
+  facts.key = found->key;
+  facts.branch = key.branch;
+  facts.station = key.station;
+  facts.groupId = key.id;
+  facts.destination = found->destination;
+  return facts;
+}
+
+int DocumentBlotterLogic::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
+  if (!router)
+    return dov::RouterClient::kNotConnected;
+  return router->SendMsg(destination, type, text);
+}
+
+void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {
+  if (std::optional<SpreadRowFacts> spread = FindSpread(key))
+    m_commands->Commands().Ports().spreads->CancelLegs(spread->key);
+}
+
+bool DocumentBlotterLogic::HasCrossCollection() { return m_commands && m_commands->Commands().Ports().crosses; }
+
+// The cross book cancels without a question of its own.
+bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::string &id, bool) {
+  CrossBook *book = m_commands ? m_commands->Commands().Ports().crosses : nullptr;
+  const std::optional<std::string> key = book ? book->FindCross(station, id) : std::nullopt;
+  if (!key)
+    return false;
+  book->CancelCross(*key);
+  return true;
+}
+
+bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
+  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, confirm) == CancelOutcome::kSent;
+}
+
+bool DocumentBlotterLogic::IsParentOrder(DotOrder &order) { return order.GetMasterOrder() != nullptr; }
+
+std::string DocumentBlotterLogic::SecurityKeyOf(DotOrder &order) {
+  NewOrderRequest request;
+  FillFromOrder(request, order);
+  return request.GetSecurityKey(nullptr);
+}
+
+// --- price changes
+
+bool DocumentBlotterLogic::IsExecutionOnlyBranch(const std::string &branch) {
+  return m_send && m_send->Host().IsExecutionOnlyAccount(branch);
+}
+
+std::string DocumentBlotterLogic::TraderId() { return m_station ? m_station->Identity().trader : std::string(); }
+
+bool DocumentBlotterLogic::SendOrderMessage(const TextOrderSend &send) {
+  if (!m_commands)
+    return false;
+  TextOrderArgs args{.orderLines = send.text,
+                     .customer = send.customer,
+                     .quantityText = send.quantity,
+                     .side = send.side,
+                     .priceText = send.price,
+                     .newOrder = 0,
+                     .confirm = send.confirm,
+                     .branch = send.branch,
+                     .route = send.route,
+                     .symbol = send.securityKey,
+                     .marketMakerCapacity = send.specialCapacity,
+                     .timeInForce = send.timeInForce,
+                     .order = send.order};
+  return m_commands->Commands().SendOrderMessage(args) != 0;
+}
+
+// The booth text and the TTS mark are not kept by the order model: a change
+// goes out without them.
+std::optional<TextChangeFields> DocumentBlotterLogic::TextChangeFieldsOf(DotOrder &order) {
+  TextChangeFields f;
+  f.instrument = order.GetInstrumentLetter();
+  f.primaryExchange = order.GetSecurityExchange();
+  f.routingId = order.GetRoutingId();
+  f.side = order.GetSide();
+  f.openQuantity = order.GetLeavesQuantity();
+  f.quantity = order.GetQuantity();
+  f.symbol = order.GetSymbol();
+  f.optionSeries = order.GetOptionExpiryText();
+  f.priceText = order.GetPriceText();
+  f.timeInForce = order.GetTimeInForce();
+  f.allOrNone = order.IsAllOrNone();
+  f.doNotIncrease = order.IsDoNotIncrease();
+  f.doNotReduce = order.IsDoNotReduce();
+  f.cash = order.IsCashSettlement();
+  f.nextDay = order.IsNextDaySettlement();
+  f.capacity = order.GetCapacityLetter();
+  f.customerBrokerDealer = order.IsBd();
+  f.openClose = order.GetOpenClose();
+  f.customer = order.GetAccount();
+  f.basketId = order.GetClearingCode();
+  f.customerExtra = order.GetCustomerExtra();
+  f.customerExtraS = order.GetExtraItemS();
+  f.branch = order.GetBranch();
+  f.sequence = order.GetSequence();
+  f.year = order.GetYear();
+  f.month = order.GetMonth();
+  f.day = order.GetDay();
+  f.route = order.GetRoute();
+  f.securityKey = SecurityKeyOf(order);
+  f.specialCapacity = order.IsMarketMakerCapacity();
+  return f;
+}
 
 bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &caption) {
   UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;

@@ -14,6 +14,7 @@
 namespace qel {
 
 class CommandsModule;
+class DocumentServices;
 class MasterOrder;
 class SendRole;
 class SlaveOrder;
@@ -53,6 +54,24 @@ public:
   void ShowMessage(const std::string &text) override;
   bool ConfirmsOrderTransmit() override;
   void ClearStingyResend(DotOrder &order) override;
+  // Selection, groups and cancels.
+  bool ConfirmsCancel() override;
+  bool IsTarv6Available() override;
+  void ReportTarv6Down(const std::string &text) override;
+  std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override;
+  bool HasSpreadCollection() override;
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  void CancelSpreadLegs(const GroupKey &key) override;
+  bool HasCrossCollection() override;
+  bool CancelCross(const std::string &station, const std::string &id, bool ask) override;
+  bool CancelOrderAsking(DotOrder &order, bool confirm) override;
+  bool IsParentOrder(DotOrder &order) override;
+  std::string SecurityKeyOf(DotOrder &order) override;
+  // Price changes.
+  bool IsExecutionOnlyBranch(const std::string &branch) override;
+  std::string TraderId() override;
+  bool SendOrderMessage(const TextOrderSend &send) override;
+  std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &order) override;
 
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
@@ -64,6 +83,7 @@ private:
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   CommandsModule *m_commands = nullptr;
+  DocumentServices *m_services = nullptr;
   std::map<std::string, NewOrderRequest> m_stingyResends;
 };
 
