@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/blotter/logic/BlotterGroups.h"
 
@@ -68,6 +69,8 @@ public:
   // command to the main window; false when it is not found.
   virtual bool OpenGroupCommand(const GroupKey &, int /*command*/) { return false; }
   virtual PairFound FindPair(const GroupKey &) { return PairFound::kNotFound; }
+  // The orders of the list found by key; nullopt when it is not found.
+  virtual std::optional<std::vector<DotOrder *>> FindListOrders(const GroupKey &) { return std::nullopt; }
   // Pause 0, resume 1, stop 2, detail window 3 of the pair found by key.
   virtual void PairCommand(const GroupKey &, int /*what*/) {}
   virtual bool HasSpreadCollection() { return false; }
@@ -116,6 +119,13 @@ public:
   virtual std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &) { return std::nullopt; }
   // The document's common send step of a text order; true when sent.
   virtual bool SendOrderMessage(const TextOrderSend &) { return false; }
+  // The multi-order change-price window over the rows (modeless); its OK
+  // sends each change through olvBusinessLogic::SendChangePrice.
+  virtual void OpenChangePriceEx(const std::vector<olvItem *> &) {}
+  // A floating conditional row whose order prices in a foreign currency,
+  // and its trade display.
+  virtual bool IsForeignCurrencyFloating(olvItem &) { return false; }
+  virtual void OpenForeignCurrencyTrade(olvItem &) {}
   // The order's fields for its text change; nullopt when unreadable.
   virtual std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) { return std::nullopt; }
 };

@@ -46,6 +46,9 @@ public:
 
   // --- Selection and checks.
   static std::string FormatSelectionNames(const olvRowList &rows);
+  // Fills orders with the orders of the selected list rows, each once;
+  // returns their number.
+  size_t CollectListOrders(const olvRowList &rows, std::set<DotOrder *> &orders);
   bool AllBasketOrders(const olvRowList &rows);
   bool AllListOrders(const olvRowList &rows);
   bool AllOnOneUnderlying(const olvRowList &rows);
@@ -68,6 +71,7 @@ public:
   void SendTextPriceChange(olvItem *row, const std::string &newPrice);
 
   // --- Price changes.
+  void ChangePrice(const olvRowList &rows);
   void StepPrice(const olvRowList &rows, int32_t cents, bool confirm);
   bool ChangeItemPrice(olvItem *row, const std::string &newPrice, bool confirm);
   void ChangeItemPriceWithDialog(olvItem *row);

@@ -204,6 +204,17 @@ TEST_F(BlotterActionsTest, SelectionNamesStopAfter113Characters) {
   EXPECT_EQ(olvBusinessLogic::FormatSelectionNames({Group(kOlvPair, "A"), Group(kOlvPair, longName)}).size(), 127U);
 }
 
+TEST_F(BlotterActionsTest, ListOrdersAreCollectedOnce) {
+  DotOrder *a = Order({})->GetOrder();
+  DotOrder *b = Order({.sequence = 2})->GetOrder();
+  m_host.lists = {{"NL1", {a, b}}, {"NL2", {b}}};
+  std::set<DotOrder *> orders{Order({.sequence = 3})->GetOrder()};
+  const olvRowList rows{Group(kOlvLizt, "NL1"), Group(kOlvLizt, "NL2"), Group(kOlvLizt, "GONE"),
+                        Group(kOlvBasket, "NL1", {{olvColumn::kDateKey, "1"}})};
+  EXPECT_EQ(m_logic.CollectListOrders(rows, orders), 2U);
+  EXPECT_EQ(orders, (std::set<DotOrder *>{a, b}));
+}
+
 TEST_F(BlotterActionsTest, GroupKeysReadTheRowsCells) {
   struct Case {
     int kind;
@@ -496,6 +507,70 @@ TEST_F(BlotterActionsTest, SpreadDialogStaysOpenUntilAValidPrice) {
   m_host.dialogPrices = {"-2", "0", "2.25"};
   EXPECT_EQ(m_logic.AskNewPrice(Group(kOlvSpreadOrder, "SP1")), "2.25");
   EXPECT_EQ(m_host.messages, (std::vector<std::string>{"Invalid Price.", "Invalid Price."}));
+}
+
+TEST_F(BlotterActionsTest, ChangePriceRoutesTheSelection) {
+  AddSpread("SP1", "1.5");
+  const std::string separately = "Please change baskets, lists, spreads, crosses and/or stingy orders separately.  "
+                                 "Ping Route orders can't be changed and must be canceled and re-entered.";
+  struct Case {
+    const char *name;
+    std::function<olvRowList()> rows;
+    std::vector<std::string> calls;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"OneOrderOpensTheWindow", [&] { return olvRowList{Order({})}; }, {"change price window 1"}, {}},
+      {"OneBasketPostsItsCommand",
+       [&] {
+         return olvRowList{Group(kOlvBasket, "B1", {{olvColumn::kDateKey, "1"}})};
+       },
+       {"group B1 20046"},
+       {}},
+      {"OneListPostsItsCommand", [&] { return olvRowList{Group(kOlvLizt, "NL")}; }, {"group NL 20061"}, {}},
+      {"BasketAndOrder",
+       [&] {
+         return olvRowList{Group(kOlvBasket, "B1", {{olvColumn::kDateKey, "1"}}), Order({})};
+       },
+       {},
+       {separately}},
+      {"PingDayPassesThenIsRefused",
+       [&] {
+         olvItem *row = Order({.groupId = "F1"});
+         row->GetOrder()->SetTimeInForce("DAY");
+         return olvRowList{row};
+       },
+       {},
+       {separately}},
+      {"PingGtc",
+       [&] {
+         olvItem *row = Order({.groupId = "F1"});
+         row->GetOrder()->SetTimeInForce("GTC");
+         return olvRowList{row};
+       },
+       {},
+       {"Change Price not allowed for Ping Route orders.  Please cancel and re-enter."}},
+      {"SpreadLeg",
+       [&] { return olvRowList{Order({}, kOlvStandAloneOrder, Group(kOlvSpreadOrder, "SP1"))}; },
+       {},
+       {"Spread orders can't be changed.  Please cancel and re-enter the order."}},
+      {"CrossRow",
+       [&] { return olvRowList{Group(kOlvCrossOrder, "X1")}; },
+       {},
+       {"Change Price not allowed for Cross Orders. Please cancel and re-enter."}},
+      {"CrossOrder",
+       [&] { return olvRowList{Order({.groupId = "C1"})}; },
+       {},
+       {"Change Price not allowed for Cross orders.  Please cancel and re-enter."}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_host.calls.clear();
+    m_host.messages.clear();
+    m_logic.ChangePrice(c.rows());
+    EXPECT_EQ(m_host.calls, c.calls);
+    EXPECT_EQ(m_host.messages, c.messages);
+  }
 }
 
 // --- Text change messages

@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char *kPriceSource = "olvBusinessLogic";
 constexpr const char *kChangeNotAllowed = "Tarv6 connection is down.  Change not allowed.";
+constexpr int kChangeBasketCommand = 20046;
+constexpr int kChangeListCommand = 20061;
 
 // The number a price text begins with; nullopt (logged) when it has none.
 std::optional<double> LeadingPrice(const std::string &text, const char *what) {
@@ -30,6 +32,68 @@ std::optional<double> LeadingPrice(const std::string &text, const char *what) {
 bool BeginsWith(const std::string &text, char c) { return !text.empty() && text.front() == c; }
 
 } // namespace
+
+void olvBusinessLogic::ChangePrice(const olvRowList &rows) {
+  if (!PassesTarv6Gate(kChangeNotAllowed) || rows.empty())
+    return;
+  const auto isKind = [](const olvItem *row, int kind) { return row && row->GetKind() == kind; };
+  if (rows.size() == 1) {
+    olvItem &row = *rows.front();
+    olvItem *parent = row.GetParent();
+    const int kind = row.GetKind();
+    if (kind == kOlvBasket || kind == kOlvLizt) {
+      if (std::optional<GroupKey> key = GroupKeyOf(row))
+        m_host.OpenGroupCommand(*key, kind == kOlvBasket ? kChangeBasketCommand : kChangeListCommand);
+      return;
+    }
+    if (m_host.HasSpreadCollection() && isKind(parent, kOlvSpreadOrder)) {
+      m_host.ShowMessage("Spread orders can't be changed.  Please cancel and re-enter the order.");
+      return;
+    }
+    if (m_host.HasSpreadCollection() && kind == kOlvSpreadOrder) {
+      ChangeItemPriceWithDialog(&row);
+      return;
+    }
+    if (m_host.HasCrossCollection() && kind == kOlvCrossOrder) {
+      m_host.ShowMessage("Change Price not allowed for Cross Orders. Please cancel and re-enter.");
+      return;
+    }
+    if (DotOrder *order = row.GetOrder()) {
+      const std::string &groupId = order->GetExtraItemG();
+      const char *refusal = nullptr;
+      if (BeginsWith(groupId, 'F') && order->GetTimeInForce() != "DAY")
+        refusal = "Change Price not allowed for Ping Route orders.  Please cancel and re-enter.";
+      else if (BeginsWith(groupId, 'C'))
+        refusal = "Change Price not allowed for Cross orders.  Please cancel and re-enter.";
+      else if (m_host.IsParentOrder(*order) && m_host.IsParentOrderFromOms(*order))
+        refusal = "Change Price not allowed for Master Orders via FIX.";
+      if (refusal) {
+        m_host.ShowMessage(refusal);
+        return;
+      }
+    }
+    olvItem *conditional = kind == kOlvConditionalOrder           ? &row
+                           : isKind(parent, kOlvConditionalOrder) ? parent
+                                                                  : nullptr;
+    if (conditional && m_host.IsForeignCurrencyFloating(*conditional)) {
+      m_host.OpenForeignCurrencyTrade(*conditional);
+      return;
+    }
+  }
+  for (olvItem *row : rows) {
+    const int kind = row->GetKind();
+    DotOrder *order = row->GetOrder();
+    const bool ping = order && BeginsWith(order->GetExtraItemG(), 'F');
+    if (kind == kOlvBasket || kind == kOlvLizt || kind == kOlvSpreadOrder || kind == kOlvCrossOrder || ping ||
+        isKind(row->GetParent(), kOlvSpreadOrder) ||
+        row->GetText(olvColumn::kSide).find("CROSS") != std::string::npos) {
+      m_host.ShowError("Please change baskets, lists, spreads, crosses and/or stingy orders separately.  Ping Route "
+                       "orders can't be changed and must be canceled and re-entered.");
+      return;
+    }
+  }
+  m_host.OpenChangePriceEx(rows);
+}
 
 void olvBusinessLogic::StepPrice(const olvRowList &rows, int32_t cents, bool confirm) {
   if (!PassesTarv6Gate(kChangeNotAllowed))
@@ -139,8 +203,14 @@ bool olvBusinessLogic::RepriceSpread(olvItem &row, const std::string &newPrice, 
 }
 
 void olvBusinessLogic::ChangeItemPriceWithDialog(olvItem *row) {
-  if (!row || (!row->GetOrder() && row->GetKind() != kOlvSpreadOrder))
-    return; // conditional rows open their own trade display
+  if (!row)
+    return;
+  if (row->GetKind() == kOlvConditionalOrder) {
+    m_host.OpenForeignCurrencyTrade(*row);
+    return;
+  }
+  if (!row->GetOrder() && row->GetKind() != kOlvSpreadOrder)
+    return;
   const std::string price = AskNewPrice(row);
   if (price.empty())
     return;

@@ -66,6 +66,18 @@ std::string olvBusinessLogic::FormatSelectionNames(const olvRowList &rows) {
   return text;
 }
 
+size_t olvBusinessLogic::CollectListOrders(const olvRowList &rows, std::set<DotOrder *> &orders) {
+  orders.clear();
+  for (olvItem *row : rows) {
+    if (row->GetKind() != kOlvLizt)
+      continue;
+    const std::optional<GroupKey> key = GroupKeyOf(*row);
+    if (const auto listOrders = key ? m_host.FindListOrders(*key) : std::nullopt)
+      orders.insert(listOrders->begin(), listOrders->end());
+  }
+  return orders.size();
+}
+
 bool olvBusinessLogic::PassesTarv6Gate(const std::string &text) {
   if (m_host.IsTarv6Available())
     return true;

@@ -72,6 +72,12 @@ public:
     auto found = pairs.find(key.id);
     return found == pairs.end() ? PairFound::kNotFound : found->second;
   }
+  std::optional<std::vector<DotOrder *>> FindListOrders(const GroupKey &key) override {
+    auto found = lists.find(key.id);
+    if (found == lists.end())
+      return std::nullopt;
+    return found->second;
+  }
   bool HasSpreadCollection() override { return true; }
   std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override {
     auto found = spreads.find(key.id);
@@ -124,6 +130,11 @@ public:
     return true;
   }
   std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) override { return textFields; }
+  void OpenChangePriceEx(const std::vector<olvItem *> &rows) override {
+    calls.push_back("change price window " + std::to_string(rows.size()));
+  }
+  bool IsForeignCurrencyFloating(olvItem &) override { return fxFloating; }
+  void OpenForeignCurrencyTrade(olvItem &) override { calls.push_back("fx trade"); }
 
   std::optional<std::string> NextPrice() {
     if (dialogPrices.empty())
@@ -134,6 +145,7 @@ public:
   }
 
   bool cancelResult = true;
+  bool fxFloating = false;
   bool confirmCancel = true;
   bool fromZero = false;
   bool tarv6Up = true;
@@ -142,6 +154,7 @@ public:
   bool parentOrders = false;
   std::string executionOnlyBranch = "EXO";
   std::map<std::string, PairFound> pairs;
+  std::map<std::string, std::vector<DotOrder *>> lists;
   std::map<std::string, SpreadRowFacts> spreads;
   std::map<std::string, int> strategyStates;
   std::vector<std::string> dialogPrices; // the dialogs' answers in turn
