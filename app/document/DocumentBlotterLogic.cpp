@@ -189,7 +189,7 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
   m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
 }
 
-void DocumentBlotterLogic::ClearStingyResend(DotOrder &order) { m_stingyResends.erase(order.GetOrderKey()); }
+void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) { m_stingyResends.erase(orderKey); }
 
 // --- selection, groups and cancels
 

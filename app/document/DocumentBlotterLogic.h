@@ -53,7 +53,6 @@ public:
   bool AskYesNo(const std::string &text, const std::string &caption) override;
   void ShowMessage(const std::string &text) override;
   bool ConfirmsOrderTransmit() override;
-  void ClearStingyResend(DotOrder &order) override;
   // Selection, groups and cancels.
   bool ConfirmsCancel() override;
   bool IsTarv6Available() override;
@@ -73,6 +72,8 @@ public:
   bool SendOrderMessage(const TextOrderSend &send) override;
   std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &order) override;
 
+  // Drops the order's replacement: its cancel was rejected.
+  void ClearStingyResend(const std::string &orderKey);
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
 

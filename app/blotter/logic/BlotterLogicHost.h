@@ -111,8 +111,6 @@ public:
   virtual bool ConfirmTransmit(const NewOrderRequest &) { return false; }
   // The basket row's own cent step.
   virtual void StepBasketPrice(const GroupKey &, int /*cents*/, bool /*confirm*/) {}
-  // The stingy re-send entry of an order, removed (its cancel did not go).
-  virtual void ClearStingyResend(DotOrder &) {}
   // The trader id and the dialogs that ask a new price (nullopt: cancelled).
   virtual std::string TraderId() { return {}; }
   virtual std::optional<std::string> AskOrderPrice(DotOrder &, const std::string & /*current*/) { return std::nullopt; }

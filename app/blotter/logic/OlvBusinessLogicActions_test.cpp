@@ -452,13 +452,12 @@ TEST_F(BlotterActionsTest, ChangeItemPriceRefusals) {
   EXPECT_EQ(m_host.sent.size(), 1U);
 }
 
-TEST_F(BlotterActionsTest, StingyResendOnlyWhileItsCancelIsOut) {
+TEST_F(BlotterActionsTest, StingyResendOnlyWhenItsCancelWent) {
   m_host.stingy = true;
   EXPECT_TRUE(m_logic.ChangeOrderPrice(*Order({})->GetOrder(), "10.5"));
-  EXPECT_TRUE(m_host.clearedResends.empty());
   m_host.cancelResult = false;
-  EXPECT_FALSE(m_logic.ChangeOrderPrice(*Order({.sequence = 2})->GetOrder(), "10.5"));
-  EXPECT_EQ(m_host.clearedResends, (std::vector<std::string>{"a15-ABC-2"}));
+  EXPECT_FALSE(m_logic.ChangeOrderPrice(*Order({.sequence = 2})->GetOrder(), "10.75"));
+  EXPECT_EQ(m_host.stingyResends, (std::vector<std::string>{"a15-ABC-1 10.50"}));
 }
 
 TEST_F(BlotterActionsTest, SpreadRepriceRegisteredOnlyAfterItsCancelWent) {

@@ -29,7 +29,8 @@ public:
     return sendResult;
   }
   bool CancelOrder(DotOrder &order) override {
-    cancelled.push_back(order.GetOrderKey());
+    if (cancelResult)
+      cancelled.push_back(order.GetOrderKey());
     return cancelResult;
   }
   void AddToSymbolHistory(const std::string &symbol) override { history.push_back(symbol); }
@@ -52,7 +53,6 @@ public:
   }
   void ShowMessage(const std::string &text) override { messages.push_back(text); }
   bool ConfirmsOrderTransmit() override { return confirmTransmit; }
-  void ClearStingyResend(DotOrder &order) override { clearedResends.push_back(order.GetOrderKey()); }
 
   // --- Selection, groups and cancels: each call written to calls.
   bool ConfirmsCancel() override { return confirmCancel; }
@@ -160,7 +160,6 @@ public:
   std::vector<std::string> dialogPrices; // the dialogs' answers in turn
   std::optional<TextChangeFields> textFields = TextChangeFields{};
   std::vector<std::string> calls;
-  std::vector<std::string> clearedResends;
   std::vector<TextOrderSend> textSends;
 
   bool canBuild = true;
