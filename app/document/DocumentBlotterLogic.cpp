@@ -271,19 +271,20 @@ std::string DocumentBlotterLogic::TraderId() { return m_station ? m_station->Ide
 bool DocumentBlotterLogic::SendOrderMessage(const TextOrderSend &send) {
   if (!m_commands)
     return false;
-  TextOrderArgs args{.orderLines = send.text,
-                     .customer = send.customer,
-                     .quantityText = send.quantity,
-                     .side = send.side,
-                     .priceText = send.price,
-                     .newOrder = 0,
-                     .confirm = send.confirm,
-                     .branch = send.branch,
-                     .route = send.route,
-                     .symbol = send.securityKey,
-                     .marketMakerCapacity = send.specialCapacity,
-                     .timeInForce = send.timeInForce,
-                     .order = send.order};
+  TextOrderArgs args;
+  args.orderLines = send.text;
+  args.customer = send.customer;
+  args.quantityText = send.quantity;
+  args.side = send.side;
+  args.priceText = send.price;
+  args.newOrder = 0;
+  args.confirm = send.confirm;
+  args.branch = send.branch;
+  args.route = send.route;
+  args.symbol = send.securityKey;
+  args.marketMakerCapacity = send.specialCapacity;
+  args.timeInForce = send.timeInForce;
+  args.order = send.order;
   return m_commands->Commands().SendOrderMessage(args) != 0;
 }
 

@@ -35,8 +35,7 @@ enum class PairFound {
 };
 
 struct SpreadRowFacts {
-  const void *identity = nullptr; // the spread object: equal rows, one spread
-  std::string key;                // Spread::GetKey
+  std::string key; // Spread::GetKey: one spread, one key
   std::string branch;
   std::string station;
   std::string groupId;

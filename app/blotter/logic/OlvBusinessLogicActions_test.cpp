@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
@@ -57,7 +61,6 @@ protected:
   }
   void AddSpread(const std::string &id, const std::string &price, const std::string &destination = "") {
     SpreadRowFacts spread;
-    spread.identity = &m_spreads[id];
     spread.key = "K-" + id;
     spread.branch = "ABC";
     spread.station = "ST1";
@@ -77,7 +80,6 @@ protected:
   olvItemManager m_manager;
   TestOrders m_orders;
   std::vector<std::unique_ptr<CellRow>> m_rows;
-  std::map<std::string, int> m_spreads;
   FakeBlotterLogicHost m_host;
   olvBusinessLogic m_logic{m_host};
 };

@@ -137,8 +137,8 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
     std::optional<SpreadRowFacts> spread = m_host.FindSpread(*key);
     if (!spread)
       continue;
-    const bool known = std::any_of(spreads.begin(), spreads.end(),
-                                   [&](const auto &held) { return held.second.identity == spread->identity; });
+    const bool known =
+        std::any_of(spreads.begin(), spreads.end(), [&](const auto &held) { return held.second.key == spread->key; });
     if (!known)
       spreads.emplace_back(*key, std::move(*spread));
   }
