@@ -689,6 +689,7 @@ TEST_F(BlotterActionsTest, TextChangeSendAndItsChecks) {
   } cases[] = {
       {{}, "", "Invalid Price."},
       {{.price = "10.5"}, "10.5", "Price must be different than order price."},
+      {{.price = " 10.5 "}, "10.5", "Price must be different than order price."},
       {{.executed = 100}, "11", "No quantity to change."},
       {{.groupId = "C1"}, "11", "Cross orders may not be modified."},
       {{}, "11", ""},
