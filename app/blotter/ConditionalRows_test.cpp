@@ -20,6 +20,16 @@
 namespace qel {
 namespace {
 
+// An order of the group, the rest of it the test orders' defaults.
+TestOrderSpec CondGroupOrder(int sequence, const char *groupId, int quantity = 100, const char *side = "BUY") {
+  TestOrderSpec spec;
+  spec.sequence = sequence;
+  spec.groupId = groupId;
+  spec.quantity = quantity;
+  spec.side = side;
+  return spec;
+}
+
 using CondCells = std::map<int, std::string>;
 
 // The request a conditional order is to send.
@@ -201,8 +211,9 @@ TEST_F(ConditionalRowsTest, SentOrdersTakeOverTheCells) {
   Child(*stop, sent);
   for (const auto &[column, text] : sent) {
     EXPECT_EQ(trailing->GetText(column), text) << column;
-    if (column != olvColumn::kStopPrice)
+    if (column != olvColumn::kStopPrice) {
       EXPECT_EQ(stop->GetText(column), text) << column;
+    }
   }
   EXPECT_EQ(trailing->GetText(olvColumn::kDest), "");
   // The stop order keeps showing its stop price.
@@ -249,8 +260,10 @@ TEST_F(ConditionalRowsTest, StatesByKindAndState) {
       int cancelled = 0;
       if (quantity == 0)
         quantity = cancelled = 1000;
-      DotOrderImpl &working = m_orders.Make(
-          {.sequence = sequence++, .quantity = quantity, .executed = c.workingExecuted, .cancelled = cancelled});
+      TestOrderSpec spec = CondGroupOrder(sequence++, "", quantity);
+      spec.executed = c.workingExecuted;
+      spec.cancelled = cancelled;
+      DotOrderImpl &working = m_orders.Make(spec);
       m_order.workingName = working.GetOrderKey();
       m_source.orders[m_order.workingName] = &working;
     }
@@ -265,7 +278,7 @@ TEST_F(ConditionalRowsTest, StatesByKindAndState) {
 }
 
 TEST_F(ConditionalRowsTest, FloatingRowFillsEmptyCellsFromItsWorkingOrder) {
-  DotOrderImpl &working = m_orders.Make({.sequence = 7, .quantity = 1000});
+  DotOrderImpl &working = m_orders.Make(CondGroupOrder(7, "", 1000));
   CellStubRow workingRow(m_manager, &m_manager.GetRoot(), {{13, "300"}, {17, "19.5"}, {14, "700"}});
   working.SetBlotterItem(&workingRow);
   m_order.workingName = working.GetOrderKey();
@@ -368,13 +381,13 @@ TEST_F(ConditionalRowsTest, RegisteredRowIsFoundByNameAndTakesItsOrders) {
   EXPECT_EQ(m_groups.AddConditionalOrder(registry, m_order), row);
   EXPECT_EQ(registry.FindGroupItem(kOlvConditionalOrder, "ST1-GAAAD"), row);
 
-  olvItem *sent = registry.AddOrder(m_orders.Make({.sequence = 3, .groupId = "GAAAD"}));
+  olvItem *sent = registry.AddOrder(m_orders.Make(CondGroupOrder(3, "GAAAD")));
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->GetParent(), row);
   EXPECT_EQ(row->GetChildCount(), 1);
 
   // A sent order whose conditional order is not known goes under the root.
-  olvItem *stray = registry.AddOrder(m_orders.Make({.sequence = 4, .groupId = "GZZZZ"}));
+  olvItem *stray = registry.AddOrder(m_orders.Make(CondGroupOrder(4, "GZZZZ")));
   ASSERT_NE(stray, nullptr);
   EXPECT_EQ(stray->GetParent(), &registry.GetRoot());
 

@@ -127,7 +127,9 @@ void olvGroupOfOrders::OnDoubleClick() {
       child->OnDoubleClick();
 }
 
-int olvGroupOfOrders::GetColorClass() { return IsTicketed() ? kColorTicketedOrder : GroupColorClass(); }
+int olvGroupOfOrders::GetColorClass() {
+  return IsTicketed() ? static_cast<int>(kColorTicketedOrder) : GroupColorClass();
+}
 
 uint32_t olvGroupOfOrders::GetTextColor() {
   const bool ticketed = IsTicketed();

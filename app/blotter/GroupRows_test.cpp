@@ -18,6 +18,16 @@
 namespace qel {
 namespace {
 
+// An order of the group, the rest of it the test orders' defaults.
+TestOrderSpec GroupOrder(int sequence, const char *groupId, int quantity = 100, const char *side = "BUY") {
+  TestOrderSpec spec;
+  spec.sequence = sequence;
+  spec.groupId = groupId;
+  spec.quantity = quantity;
+  spec.side = side;
+  return spec;
+}
+
 using Cells = std::map<int, std::string>;
 
 // Child cells by what the child is: working (leaves), executed, cancelled.
@@ -347,8 +357,8 @@ TEST_F(GroupFilingTest, OrdersOfEachGroupAreFiledUnderItsRow) {
   };
   int sequence = 1;
   for (const Case &c : cases) {
-    olvItem *first = m_registry.AddOrder(m_orders.Make({.sequence = sequence++, .groupId = c.groupId}));
-    olvItem *second = m_registry.AddOrder(m_orders.Make({.sequence = sequence++, .groupId = c.groupId}));
+    olvItem *first = m_registry.AddOrder(m_orders.Make(GroupOrder(sequence++, c.groupId)));
+    olvItem *second = m_registry.AddOrder(m_orders.Make(GroupOrder(sequence++, c.groupId)));
     ASSERT_NE(first, nullptr) << c.groupId;
     olvItem *group = m_registry.FindGroupItem(c.kind, c.key);
     ASSERT_NE(group, nullptr) << c.groupId;
@@ -361,7 +371,7 @@ TEST_F(GroupFilingTest, OrdersOfEachGroupAreFiledUnderItsRow) {
 
   // A group whose model object is unknown is no row: its order goes under
   // the root.
-  olvItem *stray = m_registry.AddOrder(m_orders.Make({.sequence = 50, .groupId = "CZZ99"}));
+  olvItem *stray = m_registry.AddOrder(m_orders.Make(GroupOrder(50, "CZZ99")));
   ASSERT_NE(stray, nullptr);
   EXPECT_EQ(stray->GetParent(), &m_registry.GetRoot());
 }
@@ -372,8 +382,8 @@ TEST_F(GroupFilingTest, AddedCrossTakesItsOrdersAndLosesNoneOnRemoval) {
   EXPECT_EQ(m_groups.AddCross(m_registry, m_cross), cross);
   EXPECT_EQ(cross->GetText(olvColumn::kQuan), "500");
 
-  DotOrderImpl &buy = m_orders.Make({.sequence = 1, .quantity = 500, .groupId = "CAB01"});
-  DotOrderImpl &sell = m_orders.Make({.sequence = 2, .side = "SELL", .quantity = 500, .groupId = "CAB01"});
+  DotOrderImpl &buy = m_orders.Make(GroupOrder(1, "CAB01", 500));
+  DotOrderImpl &sell = m_orders.Make(GroupOrder(2, "CAB01", 500, "SELL"));
   olvItem *buyRow = m_registry.AddOrder(buy);
   olvItem *sellRow = m_registry.AddOrder(sell);
   EXPECT_EQ(buyRow->GetParent(), cross);

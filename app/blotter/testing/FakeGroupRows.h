@@ -164,8 +164,8 @@ public:
 // A child row whose cells the test writes; its order is optional.
 class CellStubRow : public olvItem {
 public:
-  CellStubRow(olvItemManager &manager, olvItem *parent, std::map<int, std::string> cells)
-      : olvItem(manager, parent), cells(std::move(cells)) {}
+  CellStubRow(olvItemManager &manager, olvItem *parent, std::map<int, std::string> given)
+      : olvItem(manager, parent), cells(std::move(given)) {}
   std::string GetText(int column) override {
     auto it = cells.find(column);
     return it == cells.end() ? std::string() : it->second;
