@@ -402,6 +402,48 @@ TEST_F(GroupFilingTest, AddedCrossTakesItsOrdersAndLosesNoneOnRemoval) {
   ASSERT_EQ(cross->GetChildCount(), 1);
   EXPECT_EQ(cross->GetChild(0), buyRow);
   EXPECT_EQ(cross->GetText(olvColumn::kQuan), buyRow->GetText(olvColumn::kQuan));
+
+  // The cross goes with its whole subtree; its key no longer finds it.
+  m_registry.RemoveOlvItem(cross->GetText(olvColumn::kOrderName));
+  EXPECT_EQ(m_registry.FindGroupItem(kOlvCrossOrder, "ST1_CAB01"), nullptr);
+  EXPECT_EQ(buy.GetBlotterItem(), nullptr);
+  EXPECT_EQ(m_registry.FindItemByOrder(&buy), nullptr);
+}
+
+TEST_F(GroupFilingTest, TabsFollowTheStatesAndTheAutoMoveSettings) {
+  FakeConditionalOrder stop;
+  stop.kind = olvConditionalKind::kStopOrder;
+  stop.request = NewOrderRequest();
+  for (const bool autoMove : {false, true}) {
+    BlotterSettings settings;
+    settings.autoMoveToDone = autoMove;
+    settings.autoMoveToCancel = autoMove;
+    TestOrders orders;
+    olvItemManager registry{&m_document, &m_view, m_rows, settings};
+    const std::string what = autoMove ? "auto-move" : "no auto-move";
+
+    olvItem *cross = m_groups.AddCross(registry, m_cross);
+    DotOrderImpl &buy = orders.Make(GroupOrder(1, "CAB01", 500));
+    DotOrderImpl &sell = orders.Make(GroupOrder(2, "CAB01", 500, "SELL"));
+    registry.AddOrder(buy);
+    registry.AddOrder(sell);
+    EXPECT_EQ(cross->GetTab(), kTabOpen) << what;
+    buy.SetExecutedQuantity(500);
+    cross->Refresh();
+    EXPECT_EQ(cross->GetTab(), kTabOpen) << what << ": a leg still works";
+    sell.SetExecutedQuantity(500);
+    cross->Refresh();
+    EXPECT_EQ(cross->GetTab(), autoMove ? kTabDone : kTabOpen) << what;
+
+    stop.state = kCondWaiting;
+    olvItem *conditional = m_groups.AddConditionalOrder(registry, stop);
+    ASSERT_NE(conditional, nullptr);
+    EXPECT_EQ(conditional->GetTab(), kTabOpen) << what;
+    stop.state = kCondFailed;
+    conditional->Refresh();
+    EXPECT_TRUE(conditional->IsCancelled()) << what;
+    EXPECT_EQ(conditional->GetTab(), autoMove ? kTabCancelled : kTabOpen) << what;
+  }
 }
 
 } // namespace
