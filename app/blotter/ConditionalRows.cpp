@@ -388,7 +388,7 @@ std::string olvCODeltaNeutral::Cell(int column) {
     return sell ? "SELL" : "BUY";
   }
   case olvColumn::kQuan:
-    return CountWithSeparators(std::llabs(target));
+    return PlainDigits(std::llabs(target));
   case olvColumn::kSymbol:
     return request.GetSymbol();
   case olvColumn::kPrice:
@@ -459,7 +459,7 @@ std::string olvCOFloatingOrder::OwnCell(int column) {
   case olvColumn::kSide:
     return request.GetSideText();
   case olvColumn::kQuan:
-    return CountWithSeparators(std::llabs(int64_t{request.GetQuantity()}));
+    return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol:
     return request.GetSymbol();
   case olvColumn::kPrice:
@@ -494,7 +494,7 @@ std::string olvCOFloatingOrder::OwnCell(int column) {
     for (int i = 0; i < GetChildCount(); ++i)
       if (olvItem *child = GetChild(i))
         cancelled += child->GetInt(olvColumn::kCxlQuan);
-    return CountWithSeparators(cancelled);
+    return PlainDigits(cancelled);
   }
   case olvColumn::kSecType:
     return "S";
@@ -535,7 +535,7 @@ std::string olvCOFloatingOrderWithAutoFX::Cell(int column) {
   case olvColumn::kSide:
     return request.GetSideText();
   case olvColumn::kQuan:
-    return CountWithSeparators(std::llabs(int64_t{request.GetQuantity()}));
+    return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol: {
     std::string text = request.GetSymbol();
     if (const NewOrderRequest *fx = m_order.GetCurrencyRequest())

@@ -105,7 +105,7 @@ TEST_F(ConditionalRowsTest, CellsOfEachKindFromItsRequest) {
       {2, "TSTOP", "TSTOP", "TSTOP", "NSDQ", "NSDQ"},
       {3, "ABC", "ABC", "ABC", "ABC", "ABC"},
       {6, "BUY", "BUY", "SELL", "BUY", "BUY"},
-      {7, "1,000", "1,000", "500", "1,000", "1,000"},
+      {7, "1,000", "1,000", "500", "1000", "1000"},
       {8, "XYZ OPEN", "XYZ OPEN", "XYZ", "XYZ", "XYZ"},
       {9, "18.50", "20.25", "20.25", "20.25", "20.25"},
       {10, "DAY", "DAY", "DAY", "DAY", "DAY"},
