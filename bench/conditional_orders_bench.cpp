@@ -15,7 +15,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderHost.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
-#include "app/orders/transmission/RequestText.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace {
@@ -51,7 +50,7 @@ void BM_TrailingStopsFollowPriceChanges(benchmark::State &state) {
     request.SetSideText("SL");
     request.SetQuantity(100);
     request.SetCustomer("ACCT1");
-    qel::SetRequestBranch(request, "BR1");
+    request.SetBranch("BR1");
     const std::string key = manager->AddTrailingStop(request, "DEFAULT", qel::kTrailFixed, 5.0);
     stops.push_back(dynamic_cast<qel::COTrailingStop *>(manager->FindOrder(key)));
   }

@@ -52,7 +52,6 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -452,7 +451,7 @@ private:
     request.SetCustomer(Account(plan.account));
     request.SetTimeInForce("DAY");
     request.SetStation("STA1");
-    qel::SetRequestBranch(request, kBranch);
+    request.SetBranch(kBranch);
     return m_doc->SendNewOrder(&request, "NYSE", 0, false, true);
   }
   void Publish(int i, int r) {

@@ -24,7 +24,6 @@
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -147,14 +146,14 @@ TEST_F(ConditionalOrdersFloatingFxTest, EachExecutionBuysItsEurosAndDoneWaitsFor
   stock.SetCustomer("ACC1");
   stock.SetTimeInForce("DAY");
   stock.SetRoute("AWY"); // a desk route takes any suffix
-  qel::SetRequestBranch(stock, "ABC");
+  stock.SetBranch("ABC");
   qel::NewOrderRequest fx;
   fx.SetSideText("BUY");
   fx.SetSymbol(kPair);
   fx.SetCustomer("ACC1");
   fx.SetTimeInForce("DAY");
   fx.SetRoute("FX");
-  qel::SetRequestBranch(fx, "ABC");
+  fx.SetBranch("ABC");
   // 100 dollars a share at the pair's ask of 1.25: 80 euros.
   const std::string key = m_manager->AddFloatingOrderWithAutoFX(stock, 100, "USD", fx, false, false);
   ASSERT_FALSE(key.empty());

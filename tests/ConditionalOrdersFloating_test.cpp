@@ -22,7 +22,6 @@
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrderPorts.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -166,7 +165,7 @@ TEST_F(ConditionalOrdersFloatingTest, FollowsTheBidByReplaceAndTakesTheRoutersCa
   request.SetCustomer("ACC1");
   request.SetTimeInForce("DAY");
   request.SetRoute("NYSE");
-  qel::SetRequestBranch(request, "ABC");
+  request.SetBranch("ABC");
   const std::string key = m_manager->AddFloatingOrder(request, m_basket, 0.0, false);
   ASSERT_FALSE(key.empty());
 

@@ -25,7 +25,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -139,7 +138,7 @@ TEST_F(ConditionalOrdersHedgeDayTest, EachOptionExecutionBringsTheStockOrderThat
   stock.SetSymbol(kUnderlying);
   stock.SetCustomer("ACC1");
   stock.SetTimeInForce("DAY");
-  qel::SetRequestBranch(stock, "ABC");
+  stock.SetBranch("ABC");
   std::string tag;
   const std::string key = m_manager->AddDeltaNeutral(stock, "AWY", kCall, &tag);
   ASSERT_FALSE(key.empty());
@@ -156,7 +155,7 @@ TEST_F(ConditionalOrdersHedgeDayTest, EachOptionExecutionBringsTheStockOrderThat
   call.SetTimeInForce("DAY");
   call.SetFlag(qel::kReqCall, 1);
   call.SetOtherItems("CO-" + tag);
-  qel::SetRequestBranch(call, "ABC");
+  call.SetBranch("ABC");
   qel::ConditionalOrderTrading *trading = m_manager->GetHost().GetTrading();
   ASSERT_NE(trading, nullptr);
   ASSERT_TRUE(trading->SendNewOrder(call, "AWY"));

@@ -20,7 +20,6 @@
 #include "app/orders/conditional/COTrailingStop.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -41,7 +40,7 @@ NewOrderRequest StockRequest(const char *side, int32_t quantity, const char *pri
   request.SetPriceText(price);
   request.SetCustomer("ACC1");
   request.SetTimeInForce("DAY");
-  SetRequestBranch(request, "ABC");
+  request.SetBranch("ABC");
   return request;
 }
 

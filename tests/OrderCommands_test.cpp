@@ -29,7 +29,6 @@
 #include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CustomerPosition.h"
@@ -265,7 +264,7 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   request.SetCustomer("ACC1");
   request.SetTimeInForce("DAY");
   request.SetStation("STA1");
-  SetRequestBranch(request, "ABC");
+  request.SetBranch("ABC");
   const PingRoute route{"FAST", {"ARCA", "EDGX"}, true};
   ASSERT_TRUE(m_doc->NewPingOrder(route, request, "F0007", false));
   ASSERT_TRUE(Received(2));
@@ -311,7 +310,7 @@ TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
   stranger.SetCustomer("OTHER");
   stranger.SetTimeInForce("DAY");
   stranger.SetStation("STA1");
-  SetRequestBranch(stranger, "ABC");
+  stranger.SetBranch("ABC");
   EXPECT_FALSE(m_doc->SendNewOrder(&stranger, "NYSE", 1, true, true));
   // Over the share limit and declined.
   NewOrderRequest big = stranger;

@@ -124,7 +124,7 @@ TEST_F(PairCurrency, EachFillOfTheForeignLegIsHedgedAtItsTiersQuote) {
               Field(Sent("IBM")[0], dov::tag::kClOrdID).substr(0, 3) + "-" + m_station.Identity().branch + "-!SEQ!");
     EXPECT_EQ(Field(fx, dov::tag::kQuoteID), "") << "the tier's security has no quote id";
     EXPECT_NE(Field(fx, dov::tag::kCustomerExtra).find(c.extra), std::string::npos) << fx;
-    EXPECT_EQ(Field(fx, dov::tag::kRouting2), "ANATFX") << "the dealer route of the securities' quotes";
+    EXPECT_EQ(Field(fx, dov::tag::kTargetLocationID), "ANATFX") << "the dealer route of the securities' quotes";
   }
   EXPECT_EQ(pair->m_item1.m_fxSecurity, Securities()->FindOrAdd("USD/CAD_Tarv6_TT+3", "test", 5, false));
 }

@@ -18,7 +18,6 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/CustomerPosition.h"
@@ -49,7 +48,7 @@ NewOrderRequest Request(const std::string &symbol, int32_t quantity, const char 
   request.SetCustomer("ACC1");
   request.SetTimeInForce("DAY");
   request.SetStation("STA1");
-  SetRequestBranch(request, branch);
+  request.SetBranch(branch);
   return request;
 }
 
@@ -94,7 +93,7 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   EXPECT_FALSE(order->HasField(dov::tag::kBranch));
 
   NewOrderRequest list = Request("IBM", 200, "25.4");
-  SetRequestListId(list, "L9");
+  list.SetOrderTextField16("L9");
   ASSERT_TRUE(m_doc->SendNewOrder(&list, "ARCA", 1, true, true));
   ASSERT_TRUE(Received(2));
   auto listed = Parse(m_router->Received()[1].body);
@@ -274,7 +273,9 @@ TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   order->SetRoute("NYSE");
 
   NewOrderRequest change = Request("IBM", 100, "25.6");
-  SetRequestOriginal(change, "ABC", 12, 260105);
+  change.SetOriginalBranch("ABC");
+  change.SetOriginalSequence(12);
+  change.SetOriginalDate(260105);
   ASSERT_TRUE(m_doc->SendNewOrder(&change, "ARCA", 1, true, true));
   ASSERT_TRUE(Received(2));
   EXPECT_EQ(m_router->Received()[1].destination, "NYSE");

@@ -23,14 +23,16 @@ struct olvExtraField {
   bool operator==(const olvExtraField &) const = default;
 };
 
-// The blotter's settings, read once from the settings table.
+// The blotter's settings, read once: the colours and extra fields by the
+// blotter's own rows (ReadBlotterSettings), the auto-moves and the refresh
+// rate from the document's.
 struct BlotterSettings {
   // Colour classes 0..17 (0x00BBGGRR); index 13 stays 0.
   std::array<uint32_t, 18> colors{16711680, 255, 0,     8421504, 11711154, 8421440, 65280, 9109504, 9306254,
                                   16711935, 139, 25600, 35723,   0,        36095,   25600, 55295,   14737632};
   bool autoMoveToDone = false;            // "Input" / "AutoMoveToDone"
   bool autoMoveToCancel = false;          // "Input" / "AutoMoveToCancel"
-  int32_t refreshRateInSeconds = 0;       // "Display" / "RefreshRateInSeconds"
+  double refreshRateInSeconds = 0;        // "Display" / "RefreshRateInSeconds"
   std::vector<olvExtraField> extraFields; // "COrderListView" / "ExtraField0".."ExtraField15"
 };
 

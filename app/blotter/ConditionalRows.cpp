@@ -161,6 +161,10 @@ int olvConditionalOrder::GetStateCode() const {
   return 1;
 }
 
+std::string olvConditionalOrder::SecurityKeyOf(const NewOrderRequest &request) {
+  return request.GetSecurityKey(m_quotes ? m_quotes->GetCurrencies() : nullptr);
+}
+
 std::string olvConditionalOrder::StatusCell() {
   switch (m_order.GetState()) {
   case kCondDone:
@@ -221,7 +225,7 @@ std::string olvConditionalOrder::FirstChildText(int column) {
 std::string olvConditionalOrder::SharedCell(int column, const NewOrderRequest &request, bool lastOnly) {
   switch (column) {
   case olvColumn::kBranch:
-    return RequestFieldText(request.Fields().branch);
+    return request.GetBranch();
   case olvColumn::kTime:
     return m_created;
   case olvColumn::kTIF:
@@ -237,14 +241,14 @@ std::string olvConditionalOrder::SharedCell(int column, const NewOrderRequest &r
   case olvColumn::kCurrency:
   case olvColumn::kLastPrice:
   case olvColumn::kMoney:
-    return QuoteCell(column, request.GetSymbol());
+    return QuoteCell(column, SecurityKeyOf(request));
   case olvColumn::kAskPrice:
   case olvColumn::kBidPrice:
-    return lastOnly ? std::string() : QuoteCell(column, request.GetSymbol());
+    return lastOnly ? std::string() : QuoteCell(column, SecurityKeyOf(request));
   case olvColumn::kEnteringStation:
     return request.GetStation();
   case olvColumn::kSecurityKey:
-    return request.GetSymbol();
+    return SecurityKeyOf(request);
   default:
     break;
   }
@@ -266,7 +270,7 @@ std::string olvConditionalOrder::SharedCell(int column, const NewOrderRequest &r
 namespace {
 
 // Cells the trailing stop and the stop order share.
-std::string StopKindCell(int column, NewOrderRequest &request, int state) {
+std::string StopKindCell(int column, NewOrderRequest &request, const std::string &securityKey, int state) {
   switch (column) {
   case olvColumn::kInstr:
   case olvColumn::kSide:
@@ -274,7 +278,7 @@ std::string StopKindCell(int column, NewOrderRequest &request, int state) {
   case olvColumn::kQuan:
     return dov::FormatInteger(request.GetQuantity(), false);
   case olvColumn::kSymbol: {
-    std::string text = request.GetSymbol();
+    std::string text = securityKey;
     for (char &c : text)
       if (c == '_')
         c = ' ';
@@ -327,11 +331,11 @@ std::string olvCOTrailingStop::Cell(int column) {
   case olvColumn::kStopPrice:
     return dov::FormatPriceText(m_order.GetTriggerPrice());
   case olvColumn::kSecType:
-    return SecurityTypeCell(request.GetSymbol());
+    return SecurityTypeCell(SecurityKeyOf(request));
   default:
     break;
   }
-  if (std::string text = StopKindCell(column, request, m_order.GetState()); !text.empty())
+  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order.GetState()); !text.empty())
     return text;
   return SharedCell(column, request, false);
 }
@@ -360,11 +364,11 @@ std::string olvCOStopOrder::Cell(int column) {
   case olvColumn::kPrice:
     return request.GetPriceText();
   case olvColumn::kSecType:
-    return SecurityTypeCell(request.GetSymbol());
+    return SecurityTypeCell(SecurityKeyOf(request));
   default:
     break;
   }
-  if (std::string text = StopKindCell(column, request, m_order.GetState()); !text.empty())
+  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order.GetState()); !text.empty())
     return text;
   return SharedCell(column, request, false);
 }
@@ -390,7 +394,7 @@ std::string olvCODeltaNeutral::Cell(int column) {
   case olvColumn::kQuan:
     return PlainDigits(std::llabs(target));
   case olvColumn::kSymbol:
-    return request.GetSymbol();
+    return SecurityKeyOf(request);
   case olvColumn::kPrice:
     return request.GetPriceText();
   case olvColumn::kLvsQuan:
@@ -461,7 +465,7 @@ std::string olvCOFloatingOrder::OwnCell(int column) {
   case olvColumn::kQuan:
     return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol:
-    return request.GetSymbol();
+    return SecurityKeyOf(request);
   case olvColumn::kPrice:
     return request.GetPriceText();
   case olvColumn::kExQuan: {
@@ -537,9 +541,9 @@ std::string olvCOFloatingOrderWithAutoFX::Cell(int column) {
   case olvColumn::kQuan:
     return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol: {
-    std::string text = request.GetSymbol();
+    std::string text = SecurityKeyOf(request);
     if (const NewOrderRequest *fx = m_order.GetCurrencyRequest())
-      text += " (" + fx->GetSymbol() + ")";
+      text += " (" + SecurityKeyOf(*fx) + ")";
     return text;
   }
   case olvColumn::kPrice:

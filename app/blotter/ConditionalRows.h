@@ -74,6 +74,9 @@ protected:
 
   // Cells every kind shows alike; "" for a column none of them shares.
   std::string SharedCell(int column, const NewOrderRequest &request, bool lastOnly);
+  // The request's security key (a stock symbol, a currency pair's or an
+  // option's key).
+  std::string SecurityKeyOf(const NewOrderRequest &request);
   // The state word of cell 23.
   std::string StatusCell();
   // "S", "O" or "" by what the security key names.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <regex>
@@ -35,10 +34,7 @@ using CondCells = std::map<int, std::string>;
 // The request a conditional order is to send.
 NewOrderRequest MakeCondRequest(const char *symbol, const char *side, int quantity, const char *price) {
   NewOrderRequest request;
-  // The branch has no setter of its own: it is written into the stored form.
-  NewOrderRequest::Image image = request.ToImage();
-  std::memcpy(image.data() + 4, "ABC", 3);
-  request.FromImage(image.data(), image.size());
+  request.SetBranch("ABC");
   request.SetSymbol(symbol);
   request.SetSideText(side);
   request.SetQuantity(quantity);
@@ -90,7 +86,7 @@ TEST_F(ConditionalRowsTest, CellsOfEachKindFromItsRequest) {
   m_order.stopPrice = 19;
   m_order.target = -500;
   m_order.hedged = -200;
-  m_order.request.SetMaxShow("100");
+  m_order.request.SetOrderTextField8("100");
   m_context.extraFieldTags = {"M"};
   struct Case {
     int column;

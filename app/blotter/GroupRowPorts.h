@@ -12,6 +12,7 @@
 namespace qel {
 
 class COrderDetails;
+class CurrencyHost;
 class DotOrder;
 class NewOrderRequest;
 class olvItem;
@@ -146,6 +147,9 @@ public:
   // None when the security is not found.
   virtual std::optional<GroupSecurityFigures> GetFigures(const std::string &securityKey) = 0;
   virtual olvSecurityKeyKind GetKeyKind(const std::string &securityKey) = 0;
+  // The station's currency rules a request's security key is worked out
+  // with; none: the dollar goes first.
+  virtual const CurrencyHost *GetCurrencies() { return nullptr; }
 };
 
 } // namespace qel

@@ -66,4 +66,6 @@ olvSecurityKeyKind SecuritiesGroupQuotes::GetKeyKind(const std::string &security
   }
 }
 
+const CurrencyHost *SecuritiesGroupQuotes::GetCurrencies() { return m_securities.GetStockContext().currencies; }
+
 } // namespace qel

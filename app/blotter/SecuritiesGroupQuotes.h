@@ -25,6 +25,8 @@ public:
   // Stock keys; option keys (not an index); every other key (currency,
   // index, multileg).
   olvSecurityKeyKind GetKeyKind(const std::string &securityKey) override;
+  // The securities' own.
+  const CurrencyHost *GetCurrencies() override;
 
 private:
   Securities &m_securities;

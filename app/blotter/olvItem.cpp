@@ -278,8 +278,7 @@ void olvItemCollection::Sort() {
 }
 
 void olvItemCollection::ForceSort() {
-  std::stable_sort(m_items.begin(), m_items.end(),
-                   [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; });
+  m_manager.SortRows(m_items);
   Relink();
   m_sortStamp = m_manager.GetSortGeneration();
 }
@@ -529,7 +528,9 @@ int olvItem::GetColorClass() {
       colorClass = kColorCxlOrder;
     if (IsTicketed())
       colorClass = IsAcknowledgedOrder(*order) ? kColorTicketedOrder : kColorUnAckedOrder;
-    if (!order->GetAllocationId().empty())
+    // Allocated: the order's allocation id, or a linked allocation record
+    // with an id that is not a change of customer.
+    if (!order->GetMatchText().empty() || (!order->GetAllocationId().empty() && order->GetAllocationFlag() == 0))
       colorClass = kColorAllocatedOrder;
     return colorClass;
   }
@@ -667,10 +668,16 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
   if (m_displayLine == previous && !relayout && !IsLayoutPending())
     return next;
   if (GetChildCount() > 0 && IsExpanded()) {
+    // In the current sort order, which a collapsed row may not have yet.
+    SortChildren();
     // A hidden row's children take its place when it is expanded.
     for (int i = 0; i < GetChildCount(); ++i)
       if (olvItem *child = GetChild(i))
         next = child->SetDisplayLine(next, true);
+  } else if (GetChildCount() > 0) {
+    // Collapsed: the branch keeps no line of its own, so nothing repaints
+    // or answers for a line another row now holds.
+    HideChildren();
   }
   if (!calledByParent) {
     int32_t from = next;
@@ -679,6 +686,21 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
         from = m_manager.ContinueDisplayLines(row, from);
   }
   return next;
+}
+
+void olvItem::HideChildren() {
+  for (int i = 0; i < GetChildCount(); ++i) {
+    olvItem *child = GetChild(i);
+    if (!child)
+      continue;
+    if (child->m_displayLine >= 0)
+      child->m_displayLine = kLineHidden;
+    if (child->IsOnPage()) {
+      child->Set(kOnPage, false);
+      child->OnPageVisibilityChanged(false);
+    }
+    child->HideChildren();
+  }
 }
 
 void olvItem::Refresh() {
@@ -755,13 +777,14 @@ std::string olvItem::GetDescription() {
   std::string line = fmt::sprintf("%s ", IsExpanded() ? "[+]" : "[-]");
   DotOrder *order = GetOrder();
   std::string details;
-  if (order && order->GetLeavesQuantity() <= 0) {
+  // The working figures: a parent order's are its children's.
+  if (order && order->GetWorkingOpenQuantity() <= 0) {
     line += " ";
     line += GetSideWord(GetFixSideCode(order->GetSide().c_str()), 0);
-    line += fmt::sprintf(" %ld", static_cast<long>(order->GetExecutedQuantity()));
+    line += fmt::sprintf(" %ld", static_cast<long>(order->GetWorkingExecutedQuantity()));
     if (std::string symbol = GetText(olvColumn::kSymbol); !symbol.empty())
       line += fmt::sprintf(" %s", symbol);
-    line += fmt::sprintf(" @ %s", dov::FormatPriceText(order->GetAveragePrice()));
+    line += fmt::sprintf(" @ %s", dov::FormatPriceText(order->GetWorkingAveragePrice()));
     DescribeDetails(details, true);
   } else {
     if (!GetText(olvColumn::kInstr).empty())

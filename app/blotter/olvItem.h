@@ -239,6 +239,9 @@ public:
   virtual COrderDetails *GetOrderDetails();
   // Colour class of the row; the base answers from the order or the kind.
   virtual int GetColorClass();
+  // Kinds keep this comparison and change their order through the typed
+  // cells it reads (GetText, GetInt, GetDouble, GetTime): the registry's
+  // sort of a long child list reads those cells once per row instead.
   virtual int Compare(olvItem &other, int column);
   // Lays the row (and, when expanded, its children) out from line; -2 asks
   // for a re-layout of the row's branch. Returns the next free line.
@@ -320,6 +323,7 @@ protected:
 
 private:
   void DescribeDetails(std::string &details, bool finishedOnly);
+  void HideChildren();
 
   olvItemManager &m_manager;
   olvItem *m_parent;

@@ -25,6 +25,8 @@ constexpr const char *kManagerSource = "olvItemManager";
 constexpr size_t kFilterTermMax = 31;
 constexpr int kComparedKeys = 15;
 constexpr int64_t kFileTimePerSecond = 10'000'000;
+constexpr double kMaxRefreshSeconds = 86400;
+constexpr double kDefaultRefreshSeconds = 0.5;
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
@@ -188,6 +190,12 @@ olvItemManager::olvItemManager(BlotterDocument *document, BlotterView *view, olv
                 m_settings.extraFields[i].tag.c_str(), olvColumn::kMaxExtraFields);
     m_settings.extraFields.resize(olvColumn::kMaxExtraFields);
   }
+  const double rate = m_settings.refreshRateInSeconds;
+  if (!(rate >= 0 && rate <= kMaxRefreshSeconds)) {
+    BugOutLog(2, kManagerSource, __LINE__, "olvItemManager refresh rate %f refused; %f used", rate,
+              kDefaultRefreshSeconds);
+    m_settings.refreshRateInSeconds = kDefaultRefreshSeconds;
+  }
   m_Root.SetSerial(m_nextSerial++);
 }
 
@@ -222,7 +230,7 @@ olvItem *olvItemManager::FindItemByKey(const std::string &key) const {
 }
 
 olvItem *olvItemManager::FindItemByOrder(const DotOrder *order) const {
-  auto it = m_ItemsByOrder.find(order);
+  auto it = m_ItemsByOrder.find(const_cast<DotOrder *>(order));
   return it == m_ItemsByOrder.end() ? nullptr : it->second;
 }
 
@@ -411,11 +419,17 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   MarkAccount(item);
   if (IsLive() && !item->IsUnderCollapsedParent() && !item->IsFilteredOut()) {
     olvItem *parent = item->GetParent();
-    if (!parent || parent->GetKind() == kOlvRoot)
+    if (parent && parent->GetKind() != kOlvRoot)
+      parent->SetDisplayLine(kLineRelayout, false);
+    else if (m_bRebuildAll || m_nRowCount == 0)
       m_bRebuildAll = true;
     else
-      parent->SetDisplayLine(kLineRelayout, false);
+      LayOutNewTopLevelItem(item);
     m_bDirty = true;
+  } else if (m_document && m_document->IsStartUpMode()) {
+    // Nothing is laid out while the day is replayed; the first tick after
+    // it lays out every row.
+    m_bRebuildAll = true;
   }
   return item;
 }
@@ -431,7 +445,10 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   item->UpdateTab();
   item->SetFilteredOut(IsFilteredOut(*item, -1));
   MarkAccount(item);
-  if (IsLive()) {
+  // Under a collapsed order row (as new rows are) nothing shows it yet.
+  if (item->IsUnderCollapsedParent())
+    return item;
+  if (IsLive() || (m_document && m_document->IsStartUpMode())) {
     m_bRebuildAll = true;
     m_bDirty = true;
   }
@@ -507,7 +524,9 @@ olvItem *olvItemManager::ConvertToMasterOrder(olvItem *item, olvItem *parent) {
   const std::string symbol = item->GetText(olvColumn::kSymbol);
   const std::string side = item->GetText(olvColumn::kSide);
   const std::string quantity = item->GetText(olvColumn::kQuan);
-  RemoveOlvItem(name);
+  BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::RemoveOlvItem(%s)", name.c_str());
+  // The row itself, whichever row its key names in the key map.
+  RemoveItem(item);
   if (order)
     return AddMasterOrder(*order, parent);
   if (name.empty() || symbol.empty() || side.empty() || quantity.empty())
@@ -534,20 +553,29 @@ void olvItemManager::RemoveOlvItem(const std::string &key) {
     m_ItemsByKey.erase(found);
     return;
   }
+  RemoveItem(item);
+}
+
+void olvItemManager::RemoveItem(olvItem *item) {
   Lock lock(m_Lock);
   std::vector<olvItem *> doomed;
   CollectSubtree(item, doomed);
   const std::unordered_set<olvItem *> doomedSet(doomed.begin(), doomed.end());
   for (olvItem *row : doomed) {
-    if (DotOrder *order = row->GetOrder()) {
-      auto byOrder = m_ItemsByOrder.find(order);
-      if (byOrder != m_ItemsByOrder.end() && byOrder->second == row)
-        m_ItemsByOrder.erase(byOrder);
+    if (DotOrder *order = row->GetOrder())
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
-    }
     m_QuoteCells.erase(row);
   }
+  // Every order filed under a doomed row, its own or one a parent-order row
+  // took on, lets go of it.
+  std::erase_if(m_ItemsByOrder, [&](const auto &entry) {
+    if (!doomedSet.count(entry.second))
+      return false;
+    if (entry.first->GetBlotterItem() == entry.second)
+      entry.first->SetBlotterItem(nullptr);
+    return true;
+  });
   std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
   for (auto &[kind, map] : m_KindMaps)
     std::erase_if(map, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
@@ -555,9 +583,13 @@ void olvItemManager::RemoveOlvItem(const std::string &key) {
   for (olvItem *&row : m_Rows)
     if (row && doomedSet.count(row))
       row = nullptr;
-  if (olvItem *parent = item->GetParent())
+  olvItem *parent = item->GetParent();
+  if (parent)
     parent->RemoveChild(item);
   std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return doomedSet.count(owned.get()) != 0; });
+  // A group's state follows the children it has left.
+  if (parent && parent->GetKind() != kOlvRoot)
+    parent->Refresh();
   m_bRebuildAll = true;
   m_bDirty = true;
 }
@@ -708,6 +740,35 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   return line;
 }
 
+int32_t olvItemManager::LastLineOfBranch(olvItem *item) {
+  // A hidden row that is expanded has its children laid out in its place.
+  int32_t last = item->GetDisplayLine();
+  if (item->IsExpanded())
+    for (int i = item->GetChildCount() - 1; i >= 0; --i)
+      if (olvItem *child = item->GetChild(i)) {
+        const int32_t childLast = LastLineOfBranch(child);
+        if (childLast >= 0)
+          return std::max(last, childLast);
+      }
+  return last;
+}
+
+void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
+  // The rows are laid out and current: the new row takes the line after the
+  // branch before it, and the rows after it move down. The same rows as a
+  // whole rebuild, without walking the whole tree for a row at the end.
+  int32_t line = 1;
+  for (olvItem *before = item->GetPrevSibling(); before; before = before->GetPrevSibling()) {
+    const int32_t last = LastLineOfBranch(before);
+    if (last >= 0) {
+      line = last + 1;
+      break;
+    }
+  }
+  Lock lock(m_Lock);
+  item->SetDisplayLine(line, false);
+}
+
 void olvItemManager::LayOutAll() {
   Lock lock(m_Lock);
   m_Rows.clear();
@@ -724,8 +785,9 @@ void olvItemManager::RecountRows() {
   int32_t count = 1;
   for (int i = m_Root.GetChildCount() - 1; i >= 0; --i) {
     olvItem *child = m_Root.GetChild(i);
-    if (child && child->GetDisplayLine() >= 0) {
-      count = child->GetLastLine() + 1;
+    const int32_t last = child ? LastLineOfBranch(child) : -1;
+    if (last >= 0) {
+      count = last + 1;
       break;
     }
   }
@@ -767,6 +829,8 @@ int olvItemManager::CompareItems(olvItem *a, olvItem *b) {
 bool olvItemManager::SetSortColumn(int column) {
   QEL_ASSERT(OnOwnerThread(), return true);
   ++m_nSortGeneration;
+  // The rows are sorted and laid out again on the next tick.
+  m_bRebuildAll = true;
   if (m_nSortColumn[0] == column) {
     m_bSortAscending[0] = !m_bSortAscending[0];
     return m_bSortAscending[0];
@@ -799,6 +863,105 @@ bool olvItemManager::SetSortColumn(int column) {
   return true;
 }
 
+void olvItemManager::SortRows(std::vector<olvItem *> &items) {
+  constexpr size_t kKeyedSortMin = 32;
+  if (items.size() < 2)
+    return;
+  if (items.size() < kKeyedSortMin) {
+    std::stable_sort(items.begin(), items.end(), [this](olvItem *a, olvItem *b) { return CompareItems(a, b) < 0; });
+    return;
+  }
+  // One column of cells per sort key, each read when a comparison first
+  // needs it: the typed value Compare would read, texts in lower case.
+  struct KeyCells {
+    olvCellType type = olvCellType::kNone;
+    int column = 0;
+    bool ascending = true;
+    std::vector<uint8_t> ready;
+    std::vector<int64_t> numbers;
+    std::vector<double> decimals;
+    std::vector<std::string> texts;
+  };
+  const size_t n = items.size();
+  std::array<KeyCells, kComparedKeys> keys;
+  size_t keyCount = 0;
+  for (size_t k = 0; k < static_cast<size_t>(kComparedKeys); ++k) {
+    const olvCellType type = GetColumnCellType(m_nSortColumn[k]);
+    if (type == olvCellType::kNone)
+      continue;
+    KeyCells &cells = keys[keyCount++];
+    cells.type = type;
+    cells.column = m_nSortColumn[k];
+    cells.ready.assign(n, 0);
+    if (type == olvCellType::kText)
+      cells.texts.resize(n);
+    else if (type == olvCellType::kNumber)
+      cells.decimals.resize(n);
+    else
+      cells.numbers.resize(n);
+    cells.ascending = m_bSortAscending[k];
+  }
+  auto read = [&](KeyCells &cells, size_t row) {
+    if (cells.ready[row])
+      return;
+    cells.ready[row] = 1;
+    olvItem *item = items[row];
+    const int column = cells.column;
+    switch (cells.type) {
+    case olvCellType::kInteger:
+      cells.numbers[row] = item->GetInt(column);
+      break;
+    case olvCellType::kTime:
+      cells.numbers[row] = item->GetTime(column);
+      break;
+    case olvCellType::kNumber:
+      cells.decimals[row] = item->GetDouble(column);
+      break;
+    case olvCellType::kText: {
+      std::string text = item->GetText(column);
+      for (char &ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      cells.texts[row] = std::move(text);
+      break;
+    }
+    case olvCellType::kNone:
+      break;
+    }
+  };
+  auto less = [&](size_t a, size_t b) {
+    for (size_t k = 0; k < keyCount; ++k) {
+      KeyCells &cells = keys[k];
+      read(cells, a);
+      read(cells, b);
+      int result = 0;
+      if (cells.type == olvCellType::kText) {
+        const int order = cells.texts[a].compare(cells.texts[b]);
+        result = order == 0 ? 0 : (order < 0 ? -1 : 1);
+      } else if (cells.type == olvCellType::kNumber) {
+        const double x = cells.decimals[a];
+        const double y = cells.decimals[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
+      } else {
+        const int64_t x = cells.numbers[a];
+        const int64_t y = cells.numbers[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
+      }
+      if (result != 0)
+        return (cells.ascending ? result : -result) < 0;
+    }
+    return items[a]->GetSerial() < items[b]->GetSerial();
+  };
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), less);
+  std::vector<olvItem *> sorted;
+  sorted.reserve(n);
+  for (size_t i : order)
+    sorted.push_back(items[i]);
+  items.swap(sorted);
+}
+
 void olvItemManager::Sort() {
   QEL_ASSERT(OnOwnerThread(), return );
   Lock lock(m_Lock);
@@ -806,8 +969,10 @@ void olvItemManager::Sort() {
     return;
   try {
     m_Root.SortChildren();
+    // A collapsed row's children are sorted when it is next laid out
+    // expanded (or a child is added): their order shows nowhere before.
     for (int i = 0; i < m_Root.GetChildCount(); ++i)
-      if (olvItem *child = m_Root.GetChild(i))
+      if (olvItem *child = m_Root.GetChild(i); child && child->IsExpanded())
         child->SortChildren();
   } catch (...) {
     BugOutLog(1, kManagerSource, __LINE__, "olvItemManager::Sort() !!!!!!!!!!!!!!!!! CRASH !!!!!!!!!!!!!!!");
@@ -829,7 +994,8 @@ void olvItemManager::OnTimer() {
       return;
   }
   const int64_t now = plat::GetSystemTimeAsFileTime();
-  const int64_t interval = static_cast<int64_t>(m_settings.refreshRateInSeconds) * kFileTimePerSecond;
+  const int64_t interval =
+      static_cast<int64_t>(m_settings.refreshRateInSeconds * static_cast<double>(kFileTimePerSecond));
   if (m_lastRebuild != 0 && interval > 0 && now - m_lastRebuild <= interval)
     return;
   if (m_view)

@@ -113,6 +113,10 @@ public:
   // Returns the primary key's new direction (true ascending).
   bool SetSortColumn(int column);
   int CompareItems(olvItem *a, olvItem *b);
+  // A stable sort of a child list in the order of CompareItems. A long list
+  // reads each row's sort cells once (as Compare reads them) instead of at
+  // every comparison.
+  void SortRows(std::vector<olvItem *> &items);
   void Sort();
   int32_t GetSortGeneration() const { return m_nSortGeneration; }
   const std::array<int, kSortKeyCount> &GetSortColumns() const { return m_nSortColumn; }
@@ -148,7 +152,10 @@ private:
   void MarkAccount(olvItem *item);
   bool IsAccountHidden(olvItem &item);
   void RelayoutAfterChange(olvItem *item);
+  void LayOutNewTopLevelItem(olvItem *item);
+  static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
+  void RemoveItem(olvItem *item);
   void SortChildrenOf(olvItem *item);
 
   BlotterDocument *m_document;
@@ -164,7 +171,7 @@ private:
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
   std::map<std::string, olvItem *> m_ItemsByKey;
-  std::unordered_map<const DotOrder *, olvItem *> m_ItemsByOrder;
+  std::unordered_map<DotOrder *, olvItem *> m_ItemsByOrder;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;

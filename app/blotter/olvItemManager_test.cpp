@@ -186,6 +186,26 @@ TEST_F(OlvItemManagerTest, RemoveOlvItemTakesTheWholeSubtreeOutOfEveryMap) {
   EXPECT_EQ(manager.GetItemCount(), 1u);
 }
 
+TEST_F(OlvItemManagerTest, ParentQueueOrdersShareTheirParentRowUntilItGoes) {
+  olvItemManager &manager = Manager();
+  DotOrder &parent = m_orders.Make({.sequence = 7});
+  parent.SetRoute("QMASTER");
+  olvItem *row = manager.AddOrder(parent);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvMasterOrder);
+  // The same parent order met again (a second order object of it) joins
+  // the row instead of making another.
+  DotOrder &again = m_orders.Make({.sequence = 7});
+  again.SetRoute("QMASTER");
+  EXPECT_EQ(manager.AddOrder(again), row);
+  EXPECT_EQ(m_factory.attached, std::vector<DotOrder *>{&again});
+  EXPECT_EQ(again.GetBlotterItem(), row);
+  manager.RemoveOlvItem(row->GetText(olvColumn::kOrderName));
+  EXPECT_EQ(parent.GetBlotterItem(), nullptr);
+  EXPECT_EQ(again.GetBlotterItem(), nullptr) << "no order points at a removed row";
+  EXPECT_EQ(manager.FindItemByOrder(&again), nullptr);
+}
+
 TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
   olvItemManager &manager = Manager();
   olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
@@ -196,6 +216,12 @@ TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
   ASSERT_EQ(basket->GetChildCount(), 2);
   EXPECT_EQ(a->GetNextSibling(), c);
   EXPECT_EQ(c->GetPrevSibling(), a);
+  // The basket's state follows the children it keeps.
+  a->GetOrder()->SetExecutedQuantity(100);
+  a->Refresh();
+  EXPECT_TRUE(basket->IsOpen());
+  manager.RemoveOlvItem(c->GetText(olvColumn::kOrderName));
+  EXPECT_TRUE(basket->IsDone());
   // Removing the group removes its members with it.
   DotOrder *member = a->GetOrder();
   const std::string basketKey = manager.GroupKeyForOrder(kOlvBasket, *member);
@@ -258,6 +284,31 @@ TEST_F(OlvItemManagerTest, SortingIsStableAndFollowsThePrimaryKey) {
     for (olvItem *b : rows)
       if (a != b)
         EXPECT_EQ(manager.CompareItems(a, b), -manager.CompareItems(b, a));
+}
+
+TEST_F(OlvItemManagerTest, ALongListSortsAsTheRowComparisonOrdersIt) {
+  olvItemManager &manager = Manager();
+  // Many ties on the symbol, quantities compared as numbers, prices with
+  // market orders among them.
+  const char *prices[] = {"MKT", "10.5", "9.75", "10.5", "100"};
+  for (int i = 0; i < 120; ++i)
+    manager.AddOrder(m_orders.Make({.branch = i % 2 ? "B" : "A",
+                                    .sequence = 0,
+                                    .quantity = (i * 37) % 11 * 100,
+                                    .symbol = std::string(1, static_cast<char>('a' + (i * 7) % 5)),
+                                    .price = prices[i % 5]}));
+  const int keys[][2] = {{olvColumn::kSymbol, 1}, {olvColumn::kQuan, 2}, {olvColumn::kPrice, 1}, {olvColumn::kAcct, 2}};
+  for (const auto &[column, clicks] : keys) {
+    for (int c = 0; c < clicks; ++c)
+      manager.SetSortColumn(column);
+    manager.Sort();
+    olvItemRoot &root = manager.GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 120);
+    for (int i = 0; i + 1 < root.GetChildCount(); ++i) {
+      EXPECT_LT(manager.CompareItems(root.GetChild(i), root.GetChild(i + 1)), 0) << column << " at " << i;
+      EXPECT_EQ(root.GetChild(i)->GetNextSibling(), root.GetChild(i + 1));
+    }
+  }
 }
 
 TEST_F(OlvItemManagerTest, FilterTerms) {
@@ -372,7 +423,6 @@ TEST_F(OlvItemManagerTest, TimerLaysOutAfterStartUpAndFollowsTheTab) {
   EXPECT_EQ(manager.GetRowCount(), 0) << "nothing laid out in start-up mode";
   EXPECT_EQ(open->GetDisplayLine(), kLineNeverLaidOut);
   m_document.startUpMode = false;
-  manager.SetRebuildAll();
   Tick();
   const std::string basketKey = basketMember->GetParent()->GetText(olvColumn::kOrderName);
   // The group row has no branch, so it sorts first on the second key.
@@ -388,6 +438,95 @@ TEST_F(OlvItemManagerTest, TimerLaysOutAfterStartUpAndFollowsTheTab) {
   EXPECT_EQ(RowKeys(), (std::vector<std::string>{basketKey, open->GetText(1)}));
 }
 
+// Every laid-out row sits at its own display line, with nothing stale.
+void ExpectRowsMatchLines(olvItemManager &manager) {
+  ASSERT_GT(manager.GetRowCount(), 0);
+  EXPECT_EQ(manager.GetRowItem(0), &manager.GetRoot());
+  for (int32_t row = 1; row < manager.GetRowCount(); ++row) {
+    olvItem *item = manager.GetRowItem(row);
+    ASSERT_NE(item, nullptr) << row;
+    EXPECT_EQ(item->GetDisplayLine(), row) << item->GetText(olvColumn::kOrderName);
+  }
+  for (const auto &item : manager.GetAllItems())
+    if (item->GetDisplayLine() >= 0)
+      EXPECT_EQ(manager.GetRowItem(item->GetDisplayLine()), item.get()) << item->GetText(olvColumn::kOrderName);
+}
+
+TEST_F(OlvItemManagerTest, ABranchLaysItselfOutAgainAndMovesTheRowsAfterIt) {
+  olvItemManager &manager = Manager();
+  // Entry times keep the rows in arrival order.
+  auto add = [&](TestOrderSpec spec) {
+    DotOrder &order = m_orders.Make(spec);
+    order.SetEntryFileTime(1'000'000'000 + spec.sequence);
+    return manager.AddOrder(order);
+  };
+  olvItem *first = add({.sequence = 1, .basketId = "MZ"});
+  add({.sequence = 2});
+  add({.sequence = 3, .basketId = "MY"});
+  Tick();
+  ExpectRowsMatchLines(manager);
+  const int32_t before = manager.GetRowCount();
+  // A second member of the first basket: the basket's branch grows by one
+  // row at once and every row after it moves down.
+  olvItem *second = add({.sequence = 4, .basketId = "MZ"});
+  EXPECT_EQ(second->GetParent(), first->GetParent());
+  EXPECT_GT(second->GetDisplayLine(), 0) << "laid out without waiting for the timer";
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), before + 1);
+  ExpectRowsMatchLines(manager);
+  // A new top-level row at the top, then one at the end: laid out at once,
+  // the same rows a whole rebuild gives.
+  add({.sequence = 0});
+  add({.sequence = 9});
+  Tick();
+  EXPECT_EQ(manager.GetRowCount(), before + 3);
+  ExpectRowsMatchLines(manager);
+  const std::vector<std::string> incremental = RowKeys();
+  manager.LayOutAll();
+  EXPECT_EQ(RowKeys(), incremental);
+  // Collapsing the basket and laying its branch out again hides its rows.
+  first->GetParent()->SetExpanded(false);
+  first->GetParent()->SetDisplayLine(kLineRelayout, false);
+  manager.RecountRows();
+  EXPECT_EQ(manager.GetRowCount(), before + 1);
+  ExpectRowsMatchLines(manager);
+}
+
+class PageWatchRow : public TestOrderRow {
+public:
+  using TestOrderRow::TestOrderRow;
+  void OnPageVisibilityChanged(bool visible) override { calls.push_back(visible); }
+  std::vector<bool> calls;
+};
+
+TEST_F(OlvItemManagerTest, ARowHearsWhenItEntersAndLeavesThePage) {
+  olvItemManager &manager = Manager();
+  m_view.pageFirst = 1;
+  m_view.pageLast = 2;
+  DotOrder &order = m_orders.Make({.sequence = 1});
+  order.SetEntryFileTime(2'000'000'000);
+  auto owned = std::make_unique<PageWatchRow>(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder);
+  PageWatchRow *row = owned.get();
+  {
+    std::lock_guard<plat::CriticalSection> lock(manager.GetLock());
+    manager.GetRoot().AddChild(row);
+    manager.RegisterItem(std::move(owned));
+  }
+  manager.LayOutAll();
+  EXPECT_EQ(row->GetDisplayLine(), 1);
+  manager.LayOutAll();
+  EXPECT_EQ(row->calls, std::vector<bool>{true}) << "once, however often it is laid out";
+  // Two earlier rows push it off the page.
+  for (int seq = 2; seq <= 3; ++seq) {
+    DotOrder &earlier = m_orders.Make({.sequence = seq});
+    earlier.SetEntryFileTime(1'000'000'000 + seq);
+    manager.AddOrder(earlier);
+  }
+  manager.LayOutAll();
+  EXPECT_EQ(row->GetDisplayLine(), 3);
+  EXPECT_EQ(row->calls, (std::vector<bool>{true, false}));
+}
+
 TEST_F(OlvItemManagerTest, RebuildIsThrottledByTheRefreshRate) {
   BlotterSettings settings;
   settings.refreshRateInSeconds = 2;
@@ -398,8 +537,11 @@ TEST_F(OlvItemManagerTest, RebuildIsThrottledByTheRefreshRate) {
   manager.AddOrder(m_orders.Make({.sequence = 2}));
   Tick(); // one second later: too soon
   EXPECT_EQ(manager.GetRowCount(), 2);
-  EXPECT_TRUE(manager.IsRebuildAllPending());
+  EXPECT_TRUE(manager.IsDirty());
+  // A change of sort keys waits for the rebuild too.
+  manager.SetSortColumn(olvColumn::kSymbol);
   Tick();
+  EXPECT_TRUE(manager.IsRebuildAllPending());
   Tick();
   EXPECT_EQ(manager.GetRowCount(), 3);
   EXPECT_FALSE(manager.IsRebuildAllPending() || manager.IsDirty());

@@ -223,6 +223,7 @@ TEST_F(OlvItemTest, ColourClasses) {
       {"cancelled", {.side = "BUY", .cancelled = 100}, false, kColorCxlOrder},
       {"ticketed, acknowledged", {.sequence = 5}, true, kColorTicketedOrder},
       {"ticketed, not acknowledged", {.sequence = 0}, true, kColorUnAckedOrder},
+      {"ticketed and done", {.sequence = 5, .executed = 100}, true, kColorTicketedOrder},
   };
   for (const Case &c : kCases) {
     DotOrder &order = m_orders.Make(c.spec);
@@ -241,6 +242,20 @@ TEST_F(OlvItemTest, ColourClasses) {
     TestGroupRow row(manager, k.kind, "g");
     EXPECT_EQ(row.GetColorClass(), k.colorClass) << k.kind;
   }
+  // A manual order, and the allocation that overrides everything else.
+  DotOrder &manual = m_orders.Make({.side = "SL"});
+  manual.SetRoute("MANUAL");
+  TestOrderRow manualRow(manager, &manager.GetRoot(), &manual, kOlvStandAloneOrder);
+  EXPECT_EQ(manualRow.GetColorClass(), kColorManualOrder);
+  manual.SetRoute("AWY");
+  EXPECT_EQ(manualRow.GetColorClass(), kColorManualOrder);
+  manual.SetRoute("AWAY");
+  EXPECT_EQ(manualRow.GetColorClass(), kColorOpenSellOrder);
+  DotOrder &allocated = m_orders.Make({.executed = 100});
+  allocated.SetAllocationId("AL1");
+  TestOrderRow allocatedRow(manager, &manager.GetRoot(), &allocated, kOlvStandAloneOrder);
+  allocatedRow.SetTicketed(true);
+  EXPECT_EQ(allocatedRow.GetColorClass(), kColorAllocatedOrder);
   TestGroupRow plain(manager, kOlvSpreadOrder, "s");
   EXPECT_EQ(plain.GetTextColor(), 0u) << "no class: black";
   EXPECT_EQ(plain.GetBackColor(), manager.GetColor(kColorBackground));

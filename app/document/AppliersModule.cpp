@@ -128,6 +128,13 @@ void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAd
     m_fanOut->NotifyOrderUpdate(&order, admin, report);
 }
 
+void DocumentApplierHooks::AddOrderToBlotter(DotOrder &order) {
+  if (!m_fanOut)
+    return;
+  if (BlotterOrderFollower *blotter = m_fanOut->Slots().Blotter())
+    blotter->AddOrder(order);
+}
+
 // The fill itself is booked by UpdatePositionWindows; this tells only that
 // the order's open quantity went down (up for a reversal).
 void DocumentApplierHooks::OnConditionalOrderUpdate(DotOrder &order) {

@@ -77,6 +77,8 @@ public:
   }
   void UpdatePositionWindows(DotOrder &order) override;
   void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
+  // A new order of the day, to the blotter's rows in the fan-out's slot.
+  void AddOrderToBlotter(DotOrder &order) override;
   void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override;
   bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                       bool asReport) override;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/blotter/BlotterSettings.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/document/AllocationsModule.h"
 #include "app/document/AppliersModule.h"
@@ -13,6 +14,7 @@
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentBlotterLogic.h"
+#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentServices.h"
@@ -217,6 +219,13 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // the document answers the blotter's order actions.
   m_modules->Add(std::make_unique<DocumentBlotterLogic>());
   m_modules->Add(std::make_unique<BlotterLogicModule>());
+  // The blotter's rows: every order of the day filed under its group, fed
+  // by the appliers and the order-update fan-out above.
+  {
+    BlotterSettings blotterSettings;
+    ReadBlotterSettings(blotterSettings);
+    m_modules->Add(std::make_unique<DocumentBlotterRows>(std::move(blotterSettings)));
+  }
   // The conditional orders' manager lives from here to the teardown.
   m_conditionalOrders = &m_modules->Add(
       std::make_unique<ConditionalOrdersModule>(std::make_unique<ConditionalOrdersSide>(HiddenWindowClass())));

@@ -11,12 +11,12 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -219,9 +219,9 @@ bool CommandsModule::SendReplacement(const CustomChangeRecord &change, int32_t q
   request.SetTimeInForce(change.timeInForce.empty() ? order->GetTimeInForce() : change.timeInForce);
   request.SetCustomer(order->GetAccount());
   request.SetStation(m_station->Identity().stationId);
-  SetRequestBranch(request, order->GetBranch());
+  request.SetBranch(order->GetBranch());
   if (!change.maxShow.empty())
-    request.SetMaxShow(change.maxShow);
+    request.SetOrderTextField8(change.maxShow);
   if (order->IsOption()) {
     request.SetPut(order->GetPutCall() == 'P' ? 1 : 0);
     request.SetCall(order->GetPutCall() == 'C' ? 1 : 0);

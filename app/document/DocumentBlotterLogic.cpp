@@ -9,12 +9,12 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -93,7 +93,7 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
   change.SetCustomer(order.GetAccount());
   if (!station.empty())
     change.SetStation(station);
-  SetRequestBranch(change, branch);
+  change.SetBranch(branch);
   change.SetQuantity(static_cast<int32_t>(leaves));
   change.SetPriceText(priceText.c_str());
   change.SetReplacedOrder(order.GetBranch(), order.GetSequence(), order.GetDateNumber(), market,

@@ -24,7 +24,6 @@
 #include "app/orders/conditional/FloatingOrderPorts.h"
 #include "app/orders/conditional/testing/FakeFloatingOrderServices.h"
 #include "app/orders/transmission/BasketCredit.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -69,7 +68,7 @@ protected:
     request.SetStation("S1");
     request.SetCustomer("ACC1");
     request.SetTimeInForce("DAY");
-    SetRequestBranch(request, "BR1");
+    request.SetBranch("BR1");
     return request;
   }
 

@@ -25,6 +25,9 @@ void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin
   if (order->IsExtraItemGF())
     if (PingRouteFollower *pingRoutes = m_slots.PingRoutes())
       pingRoutes->UpdatePingRouteOrder(*order, admin, report);
+  // Last, so the row shows what the groups made of the change.
+  if (BlotterOrderFollower *blotter = m_slots.Blotter())
+    blotter->OnOrderUpdate(*order);
 }
 
 void OrderUpdateFanOut::BindMasterSlave(DotOrder &order) {

@@ -3,7 +3,7 @@
 // follow orders: the order is bound to its parent or child record, the
 // parent's bookkeeping is refreshed, then the one group component that its
 // basket or list id or its group letter names is told, and the order-list
-// and ping-route followers independently of it. Nothing is caught here: what
+// and ping-route followers independently of it, and the blotter's rows last. Nothing is caught here: what
 // a component throws reaches the applier, whose catch-all logs it.
 // User-interface thread only.
 #include <string>

@@ -89,6 +89,15 @@ public:
   virtual int32_t GetOpenQuantity(MasterOrder &parent) = 0;
 };
 
+// The blotter's rows: every new order of the day and every applied change
+// of an order.
+class BlotterOrderFollower {
+public:
+  virtual ~BlotterOrderFollower() = default;
+  virtual void AddOrder(DotOrder &order) = 0;
+  virtual void OnOrderUpdate(DotOrder &order) = 0;
+};
+
 // The registry the group modules fill (pointers not owned; null empties a
 // slot). Basket and list orders go to the landed collections themselves.
 class OrderUpdateSlots {
@@ -104,6 +113,7 @@ public:
   void SetOrderLists(OrderListFollower *lists) { m_orderLists = lists; }
   void SetPingRoutes(PingRouteFollower *pingRoutes) { m_pingRoutes = pingRoutes; }
   void SetParentOrders(ParentOrderLinks *parents) { m_parents = parents; }
+  void SetBlotter(BlotterOrderFollower *blotter) { m_blotter = blotter; }
 
   BasketCollectionPort *Baskets() const { return m_baskets; }
   LiztCollectionPort *Lists() const { return m_lists; }
@@ -116,6 +126,7 @@ public:
   OrderListFollower *OrderLists() const { return m_orderLists; }
   PingRouteFollower *PingRoutes() const { return m_pingRoutes; }
   ParentOrderLinks *ParentOrders() const { return m_parents; }
+  BlotterOrderFollower *Blotter() const { return m_blotter; }
 
 private:
   BasketCollectionPort *m_baskets = nullptr;
@@ -129,6 +140,7 @@ private:
   OrderListFollower *m_orderLists = nullptr;
   PingRouteFollower *m_pingRoutes = nullptr;
   ParentOrderLinks *m_parents = nullptr;
+  BlotterOrderFollower *m_blotter = nullptr;
 };
 
 } // namespace qel

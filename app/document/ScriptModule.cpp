@@ -15,7 +15,6 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/PriceText.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NewYorkTime.h"
@@ -87,7 +86,7 @@ bool ScriptModule::QueueOrder(const NewOrderRequest &request, const std::string 
   // The group check values each order at its security's last price in
   // dollars (0 when there is no security or no rate).
   FoundationHost &foundation = m_doc.Foundation();
-  const std::string key = RequestSecurityKey(request, &foundation);
+  const std::string key = request.GetSecurityKey(&foundation);
   Securities *securities = m_station->GetSecurities();
   Security *security = securities && !key.empty() ? securities->FindOrAdd(key, "QEL", 0, false) : nullptr;
   const double price =

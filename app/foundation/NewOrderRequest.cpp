@@ -15,6 +15,7 @@
 
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -99,6 +100,9 @@ template <size_t N> void CopyFullWidth(char (&field)[N], std::string_view text) 
     std::memcpy(field, text.data(), std::min(text.size(), N));
 }
 
+// Text fields cleared whole, so that no old character stays in the image.
+template <typename... Fields> void ZeroFields(Fields &...fields) { (std::memset(fields, 0, sizeof fields), ...); }
+
 template <size_t N> std::string ReadText(const char (&field)[N]) { return std::string(field, strnlen(field, N)); }
 
 template <size_t N> bool HasText(const char (&field)[N]) { return field[0] != '\0'; }
@@ -144,25 +148,47 @@ bool IsFourDigits(const std::string &token) {
   return true;
 }
 
-// The leading number of an item's text as atoi reads it; one that is no
-// number or does not fit in 32 bits reads as 0 (no value), never wrapped.
+constexpr const char *kSource = "NewOrderRequest";
+
+// The leading number of an item's text, as the router's readers take it. One
+// that is no number or does not fit in 32 bits is refused with a log line and
+// reads as 0 (no value), never wrapped.
 int32_t ItemNumber(std::string_view value, const char *name) {
   const dov::NumberOr<int32_t> read = dov::ReadInt32(value, name, dov::ReadMode::kPrefix);
-  return read ? *read : 0;
+  if (!read) {
+    BugOutLog(1, kSource, __LINE__, "NewOrderRequest: %s", read.error().Describe().c_str());
+    return 0;
+  }
+  return *read;
 }
 
-// hhmm typed without seconds is taken as hhmm00.
-int32_t ReadTimeItem(const std::string &value) {
-  // A time outside the day reads as none (and "-99999999" cannot overflow).
-  const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(value, "time item", 0, 235959, dov::ReadMode::kPrefix);
-  const int32_t n = read ? *read : 0;
-  return n < 10000 ? n * 100 : n;
+// hhmm typed without seconds is taken as hhmm00; a time outside the day reads
+// as none.
+int32_t ReadTimeItem(const std::string &value, const char *name) {
+  const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(value, name, 0, 235959, dov::ReadMode::kPrefix);
+  if (!read) {
+    BugOutLog(1, kSource, __LINE__, "NewOrderRequest: %s", read.error().Describe().c_str());
+    return 0;
+  }
+  return *read < 10000 ? *read * 100 : *read;
 }
 
-// The item's text is mmddyy; the field keeps yymmdd.
+// The item's text is mmddyy; the field keeps yymmdd. A text that is not six
+// digits reads as none.
 int32_t ReadDateItem(const std::string &value) {
-  auto part = [&](size_t at) { return at < value.size() ? ItemNumber(value.substr(at, 2), "date item") : 0; };
-  return part(4) * 10000 + part(0) * 100 + part(2);
+  const std::string_view text(value);
+  int32_t parts[3] = {};
+  for (size_t i = 0; i < 3; ++i) {
+    const dov::NumberOr<int32_t> read =
+        dov::ReadInt32InRange(text.substr(std::min(text.size(), 2 * i), 2), "V item", 0, 99);
+    if (!read || value.size() < 6) {
+      BugOutLog(1, kSource, __LINE__, "NewOrderRequest: V item \"%s\" refused: not mmddyy",
+                value.substr(0, 40).c_str());
+      return 0;
+    }
+    parts[i] = *read;
+  }
+  return parts[2] * 10000 + parts[0] * 100 + parts[1];
 }
 
 // The words of a price type as the order's price text shows them: market
@@ -198,6 +224,21 @@ std::string FormatPriceTypeWords(const dov::OrderPriceType &type, unsigned price
 
 } // namespace
 
+bool IsRouterSafeText(std::string_view text) {
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    // Control characters include the dialect's field separator (SOH); '"'
+    // ends a value in its element form.
+    if (byte < 0x20 || byte == 0x7F || ch == '"' || ch == '<' || ch == '>' || ch == '&')
+      return false;
+  }
+  return true;
+}
+
+bool IsRouterSafeItem(std::string_view value) {
+  return IsRouterSafeText(value) && value.find(' ') == std::string_view::npos;
+}
+
 NewOrderRequest::NewOrderRequest() { Clear(); }
 
 void NewOrderRequest::Clear() {
@@ -206,6 +247,8 @@ void NewOrderRequest::Clear() {
 }
 
 NewOrderRequest::Image NewOrderRequest::ToImage() const {
+  // Field by field in effect: the text member's value lives outside m_f, and
+  // its slot in m_f is never anything but zero.
   Image image;
   std::memcpy(image.data(), &m_f, kImageSize);
   return image;
@@ -221,6 +264,21 @@ bool NewOrderRequest::FromImage(const uint8_t *data, size_t size) {
   return true;
 }
 
+template <size_t N> bool NewOrderRequest::SetItemText(char (&field)[N], const std::string &text, const char *name) {
+  if (!IsRouterSafeItem(text)) {
+    BugOutLog(1, kSource, __LINE__,
+              "NewOrderRequest::%s: a text of %zu characters with a blank, a control character or one of \" < > & "
+              "refused",
+              name, text.size());
+    return false;
+  }
+  CopyText(field, text);
+  return true;
+}
+
+void NewOrderRequest::SetDeliverTo(const std::string &text) { CopyText(m_f.deliverTo, text); }
+void NewOrderRequest::SetBranch(const std::string &branch) { CopyText(m_f.branch, branch); }
+std::string NewOrderRequest::GetBranch() const { return ReadText(m_f.branch); }
 void NewOrderRequest::SetSymbol(const std::string &symbol) { CopyText(m_f.symbol, symbol); }
 std::string NewOrderRequest::GetSymbol() const { return ReadText(m_f.symbol); }
 void NewOrderRequest::SetSideText(const std::string &side) { CopyText(m_f.side, side); }
@@ -236,26 +294,82 @@ std::string NewOrderRequest::GetStation() const { return ReadText(m_f.station); 
 void NewOrderRequest::SetOtherItems(const std::string &items) { CopyText(m_f.otherItems, items); }
 std::string NewOrderRequest::GetOtherItems() const { return ReadText(m_f.otherItems); }
 void NewOrderRequest::SetPrimaryExchange(const std::string &text) { CopyText(m_f.primaryExchange, text); }
-void NewOrderRequest::SetRoutingCode(const std::string &text) { CopyText(m_f.routingCode, text); }
-void NewOrderRequest::SetBoothId(const std::string &text) { CopyText(m_f.boothId, text); }
-void NewOrderRequest::SetBoothMessage(const std::string &text) { CopyText(m_f.boothMessage, text); }
-void NewOrderRequest::SetDeliverTo(const std::string &text) { CopyText(m_f.deliverTo, text); }
+void NewOrderRequest::SetRoutingID(const std::string &text) { CopyText(m_f.routingCode, text); }
+void NewOrderRequest::SetBoothID(const std::string &text) { CopyText(m_f.boothId, text); }
+bool NewOrderRequest::SetBoothMessage(const std::string &text) {
+  if (!IsRouterSafeText(text)) {
+    BugOutLog(1, kSource, __LINE__,
+              "NewOrderRequest::SetBoothMessage: a text of %zu characters with a control character or one of \" < > & "
+              "refused",
+              text.size());
+    return false;
+  }
+  CopyText(m_f.boothMessage, text);
+  return true;
+}
+std::string NewOrderRequest::GetBoothMessage() const { return ReadText(m_f.boothMessage); }
+void NewOrderRequest::SetExecBroker(const std::string &text) { CopyText(m_f.execBroker, text); }
+void NewOrderRequest::SetOriginalBranch(const std::string &branch) { CopyText(m_f.originalBranch, branch); }
+void NewOrderRequest::SetChildOrderText(const std::string &text) { CopyText(m_f.childOrderText, text); }
+
+void NewOrderRequest::SetSecondLimitPrice(double price) {
+  m_f.secondLimitPrice = price;
+  if (price != 0)
+    SetFlag(kReqSecondPriceMarket, 0);
+}
+
+void NewOrderRequest::SetSecondStopPrice(double price) {
+  m_f.secondStopPrice = price;
+  if (price != 0)
+    SetFlag(kReqSecondPriceMarket, 0);
+}
+
+void NewOrderRequest::SetSecondPriceMarket(int on) {
+  SetFlag(kReqSecondPriceMarket, on);
+  if (HasFlag(kReqSecondPriceMarket))
+    m_f.secondLimitPrice = m_f.secondStopPrice = 0;
+}
+
 void NewOrderRequest::SetReplacedOrder(const std::string &branch, int32_t sequence, int32_t date, bool market,
                                        double limit) {
-  CopyText(m_f.originalBranch, branch);
-  m_f.originalSequence = sequence;
-  m_f.originalDate = date;
-  SetFlag(kReqSecondPriceMarket, market ? 1 : 0);
-  m_f.secondLimitPrice = market ? 0 : limit;
+  SetOriginalBranch(branch);
+  SetOriginalSequence(sequence);
+  SetOriginalDate(date);
   m_f.secondStopPrice = 0;
+  m_f.secondLimitPrice = 0;
+  if (market)
+    SetSecondPriceMarket(1);
+  else
+    SetSecondLimitPrice(limit);
 }
+
 void NewOrderRequest::SetPingID(const std::string &id) { CopyText(m_f.itemG, id); }
 std::string NewOrderRequest::GetPingID() const { return ReadText(m_f.itemG); }
-void NewOrderRequest::SetLocate(const std::string &code) { CopyText(m_f.itemA, code); }
-void NewOrderRequest::SetMaxShow(const std::string &text) { CopyText(m_f.itemM, text); }
-std::string NewOrderRequest::GetMaxShow() const { return ReadText(m_f.itemM); }
-void NewOrderRequest::SetMinQuantity(const std::string &text) { CopyText(m_f.itemMQ, text); }
+bool NewOrderRequest::SetLocate(const std::string &code) { return SetItemText(m_f.itemA, code, "SetLocate"); }
+bool NewOrderRequest::SetMinQuantity(const std::string &text) {
+  return SetItemText(m_f.itemMQ, text, "SetMinQuantity");
+}
 std::string NewOrderRequest::GetMinQuantity() const { return ReadText(m_f.itemMQ); }
+bool NewOrderRequest::SetOrderTextField16(const std::string &text) {
+  return SetItemText(m_f.itemI, text, "SetOrderTextField16");
+}
+std::string NewOrderRequest::GetOrderTextField16() const { return ReadText(m_f.itemI); }
+bool NewOrderRequest::SetOrderTextField8(const std::string &text) {
+  return SetItemText(m_f.itemM, text, "SetOrderTextField8");
+}
+std::string NewOrderRequest::GetMaxShow() const { return ReadText(m_f.itemM); }
+bool NewOrderRequest::SetOrderTextField16B(const std::string &text) {
+  return SetItemText(m_f.itemP, text, "SetOrderTextField16B");
+}
+bool NewOrderRequest::SetRItem(const std::string &text) { return SetItemText(m_f.itemR, text, "SetRItem"); }
+bool NewOrderRequest::SetCItem(const std::string &text) { return SetItemText(m_f.itemC, text, "SetCItem"); }
+bool NewOrderRequest::SetTItem(const std::string &text) { return SetItemText(m_f.itemT, text, "SetTItem"); }
+bool NewOrderRequest::SetWItem(const std::string &text) { return SetItemText(m_f.itemW, text, "SetWItem"); }
+bool NewOrderRequest::SetDItem(const std::string &text) { return SetItemText(m_f.itemD, text, "SetDItem"); }
+void NewOrderRequest::SetCrossingSession(char letter) {
+  m_f.itemN[0] = letter;
+  m_f.itemN[1] = '\0';
+}
 void NewOrderRequest::SetMmText(const std::string &text) { CopyText(m_f.mmText, text); }
 std::string NewOrderRequest::GetCustomerExtra() const { return ReadText(m_f.customerExtra); }
 
@@ -272,8 +386,12 @@ void NewOrderRequest::SetMaturity(int32_t day, int32_t month, int32_t year) {
   m_f.maturityYear = year;
 }
 
-bool NewOrderRequest::IsCurrencyPair() const {
-  return !HasFlag(kReqPut | kReqCall) && std::strstr(m_f.symbol, " CURRENCY") != nullptr;
+int NewOrderRequest::GetSecurityType() const {
+  if (HasFlag(kReqPut | kReqCall))
+    return kRequestOption;
+  if (std::string_view(m_f.symbol, strnlen(m_f.symbol, sizeof m_f.symbol)).find(" CURRENCY") != std::string_view::npos)
+    return kRequestCurrencyPair;
+  return kRequestStock;
 }
 
 void NewOrderRequest::SetPriceText(const char *text) {
@@ -386,26 +504,40 @@ void NewOrderRequest::SetUncovered(int on) {
 }
 
 std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNone) {
-  std::string out = ReadText(m_f.customer);
-  if (HasText(m_f.trader))
+  // Every value is checked as it is written: a hot-key file edited by hand
+  // or a script may have put text here that no router message may carry.
+  auto safe = [](const char *key, const std::string &value) {
+    if (IsRouterSafeItem(value))
+      return true;
+    BugOutLog(1, kSource, __LINE__,
+              "NewOrderRequest::FormatCustomerExtra: the %s item holds a blank, a control character or one of "
+              "\" < > &; left out",
+              key);
+    return false;
+  };
+
+  std::string out;
+  if (safe("account", ReadText(m_f.customer)))
+    out = ReadText(m_f.customer);
+  if (HasText(m_f.trader) && safe("trader", ReadText(m_f.trader)))
     out += "." + ReadText(m_f.trader);
-  if (HasText(m_f.basketId))
+  if (HasText(m_f.basketId) && safe("basket", ReadText(m_f.basketId)))
     out += "." + ReadText(m_f.basketId);
   out += ' ';
-  if (HasText(m_f.fourDigitCode))
+  if (HasText(m_f.fourDigitCode) && safe("four-digit", ReadText(m_f.fourDigitCode)))
     out += ReadText(m_f.fourDigitCode) + " ";
   if (m_f.cmta != 0)
     out += PrintfNumber("CMTA %d ", m_f.cmta);
-  if (HasText(m_f.mmText))
+  if (HasText(m_f.mmText) && safe("M/M", ReadText(m_f.mmText)))
     out += "M/M " + ReadText(m_f.mmText) + " ";
 
   struct TextItem {
     const char *key;
     std::string value;
   };
-  auto appendItems = [&out](std::initializer_list<TextItem> items) {
+  auto appendItems = [&out, &safe](std::initializer_list<TextItem> items) {
     for (const TextItem &item : items) {
-      if (!item.value.empty())
+      if (!item.value.empty() && safe(item.key, item.value))
         out += std::string(item.key) + "-" + item.value + " ";
     }
   };
@@ -440,6 +572,12 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
   // The marks and the crossing session merge with a Z- or N- token that the
   // order carried among its other items, so that no letter is lost or doubled.
   std::string other = ReadText(m_f.otherItems);
+  if (!IsRouterSafeText(other)) {
+    BugOutLog(1, kSource, __LINE__,
+              "NewOrderRequest::FormatCustomerExtra: the other items hold a control character or one of \" < > &; "
+              "left out");
+    other.clear();
+  }
   std::string zLetters;
   if (m_f.aMark)
     zLetters += 'A';
@@ -455,7 +593,7 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
     AppendLetters(zLetters, dov::customer_extra::Take(other, "Z"));
     out += "Z-" + zLetters + " ";
   }
-  if (m_f.itemN[0] != '\0') {
+  if (m_f.itemN[0] != '\0' && safe("N", std::string(1, m_f.itemN[0]))) {
     std::string nLetters(1, m_f.itemN[0]);
     AppendLetters(nLetters, dov::customer_extra::Take(other, "N"));
     out += "N-" + nLetters + " ";
@@ -464,20 +602,119 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
     out += other + " ";
 
   if (m_f.itemV != 0) {
-    char buffer[32];
+    char buffer[48];
     std::snprintf(buffer, sizeof buffer, "V-%02d%02d%02d ", (m_f.itemV / 100) % 100, m_f.itemV % 100,
                   m_f.itemV / 10000);
     out += buffer;
   }
   if (!HasText(m_f.station))
     SetStation(stationIfNone);
-  if (HasText(m_f.station))
+  if (HasText(m_f.station) && safe("S", ReadText(m_f.station)))
     out += "S-" + ReadText(m_f.station) + " ";
 
   const size_t last = out.find_last_not_of(' ');
   out.resize(last == std::string::npos ? 0 : last + 1);
   CopyText(m_f.customerExtra, out);
   return ReadText(m_f.customerExtra);
+}
+
+bool NewOrderRequest::ReadOneLetterItem(char key, const std::string &value) {
+  switch (key) {
+  case 'A':
+    CopyText(m_f.itemA, value);
+    return true;
+  case 'C':
+    CopyText(m_f.itemC, value);
+    return true;
+  case 'D':
+    CopyText(m_f.itemD, value);
+    return true;
+  case 'E':
+    m_f.itemE = ReadTimeItem(value, "E item");
+    return true;
+  case 'F':
+    m_f.itemF = ReadTimeItem(value, "F item");
+    return true;
+  case 'G':
+    CopyText(m_f.itemG, value);
+    return true;
+  case 'I':
+    CopyText(m_f.itemI, value);
+    return true;
+  case 'M':
+    CopyText(m_f.itemM, value);
+    return true;
+  case 'N':
+    CopyText(m_f.itemN, value.substr(0, 1));
+    return true;
+  case 'O':
+    CopyText(m_f.itemO, value);
+    return true;
+  case 'P':
+    CopyText(m_f.itemP, value);
+    return true;
+  case 'R':
+    CopyText(m_f.itemR, value);
+    return true;
+  case 'S':
+    CopyText(m_f.station, value);
+    return true;
+  case 'T':
+    CopyText(m_f.itemT, value);
+    return true;
+  case 'U':
+    CopyText(m_f.itemU, value);
+    return true;
+  case 'V':
+    m_f.itemV = ReadDateItem(value);
+    return true;
+  case 'W':
+    CopyText(m_f.itemW, value);
+    return true;
+  case 'X':
+    CopyText(m_f.itemX, value);
+    return true;
+  case 'Y':
+    CopyText(m_f.itemY, value);
+    return true;
+  case 'Z':
+    // Only the first letter counts; K is the cash-close flag, which the
+    // readers leave alone.
+    if (value.empty())
+      return true;
+    if (value[0] == 'A')
+      m_f.aMark = 1;
+    if (value[0] == 'C')
+      m_f.cMark = 1;
+    if (value[0] == 'G')
+      m_f.noRouteAway = 1;
+    if (value[0] == 'W')
+      m_f.wMark = 1;
+    return true;
+  default:
+    return false; // B, H, J, K, L, Q carry nothing here
+  }
+}
+
+size_t NewOrderRequest::ReadCodes(const std::vector<std::string> &tokens, size_t next) {
+  if (next < tokens.size() && tokens[next] == "3") {
+    SetFlag(kReqMark3, 1);
+    ++next;
+  }
+  // "M/M" is followed by a CMTA number as well; the M/M text stays.
+  for (const char *word : {"CMTA", "M/M"}) {
+    if (next >= tokens.size() || tokens[next] != word)
+      continue;
+    ++next;
+    if (next < tokens.size() && !tokens[next].empty() && std::isdigit(static_cast<unsigned char>(tokens[next][0]))) {
+      const int32_t number = ItemNumber(tokens[next], "CMTA");
+      if (number > 0) {
+        m_f.cmta = number;
+        ++next;
+      }
+    }
+  }
+  return next;
 }
 
 void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
@@ -491,25 +728,9 @@ void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
   std::memset(m_f.fourDigitCode, 0, sizeof m_f.fourDigitCode);
   SetFlag(kReqMark3, 0);
   m_f.cmta = 0;
-  CopyText(m_f.itemA, "");
-  CopyText(m_f.itemC, "");
-  CopyText(m_f.itemD, "");
-  CopyText(m_f.itemG, "");
-  CopyText(m_f.itemI, "");
-  CopyText(m_f.itemM, "");
-  CopyText(m_f.itemMQ, "");
-  CopyText(m_f.itemO, "");
-  CopyText(m_f.itemR, "");
-  CopyText(m_f.itemP, "");
-  CopyText(m_f.station, "");
-  CopyText(m_f.itemT, "");
-  CopyText(m_f.itemW, "");
-  CopyText(m_f.itemX, "");
-  CopyText(m_f.itemY, "");
-  CopyText(m_f.itemIS, "");
-  CopyText(m_f.itemSI, "");
-  CopyText(m_f.itemCN, "");
-  CopyText(m_f.itemN, "");
+  ZeroFields(m_f.itemA, m_f.itemC, m_f.itemD, m_f.itemG, m_f.itemI, m_f.itemM, m_f.itemMQ, m_f.itemO, m_f.itemR,
+             m_f.itemP, m_f.station, m_f.itemT, m_f.itemW, m_f.itemX, m_f.itemY, m_f.itemIS, m_f.itemSI, m_f.itemCN,
+             m_f.itemN);
   m_f.itemE = m_f.itemF = m_f.itemV = m_f.itemSD = m_f.itemFQ = 0;
   m_f.aMark = m_f.cMark = m_f.noRouteAway = m_f.wMark = 0;
   if (tokens.empty())
@@ -528,96 +749,12 @@ void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
   }
   if (next < tokens.size() && IsFourDigits(tokens[next]))
     CopyText(m_f.fourDigitCode, tokens[next++]);
-  if (next < tokens.size() && tokens[next] == "3") {
-    SetFlag(kReqMark3, 1);
-    ++next;
-  }
-  for (const char *word : {"CMTA", "M/M"}) {
-    if (next >= tokens.size() || tokens[next] != word)
-      continue;
-    ++next;
-    if (next < tokens.size() && ItemNumber(tokens[next], "CMTA") > 0)
-      m_f.cmta = ItemNumber(tokens[next++], "CMTA");
-  }
+  next = ReadCodes(tokens, next);
 
   for (; next < tokens.size(); ++next) {
     const std::string &token = tokens[next];
     if (token.size() >= 2 && token[1] == '-' && std::isupper(static_cast<unsigned char>(token[0]))) {
-      const std::string value = token.substr(2);
-      switch (token[0]) {
-      case 'A':
-        CopyText(m_f.itemA, value);
-        break;
-      case 'C':
-        CopyText(m_f.itemC, value);
-        break;
-      case 'D':
-        CopyText(m_f.itemD, value);
-        break;
-      case 'E':
-        m_f.itemE = ReadTimeItem(value);
-        break;
-      case 'F':
-        m_f.itemF = ReadTimeItem(value);
-        break;
-      case 'G':
-        CopyText(m_f.itemG, value);
-        break;
-      case 'I':
-        CopyText(m_f.itemI, value);
-        break;
-      case 'M':
-        CopyText(m_f.itemM, value);
-        break;
-      case 'N':
-        CopyText(m_f.itemN, value.substr(0, 1));
-        break;
-      case 'O':
-        CopyText(m_f.itemO, value);
-        break;
-      case 'P':
-        CopyText(m_f.itemP, value);
-        break;
-      case 'R':
-        CopyText(m_f.itemR, value);
-        break;
-      case 'S':
-        CopyText(m_f.station, value);
-        break;
-      case 'T':
-        CopyText(m_f.itemT, value);
-        break;
-      case 'U':
-        CopyText(m_f.itemU, value);
-        break;
-      case 'V':
-        m_f.itemV = ReadDateItem(value);
-        break;
-      case 'W':
-        CopyText(m_f.itemW, value);
-        break;
-      case 'X':
-        CopyText(m_f.itemX, value);
-        break;
-      case 'Y':
-        CopyText(m_f.itemY, value);
-        break;
-      case 'Z':
-        // Only the first letter counts.
-        if (value.empty())
-          break;
-        if (value[0] == 'A')
-          m_f.aMark = 1;
-        if (value[0] == 'C')
-          m_f.cMark = 1;
-        if (value[0] == 'G')
-          m_f.noRouteAway = 1;
-        if (value[0] == 'W')
-          m_f.wMark = 1;
-        break;
-      default:
-        break; // B, H, J, K, L, Q carry nothing here
-      }
+      ReadOneLetterItem(token[0], token.substr(2));
       continue;
     }
     if (token.size() >= 3 && token[2] == '-' && std::isalpha(static_cast<unsigned char>(token[0])) &&
@@ -637,6 +774,43 @@ void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
       if (key == "CN")
         CopyText(m_f.itemCN, value);
     }
+  }
+}
+
+void NewOrderRequest::zput_CustomerExtraOnly(const std::string &text) {
+  const std::vector<std::string> tokens = SplitAtBlanks(text.substr(0, 256));
+
+  // The script names the items; the account, trader and basket, the O-, U-,
+  // IS-, SI- and CN- items, the M/M text, the text member, the cash-close
+  // flag and the other items stay as they are.
+  std::memset(m_f.fourDigitCode, 0, sizeof m_f.fourDigitCode);
+  SetFlag(kReqMark3, 0);
+  m_f.cmta = 0;
+  ZeroFields(m_f.itemA, m_f.itemC, m_f.itemD, m_f.itemG, m_f.itemI, m_f.itemM, m_f.itemMQ, m_f.itemP, m_f.itemR,
+             m_f.station, m_f.itemT, m_f.itemW, m_f.itemX, m_f.itemY, m_f.itemN);
+  m_f.itemE = m_f.itemF = m_f.itemV = m_f.itemSD = m_f.itemFQ = 0;
+  m_f.aMark = m_f.cMark = m_f.noRouteAway = m_f.wMark = 0;
+
+  size_t next = 0;
+  if (!tokens.empty() && IsFourDigits(tokens[0]))
+    CopyText(m_f.fourDigitCode, tokens[next++]);
+  next = ReadCodes(tokens, next);
+
+  const std::string branch = ReadText(m_f.branch);
+  for (; next < tokens.size(); ++next) {
+    const std::string &token = tokens[next];
+    if (token.size() >= 2 && token[1] == '-') {
+      const char key = token[0];
+      // O- is an item of the whole customer extra only.
+      if (key == 'O' || !std::isupper(static_cast<unsigned char>(key)) || !ReadOneLetterItem(key, token.substr(2)))
+        BugOutLog(1, kSource, __LINE__,
+                  "NewOrderRequest::zput_CustomerExtraOnly(\"%s\") Invalid letter-dash of '%c-'     %s-%d  ",
+                  text.c_str(), key, branch.c_str(), m_f.sequence);
+      continue;
+    }
+    BugOutLog(1, kSource, __LINE__,
+              "NewOrderRequest::zput_CustomerExtraOnly(\"%s\") Invalid item:  P[%d] = '%s'     %s-%d  ", text.c_str(),
+              static_cast<int>(next), token.c_str(), branch.c_str(), m_f.sequence);
   }
 }
 

@@ -10,6 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace dov {
+struct ZovevOrder;
+}
 
 namespace qel {
 
@@ -140,6 +146,33 @@ struct NewOrderRequestFields {
   char code10001[8];          // 1112
 };
 
+class CurrencyHost;
+class DotOrder;
+
+// What a conversion takes of the logged-on user, handed in by the caller.
+struct RequestSender {
+  std::string traderId{};
+  // The station a request without one is written with.
+  std::string station{};
+  // The user's current branch, and every branch that counts as the user's.
+  std::string branch{};
+  std::vector<std::string> branches{};
+};
+
+// Security types of a request (GetSecurityType).
+inline constexpr int kRequestStock = 1;
+inline constexpr int kRequestOption = 2;
+inline constexpr int kRequestCurrencyPair = 5;
+
+// True when the text may travel inside a router message as it is: no '"',
+// '<', '>', '&', no control character and no field separator of the order
+// dialect. Free text a trader types (customer-extra items, booth messages,
+// locate codes) is checked with it before it is stored; nothing is escaped.
+bool IsRouterSafeText(std::string_view text);
+// The same for the value of one customer-extra item, which also may not
+// hold a blank (the items' separator).
+bool IsRouterSafeItem(std::string_view value);
+
 class NewOrderRequest {
 public:
   static constexpr size_t kImageSize = 1120;
@@ -160,50 +193,109 @@ public:
 
   const NewOrderRequestFields &Fields() const { return m_f; }
 
+  // --- Identity, instrument and side.
+  void SetDeliverTo(const std::string &text);
+  void SetBranch(const std::string &branch);
+  std::string GetBranch() const;
+  void SetSequence(int32_t sequence) { m_f.sequence = sequence; }
   void SetSymbol(const std::string &symbol);
   std::string GetSymbol() const;
   void SetSideText(const std::string &side);
   std::string GetSideText() const;
   void SetQuantity(int32_t quantity) { m_f.quantity = quantity; }
   int32_t GetQuantity() const { return m_f.quantity; }
-  void SetRoute(const std::string &route);
-  std::string GetRoute() const;
-  void SetCustomer(const std::string &customer);
-  std::string GetCustomer() const;
-  void SetTrader(const std::string &trader);
-  void SetBasketID(const std::string &id);
-  void SetStation(const std::string &station);
-  std::string GetStation() const;
   // Copies at most 3 characters; the at-the-open flag follows whether the
   // stored word is exactly "OPG".
   void SetTimeInForce(const std::string &tif);
   std::string GetTimeInForce() const;
-  void SetOtherItems(const std::string &items);
-  // Routing details a child order send copies from its parameter block.
-  void SetPrimaryExchange(const std::string &text);
-  void SetRoutingCode(const std::string &text);
-  void SetBoothId(const std::string &text);
-  void SetBoothMessage(const std::string &text);
-  void SetDeliverTo(const std::string &text);
-  void SetSellerDays(int32_t days) { m_f.sellerDays = days; }
-  // The A and C letters of the Z- item.
-  void SetMarkA(uint8_t on) { m_f.aMark = on ? 1 : 0; }
-  void SetMarkC(uint8_t on) { m_f.cMark = on ? 1 : 0; }
-  // A replacement: the order it replaces, and that order's price (the
-  // second-price market mark with zero prices for a market order).
-  void SetReplacedOrder(const std::string &branch, int32_t sequence, int32_t date, bool market, double limit);
-  std::string GetOtherItems() const;
+  void SetCapacity(char letter) { m_f.capacity = letter; }
+  char GetCapacity() const { return m_f.capacity; }
+  void SetCustomer(const std::string &customer);
+  std::string GetCustomer() const;
+  void SetTrader(const std::string &trader);
+  void SetBasketID(const std::string &id);
 
+  // --- Destination.
+  void SetRoute(const std::string &route);
+  std::string GetRoute() const;
+  void SetPrimaryExchange(const std::string &text);
+  void SetRoutingID(const std::string &text);
+  void SetBoothID(const std::string &text);
+  // Free text for the booth: refused (false, nothing changed, a log line)
+  // when it could not travel in a router message as it is.
+  bool SetBoothMessage(const std::string &text);
+  std::string GetBoothMessage() const;
+  void SetExecBroker(const std::string &text);
+
+  // --- The order a request replaces, and its price (the second leg of an
+  // option replacement).
+  void SetOriginalBranch(const std::string &branch);
+  void SetOriginalSequence(int32_t sequence) { m_f.originalSequence = sequence; }
+  void SetOriginalDate(int32_t date) { m_f.originalDate = date; }
+  // A non-zero price clears the second-price market flag.
+  void SetSecondLimitPrice(double price);
+  void SetSecondStopPrice(double price);
+  // Setting the flag zeroes both second prices.
+  void SetSecondPriceMarket(int on);
+  // All of the above at once: the replaced order's key and its price (the
+  // second-price market flag with zero prices for a market order).
+  void SetReplacedOrder(const std::string &branch, int32_t sequence, int32_t date, bool market, double limit);
+  // Written only by the parent-order manager for a child order.
+  void SetChildOrderText(const std::string &text);
+
+  // --- Settlement and execution instructions. Only the low byte of a truth
+  // value counts.
+  void SetCashSettlement(int on) { SetFlag(kReqCashSettlement, on); }
+  void SetNextDaySettlement(int on) { SetFlag(kReqNextDaySettlement, on); }
+  void SetSellerDays(int32_t days) { m_f.sellerDays = days; }
+  void SetMark3(int on) { SetFlag(kReqMark3, on); }
+  void SetAllOrNone(int on) { SetFlag(kReqAllOrNone, on); }
+  void SetDoNotReduce(int on) { SetFlag(kReqDoNotReduce, on); }
+  void SetDoNotIncrease(int on) { SetFlag(kReqDoNotIncrease, on); }
+  void SetTryToStop(int on) { SetFlag(kReqTryToStop, on); }
+  void SetNotHeld(int on) { SetFlag(kReqNotHeld, on); }
+  void SetCashCloseEtf(int on) { SetFlag(kReqCashCloseEtf, on); }
+
+  // --- Customer-extra items. The text items a trader can type are refused
+  // (false, nothing changed, a log line) when IsRouterSafeItem says no.
+  void SetStation(const std::string &station);
+  std::string GetStation() const;
+  void SetOtherItems(const std::string &items);
+  std::string GetOtherItems() const;
+  bool SetLocate(const std::string &code); // A- item
   // The G- item: the preassigned id of a ping route or a spray order.
   void SetPingID(const std::string &id);
   std::string GetPingID() const;
-  void SetLocate(const std::string &code);  // A- item
-  void SetMaxShow(const std::string &text); // M- item
-  std::string GetMaxShow() const;
-  void SetMinQuantity(const std::string &text); // MQ- item
+  // At most 7 characters, always terminated.
+  bool SetMinQuantity(const std::string &text); // MQ- item
   std::string GetMinQuantity() const;
+  bool SetOrderTextField16(const std::string &text);  // I- item
+  std::string GetOrderTextField16() const;            // I- item
+  bool SetOrderTextField8(const std::string &text);   // M- item (max show)
+  std::string GetMaxShow() const;                     // M- item
+  bool SetOrderTextField16B(const std::string &text); // P- item
+  bool SetRItem(const std::string &text);
+  bool SetCItem(const std::string &text);
+  bool SetTItem(const std::string &text);
+  bool SetWItem(const std::string &text);
+  bool SetDItem(const std::string &text);
+  // E- and F- items, hhmmss.
+  void SetStartTime(int32_t hhmmss) { m_f.itemE = hhmmss; }
+  void SetEndTime(int32_t hhmmss) { m_f.itemF = hhmmss; }
+  // The N- item: 'O' opening, 'C' closing, 'I' intraday; 0 none.
+  void SetCrossingSession(char letter);
+  // The A and C letters of the Z- item.
+  void SetMarkA(uint8_t on) { m_f.aMark = on ? 1 : 0; }
+  void SetMarkC(uint8_t on) { m_f.cMark = on ? 1 : 0; }
+  // The G letter of the Z- item.
+  void SetNoRouteAway(uint8_t on) { m_f.noRouteAway = on ? 1 : 0; }
+  uint8_t GetNoRouteAway() const { return m_f.noRouteAway; }
+  void SetCmta(int32_t number) { m_f.cmta = number; }
+  void SetMmText(const std::string &text);
+  void SetTextMember(const std::string &text) { m_textMember = text; }
+  const std::string &GetTextMember() const { return m_textMember; }
 
-  // Option series.
+  // --- Option series.
   void SetMaturity(int32_t day, int32_t month, int32_t year);
   int32_t GetMaturityDay() const { return m_f.maturityDay; }
   int32_t GetMaturityMonth() const { return m_f.maturityMonth; }
@@ -224,38 +316,67 @@ public:
   void SetCovered(int on);
   void SetUncovered(int on);
 
-  // The G letter of the Z- item.
-  void SetNoRouteAway(uint8_t on) { m_f.noRouteAway = on ? 1 : 0; }
-  uint8_t GetNoRouteAway() const { return m_f.noRouteAway; }
-  void SetCmta(int32_t number) { m_f.cmta = number; }
-  void SetMmText(const std::string &text);
-  void SetTextMember(const std::string &text) { m_textMember = text; }
-  const std::string &GetTextMember() const { return m_textMember; }
-
+  // --- Price.
   // Sets the price flags, the limit and stop prices and the price text from
   // a typed price ("MKT", "25.10 STP 25.20", "24 CLO"); clears the hot-key
   // price modifiers first. Null clears the price.
   void SetPriceText(const char *text);
+  void SetPrice(const char *text) { SetPriceText(text); }
   // Rebuilds the price text from the flags and prices, stores it and
   // returns it; empty when the request has no price.
   std::string GetPriceText();
   double GetLimitPrice() const { return m_f.limitPrice; }
   double GetStopPrice() const { return m_f.stopPrice; }
-  // A currency pair: no put or call flag and " CURRENCY" in the symbol.
-  bool IsCurrencyPair() const;
 
+  // --- Kind of security and its key.
+  // kRequestOption with a put or call flag, else kRequestCurrencyPair when
+  // the symbol holds " CURRENCY", else kRequestStock.
+  int GetSecurityType() const;
+  bool IsCurrencyPair() const { return GetSecurityType() == kRequestCurrencyPair; }
+  // The stock symbol, the currency pair's key ("EUR/USD") or the option key
+  // ("IBM_CALL_19JAN18_150"). The host answers which currencies are quoted
+  // with the dollar second; without one, "USD/" goes first.
+  std::string GetSecurityKey(const CurrencyHost *currencies) const;
+
+  // --- Customer-extra text.
   // The stored customer-extra text (the last FormatCustomerExtra result).
   std::string GetCustomerExtra() const;
   // Writes the account token, the codes and every item into the stored
   // customer-extra text (at most 127 characters) and returns it. A request
   // without a station takes the sender's, stationIfNone (when not empty),
-  // and keeps it.
+  // and keeps it. A value that could not travel in a router message as it
+  // is (a hot-key file edited by hand) is left out with a log line.
   std::string FormatCustomerExtra(const std::string &stationIfNone);
   // Fills the account, trader, basket and item fields from a whole
   // customer-extra text; tokens it cannot use are skipped.
   void ParseCustomerExtra(const std::string &text);
+  // Fills the item fields from a customer-extra text without account token
+  // (the script interface's form); every token it cannot use is logged.
+  void zput_CustomerExtraOnly(const std::string &text);
+
+  // --- Conversions. None sets the sequence number: the send path gives it.
+  // Overwrites the request from an order of the day.
+  NewOrderRequest &FromOrder(DotOrder &order, const RequestSender &sender);
+  // Overwrites the request from a text order record. Customer-extra items
+  // the request has no field for are kept, verbatim, in its other items.
+  NewOrderRequest &FromZovevOrder(const dov::ZovevOrder &record, const RequestSender &sender);
+  // Overwrites the record from the request; always true. A request without
+  // a station is written with the sender's.
+  bool ToZovevOrder(dov::ZovevOrder &record, const std::string &stationIfNone);
+  // The request's order text (at most 511 characters).
+  std::string ToText(const std::string &stationIfNone);
 
 private:
+  // The items both readers fill; false for a key they do not know.
+  bool ReadOneLetterItem(char key, const std::string &value);
+  // The "3", "CMTA" and "M/M" tokens from tokens[next] on; returns the
+  // index after them.
+  size_t ReadCodes(const std::vector<std::string> &tokens, size_t next);
+  // Keeps, verbatim, the tokens of an order's customer extra that the
+  // request's own fields would not write back.
+  void KeepOtherItems(const std::string &source, const std::string &stationIfNone);
+  template <size_t N> bool SetItemText(char (&field)[N], const std::string &text, const char *name);
+
   NewOrderRequestFields m_f;
   std::string m_textMember; // the TA- item
 };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "libdov/log/testing/ScopedTraceLines.h"
+
 namespace qel {
 
 namespace {
@@ -214,6 +216,208 @@ TEST(NewOrderRequestPriceTest, CurrencyPricesKeepTheirDecimals) {
   EXPECT_EQ(request.GetPriceText(), "1.123456");
   request.SetPriceText(nullptr);
   EXPECT_EQ(request.GetPriceText(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(NewOrderRequestSettersTest, SecondPricesAndTheirMarketFlag) {
+  NewOrderRequest request;
+  request.SetSecondLimitPrice(5);
+  request.SetSecondStopPrice(4);
+  request.SetSecondPriceMarket(1);
+  EXPECT_TRUE(request.HasFlag(kReqSecondPriceMarket));
+  EXPECT_EQ(request.Fields().secondLimitPrice, 0);
+  EXPECT_EQ(request.Fields().secondStopPrice, 0);
+  request.SetSecondStopPrice(0); // a zero price leaves the flag
+  EXPECT_TRUE(request.HasFlag(kReqSecondPriceMarket));
+  request.SetSecondLimitPrice(5.5);
+  EXPECT_FALSE(request.HasFlag(kReqSecondPriceMarket));
+  EXPECT_EQ(request.Fields().secondLimitPrice, 5.5);
+  request.SetSecondPriceMarket(0x200); // only the low byte counts
+  EXPECT_FALSE(request.HasFlag(kReqSecondPriceMarket));
+  EXPECT_EQ(request.Fields().secondLimitPrice, 5.5);
+
+  request.SetReplacedOrder("BR1", 12, 20260105, true, 25);
+  EXPECT_TRUE(request.HasFlag(kReqSecondPriceMarket));
+  EXPECT_EQ(request.Fields().secondLimitPrice, 0);
+  request.SetReplacedOrder("BR1", 12, 20260105, false, 25);
+  EXPECT_FALSE(request.HasFlag(kReqSecondPriceMarket));
+  EXPECT_EQ(request.Fields().secondLimitPrice, 25);
+  EXPECT_STREQ(request.Fields().originalBranch, "BR1");
+  EXPECT_EQ(request.Fields().originalSequence, 12);
+}
+
+TEST(NewOrderRequestSettersTest, FlagSettersAndNarrowFields) {
+  struct Case {
+    void (NewOrderRequest::*set)(int);
+    uint32_t flag;
+  } const kCases[] = {
+      {&NewOrderRequest::SetCashSettlement, kReqCashSettlement},
+      {&NewOrderRequest::SetNextDaySettlement, kReqNextDaySettlement},
+      {&NewOrderRequest::SetMark3, kReqMark3},
+      {&NewOrderRequest::SetAllOrNone, kReqAllOrNone},
+      {&NewOrderRequest::SetDoNotReduce, kReqDoNotReduce},
+      {&NewOrderRequest::SetDoNotIncrease, kReqDoNotIncrease},
+      {&NewOrderRequest::SetTryToStop, kReqTryToStop},
+      {&NewOrderRequest::SetNotHeld, kReqNotHeld},
+      {&NewOrderRequest::SetCashCloseEtf, kReqCashCloseEtf},
+  };
+  for (const auto &c : kCases) {
+    NewOrderRequest request;
+    (request.*c.set)(1);
+    EXPECT_EQ(request.GetFlags(), c.flag);
+    (request.*c.set)(0x100);
+    EXPECT_EQ(request.GetFlags(), 0u);
+  }
+
+  NewOrderRequest request;
+  EXPECT_TRUE(request.SetMinQuantity("12345678"));
+  EXPECT_EQ(request.GetMinQuantity(), "1234567");
+  EXPECT_EQ(request.ToImage()[716 + 7], 0);
+  request.SetCrossingSession('O');
+  EXPECT_STREQ(request.Fields().itemN, "O");
+  request.SetStartTime(93000);
+  request.SetEndTime(160000);
+  request.SetBoothMessage("CALL ME");
+  EXPECT_EQ(request.GetBoothMessage(), "CALL ME");
+  EXPECT_EQ(request.FormatCustomerExtra(""), " E-093000 F-160000 MQ-1234567 N-O");
+}
+
+// Free text that ends up in a router message is refused before it is
+// stored; the field keeps what it had.
+TEST(NewOrderRequestSettersTest, TextThatCannotTravelToTheRouterIsRefused) {
+  struct Setter {
+    const char *name;
+    bool (NewOrderRequest::*set)(const std::string &);
+    bool blankAllowed;
+  } const kSetters[] = {
+      {"locate", &NewOrderRequest::SetLocate, false},
+      {"min quantity", &NewOrderRequest::SetMinQuantity, false},
+      {"I item", &NewOrderRequest::SetOrderTextField16, false},
+      {"M item", &NewOrderRequest::SetOrderTextField8, false},
+      {"P item", &NewOrderRequest::SetOrderTextField16B, false},
+      {"R item", &NewOrderRequest::SetRItem, false},
+      {"D item", &NewOrderRequest::SetDItem, false},
+      {"C item", &NewOrderRequest::SetCItem, false},
+      {"T item", &NewOrderRequest::SetTItem, false},
+      {"W item", &NewOrderRequest::SetWItem, false},
+      {"booth message", &NewOrderRequest::SetBoothMessage, true},
+  };
+  const std::string kBad[] = {"A\"B",
+                              "A<B",
+                              "A>B",
+                              "A&B",
+                              std::string("A\x01"
+                                          "B"),
+                              "A\tB",
+                              "A\nB",
+                              "A\x7F"};
+  for (const auto &setter : kSetters) {
+    NewOrderRequest request;
+    ASSERT_TRUE((request.*setter.set)("OK1")) << setter.name;
+    const NewOrderRequest::Image before = request.ToImage();
+    for (const std::string &bad : kBad) {
+      EXPECT_FALSE((request.*setter.set)(bad)) << setter.name << " " << bad;
+      EXPECT_EQ(request.ToImage(), before) << setter.name;
+    }
+    EXPECT_EQ((request.*setter.set)("A B"), setter.blankAllowed) << setter.name;
+  }
+}
+
+// A hot-key file edited by hand can hold anything; what could not travel in
+// a router message is left out of the customer extra.
+TEST(NewOrderRequestSettersTest, WritingLeavesOutUnsafeStoredValues) {
+  NewOrderRequest clean;
+  clean.SetLocate("SELFLOC");
+  clean.SetCItem("CID");
+  clean.SetOtherItems("Q-1");
+  NewOrderRequest::Image image = clean.ToImage();
+  std::memcpy(&image[641], "C<1", 4);   // C- item
+  std::memcpy(&image[906], "Q-\"1", 5); // other items
+  std::memcpy(&image[760], "S T", 4);   // station with a blank
+  NewOrderRequest request;
+  ASSERT_TRUE(request.FromImage(image.data(), image.size()));
+  EXPECT_EQ(request.FormatCustomerExtra(""), " A-SELFLOC");
+}
+
+TEST(NewOrderRequestSettersTest, SecurityTypes) {
+  struct Case {
+    const char *symbol;
+    uint32_t flags;
+    int type;
+  } const kCases[] = {
+      {"IBM", 0, kRequestStock},
+      {"EUR CURRENCY", 0, kRequestCurrencyPair},
+      {"EUR/JPY CURRENCY", 0, kRequestCurrencyPair},
+      {"EUR CURRENCY", kReqCall, kRequestOption},
+      {"IBM", kReqPut, kRequestOption},
+      {"IBMCURRENCY", 0, kRequestStock},
+  };
+  for (const auto &c : kCases) {
+    NewOrderRequest request;
+    request.SetSymbol(c.symbol);
+    request.SetFlag(c.flags, 1);
+    EXPECT_EQ(request.GetSecurityType(), c.type) << c.symbol;
+  }
+}
+
+TEST(NewOrderRequestSettersTest, ReadingItemsOnly) {
+  dov::ScopedTraceLines trace;
+  NewOrderRequest request;
+  request.SetBranch("BR1");
+  request.SetSequence(17);
+  request.ParseCustomerExtra("ACC.TR.BK O-EUR IS-X SI-2 CN-N1 U-U1 A-OLD");
+  request.SetOtherItems("Q-1");
+  request.zput_CustomerExtraOnly("1234 3 CMTA 55 A-SELFLOC Z-G E-930 MQ-100 O-USD TA-T");
+
+  const NewOrderRequestFields &f = request.Fields();
+  EXPECT_EQ(request.GetCustomer(), "ACC"); // kept
+  EXPECT_STREQ(f.basketId, "BK");
+  EXPECT_STREQ(f.itemO, "EUR");
+  EXPECT_STREQ(f.itemIS, "X");
+  EXPECT_STREQ(f.itemCN, "N1");
+  EXPECT_STREQ(f.itemU, "U1");
+  EXPECT_EQ(request.GetOtherItems(), "Q-1");
+  EXPECT_STREQ(f.fourDigitCode, "1234");
+  EXPECT_TRUE(request.HasFlag(kReqMark3));
+  EXPECT_EQ(f.cmta, 55);
+  EXPECT_STREQ(f.itemA, "SELFLOC");
+  EXPECT_EQ(f.noRouteAway, 1);
+  EXPECT_EQ(f.itemE, 93000);
+  EXPECT_EQ(request.GetMinQuantity(), ""); // MQ- is no item here
+  EXPECT_TRUE(trace.Has("NewOrderRequest::zput_CustomerExtraOnly(\"1234 3 CMTA 55 A-SELFLOC Z-G E-930 MQ-100 O-USD "
+                        "TA-T\") Invalid item:  P[7] = 'MQ-100'     BR1-17"));
+  EXPECT_TRUE(trace.Has("Invalid letter-dash of 'O-'     BR1-17"));
+  EXPECT_TRUE(trace.Has("P[9] = 'TA-T'"));
+
+  // A first token that is not four digits is an item like any other.
+  request.zput_CustomerExtraOnly("ACC.TR S-ST1");
+  EXPECT_STREQ(f.fourDigitCode, "");
+  EXPECT_EQ(request.GetStation(), "ST1");
+  EXPECT_TRUE(trace.Has("P[0] = 'ACC.TR'"));
+}
+
+TEST(NewOrderRequestSettersTest, NumbersFromOutsideAreRangeChecked) {
+  dov::ScopedTraceLines trace;
+  struct Case {
+    const char *text;
+    int32_t e, sd, v, cmta;
+  } const kCases[] = {
+      {"E-99999999999", 0, 0, 0, 0}, {"E-abc", 0, 0, 0, 0},         {"E-1200xyz", 120000, 0, 0, 0},
+      {"SD-4294967296", 0, 0, 0, 0}, {"SD--5", 0, -5, 0, 0},        {"V-0131", 0, 0, 0, 0},
+      {"V-01311X", 0, 0, 0, 0},      {"V-123118", 0, 0, 181231, 0}, {"ACC. CMTA 99999999999 A-1", 0, 0, 0, 0},
+  };
+  for (const auto &c : kCases) {
+    NewOrderRequest request;
+    request.ParseCustomerExtra(c.text);
+    EXPECT_EQ(request.Fields().itemE, c.e) << c.text;
+    EXPECT_EQ(request.Fields().itemSD, c.sd) << c.text;
+    EXPECT_EQ(request.Fields().itemV, c.v) << c.text;
+    EXPECT_EQ(request.Fields().cmta, c.cmta) << c.text;
+  }
+  EXPECT_TRUE(trace.Has("refused"));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(TicketTextTest, HotKeyDescriptions) {
   stock.ParseCustomerExtra("C9. A-SELFLOC");
   stock.SetSymbol("MSFT");
   stock.SetQuantity(500);
-  stock.SetMaxShow("100");
+  stock.SetOrderTextField8("100");
   stock.SetMinQuantity("200");
   stock.SetPriceText("25.5");
   stock.FormatCustomerExtra(m_doc.stationId);

@@ -105,8 +105,15 @@ std::string PriceTextOf(double value) {
   std::string text;
   char work[kWorkSize];
   if (std::isfinite(value)) {
-    if (const char *end = FixedSixQuick(value, work)) {
-      text.assign(work, static_cast<size_t>(end - work));
+    if (char *end = FixedSixQuick(value, work)) {
+      // The trim of TrimDecimals, on the digits in place: there is a point.
+      while (end[-1] == '0')
+        --end;
+      if (end[-1] == '.')
+        --end;
+      else if (end[-2] == '.')
+        *end++ = '0';
+      return std::string(work, static_cast<size_t>(end - work));
     } else {
       const auto done = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, 6);
       if (done.ec == std::errc())
@@ -283,8 +290,30 @@ std::string FormatWholeNumber(double value, bool parentheses) {
   if (value == 0)
     return kZeroText;
   double rounded = value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5);
-  std::string text = WholeNumberText(rounded);
-  InsertThousandsSeparators(text);
+  std::string text;
+  if (std::fabs(rounded) < 9.0e18) {
+    // Digits and separators written once, as InsertThousandsSeparators
+    // would leave them.
+    char digits[24];
+    const long long whole = static_cast<long long>(rounded);
+    const unsigned long long magnitude =
+        whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+    const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const int count = static_cast<int>(end - digits);
+    char grouped[32];
+    char *p = grouped;
+    if (whole < 0)
+      *p++ = '-';
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && (count - i) % 3 == 0)
+        *p++ = ',';
+      *p++ = digits[i];
+    }
+    text.assign(grouped, static_cast<size_t>(p - grouped));
+  } else {
+    text = WholeNumberText(rounded);
+    InsertThousandsSeparators(text);
+  }
   if (parentheses)
     ApplyParentheses(text);
   return text;

@@ -111,6 +111,36 @@ TEST(FormatPriceText, QuickPathMatchesPrintfByteForByte) {
   EXPECT_GT(quick, 400000); // the prices go the quick way
 }
 
+// The display texts against printf and the separator rule, over prices and
+// sizes of every magnitude.
+TEST(FormatPriceText, PriceAndWholeNumberTextsMatchTheirPrintfForms) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 100000; ++i) {
+    const double price = static_cast<double>(static_cast<int64_t>(random() % 2000000000) - 1000000000) /
+                         std::pow(10.0, static_cast<int>(random() % 7));
+    char printed[512];
+    std::snprintf(printed, sizeof printed, "%f", price);
+    std::string want = printed;
+    while (want.back() == '0')
+      want.pop_back();
+    if (want.back() == '.')
+      want.pop_back();
+    else if (want[want.size() - 2] == '.')
+      want.push_back('0');
+    ASSERT_EQ(FormatPriceText(price), want) << price;
+
+    const double size = std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 40)) *
+                        ((random() % 2) ? -1.0 : 1.0);
+    if (size == 0)
+      continue;
+    const double rounded = size < 0 ? std::ceil(size - 0.5) : std::floor(size + 0.5);
+    std::snprintf(printed, sizeof printed, "%.0f", rounded);
+    std::string grouped = printed;
+    InsertThousandsSeparators(grouped);
+    ASSERT_EQ(FormatWholeNumber(size, false), grouped) << size;
+  }
+}
+
 TEST(FormatDoubleTrimmed, ElevenDecimalsTrimmed) {
   EXPECT_EQ(FormatDoubleTrimmed(2.5), "2.50");
   EXPECT_EQ(FormatDoubleTrimmed(3.0), "3");

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -273,6 +274,20 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
       return true;
+  }
+  if (!m_surface.detached() &&
+      ((event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) ||
+       event->type() == QEvent::MouseMove)) {
+    // In the control's client coordinates: a combo's edit reports its own.
+    auto *from = qobject_cast<QWidget *>(watched);
+    const int id = m_surface.IdOf(from);
+    QWidget *control = id > 0 ? m_surface.Widget(id) : nullptr;
+    if (control && from) {
+      const QPoint at = from->mapTo(control, static_cast<QMouseEvent *>(event)->position().toPoint());
+      const uint32_t message = event->type() == QEvent::MouseMove ? kWmMouseMove : kWmLButtonUp;
+      if (m_surface.model()->ControlMouseAt(id, message, at.x(), at.y()))
+        return true;
+    }
   }
   if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !m_surface.detached()) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
@@ -578,6 +593,13 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   w->installEventFilter(m_dialog);
   if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
     combo->lineEdit()->installEventFilter(m_dialog);
+  // Edits and combos hear the pointer's moves without a button held (their
+  // models show tips); painted controls from their first draw list.
+  if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+    w->setMouseTracking(true);
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+      combo->lineEdit()->setMouseTracking(true);
+  }
   if (id != -1) {
     m_widgets[id] = w;
     m_kinds[id] = c.kind;
@@ -720,7 +742,19 @@ void QtSurface::SetFont(int id, const FontSpec &spec) {
   w->setFont(TableFont(spec, w->font()));
 }
 
-void QtSurface::SetDrawList(int id, const DrawList &list) { DrawListWidget::For(Need(id), true)->SetList(list); }
+void QtSurface::SetDrawList(int id, const DrawList &list) {
+  QWidget *control = Need(id);
+  control->setMouseTracking(true);
+  DrawListWidget::For(control, true)->SetList(list);
+}
+
+void QtSurface::ShowTrackingTip(int id, const std::string &text, int x, int y) {
+  QWidget *control = Need(id);
+  if (text.empty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(control->mapToGlobal(QPoint(x, y)), QString::fromStdString(text), control, control->rect());
+}
 
 void QtSurface::UpdateDrawItems(int id, const std::vector<DrawItem> &changed) {
   DrawListWidget::For(Need(id), true)->UpdateItems(changed);

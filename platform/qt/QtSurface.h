@@ -100,6 +100,7 @@ public:
   int GetCaret(int id) const override;
   void TypeChar(int id, uint32_t ch) override;
   void SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) override;
+  void ShowTrackingTip(int id, const std::string &text, int x, int y) override;
   void SetControlBackColor(int id, ColorRef color) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;

@@ -22,7 +22,6 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
@@ -228,10 +227,10 @@ private:
     request.SetCustomer(event.Get("account").value_or(m_station.Identity().account));
     request.SetTimeInForce(event.Get("tif").value_or("DAY"));
     request.SetStation(m_station.Identity().station);
-    qel::SetRequestBranch(request, m_station.Identity().branch);
+    request.SetBranch(m_station.Identity().branch);
     const std::string route = event.Get("route").value_or("NYSE");
     if (kind == "list") {
-      qel::SetRequestListId(request, event.Get("list").value_or("L1"));
+      request.SetOrderTextField16(event.Get("list").value_or("L1"));
     } else if (kind == "option") {
       // expiry=YYYYMMDD strike= right=call|put
       const std::string expiry = event.Get("expiry").value_or("");

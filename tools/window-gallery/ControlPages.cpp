@@ -56,8 +56,15 @@ class DateTimePage : public plat::CDialogModel {
 public:
   DateTimePage(plat::WindowServices &services, std::function<void(plat::CDialogModel &)> on_shown)
       : CDialogModel(services, DateTimeTemplate()), m_onShown(std::move(on_shown)) {
+    // The window is told it is shown before the host places it: what
+    // stands beside it (a dropped calendar) waits until it stands.
     OnMessage(plat::kWmShowWindow, [this](plat::WParam shown, plat::LParam) {
       if (shown && m_onShown)
+        PostMessage(kMsgShown);
+      return plat::LResult{0};
+    });
+    OnMessage(kMsgShown, [this](plat::WParam, plat::LParam) {
+      if (m_onShown)
         m_onShown(*this);
       return plat::LResult{0};
     });
@@ -80,6 +87,7 @@ protected:
   }
 
 private:
+  static constexpr uint32_t kMsgShown = plat::kWmApp + 0x0E01;
   std::function<void(plat::CDialogModel &)> m_onShown;
 };
 

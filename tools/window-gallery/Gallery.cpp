@@ -6,6 +6,11 @@
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/trading/windows/MessageBox.h"
+#include "app/trading/windows/OrderEntryAlerts.h"
+#include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/TransmitOrder.h"
+#include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/windows/ActivLogonDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
@@ -239,6 +244,50 @@ bool BarWindow::Create(const plat::DialogTemplate &layout, const std::vector<int
 
 void BarWindow::SetOnClose(std::function<void()> on_close) { m_model->m_onClose = std::move(on_close); }
 
+// A buy of IBM on a station whose stock feed is up, with two booths.
+class StandInOrderView : public TransmitOrderView, public ShortLocateView {
+public:
+  std::string SecurityKey(const NewOrderRequest &request) const override { return request.GetSymbol(); }
+  std::optional<ConfirmSecurity> FindSecurity(const std::string &, const std::string &) override {
+    return ConfirmSecurity{.stock = true, .quoteText = "142.55  142.54-142.56"};
+  }
+  bool HasEnabledStockFeed() const override { return true; }
+  bool OptionQuotesShown() const override { return false; }
+  std::string RouteLongName(const std::string &) const override { return {}; }
+  bool ConfirmOrderWithMsgBox() const override { return false; }
+  std::vector<BoothRoutingEntry> BoothRoutingTable() const override {
+    return {{"FLOOR1", "F1", "N"}, {"FLOOR2", "F2", "A"}};
+  }
+  bool CanTradeAnyAccount() const override { return true; }
+  std::string GetBranch() const override { return "NYC"; }
+};
+
+StandInOrderView &OrderView() {
+  static StandInOrderView view;
+  return view;
+}
+
+NewOrderRequest GalleryRequest() {
+  NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(1500);
+  request.SetSymbol("IBM");
+  request.SetPriceText("142.55");
+  request.SetRoute("NSDQ");
+  request.SetCustomer("DEMO1");
+  return request;
+}
+
+QVRDialog *MakeQvrDialog(plat::WindowServices &s) {
+  auto *dialog = new QVRDialog(s);
+  dialog->m_strTitle = "QVR Additional Information";
+  dialog->m_strTimeLabel = "Info Time";
+  dialog->m_strSourceLabel = "Info Source";
+  dialog->m_strCheckText = "Discretionary";
+  dialog->m_Choices = {"Chat", "Email", "Phone"};
+  return dialog;
+}
+
 const std::vector<Entry> &Entries() {
   static const std::vector<Entry> entries = {
       {"logon", CQELLogon::kIdd, "CQELLogon",
@@ -269,18 +318,63 @@ const std::vector<Entry> &Entries() {
                                                  .toolTip = "Opens the survey",
                                                  .buttonText = "Take the survey"});
        }},
+      {"transmit-order", CTransmitOrder::kIdd, "CTransmitOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CTransmitOrder(s, OrderView(), GalleryRequest());
+       }},
       {"primary-exchange", CPrimaryExchangeDlg::kIdd, "CPrimaryExchangeDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *dialog = new CPrimaryExchangeDlg(s);
          dialog->m_symbol = "IBM";
          return dialog;
        }},
+      {"routing-code", CRoutingCode::kIdd, "CRoutingCode",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CRoutingCode(s, OrderView()); }},
+      {"booth-message", CBoothMessage::kIdd, "CBoothMessage",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBoothMessage(s); }},
+      {"limit-entry", CLimitEntry::kIdd, "CLimitEntry",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CLimitEntry(s, "Ask for IBM"); }},
+      {"peg-discretion", CPegDiscretion::kIdd, "CPegDiscretion",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CPegDiscretion(s); }},
+      {"user-input", CUserInputDlg::kIdd, "CUserInputDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CUserInputDlg(s, "Partial Quantity", "Enter Partial Quantity, Hit ESC to cancel update.",
+                                          "500", false, CUserInputDlg::kWholeNumber, false, false, 2);
+         dialog->m_nStep = 100;
+         return dialog;
+       }},
+      {"user-input-dropdown", CUserInputDropdownDlg::kIdd, "CUserInputDropdownDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CUserInputDropdownDlg(s, "Order Router",
+                                          "Choose the order router machine:", {"127.0.0.1", "localhost"}, "127.0.0.1");
+       }},
+      {"selector", CSelectorDialog::kIdd, "CSelectorDialog",
+       [](plat::WindowServices &s)
+           -> plat::CDialogModel
+               * {
+                 return new CSelectorDialog(s, {"Account", "Price", "Route", "Side"}, {"Tree", "Symbol", "Quantity"});
+               }},
+      {"short-locate-code", CShortLocateCode::kIdd, "CShortLocateCode",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CShortLocateCode(s, OrderView()); }},
+      {"missing-prices", CMissingRTPricesAlert::kIdd, "CMissingRTPricesAlert",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CMissingRTPricesAlert(s, "There are no real time prices for 3 symbols of the basket.", "", "", "",
+                                          "");
+       }},
+      {"otcbb-restricted", COtcbbRestrictedDlg::kIdd, "COtcbbRestrictedDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new COtcbbRestrictedDlg(s, DisclosureFacts{30, COtcbbRestrictedDlg::StatusText(30)});
+       }},
+      {"qvr", QVRDialog::kIdd, "QVRDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return MakeQvrDialog(s); }},
       {"startup", CStartupDialog::kIdd, "CStartupDialog",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStartupDialog(Context(s)); }},
       {"ask-line", CAskLineDialog::kIdd, "CAskLineDialog",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CAskLineDialog(s, "Change Account", "Account for the spread orders:", "ACCT1");
-       }},
+       [](plat::WindowServices &s) -> plat::CDialogModel
+                                       * {
+                                         return new CAskLineDialog(s, "Change Account",
+                                                                   "Account for the spread orders:", "ACCT1");
+                                       }},
       {"stock-alert", CStockAlertMessageBox::kIdd, "CStockAlertMessageBox",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStockAlertMessageBox(s); }},
       {"tree-list", CTreeCtrlExPage::kIdd, "CTreeCtrlEx",

@@ -212,6 +212,13 @@ TEST_F(GalleryTest, SnapshotRendersEveryDialogAndBar) {
         dir.File("shots/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png")));
     EXPECT_TRUE(file.exists() && file.size() > 0) << entry.name;
   }
+  // The control kit's pictures, by the names the reviews look for.
+  for (const char *name : {"119-CQuantEntryCalc", "9122-CFloatEdit", "9123-CPriceSpin", "9124-CSendOrderButton",
+                           "9131-CSymbolCombo", "9133-CQuoteInfo", "9125-CMagDialog", "9000-DateTimePicker",
+                           "9141-CListCtrlEx", "9142-CTreeCtrlEx", "9143-CEmbedCtrlsListCtrl", "192-CSortOrders"}) {
+    const QFileInfo file(QString::fromStdString(dir.File(std::string("shots/") + name + ".png")));
+    EXPECT_TRUE(file.exists() && file.size() > 0) << name;
+  }
 }
 
 } // namespace

@@ -27,10 +27,10 @@ const plat::DialogTemplate &EmbedCtrlsListPage::Template() {
 
 EmbedCtrlsListPage::EmbedCtrlsListPage(plat::WindowServices &services, bool open_editors)
     : CDialogModel(services, Template()), m_list(*this, kList, 10), m_openEditors(open_editors) {
-  m_list.InsertColumn(kRouteColumn, "Route", 90);
-  m_list.InsertColumn(kPriceColumn, "Price", 80);
-  m_list.InsertColumn(kExchangeColumn, "Exchange", 90);
-  m_list.InsertColumn(kNoteColumn, "Note", 110);
+  m_list.InsertColumn(kRouteColumn, "Route", plat::kHdfLeft, 90);
+  m_list.InsertColumn(kPriceColumn, "Price", plat::kHdfLeft, 80);
+  m_list.InsertColumn(kExchangeColumn, "Exchange", plat::kHdfLeft, 90);
+  m_list.InsertColumn(kNoteColumn, "Note", plat::kHdfLeft, 110);
   m_list.SetReadOnlyColumn(kRouteColumn);
   m_list.SetComboColumn(kExchangeColumn);
   m_list.m_strValidChars = "0123456789.";

@@ -117,18 +117,18 @@ const plat::DialogTemplate &QuotePanelsTemplate() {
     plat::DialogTemplate t;
     t.id = 9133;
     t.caption = "Quote panels";
-    t.cx = 400;
-    t.cy = 196;
+    t.cx = 580;
+    t.cy = 214;
     t.controls = {
         Ctl(-1, ControlKind::kStatic, "CQuoteInfo", 5, 4, 120, 8),
         Ctl(kQuoteStock, ControlKind::kStatic, "", 5, 14, 390, 36),
         Ctl(kQuoteOtc, ControlKind::kStatic, "", 5, 54, 390, 36),
         Ctl(-1, ControlKind::kStatic, "CQuoteInfo without a symbol", 5, 94, 120, 8),
-        Ctl(kQuoteEmpty, ControlKind::kStatic, "", 5, 104, 390, 20),
-        Ctl(-1, ControlKind::kStatic, "CQuoteInfoBlotter", 5, 128, 120, 8),
-        Ctl(kQuoteLine, ControlKind::kStatic, "", 5, 138, 390, 12),
-        Ctl(-1, ControlKind::kStatic, "CQuoteInfoOPNCL", 5, 154, 120, 8),
-        Ctl(kQuoteOption, ControlKind::kStatic, "", 5, 164, 390, 30),
+        Ctl(kQuoteEmpty, ControlKind::kStatic, "", 5, 104, 390, 36),
+        Ctl(-1, ControlKind::kStatic, "CQuoteInfoBlotter", 5, 146, 120, 8),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 5, 156, 570, 12),
+        Ctl(-1, ControlKind::kStatic, "CQuoteInfoOPNCL", 5, 172, 120, 8),
+        Ctl(kQuoteOption, ControlKind::kStatic, "", 5, 182, 390, 30),
     };
     return t;
   }();
@@ -140,9 +140,9 @@ public:
   explicit QuotePanelsPage(plat::WindowServices &services) : plat::CDialogModel(services, QuotePanelsTemplate()) {}
   bool OnInitDialog() override {
     plat::ControlSurface &s = Surface();
-    m_stock.Attach(s, kQuoteStock, &Services());
+    m_stock.Attach(*this, kQuoteStock);
     m_stock.SetSymbol("SAP GY");
-    m_otc.Attach(s, kQuoteOtc, &Services());
+    m_otc.Attach(*this, kQuoteOtc);
     m_otc.SetSymbol("ABCD");
     m_empty.Attach(s, kQuoteEmpty, &Services());
     m_empty.SetSymbol("");
@@ -215,7 +215,8 @@ const plat::DialogTemplate &QuoteCombosTemplate() {
 
 class QuoteCombosPage : public plat::CDialogModel {
 public:
-  explicit QuoteCombosPage(plat::WindowServices &services) : plat::CDialogModel(services, QuoteCombosTemplate()) {
+  explicit QuoteCombosPage(plat::WindowServices &services)
+      : plat::CDialogModel(services, QuoteCombosTemplate()), m_live(services) {
     m_symbol.Attach(*this, kComboSymbol);
     m_symbolOff.Attach(*this, kComboSymbolOff);
     m_customer.Attach(*this, kComboCustomer);

@@ -10,7 +10,6 @@
 #include "app/automation/script/ScriptHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -182,7 +181,7 @@ RtdResult CScriptAPI::SendNewOrder2(const std::string &side, int32_t quantity, c
   NewOrderRequest request;
   request.Clear();
   request.SetDeliverTo(station.firm.substr(0, 3));
-  SetRequestBranch(request, station.branch.substr(0, 7));
+  request.SetBranch(station.branch.substr(0, 7));
   request.SetCustomer(account.substr(0, 21));
   request.SetQuantity(quantity);
   request.SetSideText(sideText);
@@ -229,7 +228,7 @@ RtdResult CScriptAPI::SendNewOrder2(const std::string &side, int32_t quantity, c
     if (!m_host.CanTradeAccount(""))
       return Refuse(fmt::sprintf("Invalid Parameter.  Change branch not allowed: '%s'", special));
     if (branch->size() >= 2)
-      SetRequestBranch(request, *branch);
+      request.SetBranch(*branch);
   }
   if (const std::optional<std::string> tif = InstructionValue(special, "TIF=", 4)) {
     request.SetTimeInForce("");

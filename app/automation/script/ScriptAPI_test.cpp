@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/automation/script/testing/FakeScriptHost.h"
-#include "app/orders/transmission/RequestText.h"
+#include "app/foundation/NewOrderRequest.h"
 
 namespace qel {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(ScriptApiTest, StockOrderIsFilledFromTheStationAndQueued) {
   EXPECT_EQ(r.GetTimeInForce(), "DAY");
   EXPECT_EQ(r.GetLimitPrice(), 10.5);
   EXPECT_EQ(std::string(r.Fields().deliverTo), "DOV");
-  EXPECT_EQ(GetRequestBranch(r), "ABCDEFG");
+  EXPECT_EQ(r.GetBranch(), "ABCDEFG");
   EXPECT_EQ(std::string(r.Fields().trader), "TRADER1");
   EXPECT_EQ(r.Fields().capacity, 'P');
   EXPECT_EQ(r.GetOtherItems(), "ZA-A");
@@ -203,7 +203,7 @@ TEST_F(ScriptApiTest, SpecialInstructionsSetBranchTimeInForceAndTag) {
   };
   for (const auto &c : cases) {
     ASSERT_TRUE(Send("B", 1, "IBM", c.special).ok()) << c.special;
-    EXPECT_EQ(GetRequestBranch(Last()), c.branch) << c.special;
+    EXPECT_EQ(Last().GetBranch(), c.branch) << c.special;
     EXPECT_EQ(Last().GetTimeInForce(), c.tif) << c.special;
     EXPECT_EQ(Last().GetOtherItems(), c.items) << c.special;
   }

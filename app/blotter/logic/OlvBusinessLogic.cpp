@@ -3,7 +3,6 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -55,7 +54,7 @@ bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order
   }
   BugOutLog(2, kOlvBusinessLogicSource, __LINE__,
             "olvBusinessLogic::SendChangePrice() sending change price: %s %ld %s @ %s", request.GetSideText().c_str(),
-            static_cast<long>(request.GetQuantity()), RequestSecurityKey(request, nullptr).c_str(), priceText.c_str());
+            static_cast<long>(request.GetQuantity()), request.GetSecurityKey(nullptr).c_str(), priceText.c_str());
   return m_host.SendNewOrder(request, request.GetRoute());
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
@@ -12,7 +13,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/conditional/StopOrderSupport.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -26,7 +26,7 @@ NewOrderRequest BuildHedgeRequest(const NewOrderRequest &given, const std::strin
   hedge.Clear();
   hedge.SetSymbol(given.GetSymbol());
   hedge.SetCustomer(given.GetCustomer());
-  SetRequestBranch(hedge, GetRequestBranch(given));
+  hedge.SetBranch(given.GetBranch());
   hedge.SetTimeInForce(given.GetTimeInForce());
   hedge.SetSideText(given.GetSideText());
   hedge.SetPriceText("MKT");
@@ -44,7 +44,7 @@ CODeltaNeutral::CODeltaNeutral(ConditionalOrderManager &manager, ConditionalOrde
       m_hedge(BuildHedgeRequest(request, trading.GetTraderId(), manager.GetHost().GetStationId())),
       m_routeName(std::move(route)), m_optionSymbol(std::move(optionSymbol)) {
   const NewOrderRequestFields &f = m_hedge.Fields();
-  m_tag = GetRequestBranch(m_hedge) + "-" + std::string(f.trader, strnlen(f.trader, sizeof f.trader)) + "-" +
+  m_tag = m_hedge.GetBranch() + "-" + std::string(f.trader, strnlen(f.trader, sizeof f.trader)) + "-" +
           m_hedge.GetStation() + "-" + GetId();
   if (tag)
     *tag = m_tag;
@@ -69,14 +69,14 @@ EchoAttributes CODeltaNeutral::GetEchoAttributes() {
   const NewOrderRequestFields &f = m_hedge.Fields();
   return {
       {"Acct", m_hedge.GetCustomer()},
-      {"Br", GetRequestBranch(m_hedge)},
+      {"Br", m_hedge.GetBranch()},
       {"CO", m_tag},
       {"Grp", GetId()},
       {"OptSym", m_optionSymbol},
       {"Quant", std::to_string(m_hedge.GetQuantity())},
       {"Route", m_routeName},
       {"Sta", m_hedge.GetStation()},
-      {"Sym", RequestSecurityKey(m_hedge, nullptr)},
+      {"Sym", m_hedge.GetSecurityKey(nullptr)},
       {"TIF", m_hedge.GetTimeInForce()},
       {"Tr", std::string(f.trader, strnlen(f.trader, sizeof f.trader))},
       {"Ty", "DeltaNeutral"},

@@ -3,13 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/conditional/StopOrderSupport.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

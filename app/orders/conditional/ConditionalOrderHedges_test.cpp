@@ -11,7 +11,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderHost.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
@@ -64,7 +63,7 @@ protected:
     request.SetSymbol("IBM");
     request.SetSideText(templateSide);
     request.SetCustomer("ACCT1");
-    SetRequestBranch(request, "BR1");
+    request.SetBranch("BR1");
     request.SetTimeInForce("DAY");
     const std::string key = m_manager->AddDeltaNeutral(request, "DEFAULT", "IBMC", &tag);
     return dynamic_cast<CODeltaNeutral *>(m_manager->FindOrder(key));

@@ -11,7 +11,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderHost.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
@@ -33,7 +32,7 @@ NewOrderRequest StockRequest(const std::string &side, int32_t quantity, const ch
   request.SetQuantity(quantity);
   request.SetPriceText(price);
   request.SetCustomer("ACCT1");
-  SetRequestBranch(request, "BR1");
+  request.SetBranch("BR1");
   request.SetTimeInForce("DAY");
   request.SetRoute("DEFAULT");
   return request;
@@ -166,7 +165,7 @@ TEST_F(ConditionalOrderStopsTest, TheFiredOrderIsTheTradersWithTheDocumentsRoute
     EXPECT_EQ(sent.GetPriceText(), expected[i].price);
     EXPECT_EQ(sent.GetSymbol(), "IBM");
     EXPECT_EQ(sent.GetCustomer(), "ACCT1");
-    EXPECT_EQ(GetRequestBranch(sent), "BR1");
+    EXPECT_EQ(sent.GetBranch(), "BR1");
     EXPECT_EQ(sent.GetTimeInForce(), "DAY");
     EXPECT_EQ(sent.GetStation(), "S1");
     EXPECT_EQ(std::string(sent.Fields().trader), "TRD");
@@ -201,7 +200,7 @@ TEST_F(ConditionalOrderStopsTest, WithTheFeedDownNothingFiresAndTheBenchmarkStay
   option.SetCall(1);
   option.SetMaturity(19, 1, 2027);
   option.SetStrike(150);
-  m_trading.securities[RequestSecurityKey(option, nullptr)] = &call;
+  m_trading.securities[option.GetSecurityKey(nullptr)] = &call;
   call.lastTrade = 3;
   ASSERT_FALSE(m_manager->AddStopOrder(option, "DEFAULT", 2).empty());
   m_trading.optionFeedUp = false;

@@ -16,7 +16,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrderPorts.h"
 #include "app/orders/conditional/PricingModels.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 
@@ -64,8 +63,8 @@ COFloatingOrder::COFloatingOrder(ConditionalOrderManager &manager, FloatingOrder
   BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::COFloatingOrder() called");
   if (m_model)
     m_model->SetFloatingOrder(this);
-  m_tag = GetRequestBranch(*m_request) + "-" + FloatingFieldText(m_request->Fields().trader) + "-" +
-          m_request->GetStation() + "-" + GetId();
+  m_tag = m_request->GetBranch() + "-" + FloatingFieldText(m_request->Fields().trader) + "-" + m_request->GetStation() +
+          "-" + GetId();
 }
 
 COFloatingOrder::~COFloatingOrder() {
@@ -126,8 +125,8 @@ EchoAttributes COFloatingOrder::GetEchoAttributes() {
   NewOrderRequest &request = *m_request;
   return {
       {"Ty", "FO"},
-      {"Sym", RequestSecurityKey(request, nullptr)},
-      {"Br", GetRequestBranch(request)},
+      {"Sym", request.GetSecurityKey(nullptr)},
+      {"Br", request.GetBranch()},
       {"Sd", request.GetSideText()},
       {"Sta", Manager().GetHost().GetStationId()},
       {"Grp", GetId()},

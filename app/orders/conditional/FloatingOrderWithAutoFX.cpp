@@ -11,7 +11,6 @@
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/FloatingOrderPorts.h"
 #include "app/orders/conditional/PricingModels.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -42,7 +41,7 @@ COFloatingOrderWithAutoFX::~COFloatingOrderWithAutoFX() = default;
 
 EchoAttributes COFloatingOrderWithAutoFX::GetEchoAttributes() {
   EchoAttributes attributes = COFloatingOrder::GetEchoAttributes();
-  attributes["FxSym"] = RequestSecurityKey(*m_fxRequest, nullptr);
+  attributes["FxSym"] = m_fxRequest->GetSecurityKey(nullptr);
   return attributes;
 }
 
@@ -190,7 +189,7 @@ bool COFloatingOrderWithAutoFX::SendFXOrder(const COEExecutionData *execution, D
   m_fxRequest->SetOtherItems(WithFloatingTag(items, GetTag()));
 
   dov::ZovevOrder record;
-  RequestToZovevOrder(*m_fxRequest, record, Manager().GetHost().GetStationId());
+  m_fxRequest->ToZovevOrder(record, Manager().GetHost().GetStationId());
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
   if (message.LoadFromZovevOrder(record) < 0)
     return false;
@@ -201,7 +200,7 @@ bool COFloatingOrderWithAutoFX::SendFXOrder(const COEExecutionData *execution, D
   message.SetField(dov::tag::kHandlInst, "1");
   message.SetField(dov::tag::kTimeInForce, "4");
   message.SetField(dov::tag::kText, "Pending");
-  message.SetField(dov::tag::kClOrdID, services.GetDateCode() + "-" + GetRequestBranch(*m_fxRequest) + "-!SEQ!");
+  message.SetField(dov::tag::kClOrdID, services.GetDateCode() + "-" + m_fxRequest->GetBranch() + "-!SEQ!");
   message.RemoveField(dov::tag::kBranch);
   message.RemoveField(dov::tag::kSequence);
   if (m_tPlus3)
@@ -217,12 +216,12 @@ bool COFloatingOrderWithAutoFX::SendFXOrder(const COEExecutionData *execution, D
       .text = text,
       .side = side,
       .quantity = whole,
-      .securityKey = RequestSecurityKey(*m_fxRequest, nullptr),
+      .securityKey = m_fxRequest->GetSecurityKey(nullptr),
       .priceText = m_fxRequest->GetPriceText(),
       .account = m_fxRequest->GetCustomer(),
       .route = m_fxRequest->GetRoute(),
       .timeInForce = m_fxRequest->GetTimeInForce(),
-      .branch = GetRequestBranch(*m_fxRequest),
+      .branch = m_fxRequest->GetBranch(),
       .sendPrice = sendPrice,
   };
   if (services.SendMessageToRouter(out) != 1)

@@ -14,7 +14,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/PricingModels.h"
 #include "app/orders/conditional/testing/FakeFloatingOrderServices.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
@@ -71,7 +70,7 @@ protected:
     request.SetStation("S1");
     request.SetCustomer("ACCT");
     request.SetPriceText("10");
-    SetRequestBranch(request, "BR1");
+    request.SetBranch("BR1");
     return request;
   }
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -56,7 +56,7 @@ NewOrderRequest BuildStopRequest(const StopRequestSource &source) {
   request.SetQuantity(given.GetQuantity());
   request.SetPriceText("MKT");
   request.SetCustomer(given.GetCustomer());
-  SetRequestBranch(request, GetRequestBranch(given));
+  request.SetBranch(given.GetBranch());
   request.SetTimeInForce(given.GetTimeInForce());
   request.SetTrader(source.trader);
   request.SetStation(source.station);
@@ -94,14 +94,14 @@ EchoAttributes StopEchoAttributes(const NewOrderRequest &request, const std::str
   const auto text = [](const char *field, size_t width) { return std::string(field, strnlen(field, width)); };
   return {
       {"Acct", request.GetCustomer()},
-      {"Br", GetRequestBranch(request)},
+      {"Br", request.GetBranch()},
       {"Grp", groupId},
       {"OpenClose", std::to_string(static_cast<int>(static_cast<unsigned char>(request.GetOpenClose())))},
       {"Quant", std::to_string(request.GetQuantity())},
       {"Route", routeName},
       {"Sd", request.GetSideText()},
       {"Sta", request.GetStation()},
-      {"Sym", RequestSecurityKey(request, nullptr)},
+      {"Sym", request.GetSecurityKey(nullptr)},
       {"TIF", request.GetTimeInForce()},
       {"Tr", text(f.trader, sizeof f.trader)},
   };
@@ -122,7 +122,7 @@ COStopBase::COStopBase(ConditionalOrderManager &manager, ConditionalOrderTrading
     : ConditionalOrder(manager, &given), m_trading(trading), m_request(std::move(request)),
       m_routeName(std::move(route)), m_name(name), m_cancelWords(cancelWords) {
   BugOutLog(4, m_name, __LINE__, "%s::%s() called for %p", m_name, m_name, static_cast<void *>(this));
-  m_security = m_trading.FindOrAddSecurity(RequestSecurityKey(m_request, nullptr));
+  m_security = m_trading.FindOrAddSecurity(m_request.GetSecurityKey(nullptr));
 }
 
 COStopBase::~COStopBase() {

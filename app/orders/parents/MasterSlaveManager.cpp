@@ -11,7 +11,6 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/parents/MasterSlaveHost.h"
-#include "app/orders/transmission/RequestText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -267,9 +266,9 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
   if (params.primaryExchange)
     request.SetPrimaryExchange(*params.primaryExchange);
   if (params.boothId)
-    request.SetBoothId(*params.boothId);
+    request.SetBoothID(*params.boothId);
   if (params.routingCode)
-    request.SetRoutingCode(*params.routingCode);
+    request.SetRoutingID(*params.routingCode);
   if (params.boothMessage)
     request.SetBoothMessage(*params.boothMessage);
   if (params.deliverTo)
@@ -360,7 +359,7 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     if (!params.locateCode.empty())
       items.Set("A", params.locateCode.substr(0, kLocateWidth));
     ApplyItems(request, items, account, m_host.GetStationId());
-    SetRequestBranch(request, m_host.GetBranch());
+    request.SetBranch(m_host.GetBranch());
     request.SetOtherItems(text);
     if (params.allOrNone)
       request.SetFlag(kReqAllOrNone, 1);
@@ -374,21 +373,21 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
       request.SetNoRouteAway(1);
       if (IsNyseRoute(destination)) {
         request.SetPrimaryExchange("NY");
-        request.SetRoutingCode("SOC");
+        request.SetRoutingID("SOC");
       }
     }
     if (params.intermarketSweep && IsNyseRoute(params.route)) {
       request.SetPrimaryExchange("NY");
-      request.SetRoutingCode("ISO");
+      request.SetRoutingID("ISO");
     } else if (params.intermarketSweep && IsAmexRoute(params.route)) {
       request.SetPrimaryExchange("AM");
-      request.SetRoutingCode("ISO");
+      request.SetRoutingID("ISO");
     }
     request.SetFlag(kReqCashSettlement, params.cashSettlement ? 1 : 0);
     request.SetFlag(kReqNextDaySettlement, params.nextDaySettlement ? 1 : 0);
     request.SetSellerDays(params.sellerDays);
     if (!params.listId.empty())
-      SetRequestListId(request, params.listId.substr(0, 19));
+      request.SetOrderTextField16(params.listId.substr(0, 19));
 
     if (params.route.starts_with("Ping-")) {
       const std::string pingId = m_host.GetPingRouteOrderID();
@@ -453,7 +452,7 @@ bool MasterSlaveManager::SendSlaveOrder(SlaveOrder &child, int32_t quantity, con
   if (name.size() <= kChildNameWidth) {
     items.Set("Y", name);
     ApplyItems(request, items, order->GetAccount(), m_host.GetStationId());
-    SetRequestBranch(request, m_host.GetBranch());
+    request.SetBranch(m_host.GetBranch());
     sent = m_host.SendNewOrder(request, request.GetRoute());
   }
   if (!sent)
@@ -510,7 +509,7 @@ SlaveOrder *MasterSlaveManager::ChangeOrderPrice(SlaveOrder &child, double price
   if (name.size() <= kChildNameWidth) {
     items.Set("Y", name);
     ApplyItems(request, items, order->GetAccount(), m_host.GetStationId());
-    SetRequestBranch(request, m_host.GetBranch());
+    request.SetBranch(m_host.GetBranch());
     // The replacement names the order it replaces.
     request.SetReplacedOrder(order->GetBranch(), order->GetSequence(), order->GetDateNumber(), market, limit);
     next->SetReplaces(&child);

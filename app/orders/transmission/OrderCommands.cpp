@@ -8,6 +8,7 @@
 #include <exception>
 #include <fmt/printf.h>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SecurityTypeName.h"
@@ -22,7 +23,6 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/orders/transmission/steps/StepSupport.h"
 #include "app/positions/CreditLimitSession.h"
@@ -610,7 +610,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     const auto firstLine = text.find('\n');
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
-      RequestFromZovevOrder(request, parsed, m_host.GetTraderId(), m_host.GetStationId());
+      request.FromZovevOrder(parsed, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
     DialogResult answer;
     if (m_ports.dialogs)
       answer = m_ports.dialogs->RunTransmitOrderEx(request);
@@ -1257,7 +1257,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   if (route.destinations.empty())
     return false;
   dov::XmlElement element("PINGROUTEORDER");
-  element.SetAttribute("Br", GetRequestBranch(request));
+  element.SetAttribute("Br", request.GetBranch());
   element.SetAttribute("Grp", orderId);
   element.SetAttribute("Name", route.name);
   element.SetAttribute("Rest", route.rest ? "1" : "0");
@@ -1273,7 +1273,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder sending ping route message to router: %s",
             message.c_str());
   OrderRouterLink *router = m_host.GetOrderRouter();
-  if (!router || router->SendMsg(GetRequestBranch(request), 'X', message) != 0) {
+  if (!router || router->SendMsg(request.GetBranch(), 'X', message) != 0) {
     BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder ping route message not sent for %s",
               orderId.c_str());
     return false;
@@ -1294,10 +1294,10 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   req.SetRoute(resolved.substr(0, 11));
   if (!stored->maxShow.empty()) {
     if (IsElectronicRoute(resolved)) {
-      req.SetMaxShow(stored->maxShow.substr(0, 7));
+      req.SetOrderTextField8(stored->maxShow.substr(0, 7));
       BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder using MaxShow");
     } else {
-      req.SetMaxShow("");
+      req.SetOrderTextField8("");
       BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder not using MaxShow");
     }
   }
@@ -1403,7 +1403,7 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
                      : "CBarDoc::UpdatePingRouteOrder: Not setting NoRouteAway");
   if (!state->maxShow.empty()) {
     const bool electronic = IsElectronicRoute(resolved);
-    req.SetMaxShow(electronic ? state->maxShow.substr(0, 7) : std::string());
+    req.SetOrderTextField8(electronic ? state->maxShow.substr(0, 7) : std::string());
     BugOutLog(4, kOrderCommandsSource, __LINE__,
               electronic ? "CBarDoc::UpdatePingRouteOrder using MaxShow"
                          : "CBarDoc::UpdatePingRouteOrder not using MaxShow");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -12,7 +13,6 @@
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
@@ -534,7 +534,7 @@ NewOrderRequest PingRequest(int32_t quantity) {
   request.SetPriceText("25");
   request.SetCustomer("ACC1");
   request.SetTimeInForce("DAY");
-  SetRequestBranch(request, "ABC");
+  request.SetBranch("ABC");
   return request;
 }
 

@@ -20,7 +20,6 @@
 #include "app/orders/transmission/OrderNumberCheck.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/orders/transmission/steps/StepSupport.h"
 #include "libdov/dialect/Notice.h"
@@ -223,7 +222,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
                   "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.", text.c_str());
       } else {
         NewOrderRequest request;
-        RequestFromZovevOrder(request, record, m_host.GetTraderId(), m_host.GetStationId());
+        request.FromZovevOrder(record, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
         const std::string written = request.FormatCustomerExtra(m_host.GetStationId());
         std::string others = request.GetOtherItems();
         if (currencyWanted && request.Fields().itemO[0] == 0)
@@ -258,7 +257,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
           request.SetLocate(TodayLocateCode(symbol, record.branch));
         if (request.FormatCustomerExtra(m_host.GetStationId()).size() > 127)
           return refuseText();
-        text = RequestToText(request, m_host.GetStationId());
+        text = request.ToText(m_host.GetStationId());
       }
     }
     path = Path::kConvert;
@@ -474,16 +473,16 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
     route = m_host.ResolveDestination(route, symbol, optionBit, false, child, 0, 0);
     return SendNewMultiOrder(*request, route, creditCheck, limitCheck);
   }
-  const std::string key = RequestSecurityKey(*request, nullptr);
+  const std::string key = request->GetSecurityKey(nullptr);
   const bool option = optionBit || (request->HasFlag(0x80) && key.find('_') == std::string::npos);
   std::string destination = m_host.ResolveDestination(route, symbol, option, basket, child, 0, 0);
   if (destination.empty())
     destination = route;
   request->SetRoute(destination.substr(0, 11));
   request->SetOtherItems(RemoveTokenValue(request->GetOtherItems(), "OT"));
-  std::string text = RequestToText(*request, m_host.GetStationId());
+  std::string text = request->ToText(m_host.GetStationId());
 
-  const std::string listId = GetRequestListId(*request);
+  const std::string listId = request->GetOrderTextField16();
   const bool qvr = CompareQvrBranch(m_host.GetUserBranch());
   if (!listId.empty() || qvr) {
     dov::CZovevFIX msg(dov::CZovevFIX::kOrder);
@@ -581,7 +580,7 @@ std::vector<int32_t> SplitMultiRouteQuantity(int32_t quantity, int32_t roundLot,
 bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::string &routeList, bool creditCheck,
                                           bool limitCheck) {
   std::vector<std::string> names = SplitText(routeList, ";", true);
-  const std::string key = RequestSecurityKey(request, nullptr);
+  const std::string key = request.GetSecurityKey(nullptr);
   const std::optional<SecurityFacts> security = LookupSecurity(key);
   double price = 0;
   if (security) {
@@ -621,7 +620,7 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
     request.SetRoute(destination.substr(0, 11));
     request.SetOtherItems(RemoveTokenValue(request.GetOtherItems(), "OT"));
     SendRequest args;
-    args.orderText = RequestToText(request, m_host.GetStationId());
+    args.orderText = request.ToText(m_host.GetStationId());
     args.side = request.GetSideText();
     args.quantity = quantities[i];
     args.symbol = key;

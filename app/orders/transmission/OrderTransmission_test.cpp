@@ -9,7 +9,6 @@
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/AccountChecks.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
@@ -31,7 +30,7 @@ NewOrderRequest StockRequest(const std::string &symbol = "IBM", int32_t quantity
   request.SetCustomer("ACCT1");
   request.SetTimeInForce("DAY");
   request.SetStation("STA1");
-  SetRequestBranch(request, "ABC");
+  request.SetBranch("ABC");
   return request;
 }
 
@@ -95,7 +94,7 @@ SendRequest StockArgs(const std::string &text) {
 std::string StockText(const char *price = "10.45", const char *side = "BUY", const char *symbol = "IBM") {
   NewOrderRequest request = StockRequest(symbol, 100, price);
   request.SetSideText(side);
-  return RequestToText(request, "");
+  return request.ToText("");
 }
 
 // --- symbolic routes
@@ -598,7 +597,7 @@ TEST_F(TransmissionTest, ShortSaleLocateOnlyWhenEnoughIsLeftAndNoneIsGiven) {
   NewOrderRequest located = StockRequest();
   located.SetSideText("SSHRT");
   located.SetLocate("SELFLOC");
-  EXPECT_EQ(locate(RequestToText(located, "")), "SELFLOC");
+  EXPECT_EQ(locate(located.ToText("")), "SELFLOC");
   EXPECT_EQ(locate(StockText("10.45", "BUY")), "");
 }
 
@@ -621,12 +620,12 @@ TEST(RequestTextTest, TheAccountLineNamesTheTraderAndTheBasketOnce) {
     NewOrderRequest request = StockRequest();
     request.SetTrader(c.trader);
     request.SetBasketID(c.basket);
-    const std::string text = RequestToText(request, "");
+    const std::string text = request.ToText("");
     EXPECT_NE(text.find(std::string("\n") + c.line + "\n"), std::string::npos) << text;
     // As the router's dialect carries it.
     request.SetDeliverTo("DOV");
     dov::CZovevFIX message(dov::CZovevFIX::kOrder);
-    ASSERT_EQ(dov::ParseZovevText(message, RequestToText(request, "")), 0) << text;
+    ASSERT_EQ(dov::ParseZovevText(message, request.ToText("")), 0) << text;
     const auto field = [&message](int32_t tag) {
       const char *value = message.GetFieldText(tag);
       return std::string(value ? value : "");
@@ -705,7 +704,7 @@ TEST_F(TransmissionTest, NewOrderCarriesTheSendersStationWhenItNamesNone) {
 
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {
   NewOrderRequest request = StockRequest();
-  SetRequestListId(request, "LST7");
+  request.SetOrderTextField16("LST7");
   ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
   auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kMsgType), "E");
@@ -715,7 +714,7 @@ TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {
 TEST_F(TransmissionTest, QvrBranchCarriesItsAnswers) {
   host->branch = "QVR";
   NewOrderRequest request = StockRequest();
-  SetRequestBranch(request, "QVR");
+  request.SetBranch("QVR");
   ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "093000", "Chat"));
   auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kExtraItemMT), "093000");
@@ -731,7 +730,7 @@ TEST_F(TransmissionTest, ChildOrderIsSideCheckedWithoutCredit) {
   };
   host->checkSteps.credit = &scripted;
   NewOrderRequest request = StockRequest();
-  SetRequestChildOrderName(request, "VWAP-1");
+  request.SetChildOrderText("VWAP-1");
   ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, false, true, "", ""));
   EXPECT_TRUE(sideResolution);
 }

@@ -18,7 +18,6 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
@@ -625,10 +624,10 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   record.tif = "DAY";
   record.account = line.account;
   record.onBehalfOfCompId = line.account;
+  record.onBehalfOfLocation = basket.GetBasketId();
   record.capacity = OrderAppliers::ProgramTradeRule80A(check->customer.capacity, settings.indexArb);
   record.destination = m_station.GetFirm();
-  record.routing2 = destination;
-  record.changedRouting = destination;
+  record.targetLocation = destination;
   // The account line carries the trader and the basket id; the order
   // instructions and the items follow it.
   std::string extra = line.account + "." + trader + "." + basket.GetBasketId();
@@ -642,7 +641,7 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   record.ReplaceCustomerExtra(extra);
 
   NewOrderRequest request;
-  RequestFromZovevOrder(request, record, trader, station);
+  request.FromZovevOrder(record, {.traderId = trader, .station = station});
   if (settings.confirmEachOrder && !m_prompts.ConfirmTransmit(request))
     return;
   if (m_station.SendNewOrder(request, destination))

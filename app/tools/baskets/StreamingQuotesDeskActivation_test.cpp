@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
@@ -318,7 +317,7 @@ TEST_F(StreamingQuoteActivationTest, AcceptRegistersBothFloatingOrdersAndMakesTh
     EXPECT_EQ(added.offset, expected[i].offset);
     EXPECT_EQ(added.basket, &quote.GetIndexValues());
     EXPECT_EQ(request.GetCustomer(), "MA1");
-    EXPECT_EQ(GetRequestBranch(request), "NY");
+    EXPECT_EQ(request.GetBranch(), "NY");
     EXPECT_EQ(request.GetSymbol(), "SPY");
     EXPECT_EQ(std::string(request.Fields().trader), "TR7");
     EXPECT_EQ(request.GetStation(), "ST1");

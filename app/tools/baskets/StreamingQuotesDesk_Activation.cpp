@@ -12,7 +12,6 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/BasketModel.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/StreamingQuote.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
@@ -438,7 +437,7 @@ bool StreamingQuotesDesk::MakeFloatingOrders(const QuoteInputs &inputs) {
   NewOrderRequest request;
   request.Clear();
   request.SetCustomer(m_pQuote->GetAccount());
-  SetRequestBranch(request, m_host.GetBranch());
+  request.SetBranch(m_host.GetBranch());
   request.SetSymbol(underlying);
   request.SetTrader(m_host.GetTraderID());
   request.SetStation(m_host.GetStationID());

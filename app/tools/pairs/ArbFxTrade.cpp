@@ -15,7 +15,6 @@
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/securities/Security.h"
-#include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/PairSymbol.h"
@@ -229,7 +228,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
 
   request.SetPriceText(priceText.c_str());
   request.SetFlag(kReqPriceFlags, 0);
-  SetRequestBranch(request, m_branch);
+  request.SetBranch(m_branch);
   if (leg->m_fxPair.empty())
     return refuse(kFxNoSymbol);
   request.SetSymbol(leg->m_fxPair + " CURRENCY");
@@ -268,7 +267,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   }
 
   dov::ZovevOrder record{};
-  RequestToZovevOrder(request, record, host->GetStationId());
+  request.ToZovevOrder(record, host->GetStationId());
   record.destination = firm;
   record.capacity = capacity;
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
@@ -280,7 +279,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   message.SetField(dov::tag::kHandlInst, "1");
   message.SetField(dov::tag::kTimeInForce, "4");
   message.SetField(dov::tag::kText, "Pending");
-  message.SetField(dov::tag::kClOrdID, FxDateCode(*host) + "-" + GetRequestBranch(request) + "-!SEQ!");
+  message.SetField(dov::tag::kClOrdID, FxDateCode(*host) + "-" + request.GetBranch() + "-!SEQ!");
   message.RemoveField(dov::tag::kBranch);
   message.RemoveField(dov::tag::kSequence);
   if (leg->m_fxSpot == 0)
@@ -299,12 +298,12 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   const int sent = host->SendMessageToRouter(SendRequest{.orderText = text,
                                                          .side = side,
                                                          .quantity = request.GetQuantity(),
-                                                         .symbol = RequestSecurityKey(request, nullptr),
+                                                         .symbol = request.GetSecurityKey(nullptr),
                                                          .priceText = request.GetPriceText(),
                                                          .customer = request.GetCustomer(),
                                                          .route = request.GetRoute(),
                                                          .timeInForce = "DAY",
-                                                         .branch = GetRequestBranch(request),
+                                                         .branch = request.GetBranch(),
                                                          .rateLimitFlag = 0,
                                                          .priceNumber = checkPrice,
                                                          .creditCheck = true,

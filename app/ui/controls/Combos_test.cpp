@@ -49,7 +49,7 @@ const plat::DialogTemplate &EntryTemplate() {
 class EntryDialog : public plat::CDialogModel {
 public:
   EntryDialog(plat::WindowServices &services, ControlKitView *view, bool forwarding)
-      : plat::CDialogModel(services, EntryTemplate()), symbol(true, forwarding, view), customer(view) {}
+      : plat::CDialogModel(services, EntryTemplate()), symbol(true, forwarding, view), customer(view), live(services) {}
   CSymbolCombo symbol;
   CCustomerCombo customer;
   CTIFComboBox tif{4};
@@ -222,6 +222,17 @@ TEST_F(CombosTest, LivePriceLetters) {
   surface->SetSel(kComboLivePrice, 8, 8);
   surface->TypeChars(kComboLivePrice, "9");
   EXPECT_EQ(surface->GetText(kComboLivePrice), "LAST CLO9");
+  // Letters the words leave are the price edit's: market, stop, no fraction.
+  surface->SetText(kComboLivePrice, "12.5");
+  surface->SetSel(kComboLivePrice, 4, 4);
+  surface->TypeChars(kComboLivePrice, "s");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "12.5 STP ");
+  surface->TypeChars(kComboLivePrice, "m");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "MKT");
+  EXPECT_TRUE(fakes.sound.beeps.empty());
+  surface->TypeChars(kComboLivePrice, "/");
+  EXPECT_EQ(surface->GetText(kComboLivePrice), "MKT");
+  EXPECT_EQ(fakes.sound.beeps.size(), 1u);
 }
 
 TEST_F(CombosTest, TheComboTipShowsATextTooWideForItsEditArea) {
@@ -238,16 +249,20 @@ TEST_F(CombosTest, TheComboTipShowsATextTooWideForItsEditArea) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     surface->SetText(kComboWide, c.text);
-    wide.OnMouseMove(c.x, 5);
+    EXPECT_FALSE(surface->MouseMove(kComboWide, c.x, 5)) << "the combo's own handling goes on";
     EXPECT_EQ(wide.Tip().shown, c.shown);
+    EXPECT_EQ(surface->control(kComboWide).tip, c.shown ? c.text : "");
   }
-  wide.OnMouseMove(5, 5);
+  surface->MouseMove(kComboWide, 5, 5);
   EXPECT_EQ(wide.Tip(), (TrackingTip{true, true, "A LONG ACCOUNT NAME", 1, 3, false}));
+  EXPECT_EQ(surface->control(kComboWide).tip_x, 1);
+  EXPECT_EQ(surface->control(kComboWide).tip_y, 3);
   wide.OnTimer(10, 5); // still over the edit
   EXPECT_TRUE(wide.Tip().shown);
   wide.OnTimer(50, 5);
   EXPECT_FALSE(wide.Tip().shown);
   EXPECT_FALSE(wide.Tip().timer);
+  EXPECT_EQ(surface->control(kComboWide).tip, "");
   // The list's tip: an item narrower than its text by more than 3 pixels.
   const plat::Rect item{0, 0, 40, 13};
   wide.List().OnMouseMove(true, &item, "ACCOUNT", 37);

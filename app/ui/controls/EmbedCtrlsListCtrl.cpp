@@ -29,57 +29,18 @@ uint32_t CellKey(int item, int column) {
 } // namespace
 
 CEmbedCtrlsListCtrl::CEmbedCtrlsListCtrl(plat::CWndModel &owner, int id, int edit_limit)
-    : m_nEditLimit(edit_limit), m_owner(owner), m_id(id) {}
+    : CListCtrlEx(owner.Services()), m_nEditLimit(edit_limit), m_owner(owner), m_id(id) {
+  m_bEditLabels = true;
+}
 
 CEmbedCtrlsListCtrl::~CEmbedCtrlsListCtrl() = default;
 
-// ---- Rows and columns.
-
-int CEmbedCtrlsListCtrl::InsertColumn(int column, const std::string &caption, int width, plat::ColumnAlign align) {
-  if (column < 0 || column > static_cast<int>(m_columns.size()))
-    column = static_cast<int>(m_columns.size());
-  m_columns.insert(m_columns.begin() + column, plat::ListColumn{caption, width, align, false});
-  for (auto &row : m_rows)
-    if (static_cast<int>(row.size()) >= column)
-      row.insert(row.begin() + column, std::string());
-  NotifyReset();
-  return column;
-}
-
-int CEmbedCtrlsListCtrl::InsertItem(int item, const std::string &text) {
-  if (item < 0 || item > GetItemCount())
-    item = GetItemCount();
-  std::vector<std::string> row(std::max<size_t>(m_columns.size(), 1));
-  row[0] = text;
-  m_rows.insert(m_rows.begin() + item, std::move(row));
-  NotifyReset();
-  return item;
-}
-
-bool CEmbedCtrlsListCtrl::SetItemText(int item, int column, const std::string &text) {
-  if (item < 0 || item >= GetItemCount() || column < 0 || column >= static_cast<int>(m_columns.size()))
-    return false;
-  auto &row = m_rows[item];
-  if (static_cast<int>(row.size()) <= column)
-    row.resize(column + 1);
-  row[column] = text;
-  NotifyRowsChanged(item, item);
-  return true;
-}
-
-std::string CEmbedCtrlsListCtrl::GetItemText(int item, int column) const {
-  if (item < 0 || item >= GetItemCount() || column < 0)
-    return {};
-  const auto &row = m_rows[item];
-  return column < static_cast<int>(row.size()) ? row[column] : std::string();
-}
+plat::WindowId CEmbedCtrlsListCtrl::ParentWindow() const { return m_owner.GetSafeHwnd(); }
 
 void CEmbedCtrlsListCtrl::DeleteAllItems() {
   TakeFocus();
-  m_rows.clear();
   m_cellButtons.clear();
-  m_nFocusedItem = -1;
-  NotifyReset();
+  CListCtrlEx::DeleteAllItems();
 }
 
 // ---- Columns.
@@ -100,13 +61,24 @@ plat::LResult CEmbedCtrlsListCtrl::Send(uint32_t message, plat::WParam wparam, p
 // ---- Geometry.
 
 plat::Rect CEmbedCtrlsListCtrl::GetCellRect(int item, int column) {
+  // The cell's offset in the row: the widths of the columns shown before it.
+  const plat::ListHeader &header = GetHeaderCtrl();
+  const std::vector<int> order = header.GetOrderArray();
   int left = 0;
-  for (int j = 0; j < column && j < static_cast<int>(m_columns.size()); ++j)
-    left += m_columns[j].width;
   int total = 0;
-  for (const plat::ListColumn &c : m_columns)
-    total += c.width;
-  const int width = column >= 0 && column < static_cast<int>(m_columns.size()) ? m_columns[column].width : 0;
+  bool before = true;
+  for (int i = 0; i < header.GetItemCount(); ++i) {
+    const int shown = i < static_cast<int>(order.size()) ? order[static_cast<size_t>(i)] : i;
+    const plat::ListHeaderItem *c = header.GetItem(shown);
+    const int w = c ? c->width : 0;
+    if (shown == column)
+      before = false;
+    if (before)
+      left += w;
+    total += w;
+  }
+  const plat::ListHeaderItem *cell = header.GetItem(column);
+  const int width = cell ? cell->width : 0;
   const plat::Rect row{-m_nScrollX, item * m_nRowHeight, std::min(total - m_nScrollX, m_nClientRight),
                        (item + 1) * m_nRowHeight};
   const plat::CellPlacement placement = plat::PlaceCell(row, left, width, m_nClientRight);
@@ -124,10 +96,10 @@ void CEmbedCtrlsListCtrl::TakeFocus() {
 }
 
 void CEmbedCtrlsListCtrl::OnLButtonDown(int item, int column, bool shift, bool ctrl) {
-  // The list's own click takes the focus (ending an edit) and selects.
+  // The list's own click takes the focus (ending an edit), then the list
+  // control's click selects and focuses.
   TakeFocus();
-  if (item >= 0 && item < GetItemCount())
-    m_nFocusedItem = item;
+  CListCtrlEx::OnLButtonDown(item, column, shift, ctrl);
   if (shift || ctrl)
     return;
   if (item < 0 || item >= GetItemCount() || item != m_nFocusedItem || !m_bEditLabels)
@@ -149,8 +121,8 @@ std::vector<std::string> CEmbedCtrlsListCtrl::FillChoices(int column) {
 
 bool CEmbedCtrlsListCtrl::ShowInPlaceCombo(int item, int column, std::vector<std::string> choices,
                                            const std::string &text) {
-  if (item < 0 || item >= GetItemCount() || column < 0 || column >= static_cast<int>(m_columns.size()) ||
-      m_columns[column].width < kMinComboWidth)
+  const plat::ListHeaderItem *header = GetHeaderCtrl().GetItem(column);
+  if (item < 0 || item >= GetItemCount() || !header || header->width < kMinComboWidth)
     return false;
   m_editorRect = plat::DropDownRect(GetCellRect(item, column), m_nRowHeight, choices.size());
   m_combo.Begin(item, column, text);
@@ -212,13 +184,17 @@ void CEmbedCtrlsListCtrl::OnComboKillFocus(const std::optional<std::string> &sel
 
 void CEmbedCtrlsListCtrl::OnScroll(bool vertical) {
   TakeFocus();
-  if (vertical)
-    Send(0x040D, 0, 0);
+  CListCtrlEx::OnScroll(vertical);
 }
 
 void CEmbedCtrlsListCtrl::OnMouseWheel() {
   TakeFocus();
-  Send(0x040E, 0, 0);
+  CListCtrlEx::OnMouseWheel();
+}
+
+void CEmbedCtrlsListCtrl::OnHeaderClick(int column, int button) {
+  TakeFocus();
+  CListCtrlEx::OnHeaderClick(column, button);
 }
 
 // ---- Notifications.
@@ -271,7 +247,7 @@ plat::LResult CEmbedCtrlsListCtrl::OnCellButtonUp(int item, int column) {
 // ---- plat::ListSource: the host's editors.
 
 plat::ListSource::CellEditor CEmbedCtrlsListCtrl::CellEditorOf(int row, int column) const {
-  if (!m_bEditLabels || row < 0 || row >= GetItemCount() || column < 0 || column >= static_cast<int>(m_columns.size()))
+  if (!m_bEditLabels || row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount())
     return {};
   if (IsComboColumn(column))
     return {CellEditor::Kind::kDropDown, {}, 0};

@@ -7,18 +7,17 @@
 // be read-only; the edit field can be held to a set of characters and a
 // length.
 //
-// Until the station's list control is under it, the list keeps its own rows
-// and columns (the block marked below); on top of that control the block
-// goes, the class derives from it instead of plat::ListSource, and the
-// click, scroll and custom-draw entries call the base's first.
+// Rows, columns, the header, the focused item and where the rows stand on
+// screen are the list control's (CListCtrlEx); the click and scroll entries
+// run the base's handling first.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ui/controls/ListCtrlEx.h"
 #include "platform/ui/controls/InPlaceEdit.h"
-#include "platform/ui/controls/ListSource.h"
 
 namespace plat {
 class CWndModel;
@@ -35,32 +34,17 @@ struct CInPlaceButton {
   bool operator==(const CInPlaceButton &) const = default;
 };
 
-class CEmbedCtrlsListCtrl : public plat::ListSource {
+class CEmbedCtrlsListCtrl : public CListCtrlEx {
 public:
   // The owner gets the list's messages, sent; id is the list's control id;
-  // edit_limit the edit field's length limit (0: none).
+  // edit_limit the edit field's length limit (0: none). The list has the
+  // label-editing style (m_bEditLabels) from the start.
   CEmbedCtrlsListCtrl(plat::CWndModel &owner, int id, int edit_limit = 0);
   ~CEmbedCtrlsListCtrl() override;
 
-  // ---- Rows and columns, until the list control is the base.
-  int InsertColumn(int column, const std::string &caption, int width,
-                   plat::ColumnAlign align = plat::ColumnAlign::kLeft);
-  int InsertItem(int item, const std::string &text);
-  bool SetItemText(int item, int column, const std::string &text);
-  std::string GetItemText(int item, int column) const;
-  int GetItemCount() const { return static_cast<int>(m_rows.size()); }
-  void DeleteAllItems();
+  // Ends an open editor first: its item would no longer be the row shown.
+  void DeleteAllItems() override;
   int GetDlgCtrlID() const { return m_id; }
-  // The platform's label-editing style: without it no cell is edited.
-  bool m_bEditLabels = true;
-  // The focused item: a click on an item focuses it.
-  int m_nFocusedItem = -1;
-  // Where the list stands on screen: row height, the client area's right
-  // edge, the sideways scroll.
-  int m_nRowHeight = 18;
-  int m_nClientRight = 600;
-  int m_nScrollX = 0;
-  // ----
 
   void SetComboColumn(int column);
   void SetReadOnlyColumn(int column);
@@ -81,7 +65,7 @@ public:
 
   // ---- The user, as the host reports it.
   // A left click on the cell (item -1: no item there).
-  void OnLButtonDown(int item, int column, bool shift, bool ctrl);
+  void OnLButtonDown(int item, int column, bool shift, bool ctrl) override;
   // The edit field's keys and characters; true when taken. A refused
   // character or paste beeps and changes nothing.
   bool OnEditKey(int virtual_key);
@@ -97,8 +81,10 @@ public:
   // nothing is selected.
   void OnComboKillFocus(const std::optional<std::string> &selected);
   // Before a scroll the list takes the focus, which ends an edit.
-  void OnScroll(bool vertical);
-  void OnMouseWheel();
+  void OnScroll(bool vertical) override;
+  void OnMouseWheel() override;
+  // A sort moves the rows under an open editor: the edit ends first.
+  void OnHeaderClick(int column, int button = 0) override;
 
   // ---- Notifications reflected to the list.
   // The platform's label edit of column 0 is about to begin: 1 refuses it.
@@ -123,9 +109,6 @@ public:
   plat::Rect GetCellRect(int item, int column);
 
   // ---- plat::ListSource
-  int RowCount() const override { return GetItemCount(); }
-  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
-  std::string CellText(int row, int column) const override { return GetItemText(row, column); }
   CellEditor CellEditorOf(int row, int column) const override;
   std::vector<std::string> DropDownItems(int row, int column) override;
   void OnDropDownEnd(int row, int column, const std::string &text) override;
@@ -143,14 +126,13 @@ protected:
   plat::LResult Send(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   // The list takes the focus: an open editor ends.
   void TakeFocus();
+  plat::WindowId ParentWindow() const override;
 
 private:
   std::vector<std::string> FillChoices(int column);
 
   plat::CWndModel &m_owner;
   int m_id;
-  std::vector<plat::ListColumn> m_columns;
-  std::vector<std::vector<std::string>> m_rows;
   plat::InPlaceEditor m_edit;
   std::string m_editText; // what the open edit field holds
   plat::InPlaceEditor m_combo;

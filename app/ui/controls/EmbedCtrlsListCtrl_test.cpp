@@ -12,7 +12,7 @@ namespace {
 using plat::LvDispInfo;
 
 // What the owner was sent, in order: "FC c", "FE i,c", "FD i,c=text",
-// "0404 i,c", "040D".
+// "0404 i,c", "040D", "040E".
 class Owner : public plat::CWndModel {
 public:
   explicit Owner(plat::WindowServices &services) : CWndModel(services), m_surface(Template()) {
@@ -45,6 +45,10 @@ public:
       sent.push_back("040D");
       return plat::LResult{0};
     });
+    OnMessage(0x040E, [this](plat::WParam, plat::LParam) {
+      sent.push_back("040E");
+      return plat::LResult{0};
+    });
   }
   ~Owner() override { m_surface.DestroyWindow(); }
   static const plat::DialogTemplate &Template() {
@@ -60,10 +64,10 @@ public:
 class EmbedCtrlsListCtrlTest : public ::testing::Test {
 protected:
   EmbedCtrlsListCtrlTest() : m_owner(Services()), m_list(m_owner, Owner::kList) {
-    m_list.InsertColumn(0, "Route", 80);
-    m_list.InsertColumn(1, "Price", 60);
-    m_list.InsertColumn(2, "Exchange", 70);
-    m_list.InsertColumn(3, "Note", 5);
+    m_list.InsertColumn(0, "Route", plat::kHdfLeft, 80);
+    m_list.InsertColumn(1, "Price", plat::kHdfLeft, 60);
+    m_list.InsertColumn(2, "Exchange", plat::kHdfLeft, 70);
+    m_list.InsertColumn(3, "Note", plat::kHdfLeft, 5);
     m_list.SetReadOnlyColumn(0);
     m_list.SetComboColumn(2);
     m_list.SetComboColumn(3);
@@ -105,7 +109,7 @@ TEST_F(EmbedCtrlsListCtrlTest, AClickOpensTheColumnsEditor) {
     Owner owner(m_services.services);
     CEmbedCtrlsListCtrl list(owner, Owner::kList);
     for (const char *caption : {"Route", "Price", "Exchange", "Note"})
-      list.InsertColumn(99, caption, caption[0] == 'N' ? 9 : 60);
+      list.InsertColumn(99, caption, plat::kHdfLeft, caption[0] == 'N' ? 9 : 60);
     list.SetReadOnlyColumn(0);
     list.SetComboColumn(2);
     list.SetComboColumn(3);
@@ -202,7 +206,7 @@ TEST_F(EmbedCtrlsListCtrlTest, PlatformLabelEditOfColumnZero) {
   EXPECT_EQ(m_list.OnBeginLabelEdit(info), 1) << "read-only";
   EXPECT_TRUE(m_owner.sent.empty());
   CEmbedCtrlsListCtrl editable(m_owner, Owner::kList);
-  editable.InsertColumn(0, "Name", 50);
+  editable.InsertColumn(0, "Name", plat::kHdfLeft, 50);
   editable.InsertItem(0, "x");
   info.item = 0;
   info.hdr.id = Owner::kList;
@@ -222,6 +226,38 @@ TEST_F(EmbedCtrlsListCtrlTest, ScrollingEndsTheEdit) {
   EXPECT_EQ(m_owner.sent, (std::vector<std::string>{"FE 2,1", "FD 2,1=9", "040D"}));
   m_list.OnScroll(false);
   EXPECT_EQ(m_owner.sent.size(), 3u) << "a sideways scroll tells no one";
+}
+
+TEST_F(EmbedCtrlsListCtrlTest, TheHostsScrollAndWheelEndTheEditAndTellTheOwnerOnce) {
+  m_list.OnLButtonDown(1, 1, false, false);
+  m_list.OnEditChange("7");
+  m_list.OnListEvent({.kind = plat::ListEvent::kMouseWheel});
+  m_list.OnListEvent({.kind = plat::ListEvent::kVScroll});
+  EXPECT_EQ(m_owner.sent, (std::vector<std::string>{"FE 1,1", "FD 1,1=7", "040E", "040D"}));
+  EXPECT_FALSE(m_list.Edit().IsOpen());
+}
+
+TEST_F(EmbedCtrlsListCtrlTest, EditorsStandOverTheCellWhereTheHeaderShowsIt) {
+  // Columns 80, 60, 70, 5 shown as Exchange, Route, Price, Note.
+  ASSERT_TRUE(m_list.GetHeaderCtrl().SetOrderArray({2, 0, 1, 3}));
+  m_list.m_nRowHeight = 20;
+  m_list.OnLButtonDown(1, 1, false, false);
+  EXPECT_EQ(m_list.EditorRect(), (plat::Rect{150, 20, 210, 40}));
+  m_list.OnEditKillFocus("101");
+  m_list.OnLButtonDown(0, 2, false, false);
+  EXPECT_EQ(m_list.EditorRect(), (plat::Rect{0, 0, 70, 0 + 4 * 20 + 20}));
+}
+
+TEST_F(EmbedCtrlsListCtrlTest, ASortEndsTheEditOnTheRowItWasOpenedOn) {
+  ASSERT_TRUE(m_list.SetColumnTypes({0, 2, 0, 0}));
+  m_list.m_bSortable = true;
+  m_list.OnLButtonDown(0, 1, false, false);
+  m_list.OnEditChange("999");
+  m_list.OnListEvent({.kind = plat::ListEvent::kHeaderClick, .column = 1});
+  EXPECT_FALSE(m_list.Edit().IsOpen());
+  EXPECT_EQ(m_owner.sent, (std::vector<std::string>{"FE 0,1", "FD 0,1=999"}));
+  EXPECT_EQ(m_list.GetItemText(2, 0), "R0") << "the edited row sorted last";
+  EXPECT_EQ(m_list.GetItemText(2, 1), "999");
 }
 
 TEST_F(EmbedCtrlsListCtrlTest, CellButtonsTellTheOwner) {

@@ -1,6 +1,7 @@
 #include "app/ui/controls/Field.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/marketdata/securities/Security.h"
 #include "app/ui/controls/FieldStatic.h"
@@ -65,13 +66,15 @@ plat::DrawItem Field::PictureItem(int resource, int index, bool fill) const {
   return item;
 }
 
-void Field::SetValue(FieldCanvas &dc, const std::string &text) {
+void Field::SetValue(FieldCanvas &dc, std::string text) {
   const plat::ColorRef color = ValueColor();
-  if (text == m_value && color == m_drawnColor)
+  const bool same = text == m_value;
+  if (same && color == m_drawnColor)
     return;
-  if (text != m_value)
+  if (!same) {
     ++m_version;
-  m_value = text;
+    m_value = std::move(text);
+  }
   m_drawnColor = color;
   dc.items.push_back(ValueItem(m_value, color, true));
 }

@@ -36,7 +36,7 @@ public:
   // Shows the text: when it (or the colour it is drawn in) differs from
   // what is shown, stores it and draws the value rectangle anew, filled with
   // the button face, the text centred and top-aligned.
-  virtual void SetValue(FieldCanvas &dc, const std::string &text);
+  virtual void SetValue(FieldCanvas &dc, std::string text);
   // Recomputes the value from the owner's security and shows it. Plain
   // fields are given their values by the panel.
   virtual void Update(FieldCanvas &) {}

@@ -47,7 +47,13 @@ void CFieldStatic::Attach(plat::ControlSurface &surface, int id, plat::WindowSer
   OnPaint();
 }
 
+void CFieldStatic::Attach(plat::CWndModel &window, int id) {
+  m_mouse.Attach(window, id);
+  Attach(window.Surface(), id, &window.Services());
+}
+
 void CFieldStatic::Detach() {
+  m_mouse.Detach();
   m_surface = nullptr;
   m_id = 0;
 }

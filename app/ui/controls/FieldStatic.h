@@ -12,6 +12,7 @@
 #include "app/ui/controls/Field.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/DrawList.h"
+#include "platform/ui/kernel/ControlModel.h"
 
 namespace plat {
 class ControlSurface;
@@ -35,6 +36,9 @@ public:
   // paints it. The surface (and services, which may be null) outlive the
   // binding; Detach before the window's controls go.
   void Attach(plat::ControlSurface &surface, int id, plat::WindowServices *services);
+  // The same on a window's control, whose mouse then reaches the panel
+  // (OnLButtonUp, OnMouseMove).
+  void Attach(plat::CWndModel &window, int id);
   void Detach();
   bool IsAttached() const { return m_surface != nullptr; }
   int GetDlgCtrlID() const { return m_id; }
@@ -55,6 +59,10 @@ public:
   // Lays the fields out; true when a width or the height grew (the panel
   // was then re-placed and must be painted whole).
   virtual bool RecalcLayout() { return false; }
+  // The mouse at the panel, in its client coordinates (when attached to a
+  // window); true when taken.
+  virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }
+  virtual bool OnMouseMove(int /*x*/, int /*y*/) { return false; }
 
   // Measures a text in the control's font (single line); an empty text is
   // no wide and as high as the font.
@@ -109,6 +117,18 @@ private:
   };
   void DropMeasures();
 
+  // The panel's hold on its control's mouse.
+  class MouseHook : public plat::CControlModel {
+  public:
+    explicit MouseHook(CFieldStatic &panel) : m_panel(panel) {}
+    bool OnLButtonUp(int x, int y) override { return m_panel.OnLButtonUp(x, y); }
+    bool OnMouseMove(int x, int y) override { return m_panel.OnMouseMove(x, y); }
+
+  private:
+    CFieldStatic &m_panel;
+  };
+
+  MouseHook m_mouse{*this};
   plat::ControlSurface *m_surface = nullptr;
   int m_id = 0;
   plat::WindowServices *m_services = nullptr;

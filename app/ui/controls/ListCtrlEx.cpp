@@ -50,12 +50,17 @@ bool CListCtrlEx::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount())
     return false;
   m_rows.erase(m_rows.begin() + row);
+  if (m_nFocusedItem == row)
+    m_nFocusedItem = -1;
+  else if (m_nFocusedItem > row)
+    --m_nFocusedItem;
   Redraw();
   return true;
 }
 
 void CListCtrlEx::DeleteAllItems() {
   m_rows.clear();
+  m_nFocusedItem = -1;
   Redraw();
 }
 
@@ -95,6 +100,10 @@ bool CListCtrlEx::SetStateImage(int row, int image) {
   m_rows[static_cast<size_t>(row)].state = image;
   RedrawRow(row);
   return true;
+}
+
+bool CListCtrlEx::ToggleStateImage(int row) {
+  return SetStateImage(row, GetStateImage(row) == plat::kStateUnchecked ? plat::kStateChecked : plat::kStateUnchecked);
 }
 
 int CListCtrlEx::GetStateImage(int row) const {
@@ -320,31 +329,44 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     m_nMenuColumn = event.column;
     OnHeaderCommand(event.value);
     break;
-  case plat::ListEvent::kStateClick: {
-    const int state = GetStateImage(event.row);
-    if (event.row >= 0 && event.row < GetItemCount())
-      SetStateImage(event.row, state == plat::kStateUnchecked ? plat::kStateChecked : plat::kStateUnchecked);
+  case plat::ListEvent::kStateClick:
+    ToggleStateImage(event.row);
     break;
-  }
   case plat::ListEvent::kVScroll:
-    SendToParent(kWmListVScroll);
+    OnScroll(true);
     break;
   case plat::ListEvent::kMouseWheel:
-    SendToParent(kWmListWheel);
+    OnMouseWheel();
     break;
   }
 }
 
+// ---- Clicks and scrolling.
+
+void CListCtrlEx::OnLButtonDown(int item, int /*column*/, bool /*shift*/, bool /*ctrl*/) {
+  if (item >= 0 && item < GetItemCount())
+    m_nFocusedItem = item;
+}
+
+void CListCtrlEx::OnScroll(bool vertical) {
+  if (vertical)
+    SendToParent(kWmListVScroll);
+}
+
+void CListCtrlEx::OnMouseWheel() { SendToParent(kWmListWheel); }
+
 void CListCtrlEx::PostToParent(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
   plat::MessageLoop *loop = m_services.loop();
-  if (loop && m_parent != 0)
-    loop->PostMessage(m_parent, message, wparam, lparam);
+  const plat::WindowId parent = ParentWindow();
+  if (loop && parent != 0)
+    loop->PostMessage(parent, message, wparam, lparam);
 }
 
 void CListCtrlEx::SendToParent(uint32_t message) {
   plat::MessageLoop *loop = m_services.loop();
-  if (loop && m_parent != 0)
-    loop->SendMessage(m_parent, message, 0, 0);
+  const plat::WindowId parent = ParentWindow();
+  if (loop && parent != 0)
+    loop->SendMessage(parent, message, 0, 0);
 }
 
 // ---- What the host shows.
@@ -368,6 +390,33 @@ const std::vector<plat::ListColumn> &CListCtrlEx::Columns() const {
     }
   }
   return m_columns;
+}
+
+// ---- Printing.
+
+std::vector<PrintableListView::Column> CListCtrlEx::PrintColumns() const {
+  const std::vector<plat::ListColumn> &columns = Columns();
+  const std::vector<int> order = m_header.GetOrderArray();
+  std::vector<PrintableListView::Column> printed;
+  printed.reserve(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int shown = i < order.size() ? order[i] : static_cast<int>(i);
+    if (shown < 0 || shown >= static_cast<int>(columns.size())) {
+      printed.push_back({}); // keeps the positions PrintCellText reads; prints nothing
+      continue;
+    }
+    const plat::ListColumn &column = columns[static_cast<size_t>(shown)];
+    printed.push_back({column.title, column.width, column.align});
+  }
+  return printed;
+}
+
+std::string CListCtrlEx::PrintCellText(int row, int column) const {
+  const std::vector<int> order = m_header.GetOrderArray();
+  if (column < 0 || column >= GetColumnCount())
+    return {};
+  const int shown = column < static_cast<int>(order.size()) ? order[static_cast<size_t>(column)] : column;
+  return GetItemText(row, shown);
 }
 
 plat::CellLook CListCtrlEx::CellLookOf(int row, int column) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/controls/ColumnLayout.h"
+#include "app/ui/controls/ListCtrlPrint.h"
 #include "platform/ui/controls/ListHeader.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -37,7 +38,7 @@ enum : int {
 };
 const std::vector<plat::ListMenuItem> &HeaderMenu475();
 
-class CListCtrlEx : public plat::ListSource {
+class CListCtrlEx : public plat::ListSource, public PrintableListView {
 public:
   enum : int { kShowAllWidth = 70, kFilterTimeoutMs = 1000, kFullRowSelect = 0x20 };
 
@@ -54,7 +55,7 @@ public:
   int GetColumnCount() const { return m_header.GetItemCount(); }
   int InsertItem(int row, const std::string &text);
   bool DeleteItem(int row);
-  void DeleteAllItems();
+  virtual void DeleteAllItems();
   int GetItemCount() const { return static_cast<int>(m_rows.size()); }
   bool SetItemText(int row, int column, const std::string &text);
   std::string GetItemText(int row, int column) const;
@@ -62,6 +63,9 @@ public:
   uint32_t GetItemData(int row) const;
   // The check box: state image 1 unchecked, 2 checked (0 none).
   bool SetStateImage(int row, int image);
+  // A click on the row's state icon: unchecked becomes checked, anything
+  // else unchecked. False when there is no such row.
+  bool ToggleStateImage(int row);
   int GetStateImage(int row) const;
   bool GetCheck(int row) const { return GetStateImage(row) == plat::kStateChecked; }
   // Rows show their state images as check boxes.
@@ -94,6 +98,15 @@ public:
   // The header that marks filtered captions (not owned), or none.
   void SetCustomHeader(CCustomDrawHeaderCtrl *header) { m_pCustomHeader = header; }
 
+  // ---- The user on the rows, as the host reports it.
+  // A left click on a row (item -1: below the rows): the clicked row
+  // becomes the focused one. A click on a check box comes as kStateClick.
+  virtual void OnLButtonDown(int item, int column, bool shift, bool ctrl);
+  // Before the rows scroll: a vertical scroll sends 0x040D to the parent,
+  // a wheel 0x040E.
+  virtual void OnScroll(bool vertical);
+  virtual void OnMouseWheel();
+
   // ---- ListSource.
   int RowCount() const override { return GetItemCount(); }
   const std::vector<plat::ListColumn> &Columns() const override;
@@ -103,6 +116,12 @@ public:
   std::vector<plat::ListMenuItem> HeaderMenu() const override { return HeaderMenu475(); }
   int RowStateImage(int row) const override { return GetStateImage(row); }
   void OnListEvent(const plat::ListEvent &event) override;
+
+  // ---- PrintableListView: the columns in the order the header shows them
+  // (hidden ones 0 wide), the rows in their sorted order.
+  std::vector<PrintableListView::Column> PrintColumns() const override;
+  int PrintRowCount() const override { return GetItemCount(); }
+  std::string PrintCellText(int row, int column) const override;
 
   // Members the owning windows set.
   std::unique_ptr<ColumnLayout> m_pLayout;
@@ -120,6 +139,21 @@ public:
   // Cells of columns whose layout record is bold are drawn bold (the
   // blotter's views); off, the list only keeps the flag.
   bool m_bBoldCells = false;
+  // The platform's label-editing style: only then are cells edited (lists
+  // with in-place editors).
+  bool m_bEditLabels = false;
+  // The focused row; -1 for none.
+  int m_nFocusedItem = -1;
+  // Where the rows stand on screen: row height, the client area's right
+  // edge, the sideways scroll (pixels).
+  int m_nRowHeight = 18;
+  int m_nClientRight = 600;
+  int m_nScrollX = 0;
+
+protected:
+  // The window posts and sends go to.
+  virtual plat::WindowId ParentWindow() const { return m_parent; }
+  plat::WindowServices &Services() const { return m_services; }
 
 private:
   struct Row {

@@ -1,5 +1,7 @@
 #include "app/ui/controls/ListCtrlPrint.h"
 
+#include "app/ui/controls/ListCtrlEx.h"
+
 #include <gtest/gtest.h>
 
 #include "libdov/log/testing/ScopedTraceLines.h"
@@ -260,6 +262,42 @@ TEST_F(ListCtrlPrintJobTest, PrintToFileAsksForAPdfFile) {
   EXPECT_EQ(request.filters[1].first, "All Files (*.*)");
   ASSERT_EQ(printer().documents.size(), 1u);
   EXPECT_EQ(printer().documents[0].output_file, "/tmp/report.pdf");
+}
+
+TEST_F(ListCtrlPrintJobTest, AListControlPrintsItsShownColumnsAndSortedRows) {
+  CListCtrlEx list(m_services.services);
+  list.InsertColumn(0, "Sym", plat::kHdfLeft, 100);
+  list.InsertColumn(1, "Side", plat::kHdfLeft, 0); // hidden
+  list.InsertColumn(2, "Qty", plat::kHdfRight, 50);
+  const char *const rows[][3] = {{"IBM", "B", "300"}, {"AAPL", "S", "25"}, {"MSFT", "B", "1,000"}};
+  for (int i = 0; i < 3; ++i) {
+    list.InsertItem(i, rows[i][0]);
+    list.SetItemText(i, 1, rows[i][1]);
+    list.SetItemText(i, 2, rows[i][2]);
+  }
+  ASSERT_TRUE(list.GetHeaderCtrl().SetOrderArray({2, 0, 1}));
+  ASSERT_TRUE(list.SetColumnTypes({0, 0, 2}));
+  list.m_bSortable = true;
+  list.OnHeaderClick(2);
+
+  const std::vector<PrintableListView::Column> columns = list.PrintColumns();
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].caption, "Qty");
+  EXPECT_EQ(columns[0].align, plat::ColumnAlign::kRight);
+  EXPECT_EQ(columns[2].caption, "Side");
+  EXPECT_EQ(columns[2].width, 0);
+
+  Print(&list);
+  ASSERT_EQ(printer().documents.size(), 1u);
+  ASSERT_EQ(printer().documents[0].pages.size(), 1u);
+  std::vector<std::string> texts;
+  for (const PrintedItem &item : printer().documents[0].pages[0])
+    if (item.kind == PrintedItem::Kind::kText)
+      texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Page 1 of 1", "Customer P/L", "Qty", "Sym", "25", "AAPL", "300", "IBM",
+                                             "1,000", "MSFT", "Printed by DEMO"}));
+  EXPECT_EQ(list.PrintCellText(0, 9), "") << "a column past the end";
+  EXPECT_EQ(list.PrintCellText(7, 0), "") << "a row past the end";
 }
 
 } // namespace

@@ -55,7 +55,7 @@ std::optional<std::string> RealTimePriceWord(const std::string &text, uint32_t c
 bool CPriceEditRealTimePrice::OnChar(uint32_t ch, uint32_t key_data) {
   std::optional<std::string> word = RealTimePriceWord(GetWindowText(), ch);
   if (!word)
-    return plat::CControlModel::OnChar(ch, key_data);
+    return CPriceEdit::OnChar(ch, key_data);
   SetWindowText(*word);
   SetSel(0, -1);
   return true;

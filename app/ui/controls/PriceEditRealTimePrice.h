@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/kernel/ControlModel.h"
+#include "app/ui/controls/PriceEdit.h"
 
 namespace qel {
 
@@ -13,10 +13,11 @@ namespace qel {
 // nullopt when the key goes to the price edit's own handling.
 std::optional<std::string> RealTimePriceWord(const std::string &text, uint32_t ch);
 
-// The price edit's own handling is the base's: until the price edit model
-// is its base, the platform's typing.
-class CPriceEditRealTimePrice : public plat::CControlModel {
+// Every key the live-price words leave is the price edit's own (CPriceEdit).
+class CPriceEditRealTimePrice : public CPriceEdit {
 public:
+  using CPriceEdit::CPriceEdit;
+
   // A word replaces the text, all of it selected; the letter is consumed.
   bool OnChar(uint32_t ch, uint32_t key_data) override;
 };

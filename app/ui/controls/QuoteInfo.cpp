@@ -214,23 +214,24 @@ bool CQuoteInfo::RecalcLayout() {
   return true;
 }
 
-void CQuoteInfo::OnLButtonUp(int x, int y) {
+bool CQuoteInfo::OnLButtonUp(int x, int y) {
   const Field &tier = GetField(kTierField);
   const plat::Rect &r = tier.m_valueRect;
   if (tier.Label().empty() || x < r.left || x > r.right || y < r.top || y > r.bottom)
-    return;
+    return false;
   if (m_tierPage.empty()) {
     BugOutLog(2, "QuoteInfo.cpp", __LINE__, "CQuoteInfo::OnLButtonUp: no tier page set (OtcTierPage of Display)");
-    return;
+    return true;
   }
   // Only a web address: the setting must not make the shell run a program.
   if (m_tierPage.rfind("https://", 0) != 0 && m_tierPage.rfind("http://", 0) != 0) {
     BugOutLog(1, "QuoteInfo.cpp", __LINE__, "CQuoteInfo::OnLButtonUp: tier page \"%s\" is no web address, not opened",
               m_tierPage.c_str());
-    return;
+    return true;
   }
   if (plat::WindowServices *services = Services())
     services->shell().Open(m_tierPage, 0);
+  return true;
 }
 
 // ---- CQuoteInfoBlotter.

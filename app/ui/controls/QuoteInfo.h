@@ -28,8 +28,8 @@ public:
   void SetSymbol(const std::string &symbol);
   // A click on the tier picture of a tier with a warning opens the tier
   // page ("OtcTierPage" of section "Display", an http or https address;
-  // empty: nothing opens).
-  void OnLButtonUp(int x, int y);
+  // empty: nothing opens). True when the click was on the picture.
+  bool OnLButtonUp(int x, int y) override;
   bool RecalcLayout() override;
 
   std::array<int, kColumns> m_labelWidths{};

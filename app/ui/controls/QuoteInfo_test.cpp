@@ -291,18 +291,24 @@ TEST_F(QuotePanelTest, TheTierPictureOpensTheTierPageOnlyForAWarning) {
       {"no page set", "", 99, true, {}},
       {"not a web address", "/bin/sh -c reboot", 99, true, {}},
   };
+  // The click comes from the window's control, as the host reports it.
+  plat::CWndModel window(fakes.services);
+  surface.Bind(&window);
+  window.AttachSurface(&surface, 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     dov::WriteIniString("Display", "OtcTierPage", c.page);
     fakes.shell.opened.clear();
     CQuoteInfo panel(&view);
-    panel.Attach(surface, kPanel, &fakes.services);
+    panel.Attach(window, kPanel);
     ibm->tier = c.tier;
     panel.SetSymbol("IBM");
     const plat::Rect r = panel.GetField(CQuoteInfo::kTierField).m_valueRect;
-    panel.OnLButtonUp(c.inside ? r.right : r.right + 1, c.inside ? r.bottom : r.top);
+    surface.MouseUp(kPanel, c.inside ? r.right : r.right + 1, c.inside ? r.bottom : r.top);
     EXPECT_EQ(fakes.shell.opened, c.opened);
   }
+  EXPECT_FALSE(surface.MouseUp(kPanel, 1, 1)) << "the panel let go of the control when it went";
+  surface.DestroyWindow();
 }
 
 TEST_F(QuotePanelTest, TheOptionPanelClearsItsQuoteButKeepsTheGreeks) {

@@ -30,26 +30,33 @@ plat::Rect CXTipComboBox::EditArea() const {
   return {0, 0, r.Width() - (kScrollThumb + 2), r.Height()};
 }
 
-void CXTipComboBox::OnMouseMove(int x, int y) {
+bool CXTipComboBox::OnMouseMove(int x, int y) {
+  const TrackingTip before = m_tip;
   const plat::Rect edit = EditArea();
-  if (!Inside(edit, x, y)) {
+  const std::string text = Inside(edit, x, y) ? GetWindowText() : std::string();
+  const int width = text.empty() ? 0 : Surface().MeasureText(GetDlgCtrlID(), text, 100000).cx;
+  if (edit.Width() - 6 >= width)
     m_tip.shown = false;
+  else
+    m_tip = {true, true, text, edit.left + 1, edit.top + 3, Surface().GetFocus() == GetDlgCtrlID()};
+  ShowTip(before);
+  return false;
+}
+
+void CXTipComboBox::ShowTip(const TrackingTip &before) {
+  if (m_tip.shown == before.shown &&
+      (!m_tip.shown || (m_tip.text == before.text && m_tip.x == before.x && m_tip.y == before.y)))
     return;
-  }
-  const std::string text = GetWindowText();
-  const int width = Surface().MeasureText(GetDlgCtrlID(), text, 100000).cx;
-  if (edit.Width() - 6 >= width) {
-    m_tip.shown = false;
-    return;
-  }
-  m_tip = {true, true, text, edit.left + 1, edit.top + 3, Surface().GetFocus() == GetDlgCtrlID()};
+  Surface().ShowTrackingTip(GetDlgCtrlID(), m_tip.shown ? m_tip.text : std::string(), m_tip.x, m_tip.y);
 }
 
 void CXTipComboBox::OnTimer(int x, int y) {
   if (Inside(EditArea(), x, y))
     return;
+  const TrackingTip before = m_tip;
   m_tip.timer = false;
   m_tip.shown = false;
+  ShowTip(before);
 }
 
 } // namespace qel

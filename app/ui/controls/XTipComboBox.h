@@ -35,8 +35,9 @@ private:
 
 class CXTipComboBox : public plat::CControlModel {
 public:
-  // The cursor moved to (x, y) of the combo's client area.
-  void OnMouseMove(int x, int y);
+  // The cursor moved to (x, y) of the combo's client area: the tip shows or
+  // goes; the combo's own handling goes on (false).
+  bool OnMouseMove(int x, int y) override;
   // Timer 1, with the cursor at (x, y) of the client area.
   void OnTimer(int x, int y);
   const TrackingTip &Tip() const { return m_tip; }
@@ -44,6 +45,8 @@ public:
 
 private:
   plat::Rect EditArea() const;
+  // Shows the tip as it now is, when it changed.
+  void ShowTip(const TrackingTip &before);
   TrackingTip m_tip;
   CXTipListBox m_list;
 };

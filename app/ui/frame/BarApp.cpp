@@ -18,6 +18,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
@@ -103,6 +104,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
+  m_orderDialogs.reset();
   m_frame.reset();
 }
 
@@ -355,6 +357,12 @@ bool CBarApp::CreateFrame() {
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
+  // The dialogs the send path, the order commands and the foundation's
+  // services run are the trading windows, owned by the main window.
+  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
+  m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
+  m_doc->Side().SetDialogs(m_orderDialogs.get());
+  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.dialogs = m_orderDialogs.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -419,6 +427,7 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
+  m_orderDialogs.reset();
   m_linkViews.reset();
   m_frame.reset();
   return m_exitCode;

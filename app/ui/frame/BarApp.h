@@ -26,6 +26,7 @@
 namespace qel {
 
 class CBarDoc;
+class FrameOrderDialogs;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -133,6 +134,7 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;

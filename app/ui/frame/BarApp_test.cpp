@@ -9,9 +9,17 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/PositionFileModule.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/QvrDialog.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/TransmitOrder.h"
+#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
@@ -258,6 +266,76 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(PositionFileModule::kCmdSavePositions));
   for (int id : ids)
     EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
+}
+
+// The send path's questions are the trading windows, over the station's own
+// document: its booth table, its settings and its securities.
+TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *app->Document();
+  ASSERT_NE(doc.Side().GetDialogs(), nullptr);
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), "QVR Additional Information");
+    s.SelectString(QVRDialog::kSource, "Email");
+    s.Click(plat::kIdOk);
+  });
+  const QvrDialogResult qvr = RunQvrDialog(doc.Foundation(), app->Frame()->GetSafeHwnd(),
+                                           QvrDialogSetup{.title = "QVR Additional Information",
+                                                          .timeLabel = "Info Time",
+                                                          .sourceLabel = "Info Source",
+                                                          .sourceChoices = {"Chat", "Email", "Phone"},
+                                                          .checkLabel = "Discretionary",
+                                                          .showCheck = true});
+  EXPECT_TRUE(qvr.ok);
+  EXPECT_EQ(qvr.source, "Email");
+  EXPECT_EQ(qvr.time.size(), 6u);
+
+  FrameOrderDialogs dialogs(fakes.services, doc, *app->Frame());
+  doc.SendState().booths["FLOOR1"] = {"F1", "N"};
+  doc.SendState().booths["NOWHERE"] = {"X1", ""};
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCount(CRoutingCode::kList), 1);
+    s.Click(plat::kIdOk);
+  });
+  const RoutingCodeResult routing = dialogs.RunRoutingCode();
+  EXPECT_TRUE(routing.Ok());
+  EXPECT_EQ(routing.code, "F1");
+  EXPECT_EQ(routing.exchange, "N");
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(1094); // AON
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_EQ(dialogs.RunBoothMessage().message, "//AON ");
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(CLimitEntry::kMarket);
+    s.Click(plat::kIdOk);
+  });
+  const LimitEntryResult limit = dialogs.RunLimitEntry("Bid for IBM");
+  EXPECT_TRUE(limit.Ok());
+  EXPECT_EQ(limit.priceText, "MKT");
+
+  NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(100);
+  request.SetSymbol("IBM");
+  request.SetPriceText("20");
+  request.SetRoute("MAN");
+  request.SetCustomer("ACC1");
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), "Send order to ORDER ON THE STREET ");
+    EXPECT_EQ(s.GetText(CTransmitOrder::kMessage), "BUY 100 IBM at 20 for ACC1");
+    s.Click(CTransmitOrder::kSend);
+  });
+  EXPECT_TRUE(dialogs.RunTransmitOrderEx(request).Ok());
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  EXPECT_FALSE(dialogs.RunTransmitOrderEx(request).Ok());
+  // What has no window yet answers "cancelled".
+  EXPECT_FALSE(dialogs.RunPandLAdjust("ACC1", "IBM", "100").Ok());
+  EXPECT_FALSE(dialogs.RunCancelAll().Ok());
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {

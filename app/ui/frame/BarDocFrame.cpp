@@ -16,6 +16,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/PendingCross.h"
+#include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"

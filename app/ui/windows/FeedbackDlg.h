@@ -1,8 +1,7 @@
 #pragma once
-// The two windows the document's router messages open through the frame's
-// ports: the feedback window (modeless, a message from the desk with a link)
-// and the primary-exchange dialog (modal, the listing exchange of a stock).
-// Both need only the window services.
+// The feedback window the document's router messages open through the
+// frame's ports: modeless, a message from the desk with a link. It needs
+// only the window services.
 #include <string>
 
 #include "platform/ui/kernel/WndModel.h"
@@ -21,7 +20,8 @@ struct FeedbackText {
 
 class CFeedbackDlg : public plat::CDialogModel {
 public:
-  enum : int { kIdd = 338, kMessage = 3401, kLink = 3402 };
+  // The program message box's template.
+  enum : int { kIdd = 251, kMessage = 3401, kLink = 3402 };
 
   CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback);
   static const plat::DialogTemplate &Template();
@@ -33,23 +33,6 @@ protected:
 private:
   void OnLink();
   FeedbackText m_feedback;
-};
-
-class CPrimaryExchangeDlg : public plat::CDialogModel {
-public:
-  enum : int { kIdd = 339, kSymbol = 3411, kExchange = 3412 };
-
-  explicit CPrimaryExchangeDlg(plat::WindowServices &services);
-  static const plat::DialogTemplate &Template();
-
-  // In: the symbol asked about. Out, on OK: the letter chosen ('A', 'B',
-  // 'N', 'Q' or 'R'), 0 when none was.
-  std::string m_symbol;
-  char m_letter = 0;
-
-protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
 };
 
 } // namespace qel

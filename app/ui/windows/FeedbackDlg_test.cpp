@@ -42,27 +42,5 @@ TEST_F(DocumentDialogsTest, FeedbackWindowShowsTheMessageAndOpensItsLink) {
   EXPECT_FALSE(s->IsVisible(CFeedbackDlg::kLink));
 }
 
-TEST_F(DocumentDialogsTest, PrimaryExchangeDialogGivesTheChosenLetterOnOk) {
-  struct Case {
-    const char *choice; // empty: none chosen
-    bool ok;
-    int result;
-    char letter;
-  } cases[] = {{"N", true, plat::kIdOk, 'N'}, {"Q", false, plat::kIdCancel, 0}, {"", true, plat::kIdOk, 0}};
-  for (const Case &c : cases) {
-    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
-      EXPECT_EQ(s.GetText(CPrimaryExchangeDlg::kSymbol), "IBM");
-      if (*c.choice)
-        s.SelectString(CPrimaryExchangeDlg::kExchange, c.choice);
-      if (c.ok)
-        s.Click(plat::kIdOk);
-    });
-    CPrimaryExchangeDlg dialog(fakes.services);
-    dialog.m_symbol = "IBM";
-    EXPECT_EQ(dialog.DoModal(), c.result) << c.choice;
-    EXPECT_EQ(dialog.m_letter, c.letter) << c.choice;
-  }
-}
-
 } // namespace
 } // namespace qel

@@ -57,6 +57,10 @@ public:
   virtual bool OnChar(uint32_t /*ch*/, uint32_t /*key_data*/) { return false; }
   virtual bool OnLButtonDblClk() { return false; }
   virtual bool OnRButtonDown() { return false; }
+  // The left button released over the control, and the pointer's moves over
+  // it (with no button held too), at x, y of the control's client area.
+  virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }
+  virtual bool OnMouseMove(int /*x*/, int /*y*/) { return false; }
   // The right-button menu the platform's control would show.
   virtual bool OnContextMenu() { return false; }
   // The control gained or lost the focus (the host's handling done).

@@ -119,6 +119,10 @@ public:
   // holes; clicks in a hole reach what lies below. A surface that cannot
   // shape its controls shows them whole.
   virtual void SetControlRegion(int /*id*/, const Rect & /*bounds*/, const std::vector<Rect> & /*holes*/) {}
+  // A tracking tip over the control holding text, its top-left corner at
+  // x, y of the control's client area; an empty text hides it. It goes by
+  // itself once the pointer leaves the control.
+  virtual void ShowTrackingTip(int /*id*/, const std::string & /*text*/, int /*x*/, int /*y*/) {}
   // The platform's own handling of a typed character that no control model
   // took: an edit replaces its selection with it (Backspace deletes), within
   // its limit, and tells the window of the change as typing does.

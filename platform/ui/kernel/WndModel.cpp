@@ -244,6 +244,19 @@ bool CWndModel::ControlMouse(int id, uint32_t message) {
   });
 }
 
+bool CWndModel::ControlMouseAt(int id, uint32_t message, int x, int y) {
+  return ToControl(id, "mouse", [&](CControlModel &c) {
+    switch (message) {
+    case kWmLButtonUp:
+      return c.OnLButtonUp(x, y);
+    case kWmMouseMove:
+      return c.OnMouseMove(x, y);
+    default:
+      return false;
+    }
+  });
+}
+
 void CWndModel::ControlFocus(int id, uint32_t message) {
   ToControl(
       id, "focus",

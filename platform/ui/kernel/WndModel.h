@@ -33,6 +33,8 @@ enum : uint32_t {
   kWmContextMenu = 0x007B,
   kWmInitDialog = 0x0110,
   kWmCommand = 0x0111,
+  kWmMouseMove = 0x0200,
+  kWmLButtonUp = 0x0202,
   kWmLButtonDblClk = 0x0203,
   kWmRButtonDown = 0x0204,
   // A character posted to one of the window's controls: wparam the control
@@ -129,6 +131,8 @@ public:
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
   // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
+  // kWmLButtonUp or kWmMouseMove at x, y of the control's client area.
+  bool ControlMouseAt(int id, uint32_t message, int x, int y);
   // The control gained (kWmSetFocus) or lost (kWmKillFocus) the focus, after
   // the host's own handling.
   void ControlFocus(int id, uint32_t message);

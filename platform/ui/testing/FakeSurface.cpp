@@ -332,6 +332,23 @@ void FakeSurface::RightClick(int id) {
     m_model->ControlMouse(id, kWmContextMenu);
 }
 
+bool FakeSurface::MouseUp(int id, int x, int y) {
+  control(id);
+  return m_model && m_model->ControlMouseAt(id, kWmLButtonUp, x, y);
+}
+
+bool FakeSurface::MouseMove(int id, int x, int y) {
+  control(id);
+  return m_model && m_model->ControlMouseAt(id, kWmMouseMove, x, y);
+}
+
+void FakeSurface::ShowTrackingTip(int id, const std::string &text, int x, int y) {
+  FakeControl &c = control(id);
+  c.tip = text;
+  c.tip_x = text.empty() ? 0 : x;
+  c.tip_y = text.empty() ? 0 : y;
+}
+
 void FakeSurface::SetFrame(const Rect &rect, int size_type) {
   const Size before = GetClientSize();
   const bool moved = rect.left != m_windowRect.left || rect.top != m_windowRect.top;

@@ -50,6 +50,10 @@ struct FakeControl {
   std::vector<Rect> region_holes;
   int region_sets = 0;
   std::optional<DateTimePicker> picker; // a date/time control's state
+  // The tracking tip shown over the control; empty text: none.
+  std::string tip;
+  int tip_x = 0;
+  int tip_y = 0;
 };
 
 // Modifiers held with a key.
@@ -89,6 +93,10 @@ public:
   // Mouse presses at a control.
   void DoubleClick(int id);
   void RightClick(int id);
+  // The left button released, and the pointer moved, at x, y of the
+  // control's client area; true when the control's model took it.
+  bool MouseUp(int id, int x, int y);
+  bool MouseMove(int id, int x, int y);
   // The user drags the frame to a new client size.
   void Resize(int cx, int cy);
   void Minimize();
@@ -160,6 +168,7 @@ public:
   int GetCaret(int id) const override { return control(id).caret; }
   void TypeChar(int id, uint32_t ch) override;
   void SetControlRegion(int id, const Rect &bounds, const std::vector<Rect> &holes) override;
+  void ShowTrackingTip(int id, const std::string &text, int x, int y) override;
   void SetControlBackColor(int id, ColorRef color) override { control(id).back_color = color; }
   void ResetContent(int id) override;
   int AddString(int id, const std::string &text) override;

@@ -1,0 +1,203 @@
+#include "app/blotter/olvBasicItems.h"
+
+#include <fmt/printf.h>
+
+#include "app/blotter/olvItemManager.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind,
+                                   std::string name, std::string symbol, std::string side)
+    : olvParentItem(manager, parent), m_kind(kind), m_name(std::move(name)), m_symbol(std::move(symbol)),
+      m_side(std::move(side)) {
+  m_link.order = order;
+  if (kind == kOlvMasterOrder)
+    SetExpanded(true);
+}
+
+void olvPlainOrderRow::LinkOrder(DotOrder &order) {
+  if (!m_link.order)
+    m_link.order = &order;
+}
+
+int olvPlainOrderRow::GetImage() {
+  if (m_kind == kOlvSlaveOrder)
+    return 12;
+  if (m_kind == kOlvMasterOrder)
+    return 1;
+  const olvItem *parent = GetParent();
+  return parent && (parent->GetKind() == kOlvBasket || parent->GetKind() == kOlvLizt) ? 12 : 0;
+}
+
+std::string olvPlainOrderRow::GetText(int column) {
+  DotOrder *order = m_link.order;
+  if (!order) {
+    switch (column) {
+    case olvColumn::kOrderName:
+      return m_name;
+    case olvColumn::kSymbol:
+    case olvColumn::kSecurityKey:
+    case olvColumn::kNameKey:
+      return m_symbol;
+    case olvColumn::kSide:
+    case olvColumn::kInstr:
+      return m_side;
+    default:
+      return {};
+    }
+  }
+  switch (column) {
+  case olvColumn::kOrderName:
+    return m_kind == kOlvMasterOrder && !m_name.empty() ? m_name : order->GetOrderKey();
+  case olvColumn::kDest:
+    return order->GetRoute();
+  case olvColumn::kBranch:
+    return order->GetBranch();
+  case olvColumn::kSeq:
+    return std::to_string(order->GetSequence());
+  case olvColumn::kTime:
+    return order->GetTimeText();
+  case olvColumn::kInstr:
+  case olvColumn::kSide:
+    return order->GetSide();
+  case olvColumn::kQuan:
+    return std::to_string(order->GetQuantity());
+  case olvColumn::kSymbol:
+  case olvColumn::kNameKey:
+    return order->GetSymbol();
+  case olvColumn::kSecurityKey:
+    return order->GetQuoteSymbol();
+  case olvColumn::kPrice:
+    return order->GetPriceText();
+  case olvColumn::kTIF:
+    return order->GetTimeInForce();
+  case olvColumn::kAcct:
+    return order->GetAccount();
+  case olvColumn::kLvsQuan:
+    return std::to_string(order->GetLeavesQuantity());
+  case olvColumn::kExQuan:
+    return std::to_string(order->GetExecutedQuantity());
+  case olvColumn::kExPrice:
+    return order->GetExecutedQuantity() > 0 ? dov::FormatPriceText(order->GetAveragePrice()) : std::string();
+  case olvColumn::kCxlQuan:
+    return std::to_string(order->GetCancelledQuantity());
+  case olvColumn::kDateKey:
+    return std::to_string(order->GetDateYyyymmdd());
+  case olvColumn::kEnteringStation:
+  case olvColumn::kStation:
+    return order->GetStationID();
+  default:
+    return {};
+  }
+}
+
+int32_t olvPlainOrderRow::GetInt(int column) {
+  DotOrder *order = m_link.order;
+  if (!order)
+    return olvItem::GetInt(column);
+  switch (column) {
+  case olvColumn::kSeq:
+    return order->GetSequence();
+  case olvColumn::kQuan:
+    return order->GetQuantity();
+  case olvColumn::kExQuan:
+    return order->GetExecutedQuantity();
+  case olvColumn::kCxlQuan:
+    return order->GetCancelledQuantity();
+  default:
+    return olvItem::GetInt(column);
+  }
+}
+
+olvPlainExecutionRow::olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index)
+    : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {}
+
+std::string olvPlainExecutionRow::GetText(int column) {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  if (!order)
+    return {};
+  switch (column) {
+  case olvColumn::kTime:
+    return order->GetFillTimeText(m_index);
+  case olvColumn::kInstr:
+  case olvColumn::kSide:
+    return order->GetFillStatusText(m_index);
+  case olvColumn::kQuan:
+  case olvColumn::kExQuan:
+    return std::to_string(order->GetFillQuantity(m_index));
+  case olvColumn::kSymbol:
+    return order->GetSymbol();
+  case olvColumn::kExPrice:
+  case olvColumn::kPrice:
+    return dov::FormatPriceText(order->GetFillPrice(m_index));
+  case olvColumn::kAcct:
+    return order->GetAccount();
+  default:
+    return {};
+  }
+}
+
+olvPlainGroupRow::olvPlainGroupRow(olvItemManager &manager, int kind, std::string key)
+    : olvParentItem(manager, &manager.GetRoot()), m_kind(kind), m_key(std::move(key)) {}
+
+int olvPlainGroupRow::GetImage() {
+  switch (m_kind) {
+  case kOlvBasket:
+    return 13;
+  case kOlvLizt:
+    return 4;
+  case kOlvSpreadOrder:
+    return 20;
+  case kOlvPair:
+    return 21;
+  case kOlvConditionalOrder:
+    return 2;
+  case kOlvOrderList:
+    return 22;
+  case kOlvCrossOrder:
+    return 23;
+  case kOlvSpray:
+    return 24;
+  case kOlvPing:
+    return 25;
+  default:
+    return 1;
+  }
+}
+
+std::unique_ptr<olvItem> olvBasicItemFactory::MakeStandAloneOrder(olvItemManager &manager, olvItem *parent,
+                                                                  DotOrder &order) {
+  return std::make_unique<olvPlainOrderRow>(manager, parent, &order, kOlvStandAloneOrder);
+}
+
+std::unique_ptr<olvItem> olvBasicItemFactory::MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                                              const std::string &name, const std::string &symbol,
+                                                              const std::string &sideText) {
+  return std::make_unique<olvPlainOrderRow>(manager, parent, order, kOlvMasterOrder, name, symbol, sideText);
+}
+
+void olvBasicItemFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order) {
+  if (auto *row = dynamic_cast<olvPlainOrderRow *>(&masterItem))
+    row->LinkOrder(order);
+}
+
+std::unique_ptr<olvItem> olvBasicItemFactory::MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem,
+                                                             DotOrder &order) {
+  return std::make_unique<olvPlainOrderRow>(manager, &masterItem, &order, kOlvSlaveOrder);
+}
+
+std::unique_ptr<olvItem> olvBasicItemFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                                            int32_t executionIndex) {
+  return std::make_unique<olvPlainExecutionRow>(manager, parent, kind, executionIndex);
+}
+
+olvItemFactory::GroupItem olvBasicItemFactory::MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) {
+  const std::string key = manager.GroupKeyForOrder(kind, order);
+  if (key.empty() || (m_groupExists && !m_groupExists(kind, key)))
+    return {};
+  return {std::make_unique<olvPlainGroupRow>(manager, kind, key), key};
+}
+
+} // namespace qel

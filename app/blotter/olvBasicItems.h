@@ -1,0 +1,86 @@
+#pragma once
+// Plain row kinds: an order row whose cells are the order's own fields, an
+// execution or bust row, and a group row named by its key. The registry
+// runs on them where the full kinds are not given (the headless document
+// until the view's kinds are handed in); every row answers the cells the
+// registry files and sorts by.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/blotter/BlotterPorts.h"
+#include "app/blotter/olvItem.h"
+
+namespace qel {
+
+class olvPlainOrderRow : public olvParentItem {
+public:
+  // kind: 2 stand-alone, 3 parent order (order may be null: made by name),
+  // 4 child order.
+  olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind, std::string name = {},
+                   std::string symbol = {}, std::string side = {});
+  std::string GetText(int column) override;
+  // The order's own numbers, without going through their texts.
+  int32_t GetInt(int column) override;
+  int GetKind() const override { return m_kind; }
+  olvOrderLink *GetOrderLink() override { return m_link.order ? &m_link : nullptr; }
+  int GetImage() override;
+  // A parent order met again: the row takes it when it has none.
+  void LinkOrder(DotOrder &order);
+
+private:
+  int m_kind;
+  olvOrderLink m_link;
+  std::string m_name;
+  std::string m_symbol;
+  std::string m_side;
+};
+
+class olvPlainExecutionRow : public olvItem {
+public:
+  olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index);
+  std::string GetText(int column) override;
+  int GetKind() const override { return m_kind; }
+  olvOrderLink *GetOrderLink() override { return m_link; }
+  int GetImage() override { return m_kind == kOlvBust ? 15 : 14; }
+  bool IsStruckOut() override { return m_kind == kOlvBust; }
+
+private:
+  int m_kind;
+  int32_t m_index;
+  olvOrderLink *m_link;
+};
+
+class olvPlainGroupRow : public olvParentItem {
+public:
+  olvPlainGroupRow(olvItemManager &manager, int kind, std::string key);
+  std::string GetText(int column) override { return column == olvColumn::kOrderName ? m_key : std::string(); }
+  int GetKind() const override { return m_kind; }
+  int GetImage() override;
+
+private:
+  int m_kind;
+  std::string m_key;
+};
+
+class olvBasicItemFactory : public olvItemFactory {
+public:
+  // groupExists: whether the group of that kind and key has a model object;
+  // none makes a row for every group.
+  explicit olvBasicItemFactory(std::function<bool(int kind, const std::string &key)> groupExists = {})
+      : m_groupExists(std::move(groupExists)) {}
+  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                           const std::string &name, const std::string &symbol,
+                                           const std::string &sideText) override;
+  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                         int32_t executionIndex) override;
+  GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override;
+
+private:
+  std::function<bool(int kind, const std::string &key)> m_groupExists;
+};
+
+} // namespace qel
