@@ -18,7 +18,6 @@ namespace {
 // font changes (which drops every measure).
 constexpr uint32_t kLabelVersion = 0;
 
-
 using Getter = double (*)(const Security &);
 using SizeGetter = int (*)(const Security &);
 
