@@ -14,7 +14,6 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/OlvRouterText.h"
 #include "app/blotter/olvItem.h"
-#include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/transmission/OrderMessages.h"
@@ -54,6 +53,11 @@ bool IsGroupKind(int kind) {
 bool IsAlwaysHandedOn(int kind) {
   return kind == kOlvBasket || kind == kOlvLizt || kind == kOlvSpray || kind == kOlvPing;
 }
+
+// The routes whose option orders change customer by the "<CUSTCHG" element:
+// those that begin with "ISP" (the send path's IsIspRoute looks at the end
+// of a route instead).
+bool IsIspCustomerChangeRoute(const std::string &route) { return route.compare(0, 3, "ISP") == 0; }
 
 // The company and in-house rules of a move from one account to another.
 enum class MoveRule { kAllowed, kOtherCompany, kInHouse };
@@ -210,7 +214,7 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
       return false;
     const std::string name = order.GetOrderKey();
     const std::string symbol = AccountChangeSymbol(order.GetSymbol());
-    const bool element = IsIspRoute(order.GetRoute()) && !order.IsStock();
+    const bool element = IsIspCustomerChangeRoute(order.GetRoute()) && !order.IsStock();
     // The text record is cut at blanks; the element quotes its values.
     const std::pair<const char *, const std::string *> fields[] = {{"account", &newAccount},
                                                                    {"extra customer", &extraCustomer},
