@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -122,6 +123,7 @@ uint32_t olvBusinessLogic::CalculateShareTotals(std::string &open, std::string &
   ClassSums tradedSums;
   double currencyValue = 0;
   const std::string base = send ? send->GetBaseCurrency() : std::string();
+  std::map<std::string, double> rates;
   const auto started = std::chrono::steady_clock::now();
   for (int32_t i = 0; i < orderCount; ++i) {
     DotOrder *order = orders->GetOrder(i);
@@ -131,7 +133,12 @@ uint32_t olvBusinessLogic::CalculateShareTotals(std::string &open, std::string &
     const int64_t executed = order->GetExecutedQuantity();
     ++counted;
     if (letter == '$') {
-      const double rate = send->GetCurrencyConversionRate(SecurityCurrency(*send, *order), base);
+      // One look-up of the security's rate per symbol and computation.
+      const std::string symbol = order->GetSymbol();
+      auto known = rates.find(symbol);
+      if (known == rates.end())
+        known = rates.emplace(symbol, send->GetCurrencyConversionRate(SecurityCurrency(*send, *order), base)).first;
+      const double rate = known->second;
       currencyValue += static_cast<double>(executed) * order->GetAveragePrice() * rate;
       continue;
     }
