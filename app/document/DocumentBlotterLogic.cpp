@@ -288,4 +288,23 @@ int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
 // the document knows of no key held.
 bool DocumentBlotterLogic::IsShiftDown() { return false; }
 
+// The point-and-click, basket P&L and list analysis windows are not offered
+// to the blotter yet: the request is traced and nothing opens.
+void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s (%d)",
+            order.GetOrderKey().c_str(), flag);
+}
+
+void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                            const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
+            branch.c_str(), dateKey, station.c_str(), id.c_str());
+}
+
+void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,
+                                          const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
+            branch.c_str(), station.c_str(), id.c_str());
+}
+
 } // namespace qel

@@ -70,6 +70,10 @@ public:
   int FillOnTheStreet(std::vector<DotOrder *> orders) override;
   int FillOneOnTheStreet(DotOrder *order) override;
   bool IsShiftDown() override;
+  void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) override;
+  void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                        const std::string &id) override;
+  void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override;
 
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }

@@ -91,6 +91,14 @@ public:
   virtual int FillOnTheStreet(std::vector<DotOrder *> orders) = 0;
   virtual int FillOneOnTheStreet(DotOrder *order) = 0;
   virtual bool IsShiftDown() = 0;
+  // The stock point-and-click window with the order embedded (the document
+  // refuses by its setting and window limit).
+  virtual void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) = 0;
+  // The basket's P&L window, or the list's analysis window with the list
+  // made current; nothing for a basket or list no longer known.
+  virtual void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                const std::string &id) = 0;
+  virtual void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) = 0;
 };
 
 } // namespace qel

@@ -673,5 +673,76 @@ TEST_F(AllocationTest, StreetFillsByTheShiftRule) {
   EXPECT_TRUE(m_host.streetFills.empty());
 }
 
+TEST_F(AllocationTest, PointAndClickFillTakesOneStockOrder) {
+  DotOrderImpl &stock = Order({.sequence = 1});
+  DotOrderImpl &option = Order({.sequence = 2});
+  option.SetInstrumentLetter('C');
+  struct Case {
+    const char *name;
+    std::vector<olvItem *> rows;
+    std::string box;
+    size_t windows;
+  } const kCases[] = {
+      {"two rows", {Row(&stock), Row(&stock)}, "You can only fill one order at a time.", 0},
+      {"an option order", {Row(&option)}, "You can only use this function for stock orders.", 0},
+      {"a row without an order", {Row(nullptr, kOlvBasket)}, "", 0},
+      {"one stock order", {Row(&stock)}, "", 1},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    m_host.send.boxes.clear();
+    m_host.windows.clear();
+    m_logic.FillOrderInPointNClick(c.rows, 1);
+    EXPECT_EQ(Boxes(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    EXPECT_EQ(m_host.windows.size(), c.windows);
+  }
+  EXPECT_EQ(m_host.windows, std::vector<std::string>{"PnC " + stock.GetOrderKey() + " 1"});
+}
+
+// A basket or list row of the given id.
+class GroupIdRow : public olvItem {
+public:
+  GroupIdRow(olvItemManager &manager, std::string id) : olvItem(manager, &manager.GetRoot()), m_id(std::move(id)) {}
+  std::string GetText(int column) override {
+    switch (column) {
+    case olvColumn::kID:
+      return m_id;
+    case olvColumn::kBranch:
+      return "ABC";
+    case olvColumn::kStation:
+      return "ST1";
+    case olvColumn::kDateKey:
+      return "20260105";
+    default:
+      return {};
+    }
+  }
+  int GetKind() const override { return kOlvBasket; }
+
+private:
+  std::string m_id;
+};
+
+TEST_F(AllocationTest, BasketIdsComeBeforeNA) {
+  struct Case {
+    std::string id;
+    std::vector<std::string> windows;
+  } const kCases[] = {
+      {"AB", {"Basket ABC 20260105 ST1 AB"}},
+      {"N", {"Basket ABC 20260105 ST1 N"}},
+      {"NA", {"List ABC ST1 NA"}},
+      {"NB", {"List ABC ST1 NB"}},
+      {"", {}},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.id);
+    m_host.windows.clear();
+    GroupIdRow row(m_manager, c.id);
+    m_logic.OpenBasketOrListWindow(&row);
+    EXPECT_EQ(m_host.windows, c.windows);
+  }
+  m_logic.OpenBasketOrListWindow(nullptr);
+}
+
 } // namespace
 } // namespace qel

@@ -76,6 +76,11 @@ public:
   // With SHIFT held one ticket per order in turn, else one for the set.
   void FillOrdersOnTheStreet(const std::vector<olvItem *> &rows) { FillOrdersOnTheStreet(rows, m_host.IsShiftDown()); }
   void FillOrdersOnTheStreet(const std::vector<olvItem *> &rows, bool shiftDown);
+  // The one selected stock order in the point-and-click window.
+  void FillOrderInPointNClick(const std::vector<olvItem *> &rows, uint8_t flag);
+  // A basket row's P&L window or a list row's analysis window (ids before
+  // "NA" are baskets).
+  void OpenBasketOrListWindow(olvItem *row);
   // The order's row is on the blotter's current tab, shown and not foreign;
   // parent orders and the rows the blotter never shows do not count.
   bool IsOrderOnCurrentTab(DotOrder *order);

@@ -120,6 +120,16 @@ public:
     return 1;
   }
   bool IsShiftDown() override { return shiftDown; }
+  void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) override {
+    windows.push_back("PnC " + order.GetOrderKey() + " " + std::to_string(flag));
+  }
+  void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                        const std::string &id) override {
+    windows.push_back("Basket " + branch + " " + std::to_string(dateKey) + " " + station + " " + id);
+  }
+  void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override {
+    windows.push_back("List " + branch + " " + station + " " + id);
+  }
 
   bool canBuild = true;
   bool sendResult = true;
@@ -155,6 +165,7 @@ public:
   int groupRowChanges = 0;
   std::vector<std::vector<DotOrder *>> streetFills;
   bool shiftDown = false;
+  std::vector<std::string> windows;
 };
 
 } // namespace qel
