@@ -5,7 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "app/blotter/olvItem.h"
+#include "app/document/AllocationsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
@@ -14,15 +17,19 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/allocations/Allocations.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -116,6 +123,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_commands = context.Find<CommandsModule>();
   m_services = context.Find<DocumentServices>();
+  m_context = &context;
   context.Provide<BlotterLogicHost>(*this);
 }
 
@@ -344,6 +352,101 @@ void DocumentBlotterLogic::ShowMessage(const std::string &text) {
 
 bool DocumentBlotterLogic::ConfirmsOrderTransmit() {
   return m_commands && m_commands->Commands().Settings().confirmOrderTransmit;
+}
+
+// --- share totals, allocations, customer changes and street fills
+
+TransmissionHost *DocumentBlotterLogic::GetSendHost() { return m_send ? &m_send->Host() : nullptr; }
+
+bool DocumentBlotterLogic::IsStartingUp() {
+  RouterRole *router = m_context ? m_context->Find<RouterRole>() : nullptr;
+  return !router || router->IsStartupMode();
+}
+
+int64_t DocumentBlotterLogic::GetSystemFileTime() { return dov::GetUtcFileTime(); }
+
+BatchCreditChecker *DocumentBlotterLogic::GetCreditServer() {
+  CreditSessionModule *credit = m_context ? m_context->Find<CreditSessionModule>() : nullptr;
+  return credit ? &credit->BatchChecker() : nullptr;
+}
+
+CustomerPositionCollection *DocumentBlotterLogic::GetCustomerPositions() {
+  return m_send ? &m_send->Positions() : nullptr;
+}
+
+std::string DocumentBlotterLogic::NextAllocationSequence(bool typeX) {
+  AllocationsModule *allocations = m_context ? m_context->Find<AllocationsModule>() : nullptr;
+  CAllocations *store = allocations ? allocations->Store() : nullptr;
+  return store ? store->NextSequence(typeX) : std::string();
+}
+
+void DocumentBlotterLogic::LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) {
+  // The allocation store does not keep the pairs yet; the trace keeps them.
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "Allocation sequence %s sent for allocation %s", sequence.c_str(),
+            allocationId.c_str());
+}
+
+std::string DocumentBlotterLogic::GetFirmOnHeader() {
+  return m_station ? m_station->Settings().firmOnHeader : std::string();
+}
+
+bool DocumentBlotterLogic::HasTraderPermission(const std::string &name) {
+  // The trader's permission list is not kept by the document yet: no
+  // permission is granted.
+  BugOutLog(3, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: permission %s not known; refused", name.c_str());
+  return false;
+}
+
+std::string DocumentBlotterLogic::TranslateCmsRoute(const std::string &route) {
+  return m_send ? m_send->Transmission().TranslateCmsRoute(route) : route;
+}
+
+std::optional<CustomerCompanyFacts> DocumentBlotterLogic::FindOrAddCustomerCompany(const std::string &account) {
+  ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr;
+  CustomerRecord *record = appliers && !account.empty() ? appliers->FindOrAddKtwCustomer(account) : nullptr;
+  if (!record)
+    return std::nullopt;
+  return CustomerCompanyFacts{record->ccCode, record->inHouse};
+}
+
+bool DocumentBlotterLogic::ChangeGroupRowAccount(olvItem &row) {
+  // The group change commands are not offered to the blotter yet.
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: change of account of a kind %d row not offered",
+            row.GetKind());
+  return false;
+}
+
+int DocumentBlotterLogic::FillOnTheStreet(std::vector<DotOrder *> orders) {
+  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  return desk ? desk->FillOnTheStreet(std::move(orders)) : 0;
+}
+
+int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
+  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  return desk ? desk->FillOneOnTheStreet(order) : 0;
+}
+
+// The document's commands pass the key state they were given; asked here,
+// the document knows of no key held.
+bool DocumentBlotterLogic::IsShiftDown() { return false; }
+
+// The point-and-click, basket P&L and list analysis windows are not offered
+// to the blotter yet: the request is traced and nothing opens.
+void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s (%d)",
+            order.GetOrderKey().c_str(), flag);
+}
+
+void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                            const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
+            branch.c_str(), dateKey, station.c_str(), id.c_str());
+}
+
+void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,
+                                          const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
+            branch.c_str(), station.c_str(), id.c_str());
 }
 
 } // namespace qel

@@ -12,9 +12,19 @@
 
 namespace qel {
 
+class BatchCreditChecker;
+class CustomerPositionCollection;
 class DotOrder;
 class NewOrderRequest;
+class TransmissionHost;
 class olvItem;
+
+// The two fields of an account's customer record a change of customer
+// compares.
+struct CustomerCompanyFacts {
+  std::string companyCode;
+  bool inHouse = false;
+};
 
 class BlotterLogicHost {
 public:
@@ -126,6 +136,46 @@ public:
   virtual void OpenForeignCurrencyTrade(olvItem &) {}
   // The order's fields for its text change; nullopt when unreadable.
   virtual std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) { return std::nullopt; }
+  // --- Share totals, allocations, customer changes and street fills.
+  // The send path's view of the document: trader, branch and station, the
+  // router link, the order collection, securities, boxes, notices and
+  // currencies. Null while the document has none.
+  virtual TransmissionHost *GetSendHost() = 0;
+  // No document yet, or the document replays the day (start-up mode).
+  virtual bool IsStartingUp() = 0;
+  // The system time as a file time (100-nanosecond units).
+  virtual int64_t GetSystemFileTime() = 0;
+  // The credit-limit server's batch check; null without a processor.
+  virtual BatchCreditChecker *GetCreditServer() = 0;
+  // The station's own customer positions; null without them.
+  virtual CustomerPositionCollection *GetCustomerPositions() = 0;
+  // The allocation counters: the type-X counter (allocation ids) or the
+  // text-record counter; each call advances the counter.
+  virtual std::string NextAllocationSequence(bool typeX) = 0;
+  virtual void LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) = 0;
+  // Setting "FirmOnHeader" of section "Input".
+  virtual std::string GetFirmOnHeader() = 0;
+  virtual bool HasTraderPermission(const std::string &name) = 0;
+  virtual std::string TranslateCmsRoute(const std::string &route) = 0;
+  // The account's customer record, made when unknown; none for an account
+  // that cannot have one.
+  virtual std::optional<CustomerCompanyFacts> FindOrAddCustomerCompany(const std::string &account) = 0;
+  // A basket, list, spread, pair, cross, spray or ping row's change of
+  // account, handed to the document's own command. False when the document
+  // has no collection of that kind (the row then takes the order path).
+  virtual bool ChangeGroupRowAccount(olvItem &row) = 0;
+  // The street-fill tickets: one for the set, or one for a single order.
+  virtual int FillOnTheStreet(std::vector<DotOrder *> orders) = 0;
+  virtual int FillOneOnTheStreet(DotOrder *order) = 0;
+  virtual bool IsShiftDown() = 0;
+  // The stock point-and-click window with the order embedded (the document
+  // refuses by its setting and window limit).
+  virtual void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) = 0;
+  // The basket's P&L window, or the list's analysis window with the list
+  // made current; nothing for a basket or list no longer known.
+  virtual void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                const std::string &id) = 0;
+  virtual void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) = 0;
 };
 
 } // namespace qel

@@ -1,9 +1,8 @@
-// The blotter operations the document's commands ask for: street fills
-// and pair actions over the view's selection.
+// The blotter operations the document's commands ask for, over the view's
+// action selection: street fills, the allocation dialogs and pair actions.
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
-#include "libdov/log/BugOut.h"
 
 namespace qel {
 
@@ -12,20 +11,8 @@ void olvBusinessLogic::FillOnTheStreet(bool shiftDown) {
     FillOrdersOnTheStreet(m_selection->GetActionSelection(), shiftDown);
 }
 
-void olvBusinessLogic::FillOrdersOnTheStreet(const olvRowList &rows, bool shiftDown) {
-  StreetFillDesk *desk = m_selection ? m_selection->GetStreetFillDesk() : nullptr;
-  if (!desk)
-    return;
-  std::vector<DotOrder *> orders;
-  for (olvItem *row : rows)
-    if (DotOrder *order = row->GetOrder())
-      orders.push_back(order);
-  if (!orders.empty())
-    FillSelectionOnTheStreet(std::move(orders), shiftDown, *desk);
-}
-
-void olvBusinessLogic::SendAllocation(const std::string &, const std::string &, const std::string &) {
-  BugOutLog(2, "olvBusinessLogic", __LINE__, "olvBusinessLogic::SendAllocation: no allocation dialogs yet");
+void olvBusinessLogic::SendAllocation(const std::string &branch, const std::string &side, const std::string &symbol) {
+  OnAllocate(branch.empty() ? nullptr : &branch, &side, &symbol);
 }
 
 void olvBusinessLogic::PairAction(PairActionKind action) {

@@ -1,16 +1,49 @@
 #pragma once
 // Tests: the document as the blotter's order actions see it. It records
 // what is sent, cancelled and asked, and answers from fields the test sets.
+#include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
 
 namespace qel {
+
+// A router link that answers each send from a script (0 once the script is
+// used up) and records what it took.
+class ScriptedRouterLink : public OrderRouterLink {
+public:
+  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+    int code = 0;
+    if (!results.empty()) {
+      code = results.front();
+      results.pop_front();
+    }
+    attempts.push_back({destination, type, body});
+    if (code == 0)
+      sent.push_back({destination, type, body});
+    return code;
+  }
+  void RunTimerDuty() override {}
+
+  std::deque<int> results;
+  std::vector<RecordingRouterLink::Sent> attempts;
+  std::vector<RecordingRouterLink::Sent> sent;
+};
+
+class BlotterSendHost : public FakeTransmissionHost {
+public:
+  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &link : nullptr; }
+  std::string GetBaseCurrency() const override { return baseCurrency; }
+  ScriptedRouterLink link;
+  std::string baseCurrency = "USD";
+};
 
 class FakeBlotterLogicHost : public BlotterLogicHost {
 public:
@@ -53,6 +86,51 @@ public:
   }
   void ShowMessage(const std::string &text) override { messages.push_back(text); }
   bool ConfirmsOrderTransmit() override { return confirmTransmit; }
+
+  TransmissionHost *GetSendHost() override { return hasDocument ? &send : nullptr; }
+  bool IsStartingUp() override { return startingUp; }
+  int64_t GetSystemFileTime() override { return fileTime; }
+  BatchCreditChecker *GetCreditServer() override { return creditServer; }
+  CustomerPositionCollection *GetCustomerPositions() override { return positions; }
+  std::string NextAllocationSequence(bool typeX) override {
+    return std::to_string(typeX ? ++typeXSequence : ++textSequence);
+  }
+  void LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) override {
+    links.push_back(sequence + "=" + allocationId);
+  }
+  std::string GetFirmOnHeader() override { return firmOnHeader; }
+  bool HasTraderPermission(const std::string &name) override { return permissions.count(name) != 0; }
+  std::string TranslateCmsRoute(const std::string &route) override { return "CMS-" + route; }
+  std::optional<CustomerCompanyFacts> FindOrAddCustomerCompany(const std::string &account) override {
+    customersLookedUp.push_back(account);
+    if (account.empty())
+      return std::nullopt;
+    auto found = companies.find(account);
+    return found == companies.end() ? CustomerCompanyFacts{} : found->second;
+  }
+  bool ChangeGroupRowAccount(olvItem &) override {
+    ++groupRowChanges;
+    return groupCollections;
+  }
+  int FillOnTheStreet(std::vector<DotOrder *> orders) override {
+    streetFills.push_back(orders);
+    return 1;
+  }
+  int FillOneOnTheStreet(DotOrder *order) override {
+    streetFills.push_back({order});
+    return 1;
+  }
+  bool IsShiftDown() override { return shiftDown; }
+  void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) override {
+    windows.push_back("PnC " + order.GetOrderKey() + " " + std::to_string(flag));
+  }
+  void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                        const std::string &id) override {
+    windows.push_back("Basket " + branch + " " + std::to_string(dateKey) + " " + station + " " + id);
+  }
+  void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override {
+    windows.push_back("List " + branch + " " + station + " " + id);
+  }
 
   // --- Selection, groups and cancels: each call written to calls.
   bool ConfirmsCancel() override { return confirmCancel; }
@@ -125,8 +203,8 @@ public:
   std::string TraderId() override { return "TR1"; }
   std::optional<std::string> AskOrderPrice(DotOrder &, const std::string &) override { return NextPrice(); }
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &) override { return NextPrice(); }
-  bool SendOrderMessage(const TextOrderSend &send) override {
-    textSends.push_back(send);
+  bool SendOrderMessage(const TextOrderSend &message) override {
+    textSends.push_back(message);
     return true;
   }
   std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) override { return textFields; }
@@ -178,6 +256,25 @@ public:
   std::vector<std::string> stingyResends;
   std::vector<std::string> questions;
   std::vector<std::string> messages;
+
+  bool hasDocument = true;
+  BlotterSendHost send;
+  bool startingUp = false;
+  int64_t fileTime = 0;
+  BatchCreditChecker *creditServer = nullptr;
+  CustomerPositionCollection *positions = nullptr;
+  int typeXSequence = 0;
+  int textSequence = 0;
+  std::vector<std::string> links;
+  std::string firmOnHeader = "DOV";
+  std::set<std::string> permissions;
+  std::map<std::string, CustomerCompanyFacts> companies;
+  std::vector<std::string> customersLookedUp;
+  bool groupCollections = true;
+  int groupRowChanges = 0;
+  std::vector<std::vector<DotOrder *>> streetFills;
+  bool shiftDown = false;
+  std::vector<std::string> windows;
 };
 
 } // namespace qel
