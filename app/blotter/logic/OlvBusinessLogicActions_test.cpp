@@ -574,6 +574,36 @@ TEST_F(BlotterActionsTest, ChangePriceRoutesTheSelection) {
   }
 }
 
+// --- The document's blotter operations over the view's selection
+
+struct FakeSelection : BlotterSelectionSource {
+  olvRowList GetActionSelection() override { return rows; }
+  olvRowList rows;
+};
+
+TEST_F(BlotterActionsTest, BlotterOperationsActOnTheSelection) {
+  FakeSelection selection;
+  m_host.pairs = {{"P1", PairFound::kActive}, {"P2", PairFound::kKnown}};
+  olvItem *order = Order({});
+  selection.rows = {Group(kOlvPair, "P1"), Group(kOlvPair, "P2")};
+  BlotterOperations &operations = m_logic;
+  EXPECT_EQ(operations.GetPairSelection(), PairSelection{}) << "no view yet";
+  operations.PairAction(PairActionKind::kStop);
+  EXPECT_TRUE(m_host.calls.empty());
+
+  m_logic.SetSelectionSource(&selection);
+  EXPECT_EQ(operations.GetPairSelection(), (PairSelection{true, true, true}));
+  operations.PairAction(PairActionKind::kStop);
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"pair P1 2", "pair P2 2"}));
+
+  selection.rows = {order, order, Group(kOlvPair, "P1")};
+  EXPECT_EQ(operations.GetPairSelection(), (PairSelection{true, false, false}));
+  operations.FillOnTheStreet(false);
+  operations.FillOnTheStreet(true);
+  EXPECT_EQ(m_host.streetFills,
+            (std::vector<std::vector<DotOrder *>>{{order->GetOrder()}, {order->GetOrder()}, {order->GetOrder()}}));
+}
+
 // --- Text change messages
 
 TextChangeFields StockFields() {

@@ -179,6 +179,9 @@ public:
   void CancelConditionalOrder(olvItem &, bool confirm) override {
     calls.push_back(std::string("conditional") + (confirm ? " ask" : ""));
   }
+  void PairCommand(const GroupKey &key, int what) override {
+    calls.push_back("pair " + key.id + " " + std::to_string(what));
+  }
   void ConfirmCancelPing(const std::string &key) override { calls.push_back("ping " + key); }
   void ConfirmCancelSpray(const std::string &key) override { calls.push_back("spray " + key); }
   bool CancelOrderAsking(DotOrder &order, bool confirm) override {
