@@ -55,16 +55,19 @@ private:
   std::vector<double> m_cells;
 };
 
-// One application for every benchmark of the program.
+// One application for every benchmark of the program. It is never
+// destroyed: the benchmark library's main returns before any of our code
+// could, and an application torn down among the exit-time destructors
+// crashes Qt.
 void NeedApplication() {
-  static std::unique_ptr<QApplication> app;
+  static QApplication *app = nullptr;
   if (app)
     return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "list_source_model_bench";
   static char *argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
+  app = new QApplication(argc, argv);
 }
 
 void BM_ListSourceModelUpdate(benchmark::State &state) {

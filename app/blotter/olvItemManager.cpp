@@ -316,6 +316,19 @@ olvItem *olvItemManager::AddGroupItem(int kind, DotOrder &order) {
   return item;
 }
 
+olvItem *olvItemManager::AddGroupRow(int kind, const std::string &key, std::unique_ptr<olvItem> owned) {
+  QEL_ASSERT(OnOwnerThread(), return nullptr);
+  if (!owned || key.empty())
+    return nullptr;
+  if (olvItem *found = FindGroupItem(kind, key))
+    return found;
+  olvItem *item = owned.get();
+  AddToParent(&m_Root, item);
+  FileInKindMap(kind, key, item);
+  RegisterItem(std::move(owned));
+  return item;
+}
+
 olvItem *olvItemManager::AddOrder(DotOrder &order) {
   QEL_ASSERT(OnOwnerThread(), return nullptr);
   if (olvItem *existing = FindItemByOrder(&order))

@@ -67,6 +67,11 @@ public:
   void RemoveOlvItem(const std::string &key);
   // Adds an execution or bust row made by a row (already a child of it).
   olvItem *AddExecutionItem(std::unique_ptr<olvItem> item);
+  // Files a group row made for its model object before any order of the
+  // group arrived (a cross when it is added, a conditional order when it is
+  // registered): under the root, in its kind's map by key. The row already
+  // filed under that key is answered instead, and the new one dropped.
+  olvItem *AddGroupRow(int kind, const std::string &key, std::unique_ptr<olvItem> item);
 
   // --- Lookups (null when absent).
   olvItem *FindItemByKey(const std::string &key) const;

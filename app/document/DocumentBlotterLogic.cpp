@@ -5,18 +5,31 @@
 #include <limits>
 #include <optional>
 
+#include "app/blotter/olvItem.h"
+#include "app/document/AllocationsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/DocumentServices.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/allocations/Allocations.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -109,6 +122,8 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
   m_commands = context.Find<CommandsModule>();
+  m_services = context.Find<DocumentServices>();
+  m_context = &context;
   context.Provide<BlotterLogicHost>(*this);
 }
 
@@ -182,6 +197,142 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
   m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
 }
 
+void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) { m_stingyResends.erase(orderKey); }
+
+// --- selection, groups and cancels
+
+bool DocumentBlotterLogic::ConfirmsCancel() { return !m_station || m_station->Settings().confirmCancel == 1; }
+
+bool DocumentBlotterLogic::IsTarv6Available() { return m_services && m_services->IsTarv6Available(); }
+
+void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
+  if (m_services)
+    m_services->ReportTarv6Down(text);
+  else
+    ShowMessage(text);
+}
+
+bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Commands().Ports().spreads; }
+
+// The spread book names a spread by its key and destination; its price and
+// leaves are not known here, so a re-price finds nothing to change.
+std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &key) {
+  SpreadBook *book = m_commands ? m_commands->Commands().Ports().spreads : nullptr;
+  if (!book)
+    return std::nullopt;
+  const std::optional<SpreadFacts> found = book->FindSpread(key.branch, key.station, key.id);
+  if (!found)
+    return std::nullopt;
+  SpreadRowFacts facts;
+  facts.key = found->key;
+  facts.branch = key.branch;
+  facts.station = key.station;
+  facts.groupId = key.id;
+  facts.destination = found->destination;
+  return facts;
+}
+
+int DocumentBlotterLogic::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
+  if (!router)
+    return dov::RouterClient::kNotConnected;
+  return router->SendMsg(destination, type, text);
+}
+
+void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {
+  if (std::optional<SpreadRowFacts> spread = FindSpread(key))
+    m_commands->Commands().Ports().spreads->CancelLegs(spread->key);
+}
+
+bool DocumentBlotterLogic::HasCrossCollection() { return m_commands && m_commands->Commands().Ports().crosses; }
+
+// The cross book cancels without a question of its own.
+bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::string &id, bool) {
+  CrossBook *book = m_commands ? m_commands->Commands().Ports().crosses : nullptr;
+  const std::optional<std::string> key = book ? book->FindCross(station, id) : std::nullopt;
+  if (!key)
+    return false;
+  book->CancelCross(*key);
+  return true;
+}
+
+bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
+  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, confirm) == CancelOutcome::kSent;
+}
+
+bool DocumentBlotterLogic::IsParentOrder(DotOrder &order) { return order.GetMasterOrder() != nullptr; }
+
+std::string DocumentBlotterLogic::SecurityKeyOf(DotOrder &order) {
+  NewOrderRequest request;
+  FillFromOrder(request, order);
+  return request.GetSecurityKey(nullptr);
+}
+
+// --- price changes
+
+bool DocumentBlotterLogic::IsExecutionOnlyBranch(const std::string &branch) {
+  return m_send && m_send->Host().IsExecutionOnlyAccount(branch);
+}
+
+std::string DocumentBlotterLogic::TraderId() { return m_station ? m_station->Identity().trader : std::string(); }
+
+bool DocumentBlotterLogic::SendOrderMessage(const TextOrderSend &send) {
+  if (!m_commands)
+    return false;
+  TextOrderArgs args;
+  args.orderLines = send.text;
+  args.customer = send.customer;
+  args.quantityText = send.quantity;
+  args.side = send.side;
+  args.priceText = send.price;
+  args.newOrder = 0;
+  args.confirm = send.confirm;
+  args.branch = send.branch;
+  args.route = send.route;
+  args.symbol = send.securityKey;
+  args.marketMakerCapacity = send.specialCapacity;
+  args.timeInForce = send.timeInForce;
+  args.order = send.order;
+  return m_commands->Commands().SendOrderMessage(args) != 0;
+}
+
+// The booth text and the TTS mark are not kept by the order model: a change
+// goes out without them.
+std::optional<TextChangeFields> DocumentBlotterLogic::TextChangeFieldsOf(DotOrder &order) {
+  TextChangeFields f;
+  f.instrument = order.GetInstrumentLetter();
+  f.primaryExchange = order.GetSecurityExchange();
+  f.routingId = order.GetRoutingId();
+  f.side = order.GetSide();
+  f.openQuantity = order.GetLeavesQuantity();
+  f.quantity = order.GetQuantity();
+  f.symbol = order.GetSymbol();
+  f.optionSeries = order.GetOptionExpiryText();
+  f.priceText = order.GetPriceText();
+  f.timeInForce = order.GetTimeInForce();
+  f.allOrNone = order.IsAllOrNone();
+  f.doNotIncrease = order.IsDoNotIncrease();
+  f.doNotReduce = order.IsDoNotReduce();
+  f.cash = order.IsCashSettlement();
+  f.nextDay = order.IsNextDaySettlement();
+  f.capacity = order.GetCapacityLetter();
+  f.customerBrokerDealer = order.IsBd();
+  f.openClose = order.GetOpenClose();
+  f.customer = order.GetAccount();
+  f.basketId = order.GetClearingCode();
+  f.customerExtra = order.GetCustomerExtra();
+  f.customerExtraS = order.GetExtraItemS();
+  f.branch = order.GetBranch();
+  f.sequence = order.GetSequence();
+  f.year = order.GetYear();
+  f.month = order.GetMonth();
+  f.day = order.GetDay();
+  f.route = order.GetRoute();
+  f.securityKey = SecurityKeyOf(order);
+  f.specialCapacity = order.IsMarketMakerCapacity();
+  return f;
+}
+
 bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &caption) {
   UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
   const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion;
@@ -201,6 +352,101 @@ void DocumentBlotterLogic::ShowMessage(const std::string &text) {
 
 bool DocumentBlotterLogic::ConfirmsOrderTransmit() {
   return m_commands && m_commands->Commands().Settings().confirmOrderTransmit;
+}
+
+// --- share totals, allocations, customer changes and street fills
+
+TransmissionHost *DocumentBlotterLogic::GetSendHost() { return m_send ? &m_send->Host() : nullptr; }
+
+bool DocumentBlotterLogic::IsStartingUp() {
+  RouterRole *router = m_context ? m_context->Find<RouterRole>() : nullptr;
+  return !router || router->IsStartupMode();
+}
+
+int64_t DocumentBlotterLogic::GetSystemFileTime() { return dov::GetUtcFileTime(); }
+
+BatchCreditChecker *DocumentBlotterLogic::GetCreditServer() {
+  CreditSessionModule *credit = m_context ? m_context->Find<CreditSessionModule>() : nullptr;
+  return credit ? &credit->BatchChecker() : nullptr;
+}
+
+CustomerPositionCollection *DocumentBlotterLogic::GetCustomerPositions() {
+  return m_send ? &m_send->Positions() : nullptr;
+}
+
+std::string DocumentBlotterLogic::NextAllocationSequence(bool typeX) {
+  AllocationsModule *allocations = m_context ? m_context->Find<AllocationsModule>() : nullptr;
+  CAllocations *store = allocations ? allocations->Store() : nullptr;
+  return store ? store->NextSequence(typeX) : std::string();
+}
+
+void DocumentBlotterLogic::LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) {
+  // The allocation store does not keep the pairs yet; the trace keeps them.
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "Allocation sequence %s sent for allocation %s", sequence.c_str(),
+            allocationId.c_str());
+}
+
+std::string DocumentBlotterLogic::GetFirmOnHeader() {
+  return m_station ? m_station->Settings().firmOnHeader : std::string();
+}
+
+bool DocumentBlotterLogic::HasTraderPermission(const std::string &name) {
+  // The trader's permission list is not kept by the document yet: no
+  // permission is granted.
+  BugOutLog(3, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: permission %s not known; refused", name.c_str());
+  return false;
+}
+
+std::string DocumentBlotterLogic::TranslateCmsRoute(const std::string &route) {
+  return m_send ? m_send->Transmission().TranslateCmsRoute(route) : route;
+}
+
+std::optional<CustomerCompanyFacts> DocumentBlotterLogic::FindOrAddCustomerCompany(const std::string &account) {
+  ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr;
+  CustomerRecord *record = appliers && !account.empty() ? appliers->FindOrAddKtwCustomer(account) : nullptr;
+  if (!record)
+    return std::nullopt;
+  return CustomerCompanyFacts{record->ccCode, record->inHouse};
+}
+
+bool DocumentBlotterLogic::ChangeGroupRowAccount(olvItem &row) {
+  // The group change commands are not offered to the blotter yet.
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: change of account of a kind %d row not offered",
+            row.GetKind());
+  return false;
+}
+
+int DocumentBlotterLogic::FillOnTheStreet(std::vector<DotOrder *> orders) {
+  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  return desk ? desk->FillOnTheStreet(std::move(orders)) : 0;
+}
+
+int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
+  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  return desk ? desk->FillOneOnTheStreet(order) : 0;
+}
+
+// The document's commands pass the key state they were given; asked here,
+// the document knows of no key held.
+bool DocumentBlotterLogic::IsShiftDown() { return false; }
+
+// The point-and-click, basket P&L and list analysis windows are not offered
+// to the blotter yet: the request is traced and nothing opens.
+void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s (%d)",
+            order.GetOrderKey().c_str(), flag);
+}
+
+void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                            const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
+            branch.c_str(), dateKey, station.c_str(), id.c_str());
+}
+
+void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,
+                                          const std::string &id) {
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
+            branch.c_str(), station.c_str(), id.c_str());
 }
 
 } // namespace qel

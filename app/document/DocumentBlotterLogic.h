@@ -14,6 +14,7 @@
 namespace qel {
 
 class CommandsModule;
+class DocumentServices;
 class MasterOrder;
 class SendRole;
 class SlaveOrder;
@@ -52,7 +53,49 @@ public:
   bool AskYesNo(const std::string &text, const std::string &caption) override;
   void ShowMessage(const std::string &text) override;
   bool ConfirmsOrderTransmit() override;
+  // Selection, groups and cancels.
+  bool ConfirmsCancel() override;
+  bool IsTarv6Available() override;
+  void ReportTarv6Down(const std::string &text) override;
+  std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override;
+  bool HasSpreadCollection() override;
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  void CancelSpreadLegs(const GroupKey &key) override;
+  bool HasCrossCollection() override;
+  bool CancelCross(const std::string &station, const std::string &id, bool ask) override;
+  bool CancelOrderAsking(DotOrder &order, bool confirm) override;
+  bool IsParentOrder(DotOrder &order) override;
+  std::string SecurityKeyOf(DotOrder &order) override;
+  // Price changes.
+  bool IsExecutionOnlyBranch(const std::string &branch) override;
+  std::string TraderId() override;
+  bool SendOrderMessage(const TextOrderSend &send) override;
+  std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &order) override;
 
+  // --- BlotterLogicHost: share totals, allocations, customer changes and
+  // street fills.
+  TransmissionHost *GetSendHost() override;
+  bool IsStartingUp() override;
+  int64_t GetSystemFileTime() override;
+  BatchCreditChecker *GetCreditServer() override;
+  CustomerPositionCollection *GetCustomerPositions() override;
+  std::string NextAllocationSequence(bool typeX) override;
+  void LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) override;
+  std::string GetFirmOnHeader() override;
+  bool HasTraderPermission(const std::string &name) override;
+  std::string TranslateCmsRoute(const std::string &route) override;
+  std::optional<CustomerCompanyFacts> FindOrAddCustomerCompany(const std::string &account) override;
+  bool ChangeGroupRowAccount(olvItem &row) override;
+  int FillOnTheStreet(std::vector<DotOrder *> orders) override;
+  int FillOneOnTheStreet(DotOrder *order) override;
+  bool IsShiftDown() override;
+  void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) override;
+  void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                        const std::string &id) override;
+  void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override;
+
+  // Drops the order's replacement: its cancel was rejected.
+  void ClearStingyResend(const std::string &orderKey);
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
 
@@ -63,6 +106,10 @@ private:
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   CommandsModule *m_commands = nullptr;
+  // The document's modules, for those connected after this one (the
+  // allocation store, the credit session, the street-fill desk).
+  ModuleContext *m_context = nullptr;
+  DocumentServices *m_services = nullptr;
   std::map<std::string, NewOrderRequest> m_stingyResends;
 };
 

@@ -88,10 +88,16 @@ char *FixedSixQuick(double value, char *work) {
     *p++ = '-';
   p = std::to_chars(p, p + 24, u / 1000000).ptr;
   *p++ = '.';
-  unsigned long long micro = u % 1000000;
-  for (int i = 5; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + micro % 10);
-    micro /= 10;
+  // The six decimals two at a time.
+  static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                   "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                   "8081828384858687888990919293949596979899";
+  unsigned micro = static_cast<unsigned>(u % 1000000);
+  for (int i = 4; i >= 0; i -= 2) {
+    const unsigned pair = micro % 100;
+    micro /= 100;
+    p[i] = kPairs[2 * pair];
+    p[i + 1] = kPairs[2 * pair + 1];
   }
   return p + 6;
 }

@@ -3,12 +3,28 @@
 // of a working order, the senders, the parent-order links, the stingy
 // re-send table and the trader's answers. The document implements it and
 // offers it to the modules; tests use the recording fake in testing/.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/blotter/logic/BlotterGroups.h"
 
 namespace qel {
 
+class BatchCreditChecker;
+class CustomerPositionCollection;
 class DotOrder;
 class NewOrderRequest;
+class TransmissionHost;
+class olvItem;
+
+// The two fields of an account's customer record a change of customer
+// compares.
+struct CustomerCompanyFacts {
+  std::string companyCode;
+  bool inHouse = false;
+};
 
 class BlotterLogicHost {
 public:
@@ -44,6 +60,122 @@ public:
   virtual void ShowMessage(const std::string &text) = 0;
   // Setting "ConfirmOrderTransmit".
   virtual bool ConfirmsOrderTransmit() = 0;
+
+  // --- Selection, groups and cancels. The defaults are a station without
+  // the collection or sender asked for: nothing found, nothing sent.
+
+  // Settings "ConfirmCancel" (section "Input") and "ChangePriceFromZero"
+  // (section "Spread").
+  virtual bool ConfirmsCancel() { return true; }
+  virtual bool ChangesSpreadPriceFromZero() { return false; }
+  // The credit-server gate and its refusal.
+  virtual bool IsTarv6Available() { return false; }
+  virtual void ReportTarv6Down(const std::string &text) { ShowMessage(text); }
+  // A system-modal Yes/No question and an error box.
+  virtual bool AskSystemYesNo(const std::string &text) { return AskYesNo(text, ""); }
+  virtual void ShowError(const std::string &text) { ShowMessage(text); }
+
+  // Finds the basket or list, makes it the current one and posts the
+  // command to the main window; false when it is not found.
+  virtual bool OpenGroupCommand(const GroupKey &, int /*command*/) { return false; }
+  virtual PairFound FindPair(const GroupKey &) { return PairFound::kNotFound; }
+  // The orders of the list found by key; nullopt when it is not found.
+  virtual std::optional<std::vector<DotOrder *>> FindListOrders(const GroupKey &) { return std::nullopt; }
+  // Pause 0, resume 1, stop 2, detail window 3 of the pair found by key.
+  virtual void PairCommand(const GroupKey &, int /*what*/) {}
+  virtual bool HasSpreadCollection() { return false; }
+  virtual std::optional<SpreadRowFacts> FindSpread(const GroupKey &) { return std::nullopt; }
+  // The order-router client's SendMsg: 0 accepted, 1 to 4 refused; a
+  // station without a client answers 1.
+  virtual int SendRouterMessage(const std::string & /*destination*/, char /*type*/, const std::string & /*text*/) {
+    return 1;
+  }
+  // Cancels, without asking, every leg with leaves and no pending cancel.
+  virtual void CancelSpreadLegs(const GroupKey &) {}
+  // Registers the spread's re-send at the price once its cancel is out.
+  virtual void AddSpreadPriceChange(const GroupKey &, const std::string & /*priceText*/) {}
+  virtual bool HasCrossCollection() { return false; }
+  // Cancels the cross found by station and id; false when none is found.
+  virtual bool CancelCross(const std::string & /*station*/, const std::string & /*id*/, bool /*ask*/) { return false; }
+  virtual void CancelConditionalOrder(olvItem &, bool /*confirm*/) {}
+  // The ping or spray order by "station_id", asked to cancel itself.
+  virtual void ConfirmCancelPing(const std::string & /*key*/) {}
+  virtual void ConfirmCancelSpray(const std::string & /*key*/) {}
+  // The document's cancel, with its own confirmation when confirm is set;
+  // true only when the cancel went to the router.
+  virtual bool CancelOrderAsking(DotOrder &, bool /*confirm*/) { return false; }
+
+  // Parent orders and strategies: -1 when the order is no parent order or
+  // its parent has no strategy, else the strategy's state (2 running).
+  virtual int StrategyStateOf(DotOrder &) { return -1; }
+  virtual bool IsReadyForStrategy(DotOrder &) { return false; }
+  virtual bool IsParentOrder(DotOrder &) { return false; }
+  // The underlying (a stock's symbol, an option's underlying symbol) and
+  // the security key of an order.
+  virtual std::string UnderlyingOf(DotOrder &order);
+  virtual std::string SecurityKeyOf(DotOrder &) { return {}; }
+
+  // --- Price changes.
+  virtual bool IsExecutionOnlyBranch(const std::string & /*branch*/) { return false; }
+  // The send confirmation of a request; true for OK.
+  virtual bool ConfirmTransmit(const NewOrderRequest &) { return false; }
+  // The basket row's own cent step.
+  virtual void StepBasketPrice(const GroupKey &, int /*cents*/, bool /*confirm*/) {}
+  // The trader id and the dialogs that ask a new price (nullopt: cancelled).
+  virtual std::string TraderId() { return {}; }
+  virtual std::optional<std::string> AskOrderPrice(DotOrder &, const std::string & /*current*/) { return std::nullopt; }
+  virtual std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &) { return std::nullopt; }
+  // The document's common send step of a text order; true when sent.
+  virtual bool SendOrderMessage(const TextOrderSend &) { return false; }
+  // The multi-order change-price window over the rows (modeless); its OK
+  // sends each change through olvBusinessLogic::SendChangePrice.
+  virtual void OpenChangePriceEx(const std::vector<olvItem *> &) {}
+  // A floating conditional row whose order prices in a foreign currency,
+  // and its trade display.
+  virtual bool IsForeignCurrencyFloating(olvItem &) { return false; }
+  virtual void OpenForeignCurrencyTrade(olvItem &) {}
+  // The order's fields for its text change; nullopt when unreadable.
+  virtual std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &) { return std::nullopt; }
+  // --- Share totals, allocations, customer changes and street fills.
+  // The send path's view of the document: trader, branch and station, the
+  // router link, the order collection, securities, boxes, notices and
+  // currencies. Null while the document has none.
+  virtual TransmissionHost *GetSendHost() = 0;
+  // No document yet, or the document replays the day (start-up mode).
+  virtual bool IsStartingUp() = 0;
+  // The system time as a file time (100-nanosecond units).
+  virtual int64_t GetSystemFileTime() = 0;
+  // The credit-limit server's batch check; null without a processor.
+  virtual BatchCreditChecker *GetCreditServer() = 0;
+  // The station's own customer positions; null without them.
+  virtual CustomerPositionCollection *GetCustomerPositions() = 0;
+  // The allocation counters: the type-X counter (allocation ids) or the
+  // text-record counter; each call advances the counter.
+  virtual std::string NextAllocationSequence(bool typeX) = 0;
+  virtual void LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) = 0;
+  // Setting "FirmOnHeader" of section "Input".
+  virtual std::string GetFirmOnHeader() = 0;
+  virtual bool HasTraderPermission(const std::string &name) = 0;
+  virtual std::string TranslateCmsRoute(const std::string &route) = 0;
+  // The account's customer record, made when unknown; none for an account
+  // that cannot have one.
+  virtual std::optional<CustomerCompanyFacts> FindOrAddCustomerCompany(const std::string &account) = 0;
+  // A basket, list, spread, pair, cross, spray or ping row's change of
+  // account, handed to the document's own command. False when the document
+  // has no collection of that kind (the row then takes the order path).
+  virtual bool ChangeGroupRowAccount(olvItem &row) = 0;
+  // The street-fill tickets: one for the set, or one for a single order.
+  virtual int FillOnTheStreet(std::vector<DotOrder *> orders) = 0;
+  virtual int FillOneOnTheStreet(DotOrder *order) = 0;
+  virtual bool IsShiftDown() = 0;
+  // The stock point-and-click window with the order embedded (the document
+  // refuses by its setting and window limit).
+  virtual void OpenPointNClickForOrder(DotOrder &order, uint8_t flag) = 0;
+  // The basket's P&L window, or the list's analysis window with the list
+  // made current; nothing for a basket or list no longer known.
+  virtual void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
+                                const std::string &id) = 0;
+  virtual void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) = 0;
 };
 
 } // namespace qel

@@ -17,6 +17,8 @@ void BlotterLogicModule::Connect(ModuleContext &context) {
   }
   m_logic = std::make_unique<olvBusinessLogic>(*host);
   context.Provide<OrderRepricer>(*m_logic);
+  context.Provide<BlotterOperations>(*m_logic);
+  context.Provide<BlotterLogicModule>(*this);
 }
 
 void BlotterLogicModule::TearDown() {}

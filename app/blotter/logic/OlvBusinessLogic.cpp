@@ -66,8 +66,15 @@ bool olvBusinessLogic::SendStingyChange(NewOrderRequest &request, DotOrder &orde
                            std::to_string(order.GetSequence()) + "?",
                        "Change Order Details"))
     return false;
+  // The re-send entry exists only once its cancel went out: a cancel that
+  // did not go leaves nothing a later "UR OUT" could send.
+  if (!m_host.CancelOrder(order)) {
+    BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
+              "olvBusinessLogic::SendChangePrice() cancel of stingy order %s not sent; no re-send kept",
+              order.GetOrderKey().c_str());
+    return false;
+  }
   m_host.StoreStingyResend(order, request);
-  m_host.CancelOrder(order);
   return true;
 }
 

@@ -305,12 +305,14 @@ TEST_F(StreetFillsTest, AllocateFromWindowGatesThenPassesThrough) {
 }
 
 // The document offers the fills to the blotter and finds the blotter's logic
-// when asked, whichever module offers it and whenever.
+// when asked, whichever module offers it and whenever: its own blotter logic
+// module offers it from the start.
 TEST(StreetFillsModuleTest, DocumentOffersTheDeskAndFindsTheBlotterLate) {
   testkit::TempDir dir(true);
   CBarDoc doc;
   EXPECT_NE(doc.Modules().Find<StreetFillDesk>(), nullptr);
-  EXPECT_FALSE(doc.CanAllocateFromWindow());
+  EXPECT_NE(doc.Modules().Find<BlotterOperations>(), nullptr);
+  EXPECT_TRUE(doc.CanAllocateFromWindow());
   EXPECT_FALSE(doc.CanFillOnTheStreet());
   FakeBlotterOperations blotter;
   doc.Modules().Replace<BlotterOperations>(blotter);

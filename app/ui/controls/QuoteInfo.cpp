@@ -14,6 +14,10 @@ namespace qel {
 
 namespace {
 
+// A label never changes after construction: its measure is kept until the
+// font changes (which drops every measure).
+constexpr uint32_t kLabelVersion = 0;
+
 using Getter = double (*)(const Security &);
 using SizeGetter = int (*)(const Security &);
 
@@ -77,7 +81,7 @@ void MeasureGrid(CFieldStatic &panel, int first, int last, int tick_room, GridMe
   for (int i = first; i <= last; ++i) {
     Field &f = panel.GetField(i);
     const int column = (i - first) % 5;
-    const plat::Size label = panel.MeasureItem(2 * i, f.Label(), f.Version());
+    const plat::Size label = panel.MeasureItem(2 * i, f.Label(), kLabelVersion);
     const plat::Size value = panel.MeasureItem(2 * i + 1, f.MeasuredValue(), f.Version());
     m.labels[column] = std::max(m.labels[column], label.cx);
     m.values[column] = std::max(m.values[column], value.cx + (i == tick_room ? value.cy : 0));
@@ -161,7 +165,7 @@ bool CQuoteInfo::RecalcLayout() {
   MeasureGrid(*this, 1, 11, 1, m);
   // The sixth column: currency, easy-to-borrow, short-sale restriction.
   for (int i = kCurrencyField; i <= kShortSaleField; ++i) {
-    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), GetField(i).Version());
+    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), kLabelVersion);
     const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue(), GetField(i).Version());
     m.labels[5] = std::max(m.labels[5], label.cx);
     m.values[5] = std::max(m.values[5], value.cx);
@@ -170,7 +174,7 @@ bool CQuoteInfo::RecalcLayout() {
   m.values[5] = std::max(m.values[5], 20);
   // VWAP spans columns 1 and 2 of the third row, Volume columns 3 and 4.
   const auto span = [&](int i, int column) {
-    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), GetField(i).Version());
+    const plat::Size label = MeasureItem(2 * i, GetField(i).Label(), kLabelVersion);
     const plat::Size value = MeasureItem(2 * i + 1, GetField(i).MeasuredValue(), GetField(i).Version());
     m.labels[column] = std::max(m.labels[column], label.cx);
     m.height = std::max({m.height, label.cy, value.cy});
@@ -291,7 +295,7 @@ bool CQuoteInfoBlotter::RecalcLayout() {
     if (m_laid && m_laidVersions[j] == f.Version())
       continue;
     m_laidVersions[j] = f.Version();
-    const plat::Size label = MeasureItem(2 * j, f.Label(), f.Version());
+    const plat::Size label = MeasureItem(2 * j, f.Label(), kLabelVersion);
     const plat::Size value = MeasureItem(2 * j + 1, f.MeasuredValue(), f.Version());
     labels[j] = label.cx;
     values[j] = value.cx;

@@ -1,9 +1,12 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/windows/FeedbackDlg.h"
 
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CustomersModule.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -31,6 +34,18 @@ std::string BarDocFrame::Trader() const { return m_doc.Session().GetTraderName()
 std::string BarDocFrame::StationId() const { return m_doc.Session().GetStationId(); }
 std::string BarDocFrame::Branch() const { return m_doc.GetBranch(); }
 std::string BarDocFrame::QueToView() const { return m_doc.Session().GetQueToView(); }
+
+std::optional<BlotterTotals> BarDocFrame::CurrentShareTotals() {
+  BlotterLogicModule *module = m_doc.Modules().Find<BlotterLogicModule>();
+  olvBusinessLogic *logic = module ? module->Logic() : nullptr;
+  if (!logic)
+    return std::nullopt;
+  // Until the rows, tabs and filters report their changes, every refresh of
+  // the bar counts as one; the interval rule keeps busy days cheap.
+  logic->SetShareTotalsStale(false);
+  const ShareTotals totals = logic->RefreshShareTotals();
+  return BlotterTotals{totals.orders, totals.traded, totals.open};
+}
 
 StatusFacts BarDocFrame::GetStatusFacts() const {
   StatusFacts f;

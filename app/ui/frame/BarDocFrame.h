@@ -76,6 +76,7 @@ public:
   std::optional<QuoteLineFacts> CurrentSecurity() const override;
   bool IsCurrentSecurityIndex(int) const override { return false; }
   ControlKitView *ControlKit() override { return &m_kit; }
+  std::optional<BlotterTotals> CurrentShareTotals() override;
   // The quote line's symbol until the securities keep a current one.
   void SetCurrentSymbol(const std::string &symbol) { m_currentSymbol = symbol; }
   // The reopening step of a layout restore, until the document has one.

@@ -13,6 +13,15 @@
 #include "app/ui/windows/StatusPanes.h"
 
 namespace qel {
+// The status bar's totals of the blotter tab in view.
+struct BlotterTotals {
+  uint32_t orders = 0;
+  std::string traded;
+  std::string open;
+};
+} // namespace qel
+
+namespace qel {
 
 class ControlKitView;
 
@@ -72,6 +81,9 @@ public:
   // What the quote line and the kit's other controls read of the document;
   // null: the quote line shows no quote.
   virtual ControlKitView *ControlKit() { return nullptr; }
+  // The blotter tab's order count and its traded and open share texts for
+  // the status bar; nullopt: the panes keep the view's own summaries.
+  virtual std::optional<BlotterTotals> CurrentShareTotals() { return std::nullopt; }
 };
 
 class PriceAlerts {

@@ -543,6 +543,11 @@ ViewFacts CMainFrame::GatherViewFacts() const {
   v.notice_rows = m_notices.RowCount();
   v.open_summary = m_blotter.OpenSummary();
   v.traded_summary = m_blotter.TradedSummary();
+  if (std::optional<BlotterTotals> totals = m_doc ? m_doc->CurrentShareTotals() : std::nullopt) {
+    v.blotter_rows = static_cast<int>(totals->orders);
+    v.open_summary = totals->open;
+    v.traded_summary = totals->traded;
+  }
   v.blotter_filtered = m_blotter.HasFilters();
   v.notices_filtered = m_notices.HasFilters();
   return v;

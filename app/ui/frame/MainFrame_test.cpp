@@ -443,6 +443,16 @@ TEST_F(MainFrameTest, RouterStateReachesPanesAndBlotter) {
   EXPECT_EQ(frame->Panes().Width(kPaneGateway), 0);
 }
 
+TEST_F(MainFrameTest, ShareTotalsOfTheBlotterReachTheirPanes) {
+  Make();
+  doc.facts.show_open_shares = true;
+  doc.totals = BlotterTotals{1234, "Equities: 1,234,567  Bonds: 25", "Equities: 100"};
+  frame->UpdateStatusPanes();
+  EXPECT_EQ(surface->control(kPaneShown).text, "Orders Shown: 1,234");
+  EXPECT_EQ(surface->control(kPaneTradedTotals).text, "Traded - Equities: 1,234,567  Bonds: 25");
+  EXPECT_EQ(surface->control(kPaneOpenTotals).text, "Open - Equities: 100");
+}
+
 TEST_F(MainFrameTest, ToolBarsComeBackAsTheyWereLeft) {
   Make();
   // The user moves the List bar first, hides P&L and locks the bands.

@@ -24,6 +24,7 @@ public:
   std::string Branch() const override { return "NY1"; }
   std::string QueToView() const override { return que_to_view; }
   StatusFacts GetStatusFacts() const override { return facts; }
+  std::optional<BlotterTotals> CurrentShareTotals() override { return totals; }
   bool HasRouterClient() const override { return has_router; }
   bool SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
     sent.push_back({destination, std::string(1, type) + text});
@@ -57,6 +58,7 @@ public:
   std::map<std::string, int> my_accounts;
   std::string que_to_view = "NY1";
   StatusFacts facts;
+  std::optional<BlotterTotals> totals;
   std::optional<QuoteLineFacts> security;
   int current_index = -1;
   int time_changed = 0, servers_changed = 0, acks = 0, restores = 0, uploads = 0;

@@ -1,0 +1,187 @@
+#pragma once
+// The group rows: a top-level row for each basket, list, order list, pair
+// and spread of the day, with the rows of its orders as children. A group
+// row holds its model object's key (the collections own the objects) and
+// answers its cells from the object's figures, read through BlotterGroups
+// on every question.
+//
+// Other names the station uses for these operations: SetVisible is
+// OnPageVisibilityChanged, IsCancelledWithoutFill is IsStruckOut,
+// GetContextMenuId is GetContextMenu (see olvItem.h).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/blotter/BlotterPorts.h"
+#include "app/blotter/GroupRowPorts.h"
+#include "app/blotter/cells/OrderCellContext.h"
+#include "app/blotter/olvItem.h"
+
+namespace qel {
+
+// The percent-done text of a figure: one decimal without a leading zero
+// (0.5 gives ".5", 100 gives "100.0"), "0" below 0.05.
+std::string FormatPercentDone(double percent);
+// The "Time" cell of a group: "0/0/0" for no time, a date "%02d/%02d/%02d"
+// before today's New York midnight, else "%02d:%02d".
+std::string FormatGroupTime(int64_t time, int64_t todayStart);
+// "%04d%02d%02d" of a file time's date, "00000000" for none.
+std::string FormatGroupDate(int64_t time);
+
+// What the group rows share: the model object's key, the port, the context.
+class olvGroupRow : public olvParentItem {
+public:
+  olvGroupRow(olvItemManager &manager, olvItem *parent, BlotterGroups &groups, const OrderCellContext &context,
+              std::string modelKey)
+      : olvParentItem(manager, parent), m_groups(groups), m_context(context), m_modelKey(std::move(modelKey)) {}
+
+  const std::string &GetModelKey() const { return m_modelKey; }
+  // 2 done, 3 cancelled, else 1.
+  int GetStateFromFlags() const;
+
+protected:
+  // "S", "O", "S/O" or empty from the children's "SecType" cells.
+  std::string ChildSecurityTypes();
+  // The manager's background, or the first child's that differs.
+  uint32_t FirstDifferentChildBackColor();
+  // Every child struck out (and at least one child).
+  bool AllChildrenStruckOut();
+  // The class given, or the ticketed class when no child is unticketed.
+  int TicketedOr(int colorClass);
+  std::string RouteName(const std::string &route) const;
+  // Sets exactly the flags given (none, or one of them).
+  void SetStateFlags(bool open, bool done, bool cancelled);
+
+  BlotterGroups &m_groups;
+  const OrderCellContext &m_context;
+  std::string m_modelKey;
+};
+
+// A basket, a list or an order list: one family on GroupRowFigures.
+class olvGroupFamilyRow : public olvGroupRow {
+public:
+  using olvGroupRow::olvGroupRow;
+  void OnPageVisibilityChanged(bool visible) override;
+
+protected:
+  GroupRowFigures Figures();
+  std::string CommonCell(const GroupRowFigures &f, int column);
+  std::string StatusCell(const GroupRowFigures &f);
+  // executed value over the value given, in percent; 0 for a value of 0.
+  static double PercentOf(double executed, double total);
+  std::string SentPart(int64_t sent, int64_t total);
+};
+
+class olvBasket final : public olvGroupFamilyRow {
+public:
+  using olvGroupFamilyRow::olvGroupFamilyRow;
+  std::string GetText(int column) override;
+  int GetKind() const override { return kOlvBasket; }
+  int GetImage() override { return 13; }
+  int GetContextMenu() override { return 244; }
+  std::string GetSummary() override;
+  void OnDoubleClick() override;
+  // The children first, then the basket's figures decide.
+  void UpdateState() override;
+  // Steps the price of every order of the basket by cents.
+  void ChangePricesByCents(int cents, bool confirm);
+};
+
+class olvLizt final : public olvGroupFamilyRow {
+public:
+  using olvGroupFamilyRow::olvGroupFamilyRow;
+  std::string GetText(int column) override;
+  int GetKind() const override { return kOlvLizt; }
+  int GetImage() override { return 4; }
+  int GetContextMenu() override { return 246; }
+  std::string GetSummary() override;
+  void OnDoubleClick() override;
+  void UpdateState() override;
+  bool AllOrdersAreParentOrders();
+};
+
+class olvOrderList final : public olvGroupFamilyRow {
+public:
+  using olvGroupFamilyRow::olvGroupFamilyRow;
+  std::string GetText(int column) override;
+  int GetKind() const override { return kOlvOrderList; }
+  int GetImage() override { return 22; }
+  int GetContextMenu() override { return 452; }
+  std::string GetSummary() override;
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
+  bool IsStruckOut() override { return AllChildrenStruckOut(); }
+  int GetColorClass() override;
+  void UpdateState() override;
+};
+
+class olvPair final : public olvGroupRow {
+public:
+  using olvGroupRow::olvGroupRow;
+  std::string GetText(int column) override;
+  int GetKind() const override { return kOlvPair; }
+  int GetImage() override { return 21; }
+  int GetContextMenu() override { return IsOpen() ? 335 : 0; }
+  std::string GetSummary() override;
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
+  void OnDoubleClick() override;
+  void OnPageVisibilityChanged(bool visible) override;
+  void UpdateState() override;
+
+private:
+  PairRowFigures Figures();
+};
+
+class olvSpreadOrder final : public olvGroupRow {
+public:
+  using olvGroupRow::olvGroupRow;
+  std::string GetText(int column) override;
+  int GetKind() const override { return kOlvSpreadOrder; }
+  int GetImage() override { return 20; }
+  int GetContextMenu() override { return IsOpen() ? 309 : 446; }
+  std::string GetSummary() override;
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
+  bool IsStruckOut() override { return AllChildrenStruckOut(); }
+  int GetColorClass() override;
+  void OnDoubleClick() override;
+  COrderDetails *GetOrderDetails() override { return m_groups.GetSpreadDetails(m_modelKey); }
+  void UpdateState() override;
+
+private:
+  SpreadRowFigures Figures();
+  // The price text read as a number; nothing (logged once per text) when
+  // it holds none.
+  bool ReadPriceText(const std::string &text, double &value);
+  // "MKT" or a zero price as written; else the absolute value followed by
+  // " Debit" (below 0) or " Credit" (above 0).
+  std::string PriceCell(const std::string &text);
+
+  std::string m_refusedPrice;
+};
+
+// Makes the group rows of baskets, lists, order lists, pairs and spreads;
+// any other kind, and every order row, goes to the next factory (none: no
+// row). The order-row factory takes it as its group maker.
+class olvGroupRowFactory final : public olvItemFactory {
+public:
+  olvGroupRowFactory(BlotterGroups &groups, OrderCellContext context, olvItemFactory *next = nullptr)
+      : m_groups(groups), m_context(std::move(context)), m_next(next) {}
+
+  GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                           const std::string &name, const std::string &symbol,
+                                           const std::string &sideText) override;
+  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override;
+  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                         int32_t executionIndex) override;
+
+  OrderCellContext &Context() { return m_context; }
+
+private:
+  BlotterGroups &m_groups;
+  OrderCellContext m_context;
+  olvItemFactory *m_next;
+};
+
+} // namespace qel

@@ -1,0 +1,176 @@
+// The blotter's cancels: each selected row cancelled the way its kind is,
+// and spreads through one spread cancel element each.
+#include <algorithm>
+
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItem.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kCancelSource = "olvBusinessLogic";
+constexpr int kCancelBasketCommand = 20044;
+constexpr int kCancelListCommand = 20060;
+
+bool IsRowKind(const olvItem *row, int kind) { return row && row->GetKind() == kind; }
+
+// Characters an attribute of the element cannot carry.
+bool IsAttributeSafe(const std::string &text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '"' || c == '<' || c == '>' || c == '&' || u < 0x20 || u == 0x7F;
+  });
+}
+
+// The ping or spray key of a row: station, "_" and id.
+std::string StationIdKey(olvItem &row) { return row.GetText(olvColumn::kStation) + "_" + row.GetText(olvColumn::kID); }
+
+} // namespace
+
+std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread) {
+  const std::pair<const char *, const std::string *> fields[] = {
+      {"branch", &spread.branch}, {"station", &spread.station}, {"group id", &spread.groupId}};
+  for (const auto &[name, value] : fields) {
+    if (!IsAttributeSafe(*value)) {
+      BugOutLog(1, kCancelSource, __LINE__, "spread %s: %s '%s' holds a character the cancel cannot carry; not sent",
+                spread.groupId.c_str(), name, value->c_str());
+      return std::nullopt;
+    }
+  }
+  return "<Spread MTy=\"X\" Brn=\"" + spread.branch + "\" Sta=\"" + spread.station + "\" Grp=\"" + spread.groupId +
+         "\" /> x";
+}
+
+void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
+  if (rows.empty())
+    return;
+  if (rows.size() == 1) {
+    olvItem &row = *rows.front();
+    olvItem *parent = row.GetParent();
+    const int kind = row.GetKind();
+    if (kind == kOlvBasket || kind == kOlvLizt) {
+      if (std::optional<GroupKey> key = GroupKeyOf(row))
+        m_host.OpenGroupCommand(*key, kind == kOlvBasket ? kCancelBasketCommand : kCancelListCommand);
+      return;
+    }
+    if (m_host.HasSpreadCollection() && (kind == kOlvSpreadOrder || IsRowKind(parent, kOlvSpreadOrder))) {
+      CancelSpreadOrders(rows, true);
+      return;
+    }
+    if (kind == kOlvConditionalOrder) {
+      m_host.CancelConditionalOrder(row, m_host.ConfirmsCancel());
+      return;
+    }
+    if (m_host.HasCrossCollection() && (kind == kOlvCrossOrder || IsRowKind(parent, kOlvCrossOrder))) {
+      const bool ask = m_host.ConfirmsCancel();
+      if (!m_host.CancelCross(row.GetText(olvColumn::kStation), row.GetText(olvColumn::kID), ask) &&
+          IsRowKind(parent, kOlvCrossOrder))
+        m_host.CancelCross(parent->GetText(olvColumn::kStation), parent->GetText(olvColumn::kID), ask);
+      return;
+    }
+    if (kind == kOlvPing)
+      m_host.ConfirmCancelPing(StationIdKey(row));
+    else if (kind == kOlvSpray)
+      m_host.ConfirmCancelSpray(StationIdKey(row));
+  }
+
+  bool confirm = m_host.ConfirmsCancel();
+  if (confirm && rows.size() > 1) {
+    if (!m_host.AskSystemYesNo("Cancel selected orders?"))
+      return;
+    confirm = false;
+  }
+  bool groupRowMet = false;
+  olvRowList spreads;
+  const auto addSpread = [&spreads](olvItem *row) {
+    if (std::find(spreads.begin(), spreads.end(), row) == spreads.end())
+      spreads.push_back(row);
+  };
+  for (olvItem *row : rows) {
+    const int kind = row->GetKind();
+    if (kind == kOlvBasket || kind == kOlvLizt) {
+      groupRowMet = true;
+      continue;
+    }
+    if (kind == kOlvSpreadOrder) {
+      addSpread(row);
+      continue;
+    }
+    if (IsRowKind(row->GetParent(), kOlvSpreadOrder)) {
+      addSpread(row->GetParent());
+      continue;
+    }
+    if (kind == kOlvConditionalOrder) {
+      m_host.CancelConditionalOrder(*row, confirm);
+      continue;
+    }
+    DotOrder *order = row->GetOrder();
+    if (!order)
+      continue;
+    const std::string &groupId = order->GetExtraItemG();
+    if (!groupId.empty() && groupId.front() == 'C') {
+      m_host.CancelCross(order->GetExtraItemS(), groupId, false);
+      continue;
+    }
+    m_host.CancelOrderAsking(*order, confirm);
+  }
+  CancelSpreadOrders(spreads, false);
+  if (groupRowMet)
+    m_host.ShowError("Please cancel baskets, lists, and spreads separately.");
+}
+
+void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
+  if (rows.empty())
+    return;
+  std::vector<std::pair<GroupKey, SpreadRowFacts>> spreads;
+  for (olvItem *row : rows) {
+    olvItem *spreadRow = row->GetKind() == kOlvSpreadOrder ? row : row->GetParent();
+    if (!IsRowKind(spreadRow, kOlvSpreadOrder))
+      continue;
+    const std::optional<GroupKey> key = GroupKeyOf(*spreadRow);
+    if (!key)
+      continue;
+    std::optional<SpreadRowFacts> spread = m_host.FindSpread(*key);
+    if (!spread)
+      continue;
+    const bool known =
+        std::any_of(spreads.begin(), spreads.end(), [&](const auto &held) { return held.second.key == spread->key; });
+    if (!known)
+      spreads.emplace_back(*key, std::move(*spread));
+  }
+  std::string names;
+  for (const auto &[key, spread] : spreads)
+    names += (names.empty() ? "" : ", ") + spread.groupId;
+  if (m_host.ConfirmsCancel() && ask && !m_host.AskSystemYesNo("Cancel selected spread(s)?\n" + names))
+    return;
+
+  std::string failed;
+  for (const auto &[key, spread] : spreads)
+    if (!SendSpreadCancel(key, spread))
+      failed += (failed.empty() ? "" : ", ") + spread.groupId;
+  if (!failed.empty()) {
+    BugOutLog(1, kCancelSource, __LINE__, "olvBusinessLogic::CancelSpreadOrders: %s NOT canceled ", failed.c_str());
+    m_host.ShowError("You are not hooked up to the server.  Error sending Cancel for Spread Order(s):\n" + failed);
+  }
+}
+
+// The spread's cancel element to its destination ("?" when it has none);
+// its legs are cancelled only when the router client took the element.
+bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFacts &spread, const std::string *reprice) {
+  const std::optional<std::string> text = BuildSpreadCancelMessage(spread);
+  if (!text)
+    return false;
+  const std::string destination = spread.destination.empty() ? std::string("?") : spread.destination;
+  if (m_host.SendRouterMessage(destination, 'X', *text) != 0)
+    return false;
+  if (reprice)
+    m_host.AddSpreadPriceChange(key, *reprice);
+  m_host.CancelSpreadLegs(key);
+  return true;
+}
+
+} // namespace qel

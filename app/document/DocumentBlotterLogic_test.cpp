@@ -1,0 +1,63 @@
+#include "app/document/DocumentBlotterLogic.h"
+
+#include <gtest/gtest.h>
+
+#include "app/blotter/testing/TestOrders.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/orders/transmission/BlotterOperations.h"
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+// A station without its router or credit server: nothing the blotter's
+// actions send is reported as sent.
+TEST(DocumentBlotterLogicTest, WithoutPeersNothingCountsAsSent) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(doc.Modules().Find<BlotterOperations>(), nullptr);
+  EXPECT_NE(host->SendRouterMessage("CBOE", 'X', "<Spread MTy=\"X\" Brn=\"A\" Sta=\"B\" Grp=\"C\" /> x"), 0);
+  TestOrders orders;
+  DotOrderImpl &order = orders.Make({.quantity = 300, .basketId = "B1", .executed = 100});
+  EXPECT_FALSE(host->SendOrderMessage(TextOrderSend{.text = "\n\nBUY\n", .quantity = "200", .order = &order}));
+  EXPECT_FALSE(host->CancelCross("ST1", "C1", false));
+}
+
+TEST(DocumentBlotterLogicTest, TextChangeFieldsComeFromTheOrder) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  TestOrders orders;
+  DotOrderImpl &order = orders.Make({.branch = "QAB",
+                                     .sequence = 42,
+                                     .side = "SELL",
+                                     .quantity = 300,
+                                     .symbol = "IBM",
+                                     .price = "10.5",
+                                     .account = "A7",
+                                     .basketId = "B1",
+                                     .executed = 100});
+  const std::optional<TextChangeFields> fields = host->TextChangeFieldsOf(order);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->branch, "QAB");
+  EXPECT_EQ(fields->sequence, 42);
+  EXPECT_EQ(fields->side, "SELL");
+  EXPECT_EQ(fields->openQuantity, 200);
+  EXPECT_EQ(fields->quantity, 300);
+  EXPECT_EQ(fields->customer, "A7");
+  EXPECT_EQ(fields->basketId, "B1");
+  EXPECT_EQ(fields->customerExtraS, "ST1");
+  EXPECT_EQ(fields->priceText, "10.5");
+  EXPECT_EQ(fields->month, 1);
+  EXPECT_EQ(fields->day, 5);
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,106 @@
+// The blotter's share totals over a day of 100,000 orders: 80,000 stock
+// orders, 10,000 options, 5,000 bonds and 5,000 currency orders; 5,000 of the
+// stock orders are children and 1,000 are parents; a tenth of the rows sit
+// on the done tab, a few are filtered out or foreign. Three in four orders
+// have executions.
+//   CalculateShareTotals: one recomputation of the totals of the open tab
+//     (the change flag set before each call, the clock moved past the
+//     interval), the orders' classes summed and both texts built.
+// Each run checks the counted orders and the traded text; a wrong end fails
+// the run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
+#include "app/blotter/logic/testing/ListedOrders.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/TestOrders.h"
+#include "app/orders/MasterOrder.h"
+
+using namespace qel;
+
+namespace {
+
+constexpr int kOrders = 100000;
+constexpr int64_t kSecond = 10'000'000;
+
+class TabRow : public TestOrderRow {
+public:
+  using olvItem::SetTab;
+  using TestOrderRow::TestOrderRow;
+};
+
+struct Day {
+  Day() : manager(&document, &view, factory, BlotterSettings{}), logic(host) {
+    host.send.orders = &list;
+    host.send.securities.Add("EUR/USD", SecurityFactsKind::kCurrency).currency = "EUR";
+    host.send.rates["EUR/USD"] = 1.1;
+    for (int i = 0; i < kOrders; ++i) {
+      const int slot = i % 20;
+      TestOrderSpec spec;
+      spec.sequence = i + 1;
+      spec.quantity = 100 + (i % 10) * 100;
+      spec.symbol = slot == 18 ? "EUR/USD" : "S" + std::to_string(i % 500);
+      spec.executed = i % 4 == 3 ? 0 : spec.quantity / (1 + i % 3);
+      DotOrderImpl &order = orders.Make(spec);
+      order.SetInstrumentLetter(slot < 16 ? 'S' : slot == 16 ? 'C' : slot == 17 ? 'P' : slot == 18 ? '$' : 'B');
+      order.SetAveragePrice(slot == 18 ? 1.25 : 20);
+      if (i % 20 == 1) {
+        children.push_back(std::make_unique<SlaveOrder>(spec.quantity, nullptr, 0));
+        order.SetSlaveOrder(children.back().get());
+      } else if (i % 100 == 2) {
+        parents.push_back(std::make_unique<MasterOrder>("P" + std::to_string(i), spec.symbol, "BUY"));
+        order.SetMasterOrder(parents.back().get());
+      }
+      rows.push_back(std::make_unique<TabRow>(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder));
+      TabRow &row = *rows.back();
+      row.SetTab(i % 10 == 5 ? kTabDone : kTabOpen);
+      row.SetFilteredOut(i % 500 == 7);
+      row.SetForeign(i % 700 == 8);
+      order.SetBlotterItem(&row);
+      list.orders.push_back(&order);
+    }
+  }
+
+  FakeBlotterDocument document;
+  FakeBlotterView view;
+  FakeItemFactory factory;
+  olvItemManager manager;
+  FakeBlotterLogicHost host;
+  olvBusinessLogic logic;
+  ListedOrders list;
+  TestOrders orders;
+  std::vector<std::unique_ptr<TabRow>> rows;
+  std::vector<std::unique_ptr<SlaveOrder>> children;
+  std::vector<std::unique_ptr<MasterOrder>> parents;
+};
+
+void CalculateShareTotals(benchmark::State &state) {
+  Day day;
+  uint32_t counted = 0;
+  std::string open;
+  std::string traded;
+  for (auto _ : state) {
+    day.host.fileTime += 60 * kSecond;
+    day.logic.SetShareTotalsStale(true);
+    counted = day.logic.CalculateShareTotals(open, traded);
+    benchmark::DoNotOptimize(counted);
+  }
+  // Parents, filtered, foreign and done rows left out.
+  uint32_t expected = 0;
+  for (int i = 0; i < kOrders; ++i)
+    if (!(i % 100 == 2 && i % 20 != 1) && i % 500 != 7 && i % 700 != 8 && i % 10 != 5)
+      ++expected;
+  if (counted != expected || traded.rfind("Equities: ", 0) != 0 || traded.find("  FX: USD ") == std::string::npos ||
+      open.find("  Bonds: ") == std::string::npos)
+    state.SkipWithError(("wrong totals: " + std::to_string(counted) + " " + traded + " / " + open).c_str());
+  state.counters["orders"] = counted;
+}
+BENCHMARK(CalculateShareTotals)->Unit(benchmark::kMillisecond);
+
+} // namespace
