@@ -296,7 +296,7 @@ bool CBarApp::CreateFrame() {
   m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
   if (m_platform.restore_windows)
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
-  m_orderBar = std::make_unique<CEmptyOrderBar>();
+  m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
   m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
   m_notices = std::make_unique<StandInNoticesView>(&m_doc->Desk().Notices());

@@ -121,7 +121,7 @@ private:
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
-  std::unique_ptr<CEmptyOrderBar> m_orderBar;
+  std::unique_ptr<COrderBar> m_orderBar;
   std::unique_ptr<MemoryRebar> m_rebar;
   std::unique_ptr<StandInOrderView> m_blotter;
   std::unique_ptr<StandInNoticesView> m_notices;
