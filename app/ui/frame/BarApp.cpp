@@ -18,6 +18,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -362,7 +363,15 @@ bool CBarApp::CreateFrame() {
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
-  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.dialogs = m_orderDialogs.get()});
+  // The order bar sends through the document and shows the routes the
+  // send path announces.
+  COrderBar &bar = m_frame->OrderBar();
+  m_orderEntry = std::make_unique<FrameOrderEntry>(*m_doc, *m_frame, bar, *m_orderDialogs);
+  bar.SetView(m_orderEntry.get());
+  bar.AddRoute("DEFAULT");
+  bar.OnInitDialog();
+  m_doc->Side().SetOrderCommandPorts(
+      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .routeBoxes = m_orderEntry.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -423,10 +432,13 @@ int CBarApp::ExitInstance() {
   FollowRouterClockSkew(nullptr);
   // The document goes while the frame object still answers its ports (its
   // window is gone, so posts find nobody).
-  if (m_frame)
+  if (m_frame) {
     m_frame->SetDocument(nullptr);
+    m_frame->OrderBar().SetView(nullptr);
+  }
   m_doc.reset();
   m_ports.reset();
+  m_orderEntry.reset();
   m_orderDialogs.reset();
   m_linkViews.reset();
   m_frame.reset();

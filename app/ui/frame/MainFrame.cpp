@@ -412,6 +412,9 @@ void CMainFrame::OnFinishEntry() {
   m_bar.EnableField(COrderBar::kSymbol, false);
   m_bar.OnKillFocusSymbol();
   m_bar.FocusField(COrderBar::kRoute);
+  // The other program's entry goes out as a typed Enter would send it: the
+  // same checks and the same confirmation.
+  SendWithTif("DAY ");
 }
 
 void CMainFrame::OnChartLinkMessage() {

@@ -895,6 +895,40 @@ void COrderBar::SetFieldText(int id, const std::string &text) {
 void COrderBar::TypeChar(int id, char ch, unsigned) {
   if (!IsFieldEnabled(id))
     return;
+  if (id == kSideWord && ch != '\b') {
+    // One letter gives the side word; C and V also check Cover, the other
+    // letters that give a word clear it, and any other letter is refused.
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const char *word = nullptr;
+    switch (letter) {
+    case 'B':
+    case 'C':
+    case 'V':
+      word = "BUY";
+      break;
+    case 'M':
+      word = "BUY MINUS";
+      break;
+    case 'S':
+      word = "SL";
+      break;
+    case 'P':
+      word = "SL PLUS";
+      break;
+    case 'T':
+    case 'X':
+      word = "SSHRT";
+      break;
+    default:
+      return;
+    }
+    m_fields[kSideWord] = word;
+    OnChangeInstruction();
+    SetChecked(kCover, letter == 'C' || letter == 'V');
+    if (m_tabByDefault)
+      FocusField(kQuantity);
+    return;
+  }
   std::string &text = m_fields[id];
   if (ch == '\b') {
     if (!text.empty())

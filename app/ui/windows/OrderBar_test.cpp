@@ -508,6 +508,28 @@ TEST_F(OrderBarTest, RouteDependentControls) {
   }
 }
 
+TEST_F(OrderBarTest, TypedLettersGiveSideWords) {
+  struct Case {
+    char letter;
+    std::string word;
+    bool cover;
+  };
+  const std::vector<Case> cases = {{'b', "BUY", false},       {'C', "BUY", true},   {'V', "BUY", true},
+                                   {'M', "BUY MINUS", false}, {'S', "SL", false},   {'P', "SL PLUS", false},
+                                   {'T', "SSHRT", false},     {'X', "SSHRT", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.letter);
+    bar.FocusField(COrderBar::kSideWord);
+    bar.TypeChar(COrderBar::kSideWord, c.letter, 0);
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), c.word);
+    EXPECT_EQ(bar.IsChecked(COrderBar::kCover), c.cover);
+    EXPECT_EQ(bar.FocusedField(), COrderBar::kQuantity);
+  }
+  // Another letter changes nothing.
+  bar.TypeChar(COrderBar::kSideWord, 'Q', 0);
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "SSHRT");
+}
+
 TEST_F(OrderBarTest, UpdateShortSaleCheck) {
   view.selfLocating.insert("SELF1");
   view.settings.defaultToLocated = true;
