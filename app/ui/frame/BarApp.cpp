@@ -366,7 +366,13 @@ bool CBarApp::CreateFrame() {
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();
-  m_orderEntry = std::make_unique<FrameOrderEntry>(*m_doc, *m_frame, bar, *m_orderDialogs);
+  CMainFrame *mainFrame = m_frame.get();
+  m_orderEntry = std::make_unique<FrameOrderEntry>(
+      *m_doc, bar,
+      FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
+                             .commandDialogs = m_orderDialogs.get(),
+                             .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
+                             .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); }});
   bar.SetView(m_orderEntry.get());
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();

@@ -6,17 +6,16 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/trading/SprayManager.h"
-#include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
-FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, CMainFrame &frame, COrderBar &bar, FrameOrderDialogs &dialogs)
-    : m_doc(doc), m_frame(frame), m_bar(bar), m_dialogs(dialogs), m_facts(nullptr) {}
+FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links)
+    : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {}
 
 OrderEntrySettings FrameOrderEntry::Settings() const {
   const DocumentSettings &s = m_doc.Settings();
@@ -103,7 +102,7 @@ bool FrameOrderEntry::HasPingRoute(const std::string &name) {
 std::string FrameOrderEntry::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                 const std::string &symbol) {
   m_facts.SetSecurities(m_doc.Quotes().GetSecurities());
-  return qel::CheckRealtimePrice(text, side, m_facts.FindOrAdd(symbol, "QEL", 0), &m_dialogs);
+  return qel::CheckRealtimePrice(text, side, m_facts.FindOrAdd(symbol, "QEL", 0), m_links.entryDialogs);
 }
 
 std::string FrameOrderEntry::AskBoothRouting(const std::string &symbol, const std::string &primary,
@@ -113,11 +112,13 @@ std::string FrameOrderEntry::AskBoothRouting(const std::string &symbol, const st
 }
 
 bool FrameOrderEntry::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
-  return AskQvrAdditionalInformation(m_doc.Foundation(), &request, source, time, m_frame.GetSafeHwnd());
+  return AskQvrAdditionalInformation(m_doc.Foundation(), &request, source, time,
+                                     m_links.parent ? m_links.parent() : plat::WindowId());
 }
 
 bool FrameOrderEntry::ConfirmTransmit(const NewOrderRequest &request) {
-  return m_dialogs.RunTransmitOrderEx(request).Ok();
+  // Without the dialog nobody said OK.
+  return m_links.commandDialogs && m_links.commandDialogs->RunTransmitOrderEx(request).Ok();
 }
 
 bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const std::string &destination,
@@ -130,7 +131,10 @@ bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest
   return route && m_doc.NewPingOrder(*route, request, id, false);
 }
 
-void FrameOrderEntry::PostClear() { m_frame.PostMessage(kMsgClearOrderBar, 1, 0); }
+void FrameOrderEntry::PostClear() {
+  if (m_links.postClear)
+    m_links.postClear();
+}
 
 void FrameOrderEntry::AddRoute(const std::string &route) { m_bar.AddRoute(route); }
 

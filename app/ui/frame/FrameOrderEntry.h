@@ -2,6 +2,7 @@
 // The order-entry bar's view of the station, answered by the document, and
 // the send path's route boxes, answered by the bar: the routes the router,
 // the ping-route table and the spray manager announce go into its list.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,20 @@
 namespace qel {
 
 class CBarDoc;
-class CMainFrame;
 class COrderBar;
-class FrameOrderDialogs;
+class OrderEntryDialogs;
 
 class FrameOrderEntry : public OrderEntryView, public RouteBoxes {
 public:
-  FrameOrderEntry(CBarDoc &doc, CMainFrame &frame, COrderBar &bar, FrameOrderDialogs &dialogs);
+  // The questions go to the dialogs given; the bar's clear is posted by
+  // postClear; questions that need a parent window take parent's.
+  struct Links {
+    OrderEntryDialogs *entryDialogs = nullptr;
+    OrderCommandDialogs *commandDialogs = nullptr;
+    std::function<void()> postClear{};
+    std::function<plat::WindowId()> parent{};
+  };
+  FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links);
 
   // OrderEntryView
   OrderEntrySettings Settings() const override;
@@ -59,9 +67,8 @@ public:
 
 private:
   CBarDoc &m_doc;
-  CMainFrame &m_frame;
   COrderBar &m_bar;
-  FrameOrderDialogs &m_dialogs;
+  Links m_links;
   SecuritiesFacts m_facts;
   int m_strategyLink = 0;
 };
