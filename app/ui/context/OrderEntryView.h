@@ -48,7 +48,11 @@ class OrderEntryView {
 public:
   virtual ~OrderEntryView() = default;
 
-  virtual OrderEntrySettings Settings() const = 0;
+  // The settings as last read; SettingsChanged reads them again (the bar
+  // calls it at set-up and at every clear, which the settings sheet ends
+  // with).
+  virtual const OrderEntrySettings &Settings() const = 0;
+  virtual void SettingsChanged() {}
 
   // Securities and customers.
   virtual void SetCurrentSecurity(const std::string &symbol) = 0;

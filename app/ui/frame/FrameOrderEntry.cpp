@@ -15,11 +15,13 @@
 namespace qel {
 
 FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links)
-    : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {}
+    : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {
+  SettingsChanged();
+}
 
-OrderEntrySettings FrameOrderEntry::Settings() const {
+void FrameOrderEntry::SettingsChanged() {
   const DocumentSettings &s = m_doc.Settings();
-  OrderEntrySettings out;
+  OrderEntrySettings &out = m_settings;
   out.defaultCustomer = s.defaultCustomer;
   out.defaultStockSymbol = s.defaultStockSymbol;
   out.branch = s.branch;
@@ -35,7 +37,6 @@ OrderEntrySettings FrameOrderEntry::Settings() const {
   out.defaultMinQuantity = GetDefaultMinQuantityStock();
   out.leaveQuantityEnabledOnLoad = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0) != 0;
   out.leavePriceEnabledOnLoad = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0) != 0;
-  return out;
 }
 
 void FrameOrderEntry::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }

@@ -29,7 +29,8 @@ public:
   FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links);
 
   // OrderEntryView
-  OrderEntrySettings Settings() const override;
+  const OrderEntrySettings &Settings() const override { return m_settings; }
+  void SettingsChanged() override;
   void SetCurrentSecurity(const std::string &symbol) override;
   std::string GetDefaultAccountForSymbol(const std::string &symbol) override;
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
@@ -70,6 +71,7 @@ private:
   COrderBar &m_bar;
   Links m_links;
   SecuritiesFacts m_facts;
+  OrderEntrySettings m_settings;
   int m_strategyLink = 0;
 };
 

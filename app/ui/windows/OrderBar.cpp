@@ -65,6 +65,9 @@ namespace {
 
 constexpr const char *kOrderBarSource = "OrderBar";
 
+// What a bar without a view goes by.
+const OrderEntrySettings kNoSettings;
+
 std::string BarTrim(const std::string &text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos)
@@ -263,7 +266,7 @@ void COrderBar::SendOrder() {
   }
 
   // 12: branch.
-  const OrderEntrySettings settings = m_view ? m_view->Settings() : OrderEntrySettings();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
   std::string branch = m_view ? m_view->GetBranch() : std::string();
   if (m_view && m_view->CanTradeAccount("")) {
     branch = BarTrim(GetFieldText(kCustomerBranch));
@@ -527,7 +530,7 @@ bool COrderBar::BuildRequest(NewOrderRequest &request, const std::string &branch
   const std::string account = Pending(kAccount);
   request.SetCustomer(account);
   const std::optional<KtwCustomer> customer = m_view->FindOrAddCustomer(account);
-  const OrderEntrySettings settings = m_view->Settings();
+  const OrderEntrySettings &settings = m_view->Settings();
   request.SetDeliverTo(customer && !customer->clearingFirm.empty() ? customer->clearingFirm : settings.firm);
   if (customer && customer->capacity == '*') {
     Message(Box::kBarError,
@@ -573,7 +576,7 @@ void COrderBar::OnSelChangeRoute() {
   std::string destination = m_view ? m_view->ResolveDestination(route, m_strSymbol) : std::string();
   if (destination.empty())
     destination = route;
-  const OrderEntrySettings settings = m_view ? m_view->Settings() : OrderEntrySettings();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
 
   const bool master = destination.starts_with("MASTER");
   Show(kStrategy, master);
@@ -632,7 +635,7 @@ void COrderBar::SetExtraCustomerText(const std::string &input) {
       text = RemoveTokenValue(text, "D");
   }
   if (m_view) {
-    const OrderEntrySettings settings = m_view->Settings();
+    const OrderEntrySettings &settings = m_view->Settings();
     if (!settings.defaultMaxShow.empty())
       BarAppendWord(text, "M-" + settings.defaultMaxShow);
     if (!settings.defaultMinQuantity.empty())
@@ -642,7 +645,9 @@ void COrderBar::SetExtraCustomerText(const std::string &input) {
 }
 
 void COrderBar::OnInitDialog() {
-  const OrderEntrySettings settings = m_view ? m_view->Settings() : OrderEntrySettings();
+  if (m_view)
+    m_view->SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
   m_fields[kSymbol] = settings.defaultStockSymbol;
   m_strBranch = settings.branch;
   m_fields[kCustomerBranch] = settings.branch;
@@ -660,7 +665,9 @@ void COrderBar::OnInitDialog() {
 }
 
 void COrderBar::ClearOrderEntry() {
-  const OrderEntrySettings settings = m_view ? m_view->Settings() : OrderEntrySettings();
+  if (m_view)
+    m_view->SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
   m_bAccountChosen = false;
   m_fields[kSideWord].clear();
   Show(kCover, false);
@@ -696,7 +703,7 @@ void COrderBar::ClearOrderEntry() {
 void COrderBar::ResetForLoad() {
   if (!m_view)
     return;
-  const OrderEntrySettings settings = m_view->Settings();
+  const OrderEntrySettings &settings = m_view->Settings();
   m_bAccountChosen = false;
   m_fields[kSideWord].clear();
   Show(kCover, false);
@@ -744,7 +751,7 @@ bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey
   }
   SetExtraCustomerText(BarTrim(order->extraItems));
   OnSelChangeRoute();
-  const OrderEntrySettings settings = m_view ? m_view->Settings() : OrderEntrySettings();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
   EnableField(kSideWord, false);
   EnableField(kQuantity, settings.leaveQuantityEnabledOnLoad);
   EnableField(kPrice, settings.leavePriceEnabledOnLoad);

@@ -38,7 +38,7 @@ public:
   int confirmations = 0, clears = 0;
   std::vector<std::string> history;
 
-  OrderEntrySettings Settings() const override { return settings; }
+  const OrderEntrySettings &Settings() const override { return settings; }
   void SetCurrentSecurity(const std::string &) override {}
   std::string GetDefaultAccountForSymbol(const std::string &symbol) override {
     auto found = defaultAccounts.find(symbol);
