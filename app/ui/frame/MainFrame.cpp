@@ -54,8 +54,13 @@ const plat::DialogTemplate &CMainFrame::Template() {
     // The tab and quote-line bar on top, the two lists under it and the
     // status bar at the foot, each bar from its own layout.
     t.controls = CTabsAndQuoteLineBar::Template().controls;
-    t.controls.push_back(Ctl(kBlotterPane, ControlKind::kListView, "", 0, 14, 640, 370));
-    t.controls.push_back(Ctl(kNoticesPane, ControlKind::kListView, "", 0, 14, 640, 370, plat::kCsHidden));
+    t.controls.push_back(Ctl(kBlotterPane, ControlKind::kListView, "", 0, 14, 640, 354));
+    t.controls.push_back(Ctl(kNoticesPane, ControlKind::kListView, "", 0, 14, 640, 354, plat::kCsHidden));
+    // The order-entry bar's row above the status bar.
+    for (plat::ControlTemplate control : COrderBar::Template().controls) {
+      control.y += 370;
+      t.controls.push_back(control);
+    }
     for (plat::ControlTemplate pane : CStatusPanes::Template().controls) {
       pane.y += 388;
       t.controls.push_back(pane);
@@ -143,6 +148,29 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
       OnRestoreRequest();
     return 0;
   });
+  // The order-entry bar's fields, when it stands on the frame's controls.
+  OnCommand(
+      COrderBar::kSideWord, [this] { m_bar.OnEditInstruction(); }, plat::kEnChange);
+  OnCommand(
+      COrderBar::kSideWord, [this] { m_bar.OnKillFocusInstruction(); }, plat::kEnKillFocus);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnEditChangeSymbol(); }, plat::kCbnEditChange);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnSelChangeSymbol(m_bar.GetFieldText(COrderBar::kSymbol)); },
+      plat::kCbnSelChange);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnKillFocusSymbol(); }, plat::kCbnKillFocus);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnSelChangeAccount(m_bar.GetFieldText(COrderBar::kAccount)); },
+      plat::kCbnSelChange);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnEditChangeAccount(); }, plat::kCbnEditChange);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnKillFocusAccount(); }, plat::kCbnKillFocus);
+  OnCommand(
+      COrderBar::kRoute, [this] { m_bar.OnSelChangeRoute(); }, plat::kCbnSelChange);
+  OnCommand(COrderBar::kCompetingMarketMaker, [this] { m_bar.OnClickCompetingMarketMaker(); });
+  OnCommand(COrderBar::kClear, [this] { m_bar.OnClickClear(); });
   OnCommand(kCmdSendOrder, [this] { SendWithTif("DAY "); });
   OnCommand(kCmdQuickGtc, [this] { SendWithTif(TrimRight(m_bar.m_strQuickTif) + " "); });
   OnCommand(kCmdQuickOpg, [this] { SendWithTif("OPG "); });
@@ -164,7 +192,10 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
       plat::kCbnSelChange);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  if (m_bar.IsAttached())
+    m_bar.Attach(nullptr);
+}
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
 
@@ -235,6 +266,9 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
+  // The order-entry bar on its row of the frame's controls.
+  if (s.HasControl(COrderBar::kSideWord))
+    m_bar.Attach(&s);
   m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
   int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
@@ -385,7 +419,8 @@ void CMainFrame::OnFirstRouterMessage() {
   }
   if (!options_only) {
     m_bar.Enable(true);
-    m_chrome.EnableOrderBar(m_bar.IsEnabled());
+    if (!m_bar.IsAttached())
+      m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
   if (dov::GetIniInt("Rir", "UseBookQueue", 0) != 0)
     m_chrome.AppendToolsItem(kCmdBookQueue, "QELbook...");
@@ -611,7 +646,9 @@ void CMainFrame::ShowToolBars(bool on_top) {
     m_rebar.SetBand(index, band);
   }
   m_chrome.RebarChanged();
-  m_chrome.ShowOrderBar(true);
+  // A bar on the frame's own controls needs no separate one.
+  if (!m_bar.IsAttached())
+    m_chrome.ShowOrderBar(true);
 }
 
 void CMainFrame::LoadTheme() {
@@ -782,6 +819,9 @@ plat::LResult CMainFrame::OnCloseProgram() {
 }
 
 void CMainFrame::OnDestroy() {
+  // The bar's controls go with the window.
+  if (m_bar.IsAttached())
+    m_bar.Attach(nullptr);
   // The quote line's control goes with the window; quotes may still come.
   if (m_tabs)
     m_tabs->QuoteLine().Detach();

@@ -391,7 +391,7 @@ void COrderBar::SendOrder() {
 
   // 23: the send went out; what it worked out stays in the fields.
   for (const auto &[field, text] : m_pending)
-    m_fields[field] = text;
+    Put(field, text);
   m_strBranch = branch;
   if (located.first != IsShown(kLocated) || located.second != IsChecked(kLocated)) {
     Show(kLocated, located.first);
@@ -641,17 +641,17 @@ void COrderBar::SetExtraCustomerText(const std::string &input) {
     if (!settings.defaultMinQuantity.empty())
       BarAppendWord(text, "MQ-" + settings.defaultMinQuantity);
   }
-  m_fields[kExtraInfo] = BarTrim(text);
+  Put(kExtraInfo, BarTrim(text));
 }
 
 void COrderBar::OnInitDialog() {
   if (m_view)
     m_view->SettingsChanged();
   const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
-  m_fields[kSymbol] = settings.defaultStockSymbol;
+  Put(kSymbol, settings.defaultStockSymbol);
   m_strBranch = settings.branch;
-  m_fields[kCustomerBranch] = settings.branch;
-  m_fields[kAccount] = settings.defaultCustomer;
+  Put(kCustomerBranch, settings.branch);
+  Put(kAccount, settings.defaultCustomer);
   m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault = settings.competingMarketMaker;
   Show(kCompetingMarketMaker, settings.competingMarketMaker == 1);
   SetChecked(kCompetingMarketMaker, settings.competingMarketMaker == 1);
@@ -669,32 +669,33 @@ void COrderBar::ClearOrderEntry() {
     m_view->SettingsChanged();
   const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
   m_bAccountChosen = false;
-  m_fields[kSideWord].clear();
+  Put(kSideWord, "");
   Show(kCover, false);
   SetChecked(kCover, false);
-  m_fields[kQuantity] = "0";
+  Put(kQuantity, "0");
   SetChecked(kBooth, false);
   SetChecked(kNoRouteAway, false);
-  m_fields[kPrice].clear();
+  Put(kPrice, "");
   SelectRoute("DEFAULT");
   OnSelChangeRoute();
-  m_fields[kSymbol] = m_strSymbol = settings.defaultStockSymbol;
+  m_strSymbol = settings.defaultStockSymbol;
+  Put(kSymbol, m_strSymbol);
   std::string extra;
   if (!settings.defaultMaxShow.empty())
     extra = "M-" + settings.defaultMaxShow;
   if (!settings.defaultMinQuantity.empty())
     BarAppendWord(extra, "MQ-" + settings.defaultMinQuantity);
-  m_fields[kExtraInfo] = extra;
+  Put(kExtraInfo, extra);
   ForgetRememberedValues();
   if (m_view && m_view->CanTradeAccount("")) {
     m_strBranch = m_view->GetBranch();
-    m_fields[kCustomerBranch] = m_strBranch;
+    Put(kCustomerBranch, m_strBranch);
   }
   FocusField(kSideWord);
   m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
   SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
   if (m_view)
-    m_fields[kAccount] = m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol);
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
   UpdateShortSaleCheck(false);
   for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
     EnableField(id, true);
@@ -705,28 +706,28 @@ void COrderBar::ResetForLoad() {
     return;
   const OrderEntrySettings &settings = m_view->Settings();
   m_bAccountChosen = false;
-  m_fields[kSideWord].clear();
+  Put(kSideWord, "");
   Show(kCover, false);
   SetChecked(kCover, false);
-  m_fields[kQuantity] = "0";
+  Put(kQuantity, "0");
   SetChecked(kBooth, false);
   SetChecked(kNoRouteAway, false);
-  m_fields[kPrice].clear();
+  Put(kPrice, "");
   if (!IsChecked(kRetainOrderData))
     SelectRoute("DEFAULT");
   OnSelChangeRoute();
-  m_fields[kSymbol].clear();
+  Put(kSymbol, "");
   m_strSymbol.clear();
-  m_fields[kExtraInfo].clear();
+  Put(kExtraInfo, "");
   ForgetRememberedValues();
   if (m_view->CanTradeAccount("")) {
     m_strBranch = m_view->GetBranch();
-    m_fields[kCustomerBranch] = m_strBranch;
+    Put(kCustomerBranch, m_strBranch);
   }
   FocusField(kSideWord);
   m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
   SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
-  m_fields[kAccount] = m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol);
+  Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
   UpdateShortSaleCheck(false);
   for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
     EnableField(id, true);
@@ -738,15 +739,17 @@ bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey
     return false;
   if (!order->side.empty()) {
     m_strInstruction = order->side;
-    m_fields[kSideWord] = order->side;
+    Put(kSideWord, order->side);
   }
-  m_fields[kQuantity] = std::to_string(order->openQuantity);
-  if (!order->symbol.empty())
-    m_fields[kSymbol] = m_strSymbol = order->symbol;
+  Put(kQuantity, std::to_string(order->openQuantity));
+  if (!order->symbol.empty()) {
+    m_strSymbol = order->symbol;
+    Put(kSymbol, m_strSymbol);
+  }
   if (!order->priceText.empty())
-    m_fields[kPrice] = order->priceText;
+    Put(kPrice, order->priceText);
   if (!order->account.empty()) {
-    m_fields[kAccount] = order->account;
+    Put(kAccount, order->account);
     m_bAccountChosen = true;
   }
   SetExtraCustomerText(BarTrim(order->extraItems));
@@ -775,6 +778,8 @@ bool COrderBar::SelectRouteForKey(const std::string &key) {
 void COrderBar::AddRoute(const std::string &route) {
   if (std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end()) {
     m_routes.insert(std::upper_bound(m_routes.begin(), m_routes.end(), route), route);
+    if (m_surface)
+      m_surface->AddString(kRoute, route);
   }
   if (GetFieldText(kRoute).empty())
     SelectRoute("DEFAULT");
@@ -789,23 +794,36 @@ void COrderBar::FillStrategyList() {
     if (std::find(m_strategies.begin(), m_strategies.end(), name) == m_strategies.end())
       m_strategies.push_back(name);
   std::sort(m_strategies.begin() + 1, m_strategies.end());
+  if (m_surface) {
+    const std::string selected = GetFieldText(kStrategy);
+    m_surface->ResetContent(kStrategy);
+    for (const std::string &name : m_strategies)
+      m_surface->AddString(kStrategy, name);
+    Put(kStrategy, selected);
+  }
   if (!SelectStrategy(GetFieldText(kStrategy)))
     SelectStrategy("");
 }
 
-bool COrderBar::SelectRoute(const std::string &route) {
-  if (std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end())
+bool COrderBar::SelectInList(int id, const std::vector<std::string> &entries, const std::string &entry) {
+  if (std::find(entries.begin(), entries.end(), entry) == entries.end())
     return false;
-  m_fields[kRoute] = route;
-  return true;
+  if (!m_surface) {
+    m_fields[id] = entry;
+    return true;
+  }
+  for (int i = 0, n = m_surface->GetCount(id); i < n; ++i) {
+    if (m_surface->GetItemText(id, i) == entry) {
+      m_surface->SetCurSel(id, i);
+      return true;
+    }
+  }
+  return false;
 }
 
-bool COrderBar::SelectStrategy(const std::string &name) {
-  if (std::find(m_strategies.begin(), m_strategies.end(), name) == m_strategies.end())
-    return false;
-  m_fields[kStrategy] = name;
-  return true;
-}
+bool COrderBar::SelectRoute(const std::string &route) { return SelectInList(kRoute, m_routes, route); }
+
+bool COrderBar::SelectStrategy(const std::string &name) { return SelectInList(kStrategy, m_strategies, name); }
 
 void COrderBar::OnChangeInstruction() {
   const std::string side = GetFieldText(kSideWord);
@@ -821,14 +839,14 @@ void COrderBar::OnChangeInstruction() {
 void COrderBar::OnKillFocusInstruction() {
   const std::string old = m_strInstruction;
   m_strInstruction = BarTrim(GetFieldText(kSideWord).substr(0, 15));
-  m_fields[kSideWord] = m_strInstruction;
+  Put(kSideWord, m_strInstruction);
   if (m_strInstruction != old)
     ForgetRememberedValues();
 }
 
 void COrderBar::OnEditChangeSymbol() {
   if (!m_bAccountChosen && m_view)
-    m_fields[kAccount] = m_view->GetDefaultAccountForSymbol(GetFieldText(kSymbol));
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(GetFieldText(kSymbol)));
   UpdateShortSaleCheck(false);
 }
 
@@ -836,9 +854,9 @@ void COrderBar::OnSelChangeSymbol(const std::string &entry) {
   if (entry != m_strSymbol)
     ForgetRememberedValues();
   m_strSymbol = entry;
-  m_fields[kSymbol] = entry;
+  Put(kSymbol, entry);
   if (!m_bAccountChosen && m_view) {
-    m_fields[kAccount] = m_view->GetDefaultAccountForSymbol(entry);
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(entry));
     UpdateShortSaleCheck(false);
   }
   OnSelChangeRoute();
@@ -849,18 +867,18 @@ void COrderBar::OnKillFocusSymbol() {
   if (text != m_strSymbol)
     ForgetRememberedValues();
   m_strSymbol = BarTrim(text.substr(0, 15));
-  m_fields[kSymbol] = m_strSymbol;
+  Put(kSymbol, m_strSymbol);
   if (!m_view)
     return;
   m_view->SetCurrentSecurity(m_strSymbol);
   if (!m_bAccountChosen)
-    m_fields[kAccount] = m_view->GetDefaultAccountForSymbol(m_strSymbol);
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(m_strSymbol));
   UpdateShortSaleCheck(false);
   OnSelChangeRoute();
 }
 
 void COrderBar::OnSelChangeAccount(const std::string &entry) {
-  m_fields[kAccount] = entry;
+  Put(kAccount, entry);
   m_bAccountChosen = true;
   UpdateShortSaleCheck(true);
 }
@@ -873,7 +891,7 @@ void COrderBar::OnEditChangeAccount() {
 
 void COrderBar::OnKillFocusAccount() {
   const std::string account = BarTrim(GetFieldText(kAccount).substr(0, 20));
-  m_fields[kAccount] = account;
+  Put(kAccount, account);
   if (m_view)
     m_view->AddCustomerToLists(account);
 }
@@ -888,13 +906,66 @@ void COrderBar::OnClickClear() {
     m_view->PostClear();
 }
 
+void COrderBar::Attach(plat::ControlSurface *surface) {
+  m_surface = surface;
+  if (!m_surface)
+    return;
+  m_surface->SetLimitText(kSymbol, 16);
+  m_surface->SetLimitText(kAccount, 20);
+  m_surface->SetLimitText(kExtraInfo, 32);
+  for (const auto &[id, text] : m_fields)
+    if (id != kRoute && id != kStrategy)
+      m_surface->SetText(id, text);
+  const std::string route = m_fields[kRoute];
+  const std::string strategy = m_fields[kStrategy];
+  m_surface->ResetContent(kRoute);
+  for (const std::string &r : m_routes)
+    m_surface->AddString(kRoute, r);
+  m_surface->ResetContent(kStrategy);
+  for (const std::string &t : m_strategies)
+    m_surface->AddString(kStrategy, t);
+  SelectRoute(route);
+  SelectStrategy(strategy);
+  for (int id : {kCover, kLocated})
+    m_surface->Show(id, IsShownInMemory(id));
+}
+
+void COrderBar::Enable(bool enable) {
+  m_enabled = enable;
+  if (!m_surface)
+    return;
+  for (const plat::ControlTemplate &control : Template().controls)
+    if (control.id != kClear)
+      m_surface->Enable(control.id, enable);
+}
+
+void COrderBar::Put(int id, const std::string &text) {
+  if (m_surface)
+    m_surface->SetText(id, text);
+  else
+    m_fields[id] = text;
+}
+
+void COrderBar::OnEditInstruction() {
+  // The other program's and the keyboard's letter become the side word.
+  const std::string text = GetFieldText(kSideWord);
+  if (text.size() == 1) {
+    Put(kSideWord, "");
+    TypeChar(kSideWord, text[0], 0);
+    return;
+  }
+  OnChangeInstruction();
+}
+
 std::string COrderBar::GetFieldText(int id) const {
+  if (m_surface)
+    return m_surface->GetText(id);
   auto found = m_fields.find(id);
   return found == m_fields.end() ? std::string() : found->second;
 }
 
 void COrderBar::SetFieldText(int id, const std::string &text) {
-  m_fields[id] = text;
+  Put(id, text);
   if (id == kSideWord)
     OnChangeInstruction();
 }
@@ -929,20 +1000,21 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
     default:
       return;
     }
-    m_fields[kSideWord] = word;
+    Put(kSideWord, word);
     OnChangeInstruction();
     SetChecked(kCover, letter == 'C' || letter == 'V');
     if (m_tabByDefault)
       FocusField(kQuantity);
     return;
   }
-  std::string &text = m_fields[id];
+  std::string text = GetFieldText(id);
   if (ch == '\b') {
     if (!text.empty())
       text.pop_back();
   } else {
     text += ch;
   }
+  Put(id, text);
   if (id == kSideWord)
     OnChangeInstruction();
   else if (id == kSymbol)
@@ -950,6 +1022,10 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
 }
 
 void COrderBar::EnableField(int id, bool enable) {
+  if (m_surface) {
+    m_surface->Enable(id, enable);
+    return;
+  }
   if (enable)
     m_disabled.erase(id);
   else
@@ -957,6 +1033,10 @@ void COrderBar::EnableField(int id, bool enable) {
 }
 
 void COrderBar::SetChecked(int id, bool on) {
+  if (m_surface) {
+    m_surface->SetCheck(id, on ? 1 : 0);
+    return;
+  }
   if (on)
     m_checked.insert(id);
   else
@@ -964,6 +1044,10 @@ void COrderBar::SetChecked(int id, bool on) {
 }
 
 void COrderBar::Show(int id, bool show) {
+  if (m_surface) {
+    m_surface->Show(id, show);
+    return;
+  }
   if (show)
     m_hidden.erase(id);
   else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ui/context/OrderEntryView.h"
+#include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -58,6 +59,10 @@ public:
   explicit COrderBar(OrderEntryView *view = nullptr, plat::PromptService *prompt = nullptr);
   virtual ~COrderBar() = default;
   void SetView(OrderEntryView *view) { m_view = view; }
+  // Puts the bar on the controls of a window (the main frame's row of
+  // template 183's controls); null keeps the fields in memory.
+  void Attach(plat::ControlSurface *surface);
+  bool IsAttached() const { return m_surface != nullptr; }
 
   // Set-up from the settings; posts the clear through the view.
   void OnInitDialog();
@@ -81,6 +86,9 @@ public:
 
   // Field events.
   void OnChangeInstruction();
+  // The side field's text changed on the window: a lone letter becomes its
+  // side word.
+  void OnEditInstruction();
   void OnKillFocusInstruction();
   void OnEditChangeSymbol();
   void OnSelChangeSymbol(const std::string &entry);
@@ -103,14 +111,19 @@ public:
   // A character typed into the field, as a key press with its key data.
   virtual void TypeChar(int id, char ch, unsigned key_data);
   virtual void EnableField(int id, bool enable);
-  virtual bool IsFieldEnabled(int id) const { return m_disabled.count(id) == 0; }
-  virtual void FocusField(int id) { m_focus = id; }
-  virtual int FocusedField() const { return m_focus; }
+  virtual bool IsFieldEnabled(int id) const { return m_surface ? m_surface->IsEnabled(id) : m_disabled.count(id) == 0; }
+  virtual void FocusField(int id) {
+    if (m_surface)
+      m_surface->SetFocus(id);
+    else
+      m_focus = id;
+  }
+  virtual int FocusedField() const { return m_surface ? m_surface->GetFocus() : m_focus; }
 
   // Check boxes and their visibility.
-  bool IsChecked(int id) const { return m_checked.count(id) != 0; }
+  bool IsChecked(int id) const { return m_surface ? m_surface->GetCheck(id) != 0 : m_checked.count(id) != 0; }
   void SetChecked(int id, bool on);
-  bool IsShown(int id) const { return m_hidden.count(id) == 0; }
+  bool IsShown(int id) const { return m_surface ? m_surface->IsVisible(id) : IsShownInMemory(id); }
   void Show(int id, bool show);
 
   // The route and strategy lists (sorted; the text is the selected entry).
@@ -126,7 +139,7 @@ public:
   const std::vector<std::string> &Accounts() const { return m_accounts; }
 
   // The whole bar.
-  virtual void Enable(bool enable) { m_enabled = enable; }
+  virtual void Enable(bool enable);
   virtual bool IsEnabled() const { return m_enabled; }
 
   std::string m_strTif;
@@ -142,6 +155,9 @@ public:
 
 private:
   enum class Box { kError, kPlain, kBar, kBarError };
+  void Put(int id, const std::string &text);
+  bool IsShownInMemory(int id) const { return m_hidden.count(id) == 0; }
+  bool SelectInList(int id, const std::vector<std::string> &entries, const std::string &entry);
   void Message(Box kind, const std::string &text);
   // The quantity field's value; refused texts (logged) give none.
   std::optional<int32_t> Quantity() const;
@@ -158,6 +174,7 @@ private:
                                            std::string &linkTemplate);
 
   OrderEntryView *m_view = nullptr;
+  plat::ControlSurface *m_surface = nullptr;
   plat::PromptService *m_prompt = nullptr;
   std::map<int, std::string> m_fields;
   std::map<int, std::string> m_pending;
