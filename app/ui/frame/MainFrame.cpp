@@ -54,13 +54,8 @@ const plat::DialogTemplate &CMainFrame::Template() {
     // The tab and quote-line bar on top, the two lists under it and the
     // status bar at the foot, each bar from its own layout.
     t.controls = CTabsAndQuoteLineBar::Template().controls;
-    t.controls.push_back(Ctl(kBlotterPane, ControlKind::kListView, "", 0, 14, 640, 354));
-    t.controls.push_back(Ctl(kNoticesPane, ControlKind::kListView, "", 0, 14, 640, 354, plat::kCsHidden));
-    // The order-entry bar's row above the status bar.
-    for (plat::ControlTemplate control : COrderBar::Template().controls) {
-      control.y += 370;
-      t.controls.push_back(control);
-    }
+    t.controls.push_back(Ctl(kBlotterPane, ControlKind::kListView, "", 0, 14, 640, 370));
+    t.controls.push_back(Ctl(kNoticesPane, ControlKind::kListView, "", 0, 14, 640, 370, plat::kCsHidden));
     for (plat::ControlTemplate pane : CStatusPanes::Template().controls) {
       pane.y += 388;
       t.controls.push_back(pane);
@@ -266,8 +261,9 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
-  // The order-entry bar on its row of the frame's controls.
-  if (s.HasControl(COrderBar::kSideWord))
+  // The order-entry bar on the frame's own controls, where the host gives
+  // the frame template 183's fields.
+  if (s.HasControl(COrderBar::kSideWord) && s.HasControl(COrderBar::kPrice))
     m_bar.Attach(&s);
   m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace qel {
@@ -609,6 +610,30 @@ TEST_F(OrderBarTest, ClearAndLoad) {
   EXPECT_NE((" " + Sent().GetCustomerExtra() + " " + Sent().GetOtherItems()).find(" R-B1-5"), std::string::npos);
   EXPECT_TRUE(bar.m_strRValue.empty());
   EXPECT_TRUE(bar.IsFieldEnabled(COrderBar::kSideWord));
+}
+
+TEST_F(OrderBarTest, OnItsWindowsControlsTheBarSendsWhatTheControlsHold) {
+  plat::FakeSurface surface(COrderBar::Template());
+  bar.Attach(&surface);
+  // The routes added before are in the window's list; the typed letter
+  // becomes the side word.
+  EXPECT_EQ(surface.GetCount(COrderBar::kRoute), static_cast<int>(bar.Routes().size()));
+  surface.SetText(COrderBar::kSideWord, "S");
+  bar.OnEditInstruction();
+  EXPECT_EQ(surface.GetText(COrderBar::kSideWord), "SL");
+  surface.SetText(COrderBar::kQuantity, "200");
+  surface.SetText(COrderBar::kSymbol, "IBM");
+  surface.SetText(COrderBar::kPrice, "10");
+  ASSERT_TRUE(bar.SelectRoute("NYSE"));
+  bar.OnSelChangeRoute();
+  EXPECT_TRUE(surface.IsVisible(COrderBar::kNoRouteAway));
+  bar.SendOrder();
+  const NewOrderRequest &r = Sent();
+  EXPECT_EQ(r.GetSideText(), "SL");
+  EXPECT_EQ(r.GetQuantity(), 200);
+  EXPECT_EQ(r.GetRoute(), "NYSE");
+  EXPECT_EQ(surface.GetText(COrderBar::kAccount), "ACC1");
+  bar.Attach(nullptr);
 }
 
 } // namespace
