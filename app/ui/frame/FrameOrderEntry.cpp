@@ -1,6 +1,10 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"

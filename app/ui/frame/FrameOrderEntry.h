@@ -9,6 +9,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/positions/SecuritiesFacts.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
