@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/logic/BlotterGroups.h"
@@ -254,6 +255,28 @@ public:
   virtual void OpenStockOrderBarForOrder(DotOrder &) {}
   virtual void OpenStockOrderBar(const std::string & /*side*/, const std::string & /*symbol*/, int32_t /*quantity*/,
                                  const std::string & /*account*/) {}
+  // The first and second leg symbols of the pair found by key.
+  virtual std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &) { return std::nullopt; }
+  // The first leg of the spread found by key that has an order.
+  virtual DotOrder *FirstSpreadLegOrder(const GroupKey &) { return nullptr; }
+  // The underlying of an option symbol's security (found or added); nullopt
+  // when there is no security.
+  virtual std::optional<std::string> OptionUnderlyingOf(const std::string & /*optionSymbol*/) { return std::nullopt; }
+  // Setting "Reuse" of section "OptionPointNClick".
+  virtual bool ReusesOptionPointNClick() { return true; }
+  virtual void OpenStockPointNClick(const std::string & /*symbol*/, int32_t /*quantity*/, DotOrder * /*parent*/,
+                                    const std::string & /*account*/, const std::string & /*text*/) {}
+  // An empty option symbol opens the underlying's window alone.
+  virtual void OpenOptionPointNClick(const std::string & /*underlying*/, const std::string & /*optionSymbol*/,
+                                     DotOrder * /*parent*/, bool /*reuse*/, const std::string & /*account*/) {}
+  // The book FX trade window; the FX order window of a symbol (false when
+  // the document has no FX window list or none opened) with the order.
+  virtual void OpenBookFxTrade() {}
+  virtual bool OpenFxTradeWindow(const std::string & /*symbol*/, DotOrder * /*order*/) { return false; }
+  // The quote-display settings show and entitle option quotes.
+  virtual bool ShowsOptionQuotes() { return false; }
+  virtual void ShowInOptionPointNClickLite(const std::string & /*symbol*/, const std::string & /*account*/,
+                                           DotOrder * /*order*/) {}
 };
 
 } // namespace qel

@@ -165,6 +165,9 @@ public:
   void MakeSpread(const olvRowList &rows);
   void CrossSelectedOrders(const olvRowList &rows);
   void LaunchStockOrderBar(const olvRowList &rows);
+  void LaunchPointNClick(const olvRowList &rows);
+  void LaunchOptionPointNClickLite(const olvRowList &rows);
+  void CopyOrderToPointNClick(const olvRowList &rows);
 
 private:
   enum class PairTest { kActive, kKnown };

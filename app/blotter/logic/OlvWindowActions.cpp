@@ -200,4 +200,92 @@ void olvBusinessLogic::LaunchStockOrderBar(const olvRowList &rows) {
   }
 }
 
+namespace {
+
+bool IsUnderSpread(olvItem &row) {
+  return row.GetKind() == kOlvSpreadOrder || (row.GetParent() && row.GetParent()->GetKind() == kOlvSpreadOrder);
+}
+
+} // namespace
+
+void olvBusinessLogic::LaunchPointNClick(const olvRowList &rows) {
+  for (olvItem *row : rows) {
+    if (row->GetKind() == kOlvPair) {
+      std::optional<GroupKey> key = GroupKeyOf(*row);
+      if (auto legs = key ? m_host.PairLegSymbols(*key) : std::nullopt) {
+        for (const std::string &leg : {legs->first, legs->second})
+          if (!leg.empty())
+            m_host.OpenStockPointNClick(leg, 0, nullptr, "", "");
+      }
+    }
+    const std::string account = row->GetText(olvColumn::kAcct);
+    const std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    if (symbol.empty())
+      continue;
+    if (IsUnderSpread(*row)) {
+      std::string underlying = symbol;
+      if (IsOptionSymbol(symbol.c_str()))
+        if (std::optional<std::string> found = m_host.OptionUnderlyingOf(symbol))
+          underlying = *found;
+      m_host.OpenOptionPointNClick(underlying, "", nullptr, false, "");
+      continue;
+    }
+    DotOrder *parent = row->GetKind() == kOlvMasterOrder ? row->GetOrder() : nullptr;
+    if (IsOptionSymbol(symbol.c_str())) {
+      std::optional<std::string> underlying = m_host.OptionUnderlyingOf(symbol);
+      if (!underlying) {
+        BugOutLog(1, kWindowSource, __LINE__, "olvBusinessLogic::LaunchPointNClick() no security for %s",
+                  symbol.c_str());
+        continue;
+      }
+      m_host.OpenOptionPointNClick(*underlying, symbol, parent, m_host.ReusesOptionPointNClick(), account);
+      continue;
+    }
+    if (row->GetText(olvColumn::kSecType) != "FX") {
+      m_host.OpenStockPointNClick(symbol, 0, parent, account, "");
+      continue;
+    }
+    if (row->GetText(olvColumn::kDest).find("FXECHO") != std::string::npos)
+      m_host.OpenBookFxTrade();
+    else
+      m_host.OpenFxTradeWindow(symbol, row->GetOrder());
+  }
+}
+
+void olvBusinessLogic::LaunchOptionPointNClickLite(const olvRowList &rows) {
+  if (!m_host.ShowsOptionQuotes())
+    return;
+  for (olvItem *row : rows) {
+    const std::string account = row->GetText(olvColumn::kAcct);
+    if (row->GetKind() == kOlvPair) {
+      std::optional<GroupKey> key = GroupKeyOf(*row);
+      if (auto legs = key ? m_host.PairLegSymbols(*key) : std::nullopt) {
+        for (const std::string &leg : {legs->first, legs->second})
+          if (!leg.empty())
+            m_host.ShowInOptionPointNClickLite(leg, account, nullptr);
+      }
+    }
+    const std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    if (symbol.empty())
+      continue;
+    if (IsUnderSpread(*row))
+      m_host.ShowInOptionPointNClickLite(symbol, account, nullptr);
+    else if (!IsOptionCurrencyOrMultileg(symbol.c_str()) || IsOptionSymbol(symbol.c_str()))
+      m_host.ShowInOptionPointNClickLite(symbol, account, row->GetOrder());
+  }
+}
+
+void olvBusinessLogic::CopyOrderToPointNClick(const olvRowList &rows) {
+  for (olvItem *row : rows) {
+    if (row->GetKind() == kOlvSpreadOrder) {
+      std::optional<GroupKey> key = GroupKeyOf(*row);
+      if (DotOrder *leg = key ? m_host.FirstSpreadLegOrder(*key) : nullptr)
+        m_host.OpenPointNClickForOrder(*leg, 0);
+      continue;
+    }
+    if (DotOrder *order = row->GetOrder())
+      m_host.OpenPointNClickForOrder(*order, 0);
+  }
+}
+
 } // namespace qel

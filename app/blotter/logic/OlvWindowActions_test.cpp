@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/logic/OlvBusinessLogic.h"
@@ -50,6 +52,28 @@ public:
   void OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                          const std::string &account) override {
     opened.push_back("bar '" + side + "' " + symbol + " " + std::to_string(quantity) + " " + account);
+  }
+  std::optional<std::string> OptionUnderlyingOf(const std::string &symbol) override {
+    if (symbol.rfind("NOSEC", 0) == 0)
+      return std::nullopt;
+    return symbol.substr(0, symbol.find(' '));
+  }
+  void OpenStockPointNClick(const std::string &symbol, int32_t quantity, DotOrder *parent, const std::string &account,
+                            const std::string &) override {
+    opened.push_back("stock " + symbol + " " + std::to_string(quantity) + (parent ? " parent" : "") + " " + account);
+  }
+  void OpenOptionPointNClick(const std::string &underlying, const std::string &option, DotOrder *parent, bool reuse,
+                             const std::string &account) override {
+    opened.push_back("option " + underlying + "|" + option + (parent ? "|parent" : "|") + (reuse ? "|reuse|" : "||") +
+                     account);
+  }
+  void OpenBookFxTrade() override { opened.push_back("book fx"); }
+  bool OpenFxTradeWindow(const std::string &symbol, DotOrder *order) override {
+    opened.push_back("fx " + symbol + (order ? " order" : ""));
+    return true;
+  }
+  std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &) override {
+    return std::make_pair(std::string("AAA"), std::string());
   }
   static DotOrder *Find(const std::map<DotOrder *, DotOrder *> &links, DotOrder &order) {
     auto found = links.find(&order);
@@ -228,6 +252,47 @@ TEST_F(WindowActionsTest, StockOrderBarAccountsAndSymbols) {
   StateRow *order = Row({{olvColumn::kSecurityKey, "IBM"}});
   m_logic.LaunchStockOrderBar({order});
   EXPECT_EQ(m_host.opened, std::vector<std::string>{"bar " + order->GetOrder()->GetOrderKey()});
+}
+
+TEST_F(WindowActionsTest, PointAndClickWindowOfEachKindOfRow) {
+  const std::string call = "IBM JAN 100 CALL ";
+  struct Case {
+    const char *name;
+    int kind;
+    std::map<int, std::string> cells;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"stock order",
+       kOlvStandAloneOrder,
+       {{olvColumn::kSecurityKey, "IBM"}, {olvColumn::kAcct, "A1"}},
+       {"stock IBM 0 A1"}},
+      {"stock parent order", kOlvMasterOrder, {{olvColumn::kSecurityKey, "IBM"}}, {"stock IBM 0 parent "}},
+      {"option order",
+       kOlvStandAloneOrder,
+       {{olvColumn::kSecurityKey, call}, {olvColumn::kAcct, "A1"}},
+       {"option IBM|" + call + "||reuse|A1"}},
+      {"option without security", kOlvStandAloneOrder, {{olvColumn::kSecurityKey, "NOSEC JAN 1 PUT "}}, {}},
+      {"spread row of options", kOlvSpreadOrder, {{olvColumn::kSecurityKey, call}}, {"option IBM||||"}},
+      {"currency to FXECHO",
+       kOlvStandAloneOrder,
+       {{olvColumn::kSecurityKey, "EUR/USD"}, {olvColumn::kSecType, "FX"}, {olvColumn::kDest, "XFXECHO1"}},
+       {"book fx"}},
+      {"currency elsewhere",
+       kOlvStandAloneOrder,
+       {{olvColumn::kSecurityKey, "EUR/USD"}, {olvColumn::kSecType, "FX"}, {olvColumn::kDest, "FXDESK"}},
+       {"fx EUR/USD order"}},
+      {"pair row opens its named legs",
+       kOlvPair,
+       {{olvColumn::kBranch, "ABC"}, {olvColumn::kID, "P1"}},
+       {"stock AAA 0 "}},
+      {"no symbol", kOlvStandAloneOrder, {{olvColumn::kAcct, "A1"}}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_host.opened.clear();
+    m_logic.LaunchPointNClick({Row(c.cells, c.kind != kOlvPair && c.kind != kOlvSpreadOrder, c.kind)});
+    EXPECT_EQ(m_host.opened, c.opened);
+  }
 }
 
 } // namespace
