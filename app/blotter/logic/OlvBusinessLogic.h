@@ -168,6 +168,7 @@ public:
   void LaunchPointNClick(const olvRowList &rows);
   void LaunchOptionPointNClickLite(const olvRowList &rows);
   void CopyOrderToPointNClick(const olvRowList &rows);
+  void ApplyShortLocateCode(const olvRowList &rows);
 
 private:
   enum class PairTest { kActive, kKnown };

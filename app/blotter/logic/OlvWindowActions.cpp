@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrder.h"
+#include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -285,6 +288,56 @@ void olvBusinessLogic::CopyOrderToPointNClick(const olvRowList &rows) {
     }
     if (DotOrder *order = row->GetOrder())
       m_host.OpenPointNClickForOrder(*order, 0);
+  }
+}
+
+namespace {
+
+// The locate code is the first four characters of the day's order key.
+constexpr size_t kLocateCodeWidth = 4;
+
+// The value of the customer-extra item "A-"; empty when there is none.
+std::string LocateItemOf(const std::string &extra) {
+  size_t at = 0;
+  while (at < extra.size()) {
+    const size_t start = extra.find_first_not_of(' ', at);
+    if (start == std::string::npos)
+      break;
+    const size_t end = std::min(extra.find(' ', start), extra.size());
+    if (extra.compare(start, 2, "A-") == 0)
+      return extra.substr(start + 2, end - start - 2);
+    at = end;
+  }
+  return {};
+}
+
+} // namespace
+
+void olvBusinessLogic::ApplyShortLocateCode(const olvRowList &rows) {
+  for (olvItem *row : rows) {
+    DotOrder *order = row ? row->GetOrder() : nullptr;
+    if (!order || !m_host.IsParentOrder(*order))
+      continue;
+    if (!m_dialogs || !m_dialogs->shortLocateCode)
+      return; // no dialog: cancelled
+    const std::optional<ShortLocateCodeResult> answer =
+        m_dialogs->shortLocateCode(LocateItemOf(order->GetCustomerExtra()));
+    if (!answer)
+      continue;
+    std::string extra = RemoveTokenValue(order->GetCustomerExtra(), "A");
+    order->SetCustomerExtra(extra);
+    if (answer->code.empty())
+      continue;
+    char alphabet[36];
+    dov::InitOrderKeyAlphabet(alphabet);
+    const std::string expected =
+        dov::MakeTodayOrderKey(alphabet, order->GetSymbol(), answer->branch).substr(0, kLocateCodeWidth);
+    if (expected.empty() || answer->code != expected) {
+      m_host.ShowError("Short locate code not applied.  Code does not match.");
+      continue;
+    }
+    extra += (extra.empty() ? "A-" : " A-") + answer->code;
+    order->SetCustomerExtra(extra);
   }
 }
 

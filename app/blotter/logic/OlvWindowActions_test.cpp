@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
+#include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
 
@@ -293,6 +295,47 @@ TEST_F(WindowActionsTest, PointAndClickWindowOfEachKindOfRow) {
     m_logic.LaunchPointNClick({Row(c.cells, c.kind != kOlvPair && c.kind != kOlvSpreadOrder, c.kind)});
     EXPECT_EQ(m_host.opened, c.opened);
   }
+}
+
+TEST_F(WindowActionsTest, ShortLocateCodeReplacesTheOrdersItemOnlyWhenItMatches) {
+  char alphabet[36];
+  dov::InitOrderKeyAlphabet(alphabet);
+  const std::string good = dov::MakeTodayOrderKey(alphabet, "XYZ", "ABC").substr(0, 4);
+  struct Case {
+    const char *name;
+    std::string extra;
+    std::optional<ShortLocateCodeResult> answer;
+    std::string after;
+    bool refused;
+  } cases[] = {
+      {"matching code replaces the old one", "S-1 A-OLD1 G-2", ShortLocateCodeResult{good, "ABC"}, "S-1 G-2 A-" + good,
+       false},
+      {"matching code on an empty text", "", ShortLocateCodeResult{good, "ABC"}, "A-" + good, false},
+      {"empty code removes the item quietly", "A-OLD1 S-1", ShortLocateCodeResult{"", "ABC"}, "S-1", false},
+      {"wrong branch: refused, item stays removed", "A-OLD1", ShortLocateCodeResult{good, "XYZ"}, "", true},
+      {"cancelled leaves the order alone", "A-OLD1", std::nullopt, "A-OLD1", false},
+  };
+  BlotterActionDialogs dialogs;
+  std::vector<std::string> prefilled;
+  std::optional<ShortLocateCodeResult> answer;
+  dialogs.shortLocateCode = [&](const std::string &code) {
+    prefilled.push_back(code);
+    return answer;
+  };
+  m_logic.SetActionDialogs(&dialogs);
+  m_host.parentOrders = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_host.messages.clear();
+    prefilled.clear();
+    answer = c.answer;
+    StateRow *row = Row();
+    row->GetOrder()->SetCustomerExtra(c.extra);
+    m_logic.ApplyShortLocateCode({row});
+    EXPECT_EQ(row->GetOrder()->GetCustomerExtra(), c.after);
+    EXPECT_EQ(m_host.messages.size(), c.refused ? 1u : 0u);
+  }
+  EXPECT_EQ(prefilled, std::vector<std::string>{"OLD1"});
 }
 
 } // namespace
