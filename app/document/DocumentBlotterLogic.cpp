@@ -17,6 +17,7 @@
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
@@ -533,6 +534,18 @@ void DocumentBlotterLogic::HaltStrategy(DotOrder &order) {
 void DocumentBlotterLogic::ShowStrategyCommentary(DotOrder &order) {
   if (Strategy *strategy = StrategyOf(order))
     strategy->ShowCommentary();
+}
+
+int32_t DocumentBlotterLogic::AdjustLimit() {
+  constexpr int32_t kDefaultAdjustLimit = 20;
+  SettingValue value = ReadSettingValue("Strategy", "AdjustLimit", SettingType::kInt, "20");
+  if (value.unreadable || value.number < 0) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "Strategy/AdjustLimit '%s' refused (no count); %d used",
+              value.text.c_str(), kDefaultAdjustLimit);
+    return kDefaultAdjustLimit;
+  }
+  WriteSettingValue("Strategy", "AdjustLimit", SettingType::kInt, WriteBack::kValue, value);
+  return static_cast<int32_t>(value.number);
 }
 
 } // namespace qel

@@ -105,6 +105,7 @@ public:
   void CancelAllChildren(DotOrder &parent) override;
   void HaltStrategy(DotOrder &parent) override;
   void ShowStrategyCommentary(DotOrder &parent) override;
+  int32_t AdjustLimit() override;
 
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
