@@ -548,4 +548,16 @@ int32_t DocumentBlotterLogic::AdjustLimit() {
   return static_cast<int32_t>(value.number);
 }
 
+DotOrder *DocumentBlotterLogic::NextInChain(DotOrder &order) {
+  if (DotOrder *next = order.GetReplacingOrderAck())
+    return next;
+  return order.GetReplacingOrder();
+}
+
+DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
+  if (DotOrder *previous = order.GetReplacedOrderAck())
+    return previous;
+  return order.GetReplacedOrder();
+}
+
 } // namespace qel

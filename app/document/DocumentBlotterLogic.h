@@ -106,6 +106,9 @@ public:
   void HaltStrategy(DotOrder &parent) override;
   void ShowStrategyCommentary(DotOrder &parent) override;
   int32_t AdjustLimit() override;
+  // Windows of the blotter's rows: the replace links, acknowledged first.
+  DotOrder *NextInChain(DotOrder &order) override;
+  DotOrder *PreviousInChain(DotOrder &order) override;
 
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);

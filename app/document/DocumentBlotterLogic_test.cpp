@@ -95,5 +95,27 @@ TEST(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
   host->CancelAllChildren(order);
 }
 
+// The chain follows the acknowledged replace links before the requested.
+TEST(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  TestOrders orders;
+  DotOrderImpl &middle = orders.Make({.sequence = 2});
+  DotOrderImpl &requested = orders.Make({.sequence = 3});
+  DotOrderImpl &acknowledged = orders.Make({.sequence = 4});
+  DotOrderImpl &first = orders.Make({.sequence = 1});
+  EXPECT_EQ(host->NextInChain(middle), nullptr);
+  EXPECT_EQ(host->PreviousInChain(middle), nullptr);
+  middle.SetReplacingOrder(&requested);
+  middle.SetReplacedOrder(&first);
+  EXPECT_EQ(host->NextInChain(middle), &requested);
+  EXPECT_EQ(host->PreviousInChain(middle), &first);
+  middle.SetReplacingOrderAck(&acknowledged);
+  EXPECT_EQ(host->NextInChain(middle), &acknowledged);
+}
+
 } // namespace
 } // namespace qel
