@@ -94,6 +94,22 @@ public:
                         const std::string &id) override;
   void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override;
 
+  // --- BlotterLogicHost: strategies of parent orders.
+  std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;
+  bool IsExchangeListedSymbol(const std::string &symbol) override;
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  bool IsStockQuoteConnected() override;
+  std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
+  int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
+  void ChangeStrategyState(DotOrder &parent, int32_t state) override;
+  void CancelAllChildren(DotOrder &parent) override;
+  void HaltStrategy(DotOrder &parent) override;
+  void ShowStrategyCommentary(DotOrder &parent) override;
+  int32_t AdjustLimit() override;
+  // Windows of the blotter's rows: the replace links, acknowledged first.
+  DotOrder *NextInChain(DotOrder &order) override;
+  DotOrder *PreviousInChain(DotOrder &order) override;
+
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
   // The replacements waiting for their order's cancel, by order key.
