@@ -44,12 +44,14 @@ TEST_F(DocumentBlotterRowsTest, NewOrdersAndChangesReachTheRows) {
   m_fanOut.NotifyOrderUpdate(&order, nullptr, nullptr);
   EXPECT_EQ(order.GetBlotterItem(), row);
   EXPECT_TRUE(row->IsDone());
-  // An order first met as a change gets its row then, under its list.
+  // An order first met as a change gets its row then; this document holds
+  // no list collection, so its list is unknown and it files under the root.
   DotOrder &late = m_orders.Make({.sequence = 2, .basketId = "PZ"});
   m_fanOut.NotifyOrderUpdate(&late, nullptr, nullptr);
   ASSERT_NE(late.GetBlotterItem(), nullptr);
-  EXPECT_EQ(late.GetBlotterItem()->GetParent()->GetKind(), kOlvLizt);
-  EXPECT_EQ(m_rows->Manager()->GetItemCount(), 3u);
+  EXPECT_EQ(late.GetBlotterItem()->GetParent()->GetKind(), kOlvRoot);
+  EXPECT_EQ(m_rows->Manager()->FindGroupItemForOrder(kOlvLizt, late), nullptr);
+  EXPECT_EQ(m_rows->Manager()->GetItemCount(), 2u);
   EXPECT_TRUE(m_modules.OnTimer(DocumentRouter::kRouterTimer));
 }
 
