@@ -7,6 +7,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentRoles.h"
@@ -278,7 +279,14 @@ std::string DocumentBlotterGroups::GetDocumentCurrency() {
   return station ? station->Settings().baseCurrency : std::string("USD");
 }
 
-double DocumentBlotterGroups::GetUsdRate(const std::string &) { return 1; }
+double DocumentBlotterGroups::GetUsdRate(const std::string &currency) {
+  if (currency.empty() || currency == "USD")
+    return 1;
+  // The station keeps each currency's ratio to dollars.
+  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  const double toDollars = station ? station->Ratios().Lookup(currency) : 0;
+  return toDollars > 0 ? 1 / toDollars : 1;
+}
 
 // --- DocumentGroupRowSource
 

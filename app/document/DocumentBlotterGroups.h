@@ -47,7 +47,10 @@ public:
   void ShowPairDetails(const std::string &) override {}
   // Re-pricing a group's order goes through the blotter's commands.
   void ChangeOrderPrice(DotOrder &, const std::string &, bool) override {}
+  // The document's base currency ("Currency" "BaseCurrency").
   std::string GetDocumentCurrency() override;
+  // From the station's currency ratios; 1 for dollars or a currency without
+  // a ratio.
   double GetUsdRate(const std::string &currency) override;
 
 private:
