@@ -258,7 +258,7 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
-  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 41, 19));
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
   // Group rows of today's baskets and lists are named by today's date code.
   const std::string today = EncodeDateCode(20000000 + m_date);
   const std::string basketMZ = today + "-QX-DEMO_MZ";
@@ -328,6 +328,21 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       {8, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
       {9, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
       {10, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // An order naming an order list (tag 66), not yet acknowledged: under
+      // the list's row.
+      {20,
+       kOlvOrderList,
+       today + "-QX-OL1",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "",
+       "",
+       "Pending",
+       {}},
       // A child met before its parent: under a parent row made by name.
       {11, kOlvMasterOrder, "P1", kOlvSlaveOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
       // An unknown group letter: at the top.
@@ -354,9 +369,11 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
   olvItem *basketRow = Order(1)->GetBlotterItem()->GetParent();
   olvItem *listRow = Order(4)->GetBlotterItem()->GetParent();
   olvItem *pairRow = Order(5)->GetBlotterItem()->GetParent();
+  olvItem *orderListRow = Order(20)->GetBlotterItem()->GetParent();
   ASSERT_NE(dynamic_cast<olvBasket *>(basketRow), nullptr);
   ASSERT_NE(dynamic_cast<olvLizt *>(listRow), nullptr);
   ASSERT_NE(dynamic_cast<olvPair *>(pairRow), nullptr);
+  ASSERT_NE(dynamic_cast<olvOrderList *>(orderListRow), nullptr);
   EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(2)), basketRow);
   EXPECT_NE(Order(3)->GetBlotterItem()->GetParent(), basketRow);
   const struct {
@@ -399,9 +416,9 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     shown.insert(row);
   }
   // Orders 7, 8, 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the
-  // list and pair rows and the two parent rows.
-  EXPECT_EQ(shown.size(), 15u);
-  EXPECT_EQ(Manager()->GetRowCount(), 16);
+  // list, order-list and pair rows and the two parent rows.
+  EXPECT_EQ(shown.size(), 16u);
+  EXPECT_EQ(Manager()->GetRowCount(), 17);
   for (int sequence : {7, 8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
   // A parent order of the parent queue with two children, the first met
