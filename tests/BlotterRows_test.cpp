@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/GroupRows.h"
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
@@ -19,6 +20,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -75,6 +77,11 @@ protected:
                             .queue = "ORDERS",
                             .password = "demo",
                             .portOffset = m_router->GetPortOffset()});
+    // The collections of the trading tools, as the document's start-up
+    // makes them, over an empty files folder.
+    for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
+      m_doc->Modules().RunStep(step, m_env.path());
+    m_doc->Modules().RunStep("OrderLists");
     plat::SystemTime now;
     dov::GetNewYorkSystemTime(now);
     m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
@@ -123,7 +130,7 @@ std::string Dump(olvItem &row) {
 struct RowWant {
   int sequence;
   int parentKind;         // kind of the row it is filed under
-  const char *parentName; // the group row's name cell ("" for the root)
+  std::string parentName; // the group row's name cell ("" for the root)
   int kind;
   bool open, done, cancelled;
   int colorClass;
@@ -251,18 +258,58 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
-  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 41, 19));
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
+  // Group rows of today's baskets and lists are named by today's date code.
+  const std::string today = EncodeDateCode(20000000 + m_date);
+  const std::string basketMZ = today + "-QX-DEMO_MZ";
+  const std::string pair = "QX-DEMO-AAB1";
   const std::vector<RowWant> want = {
-      // The basket collection of this document holds no basket: both basket
-      // orders go to the top, as does the basket of another station.
-      {1, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {2, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenSellOrder, "200", "", "", "Open", {}},
-      {3, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {4, kOlvLizt, "QX_DEMO_PQ", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "300", "", "", "Open", {}},
+      // The basket collection makes a basket for each basket id it meets,
+      // that of another station too.
+      {1, kOlvBasket, basketMZ, kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {2,
+       kOlvBasket,
+       basketMZ,
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenSellOrder,
+       "200",
+       "",
+       "",
+       "Open",
+       {}},
+      {3,
+       kOlvBasket,
+       today + "-QX-OTHER_BQ",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "",
+       "",
+       "Open",
+       {}},
+      {4,
+       kOlvLizt,
+       today + "-QX-DEMO_PQ",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "300",
+       "",
+       "",
+       "Open",
+       {}},
       // The two legs of one pair; the filled leg is done.
       {5,
        kOlvPair,
-       "QX_DEMO_AAB1",
+       pair,
        kOlvStandAloneOrder,
        false,
        true,
@@ -273,35 +320,19 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
        "",
        "Done",
        {kOlvExecution}},
-      {6,
-       kOlvPair,
-       "QX_DEMO_AAB1",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenSellOrder,
-       "100",
-       "",
-       "",
-       "Open",
-       {}},
-      {7,
-       kOlvSpreadOrder,
-       "DEMO_BSP1",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "100",
-       "",
-       "",
-       "Open",
-       {}},
-      {8,
-       kOlvCrossOrder,
-       "DEMO_CCR1",
+      {6, kOlvPair, pair, kOlvStandAloneOrder, true, false, false, kColorOpenSellOrder, "100", "", "", "Open", {}},
+      // No spread book, cross book, followed ping-route order or sprayed
+      // order in this document holds these groups: their orders go to the
+      // top.
+      {7, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {8, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {9, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {10, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // An order naming an order list (tag 66), not yet acknowledged: under
+      // the list's row.
+      {20,
+       kOlvOrderList,
+       today + "-QX-OL1",
        kOlvStandAloneOrder,
        true,
        false,
@@ -310,10 +341,8 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
        "100",
        "",
        "",
-       "Open",
+       "Pending",
        {}},
-      {9, kOlvPing, "DEMO_FPG1", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {10, kOlvSpray, "DEMO_KSP1", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
       // A child met before its parent: under a parent row made by name.
       {11, kOlvMasterOrder, "P1", kOlvSlaveOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
       // An unknown group letter: at the top.
@@ -335,7 +364,33 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
   };
   CheckRows(
       *Manager(), [this](int sequence) { return Order(sequence); }, want);
-  EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(1)), nullptr);
+  // The group rows are the real kinds over the collections' objects, with
+  // the figures of their lines: both sides of a basket count their shares.
+  olvItem *basketRow = Order(1)->GetBlotterItem()->GetParent();
+  olvItem *listRow = Order(4)->GetBlotterItem()->GetParent();
+  olvItem *pairRow = Order(5)->GetBlotterItem()->GetParent();
+  olvItem *orderListRow = Order(20)->GetBlotterItem()->GetParent();
+  ASSERT_NE(dynamic_cast<olvBasket *>(basketRow), nullptr);
+  ASSERT_NE(dynamic_cast<olvLizt *>(listRow), nullptr);
+  ASSERT_NE(dynamic_cast<olvPair *>(pairRow), nullptr);
+  ASSERT_NE(dynamic_cast<olvOrderList *>(orderListRow), nullptr);
+  EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(2)), basketRow);
+  EXPECT_NE(Order(3)->GetBlotterItem()->GetParent(), basketRow);
+  const struct {
+    olvItem *row;
+    int column;
+    const char *text;
+  } cells[] = {
+      {basketRow, olvColumn::kSide, "BUY"},      {basketRow, olvColumn::kLvsQuan, "300"},
+      {basketRow, olvColumn::kQuan, "300"},      {basketRow, olvColumn::kSymbol, "Basket_MZ_DEMO MZ"},
+      {basketRow, olvColumn::kAcct, "DEMO01"},   {basketRow, olvColumn::kStatus, "Open"},
+      {listRow, olvColumn::kLvsQuan, "300"},     {listRow, olvColumn::kAcct, "DEMO01"},
+      {listRow, olvColumn::kStatus, "Open"},     {pairRow, olvColumn::kSide, "PAIR"},
+      {pairRow, olvColumn::kSymbol, "IBM/MSFT"}, {pairRow, olvColumn::kLvsQuan, "0-100"},
+      {pairRow, olvColumn::kExQuan, "100-0"},    {pairRow, olvColumn::kStatus, "Open"},
+  };
+  for (const auto &c : cells)
+    EXPECT_EQ(c.row->GetText(c.column), c.text) << c.row->GetText(olvColumn::kOrderName) << " column " << c.column;
   // Descriptions: an open order by its own figures, a finished one in the
   // execution form with what was done.
   const struct {
@@ -360,11 +415,11 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 1, 2, 3, 12, 13, 17, 18, 19 at the top; the list, pair, spread,
-  // cross, ping, spray rows and the two parent rows.
+  // Orders 7, 8, 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the
+  // list, order-list and pair rows and the two parent rows.
   EXPECT_EQ(shown.size(), 16u);
   EXPECT_EQ(Manager()->GetRowCount(), 17);
-  for (int sequence : {1, 2, 3, 12, 13, 17, 18, 19})
+  for (int sequence : {7, 8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
   // A parent order of the parent queue with two children, the first met
   // before its parent: both children sit under the parent's one row.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "app/blotter/DeskRows.h"
+#include "app/blotter/GroupRows.h"
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
@@ -93,6 +95,9 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   // The context lives as long as the document; the modules the host reads
   // are connected after this one.
   m_host.Bind(&context);
+  m_groupModel.Bind(&context);
+  m_deskModel.Bind(&context);
+  m_quotes.Bind(&context);
   m_ownFactory = !m_factory;
   Build();
   if (m_slots)
@@ -121,10 +126,15 @@ void DocumentBlotterRows::Build() {
   m_manager.reset();
   if (m_ownFactory) {
     m_factory.reset();
-    m_groups = std::make_unique<olvBasicItemFactory>(
+    m_groups.reset();
+    m_deskGroups.reset();
+    const OrderCellContext cells = MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders);
+    m_plainGroups = std::make_unique<olvBasicItemFactory>(
         [this](int kind, const std::string &key) { return m_host.GroupExists(kind, key); });
-    m_factory = std::make_unique<olvOrderRowFactory>(
-        MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders), &m_host, m_groups.get());
+    m_quotes.SetWindow(m_host.QuoteWindow());
+    m_deskGroups = std::make_unique<olvDeskRowFactory>(cells, m_deskModel, &m_quotes, m_plainGroups.get());
+    m_groups = std::make_unique<olvGroupRowFactory>(m_groupModel, cells, m_deskGroups.get());
+    m_factory = std::make_unique<olvOrderRowFactory>(cells, &m_host, m_groups.get());
   }
   m_manager = std::make_unique<olvItemManager>(this, nullptr, *m_factory, m_settings);
 }
@@ -146,6 +156,9 @@ void DocumentBlotterRows::TearDown() {
   // Before the orders go: the rows let go of them.
   m_manager.reset();
   m_host.Bind(nullptr);
+  m_groupModel.Bind(nullptr);
+  m_deskModel.Bind(nullptr);
+  m_quotes.Bind(nullptr);
 }
 
 bool DocumentBlotterRows::IsStartUpMode() { return m_router && m_router->IsStartupMode(); }
@@ -171,12 +184,57 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
   }
 }
 
+bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
+  const std::string listId = order.GetListID();
+  // Ids that sort before "NA" are basket ids, the others list ids.
+  if (!listId.empty() && !m_groupModel.FindGroup(listId.compare(0, 3, "NA") < 0 ? kOlvBasket : kOlvLizt, order).empty())
+    return true;
+  const std::string &groupId = order.GetExtraItemG();
+  if (!groupId.empty()) {
+    switch (groupId[0]) {
+    case 'A':
+      if (!m_groupModel.FindGroup(kOlvPair, order).empty())
+        return true;
+      break;
+    case 'B':
+      if (!m_groupModel.FindGroup(kOlvSpreadOrder, order).empty())
+        return true;
+      break;
+    case 'C':
+      if (!order.HasSlaveOrder() && m_deskModel.FindCross(m_manager->GroupKeyForOrder(kOlvCrossOrder, order)))
+        return true;
+      break;
+    default:
+      break;
+    }
+  }
+  return !order.GetOrderListID().empty() && !m_groupModel.FindGroup(kOlvOrderList, order).empty();
+}
+
+bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
+  // A new order reaches the rows before the fan-out hands it to its basket,
+  // list, pair, spread or cross collection, which may make the group for it
+  // only then: an order row left at the top moves under its group once the
+  // group is there.
+  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder || !GroupKnownNow(order))
+    return false;
+  // Removed by its key only when the key names this very row.
+  const std::string key = item.GetText(olvColumn::kOrderName);
+  if (key.empty() || m_manager->FindItemByKey(key) != &item)
+    return false;
+  m_manager->RemoveOlvItem(key);
+  m_manager->AddOrder(order);
+  return true;
+}
+
 void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
   Settle();
   if (!m_manager)
     return;
   try {
     olvItem *item = m_manager->FindItemByOrder(&order);
+    if (item && RefileUnderGroup(*item, order))
+      item = m_manager->FindItemByOrder(&order);
     if (!item) {
       m_manager->AddOrder(order);
       return;

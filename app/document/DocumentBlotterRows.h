@@ -10,6 +10,7 @@
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
+#include "app/document/DocumentBlotterGroups.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/foundation/DocumentModule.h"
 #include "platform/loop/MessageLoop.h"
@@ -19,6 +20,7 @@ namespace qel {
 class CommandsModule;
 class RouterRole;
 class StationRole;
+class olvItem;
 class olvItemManager;
 class olvOrderRowFactory;
 
@@ -58,7 +60,8 @@ public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
   // at Connect. factory: the row kinds; none gives the order rows over the
-  // document (with plain group rows for the groups their collections hold).
+  // document, handing the groups on to the basket, list, pair and spread
+  // rows, then to the cross, spray and ping rows, then to plain rows.
   explicit DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory = nullptr);
   ~DocumentBlotterRows() override;
   const char *Name() const override { return "BlotterRows"; }
@@ -84,13 +87,25 @@ private:
   // The factory (when the rows make their own) and the registry, with the
   // document's settings as they are now.
   void Build();
+  // Whether the group the order names has a model object by now.
+  bool GroupKnownNow(DotOrder &order);
+  // Moves a top-level order row under its group once the group is known;
+  // true when the row was filed again.
+  bool RefileUnderGroup(olvItem &item, DotOrder &order);
   // Build once more with the settings the document has read since Connect,
   // while no row is filed.
   void Settle();
 
   BlotterSettings m_settings;
   std::unique_ptr<olvItemFactory> m_factory;
-  std::unique_ptr<olvItemFactory> m_groups; // the order rows' group rows
+  // The group rows the order rows hand on to: baskets, lists, pairs and
+  // spreads, then crosses, sprays and pings, then the plain rows.
+  DocumentBlotterGroups m_groupModel;
+  DocumentGroupRowSource m_deskModel;
+  DocumentGroupQuotes m_quotes;
+  std::unique_ptr<olvItemFactory> m_plainGroups;
+  std::unique_ptr<olvItemFactory> m_deskGroups;
+  std::unique_ptr<olvItemFactory> m_groups;
   DocumentOrderRowHost m_host;
   std::unique_ptr<olvItemManager> m_manager;
   RouterRole *m_router = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "app/blotter/OrderRows.h"
@@ -44,12 +45,14 @@ TEST_F(DocumentBlotterRowsTest, NewOrdersAndChangesReachTheRows) {
   m_fanOut.NotifyOrderUpdate(&order, nullptr, nullptr);
   EXPECT_EQ(order.GetBlotterItem(), row);
   EXPECT_TRUE(row->IsDone());
-  // An order first met as a change gets its row then, under its list.
+  // An order first met as a change gets its row then; this document holds
+  // no list collection, so its list is unknown and it files under the root.
   DotOrder &late = m_orders.Make({.sequence = 2, .basketId = "PZ"});
   m_fanOut.NotifyOrderUpdate(&late, nullptr, nullptr);
   ASSERT_NE(late.GetBlotterItem(), nullptr);
-  EXPECT_EQ(late.GetBlotterItem()->GetParent()->GetKind(), kOlvLizt);
-  EXPECT_EQ(m_rows->Manager()->GetItemCount(), 3u);
+  EXPECT_EQ(late.GetBlotterItem()->GetParent()->GetKind(), kOlvRoot);
+  EXPECT_EQ(m_rows->Manager()->FindGroupItemForOrder(kOlvLizt, late), nullptr);
+  EXPECT_EQ(m_rows->Manager()->GetItemCount(), 2u);
   EXPECT_TRUE(m_modules.OnTimer(DocumentRouter::kRouterTimer));
 }
 
@@ -73,6 +76,37 @@ TEST_F(DocumentBlotterRowsTest, OrderRowsAndNoBasketRowTheBasketsDoNotHold) {
   m_rows->Host().UnadviseQuotes(lone, "OlvStandAloneOrder", 7);
   EXPECT_EQ(m_rows->Host().GetLeadLegSymbol(lone), "");
   EXPECT_EQ(m_rows->Host().FindMasterOrder("P1", "IBM", "B"), nullptr);
+}
+
+TEST_F(DocumentBlotterRowsTest, GroupsNoCollectionHoldsGoToTheRoot) {
+  // Neither the collections of baskets, lists, order lists and pairs nor the
+  // spread and cross books, the ping-route orders or the sprays are in this
+  // document: each group is unknown, its order a stand-alone row at the top,
+  // and a later change leaves it there.
+  const struct {
+    const char *basketId;
+    const char *orderList;
+    const char *groupId;
+    int kind;
+  } cases[] = {
+      {"MZ", "", "", kOlvBasket}, {"PQ", "", "", kOlvLizt},          {"", "OL1", "", kOlvOrderList},
+      {"", "", "AAB1", kOlvPair}, {"", "", "BSP1", kOlvSpreadOrder}, {"", "", "CCR1", kOlvCrossOrder},
+      {"", "", "FPG1", kOlvPing}, {"", "", "KSP1", kOlvSpray},
+  };
+  int sequence = 1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    DotOrder &order =
+        m_orders.Make({.sequence = sequence++, .basketId = c.basketId, .orderList = c.orderList, .groupId = c.groupId});
+    m_rows->AddOrder(order);
+    m_fanOut.NotifyOrderUpdate(&order, nullptr, nullptr);
+    olvItem *row = order.GetBlotterItem();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(dynamic_cast<olvStandAloneOrder *>(row), nullptr);
+    EXPECT_EQ(row->GetParent(), &m_rows->Manager()->GetRoot());
+    EXPECT_EQ(m_rows->Manager()->FindGroupItemForOrder(c.kind, order), nullptr);
+  }
+  EXPECT_EQ(m_rows->Manager()->GetRoot().GetChildCount(), static_cast<int>(std::size(cases)));
 }
 
 TEST_F(DocumentBlotterRowsTest, TeardownLetsGoOfTheOrders) {

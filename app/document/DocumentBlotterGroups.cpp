@@ -1,0 +1,398 @@
+#include "app/document/DocumentBlotterGroups.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/blotter/SecuritiesGroupQuotes.h"
+#include "app/blotter/olvItem.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentPairs.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/ListsModule.h"
+#include "app/document/PairsModule.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/lists/OrderList.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+
+namespace qel {
+
+namespace {
+
+int64_t GroupWholeQuantity(double quantity) { return static_cast<int64_t>(std::llround(quantity)); }
+
+template <class Map>
+auto FindGroupListByKey(const Map &lists, const std::string &key) -> decltype(lists.begin()->second.get()) {
+  auto found = lists.find(key);
+  if (found != lists.end())
+    return found->second.get();
+  for (const auto &entry : lists)
+    if (entry.second && entry.second->m_key == key)
+      return entry.second.get();
+  return nullptr;
+}
+
+// The quantities of a list's or an order list's lines as they stand now
+// (the lists' totals are worked out only when a list window asks).
+template <class Items> void AddListLines(const Items &items, GroupRowFigures &figures) {
+  figures.openQuantity = figures.executedQuantity = figures.cancelledQuantity = figures.sentQuantity = 0;
+  figures.executedValue = 0;
+  for (const auto &entry : items) {
+    if (!entry.second)
+      continue;
+    const auto &line = *entry.second;
+    figures.openQuantity += std::llabs(static_cast<int64_t>(line.m_openQuan));
+    figures.executedQuantity += std::llabs(static_cast<int64_t>(line.m_todayQuanExec));
+    figures.cancelledQuantity += std::llabs(static_cast<int64_t>(line.m_QuanCan));
+    figures.sentQuantity += std::llabs(static_cast<int64_t>(line.m_todayQuanSent));
+    figures.executedValue += std::fabs(line.m_todayValueExec);
+  }
+  figures.leavesQuantity = figures.openQuantity;
+  figures.committedQuantity = figures.sentQuantity - figures.cancelledQuantity;
+}
+
+} // namespace
+
+// --- DocumentBlotterGroups
+
+BasketCollection *DocumentBlotterGroups::Baskets() const {
+  BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+  DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
+  return engine ? engine->Collection() : nullptr;
+}
+
+LiztCollection *DocumentBlotterGroups::Lists() const {
+  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  return lists ? lists->Lizts() : nullptr;
+}
+
+OrderListCollection *DocumentBlotterGroups::OrderLists() const {
+  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  return lists ? lists->OrderLists() : nullptr;
+}
+
+ArbCollection *DocumentBlotterGroups::Pairs() const {
+  PairsModule *pairs = m_context ? m_context->Find<PairsModule>() : nullptr;
+  DocumentPairs *engine = pairs ? pairs->Engine() : nullptr;
+  return engine ? engine->Collection() : nullptr;
+}
+
+SpreadBook *DocumentBlotterGroups::Spreads() const {
+  CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
+  return commands ? commands->Commands().Ports().spreads : nullptr;
+}
+
+std::string DocumentBlotterGroups::FindGroup(int kind, DotOrder &order) {
+  const std::string branch = order.GetBranch();
+  const std::string station = order.GetEffectiveStationID();
+  switch (kind) {
+  case kOlvBasket: {
+    BasketCollection *baskets = Baskets();
+    if (!baskets)
+      return {};
+    const std::string key = Basket::FormatBasketKey(branch, order.GetDateYyyymmdd(), station, order.GetListID());
+    return baskets->Find(key) ? key : std::string();
+  }
+  case kOlvLizt: {
+    LiztCollection *lists = Lists();
+    Lizt *list = lists ? lists->Find(branch, station, order.GetListID()) : nullptr;
+    return list ? list->m_key : std::string();
+  }
+  case kOlvOrderList: {
+    OrderListCollection *lists = OrderLists();
+    OrderList *list = lists ? lists->Find(branch, order.GetStationID(), order.GetOrderListID()) : nullptr;
+    return list ? list->m_key : std::string();
+  }
+  case kOlvPair: {
+    ArbCollection *pairs = Pairs();
+    Arb *pair = pairs ? pairs->Find(branch, station, order.GetExtraItemG()) : nullptr;
+    return pair ? pair->m_key : std::string();
+  }
+  case kOlvSpreadOrder: {
+    SpreadBook *book = Spreads();
+    if (!book)
+      return {};
+    const std::string groupId = order.GetExtraItemG();
+    std::optional<SpreadFacts> facts = book->FindSpread(branch, station, groupId);
+    if (!facts || facts->key.empty())
+      return {};
+    m_spreads[facts->key] = SpreadSeen{branch, station, groupId, facts->symbol};
+    return facts->key;
+  }
+  default:
+    return {};
+  }
+}
+
+bool DocumentBlotterGroups::GetGroupFigures(int kind, const std::string &key, GroupRowFigures &out) {
+  switch (kind) {
+  case kOlvBasket: {
+    BasketCollection *baskets = Baskets();
+    const Basket *basket = baskets ? baskets->Find(key) : nullptr;
+    if (!basket)
+      return false;
+    const BasketTotals &totals = basket->Totals();
+    GroupRowFigures figures;
+    figures.branch = basket->GetBranch();
+    figures.station = basket->GetStationId();
+    figures.id = basket->GetBasketId();
+    figures.creationDate = basket->GetBasketDate();
+    figures.creationTime = basket->GetBasketTime();
+    figures.description = basket->GetDescription();
+    figures.customer = basket->GetCustomer();
+    figures.originatedHere = basket->IsOriginatedHere();
+    figures.sideWord = FormatBasketSideWord(basket->GetSideCode());
+    // The basket's lines as they stand now (its totals are worked out only
+    // when a basket window asks); a sold line counts its shares too.
+    for (const auto &entry : basket->Items()) {
+      if (!entry.second)
+        continue;
+      const BasketItem &line = *entry.second;
+      figures.shareTotal += std::llabs(line.GetOrderedQuantity());
+      figures.openQuantity += std::llabs(line.GetOpenQuantity());
+      figures.leavesQuantity += std::llabs(line.GetRemainingQuantity());
+      figures.executedQuantity += std::llabs(line.GetExecutedQuantity());
+      figures.cancelledQuantity += std::llabs(line.GetCancelledQuantity());
+      figures.sentQuantity += std::llabs(line.GetSentQuantity());
+      figures.targetQuantity += std::llabs(GroupWholeQuantity(line.GetTargetQuantity()));
+      figures.executedValue += std::fabs(line.GetExecutedMoney());
+    }
+    // Sent net of cancels.
+    figures.committedQuantity = figures.sentQuantity - figures.cancelledQuantity;
+    figures.targetValue = totals.lastValue;
+    out = std::move(figures);
+    return true;
+  }
+  case kOlvLizt: {
+    LiztCollection *lists = Lists();
+    const Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
+    if (!list)
+      return false;
+    const ListTotals &totals = list->Totals();
+    GroupRowFigures figures;
+    figures.branch = list->m_Branch;
+    figures.station = list->m_StationID;
+    figures.id = list->m_ListID;
+    figures.creationDate = list->m_ListDate;
+    figures.creationTime = list->m_listTime;
+    figures.description = list->m_Description;
+    figures.customer = list->m_Customer;
+    figures.originatedHere = list->m_IOriginatedThisList;
+    figures.shareTotal = GroupWholeQuantity(totals.targetQuanTotal);
+    figures.targetQuantity = GroupWholeQuantity(totals.targetQuanTotal);
+    figures.targetValue = totals.targetValueLast;
+    AddListLines(list->Items(), figures);
+    out = std::move(figures);
+    return true;
+  }
+  case kOlvOrderList: {
+    OrderListCollection *lists = OrderLists();
+    const OrderList *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
+    if (!list)
+      return false;
+    const ListTotals &totals = list->Totals();
+    GroupRowFigures figures;
+    figures.branch = list->m_Branch;
+    figures.station = list->m_StationID;
+    figures.id = list->m_id;
+    figures.creationTime = list->m_listTime;
+    figures.description = list->m_title;
+    figures.customer = list->m_Account;
+    figures.shareTotal = GroupWholeQuantity(totals.targetQuanTotal);
+    figures.targetQuantity = GroupWholeQuantity(totals.targetQuanTotal);
+    figures.targetValue = totals.targetValueLast;
+    AddListLines(list->Items(), figures);
+    out = std::move(figures);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool DocumentBlotterGroups::GetPairFigures(const std::string &key, PairRowFigures &out) {
+  ArbCollection *pairs = Pairs();
+  Arb *pair = pairs ? pairs->FindByKey(key) : nullptr;
+  if (!pair)
+    return false;
+  PairRowFigures figures;
+  figures.branch = pair->m_branch;
+  figures.station = pair->m_stationID;
+  figures.id = pair->GetArbIDText();
+  const ArbItem *legs[2] = {&pair->GetDriverItem(), &pair->GetHedgeItem()};
+  const std::string routes[2] = {pair->m_route1, pair->m_route2};
+  for (size_t i = 0; i < 2; ++i) {
+    PairLegFigures &leg = figures.legs[i];
+    leg.symbol = legs[i]->GetSymbol();
+    leg.route = routes[i];
+    leg.open[0] = legs[i]->m_workingQuantity;
+    leg.executed[0] = legs[i]->m_executedQuantity;
+    leg.cancelled[0] = legs[i]->m_cancelledQuantity;
+  }
+  figures.defined = pair->m_template != nullptr;
+  figures.requiredSpread = pair->m_requiredSpread;
+  figures.status = pair->GetStatus();
+  figures.active = pair->m_active != 0;
+  figures.leadLegSymbol = pair->GetDriverSymbol();
+  figures.statusText = pair->GetStatusText();
+  out = std::move(figures);
+  return true;
+}
+
+bool DocumentBlotterGroups::GetSpreadFigures(const std::string &key, SpreadRowFigures &out) {
+  auto seen = m_spreads.find(key);
+  SpreadBook *book = Spreads();
+  if (seen == m_spreads.end() || !book)
+    return false;
+  // Still in the book: asked again, so a spread that went shows empty.
+  std::optional<SpreadFacts> facts = book->FindSpread(seen->second.branch, seen->second.station, seen->second.groupId);
+  if (!facts || facts->key != key)
+    return false;
+  SpreadRowFigures figures;
+  figures.key = key;
+  figures.branch = seen->second.branch;
+  figures.station = seen->second.station;
+  figures.groupId = seen->second.groupId;
+  figures.underlying = facts->symbol;
+  out = std::move(figures);
+  return true;
+}
+
+bool DocumentBlotterGroups::ContainsPair(const std::string &key) {
+  ArbCollection *pairs = Pairs();
+  return pairs && pairs->FindByKey(key) != nullptr;
+}
+
+std::string DocumentBlotterGroups::GetDocumentCurrency() {
+  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  return station ? station->Settings().baseCurrency : std::string("USD");
+}
+
+double DocumentBlotterGroups::GetUsdRate(const std::string &currency) {
+  if (currency.empty() || currency == "USD")
+    return 1;
+  // The station keeps each currency's ratio to dollars.
+  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  const double toDollars = station ? station->Ratios().Lookup(currency) : 0;
+  return toDollars > 0 ? 1 / toDollars : 1;
+}
+
+// --- DocumentGroupRowSource
+
+// A cross the cross book holds, as its row shows it: the book answers its
+// key only, so the figures stay empty.
+class DocumentGroupRowSource::Cross final : public BlotterCross {
+public:
+  Cross(std::string key, std::string station, std::string group)
+      : m_key(std::move(key)), m_station(std::move(station)), m_group(std::move(group)) {}
+  std::string GetKey() override { return m_key; }
+  std::string GetBranch() override { return {}; }
+  std::string GetStation() override { return m_station; }
+  std::string GetGroup() override { return m_group; }
+  std::string GetCustomerText() override { return {}; }
+  std::string GetPriceText() override { return {}; }
+  std::string GetTimeInForce() override { return {}; }
+  std::string GetSymbol() override { return {}; }
+  int64_t GetTime() override { return 0; }
+  int32_t GetQuantity() override { return 0; }
+  int32_t GetCrossQuanDone() override { return 0; }
+  int32_t GetCrossLeaves() override { return 0; }
+  COrderDetails *GetOrderDetails() override { return nullptr; }
+
+private:
+  std::string m_key;
+  std::string m_station;
+  std::string m_group;
+};
+
+class DocumentGroupRowSource::Ping final : public BlotterPing {
+public:
+  explicit Ping(std::string id) : m_id(std::move(id)) {}
+  std::string GetOrderID() override { return m_id; }
+
+private:
+  std::string m_id;
+};
+
+DocumentGroupRowSource::DocumentGroupRowSource() = default;
+DocumentGroupRowSource::~DocumentGroupRowSource() = default;
+
+BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
+  if (auto made = m_crosses.find(key); made != m_crosses.end())
+    return made->second.get();
+  CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
+  CrossBook *book = commands ? commands->Commands().Ports().crosses : nullptr;
+  const size_t cut = key.find('_');
+  if (!book || cut == std::string::npos)
+    return nullptr;
+  const std::string station = key.substr(0, cut);
+  const std::string group = key.substr(cut + 1);
+  const std::optional<std::string> found = book->FindCross(station, group);
+  if (!found)
+    return nullptr;
+  auto cross = std::make_unique<Cross>(*found, station, group);
+  BlotterCross *row = cross.get();
+  m_crosses.emplace(key, std::move(cross));
+  return row;
+}
+
+BlotterPing *DocumentGroupRowSource::FindPing(const std::string &id) {
+  if (auto made = m_pings.find(id); made != m_pings.end())
+    return made->second.get();
+  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  if (!station || id.empty() || !station->PingRoutes().FindOrder(id))
+    return nullptr;
+  auto ping = std::make_unique<Ping>(id);
+  BlotterPing *row = ping.get();
+  m_pings.emplace(id, std::move(ping));
+  return row;
+}
+
+// --- DocumentGroupQuotes
+
+Securities *DocumentGroupQuotes::Current() const {
+  QuoteProcessorsModule *quotes = m_context ? m_context->Find<QuoteProcessorsModule>() : nullptr;
+  return quotes ? quotes->GetSecurities() : nullptr;
+}
+
+bool DocumentGroupQuotes::Advise(const std::string &securityKey, const char *requester, uint64_t rowKey) {
+  Securities *securities = Current();
+  return securities && SecuritiesGroupQuotes(*securities, m_window).Advise(securityKey, requester, rowKey);
+}
+
+void DocumentGroupQuotes::Unadvise(const std::string &securityKey, const char *requester, uint64_t rowKey) {
+  if (Securities *securities = Current())
+    SecuritiesGroupQuotes(*securities, m_window).Unadvise(securityKey, requester, rowKey);
+}
+
+std::optional<GroupSecurityFigures> DocumentGroupQuotes::GetFigures(const std::string &securityKey) {
+  Securities *securities = Current();
+  if (!securities)
+    return std::nullopt;
+  return SecuritiesGroupQuotes(*securities, m_window).GetFigures(securityKey);
+}
+
+olvSecurityKeyKind DocumentGroupQuotes::GetKeyKind(const std::string &securityKey) {
+  Securities *securities = Current();
+  if (!securities)
+    return olvSecurityKeyKind::kOther;
+  return SecuritiesGroupQuotes(*securities, m_window).GetKeyKind(securityKey);
+}
+
+const CurrencyHost *DocumentGroupQuotes::GetCurrencies() {
+  Securities *securities = Current();
+  return securities ? SecuritiesGroupQuotes(*securities, m_window).GetCurrencies() : nullptr;
+}
+
+} // namespace qel

@@ -1,0 +1,121 @@
+#pragma once
+// The document's answers to the group rows: the baskets, lists, order lists
+// and pairs of the landed collections and the spreads of the spread book for
+// the basket and list rows; the crosses of the cross book and the orders of
+// the ping-route book for the desk rows; the quotes of the landed
+// securities. Each collection is looked up when asked, since the modules
+// that own them are connected after the blotter's rows. A group with no
+// model object answers "unknown": its orders are filed under the root.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/blotter/DeskRowPorts.h"
+#include "app/blotter/GroupRowPorts.h"
+#include "app/foundation/DocumentModule.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+class BasketCollection;
+class LiztCollection;
+class OrderListCollection;
+class ArbCollection;
+class SpreadBook;
+class CrossBook;
+class PingRouteBook;
+class Securities;
+
+class DocumentBlotterGroups final : public BlotterGroups {
+public:
+  void Bind(const ModuleContext *context) { m_context = context; }
+
+  std::string FindGroup(int kind, DotOrder &order) override;
+  bool GetGroupFigures(int kind, const std::string &key, GroupRowFigures &out) override;
+  bool GetPairFigures(const std::string &key, PairRowFigures &out) override;
+  bool GetSpreadFigures(const std::string &key, SpreadRowFigures &out) override;
+  // The spread book keeps the legs' symbol only: nothing to work out.
+  void UpdateSpreadUnderlying(const std::string &) override {}
+  COrderDetails *GetSpreadDetails(const std::string &) override { return nullptr; }
+  bool ContainsPair(const std::string &key) override;
+  // Headless: no main window to register, no group window to open.
+  void RegisterMainWindow(int, const std::string &) override {}
+  void RemoveMainWindow(int, const std::string &) override {}
+  void OpenGroupWindow(int, const std::string &) override {}
+  void ShowPairDetails(const std::string &) override {}
+  // Re-pricing a group's order goes through the blotter's commands.
+  void ChangeOrderPrice(DotOrder &, const std::string &, bool) override {}
+  // The document's base currency ("Currency" "BaseCurrency").
+  std::string GetDocumentCurrency() override;
+  // From the station's currency ratios; 1 for dollars or a currency without
+  // a ratio.
+  double GetUsdRate(const std::string &currency) override;
+
+private:
+  BasketCollection *Baskets() const;
+  LiztCollection *Lists() const;
+  OrderListCollection *OrderLists() const;
+  ArbCollection *Pairs() const;
+  SpreadBook *Spreads() const;
+
+  const ModuleContext *m_context = nullptr;
+  // Spread key -> what the book told of it when its first leg was filed.
+  struct SpreadSeen {
+    std::string branch;
+    std::string station;
+    std::string groupId;
+    std::string symbol;
+  };
+  std::map<std::string, SpreadSeen> m_spreads;
+};
+
+class DocumentGroupRowSource final : public GroupRowSource {
+public:
+  DocumentGroupRowSource();
+  ~DocumentGroupRowSource() override;
+  void Bind(const ModuleContext *context) { m_context = context; }
+
+  // By the cross key (station, "_" and group id) of the cross book.
+  BlotterCross *FindCross(const std::string &key) override;
+  // The spray manager keeps routes only, no sprayed orders: unknown.
+  BlotterSpray *FindSpray(const std::string &) override { return nullptr; }
+  // By the ping-route order id the ping-route book follows.
+  BlotterPing *FindPing(const std::string &id) override;
+  // The conditional orders reach the rows through their own manager: unknown
+  // here.
+  BlotterConditionalOrder *FindConditionalOrder(const std::string &) override { return nullptr; }
+  DotOrder *FindOrderByName(const std::string &) override { return nullptr; }
+  void MoveItem(olvItem &, bool) override {}
+  void SetShareTotalsStale() override {}
+
+private:
+  class Cross;
+  class Ping;
+  const ModuleContext *m_context = nullptr;
+  // The rows keep these by address for the document's whole run.
+  std::map<std::string, std::unique_ptr<Cross>> m_crosses;
+  std::map<std::string, std::unique_ptr<Ping>> m_pings;
+};
+
+// The landed securities' quotes, found when asked (the quote module is
+// connected after the rows').
+class DocumentGroupQuotes final : public GroupRowQuotes {
+public:
+  void Bind(const ModuleContext *context) { m_context = context; }
+  void SetWindow(plat::WindowId window) { m_window = window; }
+
+  bool Advise(const std::string &securityKey, const char *requester, uint64_t rowKey) override;
+  void Unadvise(const std::string &securityKey, const char *requester, uint64_t rowKey) override;
+  std::optional<GroupSecurityFigures> GetFigures(const std::string &securityKey) override;
+  olvSecurityKeyKind GetKeyKind(const std::string &securityKey) override;
+  const CurrencyHost *GetCurrencies() override;
+
+private:
+  Securities *Current() const;
+  const ModuleContext *m_context = nullptr;
+  plat::WindowId m_window = 0;
+};
+
+} // namespace qel
