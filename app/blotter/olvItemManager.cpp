@@ -30,6 +30,15 @@ constexpr double kDefaultRefreshSeconds = 0.5;
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
+// Counts a layout pass that holds the registry's lock for its whole length.
+struct LayoutHoldingLock {
+  explicit LayoutHoldingLock(int &depth) : m_depth(depth) { ++m_depth; }
+  ~LayoutHoldingLock() { --m_depth; }
+  LayoutHoldingLock(const LayoutHoldingLock &) = delete;
+  LayoutHoldingLock &operator=(const LayoutHoldingLock &) = delete;
+  int &m_depth;
+};
+
 bool EqualNoCase(const std::string &a, const std::string &b) {
   if (a.size() != b.size())
     return false;
@@ -706,7 +715,11 @@ bool olvItemManager::IsFilteredOut(olvItem &item, int column) {
 void olvItemManager::SetRow(int32_t row, olvItem *item) {
   if (row < 0)
     return;
-  Lock lock(m_Lock);
+  // A layout pass already holds the lock on this thread: every row it lays
+  // out lands here, and taking the re-entrant lock again for each is waste.
+  std::unique_lock<plat::CriticalSection> lock(m_Lock, std::defer_lock);
+  if (m_nLayoutsHoldingLock == 0 || !OnOwnerThread())
+    lock.lock();
   const size_t index = static_cast<size_t>(row);
   if (index >= m_Rows.size())
     m_Rows.resize(index + 1, nullptr);
@@ -766,11 +779,13 @@ void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
     }
   }
   Lock lock(m_Lock);
+  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
   item->SetDisplayLine(line, false);
 }
 
 void olvItemManager::LayOutAll() {
   Lock lock(m_Lock);
+  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;
