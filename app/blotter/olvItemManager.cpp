@@ -30,6 +30,31 @@ constexpr double kDefaultRefreshSeconds = 0.5;
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
+// A layout pass walks rows (and reads their orders) in list order, which
+// after a sort is nowhere near memory order: warm the row a few steps ahead,
+// and the order of one nearer, while the current row is laid out.
+constexpr size_t kRowLookAhead = 16;
+constexpr size_t kOrderLookAhead = 8;
+
+void WarmRow(const olvItem *item) {
+  const char *bytes = reinterpret_cast<const char *>(item);
+  for (size_t offset = 0; offset < 256; offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
+void WarmOrderOf(olvItem *item) {
+  if (DotOrder *order = item->GetOrder())
+    __builtin_prefetch(order);
+}
+
+// Warms the rows ahead of position index of a child list.
+void WarmAhead(const std::vector<olvItem *> &items, size_t index) {
+  if (index + kRowLookAhead < items.size())
+    WarmRow(items[index + kRowLookAhead]);
+  if (index + kOrderLookAhead < items.size())
+    WarmOrderOf(items[index + kOrderLookAhead]);
+}
+
 // Counts a layout pass that holds the registry's lock for its whole length.
 struct LayoutHoldingLock {
   explicit LayoutHoldingLock(int &depth) : m_depth(depth) { ++m_depth; }
@@ -739,7 +764,26 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   if (line == -1)
     line = item->GetDisplayLine() >= 0 ? item->GetLastLine() + 1 : item->FindLineAbove() + 1;
   olvItem *last = item;
+  // The siblings are the parent's child list in order; while they match it,
+  // it tells which rows come next.
+  const std::vector<olvItem *> *list = nullptr;
+  size_t index = 0;
+  if (auto *parent = dynamic_cast<olvParentItem *>(item->GetParent())) {
+    const std::vector<olvItem *> &items = parent->Children().Items();
+    const auto at = std::find(items.begin(), items.end(), item);
+    if (at != items.end()) {
+      list = &items;
+      index = static_cast<size_t>(at - items.begin());
+    }
+  }
   for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
+    if (list) {
+      ++index;
+      if (index < list->size() && (*list)[index] == s)
+        WarmAhead(*list, index);
+      else
+        list = nullptr;
+    }
     last = s;
     if (s->GetDisplayLine() == line && line >= 0)
       break;
@@ -789,9 +833,13 @@ void olvItemManager::LayOutAll() {
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;
+  const std::vector<olvItem *> &top = m_Root.Children().Items();
   for (int i = 0; i < m_Root.GetChildCount(); ++i)
-    if (olvItem *child = m_Root.GetChild(i))
+    if (olvItem *child = m_Root.GetChild(i)) {
+      if (static_cast<size_t>(i) < top.size())
+        WarmAhead(top, static_cast<size_t>(i));
       next = child->SetDisplayLine(next, true);
+    }
   SetRowCount(next);
 }
 
