@@ -1014,10 +1014,34 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     }
     return items[a]->GetSerial() < items[b]->GetSerial();
   };
+  // A merge sort from runs of a few rows. The runs are made in list order,
+  // where each row's cells are first read: the rows ahead are warmed then.
+  // Rows equal on every key are ordered by creation number, so the order is
+  // total and this gives the rows a stable sort gives.
+  constexpr size_t kRun = 8;
   std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), less);
+  for (size_t start = 0; start < n; start += kRun) {
+    const size_t end = std::min(n, start + kRun);
+    for (size_t i = start; i < end; ++i) {
+      WarmAhead(items, i);
+      size_t j = i;
+      for (; j > start && less(i, order[j - 1]); --j)
+        order[j] = order[j - 1];
+      order[j] = i;
+    }
+  }
+  std::vector<size_t> merged(n);
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t start = 0; start < n; start += 2 * width) {
+      const size_t middle = std::min(n, start + width);
+      const size_t end = std::min(n, start + 2 * width);
+      std::merge(order.begin() + static_cast<std::ptrdiff_t>(start),
+                 order.begin() + static_cast<std::ptrdiff_t>(middle),
+                 order.begin() + static_cast<std::ptrdiff_t>(middle), order.begin() + static_cast<std::ptrdiff_t>(end),
+                 merged.begin() + static_cast<std::ptrdiff_t>(start), less);
+    }
+    order.swap(merged);
+  }
   std::vector<olvItem *> sorted;
   sorted.reserve(n);
   for (size_t i : order)
