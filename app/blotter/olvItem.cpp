@@ -235,6 +235,7 @@ void olvItemCollection::Add(olvItem *item) {
   if (m_items.empty()) {
     m_items.push_back(item);
     item->SetSiblings(nullptr, nullptr);
+    m_owner.MarkChildLaidOut();
     m_sortStamp = m_manager.GetSortGeneration();
     return;
   }
@@ -249,6 +250,7 @@ void olvItemCollection::Add(olvItem *item) {
   olvItem *prev = it == m_items.begin() ? nullptr : *(it - 1);
   olvItem *next = (it + 1) == m_items.end() ? nullptr : *(it + 1);
   item->SetSiblings(prev, next);
+  m_owner.MarkChildLaidOut();
   if (prev)
     prev->SetSiblings(prev->GetPrevSibling(), item);
   if (next)
@@ -634,6 +636,8 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
   if (shown) {
     if (line >= 0) {
       m_displayLine = line;
+      if (m_parent)
+        m_parent->MarkChildLaidOut();
       m_manager.SetRow(line, this);
       next = line + 1;
     } else if (m_parent && m_parent->GetDisplayLine() >= 0) {
@@ -660,6 +664,8 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
     const bool onPage = m_displayLine >= 0 && m_displayLine >= first && m_displayLine <= last;
     if (onPage != IsOnPage()) {
       Set(kOnPage, onPage);
+      if (onPage && m_parent)
+        m_parent->MarkChildLaidOut();
       OnPageVisibilityChanged(onPage);
     }
     if (m_displayLine != previous && m_displayLine >= 0)
@@ -689,6 +695,11 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
 }
 
 void olvItem::HideChildren() {
+  // No child has held a line or been on the page since the branch was last
+  // hidden: nothing to take down.
+  if (!Has(kChildLaidOut))
+    return;
+  Set(kChildLaidOut, false);
   for (int i = 0; i < GetChildCount(); ++i) {
     olvItem *child = GetChild(i);
     if (!child)

@@ -285,7 +285,14 @@ public:
   void SetMovedToDone(bool on);
 
   olvItem *GetParent() const { return m_parent; }
-  void SetParent(olvItem *parent) { m_parent = parent; }
+  void SetParent(olvItem *parent) {
+    m_parent = parent;
+    if (parent)
+      parent->MarkChildLaidOut();
+  }
+  // A child of this row may hold a line or be on the page: the next
+  // HideChildren walks the branch (otherwise every child is already off).
+  void MarkChildLaidOut() { Set(kChildLaidOut, true); }
   olvItem *GetNextSibling() const { return m_next; }
   olvItem *GetPrevSibling() const { return m_prev; }
   void SetSiblings(olvItem *prev, olvItem *next) {
@@ -311,6 +318,7 @@ protected:
     kTicketed = 1u << 9,
     kOnPage = 1u << 10,
     kLayoutPending = 1u << 11,
+    kChildLaidOut = 1u << 12,
   };
   bool Has(Flag flag) const { return (m_flags & flag) != 0; }
   void SetTab(int16_t tab) { m_tab = tab; }

@@ -30,6 +30,40 @@ constexpr double kDefaultRefreshSeconds = 0.5;
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
+// A layout pass walks rows (and reads their orders) in list order, which
+// after a sort is nowhere near memory order: warm the row a few steps ahead,
+// and the order of one nearer, while the current row is laid out.
+constexpr size_t kRowLookAhead = 16;
+constexpr size_t kOrderLookAhead = 8;
+
+void WarmRow(const olvItem *item) {
+  const char *bytes = reinterpret_cast<const char *>(item);
+  for (size_t offset = 0; offset < 256; offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
+void WarmOrderOf(olvItem *item) {
+  if (DotOrder *order = item->GetOrder())
+    __builtin_prefetch(order);
+}
+
+// Warms the rows ahead of position index of a child list.
+void WarmAhead(const std::vector<olvItem *> &items, size_t index) {
+  if (index + kRowLookAhead < items.size())
+    WarmRow(items[index + kRowLookAhead]);
+  if (index + kOrderLookAhead < items.size())
+    WarmOrderOf(items[index + kOrderLookAhead]);
+}
+
+// Counts a layout pass that holds the registry's lock for its whole length.
+struct LayoutHoldingLock {
+  explicit LayoutHoldingLock(int &depth) : m_depth(depth) { ++m_depth; }
+  ~LayoutHoldingLock() { --m_depth; }
+  LayoutHoldingLock(const LayoutHoldingLock &) = delete;
+  LayoutHoldingLock &operator=(const LayoutHoldingLock &) = delete;
+  int &m_depth;
+};
+
 bool EqualNoCase(const std::string &a, const std::string &b) {
   if (a.size() != b.size())
     return false;
@@ -706,7 +740,11 @@ bool olvItemManager::IsFilteredOut(olvItem &item, int column) {
 void olvItemManager::SetRow(int32_t row, olvItem *item) {
   if (row < 0)
     return;
-  Lock lock(m_Lock);
+  // A layout pass already holds the lock on this thread: every row it lays
+  // out lands here, and taking the re-entrant lock again for each is waste.
+  std::unique_lock<plat::CriticalSection> lock(m_Lock, std::defer_lock);
+  if (m_nLayoutsHoldingLock == 0 || !OnOwnerThread())
+    lock.lock();
   const size_t index = static_cast<size_t>(row);
   if (index >= m_Rows.size())
     m_Rows.resize(index + 1, nullptr);
@@ -726,7 +764,26 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   if (line == -1)
     line = item->GetDisplayLine() >= 0 ? item->GetLastLine() + 1 : item->FindLineAbove() + 1;
   olvItem *last = item;
+  // The siblings are the parent's child list in order; while they match it,
+  // it tells which rows come next.
+  const std::vector<olvItem *> *list = nullptr;
+  size_t index = 0;
+  if (auto *parent = dynamic_cast<olvParentItem *>(item->GetParent())) {
+    const std::vector<olvItem *> &items = parent->Children().Items();
+    const auto at = std::find(items.begin(), items.end(), item);
+    if (at != items.end()) {
+      list = &items;
+      index = static_cast<size_t>(at - items.begin());
+    }
+  }
   for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
+    if (list) {
+      ++index;
+      if (index < list->size() && (*list)[index] == s)
+        WarmAhead(*list, index);
+      else
+        list = nullptr;
+    }
     last = s;
     if (s->GetDisplayLine() == line && line >= 0)
       break;
@@ -766,17 +823,23 @@ void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
     }
   }
   Lock lock(m_Lock);
+  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
   item->SetDisplayLine(line, false);
 }
 
 void olvItemManager::LayOutAll() {
   Lock lock(m_Lock);
+  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;
+  const std::vector<olvItem *> &top = m_Root.Children().Items();
   for (int i = 0; i < m_Root.GetChildCount(); ++i)
-    if (olvItem *child = m_Root.GetChild(i))
+    if (olvItem *child = m_Root.GetChild(i)) {
+      if (static_cast<size_t>(i) < top.size())
+        WarmAhead(top, static_cast<size_t>(i));
       next = child->SetDisplayLine(next, true);
+    }
   SetRowCount(next);
 }
 
@@ -951,10 +1014,34 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     }
     return items[a]->GetSerial() < items[b]->GetSerial();
   };
+  // A merge sort from runs of a few rows. The runs are made in list order,
+  // where each row's cells are first read: the rows ahead are warmed then.
+  // Rows equal on every key are ordered by creation number, so the order is
+  // total and this gives the rows a stable sort gives.
+  constexpr size_t kRun = 8;
   std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), less);
+  for (size_t start = 0; start < n; start += kRun) {
+    const size_t end = std::min(n, start + kRun);
+    for (size_t i = start; i < end; ++i) {
+      WarmAhead(items, i);
+      size_t j = i;
+      for (; j > start && less(i, order[j - 1]); --j)
+        order[j] = order[j - 1];
+      order[j] = i;
+    }
+  }
+  std::vector<size_t> merged(n);
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t start = 0; start < n; start += 2 * width) {
+      const size_t middle = std::min(n, start + width);
+      const size_t end = std::min(n, start + 2 * width);
+      std::merge(order.begin() + static_cast<std::ptrdiff_t>(start),
+                 order.begin() + static_cast<std::ptrdiff_t>(middle),
+                 order.begin() + static_cast<std::ptrdiff_t>(middle), order.begin() + static_cast<std::ptrdiff_t>(end),
+                 merged.begin() + static_cast<std::ptrdiff_t>(start), less);
+    }
+    order.swap(merged);
+  }
   std::vector<olvItem *> sorted;
   sorted.reserve(n);
   for (size_t i : order)

@@ -180,6 +180,8 @@ private:
   int16_t m_nTab = kTabOpen;
   std::vector<olvItem *> m_Rows;
   int32_t m_nRowCount = 0;
+  // Layout passes under way that hold m_Lock (on the owner thread).
+  int m_nLayoutsHoldingLock = 0;
   std::unordered_map<olvItem *, std::map<int, std::string>> m_QuoteCells;
   bool m_bRebuildAll = false;
   bool m_bDirty = false;
