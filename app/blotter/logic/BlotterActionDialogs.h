@@ -10,6 +10,7 @@
 
 namespace qel {
 
+class COrderDetails;
 class DotOrder;
 
 // CChangeCustOnOrder: one order moving to another account.
@@ -62,6 +63,9 @@ struct BlotterActionDialogs {
   std::function<std::optional<ChangeCustomerMultiResult>(bool allOptions)> changeCustomerMulti;
   std::function<std::optional<ChooseAllocateResult>(const ChooseAllocateRequest &)> chooseAllocate;
   std::function<std::optional<AllocateOrdersResult>(const ChooseAllocateResult &)> allocateOrders;
+  // COrderDetailsDlg::FormatSummary: opens the order's details window, or
+  // brings its open one forward.
+  std::function<void(COrderDetails *)> showOrderDetails;
 };
 
 } // namespace qel

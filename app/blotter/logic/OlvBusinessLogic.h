@@ -142,6 +142,14 @@ public:
   PairSelection GetPairSelection() override;
   void PairsCommand(const olvRowList &rows, int what);
 
+  // --- Order details and cancel/replace chains.
+  static constexpr int kMaxLinkedDetailsWindows = 10;
+  // The details windows of each row's order and of the orders before and
+  // after it in its chain, at most ten chain windows in all.
+  void ShowOrderDetails(const std::vector<olvItem *> &rows);
+  // A chained order's chain, then the order's own window in front.
+  void ShowOrderDetailsWithChain(DotOrder *order);
+
 private:
   enum class PairTest { kActive, kKnown };
   bool PairTestOf(const olvRowList &rows, PairTest test);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -354,6 +356,13 @@ bool CBarApp::CreateFrame() {
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
+  m_ports->SetOrderMessages(m_linkViews.get());
+  // The blotter actions' windows: the order details and chains.
+  if (BlotterLogicModule *module = m_doc->Modules().Find<BlotterLogicModule>(); module && module->Logic()) {
+    m_blotterDialogs = std::make_unique<BlotterActionDialogs>();
+    m_blotterDialogs->showOrderDetails = [this](COrderDetails *order) { m_ports->ShowOrderDetails(order); };
+    module->Logic()->SetActionDialogs(m_blotterDialogs.get());
+  }
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
@@ -138,6 +139,7 @@ private:
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
+  std::unique_ptr<BlotterActionDialogs> m_blotterDialogs;
   bool m_splashShowing = false;
   int m_splashBitmap = 0;
   bool m_optionsOnly = false;
