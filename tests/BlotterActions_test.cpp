@@ -1,0 +1,146 @@
+// The blotter's order actions on the local test router: a day with open
+// orders, the rows of the document's registry selected directly and acted on
+// through the document's blotter logic; what the router received is read
+// back field by field.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+class BlotterActionsOnRouterTest : public testkit::RouterDayTest {
+protected:
+  ~BlotterActionsOnRouterTest() override { m_doc.reset(); }
+
+  bool Start() {
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
+    if (m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<qel::CBarDoc>();
+    testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
+                           {.trader = "TR1",
+                            .branch = "BQZ",
+                            .station = "ST1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset()});
+    qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
+    m_logic = module ? module->Logic() : nullptr;
+    qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
+    m_rows = rows ? rows->Manager() : nullptr;
+    if (!m_logic || !m_rows)
+      return false;
+    m_logic->SetActionDialogs(&m_dialogs);
+    return true;
+  }
+  void Publish(char type, const std::string &body) {
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", type, body));
+  }
+  bool MakeCustomer(const std::string &account) {
+    Publish('L', "TC_LCL_MSG BQZ TR1 " + account);
+    return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
+  }
+  // An open order of ACC1 for 300 IBM at 20 on INET, with its blotter row.
+  qel::olvItem *OpenOrder(int32_t sequence) {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(300);
+    order->SetSymbol("IBM");
+    order->SetPriceText("20");
+    order->SetRoute("INET");
+    order->SetAccount("ACC1");
+    order->SetDeliverTo("DOV");
+    order->SetCapacityLetter('A');
+    order->GetOrderData()->itemS = "ST1";
+    order->GetOrderData()->trader = "TR1";
+    qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
+    if (!m_rows->FindItemByOrder(order))
+      rows->AddOrder(*order);
+    return m_rows->FindItemByOrder(order);
+  }
+  std::vector<qel::tools::StationMessage> SentTo(const std::string &destination, size_t from) const {
+    std::vector<qel::tools::StationMessage> out;
+    const auto &received = m_router->Received();
+    for (size_t i = from; i < received.size(); ++i)
+      if (received[i].destination == destination)
+        out.push_back(received[i]);
+    return out;
+  }
+  std::string Seen(size_t from) const {
+    std::string all;
+    for (const auto &box : m_ports.notifier.boxes)
+      all += "[" + box.text + "]";
+    const auto &received = m_router->Received();
+    for (size_t i = from; i < received.size(); ++i)
+      all += "{" + received[i].destination + ":" + received[i].body + "}";
+    return all;
+  }
+  static bool Cancels(const qel::tools::StationMessage &message, int sequence) {
+    return message.type == 'O' && message.body.find("\nCXL BUY\n300 IBM 20\n") != std::string::npos &&
+           message.body.find("RE BQZ " + std::to_string(sequence) + "/") != std::string::npos;
+  }
+
+  qel::olvBusinessLogic *m_logic = nullptr;
+  qel::olvItemManager *m_rows = nullptr;
+  qel::BlotterActionDialogs m_dialogs;
+};
+
+TEST_F(BlotterActionsOnRouterTest, SingleAndGroupCancelsReachTheRouterAfterTheGroupQuestion) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::olvItem *one = OpenOrder(1);
+  qel::olvItem *two = OpenOrder(2);
+  qel::olvItem *three = OpenOrder(3);
+  ASSERT_TRUE(one && two && three);
+
+  // One row: the order's own confirmation, answered Yes.
+  m_ports.notifier.answers = {plat::kIdYes};
+  size_t before = m_router->Received().size();
+  m_logic->CancelOrders({one});
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  auto sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 1)) << sent[0].body;
+
+  // Two rows: the one group question, then each cancel without its own.
+  const size_t boxes = m_ports.notifier.boxes.size();
+  m_ports.notifier.answers = {plat::kIdYes};
+  before = m_router->Received().size();
+  m_logic->CancelOrders({two, three});
+  ASSERT_TRUE(m_loop.RunUntil([&] { return SentTo("INET", before).size() >= 2; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 2u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 2)) << sent[0].body;
+  EXPECT_TRUE(Cancels(sent[1], 3)) << sent[1].body;
+  ASSERT_EQ(m_ports.notifier.boxes.size(), boxes + 1);
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Cancel selected orders?");
+
+  // No to the group question: nothing goes.
+  qel::olvItem *four = OpenOrder(4);
+  qel::olvItem *five = OpenOrder(5);
+  m_ports.notifier.answers = {plat::kIdNo};
+  before = m_router->Received().size();
+  m_logic->CancelOrders({four, five});
+  m_loop.RunPending();
+  EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
+}
+
+} // namespace
