@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,13 @@ protected:
     return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
   }
   // An open order of ACC1 for 300 IBM at 20 on INET, with its blotter row.
-  qel::olvItem *OpenOrder(int32_t sequence) {
+  qel::olvItem *OpenOrder(int32_t sequence, const std::string &symbol = "IBM", const std::string &route = "INET") {
     qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
     order->SetSide("BUY");
     order->SetQuantity(300);
-    order->SetSymbol("IBM");
+    order->SetSymbol(symbol.c_str());
     order->SetPriceText("20");
-    order->SetRoute("INET");
+    order->SetRoute(route.c_str());
     order->SetAccount("ACC1");
     order->SetDeliverTo("DOV");
     order->SetCapacityLetter('A');
@@ -141,6 +142,70 @@ TEST_F(BlotterActionsOnRouterTest, SingleAndGroupCancelsReachTheRouterAfterTheGr
   m_logic->CancelOrders({four, five});
   m_loop.RunPending();
   EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
+}
+
+TEST_F(BlotterActionsOnRouterTest, CustomerChangeSendsItsCheckedAllocationAndTheChangeRecord) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::olvItem *row = OpenOrder(7);
+  ASSERT_NE(row, nullptr);
+  std::vector<qel::ChangeCustOnOrderRequest> asked;
+  m_dialogs.changeCustOnOrder = [&](const qel::ChangeCustOnOrderRequest &request) {
+    asked.push_back(request);
+    return std::optional<qel::ChangeCustOnOrderResult>(
+        qel::ChangeCustOnOrderResult{.account = "ACC2", .basis = "Cents/Share", .rep = "JS", .commission = "0.02"});
+  };
+  m_ports.notifier.answers = {plat::kIdOk, plat::kIdOk};
+  size_t before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({row}, true);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("AWY", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].orderLabel, "BQZ 7");
+  EXPECT_EQ(asked[0].currentAccount, "ACC1");
+
+  // The change form of the allocation element to "ALLOC", then the record.
+  const auto allocation = SentTo("ALLOC", before);
+  ASSERT_EQ(allocation.size(), 1u) << Seen(before);
+  EXPECT_EQ(allocation[0].type, 'X');
+  EXPECT_EQ(allocation[0].body.rfind("<Allocation ", 0), 0u) << allocation[0].body;
+  EXPECT_NE(allocation[0].body.find("Acct=\"ACC2\""), std::string::npos) << allocation[0].body;
+  const auto change = SentTo("AWY", before);
+  ASSERT_EQ(change.size(), 1u) << Seen(before);
+  EXPECT_EQ(change[0].type, 'L');
+  EXPECT_NE(change[0].body.find("CC_LCL_MSG"), std::string::npos) << change[0].body;
+  EXPECT_NE(change[0].body.find("BQZ 7 IBM "), std::string::npos) << change[0].body;
+  EXPECT_NE(change[0].body.find(" ACC2 "), std::string::npos) << change[0].body;
+  EXPECT_NE(change[0].body.find(" Cents/Share 0.02 JS"), std::string::npos) << change[0].body;
+
+  // An option order on an ISP route: the "<CUSTCHG" element to the route,
+  // and no change record.
+  qel::olvItem *option = OpenOrder(8, "IBM 240119C00150000", "ISPX");
+  ASSERT_NE(option, nullptr);
+  option->GetOrder()->SetInstrumentLetter('C');
+  before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({option}, true);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->Received().size() > before; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto &received = m_router->Received();
+  ASSERT_EQ(received.size(), before + 1) << Seen(before);
+  EXPECT_EQ(received[before].type, 'X');
+  const std::string &element = received[before].body;
+  EXPECT_EQ(element.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"8\" SYM=\"IBM_240119C00150000\" DT=\"", 0), 0u) << element;
+  EXPECT_NE(element.find("\" CU=\"ACC2\" EXCU=\"NOEXCUST\" BAS=\"Cents/Share\" COM=\"0.02\" REP=\"JS\"  /> x"),
+            std::string::npos)
+      << element;
+  EXPECT_TRUE(SentTo("AWY", before).empty());
+
+  // A field the router would read as markup is refused before anything goes.
+  m_dialogs.changeCustOnOrder = [](const qel::ChangeCustOnOrderRequest &) {
+    return std::optional<qel::ChangeCustOnOrderResult>(qel::ChangeCustOnOrderResult{.account = "ACC2", .rep = "J<S"});
+  };
+  before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({row}, true);
+  m_loop.RunPending();
+  EXPECT_EQ(m_router->Received().size(), before) << Seen(before);
 }
 
 } // namespace
