@@ -208,4 +208,66 @@ TEST_F(BlotterActionsOnRouterTest, CustomerChangeSendsItsCheckedAllocationAndThe
   EXPECT_EQ(m_router->Received().size(), before) << Seen(before);
 }
 
+TEST_F(BlotterActionsOnRouterTest, AllocationSendsItsElementThenTheOrderAndShareRecords) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::olvItem *a = OpenOrder(11);
+  qel::olvItem *b = OpenOrder(12);
+  ASSERT_TRUE(a && b);
+  a->GetOrder()->SetExecutedQuantity(300);
+  b->GetOrder()->SetExecutedQuantity(300);
+  std::vector<qel::ChooseAllocateRequest> chosen;
+  m_dialogs.chooseAllocate = [&](const qel::ChooseAllocateRequest &request) {
+    chosen.push_back(request);
+    return std::optional<qel::ChooseAllocateResult>(request);
+  };
+  // Enough accounts that the share record goes in two parts.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6; ++i)
+    lines.push_back("ACC" + std::to_string(i + 1) + " [100]$0.02(JS)Cents/Share_NOEX");
+  m_dialogs.allocateOrders = [&](const qel::ChooseAllocateResult &) {
+    return std::optional<qel::AllocateOrdersResult>(qel::AllocateOrdersResult{
+        .orders = {a->GetOrder(), b->GetOrder()}, .shareLines = lines, .percentage = 0, .totalQuantity = 600});
+  };
+  m_ports.notifier.answers = {plat::kIdOk, plat::kIdOk, plat::kIdOk};
+  const size_t before = m_router->Received().size();
+  m_logic->AllocateSelectedOrders({a, b});
+  ASSERT_TRUE(m_loop.RunUntil([&] { return SentTo("AWY", before).size() >= 3; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].branch, "BQZ");
+  EXPECT_EQ(chosen[0].side, 'B');
+  EXPECT_EQ(chosen[0].symbol, "IBM");
+
+  // The element first, in its parts, to "ALLOC".
+  const auto element = SentTo("ALLOC", before);
+  ASSERT_FALSE(element.empty()) << Seen(before);
+  for (const auto &part : element) {
+    EXPECT_EQ(part.type, 'X');
+    EXPECT_LE(part.body.size(), 4096u);
+  }
+  EXPECT_NE(element[0].body.find("<Allocation "), std::string::npos) << element[0].body;
+
+  // The order record, then the share record cut into parts at 176
+  // characters, each part counting its own lines.
+  const auto records = SentTo("AWY", before);
+  ASSERT_EQ(records.size(), 3u) << Seen(before);
+  EXPECT_EQ(records[0].type, 'L');
+  EXPECT_NE(records[0].body.find("LCL_MSG_ALOC_OL"), std::string::npos) << records[0].body;
+  EXPECT_NE(records[0].body.find("\nBQZ TR1 S  2\nBQZ 11 IBM "), std::string::npos) << records[0].body;
+  EXPECT_NE(records[0].body.find("\nBQZ 12 IBM "), std::string::npos) << records[0].body;
+  const struct {
+    const char *count;
+    const char *first;
+    const char *last;
+  } parts[] = {{"\nBQZ TR1 S  5\n", "ACC1 100 0.02 JS 1 NOEX\n", "ACC5 100 0.02 JS 1 NOEX\n"},
+               {"\nBQZ TR1 S  1\n", "ACC6 100 0.02 JS 1 NOEX\n", "ACC6 100 0.02 JS 1 NOEX\n"}};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string &body = records[i + 1].body;
+    EXPECT_NE(body.find("LCL_MSG_ALOC_CS"), std::string::npos) << body;
+    EXPECT_NE(body.find(std::string(parts[i].count) + parts[i].first), std::string::npos) << body;
+    EXPECT_EQ(body.substr(body.size() - std::string(parts[i].last).size()), parts[i].last) << body;
+  }
+}
+
 } // namespace
