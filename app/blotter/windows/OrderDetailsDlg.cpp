@@ -200,6 +200,36 @@ std::string CopyText(const std::vector<DetailsLineGroup> &groups) {
   return out;
 }
 
+plat::DrawList PaintItems(const std::vector<DetailsLineGroup> &groups, int lineHeight, int width) {
+  plat::DrawList list;
+  list.back_color = plat::Rgb(255, 255, 255);
+  // The list box's own look stays under a white ground.
+  list.items.push_back(plat::DrawItem{.key = 1, .rect = {0, 0, width, 1 << 20}, .fill = plat::Rgb(255, 255, 255)});
+  int key = 2;
+  int top = 0;
+  for (const DetailsLineGroup &group : groups) {
+    if (group.separator) {
+      list.items.push_back(plat::DrawItem{.key = key++, .rect = {0, top, width, top + 1}, .fill = kSeparatorGrey});
+      top += 1;
+      continue;
+    }
+    const int step = lineHeight + group.spacing;
+    int lineTop = top + 1;
+    for (const std::string &line : group.lines) {
+      std::string text = line;
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+      list.items.push_back(plat::DrawItem{.key = key++,
+                                          .rect = {4, lineTop, width - 4, lineTop + lineHeight},
+                                          .text = std::move(text),
+                                          .text_color = group.color});
+      lineTop += step;
+    }
+    top += step * static_cast<int>(group.lines.size());
+  }
+  return list;
+}
+
 plat::Rect MoveOntoScreen(const plat::Rect &rect, const plat::Size &screen) {
   plat::Rect r = rect;
   const int width = r.right - r.left;
@@ -372,7 +402,20 @@ bool COrderDetailsDlg::OnInitDialog() {
   Surface().ResetContent(kList);
   for (const auto &group : m_groups)
     Surface().AddString(kList, group.lines.empty() ? std::string() : group.lines.front());
+  Paint();
   return result;
+}
+
+void COrderDetailsDlg::Paint() {
+  if (!HasSurface() || !Surface().HasControl(kList))
+    return;
+  const plat::Rect rect = Surface().GetControlRect(kList);
+  Surface().SetDrawList(kList, orderdetails::PaintItems(m_groups, m_lineHeight, rect.right - rect.left));
+}
+
+void COrderDetailsDlg::OnSize(int type, int cx, int cy) {
+  CSizingDialog::OnSize(type, cx, cy);
+  Paint();
 }
 
 bool COrderDetailsDlg::PreTranslateMessage(const plat::KeyMessage &message) {

@@ -9,6 +9,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/ui/context/WindowContext.h"
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Geometry.h"
 
 namespace qel {
@@ -55,6 +56,11 @@ std::vector<DetailsLineGroup> BuildLineGroups(COrderDetails &order, OrderMessage
 // The clipboard text: every line, each ended by "\r\n" unless it ends with
 // "\n"; a separator is one empty line.
 std::string CopyText(const std::vector<DetailsLineGroup> &groups);
+// The items painted one below the other in a list `width` pixels wide: a
+// separator is one grey pixel, an item (line height + its spacing) × its
+// lines high with its lines inside it, 4 pixels in from the sides and 1 from
+// the top and bottom.
+plat::DrawList PaintItems(const std::vector<DetailsLineGroup> &groups, int lineHeight, int width);
 // The rectangle moved onto the screen when any part of it lies outside,
 // keeping its size where it fits.
 plat::Rect MoveOntoScreen(const plat::Rect &rect, const plat::Size &screen);
@@ -102,6 +108,7 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void OnClose() override { OnCancel(); }
+  void OnSize(int type, int cx, int cy) override;
   // Ctrl+C copies.
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
@@ -109,6 +116,7 @@ private:
   COrderDetailsDlg(COrderDetails *order, const WindowContext &context, OrderDetailsWindows &windows);
   ~COrderDetailsDlg() override;
   void OnCopy();
+  void Paint();
 
   COrderDetails *m_order;
   WindowContext m_context;

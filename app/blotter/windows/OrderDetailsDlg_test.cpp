@@ -189,6 +189,25 @@ TEST(OrderDetailsText, MessagesTakeTheirColourLimitAndSpacingFromTheirKind) {
             "new order\r\n\r\n" + std::string(80, 'x') + "\r\n tail\r\n");
 }
 
+TEST(OrderDetailsText, ItemsArePaintedOneBelowTheOtherWithSeparators) {
+  const std::vector<DetailsLineGroup> groups = {
+      {{"one\n", "two\r\n"}, orderdetails::kBlue, false, 4},
+      {{}, orderdetails::kSeparatorGrey, true, 0},
+      {{"three"}, orderdetails::kOlive, false, 0},
+  };
+  const plat::DrawList list = orderdetails::PaintItems(groups, 16, 300);
+  ASSERT_EQ(list.items.size(), 5u); // the ground, two lines, the separator, one line
+  EXPECT_EQ(list.items[1].rect, (plat::Rect{4, 1, 296, 17}));
+  EXPECT_EQ(list.items[1].text, "one");
+  EXPECT_EQ(list.items[1].text_color, orderdetails::kBlue);
+  EXPECT_EQ(list.items[2].rect, (plat::Rect{4, 21, 296, 37}));
+  EXPECT_EQ(list.items[2].text, "two");
+  EXPECT_EQ(list.items[3].rect, (plat::Rect{0, 40, 300, 41}));
+  EXPECT_EQ(list.items[3].fill, orderdetails::kSeparatorGrey);
+  EXPECT_EQ(list.items[4].rect, (plat::Rect{4, 42, 296, 58}));
+  EXPECT_EQ(list.items[4].text_color, orderdetails::kOlive);
+}
+
 TEST(OrderDetailsText, ARectangleOffTheScreenIsMovedOntoIt) {
   const plat::Size screen{1024, 768};
   const struct {
