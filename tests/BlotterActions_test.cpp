@@ -19,6 +19,8 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"

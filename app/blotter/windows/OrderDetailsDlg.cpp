@@ -203,26 +203,30 @@ std::string CopyText(const std::vector<DetailsLineGroup> &groups) {
 plat::DrawList PaintItems(const std::vector<DetailsLineGroup> &groups, int lineHeight, int width) {
   plat::DrawList list;
   list.back_color = plat::Rgb(255, 255, 255);
+  int key = 1;
+  const auto add = [&](const plat::Rect &rect) -> plat::DrawItem & {
+    plat::DrawItem &item = list.items.emplace_back();
+    item.key = key++;
+    item.rect = rect;
+    return item;
+  };
   // The list box's own look stays under a white ground.
-  list.items.push_back(plat::DrawItem{.key = 1, .rect = {0, 0, width, 1 << 20}, .fill = plat::Rgb(255, 255, 255)});
-  int key = 2;
+  add({0, 0, width, 1 << 20}).fill = plat::Rgb(255, 255, 255);
   int top = 0;
   for (const DetailsLineGroup &group : groups) {
     if (group.separator) {
-      list.items.push_back(plat::DrawItem{.key = key++, .rect = {0, top, width, top + 1}, .fill = kSeparatorGrey});
+      add({0, top, width, top + 1}).fill = kSeparatorGrey;
       top += 1;
       continue;
     }
     const int step = lineHeight + group.spacing;
     int lineTop = top + 1;
     for (const std::string &line : group.lines) {
-      std::string text = line;
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-      list.items.push_back(plat::DrawItem{.key = key++,
-                                          .rect = {4, lineTop, width - 4, lineTop + lineHeight},
-                                          .text = std::move(text),
-                                          .text_color = group.color});
+      plat::DrawItem &item = add({4, lineTop, width - 4, lineTop + lineHeight});
+      item.text = line;
+      while (!item.text.empty() && (item.text.back() == '\n' || item.text.back() == '\r'))
+        item.text.pop_back();
+      item.text_color = group.color;
       lineTop += step;
     }
     top += step * static_cast<int>(group.lines.size());
