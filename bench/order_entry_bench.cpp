@@ -1,10 +1,31 @@
 // Order entry: the request a trader's order becomes, as a hot-key template
-// is stored and read back.
+// is stored and read back; and a filled order-entry bar's Enter, through the
+// document's send path, to the message handed to the router client.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/windows/OrderBar.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace {
 
@@ -50,5 +71,87 @@ void BM_RequestImageWrittenAndReadBack(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RequestImageWrittenAndReadBack);
+
+// The router client as the send path sees it: the message is taken and
+// counted, the socket is not written.
+class CountingRouterLink : public qel::OrderRouterLink {
+public:
+  int SendMsg(const std::string &, char, const std::string &body) override {
+    ++messages;
+    bytes += body.size();
+    return 0;
+  }
+  void RunTimerDuty() override {}
+  int64_t messages = 0;
+  size_t bytes = 0;
+};
+
+// Enter on a filled bar (Retain Order Data checked, so the fields stay for
+// the next Enter) with the confirmation off and the credit server up: the
+// bar's checks, the request, the send path and the dialect message. The
+// account-rights steps answer yes as a trader's own account would.
+void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_order_entry_bench";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  dov::CreateBugFileIfMissing();
+  dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
+  {
+    CountingRouterLink link;
+    qel::FakeSecurityFacts facts;
+    qel::SecurityFacts &ibm = facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    qel::PassingCheckSteps steps;
+    qel::ScriptedOrderCommandDialogs dialogs;
+    qel::ScriptedOrderEntryDialogs entryDialogs;
+    auto doc = std::make_unique<qel::CBarDoc>();
+    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
+                                 [&doc]() -> qel::CBarDoc * { return doc.get(); });
+    doc->Session().SetBranch("ABC");
+    doc->Session().SetTraderName("TRADER1");
+    doc->Session().SetStationId("STA1");
+    doc->Side().SetOrderRouter(&link);
+    doc->Side().SetSecurityFacts(&facts);
+    doc->Transmission().UseCheckSteps(steps.Steps());
+    auto credit = std::make_unique<qel::FakeCreditLimitSession>();
+    credit->connected = true;
+    doc->Credit().AdoptSession(std::move(credit));
+    doc->Appliers().Destinations().SetBranch("ABC");
+    doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+
+    qel::COrderBar bar;
+    qel::FrameOrderEntry view(*doc, bar,
+                              qel::FrameOrderEntry::Links{.entryDialogs = &entryDialogs, .commandDialogs = &dialogs});
+    bar.SetView(&view);
+    view.AddRoute("NYSE");
+    bar.SelectRoute("NYSE");
+    bar.SetChecked(qel::COrderBar::kRetainOrderData, true);
+    bar.TypeChar(qel::COrderBar::kSideWord, 'B', 0);
+    bar.SetFieldText(qel::COrderBar::kQuantity, "300");
+    bar.SetFieldText(qel::COrderBar::kSymbol, "IBM");
+    bar.OnKillFocusSymbol();
+    bar.SetFieldText(qel::COrderBar::kPrice, "25.5");
+    bar.OnSelChangeAccount("ACC1");
+    bar.SelectRoute("NYSE");
+    bar.OnSelChangeRoute();
+
+    for (auto _ : state) {
+      bar.m_strTif = "DAY ";
+      bar.SendOrder();
+    }
+    if (link.messages != static_cast<int64_t>(state.iterations()) || !dialogs.confirmed.empty())
+      state.SkipWithError("an Enter did not hand exactly one order to the router client");
+    state.SetItemsProcessed(state.iterations());
+    bar.SetView(nullptr);
+    doc.reset();
+    qel::SetActiveDocumentSource({});
+  }
+  std::filesystem::current_path(before);
+}
+BENCHMARK(BM_OrderBarEnterToRouterClient)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -45,9 +45,7 @@ protected:
                             .portOffset = m_router->GetPortOffset()});
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
     m_logic = module ? module->Logic() : nullptr;
-    qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
-    m_rows = rows ? rows->Manager() : nullptr;
-    if (!m_logic || !m_rows)
+    if (!m_logic || !Rows())
       return false;
     m_logic->SetActionDialogs(&m_dialogs);
     return true;
@@ -72,10 +70,15 @@ protected:
     order->SetCapacityLetter('A');
     order->GetOrderData()->itemS = "ST1";
     order->GetOrderData()->trader = "TR1";
+    if (!Rows()->FindItemByOrder(order))
+      m_doc->Modules().Find<qel::DocumentBlotterRows>()->AddOrder(*order);
+    return Rows()->FindItemByOrder(order);
+  }
+  // The registry as it stands: the document builds it again once the day's
+  // start-up is over.
+  qel::olvItemManager *Rows() const {
     qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
-    if (!m_rows->FindItemByOrder(order))
-      rows->AddOrder(*order);
-    return m_rows->FindItemByOrder(order);
+    return rows ? rows->Manager() : nullptr;
   }
   std::vector<qel::tools::StationMessage> SentTo(const std::string &destination, size_t from) const {
     std::vector<qel::tools::StationMessage> out;
@@ -100,7 +103,6 @@ protected:
   }
 
   qel::olvBusinessLogic *m_logic = nullptr;
-  qel::olvItemManager *m_rows = nullptr;
   qel::BlotterActionDialogs m_dialogs;
 };
 

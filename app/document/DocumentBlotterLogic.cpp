@@ -13,8 +13,12 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/OrderClassification.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -26,6 +30,8 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -447,6 +453,116 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
                                           const std::string &id) {
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
+}
+
+// --- Strategies of parent orders.
+
+namespace {
+
+// The strategy working the parent order as the engine made it; null when
+// it has none or one the engine does not own.
+Strategy *StrategyOf(DotOrder &order) {
+  MasterOrder *parent = order.GetMasterOrder();
+  return parent ? dynamic_cast<Strategy *>(parent->zget_pStrategy()) : nullptr;
+}
+
+} // namespace
+
+std::optional<ParentStrategyFacts> DocumentBlotterLogic::ParentStrategyOf(DotOrder &order) {
+  MasterOrder *parent = order.GetMasterOrder();
+  if (!parent)
+    return std::nullopt;
+  ParentStrategyFacts facts;
+  facts.name = parent->GetName();
+  facts.openQuantity = parent->GetLeavesQuantity();
+  facts.strategies = parent->GetStrategyCount();
+  if (ParentStrategy *first = parent->zget_pStrategy()) {
+    facts.state = first->GetState();
+    facts.kind = 0;
+    if (auto *strategy = dynamic_cast<Strategy *>(first)) {
+      facts.kind = strategy->GetStrategyType();
+      facts.commentaryLines = strategy->GetCommentary().size();
+    }
+  }
+  return facts;
+}
+
+bool DocumentBlotterLogic::IsExchangeListedSymbol(const std::string &symbol) {
+  OrderClassification *classes = m_context ? m_context->Find<OrderClassification>() : nullptr;
+  return classes && classes->IsExchangeListedSymbol(symbol);
+}
+
+bool DocumentBlotterLogic::IsNasdaqSymbol(const std::string &symbol) {
+  OrderClassification *classes = m_context ? m_context->Find<OrderClassification>() : nullptr;
+  return classes && classes->IsNasdaqSymbol(symbol);
+}
+
+bool DocumentBlotterLogic::IsStockQuoteConnected() {
+  QuoteProcessorsModule *quotes = m_context ? m_context->Find<QuoteProcessorsModule>() : nullptr;
+  CStockQuoteProcessor *stock = quotes ? quotes->Stock() : nullptr;
+  return stock && stock->IsConnected();
+}
+
+std::string DocumentBlotterLogic::StrategyTemplateName(StrategyTemplate &strategyTemplate) {
+  return strategyTemplate.GetName();
+}
+
+int32_t DocumentBlotterLogic::StrategyTemplateKind(StrategyTemplate &strategyTemplate) {
+  if (dynamic_cast<StrategyTemplate_VWAP *>(&strategyTemplate))
+    return 1;
+  if (dynamic_cast<StrategyTemplate_MaxShow *>(&strategyTemplate))
+    return 2;
+  return 0;
+}
+
+void DocumentBlotterLogic::ChangeStrategyState(DotOrder &order, int32_t state) {
+  MasterOrder *parent = order.GetMasterOrder();
+  if (ParentStrategy *strategy = parent ? parent->zget_pStrategy() : nullptr)
+    strategy->ChangeState(state);
+}
+
+void DocumentBlotterLogic::CancelAllChildren(DotOrder &order) {
+  if (MasterOrder *parent = order.GetMasterOrder())
+    parent->CancelAllSlaves();
+}
+
+void DocumentBlotterLogic::HaltStrategy(DotOrder &order) {
+  if (Strategy *strategy = StrategyOf(order))
+    strategy->HaltAfterException("adjust window");
+}
+
+void DocumentBlotterLogic::ShowStrategyCommentary(DotOrder &order) {
+  if (Strategy *strategy = StrategyOf(order))
+    strategy->ShowCommentary();
+}
+
+int32_t DocumentBlotterLogic::AdjustLimit() {
+  constexpr int32_t kDefaultAdjustLimit = 20;
+  SettingValue value = ReadSettingValue("Strategy", "AdjustLimit", SettingType::kInt, "20");
+  if (value.unreadable || value.number < 0) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "Strategy/AdjustLimit '%s' refused (no count); %d used",
+              value.text.c_str(), kDefaultAdjustLimit);
+    return kDefaultAdjustLimit;
+  }
+  WriteSettingValue("Strategy", "AdjustLimit", SettingType::kInt, WriteBack::kValue, value);
+  return static_cast<int32_t>(value.number);
+}
+
+void DocumentBlotterLogic::OpenOrderDetails(DotOrder &order) {
+  if (m_orderDetailsSlot)
+    m_orderDetailsSlot(&order);
+}
+
+DotOrder *DocumentBlotterLogic::NextInChain(DotOrder &order) {
+  if (DotOrder *next = order.GetReplacingOrderAck())
+    return next;
+  return order.GetReplacingOrder();
+}
+
+DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
+  if (DotOrder *previous = order.GetReplacedOrderAck())
+    return previous;
+  return order.GetReplacedOrder();
 }
 
 } // namespace qel

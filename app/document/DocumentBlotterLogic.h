@@ -3,6 +3,7 @@
 // replace at a new price, the senders, the parent-order links and the
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace qel {
 
+class COrderDetails;
 class CommandsModule;
 class DocumentServices;
 class MasterOrder;
@@ -94,6 +96,26 @@ public:
                         const std::string &id) override;
   void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override;
 
+  // --- BlotterLogicHost: strategies of parent orders.
+  std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;
+  bool IsExchangeListedSymbol(const std::string &symbol) override;
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  bool IsStockQuoteConnected() override;
+  std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
+  int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
+  void ChangeStrategyState(DotOrder &parent, int32_t state) override;
+  void CancelAllChildren(DotOrder &parent) override;
+  void HaltStrategy(DotOrder &parent) override;
+  void ShowStrategyCommentary(DotOrder &parent) override;
+  int32_t AdjustLimit() override;
+  // Windows of the blotter's rows: the replace links, acknowledged first.
+  DotOrder *NextInChain(DotOrder &order) override;
+  DotOrder *PreviousInChain(DotOrder &order) override;
+  // The details window of the order through the frame's slot; nothing
+  // while the frame has not filled it.
+  void OpenOrderDetails(DotOrder &order) override;
+  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
+
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
   // The replacements waiting for their order's cancel, by order key.
@@ -105,6 +127,7 @@ private:
 
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
+  std::function<void(COrderDetails *)> m_orderDetailsSlot;
   CommandsModule *m_commands = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).

@@ -5,6 +5,7 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "tests/testkit/TempDir.h"
@@ -57,6 +58,63 @@ TEST(DocumentBlotterLogicTest, TextChangeFieldsComeFromTheOrder) {
   EXPECT_EQ(fields->priceText, "10.5");
   EXPECT_EQ(fields->month, 1);
   EXPECT_EQ(fields->day, 5);
+}
+
+// The adjust limit: a count from the settings, else the default with a log
+// line; the value in force is written back.
+TEST(DocumentBlotterLogicTest, AdjustLimitIsACountOrTheDefault) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->AdjustLimit(), 20);
+  EXPECT_EQ(ReadSettingValue("Strategy", "AdjustLimit", SettingType::kText, "").text, "20");
+  struct Case {
+    const char *text;
+    int32_t limit;
+  } cases[] = {{"7", 7}, {"0", 0}, {"-1", 20}, {"abc", 20}, {"99999999999", 20}};
+  for (const Case &c : cases) {
+    WriteSettingText("Strategy", "AdjustLimit", c.text);
+    EXPECT_EQ(host->AdjustLimit(), c.limit) << c.text;
+  }
+}
+
+// A plain order is no parent order; a station without quotes runs nothing.
+TEST(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  TestOrders orders;
+  DotOrderImpl &order = orders.Make({});
+  EXPECT_FALSE(host->ParentStrategyOf(order));
+  EXPECT_FALSE(host->IsStockQuoteConnected());
+  host->ChangeStrategyState(order, 2); // nothing to change, nothing breaks
+  host->CancelAllChildren(order);
+}
+
+// The chain follows the acknowledged replace links before the requested.
+TEST(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut log;
+  CBarDoc doc;
+  auto *host = doc.Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  TestOrders orders;
+  DotOrderImpl &middle = orders.Make({.sequence = 2});
+  DotOrderImpl &requested = orders.Make({.sequence = 3});
+  DotOrderImpl &acknowledged = orders.Make({.sequence = 4});
+  DotOrderImpl &first = orders.Make({.sequence = 1});
+  EXPECT_EQ(host->NextInChain(middle), nullptr);
+  EXPECT_EQ(host->PreviousInChain(middle), nullptr);
+  middle.SetReplacingOrder(&requested);
+  middle.SetReplacedOrder(&first);
+  EXPECT_EQ(host->NextInChain(middle), &requested);
+  EXPECT_EQ(host->PreviousInChain(middle), &first);
+  middle.SetReplacingOrderAck(&acknowledged);
+  EXPECT_EQ(host->NextInChain(middle), &acknowledged);
 }
 
 } // namespace

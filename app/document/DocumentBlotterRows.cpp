@@ -2,14 +2,23 @@
 
 #include <exception>
 
+#include "app/blotter/OrderRows.h"
 #include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
+#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/ParentOrdersModule.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/tools/pairs/Arb.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -18,13 +27,61 @@ namespace {
 
 constexpr const char *kRowsSource = "DocumentBlotterRows";
 
+Securities *SecuritiesOf(const ModuleContext *context) {
+  QuoteProcessorsModule *quotes = context ? context->Find<QuoteProcessorsModule>() : nullptr;
+  return quotes ? quotes->GetSecurities() : nullptr;
+}
+
 } // namespace
 
-DocumentBlotterRows::DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory)
-    : m_settings(std::move(settings)), m_factory(std::move(factory)) {
-  if (!m_factory)
-    m_factory = std::make_unique<olvBasicItemFactory>();
+// --- DocumentOrderRowHost
+
+void DocumentOrderRowHost::AdviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) {
+  Securities *securities = SecuritiesOf(m_context);
+  const std::string symbol = order.GetQuoteSymbol();
+  if (!securities || symbol.empty())
+    return;
+  Security *security = securities->FindOrAdd(symbol, listenerName, 0, false);
+  if (security && m_window != 0)
+    security->Advise(m_window, static_cast<int64_t>(rowKey));
 }
+
+void DocumentOrderRowHost::UnadviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) {
+  Securities *securities = SecuritiesOf(m_context);
+  const std::string symbol = order.GetQuoteSymbol();
+  if (!securities || symbol.empty() || m_window == 0)
+    return;
+  if (Security *security = securities->FindOrAdd(symbol, listenerName, 0, true))
+    security->Unadvise(m_window, static_cast<int64_t>(rowKey));
+}
+
+MasterOrder *DocumentOrderRowHost::FindMasterOrder(const std::string &name, const std::string &symbol,
+                                                   const std::string &sideText) {
+  ParentOrdersModule *parents = m_context ? m_context->Find<ParentOrdersModule>() : nullptr;
+  MasterSlaveManager *manager = parents ? parents->Manager() : nullptr;
+  return manager ? manager->FindMasterOrder(name, symbol, sideText) : nullptr;
+}
+
+bool DocumentOrderRowHost::HasPendingMasterChange(const MasterOrder &) { return false; }
+
+std::string DocumentOrderRowHost::GetLeadLegSymbol(DotOrder &order) {
+  const Arb *pair = order.GetArb();
+  return pair ? pair->GetDriverSymbol() : std::string();
+}
+
+bool DocumentOrderRowHost::GroupExists(int kind, const std::string &key) const {
+  if (kind != kOlvBasket)
+    return true;
+  BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+  DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
+  const BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  return collection && collection->Find(key) != nullptr;
+}
+
+// --- DocumentBlotterRows
+
+DocumentBlotterRows::DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory)
+    : m_settings(std::move(settings)), m_factory(std::move(factory)) {}
 
 DocumentBlotterRows::~DocumentBlotterRows() = default;
 
@@ -32,22 +89,55 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_commands = context.Find<CommandsModule>();
   m_slots = context.Find<OrderUpdateSlots>();
-  if (StationRole *station = context.Find<StationRole>()) {
-    const DocumentSettings &settings = station->Settings();
-    m_settings.autoMoveToDone = settings.autoMoveToDone != 0;
-    m_settings.autoMoveToCancel = settings.autoMoveToCancel != 0;
-    m_settings.refreshRateInSeconds = settings.refreshRateInSeconds;
-  }
-  m_manager = std::make_unique<olvItemManager>(this, nullptr, *m_factory, m_settings);
+  m_station = context.Find<StationRole>();
+  // The context lives as long as the document; the modules the host reads
+  // are connected after this one.
+  m_host.Bind(&context);
+  m_ownFactory = !m_factory;
+  Build();
   if (m_slots)
     m_slots->SetBlotter(this);
   else
     BugOutLog(2, kRowsSource, __LINE__, "DocumentBlotterRows: no order fan-out; no orders reach the blotter");
   context.AddTimer(DocumentRouter::kRouterTimer, [this] {
+    Settle();
     if (m_manager)
       m_manager->OnTimer();
   });
   context.Provide<DocumentBlotterRows>(*this);
+}
+
+void DocumentBlotterRows::Build() {
+  bool abbreviateInstruction = false;
+  bool autoExpandMasterOrders = false;
+  if (m_station) {
+    const DocumentSettings &settings = m_station->Settings();
+    m_settings.autoMoveToDone = settings.autoMoveToDone != 0;
+    m_settings.autoMoveToCancel = settings.autoMoveToCancel != 0;
+    m_settings.refreshRateInSeconds = settings.refreshRateInSeconds;
+    abbreviateInstruction = settings.abbreviateInstruction;
+    autoExpandMasterOrders = settings.autoExpandMasterOrders;
+  }
+  m_manager.reset();
+  if (m_ownFactory) {
+    m_factory.reset();
+    m_groups = std::make_unique<olvBasicItemFactory>(
+        [this](int kind, const std::string &key) { return m_host.GroupExists(kind, key); });
+    m_factory = std::make_unique<olvOrderRowFactory>(
+        MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders), &m_host, m_groups.get());
+  }
+  m_manager = std::make_unique<olvItemManager>(this, nullptr, *m_factory, m_settings);
+}
+
+void DocumentBlotterRows::Settle() {
+  // The document reads its settings after its modules are connected: the
+  // rows take the auto-moves, the refresh rate and the cells' settings at
+  // the first tick or order, while the registry is still empty.
+  if (m_settled || !m_manager)
+    return;
+  m_settled = true;
+  if (m_manager->GetRoot().GetChildCount() == 0)
+    Build();
 }
 
 void DocumentBlotterRows::TearDown() {
@@ -55,6 +145,7 @@ void DocumentBlotterRows::TearDown() {
     m_slots->SetBlotter(nullptr);
   // Before the orders go: the rows let go of them.
   m_manager.reset();
+  m_host.Bind(nullptr);
 }
 
 bool DocumentBlotterRows::IsStartUpMode() { return m_router && m_router->IsStartupMode(); }
@@ -68,6 +159,7 @@ bool DocumentBlotterRows::IsMyAllocationAccount(const std::string &account) {
 }
 
 void DocumentBlotterRows::AddOrder(DotOrder &order) {
+  Settle();
   if (!m_manager)
     return;
   try {
@@ -80,6 +172,7 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
 }
 
 void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
+  Settle();
   if (!m_manager)
     return;
   try {

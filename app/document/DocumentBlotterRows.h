@@ -4,23 +4,61 @@
 // applied change (the order-update fan-out), laid out on the document's
 // 250-ms timer. Without a view it runs headless; the view takes the same
 // registry when it lands.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/OrderRowHost.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/foundation/DocumentModule.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
 class CommandsModule;
 class RouterRole;
+class StationRole;
 class olvItemManager;
+class olvOrderRowFactory;
+
+// What the order rows ask of the document: the quotes of the landed
+// securities (registered by the row's key, never its address), the parent
+// orders of the day, the pending parent changes and a pair's lead leg. The
+// modules it reads are made after the rows' module, so each is found when
+// asked, through the context the document keeps for its whole run.
+class DocumentOrderRowHost final : public OrderRowHost {
+public:
+  void Bind(const ModuleContext *context) { m_context = context; }
+  // The view's window, which receives the securities' change notices for
+  // the rows; 0 (headless) files the security without a listener.
+  void SetQuoteWindow(plat::WindowId window) { m_window = window; }
+  plat::WindowId QuoteWindow() const { return m_window; }
+
+  void AdviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) override;
+  void UnadviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) override;
+  MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
+                               const std::string &sideText) override;
+  // The document keeps no automatic parent changes yet: never pending.
+  bool HasPendingMasterChange(const MasterOrder &parent) override;
+  std::string GetLeadLegSymbol(DotOrder &order) override;
+
+  // Whether the group of that row kind and key has a model object: a basket
+  // the basket collection holds. Kinds whose collections answer no key
+  // lookup here are taken as known.
+  bool GroupExists(int kind, const std::string &key) const;
+
+private:
+  const ModuleContext *m_context = nullptr;
+  plat::WindowId m_window = 0;
+};
 
 class DocumentBlotterRows final : public DocumentModule, public BlotterDocument, public BlotterOrderFollower {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
-  // at Connect. factory: the row kinds; none gives the plain kinds.
+  // at Connect. factory: the row kinds; none gives the order rows over the
+  // document (with plain group rows for the groups their collections hold).
   explicit DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory = nullptr);
   ~DocumentBlotterRows() override;
   const char *Name() const override { return "BlotterRows"; }
@@ -40,13 +78,26 @@ public:
 
   // Null before Connect and after TearDown.
   olvItemManager *Manager() const { return m_manager.get(); }
+  DocumentOrderRowHost &Host() { return m_host; }
 
 private:
+  // The factory (when the rows make their own) and the registry, with the
+  // document's settings as they are now.
+  void Build();
+  // Build once more with the settings the document has read since Connect,
+  // while no row is filed.
+  void Settle();
+
   BlotterSettings m_settings;
   std::unique_ptr<olvItemFactory> m_factory;
+  std::unique_ptr<olvItemFactory> m_groups; // the order rows' group rows
+  DocumentOrderRowHost m_host;
   std::unique_ptr<olvItemManager> m_manager;
   RouterRole *m_router = nullptr;
   CommandsModule *m_commands = nullptr;
+  StationRole *m_station = nullptr;
+  bool m_ownFactory = false;
+  bool m_settled = false;
   OrderUpdateSlots *m_slots = nullptr;
 };
 

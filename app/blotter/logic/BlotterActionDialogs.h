@@ -10,7 +10,6 @@
 
 namespace qel {
 
-class COrderDetails;
 class DotOrder;
 
 // CChangeCustOnOrder: one order moving to another account.
@@ -57,15 +56,21 @@ struct AllocateOrdersResult {
   double totalQuantity = 0;
 };
 
+// CShortLocateCode: a locate code of at most 4 letters or digits and the
+// branch it was made for.
+struct ShortLocateCodeResult {
+  std::string code;
+  std::string branch;
+};
+
 struct BlotterActionDialogs {
   std::function<std::optional<ChangeCustOnOrderResult>(const ChangeCustOnOrderRequest &)> changeCustOnOrder;
   // The flag: every selected order is an option order.
   std::function<std::optional<ChangeCustomerMultiResult>(bool allOptions)> changeCustomerMulti;
   std::function<std::optional<ChooseAllocateResult>(const ChooseAllocateRequest &)> chooseAllocate;
   std::function<std::optional<AllocateOrdersResult>(const ChooseAllocateResult &)> allocateOrders;
-  // COrderDetailsDlg::FormatSummary: opens the order's details window, or
-  // brings its open one forward.
-  std::function<void(COrderDetails *)> showOrderDetails;
+  // Pre-filled with the order's current locate code.
+  std::function<std::optional<ShortLocateCodeResult>(const std::string &code)> shortLocateCode;
 };
 
 } // namespace qel

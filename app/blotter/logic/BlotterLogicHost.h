@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/logic/BlotterGroups.h"
@@ -16,6 +17,7 @@ class BatchCreditChecker;
 class CustomerPositionCollection;
 class DotOrder;
 class NewOrderRequest;
+class StrategyTemplate;
 class TransmissionHost;
 class olvItem;
 
@@ -24,6 +26,33 @@ class olvItem;
 struct CustomerCompanyFacts {
   std::string companyCode;
   bool inHouse = false;
+};
+
+// A parent order's strategy as the blotter's strategy actions see it.
+struct ParentStrategyFacts {
+  std::string name;         // the parent order's name
+  int32_t openQuantity = 0; // quantity the parent has left to work
+  size_t strategies = 0;    // strategies attached
+  int32_t state = -1;       // the first strategy's state; -1 none
+  int32_t kind = -1;        // 0 base, 1 VWAP, 2 MaxShow; -1 none
+  bool hasAdjustWindow = false;
+  size_t commentaryLines = 0;
+};
+
+// The three classes of child-order queue the router announces.
+enum class StrategyQueueClass { kListed, kOtc, kOption };
+struct StrategyQueues {
+  std::string child;    // "SLAVELISTED", "SLAVEOTC" or "SLAVEOPTION"
+  std::string fallback; // the class's default queue
+};
+
+// How a strategy made from a template goes onto its parent.
+struct StrategyAttach {
+  bool driven = false;
+  std::string driver;          // the driver order's name when driven
+  int32_t partialQuantity = 0; // above 0: the parent's old strategy is
+                               // removed (children kept) and the new one
+                               // works this much
 };
 
 class BlotterLogicHost {
@@ -176,6 +205,78 @@ public:
   virtual void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
                                 const std::string &id) = 0;
   virtual void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) = 0;
+
+  // --- Strategies and child orders of parent orders. The defaults are a
+  // station without the strategy engine: no parent found, nothing opened.
+  virtual std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &) { return std::nullopt; }
+  virtual bool IsExchangeListedSymbol(const std::string &) { return false; }
+  virtual bool IsNasdaqSymbol(const std::string &) { return false; }
+  virtual StrategyQueues OutQueuesOf(StrategyQueueClass) { return {}; }
+  virtual bool IsStockQuoteConnected() { return false; }
+  // The document's table of driver orders ("Assign as Driver...").
+  virtual bool IsDriverOrder(const std::string & /*parentName*/) { return false; }
+  virtual std::string StrategyTemplateName(StrategyTemplate &) { return {}; }
+  // The kind of the strategy the template makes; -1 when it makes none.
+  virtual int32_t StrategyTemplateKind(StrategyTemplate &) { return -1; }
+  // Makes the strategy, attaches it to the parent and assigns it; false
+  // when none could be made.
+  virtual bool AttachStrategy(DotOrder & /*parent*/, StrategyTemplate &, const StrategyAttach &) { return false; }
+  virtual void ChangeStrategyState(DotOrder & /*parent*/, int32_t /*state*/) {}
+  // Cancels every child with open quantity through the parent-order manager.
+  virtual void CancelAllChildren(DotOrder & /*parent*/) {}
+  // The multi child-order dialog over the rows (modal) and the single
+  // child-order window of a parent (modeless, no owner).
+  virtual void OpenMultiChildOrder(const std::vector<olvItem *> &, bool /*street*/, int32_t /*value*/) {}
+  virtual void OpenSingleChildOrder(DotOrder & /*parent*/, bool /*street*/) {}
+  // Setting "AdjustLimit" of section "Strategy" (written back when read).
+  virtual int32_t AdjustLimit() { return 20; }
+  // The strategy's own adjust window (nothing when it has one open).
+  virtual void OpenOwnAdjustWindow(DotOrder &) {}
+  virtual void BringAdjustWindowToTop(DotOrder &) {}
+  // The first parent's strategy can be adjusted with the other's.
+  virtual bool CanAdjustTogether(DotOrder & /*first*/, DotOrder & /*other*/) { return false; }
+  // Sizes below a normal trading unit, and the parent has reached the
+  // strategy's threshold for them.
+  virtual bool LeadsAdjustGroup(DotOrder &) { return false; }
+  // One adjust window for the group; false when it failed.
+  virtual bool OpenAdjustWindow(const std::vector<DotOrder *> &) { return false; }
+  // State ERROR and a "HALT" banner in the strategy's log.
+  virtual void HaltStrategy(DotOrder &) {}
+  virtual void ShowStrategyCommentary(DotOrder &) {}
+
+  // --- Windows of the blotter's rows.
+  // The orders that replaced the order and that it replaced; null at the
+  // end of the chain.
+  virtual DotOrder *NextInChain(DotOrder &) { return nullptr; }
+  virtual DotOrder *PreviousInChain(DotOrder &) { return nullptr; }
+  virtual void OpenOrderDetails(DotOrder &) {}
+  virtual void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &) {}
+  virtual void OpenCrossOrder(DotOrder &, DotOrder &) {}
+  virtual void OpenStockOrderBarForOrder(DotOrder &) {}
+  virtual void OpenStockOrderBar(const std::string & /*side*/, const std::string & /*symbol*/, int32_t /*quantity*/,
+                                 const std::string & /*account*/) {}
+  // The first and second leg symbols of the pair found by key.
+  virtual std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &) { return std::nullopt; }
+  // The first leg of the spread found by key that has an order.
+  virtual DotOrder *FirstSpreadLegOrder(const GroupKey &) { return nullptr; }
+  // The underlying of an option symbol's security (found or added); nullopt
+  // when there is no security.
+  virtual std::optional<std::string> OptionUnderlyingOf(const std::string & /*optionSymbol*/) { return std::nullopt; }
+  // Setting "Reuse" of section "OptionPointNClick".
+  virtual bool ReusesOptionPointNClick() { return true; }
+  virtual void OpenStockPointNClick(const std::string & /*symbol*/, int32_t /*quantity*/, DotOrder * /*parent*/,
+                                    const std::string & /*account*/, const std::string & /*text*/) {}
+  // An empty option symbol opens the underlying's window alone.
+  virtual void OpenOptionPointNClick(const std::string & /*underlying*/, const std::string & /*optionSymbol*/,
+                                     DotOrder * /*parent*/, bool /*reuse*/, const std::string & /*account*/) {}
+  // The book FX trade window; the FX order window of a symbol (false when
+  // the document has no FX window list or none opened) with the order.
+  virtual void OpenBookFxTrade() {}
+  virtual bool OpenFxTradeWindow(const std::string & /*symbol*/, DotOrder * /*order*/) { return false; }
+  // The quote-display settings show and entitle option quotes.
+  virtual bool ShowsOptionQuotes() { return false; }
+  virtual void ShowInOptionPointNClickLite(const std::string & /*symbol*/, const std::string & /*account*/,
+                                           DotOrder * /*order*/) {}
 };
 
 } // namespace qel

@@ -19,6 +19,7 @@ struct SpreadRowFacts;
 class DotOrder;
 class NewOrderRequest;
 class olvItem;
+class StrategyTemplate;
 struct BlotterActionDialogs;
 
 // The status bar's totals of the blotter tab in view.
@@ -142,13 +143,35 @@ public:
   PairSelection GetPairSelection() override;
   void PairsCommand(const olvRowList &rows, int what);
 
-  // --- Order details and cancel/replace chains.
-  static constexpr int kMaxLinkedDetailsWindows = 10;
-  // The details windows of each row's order and of the orders before and
-  // after it in its chain, at most ten chain windows in all.
-  void ShowOrderDetails(const std::vector<olvItem *> &rows);
-  // A chained order's chain, then the order's own window in front.
+  // --- Strategy and child-order actions (parent-order rows only).
+  // driver: the driver order's name, null for none; partialQuantity and
+  // partialPercent: 0 or less for none.
+  void ApplyStrategyToOrders(const olvRowList &rows, StrategyTemplate &strategyTemplate, bool run,
+                             const std::string *driver, int32_t partialQuantity, int32_t partialPercent);
+  void SetStateOfCurrentStrategy(const olvRowList &rows, bool run);
+  void SetStrategyRunState(DotOrder *parent, bool run);
+  void CancelOpenSlaveOrders(olvItem *row, bool markDone);
+  void SendManualSlaveOnOrders(const olvRowList &rows, bool onTheStreet, int32_t value);
+  void AdjustStrategyOnOrders(const olvRowList &rows) { AdjustStrategyOnOrders(rows, m_host.IsShiftDown()); }
+  void AdjustStrategyOnOrders(const olvRowList &rows, bool shiftDown);
+  void ShowStrategyCommentary(const olvRowList &rows);
+
+  // --- Window, mark, move and grouping actions.
+  void TicketOrders(const olvRowList &rows);
+  void MoveOrders(const olvRowList &rows);
+  // stay keeps the row on the tab in view, else it goes to the other side.
+  void MoveItem(olvItem *row, bool stay);
+  void ShowOrderDetails(const olvRowList &rows);
+  // A chained order's chain (as ShowOrderDetails), then the order's own
+  // window in front; nothing for null.
   void ShowOrderDetailsWithChain(DotOrder *order);
+  void MakeSpread(const olvRowList &rows);
+  void CrossSelectedOrders(const olvRowList &rows);
+  void LaunchStockOrderBar(const olvRowList &rows);
+  void LaunchPointNClick(const olvRowList &rows);
+  void LaunchOptionPointNClickLite(const olvRowList &rows);
+  void CopyOrderToPointNClick(const olvRowList &rows);
+  void ApplyShortLocateCode(const olvRowList &rows);
 
 private:
   enum class PairTest { kActive, kKnown };
@@ -179,6 +202,8 @@ private:
   BlotterActionDialogs *m_dialogs = nullptr;
 
   bool SendStingyChange(NewOrderRequest &request, DotOrder &order);
+  // The parent order of a parent-order row whose parent exists.
+  DotOrder *ParentOrderOf(olvItem *row, ParentStrategyFacts *facts = nullptr);
 
   BlotterLogicHost &m_host;
   BlotterSelectionSource *m_selection = nullptr;

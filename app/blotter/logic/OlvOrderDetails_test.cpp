@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
 #include "app/blotter/olvItemManager.h"
@@ -18,14 +17,18 @@ namespace {
 
 constexpr const char *kLimitText = "Maximum of 10 linked windows in Cancel Replace Chain may be displayed.";
 
+// The chain as the replace links give it; each opened window recorded.
+class ChainHost : public FakeBlotterLogicHost {
+public:
+  DotOrder *NextInChain(DotOrder &order) override { return order.GetReplacingOrderAck(); }
+  DotOrder *PreviousInChain(DotOrder &order) override { return order.GetReplacedOrderAck(); }
+  void OpenOrderDetails(DotOrder &order) override { opened.push_back(order.GetSequence()); }
+  std::vector<int> opened;
+};
+
 class OrderDetailsActionTest : public ::testing::Test {
 protected:
-  OrderDetailsActionTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host) {
-    m_dialogs.showOrderDetails = [this](COrderDetails *order) {
-      opened.push_back(static_cast<DotOrder *>(dynamic_cast<DotOrderImpl *>(order))->GetSequence());
-    };
-    m_logic.SetActionDialogs(&m_dialogs);
-  }
+  OrderDetailsActionTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host) {}
 
   // A chain of orders numbered first.. in replace order, linked both ways.
   std::vector<DotOrderImpl *> Chain(int first, int length) {
@@ -44,12 +47,7 @@ protected:
     order->SetBlotterItem(m_rows.back().get());
     return m_rows.back().get();
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto &box : m_host.send.boxes)
-      texts.push_back(box.text);
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return m_host.messages; }
 
   plat::FakeClock m_clock;
   plat::ScopedClock m_scoped{m_clock};
@@ -58,12 +56,11 @@ protected:
   FakeBlotterView m_view;
   FakeItemFactory m_factory;
   olvItemManager m_manager;
-  FakeBlotterLogicHost m_host;
-  BlotterActionDialogs m_dialogs;
+  ChainHost m_host;
   olvBusinessLogic m_logic;
   TestOrders m_orders;
   std::vector<std::unique_ptr<TestOrderRow>> m_rows;
-  std::vector<int> opened;
+  std::vector<int> &opened = m_host.opened;
 };
 
 TEST_F(OrderDetailsActionTest, ChainWindowsStopAfterTenWithTheLimitMessage) {
@@ -83,7 +80,7 @@ TEST_F(OrderDetailsActionTest, ChainWindowsStopAfterTenWithTheLimitMessage) {
   };
   for (const auto &c : cases) {
     opened.clear();
-    m_host.send.boxes.clear();
+    m_host.messages.clear();
     const auto chain = Chain(1, c.length);
     m_logic.ShowOrderDetails({Row(chain[static_cast<size_t>(c.selected)])});
     EXPECT_EQ(opened, c.opened) << c.length << " " << c.selected;
@@ -114,13 +111,6 @@ TEST_F(OrderDetailsActionTest, WithChainOpensTheChainThenBringsTheOrderForward) 
   m_logic.ShowOrderDetailsWithChain(rowless[1]);
   m_logic.ShowOrderDetailsWithChain(nullptr);
   EXPECT_EQ(opened, (std::vector<int>{30, 51}));
-
-  // An empty slot opens nothing.
-  opened.clear();
-  m_dialogs.showOrderDetails = nullptr;
-  m_logic.ShowOrderDetailsWithChain(chain[1]);
-  m_logic.ShowOrderDetails({Row(chain[0])});
-  EXPECT_TRUE(opened.empty());
 }
 
 } // namespace

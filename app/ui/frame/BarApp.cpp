@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/blotter/logic/BlotterLogicModule.h"
-#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -20,6 +19,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -298,7 +298,7 @@ bool CBarApp::CreateFrame() {
   m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
   if (m_platform.restore_windows)
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
-  m_orderBar = std::make_unique<CEmptyOrderBar>();
+  m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
   m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
   m_notices = std::make_unique<StandInNoticesView>(&m_doc->Desk().Notices());
@@ -358,11 +358,8 @@ bool CBarApp::CreateFrame() {
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->SetOrderMessages(m_linkViews.get());
   // The blotter actions' windows: the order details and chains.
-  if (BlotterLogicModule *module = m_doc->Modules().Find<BlotterLogicModule>(); module && module->Logic()) {
-    m_blotterDialogs = std::make_unique<BlotterActionDialogs>();
-    m_blotterDialogs->showOrderDetails = [this](COrderDetails *order) { m_ports->ShowOrderDetails(order); };
-    module->Logic()->SetActionDialogs(m_blotterDialogs.get());
-  }
+  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+    blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
@@ -371,7 +368,21 @@ bool CBarApp::CreateFrame() {
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
-  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.dialogs = m_orderDialogs.get()});
+  // The order bar sends through the document and shows the routes the
+  // send path announces.
+  COrderBar &bar = m_frame->OrderBar();
+  CMainFrame *mainFrame = m_frame.get();
+  m_orderEntry = std::make_unique<FrameOrderEntry>(
+      *m_doc, bar,
+      FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
+                             .commandDialogs = m_orderDialogs.get(),
+                             .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
+                             .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); }});
+  bar.SetView(m_orderEntry.get());
+  bar.AddRoute("DEFAULT");
+  bar.OnInitDialog();
+  m_doc->Side().SetOrderCommandPorts(
+      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .routeBoxes = m_orderEntry.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -432,10 +443,13 @@ int CBarApp::ExitInstance() {
   FollowRouterClockSkew(nullptr);
   // The document goes while the frame object still answers its ports (its
   // window is gone, so posts find nobody).
-  if (m_frame)
+  if (m_frame) {
     m_frame->SetDocument(nullptr);
+    m_frame->OrderBar().SetView(nullptr);
+  }
   m_doc.reset();
   m_ports.reset();
+  m_orderEntry.reset();
   m_orderDialogs.reset();
   m_linkViews.reset();
   m_frame.reset();

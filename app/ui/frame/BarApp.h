@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
@@ -28,6 +27,7 @@ namespace qel {
 
 class CBarDoc;
 class FrameOrderDialogs;
+class FrameOrderEntry;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -122,7 +122,8 @@ private:
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
-  std::unique_ptr<CEmptyOrderBar> m_orderBar;
+  std::unique_ptr<COrderBar> m_orderBar;
+  std::unique_ptr<FrameOrderEntry> m_orderEntry;
   std::unique_ptr<MemoryRebar> m_rebar;
   std::unique_ptr<StandInOrderView> m_blotter;
   std::unique_ptr<StandInNoticesView> m_notices;
@@ -139,7 +140,6 @@ private:
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
-  std::unique_ptr<BlotterActionDialogs> m_blotterDialogs;
   bool m_splashShowing = false;
   int m_splashBitmap = 0;
   bool m_optionsOnly = false;

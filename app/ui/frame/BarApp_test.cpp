@@ -221,7 +221,7 @@ TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
     loop.PollSockets(5);
     loop.AdvanceMs(10);
   }
-  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "B");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "BUY");
   EXPECT_EQ(bar.m_strSymbol, "IBM");
   EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "300");
 

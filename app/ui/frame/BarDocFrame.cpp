@@ -304,6 +304,9 @@ plat::WindowId FramePorts::FrameWindow() const { return m_frame.GetSafeHwnd(); }
 void FramePorts::LoadTheme() { m_frame.LoadTheme(); }
 
 void FramePorts::SetOrderBarSymbol(const std::string &symbol) { m_frame.SetOrderBarSymbol(symbol); }
+void FramePorts::UpdateShortSaleCheck() { m_frame.OrderBar().UpdateShortSaleCheck(false); }
+void FramePorts::FillStrategyList() { m_frame.OrderBar().FillStrategyList(); }
+void FramePorts::AddRoute(const std::string &route) { m_frame.OrderBar().AddRoute(route); }
 
 void FramePorts::SetDefaultAccount(const std::string &account) { m_frame.SetOrderBarAccount(account); }
 

@@ -173,6 +173,9 @@ public:
   // menus and the strategy and route lists wait for their windows.
   void LoadTheme() override;
   void SetOrderBarSymbol(const std::string &symbol) override;
+  void UpdateShortSaleCheck() override;
+  void FillStrategyList() override;
+  void AddRoute(const std::string &route) override;
   void SetDefaultAccount(const std::string &account) override;
 
   bool FindByTitle(const std::string &title) const override;

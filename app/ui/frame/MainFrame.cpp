@@ -143,6 +143,29 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
       OnRestoreRequest();
     return 0;
   });
+  // The order-entry bar's fields, when it stands on the frame's controls.
+  OnCommand(
+      COrderBar::kSideWord, [this] { m_bar.OnEditInstruction(); }, plat::kEnChange);
+  OnCommand(
+      COrderBar::kSideWord, [this] { m_bar.OnKillFocusInstruction(); }, plat::kEnKillFocus);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnEditChangeSymbol(); }, plat::kCbnEditChange);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnSelChangeSymbol(m_bar.GetFieldText(COrderBar::kSymbol)); },
+      plat::kCbnSelChange);
+  OnCommand(
+      COrderBar::kSymbol, [this] { m_bar.OnKillFocusSymbol(); }, plat::kCbnKillFocus);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnSelChangeAccount(m_bar.GetFieldText(COrderBar::kAccount)); },
+      plat::kCbnSelChange);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnEditChangeAccount(); }, plat::kCbnEditChange);
+  OnCommand(
+      COrderBar::kAccount, [this] { m_bar.OnKillFocusAccount(); }, plat::kCbnKillFocus);
+  OnCommand(
+      COrderBar::kRoute, [this] { m_bar.OnSelChangeRoute(); }, plat::kCbnSelChange);
+  OnCommand(COrderBar::kCompetingMarketMaker, [this] { m_bar.OnClickCompetingMarketMaker(); });
+  OnCommand(COrderBar::kClear, [this] { m_bar.OnClickClear(); });
   OnCommand(kCmdSendOrder, [this] { SendWithTif("DAY "); });
   OnCommand(kCmdQuickGtc, [this] { SendWithTif(TrimRight(m_bar.m_strQuickTif) + " "); });
   OnCommand(kCmdQuickOpg, [this] { SendWithTif("OPG "); });
@@ -164,7 +187,10 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
       plat::kCbnSelChange);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  if (m_bar.IsAttached())
+    m_bar.Attach(nullptr);
+}
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
 
@@ -235,6 +261,10 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
+  // The order-entry bar on the frame's own controls, where the host gives
+  // the frame template 183's fields.
+  if (s.HasControl(COrderBar::kSideWord) && s.HasControl(COrderBar::kPrice))
+    m_bar.Attach(&s);
   m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
   int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
@@ -385,7 +415,8 @@ void CMainFrame::OnFirstRouterMessage() {
   }
   if (!options_only) {
     m_bar.Enable(true);
-    m_chrome.EnableOrderBar(m_bar.IsEnabled());
+    if (!m_bar.IsAttached())
+      m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
   if (dov::GetIniInt("Rir", "UseBookQueue", 0) != 0)
     m_chrome.AppendToolsItem(kCmdBookQueue, "QELbook...");
@@ -412,6 +443,9 @@ void CMainFrame::OnFinishEntry() {
   m_bar.EnableField(COrderBar::kSymbol, false);
   m_bar.OnKillFocusSymbol();
   m_bar.FocusField(COrderBar::kRoute);
+  // The other program's entry goes out as a typed Enter would send it: the
+  // same checks and the same confirmation.
+  SendWithTif("DAY ");
 }
 
 void CMainFrame::OnChartLinkMessage() {
@@ -613,7 +647,9 @@ void CMainFrame::ShowToolBars(bool on_top) {
     m_rebar.SetBand(index, band);
   }
   m_chrome.RebarChanged();
-  m_chrome.ShowOrderBar(true);
+  // A bar on the frame's own controls needs no separate one.
+  if (!m_bar.IsAttached())
+    m_chrome.ShowOrderBar(true);
 }
 
 void CMainFrame::LoadTheme() {
@@ -784,6 +820,9 @@ plat::LResult CMainFrame::OnCloseProgram() {
 }
 
 void CMainFrame::OnDestroy() {
+  // The bar's controls go with the window.
+  if (m_bar.IsAttached())
+    m_bar.Attach(nullptr);
   // The quote line's control goes with the window; quotes may still come.
   if (m_tabs)
     m_tabs->QuoteLine().Detach();

@@ -136,6 +136,7 @@ public:
   void AddComboString(const std::string &text);
   void DeleteComboString(const std::string &text);
   void SetOrderBarSymbol(const std::string &symbol);
+  COrderBar &OrderBar() { return m_bar; }
   void SetOrderBarAccount(const std::string &account);
   // A line the document files.
   void AddNotice(const std::string &text);

@@ -361,8 +361,9 @@ TEST_F(MainFrameTest, AnotherProgramTypesAnEntry) {
   Post(kMsgAppendPrice, '2');
   Post(kMsgTypeExtraInfo, 'X');
   Post(kMsgFinishEntry);
-  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "B");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "BUY");
   EXPECT_EQ(bar.GetFieldText(COrderBar::kPrice), "12");
+  EXPECT_EQ(bar.sends, std::vector<std::string>{"DAY "});
   EXPECT_EQ(bar.m_strSymbol, "IBM");
   EXPECT_EQ(bar.calls, (std::vector<std::string>{"SetExtraCustomerText(X)", "OnSelChangeRoute", "OnKillFocusSymbol"}));
   EXPECT_FALSE(bar.IsFieldEnabled(COrderBar::kSideWord));

@@ -1,6 +1,21 @@
 #include "app/ui/windows/OrderBar.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "app/foundation/MessageBoxes.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OptionUtil.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/OrderTicketUtil.h"
+#include "app/foundation/RouteTables.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/foundation/Validators.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/PriceText.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -46,47 +61,1009 @@ const plat::DialogTemplate &COrderBar::Template() {
   return tmpl;
 }
 
-void CMemoryOrderBar::ClearOrderEntry() {
-  for (int id : {kSideWord, kQuantity, kSymbol, kPrice, kExtraInfo})
-    m_fields[id].clear();
-  for (int id : {kSideWord, kQuantity, kSymbol, kPrice})
-    m_disabled.erase(id);
+namespace {
+
+constexpr const char *kOrderBarSource = "OrderBar";
+
+// What a bar without a view goes by.
+const OrderEntrySettings kNoSettings;
+
+std::string BarTrim(const std::string &text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string CMemoryOrderBar::GetFieldText(int id) const {
+bool BarContains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+bool BarIsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+void BarRemoveAll(std::string &text, const std::string &part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+    text.erase(at, part.size());
+}
+
+void BarAppendWord(std::string &text, const std::string &word) {
+  if (!text.empty())
+    text += ' ';
+  text += word;
+}
+
+// The side words the bar sends, exactly as the instruction edit puts them.
+bool BarIsSideWord(const std::string &text) {
+  for (const char *word : {"BUY", "SL", "SL PLUS", "BUY MINUS", "SSHRT"})
+    if (text == word)
+      return true;
+  return false;
+}
+
+// "R-" with "R", " R-" and the remembered value (and the same for "RO-" and
+// "RT-"): an empty item goes, a remembered value comes back.
+void BarEditRemembered(std::string &text, const char *name, const std::string &value) {
+  const std::string item = std::string(name) + "-";
+  if (BarContains(text, item)) {
+    if (FindTokenValue(name, text.c_str()).empty())
+      BarRemoveAll(text, item);
+  } else if (!value.empty()) {
+    text += " " + item + value;
+  }
+}
+
+// A word of the extra text that looks like a letter-dash item (A-x, MQ-x).
+bool BarIsItemWord(const std::string &word) {
+  const size_t dash = word.find('-');
+  return dash == 1 || dash == 2;
+}
+
+} // namespace
+
+COrderBar::COrderBar(OrderEntryView *view, plat::PromptService *prompt) : m_view(view), m_prompt(prompt) {
+  for (int id : {kCover, kLocated})
+    m_hidden.insert(id);
+}
+
+void COrderBar::Message(Box kind, const std::string &text) {
+  uint32_t type = plat::kMbOk;
+  if (kind == Box::kError || kind == Box::kBarError)
+    type |= plat::kMbIconError | plat::kMbSystemModal;
+  plat::PromptService &prompt = m_prompt ? *m_prompt : plat::GetPromptService();
+  prompt.MessageBox(0, text, kProgramTitle, type);
+}
+
+std::optional<int32_t> COrderBar::Quantity() const {
+  const std::string text = BarTrim(Pending(kQuantity));
+  const auto value = dov::ReadInt32(text, "order bar quantity");
+  if (!value) {
+    BugOutLog(2, kOrderBarSource, __LINE__, "COrderBar %s", value.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return *value;
+}
+
+std::string COrderBar::Pending(int id) const {
+  auto found = m_pending.find(id);
+  return found != m_pending.end() ? found->second : GetFieldText(id);
+}
+
+std::string COrderBar::RouteText() const { return GetFieldText(kRoute); }
+
+std::string COrderBar::Destination(const std::string &symbol) const {
+  return m_view ? m_view->ResolveDestination(BarTrim(RouteText()), symbol) : std::string();
+}
+
+std::pair<bool, bool> COrderBar::LocatedState(const std::string &side, const std::string &account) const {
+  if (BarContains(side, "SSHRT") && !account.empty() && m_view && m_view->IsSelfLocating(account)) {
+    if (IsShown(kLocated))
+      return {true, IsChecked(kLocated)};
+    return {true, m_view->Settings().defaultToLocated};
+  }
+  return {false, false};
+}
+
+void COrderBar::SendOrder() {
+  // The confirmation and the other questions run their own loops: a held
+  // Enter arriving meanwhile sends nothing more.
+  if (m_sending)
+    return;
+  m_sending = true;
+  m_pending.clear();
+  struct Done {
+    COrderBar &bar;
+    ~Done() {
+      bar.m_pending.clear();
+      bar.m_sending = false;
+    }
+  } done{*this};
+
+  // 1-3: side word, quantity, symbol.
+  const std::string side = GetFieldText(kSideWord);
+  if (!BarIsSideWord(side)) {
+    Message(Box::kPlain, "Bad Instruction");
+    FocusField(kSideWord);
+    return;
+  }
+  const std::optional<int32_t> quantity = Quantity();
+  if (!quantity || *quantity < 1) {
+    Message(Box::kError, "Bad or Invalid Quantity");
+    FocusField(kQuantity);
+    return;
+  }
+  std::string symbol = BarTrim(GetFieldText(kSymbol));
+  const auto refuseSymbol = [this](const std::string &text) {
+    Message(Box::kError, text);
+    FocusField(kSymbol);
+  };
+  if (symbol.empty())
+    return refuseSymbol("Bad or Missing Symbol");
+  if (symbol.size() > 19)
+    return refuseSymbol("Maximum Symbol length exceeded.");
+  const bool foreign = BarContains(symbol, "-");
+  for (char c : symbol) {
+    if (BarIsAlnum(c) || c == ' ' || (foreign && std::string_view("&*-./").find(c) != std::string_view::npos))
+      continue;
+    std::string text = "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.";
+    if (foreign)
+      text += "  Foreign symbols may also contain a dash, dot, asterisk or ampersand.";
+    return refuseSymbol(text);
+  }
+  // 4-5.
+  if (symbol != m_strSymbol)
+    ForgetRememberedValues();
+  if (m_view)
+    m_view->SetCurrentSecurity(symbol);
+
+  // 6: price.
+  const std::string priceField = GetFieldText(kPrice);
+  if (priceField.empty()) {
+    Message(Box::kError, "Missing Price");
+    FocusField(kPrice);
+    return;
+  }
+  std::string price = m_view ? m_view->CheckRealtimePrice(priceField, side, symbol) : priceField;
+  if (!price.empty())
+    price = NormalizePriceText(price, false, false);
+  if (price.empty()) {
+    Message(Box::kError, "Error in Price Field");
+    FocusField(kPrice);
+    return;
+  }
+  m_pending[kPrice] = price;
+
+  // 7-9: account.
+  if (!m_bAccountChosen && m_view)
+    m_pending[kAccount] = m_view->GetDefaultAccountForSymbol(symbol);
+  const std::string account = BarTrim(Pending(kAccount));
+  const std::pair<bool, bool> located = LocatedState(side, account);
+  const auto refuseAccount = [this](const std::string &text) {
+    Message(Box::kError, text);
+    FocusField(kAccount);
+  };
+  if (account.empty())
+    return refuseAccount("Missing Customer");
+  if (account.size() > 20)
+    return refuseAccount("Maximum Customer length exceeded.");
+  for (char c : account)
+    if (!BarIsAlnum(c) && c != '_' && c != '-')
+      return refuseAccount("Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and "
+                           "dashes.");
+  m_pending[kAccount] = account;
+
+  // 10-11: destination, with the foreign exchange's suffix on the symbol.
+  std::string destination = Destination(symbol);
+  if (m_view && m_view->IsForeignExchange(destination) && !CheckIsinCheckDigit(symbol) &&
+      GetSymbolSuffix(symbol).empty()) {
+    const std::string suffix = m_view->GetForeignExchangeSuffix(destination);
+    if (!suffix.empty()) {
+      symbol += "-" + suffix;
+      m_pending[kSymbol] = symbol;
+      destination = Destination(symbol);
+    }
+  }
+  if (destination.empty()) {
+    Message(Box::kPlain, "No route selected.");
+    return;
+  }
+
+  // 12: branch.
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  std::string branch = m_view ? m_view->GetBranch() : std::string();
+  if (m_view && m_view->CanTradeAccount("")) {
+    branch = BarTrim(GetFieldText(kCustomerBranch));
+    if (branch.empty())
+      branch = m_view->GetBranch();
+    const auto refuseBranch = [this](const std::string &text) {
+      Message(Box::kError, text);
+      FocusField(kCustomerBranch);
+    };
+    if (branch.size() > 4)
+      return refuseBranch("Maximum Branch length exceeded.");
+    for (char c : branch)
+      if (!BarIsAlnum(c))
+        return refuseBranch("Invalid Branch is entered.  Branch may only contain letters and numbers.");
+    m_pending[kCustomerBranch] = branch;
+  }
+
+  // 13: strategy.
+  const std::string strategy = GetFieldText(kStrategy);
+  if (IsShown(kStrategy) && !strategy.empty()) {
+    const std::optional<std::string> className = m_view ? m_view->StrategyTemplateClass(strategy) : std::nullopt;
+    if (BarContains(price, "MKT") && className && *className == "MaxShow") {
+      Message(Box::kBar, "Max Show strategy not allowed for Market Orders.");
+      FocusField(kStrategy);
+      return;
+    }
+    if (m_view && m_view->IsAfterMarketClose()) {
+      Message(Box::kBar, "Cannot assign strategy after the Market has closed.");
+      FocusField(kStrategy);
+      return;
+    }
+  }
+
+  // 14: the extra text.
+  int link = -1;
+  std::string linkTemplate;
+  const std::optional<std::string> extra =
+      EditExtraText(BarTrim(GetFieldText(kExtraInfo)), destination, symbol, branch, *quantity, link, linkTemplate);
+  if (!extra)
+    return;
+  std::string extraText = *extra;
+  if (located.second) {
+    extraText = RemoveTokenValue(extraText, "A");
+    if (!extraText.empty())
+      extraText += ' ';
+    extraText += " A-SELFLOC";
+  }
+
+  // 15-16: booth.
+  if (IsChecked(kBooth) && IsChecked(kNoRouteAway)) {
+    Message(Box::kBar, "Please select either No Route Away or Booth routing.");
+    FocusField(kBooth);
+    return;
+  }
+  std::string boothId, primaryExchange, boothMessage;
+  if (settings.boothRouting && IsNyseOrAmexRoute(destination) && IsChecked(kBooth)) {
+    if (*quantity < 100) {
+      Message(Box::kError, "Booth routing not available for Odd Lots.");
+      FocusField(kBooth);
+      return;
+    }
+    primaryExchange = m_view->GetPrimaryExchange(destination, symbol);
+    boothId = m_view->AskBoothRouting(symbol, primaryExchange, boothMessage);
+    if (boothId.empty()) {
+      Message(Box::kError, "Please specify a BoothID.");
+      return;
+    }
+  }
+
+  // 17-18: the request.
+  m_strTif = BarTrim(m_strTif);
+  NewOrderRequest request;
+  request.Clear();
+  if (!BuildRequest(request, branch, symbol, boothId, primaryExchange, boothMessage, extraText))
+    return;
+
+  // 19: preassigned ids of ping and spray routes.
+  std::string id;
+  if (destination.starts_with("Ping-")) {
+    id = m_view->PingRouteOrderId(destination);
+    if (id.empty()) {
+      Message(Box::kError, "Could not get Ping ID. Order not sent.");
+      BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not get Ping ID");
+      return;
+    }
+  } else if (BarTrim(RouteText()).starts_with("Spray-")) {
+    id = m_view->SprayRouteOrderId(BarTrim(RouteText()));
+    if (id.empty()) {
+      Message(Box::kError, "Could not get Spray ID. Order not sent.");
+      BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not get Spray ID");
+      return;
+    }
+  }
+  if (!id.empty())
+    request.SetPingID(id);
+
+  // 20-21: QVR information and the confirmation.
+  std::string infoSource, infoTime;
+  if (!m_view->AskQvrInformation(request, infoSource, infoTime))
+    return;
+  if (settings.confirmOrderTransmit && !m_view->ConfirmTransmit(request)) {
+    FocusField(kPrice);
+    return;
+  }
+
+  // 22: hand-off.
+  bool sent = false;
+  if (destination.starts_with("Ping-")) {
+    const std::string pingRoute = destination.substr(5);
+    if (m_view->HasPingRoute(pingRoute))
+      sent = m_view->NewPingOrder(pingRoute, request, id);
+    else
+      BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not find ping route %s",
+                request.GetRoute().substr(std::min<size_t>(5, request.GetRoute().size())).c_str());
+  } else {
+    sent = m_view->SendNewOrder(request, destination, infoSource, infoTime);
+  }
+  if (!sent) {
+    FocusField(kPrice);
+    return;
+  }
+
+  // 23: the send went out; what it worked out stays in the fields.
+  for (const auto &[field, text] : m_pending)
+    Put(field, text);
+  m_strBranch = branch;
+  if (located.first != IsShown(kLocated) || located.second != IsChecked(kLocated)) {
+    Show(kLocated, located.first);
+    SetChecked(kLocated, located.second);
+  }
+  if (!IsChecked(kRetainOrderData))
+    m_view->PostClear();
+  if (link >= 0) {
+    BugOutLog(4, kOrderBarSource, __LINE__,
+              "COrderBar::SendOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation when we get "
+              "order ack",
+              link, linkTemplate.c_str());
+    m_view->AddPreassignedStrategyReference(link, linkTemplate, branch, account);
+  }
+  m_view->AddToSymbolHistory(symbol);
+  for (int field : {kSideWord, kQuantity, kPrice, kSymbol})
+    EnableField(field, true);
+  ForgetRememberedValues();
+  FocusField(kPrice);
+}
+
+std::optional<std::string> COrderBar::EditExtraText(std::string text, const std::string &destination,
+                                                    const std::string &symbol, const std::string &branch,
+                                                    int32_t quantity, int &link, std::string &linkTemplate) {
+  m_pending[kExtraInfo] = text;
+  BarEditRemembered(text, "R", m_strRValue);
+  BarEditRemembered(text, "RO", m_strROValue);
+  BarEditRemembered(text, "RT", m_strRTValue);
+
+  const std::string maxShow = FindTokenValue("M", text.c_str());
+  if (!maxShow.empty()) {
+    bool remove = !IsElectronicRoute(destination);
+    if (!remove) {
+      const auto shown = dov::ReadInt64(maxShow, "order bar maximum shown quantity");
+      if (shown)
+        remove = *shown >= quantity;
+      else
+        BugOutLog(2, kOrderBarSource, __LINE__, "COrderBar %s", shown.error().Describe().c_str());
+    }
+    if (remove)
+      BarRemoveAll(text, "M-" + maxShow);
+  }
+
+  NormalizeInstructionText(text, IsChecked(kCover));
+
+  const std::string side = GetFieldText(kSideWord);
+  if (BarContains(side, "SSHRT") && !destination.starts_with("MASTER") && m_view) {
+    const std::optional<int64_t> room = m_view->ShortSaleRoom(symbol);
+    if (room && quantity <= *room) {
+      char alphabet[36];
+      dov::InitOrderKeyAlphabet(alphabet);
+      const std::string code = dov::MakeTodayOrderKey(alphabet, symbol, branch);
+      text = RemoveTokenValue(text, "A");
+      BarAppendWord(text, "A-" + code);
+    }
+  }
+
+  if (destination.starts_with("MASTER") && m_view) {
+    const std::string name = GetFieldText(kStrategy);
+    if (!name.empty() && m_view->StrategyTemplateClass(name)) {
+      link = m_view->NextStrategyLink();
+      linkTemplate = name;
+      BugOutLog(4, kOrderBarSource, __LINE__, "COrderBar::SendOrder(%d) Link Strategy '%s'", link, name.c_str());
+      text += "Q-" + std::to_string(link) + "-" + m_view->Settings().branch + " ";
+    }
+  }
+  if (IsChecked(kNoRouteAway))
+    BarAppendWord(text, "Z-G");
+  if (!text.empty()) {
+    // The text travels in the router's message: what the router reads as
+    // markup or separators is refused like any other bad character.
+    const bool ok = ValidateCustomerExtra(text, true, 0);
+    if (ok && !IsRouterSafeText(text))
+      Message(Box::kError, "Invalid Customer Extra is entered.  Customer Extra may only contain letters, numbers, "
+                           "spaces, underscores, period, and dashes.");
+    if (!ok || !IsRouterSafeText(text)) {
+      FocusField(kExtraInfo);
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+bool COrderBar::BuildRequest(NewOrderRequest &request, const std::string &branch, const std::string &symbol,
+                             const std::string &boothId, const std::string &primaryExchange,
+                             const std::string &boothMessage, const std::string &extraText) {
+  request.ParseCustomerExtra(extraText);
+  const std::string formatted = " " + request.FormatCustomerExtra("");
+  if (!m_view)
+    return false;
+
+  // The words of the extra text that the request's items do not carry.
+  std::string freeText;
+  size_t at = 0;
+  while (at <= extraText.size()) {
+    size_t end = extraText.find(' ', at);
+    if (end == std::string::npos)
+      end = extraText.size();
+    const std::string word = BarTrim(extraText.substr(at, end - at));
+    at = end + 1;
+    if (word.empty())
+      continue;
+    const std::string spacedFree = " " + freeText;
+    bool keep;
+    if (BarIsItemWord(word)) {
+      const std::string prefix = " " + word.substr(0, word.find('-') + 1);
+      keep = !BarContains(formatted, prefix) && !BarContains(spacedFree, prefix);
+    } else {
+      const std::string spaced = " " + word + " ";
+      keep = !BarContains(formatted, spaced) && !formatted.substr(1).starts_with(word) &&
+             !BarContains(spacedFree, spaced) && !freeText.starts_with(word);
+    }
+    if (keep)
+      freeText += word + " ";
+  }
+  request.SetOtherItems(BarTrim(freeText));
+
+  const std::string side = Pending(kSideWord);
+  request.SetSideText(side);
+  std::string tifWord = m_strTif;
+  if (m_strTif.starts_with("NH ")) {
+    request.SetNotHeld(1);
+    tifWord = m_strTif.substr(3);
+  }
+  request.SetTimeInForce(GetTifEntryName(tifWord.c_str()));
+  if (request.GetTimeInForce().empty()) {
+    Message(Box::kBarError, "Invalid TIF: " + m_strTif);
+    return false;
+  }
+  request.SetBranch(branch);
+  request.SetQuantity(Quantity().value_or(0));
+  const std::string destination = m_view->ResolveDestination(BarTrim(RouteText()), symbol);
+  request.SetRoute(destination);
+  request.SetSymbol(symbol);
+  request.SetPriceText(Pending(kPrice).c_str());
+  const std::string account = Pending(kAccount);
+  request.SetCustomer(account);
+  const std::optional<KtwCustomer> customer = m_view->FindOrAddCustomer(account);
+  const OrderEntrySettings &settings = m_view->Settings();
+  request.SetDeliverTo(customer && !customer->clearingFirm.empty() ? customer->clearingFirm : settings.firm);
+  if (customer && customer->capacity == '*') {
+    Message(Box::kBarError,
+            "This customer account is only authorized\nto send Options orders in the off-floor account.");
+    return false;
+  }
+  const bool noRouteAway = IsChecked(kNoRouteAway);
+  request.SetNoRouteAway(noRouteAway ? 1 : 0);
+  if (noRouteAway && IsNyseRoute(destination)) {
+    request.SetPrimaryExchange("NY");
+    request.SetRoutingID("SOC");
+  }
+  request.SetTrader(settings.traderId);
+  if (settings.boothRouting && IsNyseOrAmexRoute(destination) && IsChecked(kBooth)) {
+    request.SetBoothID(boothId);
+    request.SetPrimaryExchange(primaryExchange);
+    request.SetRoutingID("OVR");
+    request.SetBoothMessage(boothMessage);
+  }
+  // The capacity follows the side word being sent, not the one last left.
+  const std::string capacity = GetOrderCapacityCode(customer ? &*customer : nullptr, side, 0, "");
+  if (!capacity.empty())
+    request.SetCapacity(capacity[0]);
+  if (m_strTif == "GTC") {
+    if (side.starts_with('B'))
+      request.SetDoNotReduce(1);
+    else if (side.starts_with('S'))
+      request.SetDoNotIncrease(1);
+  }
+  return true;
+}
+
+void COrderBar::ForgetRememberedValues() {
+  m_strRValue.clear();
+  m_strROValue.clear();
+  m_strRTValue.clear();
+}
+
+void COrderBar::OnSelChangeRoute() {
+  const std::string route = RouteText();
+  if (route.empty())
+    return;
+  std::string destination = m_view ? m_view->ResolveDestination(route, m_strSymbol) : std::string();
+  if (destination.empty())
+    destination = route;
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+
+  const bool master = destination.starts_with("MASTER");
+  Show(kStrategy, master);
+  if (!master)
+    SelectStrategy("");
+
+  if (IsExchangeRoute(destination)) {
+    Show(kNoRouteAway, true);
+    SetChecked(kNoRouteAway, settings.routeAwayByDefault);
+    const bool chx = destination.starts_with("CHX");
+    if (chx)
+      SetChecked(kNoRouteAway, true);
+    EnableField(kNoRouteAway, !chx);
+  } else {
+    SetChecked(kNoRouteAway, false);
+    Show(kNoRouteAway, false);
+  }
+
+  if (settings.boothRouting && IsNyseOrAmexRoute(destination)) {
+    Show(kBooth, true);
+    SetChecked(kBooth, settings.defaultToBooth);
+    if (settings.defaultToBooth)
+      SetChecked(kNoRouteAway, false);
+  } else {
+    Show(kBooth, false);
+    SetChecked(kBooth, false);
+  }
+}
+
+void COrderBar::UpdateShortSaleCheck(bool fromList) {
+  // The account list's selected entry is the field's text in this model.
+  (void)fromList;
+  std::string account = GetFieldText(kAccount);
+  account = BarTrim(account);
+  const auto [shown, checked] = LocatedState(GetFieldText(kSideWord), account);
+  Show(kLocated, shown);
+  SetChecked(kLocated, checked);
+}
+
+void COrderBar::SetExtraCustomerText(const std::string &input) {
+  std::string text = input;
+  struct Remembered {
+    const char *name;
+    std::string *value;
+  };
+  for (Remembered r :
+       {Remembered{"R", &m_strRValue}, Remembered{"RO", &m_strROValue}, Remembered{"RT", &m_strRTValue}}) {
+    *r.value = FindTokenValue(r.name, text.c_str());
+    if (!r.value->empty())
+      text = RemoveTokenValue(text, r.name);
+  }
+  const std::string key = FindTokenValue("D", text.c_str());
+  if (!key.empty() && m_view) {
+    const std::string route = m_view->RouteForKey(key);
+    if (!route.empty() && SelectRoute(route))
+      text = RemoveTokenValue(text, "D");
+  }
+  if (m_view) {
+    const OrderEntrySettings &settings = m_view->Settings();
+    if (!settings.defaultMaxShow.empty())
+      BarAppendWord(text, "M-" + settings.defaultMaxShow);
+    if (!settings.defaultMinQuantity.empty())
+      BarAppendWord(text, "MQ-" + settings.defaultMinQuantity);
+  }
+  Put(kExtraInfo, BarTrim(text));
+}
+
+void COrderBar::OnInitDialog() {
+  if (m_view)
+    m_view->SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  Put(kSymbol, settings.defaultStockSymbol);
+  m_strBranch = settings.branch;
+  Put(kCustomerBranch, settings.branch);
+  Put(kAccount, settings.defaultCustomer);
+  m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault = settings.competingMarketMaker;
+  Show(kCompetingMarketMaker, settings.competingMarketMaker == 1);
+  SetChecked(kCompetingMarketMaker, settings.competingMarketMaker == 1);
+  SelectRoute("DEFAULT");
+  Show(kBooth, false);
+  Show(kNoRouteAway, false);
+  if (m_view) {
+    Show(kCustomerBranch, m_view->CanTradeAccount(""));
+    m_view->PostClear();
+  }
+}
+
+void COrderBar::ClearOrderEntry() {
+  if (m_view)
+    m_view->SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  m_bAccountChosen = false;
+  Put(kSideWord, "");
+  Show(kCover, false);
+  SetChecked(kCover, false);
+  Put(kQuantity, "0");
+  SetChecked(kBooth, false);
+  SetChecked(kNoRouteAway, false);
+  Put(kPrice, "");
+  SelectRoute("DEFAULT");
+  OnSelChangeRoute();
+  m_strSymbol = settings.defaultStockSymbol;
+  Put(kSymbol, m_strSymbol);
+  std::string extra;
+  if (!settings.defaultMaxShow.empty())
+    extra = "M-" + settings.defaultMaxShow;
+  if (!settings.defaultMinQuantity.empty())
+    BarAppendWord(extra, "MQ-" + settings.defaultMinQuantity);
+  Put(kExtraInfo, extra);
+  ForgetRememberedValues();
+  if (m_view && m_view->CanTradeAccount("")) {
+    m_strBranch = m_view->GetBranch();
+    Put(kCustomerBranch, m_strBranch);
+  }
+  FocusField(kSideWord);
+  m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
+  SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
+  if (m_view)
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
+  UpdateShortSaleCheck(false);
+  for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
+    EnableField(id, true);
+}
+
+void COrderBar::ResetForLoad() {
+  if (!m_view)
+    return;
+  const OrderEntrySettings &settings = m_view->Settings();
+  m_bAccountChosen = false;
+  Put(kSideWord, "");
+  Show(kCover, false);
+  SetChecked(kCover, false);
+  Put(kQuantity, "0");
+  SetChecked(kBooth, false);
+  SetChecked(kNoRouteAway, false);
+  Put(kPrice, "");
+  if (!IsChecked(kRetainOrderData))
+    SelectRoute("DEFAULT");
+  OnSelChangeRoute();
+  Put(kSymbol, "");
+  m_strSymbol.clear();
+  Put(kExtraInfo, "");
+  ForgetRememberedValues();
+  if (m_view->CanTradeAccount("")) {
+    m_strBranch = m_view->GetBranch();
+    Put(kCustomerBranch, m_strBranch);
+  }
+  FocusField(kSideWord);
+  m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
+  SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
+  Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
+  UpdateShortSaleCheck(false);
+  for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
+    EnableField(id, true);
+}
+
+bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey) {
+  ResetForLoad();
+  if (!order)
+    return false;
+  if (!order->side.empty()) {
+    m_strInstruction = order->side;
+    Put(kSideWord, order->side);
+  }
+  Put(kQuantity, std::to_string(order->openQuantity));
+  if (!order->symbol.empty()) {
+    m_strSymbol = order->symbol;
+    Put(kSymbol, m_strSymbol);
+  }
+  if (!order->priceText.empty())
+    Put(kPrice, order->priceText);
+  if (!order->account.empty()) {
+    Put(kAccount, order->account);
+    m_bAccountChosen = true;
+  }
+  SetExtraCustomerText(BarTrim(order->extraItems));
+  OnSelChangeRoute();
+  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  EnableField(kSideWord, false);
+  EnableField(kQuantity, settings.leaveQuantityEnabledOnLoad);
+  EnableField(kPrice, settings.leavePriceEnabledOnLoad);
+  EnableField(kSymbol, false);
+  OnKillFocusSymbol();
+  if (routeKey.empty())
+    SelectRoute("DEFAULT");
+  else
+    SelectRouteForKey(routeKey);
+  FocusField(kRoute);
+  return true;
+}
+
+bool COrderBar::SelectRouteForKey(const std::string &key) {
+  if (!m_view)
+    return false;
+  const std::string route = m_view->RouteForKey(key);
+  return !route.empty() && SelectRoute(route);
+}
+
+void COrderBar::AddRoute(const std::string &route) {
+  if (std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end()) {
+    m_routes.insert(std::upper_bound(m_routes.begin(), m_routes.end(), route), route);
+    if (m_surface)
+      m_surface->AddString(kRoute, route);
+  }
+  if (GetFieldText(kRoute).empty())
+    SelectRoute("DEFAULT");
+  OnSelChangeRoute();
+}
+
+void COrderBar::FillStrategyList() {
+  if (!m_view)
+    return;
+  m_strategies.assign(1, std::string());
+  for (const std::string &name : m_view->StrategyTemplateNames())
+    if (std::find(m_strategies.begin(), m_strategies.end(), name) == m_strategies.end())
+      m_strategies.push_back(name);
+  std::sort(m_strategies.begin() + 1, m_strategies.end());
+  if (m_surface) {
+    const std::string selected = GetFieldText(kStrategy);
+    m_surface->ResetContent(kStrategy);
+    for (const std::string &name : m_strategies)
+      m_surface->AddString(kStrategy, name);
+    Put(kStrategy, selected);
+  }
+  if (!SelectStrategy(GetFieldText(kStrategy)))
+    SelectStrategy("");
+}
+
+bool COrderBar::SelectInList(int id, const std::vector<std::string> &entries, const std::string &entry) {
+  if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+    return false;
+  if (!m_surface) {
+    m_fields[id] = entry;
+    return true;
+  }
+  for (int i = 0, n = m_surface->GetCount(id); i < n; ++i) {
+    if (m_surface->GetItemText(id, i) == entry) {
+      m_surface->SetCurSel(id, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool COrderBar::SelectRoute(const std::string &route) { return SelectInList(kRoute, m_routes, route); }
+
+bool COrderBar::SelectStrategy(const std::string &name) { return SelectInList(kStrategy, m_strategies, name); }
+
+void COrderBar::OnChangeInstruction() {
+  const std::string side = GetFieldText(kSideWord);
+  if (side == "BUY") {
+    Show(kCover, true);
+  } else {
+    Show(kCover, false);
+    SetChecked(kCover, false);
+  }
+  UpdateShortSaleCheck(false);
+}
+
+void COrderBar::OnKillFocusInstruction() {
+  const std::string old = m_strInstruction;
+  m_strInstruction = BarTrim(GetFieldText(kSideWord).substr(0, 15));
+  Put(kSideWord, m_strInstruction);
+  if (m_strInstruction != old)
+    ForgetRememberedValues();
+}
+
+void COrderBar::OnEditChangeSymbol() {
+  if (!m_bAccountChosen && m_view)
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(GetFieldText(kSymbol)));
+  UpdateShortSaleCheck(false);
+}
+
+void COrderBar::OnSelChangeSymbol(const std::string &entry) {
+  if (entry != m_strSymbol)
+    ForgetRememberedValues();
+  m_strSymbol = entry;
+  Put(kSymbol, entry);
+  if (!m_bAccountChosen && m_view) {
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(entry));
+    UpdateShortSaleCheck(false);
+  }
+  OnSelChangeRoute();
+}
+
+void COrderBar::OnKillFocusSymbol() {
+  const std::string text = GetFieldText(kSymbol);
+  if (text != m_strSymbol)
+    ForgetRememberedValues();
+  m_strSymbol = BarTrim(text.substr(0, 15));
+  Put(kSymbol, m_strSymbol);
+  if (!m_view)
+    return;
+  m_view->SetCurrentSecurity(m_strSymbol);
+  if (!m_bAccountChosen)
+    Put(kAccount, m_view->GetDefaultAccountForSymbol(m_strSymbol));
+  UpdateShortSaleCheck(false);
+  OnSelChangeRoute();
+}
+
+void COrderBar::OnSelChangeAccount(const std::string &entry) {
+  Put(kAccount, entry);
+  m_bAccountChosen = true;
+  UpdateShortSaleCheck(true);
+}
+
+void COrderBar::OnEditChangeAccount() {
+  if (m_view && GetFieldText(kAccount) != m_view->Settings().defaultCustomer)
+    m_bAccountChosen = true;
+  UpdateShortSaleCheck(false);
+}
+
+void COrderBar::OnKillFocusAccount() {
+  const std::string account = BarTrim(GetFieldText(kAccount).substr(0, 20));
+  Put(kAccount, account);
+  if (m_view)
+    m_view->AddCustomerToLists(account);
+}
+
+void COrderBar::OnClickCompetingMarketMaker() {
+  m_nCompetingMarketMaker = m_nCompetingMarketMaker ? 0 : 1;
+  SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
+}
+
+void COrderBar::OnClickClear() {
+  if (m_view)
+    m_view->PostClear();
+}
+
+void COrderBar::Attach(plat::ControlSurface *surface) {
+  m_surface = surface;
+  if (!m_surface)
+    return;
+  m_surface->SetLimitText(kSymbol, 16);
+  m_surface->SetLimitText(kAccount, 20);
+  m_surface->SetLimitText(kExtraInfo, 32);
+  for (const auto &[id, text] : m_fields)
+    if (id != kRoute && id != kStrategy)
+      m_surface->SetText(id, text);
+  const std::string route = m_fields[kRoute];
+  const std::string strategy = m_fields[kStrategy];
+  m_surface->ResetContent(kRoute);
+  for (const std::string &r : m_routes)
+    m_surface->AddString(kRoute, r);
+  m_surface->ResetContent(kStrategy);
+  for (const std::string &t : m_strategies)
+    m_surface->AddString(kStrategy, t);
+  SelectRoute(route);
+  SelectStrategy(strategy);
+  for (int id : {kCover, kLocated})
+    m_surface->Show(id, IsShownInMemory(id));
+}
+
+void COrderBar::Enable(bool enable) {
+  m_enabled = enable;
+  if (!m_surface)
+    return;
+  for (const plat::ControlTemplate &control : Template().controls)
+    if (control.id != kClear)
+      m_surface->Enable(control.id, enable);
+}
+
+void COrderBar::Put(int id, const std::string &text) {
+  if (m_surface)
+    m_surface->SetText(id, text);
+  else
+    m_fields[id] = text;
+}
+
+void COrderBar::OnEditInstruction() {
+  // The other program's and the keyboard's letter become the side word.
+  const std::string text = GetFieldText(kSideWord);
+  if (text.size() == 1) {
+    Put(kSideWord, "");
+    TypeChar(kSideWord, text[0], 0);
+    return;
+  }
+  OnChangeInstruction();
+}
+
+std::string COrderBar::GetFieldText(int id) const {
+  if (m_surface)
+    return m_surface->GetText(id);
   auto found = m_fields.find(id);
   return found == m_fields.end() ? std::string() : found->second;
 }
 
-void CMemoryOrderBar::TypeChar(int id, char ch, unsigned) {
-  if (!IsFieldEnabled(id))
-    return;
-  if (ch == '\b') {
-    std::string &text = m_fields[id];
-    if (!text.empty())
-      text.pop_back();
-    return;
-  }
-  m_fields[id] += ch;
+void COrderBar::SetFieldText(int id, const std::string &text) {
+  Put(id, text);
+  if (id == kSideWord)
+    OnChangeInstruction();
 }
 
-void CMemoryOrderBar::EnableField(int id, bool enable) {
+void COrderBar::TypeChar(int id, char ch, unsigned) {
+  if (!IsFieldEnabled(id))
+    return;
+  if (id == kSideWord && ch != '\b') {
+    // One letter gives the side word; C and V also check Cover, the other
+    // letters that give a word clear it, and any other letter is refused.
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const char *word = nullptr;
+    switch (letter) {
+    case 'B':
+    case 'C':
+    case 'V':
+      word = "BUY";
+      break;
+    case 'M':
+      word = "BUY MINUS";
+      break;
+    case 'S':
+      word = "SL";
+      break;
+    case 'P':
+      word = "SL PLUS";
+      break;
+    case 'T':
+    case 'X':
+      word = "SSHRT";
+      break;
+    default:
+      return;
+    }
+    Put(kSideWord, word);
+    OnChangeInstruction();
+    SetChecked(kCover, letter == 'C' || letter == 'V');
+    if (m_tabByDefault)
+      FocusField(kQuantity);
+    return;
+  }
+  std::string text = GetFieldText(id);
+  if (ch == '\b') {
+    if (!text.empty())
+      text.pop_back();
+  } else {
+    text += ch;
+  }
+  Put(id, text);
+  if (id == kSideWord)
+    OnChangeInstruction();
+  else if (id == kSymbol)
+    OnEditChangeSymbol();
+}
+
+void COrderBar::EnableField(int id, bool enable) {
+  if (m_surface) {
+    m_surface->Enable(id, enable);
+    return;
+  }
   if (enable)
     m_disabled.erase(id);
   else
     m_disabled.insert(id);
 }
 
-bool CMemoryOrderBar::HasAccount(const std::string &account) const {
+void COrderBar::SetChecked(int id, bool on) {
+  if (m_surface) {
+    m_surface->SetCheck(id, on ? 1 : 0);
+    return;
+  }
+  if (on)
+    m_checked.insert(id);
+  else
+    m_checked.erase(id);
+}
+
+void COrderBar::Show(int id, bool show) {
+  if (m_surface) {
+    m_surface->Show(id, show);
+    return;
+  }
+  if (show)
+    m_hidden.erase(id);
+  else
+    m_hidden.insert(id);
+}
+
+bool COrderBar::HasAccount(const std::string &account) const {
   return std::find(m_accounts.begin(), m_accounts.end(), account) != m_accounts.end();
 }
 
-void CMemoryOrderBar::AddAccount(const std::string &account) {
+void COrderBar::AddAccount(const std::string &account) {
   if (!HasAccount(account))
     m_accounts.push_back(account);
 }
 
-void CMemoryOrderBar::RemoveAccount(const std::string &account) {
+void COrderBar::RemoveAccount(const std::string &account) {
   m_accounts.erase(std::remove(m_accounts.begin(), m_accounts.end(), account), m_accounts.end());
 }
 

@@ -1,16 +1,26 @@
 #pragma once
-// The order-entry bar as the main frame drives it: send with a chosen time
-// in force, clear, fields by id, and the typed entry of other programs. The
-// full bar comes with order entry; until then the program shows an empty
-// bar that stays disabled and sends nothing.
+// The order-entry bar: the one-line order ticket docked in the main window.
+// A trader types a side word, a quantity, a symbol and a price, picks an
+// account and a route and presses a send key; the bar checks every field in
+// a fixed order, fills a NewOrderRequest and hands it to the send path
+// through its OrderEntryView. The frame drives it by field id, and the typed
+// entry of other programs fills its fields the same way.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/ui/context/OrderEntryView.h"
+#include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
+
+class NewOrderRequest;
 
 class COrderBar {
 public:
@@ -43,89 +53,142 @@ public:
   // right end of their buddy fields.
   static const plat::DialogTemplate &Template();
 
+  // A bar without a view works as with no active document: it keeps its
+  // fields and sends nothing. Message boxes go to the prompt service given,
+  // or the program's.
+  explicit COrderBar(OrderEntryView *view = nullptr, plat::PromptService *prompt = nullptr);
   virtual ~COrderBar() = default;
+  void SetView(OrderEntryView *view) { m_view = view; }
+  // Puts the bar on the controls of a window (the main frame's row of
+  // template 183's controls); null keeps the fields in memory.
+  void Attach(plat::ControlSurface *surface);
+  bool IsAttached() const { return m_surface != nullptr; }
 
-  virtual void SendOrder() = 0;
-  virtual void ClearOrderEntry() = 0;
-  virtual void SetExtraCustomerText(const std::string &text) = 0;
-  virtual void OnSelChangeRoute() = 0;
-  virtual void OnKillFocusSymbol() = 0;
+  // Set-up from the settings; posts the clear through the view.
+  void OnInitDialog();
+
+  // Checks every field in order and sends one order; see the .cpp.
+  virtual void SendOrder();
+  // Fills the request from the fields; false when refused (message shown).
+  bool BuildRequest(NewOrderRequest &request, const std::string &branch, const std::string &symbol,
+                    const std::string &boothId, const std::string &primaryExchange, const std::string &boothMessage,
+                    const std::string &extraText);
+  virtual void ClearOrderEntry();
+  void ResetForLoad();
+  // Fills the bar for working an order of the day; false without one.
+  bool LoadOrder(const OrderBarLoad *order, const std::string &routeKey);
+  virtual void SetExtraCustomerText(const std::string &text);
+  virtual void OnSelChangeRoute();
+  void UpdateShortSaleCheck(bool fromList);
+  void AddRoute(const std::string &route);
+  void FillStrategyList();
+  bool SelectRouteForKey(const std::string &key);
+
+  // Field events.
+  void OnChangeInstruction();
+  // The side field's text changed on the window: a lone letter becomes its
+  // side word.
+  void OnEditInstruction();
+  void OnKillFocusInstruction();
+  void OnEditChangeSymbol();
+  void OnSelChangeSymbol(const std::string &entry);
+  virtual void OnKillFocusSymbol();
+  void OnSelChangeAccount(const std::string &entry);
+  void OnEditChangeAccount();
+  void OnKillFocusAccount();
+  void OnClickCompetingMarketMaker();
+  void OnClickClear();
+
   // Forgets the remembered "R-", "RO-" and "RT-" values.
-  virtual void ForgetRememberedValues() = 0;
+  virtual void ForgetRememberedValues();
   // The side-word field's auto-advance and the quantity field's
   // tab-by-default switches.
-  virtual void SetTabByDefault(bool on) = 0;
-
-  virtual std::string GetFieldText(int id) const = 0;
-  virtual void SetFieldText(int id, const std::string &text) = 0;
-  // A character typed into the field, as a key press with its key data.
-  virtual void TypeChar(int id, char ch, unsigned key_data) = 0;
-  virtual void EnableField(int id, bool enable) = 0;
-  virtual bool IsFieldEnabled(int id) const = 0;
-  virtual void FocusField(int id) = 0;
-  virtual int FocusedField() const = 0;
-
-  // The Account list.
-  virtual bool HasAccount(const std::string &account) const = 0;
-  virtual void AddAccount(const std::string &account) = 0;
-  virtual void RemoveAccount(const std::string &account) = 0;
-
-  // The whole bar.
-  virtual void Enable(bool enable) = 0;
-  virtual bool IsEnabled() const = 0;
-
-  std::string m_strTif;
-  std::string m_strQuickTif;
-  std::string m_strSymbol;
-  std::string m_strBranch;
-  std::string m_strAccount;
-};
-
-// Fields kept in memory; the program's bar until order entry lands (it sends
-// nothing and never enables), and the base of the tests' recording bar.
-class CMemoryOrderBar : public COrderBar {
-public:
-  void SendOrder() override {}
-  void ClearOrderEntry() override;
-  void SetExtraCustomerText(const std::string &text) override { m_fields[kExtraInfo] = text; }
-  void OnSelChangeRoute() override {}
-  void OnKillFocusSymbol() override { m_strSymbol = GetFieldText(kSymbol); }
-  void ForgetRememberedValues() override {}
-  void SetTabByDefault(bool on) override { m_tabByDefault = on; }
-
-  std::string GetFieldText(int id) const override;
-  void SetFieldText(int id, const std::string &text) override { m_fields[id] = text; }
-  void TypeChar(int id, char ch, unsigned key_data) override;
-  void EnableField(int id, bool enable) override;
-  bool IsFieldEnabled(int id) const override { return m_disabled.count(id) == 0; }
-  void FocusField(int id) override { m_focus = id; }
-  int FocusedField() const override { return m_focus; }
-
-  bool HasAccount(const std::string &account) const override;
-  void AddAccount(const std::string &account) override;
-  void RemoveAccount(const std::string &account) override;
-  const std::vector<std::string> &Accounts() const { return m_accounts; }
-
-  void Enable(bool enable) override { m_enabled = enable && m_canEnable; }
-  bool IsEnabled() const override { return m_enabled; }
+  virtual void SetTabByDefault(bool on) { m_tabByDefault = on; }
   bool TabByDefault() const { return m_tabByDefault; }
 
-protected:
-  // The empty bar of the program stays disabled whatever the frame asks.
-  bool m_canEnable = true;
+  virtual std::string GetFieldText(int id) const;
+  virtual void SetFieldText(int id, const std::string &text);
+  // A character typed into the field, as a key press with its key data.
+  virtual void TypeChar(int id, char ch, unsigned key_data);
+  virtual void EnableField(int id, bool enable);
+  virtual bool IsFieldEnabled(int id) const { return m_surface ? m_surface->IsEnabled(id) : m_disabled.count(id) == 0; }
+  virtual void FocusField(int id) {
+    if (m_surface)
+      m_surface->SetFocus(id);
+    else
+      m_focus = id;
+  }
+  virtual int FocusedField() const { return m_surface ? m_surface->GetFocus() : m_focus; }
+
+  // Check boxes and their visibility.
+  bool IsChecked(int id) const { return m_surface ? m_surface->GetCheck(id) != 0 : m_checked.count(id) != 0; }
+  void SetChecked(int id, bool on);
+  bool IsShown(int id) const { return m_surface ? m_surface->IsVisible(id) : IsShownInMemory(id); }
+  void Show(int id, bool show);
+
+  // The route and strategy lists (sorted; the text is the selected entry).
+  const std::vector<std::string> &Routes() const { return m_routes; }
+  bool SelectRoute(const std::string &route);
+  const std::vector<std::string> &Strategies() const { return m_strategies; }
+  bool SelectStrategy(const std::string &name);
+
+  // The Account list.
+  virtual bool HasAccount(const std::string &account) const;
+  virtual void AddAccount(const std::string &account);
+  virtual void RemoveAccount(const std::string &account);
+  const std::vector<std::string> &Accounts() const { return m_accounts; }
+
+  // The whole bar.
+  virtual void Enable(bool enable);
+  virtual bool IsEnabled() const { return m_enabled; }
+
+  std::string m_strTif;
+  std::string m_strQuickTif = "GTC";
+  std::string m_strSymbol;
+  std::string m_strInstruction;
+  std::string m_strBranch;
+  std::string m_strAccount;
+  bool m_bAccountChosen = false;
+  std::string m_strRValue, m_strROValue, m_strRTValue;
+  int32_t m_nCompetingMarketMaker = 0;
+  int32_t m_nCompetingMarketMakerDefault = 0;
 
 private:
+  enum class Box { kError, kPlain, kBar, kBarError };
+  void Put(int id, const std::string &text);
+  bool IsShownInMemory(int id) const { return m_hidden.count(id) == 0; }
+  bool SelectInList(int id, const std::vector<std::string> &entries, const std::string &entry);
+  void Message(Box kind, const std::string &text);
+  // The quantity field's value; refused texts (logged) give none.
+  std::optional<int32_t> Quantity() const;
+  // A field as the send under way sees it: the value the send worked out
+  // (written into the field only once the order is sent), else the field.
+  std::string Pending(int id) const;
+  std::string RouteText() const;
+  // The Located box's state for a side word and account: shown, checked.
+  std::pair<bool, bool> LocatedState(const std::string &side, const std::string &account) const;
+  std::string Destination(const std::string &symbol) const;
+  // Step 14 of a send: the extra text as it goes out, or none (stop).
+  std::optional<std::string> EditExtraText(std::string text, const std::string &destination, const std::string &symbol,
+                                           const std::string &branch, int32_t quantity, int &link,
+                                           std::string &linkTemplate);
+
+  OrderEntryView *m_view = nullptr;
+  plat::ControlSurface *m_surface = nullptr;
+  plat::PromptService *m_prompt = nullptr;
   std::map<int, std::string> m_fields;
+  std::map<int, std::string> m_pending;
   std::set<int> m_disabled;
+  std::set<int> m_hidden;
+  std::set<int> m_checked;
   std::vector<std::string> m_accounts;
+  std::vector<std::string> m_routes;
+  std::vector<std::string> m_strategies{std::string()};
   int m_focus = 0;
   bool m_enabled = false;
   bool m_tabByDefault = true;
-};
-
-class CEmptyOrderBar : public CMemoryOrderBar {
-public:
-  CEmptyOrderBar() { m_canEnable = false; }
+  // A send under way: a second Enter while its questions run sends nothing.
+  bool m_sending = false;
 };
 
 } // namespace qel

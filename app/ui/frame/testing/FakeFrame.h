@@ -69,21 +69,21 @@ public:
 };
 
 // An order-entry bar that keeps its fields and records the frame's calls.
-class RecordingOrderBar : public CMemoryOrderBar {
+class RecordingOrderBar : public COrderBar {
 public:
   void SendOrder() override { sends.push_back(m_strTif); }
   void ClearOrderEntry() override {
     ++clears;
-    CMemoryOrderBar::ClearOrderEntry();
+    COrderBar::ClearOrderEntry();
   }
   void SetExtraCustomerText(const std::string &text) override {
     calls.push_back("SetExtraCustomerText(" + text + ")");
-    CMemoryOrderBar::SetExtraCustomerText(text);
+    COrderBar::SetExtraCustomerText(text);
   }
   void OnSelChangeRoute() override { calls.push_back("OnSelChangeRoute"); }
   void OnKillFocusSymbol() override {
     calls.push_back("OnKillFocusSymbol");
-    CMemoryOrderBar::OnKillFocusSymbol();
+    COrderBar::OnKillFocusSymbol();
   }
   void ForgetRememberedValues() override { calls.push_back("ForgetRememberedValues"); }
 

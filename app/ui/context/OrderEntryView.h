@@ -1,0 +1,110 @@
+#pragma once
+// What the order-entry bar needs of the station's send path, securities and
+// customers. The frame implements it over the document; tests over a fake.
+// A bar given no view behaves as for "no active document": it checks what
+// it can and sends nothing.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/KtwCustomer.h"
+
+namespace qel {
+
+class NewOrderRequest;
+
+// Settings of the document the bar reads (sections as the settings file
+// keeps them).
+struct OrderEntrySettings {
+  std::string defaultCustomer;    // "DefaultCustomer", section "Input"
+  std::string defaultStockSymbol; // "DefaultStockSymbol", section "Rir"
+  std::string branch;             // "Branch", section "Rir"
+  std::string firm = "DOV";       // "Firm", section "Rir"
+  std::string traderId;
+  bool boothRouting = false;        // "BoothRouting", section "Route"
+  bool routeAwayByDefault = false;  // "RouteAwayByDefault", section "Input"
+  bool defaultToBooth = false;      // "DefaultToBooth", section "Route"
+  bool defaultToLocated = false;    // "DefaultToLocated", section "Input"
+  bool confirmOrderTransmit = true; // "ConfirmOrderTransmit", section "Rir"
+  int competingMarketMaker = 0;     // "CompetingMarketMaker", section "Rir"
+  std::string defaultMaxShow;       // the default maximum shown quantity
+  std::string defaultMinQuantity;   // the default minimum quantity of stock
+  bool leaveQuantityEnabledOnLoad = false;
+  bool leavePriceEnabledOnLoad = false;
+};
+
+// The part of an order of the day that loading it into the bar uses.
+struct OrderBarLoad {
+  std::string side;
+  int32_t openQuantity = 0; // quantity less executed quantity
+  std::string symbol;
+  std::string priceText;
+  std::string extraItems; // "R-", "RO-", "RT-", "D-" items worked out from the order
+  std::string account;    // set when the order brings a principal account
+};
+
+class OrderEntryView {
+public:
+  virtual ~OrderEntryView() = default;
+
+  // The settings as last read; SettingsChanged reads them again (the bar
+  // calls it at set-up and at every clear, which the settings sheet ends
+  // with).
+  virtual const OrderEntrySettings &Settings() const = 0;
+  virtual void SettingsChanged() {}
+
+  // Securities and customers.
+  virtual void SetCurrentSecurity(const std::string &symbol) = 0;
+  virtual std::string GetDefaultAccountForSymbol(const std::string &symbol) = 0;
+  virtual std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) = 0;
+  virtual bool IsSelfLocating(const std::string &account) = 0;
+  // The document's branch; whether the trader may choose the account's
+  // branch (an empty account: any).
+  virtual std::string GetBranch() = 0;
+  virtual bool CanTradeAccount(const std::string &account) = 0;
+  virtual void AddCustomerToLists(const std::string &account) = 0;
+  virtual void AddToSymbolHistory(const std::string &symbol) = 0;
+  // Shares of the symbol that may still be sold short today under the easy
+  // to borrow list (available less sent); none when the list lacks it.
+  virtual std::optional<int64_t> ShortSaleRoom(const std::string &symbol) = 0;
+
+  // Routes.
+  virtual std::string ResolveDestination(const std::string &route, const std::string &symbol) = 0;
+  virtual bool IsForeignExchange(const std::string &destination) = 0;
+  virtual std::string GetForeignExchangeSuffix(const std::string &destination) = 0;
+  virtual std::string GetPrimaryExchange(const std::string &destination, const std::string &symbol) = 0;
+  // The route name of a route key (the document's route-alias map).
+  virtual std::string RouteForKey(const std::string &key) = 0;
+  virtual std::string PingRouteOrderId(const std::string &destination) = 0;
+  virtual std::string SprayRouteOrderId(const std::string &route) = 0;
+  virtual bool HasPingRoute(const std::string &name) = 0;
+
+  // Strategy templates: names in the manager's order (already filtered by
+  // branch), the class name of one (none when no template has the name).
+  virtual std::vector<std::string> StrategyTemplateNames() = 0;
+  virtual std::optional<std::string> StrategyTemplateClass(const std::string &name) = 0;
+  virtual bool IsAfterMarketClose() = 0;
+  virtual int NextStrategyLink() = 0;
+  virtual void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
+                                               const std::string &account) = 0;
+
+  // Questions: the live price (empty: cancelled), the booth id and message
+  // (empty id: none), the QVR information (false: cancelled) and the send
+  // confirmation (true: OK).
+  virtual std::string CheckRealtimePrice(const std::string &text, const std::string &side,
+                                         const std::string &symbol) = 0;
+  virtual std::string AskBoothRouting(const std::string &symbol, const std::string &primary, std::string &message) = 0;
+  virtual bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) = 0;
+  virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
+
+  // The hand-off.
+  virtual bool SendNewOrder(NewOrderRequest &request, const std::string &destination, const std::string &infoSource,
+                            const std::string &infoTime) = 0;
+  virtual bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) = 0;
+
+  // Posts the bar's clear (0x81F4, wParam 1) to the main window.
+  virtual void PostClear() = 0;
+};
+
+} // namespace qel

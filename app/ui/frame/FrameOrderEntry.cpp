@@ -1,0 +1,152 @@
+#include "app/ui/frame/FrameOrderEntry.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/LetterCodes.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderTicketUtil.h"
+#include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/PriceText.h"
+#include "app/trading/SprayManager.h"
+#include "app/ui/windows/OrderBar.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links)
+    : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {
+  SettingsChanged();
+}
+
+void FrameOrderEntry::SettingsChanged() {
+  const DocumentSettings &s = m_doc.Settings();
+  OrderEntrySettings &out = m_settings;
+  out.defaultCustomer = s.defaultCustomer;
+  out.defaultStockSymbol = s.defaultStockSymbol;
+  out.branch = s.branch;
+  out.firm = s.firm;
+  out.traderId = m_doc.Session().GetTraderName();
+  out.boothRouting = s.boothRouting;
+  out.routeAwayByDefault = s.routeAwayByDefault != 0;
+  out.defaultToBooth = s.defaultToBooth != 0;
+  out.defaultToLocated = dov::GetIniInt("Input", "DefaultToLocated", 0) != 0;
+  out.confirmOrderTransmit = dov::GetIniInt("Rir", "ConfirmOrderTransmit", 1) != 0;
+  out.competingMarketMaker = dov::GetIniInt("Rir", "CompetingMarketMaker", 0);
+  out.defaultMaxShow = GetDefaultMaxShowQuantity();
+  out.defaultMinQuantity = GetDefaultMinQuantityStock();
+  out.leaveQuantityEnabledOnLoad = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0) != 0;
+  out.leavePriceEnabledOnLoad = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0) != 0;
+}
+
+void FrameOrderEntry::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+std::string FrameOrderEntry::GetDefaultAccountForSymbol(const std::string &symbol) {
+  return m_doc.GetDefaultAccountForSymbol(symbol, 0);
+}
+
+std::optional<KtwCustomer> FrameOrderEntry::FindOrAddCustomer(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  if (!record)
+    return std::nullopt;
+  return static_cast<const KtwCustomer &>(*record);
+}
+
+bool FrameOrderEntry::IsSelfLocating(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  return record && record->selfLocate;
+}
+
+std::string FrameOrderEntry::GetBranch() { return m_doc.GetBranch(); }
+
+bool FrameOrderEntry::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+
+void FrameOrderEntry::AddCustomerToLists(const std::string &account) { m_doc.AddCustomerToLists(account, false); }
+
+void FrameOrderEntry::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
+
+std::optional<int64_t> FrameOrderEntry::ShortSaleRoom(const std::string &symbol) {
+  const auto &table = m_doc.Appliers().EasyToBorrow();
+  const auto found = table.find(symbol);
+  if (found == table.end())
+    return std::nullopt;
+  return found->second.total - found->second.QuantitySent();
+}
+
+std::string FrameOrderEntry::ResolveDestination(const std::string &route, const std::string &symbol) {
+  return m_doc.ResolveDestination(route, symbol, false, false, false, false, false);
+}
+
+// The document keeps no foreign-exchange table yet: no destination is one.
+bool FrameOrderEntry::IsForeignExchange(const std::string &) { return false; }
+std::string FrameOrderEntry::GetForeignExchangeSuffix(const std::string &) { return {}; }
+
+std::string FrameOrderEntry::GetPrimaryExchange(const std::string &destination, const std::string &symbol) {
+  const char letter = m_doc.GetPrimaryExchange(destination, symbol);
+  return letter ? std::string(1, letter) : std::string();
+}
+
+// The route-alias map stays inside the send path; no key is known here yet.
+std::string FrameOrderEntry::RouteForKey(const std::string &) { return {}; }
+
+std::string FrameOrderEntry::PingRouteOrderId(const std::string &) { return GetPingRouteOrderID(m_doc.Foundation()); }
+
+std::string FrameOrderEntry::SprayRouteOrderId(const std::string &) {
+  SprayManager *spray = m_doc.GetSprayManager();
+  return spray ? spray->GetRouteOrderID() : std::string();
+}
+
+bool FrameOrderEntry::HasPingRoute(const std::string &name) {
+  return m_doc.PingRoutes().FindPingRoute(name) != nullptr;
+}
+
+std::string FrameOrderEntry::CheckRealtimePrice(const std::string &text, const std::string &side,
+                                                const std::string &symbol) {
+  m_facts.SetSecurities(m_doc.Quotes().GetSecurities());
+  return qel::CheckRealtimePrice(text, side, m_facts.FindOrAdd(symbol, "QEL", 0), m_links.entryDialogs);
+}
+
+std::string FrameOrderEntry::AskBoothRouting(const std::string &symbol, const std::string &primary,
+                                             std::string &message) {
+  std::string exchange = primary;
+  return m_doc.AskBoothRouting(symbol, true, exchange, message);
+}
+
+bool FrameOrderEntry::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
+  return AskQvrAdditionalInformation(m_doc.Foundation(), &request, source, time,
+                                     m_links.parent ? m_links.parent() : plat::WindowId());
+}
+
+bool FrameOrderEntry::ConfirmTransmit(const NewOrderRequest &request) {
+  // Without the dialog nobody said OK.
+  return m_links.commandDialogs && m_links.commandDialogs->RunTransmitOrderEx(request).Ok();
+}
+
+bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const std::string &destination,
+                                   const std::string &infoSource, const std::string &infoTime) {
+  return m_doc.SendNewOrder(&request, destination, 1, true, true, infoSource, infoTime);
+}
+
+bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {
+  const PingRoute *route = m_doc.PingRoutes().FindPingRoute(pingRoute);
+  return route && m_doc.NewPingOrder(*route, request, id, false);
+}
+
+void FrameOrderEntry::PostClear() {
+  if (m_links.postClear)
+    m_links.postClear();
+}
+
+void FrameOrderEntry::AddRoute(const std::string &route) { m_bar.AddRoute(route); }
+
+void FrameOrderEntry::ReloadSprayRoutes() {
+  if (SprayManager *spray = m_doc.GetSprayManager())
+    for (const auto &entry : spray->GetRoutes())
+      m_bar.AddRoute("Spray-" + entry.first);
+}
+
+} // namespace qel

@@ -1,0 +1,79 @@
+#pragma once
+// The order-entry bar's view of the station, answered by the document, and
+// the send path's route boxes, answered by the bar: the routes the router,
+// the ping-route table and the spray manager announce go into its list.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/positions/SecuritiesFacts.h"
+#include "app/ui/context/OrderEntryView.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+class CBarDoc;
+class COrderBar;
+class OrderEntryDialogs;
+
+class FrameOrderEntry : public OrderEntryView, public RouteBoxes {
+public:
+  // The questions go to the dialogs given; the bar's clear is posted by
+  // postClear; questions that need a parent window take parent's.
+  struct Links {
+    OrderEntryDialogs *entryDialogs = nullptr;
+    OrderCommandDialogs *commandDialogs = nullptr;
+    std::function<void()> postClear{};
+    std::function<plat::WindowId()> parent{};
+  };
+  FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links);
+
+  // OrderEntryView
+  const OrderEntrySettings &Settings() const override { return m_settings; }
+  void SettingsChanged() override;
+  void SetCurrentSecurity(const std::string &symbol) override;
+  std::string GetDefaultAccountForSymbol(const std::string &symbol) override;
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
+  bool IsSelfLocating(const std::string &account) override;
+  std::string GetBranch() override;
+  bool CanTradeAccount(const std::string &account) override;
+  void AddCustomerToLists(const std::string &account) override;
+  void AddToSymbolHistory(const std::string &symbol) override;
+  std::optional<int64_t> ShortSaleRoom(const std::string &symbol) override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol) override;
+  bool IsForeignExchange(const std::string &destination) override;
+  std::string GetForeignExchangeSuffix(const std::string &destination) override;
+  std::string GetPrimaryExchange(const std::string &destination, const std::string &symbol) override;
+  std::string RouteForKey(const std::string &key) override;
+  std::string PingRouteOrderId(const std::string &destination) override;
+  std::string SprayRouteOrderId(const std::string &route) override;
+  bool HasPingRoute(const std::string &name) override;
+  std::vector<std::string> StrategyTemplateNames() override { return {}; }
+  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
+  bool IsAfterMarketClose() override { return false; }
+  int NextStrategyLink() override { return ++m_strategyLink; }
+  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;
+  std::string AskBoothRouting(const std::string &symbol, const std::string &primary, std::string &message) override;
+  bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) override;
+  bool ConfirmTransmit(const NewOrderRequest &request) override;
+  bool SendNewOrder(NewOrderRequest &request, const std::string &destination, const std::string &infoSource,
+                    const std::string &infoTime) override;
+  bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) override;
+  void PostClear() override;
+
+  // RouteBoxes
+  void AddRoute(const std::string &route) override;
+  void ReloadSprayRoutes() override;
+
+private:
+  CBarDoc &m_doc;
+  COrderBar &m_bar;
+  Links m_links;
+  SecuritiesFacts m_facts;
+  OrderEntrySettings m_settings;
+  int m_strategyLink = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,387 @@
+// Day files replayed by the test router into a logged-on headless document:
+// every order of the day gets its row in the blotter's registry, filed under
+// its group, on its tab, with its state, colour class, cells and execution
+// and bust rows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/blotter/OrderRows.h"
+#include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace blotter_rows {
+
+using namespace qel;
+
+class BlotterRowsDayTest : public ::testing::Test {
+protected:
+  BlotterRowsDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~BlotterRowsDayTest() override {
+    m_doc.reset();
+    SetActiveDocumentSource({});
+    m_router.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  // The day file replayed as today's into a document of branch QX, station
+  // DEMO; true once the order of `lastSequence` is in.
+  bool Replay(const std::string &dayFile, int messages, int lastSequence, bool autoMoves = false) {
+    dov::SetBugOutTraceLevel(1);
+    if (autoMoves) {
+      dov::WriteIniInt("Input", "AutoMoveToDone", 1);
+      dov::WriteIniInt("Input", "AutoMoveToCancel", 1);
+    }
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    tools::TestRouterOptions options;
+    options.as_today = true;
+    options.user = "DEMO_QX";
+    options.password = "demo";
+    options.enciphered_logon = true;
+    m_router = std::make_unique<tools::TestRouter>(options);
+    EXPECT_EQ(m_router->LoadDayFile(dayFile), messages);
+    if (m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<CBarDoc>();
+    SetActiveDocumentSource([this]() -> FoundationHost * { return &m_doc->Foundation(); },
+                            [this] { return m_doc.get(); });
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "DEMO",
+                            .branch = "QX",
+                            .station = "DEMO",
+                            .queue = "ORDERS",
+                            .password = "demo",
+                            .portOffset = m_router->GetPortOffset()});
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    if (!m_loop.RunUntil([&] { return Order(lastSequence) != nullptr; }, 60'000, 10))
+      return false;
+    // The rest of the day; the rows are filed but, in start-up mode, not
+    // laid out.
+    m_loop.RunUntil([] { return false; }, 2'000, 10);
+    if (!Manager() || !m_doc->Router().IsStartupMode())
+      return false;
+    m_rowsInStartUp = Manager()->GetRowCount();
+    // Caught up: start-up ends and the next tick lays out every row shown.
+    if (!m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10))
+      return false;
+    m_loop.RunUntil([] { return false; }, 1'000, 10);
+    return true;
+  }
+
+  DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
+  olvItemManager *Manager() {
+    DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>();
+    return rows ? rows->Manager() : nullptr;
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<tools::TestRouter> m_router;
+  FakeDocumentPorts m_ports;
+  std::unique_ptr<CBarDoc> m_doc;
+  int m_date = 0;
+  int32_t m_rowsInStartUp = -1;
+};
+
+std::string Dump(olvItem &row) {
+  std::string text = "kind " + std::to_string(row.GetKind()) + " tab " + std::to_string(row.GetTab()) + " open " +
+                     std::to_string(row.IsOpen()) + " done " + std::to_string(row.IsDone()) + " cxl " +
+                     std::to_string(row.IsCancelled()) + " colour " + std::to_string(row.GetColorClass()) + " parent " +
+                     std::to_string(row.GetParent() ? row.GetParent()->GetKind() : -1) + " |";
+  for (int column : {olvColumn::kOrderName, olvColumn::kSeq, olvColumn::kQuan, olvColumn::kLvsQuan, olvColumn::kExQuan,
+                     olvColumn::kCxlQuan, olvColumn::kStatus})
+    text += row.GetText(column) + "|";
+  return text + " desc " + row.GetDescription();
+}
+
+// One order's row as the blotter files it.
+struct RowWant {
+  int sequence;
+  int parentKind;         // kind of the row it is filed under
+  const char *parentName; // the group row's name cell ("" for the root)
+  int kind;
+  bool open, done, cancelled;
+  int colorClass;
+  const char *leaves, *executed, *cancelledText, *status;
+  std::vector<int> children; // kinds of its execution and bust rows
+};
+
+void CheckRows(olvItemManager &manager, const std::function<DotOrder *(int)> &order, const std::vector<RowWant> &want) {
+  for (const RowWant &w : want) {
+    SCOPED_TRACE("QX " + std::to_string(w.sequence));
+    DotOrder *o = order(w.sequence);
+    ASSERT_NE(o, nullptr);
+    olvItem *row = o->GetBlotterItem();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(manager.FindItemByOrder(o), row);
+    ASSERT_NE(row->GetParent(), nullptr);
+    EXPECT_EQ(row->GetParent()->GetKind(), w.parentKind);
+    EXPECT_EQ(row->GetParent()->GetText(olvColumn::kOrderName), w.parentName);
+    EXPECT_EQ(row->GetKind(), w.kind);
+    EXPECT_EQ(row->IsOpen(), w.open);
+    EXPECT_EQ(row->IsDone(), w.done);
+    EXPECT_EQ(row->IsCancelled(), w.cancelled);
+    EXPECT_EQ(row->GetColorClass(), w.colorClass);
+    EXPECT_EQ(row->GetText(olvColumn::kLvsQuan), w.leaves);
+    EXPECT_EQ(row->GetText(olvColumn::kExQuan), w.executed);
+    EXPECT_EQ(row->GetText(olvColumn::kCxlQuan), w.cancelledText);
+    EXPECT_EQ(row->GetText(olvColumn::kStatus), w.status);
+    EXPECT_EQ(row->GetText(olvColumn::kSeq), std::to_string(w.sequence));
+    std::vector<int> children;
+    for (int i = 0; i < row->GetChildCount(); ++i) {
+      olvItem *child = row->GetChild(i);
+      children.push_back(child->GetKind());
+      // Execution and bust rows are never open and follow their order's tab.
+      EXPECT_FALSE(child->IsOpen());
+      EXPECT_EQ(child->GetTab(), row->GetTab());
+      EXPECT_EQ(child->GetOrderLink() ? child->GetOrderLink()->order : nullptr, o);
+    }
+    EXPECT_EQ(children, w.children);
+  }
+}
+
+TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6));
+  const std::vector<RowWant> want = {
+      // Filled 200 + 300: done, two execution rows.
+      {1,
+       kOlvRoot,
+       "",
+       kOlvStandAloneOrder,
+       false,
+       true,
+       false,
+       kColorDoneOrder,
+       "",
+       "500",
+       "",
+       "Done",
+       {kOlvExecution, kOlvExecution}},
+      // A sell 400 of 1,000 filled: open in the sell colour.
+      {2,
+       kOlvRoot,
+       "",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenSellOrder,
+       "600",
+       "400",
+       "",
+       "Partial",
+       {kOlvExecution}},
+      // Cancelled out by the router without a fill.
+      {3, kOlvRoot, "", kOlvStandAloneOrder, false, false, true, kColorCxlOrder, "", "", "200", "Cxl", {}},
+      // Filled 300, 100 busted: open again with 100 leaves, a fill and a bust row.
+      {4,
+       kOlvRoot,
+       "",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "200",
+       "",
+       "Partial",
+       {kOlvExecution, kOlvBust}},
+      {5, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // Rejected: its quantity counts as cancelled.
+      {6, kOlvRoot, "", kOlvStandAloneOrder, false, false, true, kColorCxlOrder, "", "", "100", "Cxl", {}},
+  };
+  CheckRows(
+      *Manager(), [this](int sequence) { return Order(sequence); }, want);
+  // The bust row shows the busted quantity as negative.
+  olvItem *bust = Order(4)->GetBlotterItem()->GetChild(1);
+  EXPECT_EQ(bust->GetText(olvColumn::kExQuan), "-100");
+  EXPECT_EQ(Order(4)->GetBlotterItem()->GetChild(0)->GetText(olvColumn::kExQuan), "300");
+  // Six order rows, three execution rows and one bust row, and the root.
+  EXPECT_EQ(Manager()->GetItemCount(), 11u);
+  // The demo day's orders carry no account and the trader has no customers
+  // in it: the account filter hides every row, before and after start-up.
+  EXPECT_LE(m_rowsInStartUp, 1);
+  EXPECT_EQ(Manager()->GetRowCount(), 1);
+  for (int sequence = 1; sequence <= 6; ++sequence)
+    EXPECT_TRUE(Order(sequence)->GetBlotterItem()->IsForeign()) << sequence;
+}
+
+TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6, true));
+  const struct {
+    int sequence;
+    int16_t tab;
+  } want[] = {{1, kTabDone}, {2, kTabOpen}, {3, kTabCancelled}, {4, kTabOpen}, {5, kTabOpen}, {6, kTabCancelled}};
+  int onOpenTab = 0;
+  for (const auto &w : want) {
+    olvItem *row = Order(w.sequence)->GetBlotterItem();
+    ASSERT_NE(row, nullptr) << w.sequence;
+    EXPECT_EQ(row->GetTab(), w.tab) << w.sequence;
+    for (int i = 0; i < row->GetChildCount(); ++i)
+      EXPECT_EQ(row->GetChild(i)->GetTab(), w.tab) << w.sequence;
+    onOpenTab += w.tab == kTabOpen;
+  }
+  EXPECT_EQ(onOpenTab, 3);
+}
+
+TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 41, 19));
+  const std::vector<RowWant> want = {
+      // The basket collection of this document holds no basket: both basket
+      // orders go to the top, as does the basket of another station.
+      {1, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {2, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenSellOrder, "200", "", "", "Open", {}},
+      {3, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {4, kOlvLizt, "QX_DEMO_PQ", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "300", "", "", "Open", {}},
+      // The two legs of one pair; the filled leg is done.
+      {5,
+       kOlvPair,
+       "QX_DEMO_AAB1",
+       kOlvStandAloneOrder,
+       false,
+       true,
+       false,
+       kColorDoneOrder,
+       "",
+       "100",
+       "",
+       "Done",
+       {kOlvExecution}},
+      {6,
+       kOlvPair,
+       "QX_DEMO_AAB1",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenSellOrder,
+       "100",
+       "",
+       "",
+       "Open",
+       {}},
+      {7,
+       kOlvSpreadOrder,
+       "DEMO_BSP1",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "",
+       "",
+       "Open",
+       {}},
+      {8,
+       kOlvCrossOrder,
+       "DEMO_CCR1",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "",
+       "",
+       "Open",
+       {}},
+      {9, kOlvPing, "DEMO_FPG1", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {10, kOlvSpray, "DEMO_KSP1", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // A child met before its parent: under a parent row made by name.
+      {11, kOlvMasterOrder, "P1", kOlvSlaveOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // An unknown group letter: at the top.
+      {12, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      // Filled 100, all busted: open again, a fill and a bust row.
+      {13,
+       kOlvRoot,
+       "",
+       kOlvStandAloneOrder,
+       true,
+       false,
+       false,
+       kColorOpenOrder,
+       "100",
+       "",
+       "",
+       "Open",
+       {kOlvExecution, kOlvBust}},
+  };
+  CheckRows(
+      *Manager(), [this](int sequence) { return Order(sequence); }, want);
+  EXPECT_EQ(Manager()->FindGroupItemForOrder(kOlvBasket, *Order(1)), nullptr);
+  // Descriptions: an open order by its own figures, a finished one in the
+  // execution form with what was done.
+  const struct {
+    int sequence;
+    const char *description;
+  } descriptions[] = {
+      {1, "[-]  BUY 100 IBM @ 150 for DEMO01 MZ"}, {5, "[-]  BOT 100 IBM @ 150 for DEMO01 AAB1"},
+      {13, "[-]  BUY 100 F @ 12.1 for DEMO01"},    {17, "[-]  BOT 0 F @ 0 for DEMO01"},
+      {19, "[-]  BUY 200 F @ 12 for DEMO01"},
+  };
+  for (const auto &d : descriptions)
+    EXPECT_EQ(Order(d.sequence)->GetBlotterItem()->GetDescription(), d.description) << d.sequence;
+  // Nothing was laid out during start-up; the first tick after it laid out
+  // the top-level rows (the group rows and the orders at the top; every row
+  // is collapsed) on the open tab, each on its own line.
+  EXPECT_LE(m_rowsInStartUp, 1);
+  std::set<olvItem *> shown;
+  for (int32_t line = 1; line < Manager()->GetRowCount(); ++line) {
+    olvItem *row = Manager()->GetRowItem(line);
+    ASSERT_NE(row, nullptr) << line;
+    EXPECT_EQ(row->GetDisplayLine(), line);
+    EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
+    shown.insert(row);
+  }
+  // Orders 1, 2, 3, 12, 13, 17, 18, 19 at the top; the list, pair, spread,
+  // cross, ping, spray rows and the two parent rows.
+  EXPECT_EQ(shown.size(), 16u);
+  EXPECT_EQ(Manager()->GetRowCount(), 17);
+  for (int sequence : {1, 2, 3, 12, 13, 17, 18, 19})
+    EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
+  // A parent order of the parent queue with two children, the first met
+  // before its parent: both children sit under the parent's one row.
+  olvItem *parentRow = Order(14)->GetBlotterItem();
+  ASSERT_NE(parentRow, nullptr);
+  EXPECT_EQ(parentRow->GetKind(), kOlvMasterOrder);
+  EXPECT_EQ(parentRow->GetParent(), &Manager()->GetRoot());
+  for (int sequence : {15, 16}) {
+    olvItem *child = Order(sequence)->GetBlotterItem();
+    ASSERT_NE(child, nullptr) << sequence;
+    EXPECT_EQ(child->GetKind(), kOlvSlaveOrder) << sequence;
+    EXPECT_EQ(child->GetParent(), parentRow) << sequence;
+  }
+  EXPECT_EQ(parentRow->GetChildCount(), 2);
+  // Both legs share one pair row.
+  EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent(), Order(6)->GetBlotterItem()->GetParent());
+  EXPECT_EQ(Order(5)->GetBlotterItem()->GetParent()->GetChildCount(), 2);
+}
+
+} // namespace blotter_rows
