@@ -6,7 +6,11 @@
 //   CalculateShareTotals: one recomputation of the totals of the open tab
 //     (the change flag set before each call, the clock moved past the
 //     interval), the orders' classes summed and both texts built.
-// Each run checks the counted orders and the traded text; a wrong end fails
+//   CancelSelectedOrders: 1,000 selected open stock orders cancelled at once
+//     (the group question answered Yes): each order's cancel handed to the
+//     host's send path, which records it as the router client would get it.
+// Each run checks its end (the counted orders and the traded text; one
+// cancel per selected order, in the selection's order); a wrong end fails
 // the run.
 #include <benchmark/benchmark.h>
 
@@ -102,5 +106,53 @@ void CalculateShareTotals(benchmark::State &state) {
   state.counters["orders"] = counted;
 }
 BENCHMARK(CalculateShareTotals)->Unit(benchmark::kMillisecond);
+
+constexpr int kSelected = 1000;
+
+void CancelSelectedOrders(benchmark::State &state) {
+  FakeBlotterDocument document;
+  FakeBlotterView view;
+  FakeItemFactory factory;
+  olvItemManager manager(&document, &view, factory, BlotterSettings{});
+  FakeBlotterLogicHost host;
+  olvBusinessLogic logic(host);
+  TestOrders orders;
+  std::vector<std::unique_ptr<TestOrderRow>> rows;
+  olvRowList selection;
+  for (int i = 0; i < kSelected; ++i) {
+    TestOrderSpec spec;
+    spec.sequence = i + 1;
+    spec.quantity = 100 + (i % 10) * 100;
+    spec.symbol = "S" + std::to_string(i % 500);
+    spec.executed = i % 3 == 0 ? spec.quantity / 2 : 0;
+    DotOrderImpl &order = orders.Make(spec);
+    rows.push_back(std::make_unique<TestOrderRow>(manager, &manager.GetRoot(), &order, kOlvStandAloneOrder));
+    order.SetBlotterItem(rows.back().get());
+    selection.push_back(rows.back().get());
+  }
+  host.confirmCancel = true;
+  host.answerYes = true;
+  host.calls.reserve(kSelected + 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    host.calls.clear();
+    host.questions.clear();
+    state.ResumeTiming();
+    logic.CancelOrders(selection);
+    benchmark::DoNotOptimize(host.calls.data());
+  }
+  size_t cancels = 0;
+  bool inOrder = true;
+  for (const std::string &call : host.calls) {
+    if (call.rfind("cancel ", 0) != 0)
+      continue;
+    inOrder = inOrder && call == "cancel " + selection[cancels]->GetOrder()->GetOrderKey();
+    ++cancels;
+  }
+  if (cancels != kSelected || !inOrder || host.questions.size() != 1)
+    state.SkipWithError(("wrong cancels: " + std::to_string(cancels) + (inOrder ? "" : " out of order")).c_str());
+  state.counters["cancels"] = static_cast<double>(cancels);
+}
+BENCHMARK(CancelSelectedOrders)->Unit(benchmark::kMillisecond);
 
 } // namespace

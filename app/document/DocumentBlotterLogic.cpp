@@ -548,6 +548,11 @@ int32_t DocumentBlotterLogic::AdjustLimit() {
   return static_cast<int32_t>(value.number);
 }
 
+void DocumentBlotterLogic::OpenOrderDetails(DotOrder &order) {
+  if (m_orderDetailsSlot)
+    m_orderDetailsSlot(&order);
+}
+
 DotOrder *DocumentBlotterLogic::NextInChain(DotOrder &order) {
   if (DotOrder *next = order.GetReplacingOrderAck())
     return next;

@@ -3,6 +3,7 @@
 // replace at a new price, the senders, the parent-order links and the
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace qel {
 
+class COrderDetails;
 class CommandsModule;
 class DocumentServices;
 class MasterOrder;
@@ -109,6 +111,10 @@ public:
   // Windows of the blotter's rows: the replace links, acknowledged first.
   DotOrder *NextInChain(DotOrder &order) override;
   DotOrder *PreviousInChain(DotOrder &order) override;
+  // The details window of the order through the frame's slot; nothing
+  // while the frame has not filled it.
+  void OpenOrderDetails(DotOrder &order) override;
+  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
 
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
@@ -121,6 +127,7 @@ private:
 
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
+  std::function<void(COrderDetails *)> m_orderDetailsSlot;
   CommandsModule *m_commands = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).

@@ -1,8 +1,10 @@
 #include "tools/window-gallery/Gallery.h"
 
+#include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/orders/OrderDetails.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/trading/windows/MessageBox.h"
@@ -115,6 +117,75 @@ WindowContext Context(plat::WindowServices &services) {
 StandInProbe &Probe() {
   static StandInProbe probe;
   return probe;
+}
+
+// A buy of 1,500 IBM at 142.55 with its new order, acknowledgement, a
+// partial fill, a replace in the tag=value dialect and an allocation.
+class StandInDetailsOrder : public COrderDetails, public OrderMessagesView {
+public:
+  StandInDetailsOrder() {
+    const char types[] = {'O', 'A', 'E', 'X', 'X'};
+    for (int32_t i = 0; i < 5; ++i)
+      m_entries.push_back(RouterMessageRef{i, types[i], static_cast<uint8_t>(i == 2 ? 1 : 0), {0, 0}});
+  }
+  std::string GetRoute() override { return "NSDQ"; }
+  int32_t GetDateYyyymmdd() override { return 20240307; }
+  int32_t GetDateNumber() override { return 1240307; }
+  int32_t GetYear() override { return 124; }
+  void SetYear(int32_t) override {}
+  int32_t GetFullYear() override { return 2024; }
+  int32_t GetMonth() override { return 3; }
+  void SetMonth(int32_t) override {}
+  int32_t GetDay() override { return 7; }
+  void SetDay(int32_t) override {}
+  std::string GetBranch() override { return "NYC"; }
+  int32_t GetSequence() override { return 1042; }
+  std::string GetSide() override { return "BUY"; }
+  int32_t GetQuantity() override { return 1500; }
+  std::string GetSymbol() override { return "IBM"; }
+  std::string GetPriceText() override { return "142.55"; }
+  std::string GetTimeInForce() override { return "DAY"; }
+  char GetInstrumentLetter() override { return 'S'; }
+  int32_t GetAttachedEntryCount() override { return static_cast<int32_t>(m_entries.size()); }
+  const RouterMessageRef *GetAttachedEntry(int32_t index) override {
+    return index >= 0 && index < GetAttachedEntryCount() ? &m_entries[static_cast<size_t>(index)] : nullptr;
+  }
+  void AddAttachedEntry(const RouterMessageRef *) override {}
+  void PurgeAttachedEntries() override {}
+
+  std::optional<std::string> ReadRouterMessage(int32_t number) override {
+    static const char *const texts[] = {
+        "NSDQ O 09:31:02\nKTW NYC 1042 R 030724 0931\nBUY 1500 IBM 142.55 DAY\nDEMO1 NOEX\n",
+        "NSDQ A 09:31:03\nACK NYC 1042 BUY 1500 IBM 142.55 DAY\n",
+        "NSDQ E 09:35:40\nEXEC NYC 1042 BOT 500 IBM 142.55 LEAVES 1000 DAY\n",
+        "NSDQ X 09:41:15\r\n35=G\x01"
+        "11=a07-NYC-1043\x01"
+        "41=a07-NYC-1042\x01"
+        "38=1500\x01"
+        "44=142.60\x01"
+        "54=1\x01"
+        "55=IBM\x01"
+        "59=0\x01",
+        "ALLOC X 16:05:00\n<Allocation AllocID=\"X17\" AllocType=\"S\" Br=\"NYC\" Symbol=\"IBM\" TotQty=\"500\"> "
+        "<AllocAcct Acct=\"DEMO1\" Qty=\"300\" /> <AllocAcct Acct=\"DEMO2\" Qty=\"200\" /> "
+        "<Order Name=\"a07-NYC-1042\" /></Allocation>\n",
+    };
+    if (number < 0 || number >= 5)
+      return std::nullopt;
+    return std::string(texts[number]);
+  }
+
+private:
+  std::vector<RouterMessageRef> m_entries;
+};
+
+StandInDetailsOrder &DetailsOrder() {
+  static StandInDetailsOrder order;
+  return order;
+}
+OrderDetailsWindows &DetailsWindows() {
+  static OrderDetailsWindows windows;
+  return windows;
 }
 
 // A station with its router connected and trading, the option feed waiting
@@ -308,6 +379,12 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CServerConnectionDetail(Context(s)); }},
       {"diagnostics", CDiagnostics::kIdd, "CDiagnostics",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return CDiagnostics::GetInstance(Context(s), Probe()); }},
+      {"order-details", COrderDetailsDlg::kIdd, "COrderDetailsDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         WindowContext context = Context(s);
+         context.orderMessages = &DetailsOrder();
+         return COrderDetailsDlg::FormatSummary(&DetailsOrder(), context, DetailsWindows());
+       }},
       {"activ-logon", CActivLogonDlg::kIdd, "CActivLogonDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CActivLogonDlg(s); }},
       {"feedback", CFeedbackDlg::kIdd, "CFeedbackDlg",
@@ -337,12 +414,14 @@ const std::vector<Entry> &Entries() {
       {"peg-discretion", CPegDiscretion::kIdd, "CPegDiscretion",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CPegDiscretion(s); }},
       {"user-input", CUserInputDlg::kIdd, "CUserInputDlg",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         auto *dialog = new CUserInputDlg(s, "Partial Quantity", "Enter Partial Quantity, Hit ESC to cancel update.",
-                                          "500", false, CUserInputDlg::kWholeNumber, false, false, 2);
-         dialog->m_nStep = 100;
-         return dialog;
-       }},
+       [](plat::WindowServices &s) -> plat::CDialogModel
+                                       * {
+                                         auto *dialog = new CUserInputDlg(
+                                             s, "Partial Quantity", "Enter Partial Quantity, Hit ESC to cancel update.",
+                                             "500", false, CUserInputDlg::kWholeNumber, false, false, 2);
+                                         dialog->m_nStep = 100;
+                                         return dialog;
+                                       }},
       {"user-input-dropdown", CUserInputDropdownDlg::kIdd, "CUserInputDropdownDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CUserInputDropdownDlg(s, "Order Router",
@@ -418,7 +497,7 @@ plat::CDialogModel *Open(const Entry &entry, plat::WindowServices &services) {
   plat::CDialogModel *dialog = entry.make(services);
   if (!dialog)
     return nullptr;
-  if (!dialog->HasSurface()) { // the diagnostics make their own window
+  if (!dialog->HasSurface()) { // the diagnostics and order details make their own window
     dialog->SetAutoDelete(true);
     if (!dialog->Create(0))
       return nullptr;

@@ -162,6 +162,9 @@ public:
   // stay keeps the row on the tab in view, else it goes to the other side.
   void MoveItem(olvItem *row, bool stay);
   void ShowOrderDetails(const olvRowList &rows);
+  // A chained order's chain (as ShowOrderDetails), then the order's own
+  // window in front; nothing for null.
+  void ShowOrderDetailsWithChain(DotOrder *order);
   void MakeSpread(const olvRowList &rows);
   void CrossSelectedOrders(const olvRowList &rows);
   void LaunchStockOrderBar(const olvRowList &rows);

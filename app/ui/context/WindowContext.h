@@ -6,6 +6,10 @@
 // view header, never the document. A view left null is one the station (or
 // the test, or the gallery) does not have; a window that needs it does not
 // open without it.
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace dov {
@@ -25,6 +29,14 @@ public:
   virtual void UpdateStatusPanes() = 0;
 };
 
+// The day's router-message store as the order details window reads it.
+class OrderMessagesView {
+public:
+  virtual ~OrderMessagesView() = default;
+  // The text of one record of the store; nothing when it cannot be read.
+  virtual std::optional<std::string> ReadRouterMessage(int32_t number) = 0;
+};
+
 struct WindowContext {
   plat::WindowServices &services;
   MainWindowView *mainWindow = nullptr;
@@ -33,6 +45,8 @@ struct WindowContext {
   CreditLinkView *credit = nullptr;
   // Who is logged on: trader, branch, station (app/foundation).
   LogonIdentity *identity = nullptr;
+  // The stored router messages of the day's orders.
+  OrderMessagesView *orderMessages = nullptr;
 };
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -355,6 +356,10 @@ bool CBarApp::CreateFrame() {
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
+  m_ports->SetOrderMessages(m_linkViews.get());
+  // The blotter actions' windows: the order details and chains.
+  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+    blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});

@@ -278,7 +278,19 @@ WindowContext FramePorts::Context() {
                        .routers = m_links,
                        .quotes = m_links,
                        .credit = m_links,
-                       .identity = m_identity};
+                       .identity = m_identity,
+                       .orderMessages = m_orderMessages};
+}
+
+void FramePorts::ShowOrderDetails(COrderDetails *order) {
+  COrderDetailsDlg::FormatSummary(order, Context(), m_orderDetailsWindows);
+}
+
+std::optional<std::string> DocLinkViews::ReadRouterMessage(int32_t number) {
+  std::string text = m_doc.Router().TraceStore().ReadBack(number);
+  if (text.empty())
+    return std::nullopt;
+  return text;
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {

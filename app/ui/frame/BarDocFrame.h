@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
@@ -94,7 +95,10 @@ private:
 // The document's links as the windows see them. Until the document's
 // modules implement these views themselves, the frame reads them off
 // CBarDoc here. The time-and-sales and credit links are not in this build.
-class DocLinkViews : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView {
+class DocLinkViews : public dov::RouterLinksView,
+                     public QuoteLinksView,
+                     public CreditLinkView,
+                     public OrderMessagesView {
 public:
   explicit DocLinkViews(CBarDoc &doc) : m_doc(doc) {}
   // dov::RouterLinksView
@@ -134,6 +138,8 @@ public:
   std::string CreditServerName() const override { return {}; }
   bool CreditConnected() const override { return false; }
   std::vector<std::string> CreditLimitMachines() const override;
+  // OrderMessagesView: the router trace store's records.
+  std::optional<std::string> ReadRouterMessage(int32_t number) override;
 
 private:
   CBarDoc &m_doc;
@@ -154,7 +160,10 @@ public:
   // How the diagnostics window tries the network; until set, it does not
   // open.
   void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
+  void SetOrderMessages(OrderMessagesView *messages) { m_orderMessages = messages; }
   WindowContext Context();
+  // The order details window of an order, or its open one brought forward.
+  void ShowOrderDetails(COrderDetails *order);
 
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
   void AddNotice(const std::string &text) override;
@@ -191,6 +200,8 @@ private:
   DocLinkViews *m_links = nullptr;
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
+  OrderMessagesView *m_orderMessages = nullptr;
+  OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
 };
