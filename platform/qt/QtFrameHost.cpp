@@ -374,11 +374,15 @@ public:
   }
   void Invalidate() override { m_window->update(); }
   void EndModal(int) override { DestroyWindow(); }
+  // Runs once the window goes, before the model lets it go.
+  void SetOnDestroy(std::function<void()> callback) { m_onDestroy = std::move(callback); }
   void DestroyWindow() override {
     if (m_destroying)
       return;
     m_destroying = true;
     m_window->hide();
+    if (m_onDestroy)
+      m_onDestroy();
     for (auto &[id, model] : m_lists)
       if (auto *view = qobject_cast<QTableView *>(m_widgets[id]))
         view->setModel(nullptr);
@@ -428,6 +432,7 @@ private:
   ListSourceModels m_lists;
   bool m_quiet = false;
   bool m_destroying = false;
+  std::function<void()> m_onDestroy;
 };
 
 void FrameWindow::closeEvent(QCloseEvent *event) {
@@ -678,6 +683,11 @@ ControlSurface *QtFrameHost::MakeOrderBar(CWndModel &owner, const DialogTemplate
   m_impl->order_bar->addWidget(row);
   row->show();
   m_impl->strip_model->AttachSurface(m_impl->strip.get(), owner.GetSafeHwnd());
+  // The strip speaks for the frame's window: once that goes, it says nothing.
+  m_impl->surface->SetOnDestroy([this] {
+    if (m_impl->strip_model)
+      m_impl->strip_model->DetachSurface();
+  });
   return m_impl->strip.get();
 }
 
