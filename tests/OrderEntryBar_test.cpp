@@ -13,10 +13,17 @@
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/StandInViews.h"
+#include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/ToolBars.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/router/TestRouter.h"
@@ -129,6 +136,57 @@ TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
   Press("DAY ");
   ASSERT_TRUE(OrdersIn(2));
   EXPECT_EQ(Field(*Parse(Orders().back().body), dov::tag::kSide), "2");
+}
+
+// The bar in the main window: its own row of controls, enabled at logon,
+// the trader's typing on that row and Enter through the frame's send key.
+TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&m_loop);
+  BarDocFrame document(*m_doc);
+  MemoryRebar rebar;
+  RecordingChrome chrome;
+  chrome.own_bar_row = true;
+  StandInOrderView blotter{nullptr};
+  StandInNoticesView notices{nullptr};
+  CMainFrame::Parts parts;
+  parts.document = &document;
+  parts.order_bar = &m_bar;
+  parts.rebar = &rebar;
+  parts.chrome = &chrome;
+  parts.blotter = &blotter;
+  parts.notices = &notices;
+  CMainFrame frame(fakes.services, parts);
+  plat::FakeSurface surface(CMainFrame::Template());
+  surface.Bind(&frame);
+  frame.AttachSurface(&surface, 0);
+  ASSERT_TRUE(frame.OnCreate());
+  ASSERT_TRUE(chrome.bar_row);
+  plat::FakeSurface &row = *chrome.bar_row;
+  EXPECT_FALSE(m_bar.IsEnabled());
+  frame.Dispatch(kMsgFirstMessage, 0, 0);
+  m_loop.RunPending();
+  ASSERT_TRUE(m_bar.IsEnabled());
+  EXPECT_TRUE(chrome.order_bar_enabled);
+
+  row.Type(COrderBar::kSideWord, "b");
+  row.Type(COrderBar::kQuantity, "300");
+  row.Type(COrderBar::kSymbol, "IBM");
+  row.LeaveFocus(COrderBar::kSymbol);
+  row.Type(COrderBar::kPrice, "25.5");
+  m_bar.OnSelChangeAccount("ACC1");
+  m_bar.SelectRoute("NYSE");
+  m_bar.OnSelChangeRoute();
+  EXPECT_EQ(row.GetText(COrderBar::kSideWord), "BUY");
+  frame.Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdSendOrder, 0), 0);
+  ASSERT_EQ(m_dialogs.confirmed.size(), 1u) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  ASSERT_TRUE(OrdersIn(1));
+  auto order = Parse(Orders()[0].body);
+  EXPECT_EQ(Field(*order, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*order, dov::tag::kPrice)), 25.5);
+  surface.DestroyWindow();
 }
 
 TEST_F(OrderEntryBarTest, QuickSendKeysGiveTheirTimeInForceAndFlags) {

@@ -29,6 +29,7 @@
 #include "platform/qt/FontTable.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace plat {
 
@@ -373,11 +374,15 @@ public:
   }
   void Invalidate() override { m_window->update(); }
   void EndModal(int) override { DestroyWindow(); }
+  // Runs once the window goes, before the model lets it go.
+  void SetOnDestroy(std::function<void()> callback) { m_onDestroy = std::move(callback); }
   void DestroyWindow() override {
     if (m_destroying)
       return;
     m_destroying = true;
     m_window->hide();
+    if (m_onDestroy)
+      m_onDestroy();
     for (auto &[id, model] : m_lists)
       if (auto *view = qobject_cast<QTableView *>(m_widgets[id]))
         view->setModel(nullptr);
@@ -427,6 +432,7 @@ private:
   ListSourceModels m_lists;
   bool m_quiet = false;
   bool m_destroying = false;
+  std::function<void()> m_onDestroy;
 };
 
 void FrameWindow::closeEvent(QCloseEvent *event) {
@@ -443,8 +449,32 @@ void FrameWindow::resizeEvent(QResizeEvent *event) {
                     static_cast<LParam>(MakeWParam(width(), height())));
 }
 
+// The order-entry strip's controls answer to no dialog of their own: every
+// notification goes on to the window that owns the strip, and Enter or Escape
+// on the strip ends nothing.
+class StripModel : public CDialogModel {
+public:
+  StripModel(CWndModel &owner, const DialogTemplate &tmpl) : CDialogModel(owner.Services(), tmpl), m_owner(owner) {}
+  std::string ClassName() const override { return "QelOrderStrip"; }
+
+protected:
+  bool OnUnhandledCommand(int id, int code) override {
+    if (id == kIdOk || id == kIdCancel)
+      return true;
+    m_owner.Dispatch(kWmCommand, MakeWParam(id, code), kFromControl);
+    return true;
+  }
+  void OnOK() override {}
+  void OnCancel() override {}
+
+private:
+  CWndModel &m_owner;
+};
+
 struct QtFrameHost::Impl {
   std::unique_ptr<FrameSurface> surface;
+  std::unique_ptr<StripModel> strip_model;
+  std::unique_ptr<QtSurface> strip;
   std::map<int, QToolBar *> bars;
   std::vector<FrameBand> applied; // the arrangement last applied
   std::vector<QMenu *> menus;
@@ -468,6 +498,11 @@ QtFrameHost::QtFrameHost() : m_impl(std::make_unique<Impl>()) {}
 
 QtFrameHost::~QtFrameHost() {
   CloseSplash();
+  // The strip's controls live in the main window: they go first.
+  if (m_impl->strip_model)
+    m_impl->strip_model->DetachSurface();
+  m_impl->strip.reset();
+  m_impl->strip_model.reset();
   m_impl->surface.reset();
 }
 
@@ -625,12 +660,35 @@ void QtFrameHost::ShowOrderBar(bool show, bool enabled) {
     m_impl->order_bar = new QToolBar(QStringLiteral("Order Entry Bar"), m_impl->surface->window());
     m_impl->order_bar->setObjectName(QStringLiteral("OrderEntryBar"));
     m_impl->order_bar->setMovable(false);
-    auto *label = new QLabel(QStringLiteral("  Order entry comes with a later release."), m_impl->order_bar);
-    m_impl->order_bar->addWidget(label);
     m_impl->surface->window()->addToolBar(Qt::BottomToolBarArea, m_impl->order_bar);
   }
   m_impl->order_bar->setVisible(show);
   m_impl->order_bar->setEnabled(enabled);
+}
+
+ControlSurface *QtFrameHost::MakeOrderBar(CWndModel &owner, const DialogTemplate &tmpl) {
+  if (!m_impl->surface)
+    return nullptr;
+  if (m_impl->strip)
+    return m_impl->strip.get();
+  const bool shown = m_impl->order_bar && !m_impl->order_bar->isHidden();
+  const bool enabled = m_impl->order_bar && m_impl->order_bar->isEnabled();
+  ShowOrderBar(shown, enabled);
+  m_impl->strip_model = std::make_unique<StripModel>(owner, tmpl);
+  m_impl->strip = std::make_unique<QtSurface>(*m_impl->strip_model, tmpl, nullptr);
+  HostDialog *row = m_impl->strip->dialog();
+  // A plain child of the strip, not a window of its own.
+  row->setParent(m_impl->order_bar, Qt::Widget);
+  row->setObjectName(QStringLiteral("OrderEntryRow"));
+  m_impl->order_bar->addWidget(row);
+  row->show();
+  m_impl->strip_model->AttachSurface(m_impl->strip.get(), owner.GetSafeHwnd());
+  // The strip speaks for the frame's window: once that goes, it says nothing.
+  m_impl->surface->SetOnDestroy([this] {
+    if (m_impl->strip_model)
+      m_impl->strip_model->DetachSurface();
+  });
+  return m_impl->strip.get();
 }
 
 void QtFrameHost::PlaceTabs(bool on_top) {

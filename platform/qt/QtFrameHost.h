@@ -66,8 +66,14 @@ public:
   // The bands, in row order.
   void ApplyBands(const std::vector<FrameBand> &bands);
   std::vector<FrameBand> ReadBands() const;
-  // An empty, disabled strip where the order-entry bar goes.
+  // The order-entry bar's strip at the bottom, shown or hidden, enabled or
+  // greyed; empty until MakeOrderBar fills it.
   void ShowOrderBar(bool show, bool enabled);
+  // Builds a template's controls in the order-entry strip (once; later calls
+  // give the same surface). The user's actions on them reach owner as its
+  // control notifications; keys the main window's shortcuts take (Enter and
+  // the rest) never reach the controls. tmpl must outlive the host.
+  ControlSurface *MakeOrderBar(CWndModel &owner, const DialogTemplate &tmpl);
   void PlaceTabs(bool on_top);
   void RepaintAll();
   // Saves a picture of the window (PNG); false when it cannot.

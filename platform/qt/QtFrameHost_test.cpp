@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
@@ -11,13 +15,31 @@
 #include <filesystem>
 
 #include "platform/qt/QtLoop.h"
+#include "platform/qt/QtSurface.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WndModel.h"
+
+// Qt's own hook for a key's shortcut pass (as its test library declares it).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text = QString(), bool autorep = false, ushort count = 1);
 
 namespace plat {
 namespace {
 
 enum { kTabs = 10, kLine = 11, kListA = 12, kListB = 13, kPane1 = 20, kPane2 = 21 };
+enum { kSide = 30, kSymbol = 31, kPrice = 32, kSend = 78, kSendNh = 79 };
+
+const DialogTemplate &StripTemplate() {
+  static const DialogTemplate tmpl = [] {
+    DialogTemplate t;
+    t.id = 3;
+    t.controls = {Ctl(kSide, ControlKind::kEdit, "", 0, 0, 30, 12),
+                  Ctl(kSymbol, ControlKind::kCombo, "", 32, 0, 40, 60),
+                  Ctl(kPrice, ControlKind::kEdit, "", 74, 0, 30, 12)};
+    return t;
+  }();
+  return tmpl;
+}
 
 const DialogTemplate &FrameTemplate() {
   static const DialogTemplate tmpl = [] {
@@ -39,7 +61,16 @@ public:
     OnCommand(
         kTabs, [this] { ++tab_changes; }, kCbnSelChange);
     OnCommand(77, [this] { ++command77; });
+    OnCommand(
+        kSymbol, [this] { ++symbol_edits; }, kCbnEditChange);
+    OnCommand(
+        kSide, [this] { ++side_edits; }, kEnChange);
+    OnCommand(kSend, [this] { sends.push_back("DAY"); });
+    OnCommand(kSendNh, [this] { sends.push_back("NH"); });
   }
+  int symbol_edits = 0;
+  int side_edits = 0;
+  std::vector<std::string> sends;
   void OnClose() override { ++close_requests; }
   int tab_changes = 0;
   int command77 = 0;
@@ -144,6 +175,65 @@ TEST_F(QtFrameHostTest, SplashShowsAndTakesItsOpacity) {
   EXPECT_TRUE(host.SetSplashOpacity(128));
   host.CloseSplash();
   EXPECT_FALSE(host.SetSplashOpacity(128));
+}
+
+// A key as the keyboard gives it: the window's shortcuts first, then the
+// widget with the focus.
+void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {}) {
+  if (qt_sendShortcutOverrideEvent(w, 0, key, mods, text))
+    return;
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(QtFrameHostTest, OrderStripHostsItsControlsAndEnterReachesTheOwner) {
+  host.AddShortcut("Return", kSend);
+  host.AddShortcut("Shift+Return", kSendNh);
+  host.ShowOrderBar(true, false);
+  ControlSurface *strip = host.MakeOrderBar(model, StripTemplate());
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(host.MakeOrderBar(model, StripTemplate()), strip);
+  auto &qt = static_cast<QtSurface &>(*strip);
+  QToolBar *bar = nullptr;
+  for (QWidget *w : QApplication::allWidgets())
+    if (w->objectName() == "OrderEntryBar")
+      bar = qobject_cast<QToolBar *>(w);
+  ASSERT_NE(bar, nullptr);
+  for (int id : {kSide, kSymbol, kPrice}) {
+    ASSERT_NE(qt.Widget(id), nullptr) << id;
+    EXPECT_TRUE(bar->isAncestorOf(qt.Widget(id))) << id;
+  }
+  EXPECT_FALSE(qt.dialog()->isWindow());
+  EXPECT_FALSE(bar->isEnabled());
+  host.ShowOrderBar(true, true);
+  EXPECT_TRUE(bar->isEnabled());
+
+  host.Surface()->ShowWindow(kSwShowNormal);
+  QMainWindow *window = qobject_cast<QMainWindow *>(bar->window());
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QLineEdit *symbol = qobject_cast<QComboBox *>(qt.Widget(kSymbol))->lineEdit();
+  ASSERT_NE(symbol, nullptr);
+  symbol->setFocus();
+  for (QChar c : QStringLiteral("IBM"))
+    Press(symbol, Qt::Key(c.unicode()), Qt::NoModifier, QString(c));
+  EXPECT_EQ(strip->GetText(kSymbol), "IBM");
+  EXPECT_GT(model.symbol_edits, 0);
+  auto *side = qobject_cast<QLineEdit *>(qt.Widget(kSide));
+  ASSERT_NE(side, nullptr);
+  side->setFocus();
+  Press(side, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  EXPECT_GT(model.side_edits, 0);
+  // Enter in the editable combo goes to the window's send key, once, and the
+  // combo keeps its text (no entry added, nothing closed).
+  Press(symbol, Qt::Key_Return);
+  Press(symbol, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(model.sends, (std::vector<std::string>{"DAY", "NH"}));
+  EXPECT_EQ(strip->GetText(kSymbol), "IBM");
+  EXPECT_TRUE(qt.dialog()->isVisible());
 }
 
 } // namespace

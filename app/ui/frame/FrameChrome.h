@@ -4,6 +4,10 @@
 // window-wide repaint. The Qt host draws them; tests record them.
 #include <string>
 
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WndModel.h"
+
 namespace qel {
 
 class FrameChrome {
@@ -17,6 +21,13 @@ public:
   virtual void EnableToolBar(int band_id, bool enable) = 0;
   virtual void EnableOrderBar(bool enable) = 0;
   virtual void ShowOrderBar(bool show) = 0;
+  // The order-entry bar's own controls, built from its template in the
+  // bar's place; the user's actions on them go to owner. Null: the host
+  // has no such place and the bar keeps its fields in memory.
+  virtual plat::ControlSurface *MakeOrderBarSurface(plat::CWndModel & /*owner*/,
+                                                    const plat::DialogTemplate & /*tmpl*/) {
+    return nullptr;
+  }
   // The rebar changed in the frame's model (load, lock, show).
   virtual void RebarChanged() = 0;
   // Before the frame reads the rebar: take the user's moves.

@@ -263,8 +263,14 @@ bool CMainFrame::OnCreate() {
   m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
   // The order-entry bar on the frame's own controls, where the host gives
   // the frame template 183's fields.
-  if (s.HasControl(COrderBar::kSideWord) && s.HasControl(COrderBar::kPrice))
+  if (s.HasControl(COrderBar::kSideWord) && s.HasControl(COrderBar::kPrice)) {
     m_bar.Attach(&s);
+    m_barOnFrame = true;
+  } else if (plat::ControlSurface *own = m_chrome.MakeOrderBarSurface(*this, COrderBar::Template())) {
+    // Else on the bar's own row of controls, whose actions come here.
+    m_bar.Attach(own);
+    m_bar.Enable(false);
+  }
   m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
   int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
@@ -415,7 +421,7 @@ void CMainFrame::OnFirstRouterMessage() {
   }
   if (!options_only) {
     m_bar.Enable(true);
-    if (!m_bar.IsAttached())
+    if (!m_barOnFrame)
       m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
   if (dov::GetIniInt("Rir", "UseBookQueue", 0) != 0)
@@ -648,8 +654,11 @@ void CMainFrame::ShowToolBars(bool on_top) {
   }
   m_chrome.RebarChanged();
   // A bar on the frame's own controls needs no separate one.
-  if (!m_bar.IsAttached())
+  if (!m_barOnFrame) {
     m_chrome.ShowOrderBar(true);
+    // Showing the row again keeps it as usable as the bar is.
+    m_chrome.EnableOrderBar(m_bar.IsEnabled());
+  }
 }
 
 void CMainFrame::LoadTheme() {

@@ -206,6 +206,8 @@ private:
   Rebar &m_rebar;
   NullFrameChrome m_nullChrome;
   FrameChrome &m_chrome;
+  // The bar stands on the frame's own controls (no separate row to show).
+  bool m_barOnFrame = false;
   SkinEngine *m_skin;
   FrameSubsystems m_subsystems;
   StandInOrderView &m_blotter;

@@ -347,6 +347,34 @@ TEST_F(MainFrameTest, KeysSendWithTheirTimeInForce) {
   EXPECT_EQ(bar.sends, (std::vector<std::string>{"DAY ", "GTC ", "OPG ", "NH DAY "}));
 }
 
+TEST_F(MainFrameTest, BarOnItsOwnRowIsEnabledAtLogonAndTypedFieldsSend) {
+  chrome.own_bar_row = true;
+  Make();
+  ASSERT_TRUE(chrome.bar_row);
+  plat::FakeSurface &row = *chrome.bar_row;
+  EXPECT_TRUE(bar.IsAttached());
+  EXPECT_TRUE(chrome.order_bar_shown);
+  EXPECT_FALSE(row.IsEnabled(COrderBar::kSymbol));
+  EXPECT_FALSE(bar.IsEnabled());
+  Post(kMsgFirstMessage);
+  EXPECT_TRUE(chrome.order_bar_enabled);
+  EXPECT_TRUE(bar.IsEnabled());
+  for (int id : {COrderBar::kSideWord, COrderBar::kQuantity, COrderBar::kSymbol, COrderBar::kPrice})
+    EXPECT_TRUE(row.IsEnabled(id)) << id;
+  // The user's typing on the row reaches the bar's field handlers.
+  row.Type(COrderBar::kSideWord, "b");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "BUY");
+  row.Type(COrderBar::kQuantity, "100");
+  row.Type(COrderBar::kSymbol, "IBM");
+  row.Type(COrderBar::kPrice, "12.5");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "100");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
+  row.LeaveFocus(COrderBar::kSymbol);
+  EXPECT_NE(std::find(bar.calls.begin(), bar.calls.end(), "OnKillFocusSymbol"), bar.calls.end());
+  frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdSendOrder, 0), 0);
+  EXPECT_EQ(bar.sends, std::vector<std::string>{"DAY "});
+}
+
 TEST_F(MainFrameTest, AnotherProgramTypesAnEntry) {
   Make();
   bar.FocusField(COrderBar::kSideWord);

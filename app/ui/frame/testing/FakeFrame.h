@@ -2,6 +2,7 @@
 // Tests: the main frame's surroundings, recording what the frame asked and
 // answering from fields the test sets.
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/windows/OrderBar.h"
+#include "platform/ui/testing/FakeSurface.h"
 
 namespace qel {
 
@@ -99,6 +101,14 @@ public:
   void EnableToolBar(int band_id, bool enable) override { toolbar_enabled[band_id] = enable; }
   void EnableOrderBar(bool enable) override { order_bar_enabled = enable; }
   void ShowOrderBar(bool show) override { order_bar_shown = show; }
+  // With own_bar_row set, the bar gets a row of its own controls.
+  plat::ControlSurface *MakeOrderBarSurface(plat::CWndModel &owner, const plat::DialogTemplate &tmpl) override {
+    if (!own_bar_row)
+      return nullptr;
+    bar_row = std::make_unique<plat::FakeSurface>(tmpl);
+    bar_row->Bind(&owner);
+    return bar_row.get();
+  }
   void RebarChanged() override { ++rebar_changes; }
   void SyncRebar() override { ++syncs; }
   void PlaceTabs(bool on_top) override { tabs_on_top = on_top; }
@@ -110,6 +120,8 @@ public:
   std::map<int, bool> toolbar_enabled;
   bool order_bar_enabled = false;
   bool order_bar_shown = false;
+  bool own_bar_row = false;
+  std::unique_ptr<plat::FakeSurface> bar_row;
   int rebar_changes = 0;
   int syncs = 0;
   bool tabs_on_top = false;
