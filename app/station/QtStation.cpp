@@ -45,6 +45,9 @@ public:
   void EnableToolBar(int band_id, bool enable) override { m_host.EnableToolBar(band_id, enable); }
   void EnableOrderBar(bool enable) override { m_host.ShowOrderBar(true, enable); }
   void ShowOrderBar(bool show) override { m_host.ShowOrderBar(show, false); }
+  plat::ControlSurface *MakeOrderBarSurface(plat::CWndModel &owner, const plat::DialogTemplate &tmpl) override {
+    return m_host.MakeOrderBar(owner, tmpl);
+  }
   void RebarChanged() override {
     std::vector<plat::FrameBand> bands;
     for (int i = 0; i < m_rebar.BandCount(); ++i) {

@@ -21,7 +21,7 @@ struct FontFace {
 
 // The row of a face (compared without case); nullptr when the table has none.
 const FontFace *FindFontFace(const std::string &face);
-// The spec's font over the base font: face through the table, pixel height,
+// The requested font over the base font: face through the table, pixel height,
 // weight and slant.
 QFont TableFont(const FontSpec &spec, const QFont &base);
 

@@ -666,6 +666,25 @@ void QtFrameHost::ShowOrderBar(bool show, bool enabled) {
   m_impl->order_bar->setEnabled(enabled);
 }
 
+namespace {
+
+// Holds the order-entry row in its tool bar: asks for little width, takes
+// what the bar gives, and clips the row at its right edge.
+class StripHolder : public QWidget {
+public:
+  StripHolder(QWidget *parent, int height) : QWidget(parent), m_height(height) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(height);
+  }
+  QSize sizeHint() const override { return {200, m_height}; }
+  QSize minimumSizeHint() const override { return {0, m_height}; }
+
+private:
+  int m_height;
+};
+
+} // namespace
+
 ControlSurface *QtFrameHost::MakeOrderBar(CWndModel &owner, const DialogTemplate &tmpl) {
   if (!m_impl->surface)
     return nullptr;
@@ -677,10 +696,15 @@ ControlSurface *QtFrameHost::MakeOrderBar(CWndModel &owner, const DialogTemplate
   m_impl->strip_model = std::make_unique<StripModel>(owner, tmpl);
   m_impl->strip = std::make_unique<QtSurface>(*m_impl->strip_model, tmpl, nullptr);
   HostDialog *row = m_impl->strip->dialog();
-  // A plain child of the strip, not a window of its own.
-  row->setParent(m_impl->order_bar, Qt::Widget);
+  // A plain child of the strip, not a window of its own, in a holder that
+  // takes the strip's width: the row never widens the main window, and a
+  // window narrower than the row shows its left part (the fields a trader
+  // types into first).
+  auto *holder = new StripHolder(m_impl->order_bar, row->height());
+  row->setParent(holder, Qt::Widget);
+  row->move(0, 0);
   row->setObjectName(QStringLiteral("OrderEntryRow"));
-  m_impl->order_bar->addWidget(row);
+  m_impl->order_bar->addWidget(holder);
   row->show();
   m_impl->strip_model->AttachSurface(m_impl->strip.get(), owner.GetSafeHwnd());
   // The strip speaks for the frame's window: once that goes, it says nothing.
