@@ -38,7 +38,7 @@ LoopCore::LoopCore() : m_loopThread(std::this_thread::get_id()) {}
 LoopCore::~LoopCore() {
   // Procedures and callbacks die here, outside the lock and while every
   // member is still alive: their captures may well call back into the loop.
-  std::map<WindowId, Window> windows;
+  std::unordered_map<WindowId, Window> windows;
   std::map<int, Watch> watches;
   std::deque<std::shared_ptr<SentCall>> sent;
   LoopFaultHandler handler;
@@ -104,11 +104,13 @@ WindowId LoopCore::FindWindow(const std::string &name) const {
   if (name.empty())
     return 0;
   std::lock_guard<std::mutex> lock(m_mutex);
+  // The oldest window of that name (ids only grow).
+  WindowId found = 0;
   for (const auto &[id, window] : m_windows) {
-    if (window.name == name)
-      return id;
+    if (window.name == name && (found == 0 || id < found))
+      found = id;
   }
-  return 0;
+  return found;
 }
 
 bool LoopCore::PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {

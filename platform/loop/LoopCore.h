@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,7 +151,7 @@ private:
   const std::thread::id m_loopThread;
   mutable std::mutex m_mutex;
   WindowId m_nextWindow = 1;
-  std::map<WindowId, Window> m_windows;
+  std::unordered_map<WindowId, Window> m_windows; // looked up on every message
   std::deque<Posted> m_posted;
   std::deque<std::shared_ptr<SentCall>> m_sent;
   std::map<TimerKey, Timer> m_timers;
