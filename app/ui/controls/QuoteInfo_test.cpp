@@ -262,17 +262,17 @@ TEST_F(QuotePanelTest, TheStockPanelGrid) {
   EXPECT_EQ(panel.GetField(0).m_valueRect, (plat::Rect{panel.m_labelWidths[0], 0, panel.m_labelWidths[0] + h, h}));
   EXPECT_EQ(panel.GetField(1).m_valueRect.left, panel.m_labelWidths[0] + h);
   // Volume spans columns 3 and 4 of the third row, grown evenly to hold it.
-  const Field &volume = panel.GetField(13);
+  const Field &volume = panel.GetField(CQuoteInfo::kVolumeField);
   EXPECT_EQ(volume.m_labelRect.left, col(3));
   EXPECT_EQ(volume.m_valueRect.right, col(4) + panel.m_labelWidths[4] + panel.m_valueWidths[4]);
   EXPECT_GE(volume.m_valueRect.Width(), 11 * 6); // "123,456,789"
   // The sixth column, its value a pixel right of its label, at least 20 wide.
-  const Field &currency = panel.GetField(14);
+  const Field &currency = panel.GetField(CQuoteInfo::kCurrencyField);
   EXPECT_EQ(currency.m_labelRect.left, col(5));
   EXPECT_EQ(currency.m_valueRect.left, currency.m_labelRect.right + 1);
   EXPECT_GE(currency.m_valueRect.Width(), 20);
-  EXPECT_EQ(panel.GetField(16).m_labelRect.top, 2 * pitch);
-  EXPECT_EQ(panel.GetField(17).m_valueRect,
+  EXPECT_EQ(panel.GetField(CQuoteInfo::kShortSaleField).m_labelRect.top, 2 * pitch);
+  EXPECT_EQ(panel.GetField(CQuoteInfo::kTierField).m_valueRect,
             (plat::Rect{currency.m_valueRect.right + 5, 5, currency.m_valueRect.right + 37, 37}));
 }
 
