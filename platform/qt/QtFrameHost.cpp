@@ -372,6 +372,9 @@ public:
     m_window->raise();
     m_window->activateWindow();
   }
+  // The desktop's attention request: the taskbar entry of a minimised
+  // window flashes until the user comes back to it.
+  void FlashWindow() override { QApplication::alert(m_window, 0); }
   void Invalidate() override { m_window->update(); }
   void EndModal(int) override { DestroyWindow(); }
   // Runs once the window goes, before the model lets it go.

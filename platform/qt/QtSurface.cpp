@@ -382,6 +382,10 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
   // owner by itself, and a modeless box must not block the station.
   if (tmpl.style & (kDsSystemModal | kDsSetForeground))
     flags |= Qt::WindowStaysOnTopHint;
+  if (tmpl.style & kDsPopup) {
+    flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
   m_dialog->setWindowFlags(flags);
   m_dialog->setWindowTitle(QString::fromStdString(tmpl.caption));
   m_dialog->setFont(DialogFont(tmpl));
@@ -518,6 +522,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   case ControlKind::kListBox: {
     auto *list = new QListWidget(m_dialog);
     list->setSortingEnabled(c.style & kCsSorted);
+    if (c.style & kCsExtendedSel)
+      list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QObject::connect(list, &QListWidget::itemClicked, [this, id] { Command(id, kCbnSelChange); });
     w = list;
     break;
@@ -906,6 +912,17 @@ int QtSurface::GetCurSel(int id) const {
   return -1;
 }
 
+std::vector<int> QtSurface::GetSelItems(int id) const {
+  auto *l = qobject_cast<QListWidget *>(Need(id));
+  if (!l || l->selectionMode() != QAbstractItemView::ExtendedSelection)
+    return ControlSurface::GetSelItems(id);
+  std::vector<int> rows;
+  for (const QListWidgetItem *item : l->selectedItems())
+    rows.push_back(l->row(item));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 void QtSurface::SetCurSel(int id, int index) {
   QWidget *w = Need(id);
   const QSignalBlocker block(w);
@@ -1013,6 +1030,8 @@ void QtSurface::BringToTop() {
   m_dialog->raise();
   m_dialog->activateWindow();
 }
+
+void QtSurface::FlashWindow() { QApplication::alert(m_dialog, 0); }
 
 void QtSurface::Invalidate() { m_dialog->update(); }
 

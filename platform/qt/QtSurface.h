@@ -107,6 +107,8 @@ public:
   int GetCount(int id) const override;
   std::string GetItemText(int id, int index) const override;
   int GetCurSel(int id) const override;
+  std::vector<int> GetSelItems(int id) const override;
+  void FlashWindow() override;
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;

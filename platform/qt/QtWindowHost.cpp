@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -307,6 +308,23 @@ public:
   }
 };
 
+// The primary screen. Native Wayland places no window by coordinates: a
+// window shows where the compositor puts it.
+class QtDesktop : public DesktopService {
+public:
+  DesktopArea Desktop() const override {
+    DesktopArea area;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+      const QRect full = screen->geometry();
+      const QRect work = screen->availableGeometry();
+      area.screen = {full.left(), full.top(), full.left() + full.width(), full.top() + full.height()};
+      area.work = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+    }
+    area.can_place = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return area;
+  }
+};
+
 } // namespace window_host
 
 struct QtWindowHost::Impl {
@@ -319,6 +337,7 @@ struct QtWindowHost::Impl {
   window_host::QtPrinter printer;
   window_host::QtKeyboard keyboard;
   window_host::QtLocale locale;
+  window_host::QtDesktop desktop;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -332,6 +351,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetKeyboard(&m_impl->keyboard);
   m_services.SetLocale(&m_impl->locale);
   m_services.SetPrint(&m_impl->printer);
+  m_services.SetDesktop(&m_impl->desktop);
 }
 
 QtWindowHost::~QtWindowHost() = default;

@@ -138,6 +138,12 @@ public:
   // Selects the first entry that begins with the text (case-insensitive)
   // and shows it; -1 and nothing changed when none does.
   virtual int SelectString(int id, const std::string &prefix) = 0;
+  // The chosen lines of a list box, in list order (several with
+  // kCsExtendedSel); a surface without several knows the current one only.
+  virtual std::vector<int> GetSelItems(int id) const {
+    const int index = GetCurSel(id);
+    return index < 0 ? std::vector<int>{} : std::vector<int>{index};
+  }
 
   // Report lists: the control shows the source's rows (not owned).
   virtual void AttachList(int id, ListSource *source) = 0;
@@ -162,6 +168,9 @@ public:
   virtual void ShowWindow(int show_cmd) = 0;
   virtual bool IsWindowVisible() const = 0;
   virtual void BringToTop() = 0;
+  // Draws the user's eye to the window once (its caption or its taskbar
+  // entry, as the desktop does it).
+  virtual void FlashWindow() {}
   virtual void Invalidate() = 0;
   // Ends the modal run with the result; a modeless window is destroyed.
   virtual void EndModal(int result) = 0;

@@ -49,6 +49,8 @@ enum : uint32_t {
   // Starts a group: radio buttons from one such control to the next are one
   // set, of which a click checks one. Without any, all radios are one set.
   kCsGroup = 1u << 15,
+  // A list box whose user picks several lines (Shift and Ctrl extend).
+  kCsExtendedSel = 1u << 16,
   // Date/time controls (the high bits, clear of the other controls' styles).
   kCsDtTime = 1u << 24,     // a time picker: spins its fields, no calendar
   kCsDtShowNone = 1u << 25, // a check box: cleared, the control holds no value
@@ -61,6 +63,9 @@ enum : uint32_t {
   kDsSetForeground = 1u << 1,
   kDsResizable = 1u << 2,
   kDsNoSysMenu = 1u << 3,
+  // A bare pop-up: no caption or border, never takes the focus, not in the
+  // taskbar (the taskbar notifier).
+  kDsPopup = 1u << 4,
 };
 
 struct ControlTemplate;

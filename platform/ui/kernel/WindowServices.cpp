@@ -138,6 +138,29 @@ bool WindowRegistry::Close(WindowId id) {
   return true;
 }
 
+bool WindowRegistry::IsVisible(WindowId id) const {
+  const RegisteredWindow *w = Get(id);
+  return w && w->visible && w->visible();
+}
+
+bool WindowRegistry::Flash(WindowId id) {
+  const RegisteredWindow *w = Get(id);
+  if (!w || !w->flash)
+    return false;
+  const std::function<void()> flash = w->flash;
+  flash();
+  return true;
+}
+
+bool WindowRegistry::BringToTop(WindowId id) {
+  const RegisteredWindow *w = Get(id);
+  if (!w || !w->raise)
+    return false;
+  const std::function<void()> raise = w->raise;
+  raise();
+  return true;
+}
+
 bool WindowRegistry::Show(WindowId id, int show_cmd) {
   const RegisteredWindow *w = Get(id);
   if (!w || !w->show)

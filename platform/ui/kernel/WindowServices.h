@@ -44,6 +44,8 @@ struct RegisteredWindow {
   std::function<bool()> visible;
   std::function<void()> close;   // as the close box would
   std::function<void(int)> show; // show command
+  std::function<void()> flash;   // draws the user's eye once
+  std::function<void()> raise;   // brings it above the others
 };
 
 class WindowRegistry {
@@ -61,6 +63,13 @@ public:
   // Closes the window as its close box would; false for an unknown window.
   bool Close(WindowId id);
   bool Show(WindowId id, int show_cmd);
+  // Whether the window is still open, and open and visible.
+  bool Exists(WindowId id) const { return Get(id) != nullptr; }
+  bool IsVisible(WindowId id) const;
+  // Flashes the window once, and brings it to the top; false for an
+  // unknown window.
+  bool Flash(WindowId id);
+  bool BringToTop(WindowId id);
 
 private:
   const RegisteredWindow *Get(WindowId id) const;
@@ -238,6 +247,21 @@ public:
 // thousands separator equal to the decimal point (or missing) taken as ','.
 LocaleFormats NormalizeLocale(LocaleFormats formats);
 
+// The desktop's screen and its work area (the screen less the taskbar), in
+// screen pixels, and whether windows can be placed by coordinates at all
+// (not on native Wayland, where the compositor places them).
+struct DesktopArea {
+  Rect screen{0, 0, 1024, 768};
+  Rect work{0, 0, 1024, 768};
+  bool can_place = true;
+};
+
+class DesktopService {
+public:
+  virtual ~DesktopService() = default;
+  virtual DesktopArea Desktop() const = 0;
+};
+
 class WindowServices {
 public:
   WindowServices() = default;
@@ -256,6 +280,8 @@ public:
   LocaleFormats locale() const;
   // The loop that carries posts and timers; the installed one unless set.
   MessageLoop *loop() const { return m_loop ? m_loop : GetLoop(); }
+  // The primary screen; a 1024 by 768 screen without a taskbar unless set.
+  DesktopArea desktop() const { return m_desktop ? m_desktop->Desktop() : DesktopArea{}; }
 
   void SetPrompt(PromptService *s) { m_prompt = s; }
   void SetClipboard(ClipboardService *s) { m_clipboard = s; }
@@ -267,6 +293,7 @@ public:
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
+  void SetDesktop(DesktopService *s) { m_desktop = s; }
 
   // Where a handler's exception is reported (the program logs it); the
   // window goes on either way.
@@ -287,6 +314,7 @@ private:
   KeyboardState *m_keyboard = nullptr;
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;
+  DesktopService *m_desktop = nullptr;
   std::function<void(const std::string &)> m_reporter;
   mutable WindowRegistry m_ownWindows;
 };

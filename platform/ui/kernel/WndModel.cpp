@@ -57,6 +57,14 @@ void CWndModel::AttachSurface(ControlSurface *surface, WindowId parent) {
     if (m_surface)
       m_surface->ShowWindow(cmd);
   };
+  entry.flash = [this] {
+    if (m_surface)
+      m_surface->FlashWindow();
+  };
+  entry.raise = [this] {
+    if (m_surface)
+      m_surface->BringToTop();
+  };
   m_services.windows().Add(std::move(entry));
   for (auto &[id, control] : m_controls)
     if (m_surface && m_surface->HasControl(id))

@@ -125,6 +125,25 @@ void FakeSurface::Choose(int id, int index) {
   Command(id, kCbnSelChange);
 }
 
+void FakeSurface::ChooseMany(int id, const std::vector<int> &indexes) {
+  FakeControl &c = control(id);
+  MoveFocus(id);
+  c.sel_items.clear();
+  for (int index : indexes)
+    if (index >= 0 && index < static_cast<int>(c.items.size()))
+      c.sel_items.push_back(index);
+  std::sort(c.sel_items.begin(), c.sel_items.end());
+  c.cur_sel = c.sel_items.empty() ? -1 : c.sel_items.back();
+  Command(id, kCbnSelChange);
+}
+
+std::vector<int> FakeSurface::GetSelItems(int id) const {
+  const FakeControl &c = control(id);
+  if (!(c.tmpl.style & kCsExtendedSel))
+    return ControlSurface::GetSelItems(id);
+  return c.sel_items;
+}
+
 void FakeSurface::LeaveFocus(int id) {
   const FakeControl &c = control(id);
   if (m_focus == id)
@@ -546,6 +565,7 @@ void FakeSurface::ResetContent(int id) {
   FakeControl &c = control(id);
   c.items.clear();
   c.cur_sel = -1;
+  c.sel_items.clear();
 }
 
 int FakeSurface::AddString(int id, const std::string &text) {

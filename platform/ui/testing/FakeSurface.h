@@ -32,6 +32,7 @@ struct FakeControl {
   int image = 0;
   std::vector<std::string> items;
   int cur_sel = -1;
+  std::vector<int> sel_items; // a kCsExtendedSel list box's chosen lines
   ListSource *list = nullptr;
   int pos = 0; // an up-down's position
   // An edit's selection: from anchor to caret.
@@ -77,6 +78,8 @@ public:
   void Type(int id, const std::string &text);
   // Picking a combo or list entry.
   void Choose(int id, int index);
+  // Picking several lines of a kCsExtendedSel list box (Ctrl-clicks).
+  void ChooseMany(int id, const std::vector<int> &indexes);
   // The focus leaves the control.
   void LeaveFocus(int id);
   // A press of an up-down's up (or down) arrow.
@@ -191,6 +194,8 @@ public:
   void ShowWindow(int show_cmd) override;
   bool IsWindowVisible() const override { return m_visible; }
   void BringToTop() override { ++m_raised; }
+  void FlashWindow() override { ++m_flashes; }
+  std::vector<int> GetSelItems(int id) const override;
   void Invalidate() override { ++m_invalidations; }
   void EndModal(int result) override;
   void DestroyWindow() override;
@@ -207,6 +212,7 @@ public:
   void SetDateTimeFormat(int id, const std::string &format) override;
 
   int raised() const { return m_raised; }
+  int flashes() const { return m_flashes; }
 
 private:
   void Command(int id, int code);
@@ -234,6 +240,7 @@ private:
   std::map<int, ScrollInfo> m_scrollBars;
   int m_invalidations = 0;
   int m_raised = 0;
+  int m_flashes = 0;
   bool m_destroyed = false;
   bool m_modalEnded = false;
   int m_modalResult = 0;

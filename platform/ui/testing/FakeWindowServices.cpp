@@ -72,6 +72,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetPrint(&printer);
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);
+  services.SetDesktop(&desktop);
   services.SetErrorReporter([this](const std::string &text) { errors.push_back(text); });
 }
 

@@ -182,6 +182,13 @@ public:
   LocaleFormats formats;
 };
 
+// The desktop the test plays: its screen and work area.
+class FakeDesktop : public DesktopService {
+public:
+  DesktopArea Desktop() const override { return area; }
+  DesktopArea area;
+};
+
 // Everything a window needs, faked. The loop is the installed one (the test's
 // ManualLoop). Handler errors are kept in errors.
 struct FakeWindowServices {
@@ -197,6 +204,7 @@ struct FakeWindowServices {
   RecordingPrinter printer;
   FakeKeyboard keyboard;
   FakeLocale locale;
+  FakeDesktop desktop;
   ScriptedDialogRunner dialogs;
 };
 
