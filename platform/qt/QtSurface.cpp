@@ -382,6 +382,8 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
   // owner by itself, and a modeless box must not block the station.
   if (tmpl.style & (kDsSystemModal | kDsSetForeground))
     flags |= Qt::WindowStaysOnTopHint;
+  if (tmpl.style & kDsNoSysMenu)
+    flags &= ~Qt::WindowCloseButtonHint;
   if (tmpl.style & kDsPopup) {
     flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -1032,6 +1034,8 @@ void QtSurface::BringToTop() {
 }
 
 void QtSurface::FlashWindow() { QApplication::alert(m_dialog, 0); }
+
+void QtSurface::SetToolTip(int id, const std::string &text) { Need(id)->setToolTip(QString::fromStdString(text)); }
 
 void QtSurface::Invalidate() { m_dialog->update(); }
 

@@ -109,6 +109,7 @@ public:
   int GetCurSel(int id) const override;
   std::vector<int> GetSelItems(int id) const override;
   void FlashWindow() override;
+  void SetToolTip(int id, const std::string &text) override;
   void SetCurSel(int id, int index) override;
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;

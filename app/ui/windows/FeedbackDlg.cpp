@@ -1,9 +1,7 @@
 #include "app/ui/windows/FeedbackDlg.h"
 
+#include <algorithm>
 #include <utility>
-
-#include "libdov/log/BugOut.h"
-#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 
@@ -14,13 +12,16 @@ const plat::DialogTemplate &CFeedbackDlg::Template() {
   static const plat::DialogTemplate tmpl = [] {
     plat::DialogTemplate t;
     t.id = kIdd;
-    t.caption = "Feedback";
-    t.cx = 260;
-    t.cy = 130;
+    t.caption = "QEL";
+    t.cx = 201;
+    t.cy = 120;
+    t.style = plat::kDsSystemModal | plat::kDsSetForeground | plat::kDsNoSysMenu;
     t.controls = {
-        Ctl(kMessage, ControlKind::kStatic, "", 10, 10, 240, 84),
-        Ctl(kLink, ControlKind::kButton, "", 10, 106, 110, 14),
-        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 200, 106, 50, 14, plat::kCsDefault),
+        Ctl(-1, ControlKind::kPicture, "", 8, 11, 20, 20, 0, 0, 252),
+        Ctl(kHeading, ControlKind::kStatic, "", 41, 3, 143, 8),
+        Ctl(kText, ControlKind::kStatic, "", 41, 16, 143, 66),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "OK", 73, 93, 50, 14, plat::kCsDefault),
+        Ctl(kDontShow, ControlKind::kCheck, "Do not show this warning again.", 8, 108, 117, 11, plat::kCsHidden),
     };
     return t;
   }();
@@ -28,26 +29,57 @@ const plat::DialogTemplate &CFeedbackDlg::Template() {
 }
 
 CFeedbackDlg::CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback)
-    : CDialogModel(services, Template()), m_feedback(std::move(feedback)) {
-  OnCommand(kLink, [this] { OnLink(); });
+    : CDialogModel(services, Template()), m_strURL(std::move(feedback.url)), m_strToolTip(std::move(feedback.toolTip)),
+      m_strButtonText(std::move(feedback.buttonText)), m_title(std::move(feedback.title)),
+      m_message(std::move(feedback.message)) {}
+
+std::string CFeedbackDlg::ButtonLabel() const {
+  if (!m_strButtonText.empty())
+    return m_strButtonText;
+  return m_strURL.empty() ? "OK" : "Go to webpage";
 }
 
 bool CFeedbackDlg::OnInitDialog() {
+  // The message box's own start does not run: this window sizes itself.
   plat::ControlSurface &s = Surface();
-  s.SetTitle(m_feedback.title.empty() ? "Feedback" : m_feedback.title);
-  s.SetText(kMessage, m_feedback.message);
-  // The link is a button of its own text; without a link there is none.
-  s.SetText(kLink, m_feedback.buttonText.empty() ? m_feedback.url : m_feedback.buttonText);
-  s.Show(kLink, !m_feedback.url.empty());
+  if (!m_title.empty())
+    s.SetTitle(m_title);
+  const std::string label = ButtonLabel();
+  s.SetText(plat::kIdCancel, label);
+  s.SetFont(kText, {"", 14, false, false});
+
+  const plat::Size labelSize = s.MeasureText(plat::kIdCancel, label, 0);
+  const int bw = std::max(labelSize.cx + 20, 75);
+  const int bh = 23;
+  const plat::Rect textRect = s.GetControlRect(kText);
+  const plat::Size measured = s.MeasureText(kText, m_message, textRect.Width());
+  s.MoveControl(kText, {textRect.left, textRect.top, textRect.right, textRect.top + measured.cy});
+  s.SetText(kText, m_message);
+
+  const int border = plat::GetSystemMetrics(plat::kSmCxBorder);
+  const int width = std::max(textRect.Width() + plat::GetSystemMetrics(plat::kSmCxIcon) + 2 * border + 60, 280);
+  const int height = std::max(measured.cy + plat::GetSystemMetrics(plat::kSmCyCaption) + 3 * bh, 132);
+  const int left = border + (width - bw) / 2;
+  const int top = height - bh * 5 / 2;
+  s.MoveControl(plat::kIdCancel, {left, top, left + bw, top + bh});
+  s.SetToolTip(plat::kIdCancel, m_strToolTip.empty() ? m_strURL : m_strToolTip);
+
+  const plat::Rect work = Services().desktop().work;
+  const int x = work.left + (work.Width() - width) / 2;
+  const int y = work.top + (work.Height() - height) / 2;
+  s.MoveWindow({x, y, x + width, y + height});
+  SetTimer(kFlashTimer, 500);
   return true;
 }
 
-void CFeedbackDlg::OnLink() {
-  if (m_feedback.url.empty())
-    return;
-  const int result = Services().shell().Open(m_feedback.url, GetSafeHwnd());
-  if (result <= 32)
-    BugOutLog(1, "QEL", __LINE__, "CFeedbackDlg could not open '%s' (%d)", m_feedback.url.c_str(), result);
+void CFeedbackDlg::OnTimer(uintptr_t timer_id) {
+  if (timer_id == kFlashTimer && HasSurface())
+    Surface().FlashWindow();
+}
+
+void CFeedbackDlg::OnCancel() {
+  KillTimer(kFlashTimer);
+  DestroyWindow();
 }
 
 } // namespace qel

@@ -1,7 +1,8 @@
 #pragma once
-// The feedback window the document's router messages open through the
-// frame's ports: modeless, a message from the desk with a link. It needs
-// only the window services.
+// The feedback window the router's feedback message opens: modeless, sized
+// to its message, with one button whose label may name a web page. Its
+// caption flashes until it is closed, and it has no Close item. The button
+// only closes the window: it opens no address.
 #include <string>
 
 #include "platform/ui/kernel/WndModel.h"
@@ -9,7 +10,7 @@
 namespace qel {
 
 // What the feedback window shows: the router's title and message, and a
-// link with its tool tip and button text.
+// web address with its tool tip and button text.
 struct FeedbackText {
   std::string title;
   std::string message;
@@ -20,19 +21,30 @@ struct FeedbackText {
 
 class CFeedbackDlg : public plat::CDialogModel {
 public:
-  // The program message box's template.
-  enum : int { kIdd = 251, kMessage = 3401, kLink = 3402 };
+  // The program message box's template and ids.
+  enum : int { kIdd = 251, kText = 2265, kHeading = 3182, kDontShow = 2457, kFlashTimer = 558 };
 
   CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback);
   static const plat::DialogTemplate &Template();
-  const FeedbackText &Feedback() const { return m_feedback; }
+  // The button's label: its own, else "Go to webpage" with an address, else
+  // "OK".
+  std::string ButtonLabel() const;
+
+  std::string m_strURL;
+  std::string m_strToolTip;
+  std::string m_strButtonText;
 
 protected:
   bool OnInitDialog() override;
+  void OnTimer(uintptr_t timer_id) override;
+  void OnCancel() override;
+  // Without a Close item the close box does nothing.
+  void OnClose() override {}
+  void OnDestroy() override { KillTimer(kFlashTimer); }
 
 private:
-  void OnLink();
-  FeedbackText m_feedback;
+  std::string m_title;
+  std::string m_message;
 };
 
 } // namespace qel

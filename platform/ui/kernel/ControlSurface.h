@@ -123,6 +123,8 @@ public:
   // x, y of the control's client area; an empty text hides it. It goes by
   // itself once the pointer leaves the control.
   virtual void ShowTrackingTip(int /*id*/, const std::string & /*text*/, int /*x*/, int /*y*/) {}
+  // The tip shown while the pointer rests on the control; empty for none.
+  virtual void SetToolTip(int /*id*/, const std::string & /*text*/) {}
   // The platform's own handling of a typed character that no control model
   // took: an edit replaces its selection with it (Backspace deletes), within
   // its limit, and tells the window of the change as typing does.

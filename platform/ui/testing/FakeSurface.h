@@ -33,6 +33,7 @@ struct FakeControl {
   std::vector<std::string> items;
   int cur_sel = -1;
   std::vector<int> sel_items; // a kCsExtendedSel list box's chosen lines
+  std::string tooltip;
   ListSource *list = nullptr;
   int pos = 0; // an up-down's position
   // An edit's selection: from anchor to caret.
@@ -195,6 +196,7 @@ public:
   bool IsWindowVisible() const override { return m_visible; }
   void BringToTop() override { ++m_raised; }
   void FlashWindow() override { ++m_flashes; }
+  void SetToolTip(int id, const std::string &text) override { control(id).tooltip = text; }
   std::vector<int> GetSelItems(int id) const override;
   void Invalidate() override { ++m_invalidations; }
   void EndModal(int result) override;
