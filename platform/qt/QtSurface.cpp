@@ -747,7 +747,9 @@ void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(To
 
 void QtSurface::SetFont(int id, const FontSpec &spec) {
   QWidget *w = Need(id);
-  w->setFont(TableFont(spec, w->font()));
+  QFont font = TableFont(spec, w->font());
+  font.setUnderline(spec.underline);
+  w->setFont(font);
 }
 
 void QtSurface::SetDrawList(int id, const DrawList &list) {

@@ -23,6 +23,7 @@ struct FontSpec {
   int height = 0; // pixels; 0 keeps the dialog font's
   bool bold = false;
   bool italic = false;
+  bool underline = false;
   bool operator==(const FontSpec &) const = default;
 };
 
