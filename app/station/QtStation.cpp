@@ -26,9 +26,9 @@ std::vector<plat::FrameMenu> MainMenus() {
       {"&Quotes", {}},
       {"&Reports", {}},
       {"&View", {}},
-      {"&Layout", {{kCmdWindowLayoutSave, "Save &Layout"}}},
+      {"&Layout", {{kCmdWindowLayoutSave, "Save &Layout"}, {kCmdWindowManager, "&Window Manager..."}}},
       {"&Tools", {{kCmdServerConnectionDetail, "Server Connection &Detail..."}, {kCmdDiagnostics, "Dia&gnostics..."}}},
-      {"&Help", {}},
+      {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }
 

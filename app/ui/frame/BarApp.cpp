@@ -340,6 +340,9 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
+  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->RunWindowManager(); });
+  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->OpenTipOfTheDay(); });
+  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->RunAboutBox(); });
   // The commands the document's modules answer (the positions file, the
   // executions export...), each with its module's enabler; the order
   // commands below keep theirs where both answer one id.
@@ -363,6 +366,9 @@ bool CBarApp::CreateFrame() {
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
+  // The document's initialisation ran before the main window existed, so
+  // the start-up tip it asks for opens now, over the main window.
+  m_ports->ShowStartupTip();
   // The dialogs the send path, the order commands and the foundation's
   // services run are the trading windows, owned by the main window.
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);

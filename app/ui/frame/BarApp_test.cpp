@@ -16,9 +16,12 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
+#include "app/trading/windows/WindowManager.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
@@ -132,6 +135,68 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)
     EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;
+}
+
+// The Help and Layout menus' windows: the tip of the day (modeless, a new
+// one each time), the About box and the window manager over the open windows.
+TEST_F(BarAppTest, HelpAndLayoutCommandsOpenTheirWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CQelTipOfTheDay::kIdd), nullptr);
+  for (int id : {static_cast<int>(kCmdTipOfTheDay), static_cast<int>(kCmdAbout), static_cast<int>(kCmdWindowManager)})
+    EXPECT_TRUE(app->Frame()->IsCommandEnabled(id)) << id;
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdTipOfTheDay, 0), 0);
+  plat::FakeSurface *tip = fakes.dialogs.OpenSurface(CQelTipOfTheDay::kIdd);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetTitle(), "QEL Tip of the Day");
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), "About QEL (x64)");
+    s.Click(plat::kIdOk);
+  });
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdAbout, 0), 0);
+
+  const std::string mainTitle = surface->GetTitle();
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < s.GetCount(CWindowManagerDialog::kList); ++i)
+      lines.push_back(s.GetItemText(CWindowManagerDialog::kList, i));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), mainTitle), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "QEL Tip of the Day"), lines.end());
+    // Close All closes the tip and leaves the main window open.
+    s.Click(CWindowManagerDialog::kCloseAll);
+    s.Click(plat::kIdOk);
+  });
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdWindowManager, 0), 0);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CQelTipOfTheDay::kIdd), nullptr);
+  EXPECT_FALSE(surface->destroyed());
+  ASSERT_EQ(fakes.dialogs.runs().size(), 2u);
+  EXPECT_EQ(fakes.dialogs.runs()[0].template_id, CAboutDlg::kIdd);
+  EXPECT_EQ(fakes.dialogs.runs()[1].template_id, CWindowManagerDialog::kIdd);
+}
+
+TEST_F(BarAppTest, TheTipShowsAtStartUpUnlessTheUserTurnedItOff) {
+  struct Case {
+    const char *startUp;
+    bool shown;
+  };
+  const Case cases[] = {{"", true}, {"0", true}, {"1", false}};
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.startUp);
+    dov::WriteIniString("Tip", "StartUp", c.startUp);
+    ASSERT_TRUE(Start());
+    plat::FakeSurface *tip = fakes.dialogs.OpenSurface(CQelTipOfTheDay::kIdd);
+    EXPECT_EQ(tip != nullptr, c.shown);
+    if (tip)
+      tip->Click(plat::kIdOk);
+    app->ExitInstance();
+    app.reset();
+  }
 }
 
 TEST_F(BarAppTest, ASettingsPasswordAloneDoesNotSkipTheLogon) {

@@ -19,7 +19,10 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/PendingCross.h"
+#include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
+#include "app/trading/windows/WindowManager.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
@@ -351,6 +354,32 @@ bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
     return false;
   window->ShowWindow(plat::kSwShow);
   return true;
+}
+
+void FramePorts::ShowStartupTip() {
+  if (CQelTipOfTheDay::ShowsAtStartup())
+    OpenTipOfTheDay();
+}
+
+bool FramePorts::OpenTipOfTheDay() {
+  BugOutLog(2, "QEL", __LINE__, "CBarDoc::OnHelpTipOfTheDay");
+  // Owned by its window once made; the runner deletes it when it cannot be.
+  auto *tip = new CQelTipOfTheDay(m_services, "QEL Tip of the Day");
+  tip->SetAutoDelete(true);
+  if (!tip->Create(m_frame.GetSafeHwnd()))
+    return false;
+  tip->ShowWindow(plat::kSwShowNormal);
+  return true;
+}
+
+void FramePorts::RunAboutBox() {
+  CAboutDlg about(m_services);
+  about.DoModal(m_frame.GetSafeHwnd());
+}
+
+void FramePorts::RunWindowManager() {
+  CWindowManagerDialog manager(m_services, m_frame.GetSafeHwnd());
+  manager.DoModal(m_frame.GetSafeHwnd());
 }
 
 int FramePorts::AskPrimaryExchange(const std::string &symbol) {

@@ -177,6 +177,13 @@ public:
   void FillStrategyList() override;
   void AddRoute(const std::string &route) override;
   void SetDefaultAccount(const std::string &account) override;
+  // The tip of the day when the user keeps it at start-up.
+  void ShowStartupTip() override;
+  // The Help and Layout menus' windows: the tip of the day (a new one each
+  // time), the About box and the window manager (both modal).
+  bool OpenTipOfTheDay();
+  void RunAboutBox();
+  void RunWindowManager();
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;

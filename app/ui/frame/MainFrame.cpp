@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <filesystem>
+#include <utility>
 
 #include "app/orders/DotNoticeCollection.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
@@ -106,7 +107,8 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     OnChartLinkMessage();
     return 0;
   });
-  // A click on the taskbar pop-up brings nothing forward (no pop-up yet).
+  // A click on the taskbar pop-up brings nothing forward: the station never
+  // answered it.
   OnMessage(kMsgNotifierClick, [](plat::WParam, plat::LParam) { return 0; });
   OnMessage(kMsgClearOrderBar, [this](plat::WParam, plat::LParam) {
     m_bar.ClearOrderEntry();
@@ -190,6 +192,8 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
 CMainFrame::~CMainFrame() {
   if (m_bar.IsAttached())
     m_bar.Attach(nullptr);
+  if (CTaskbarNotifier *notifier = std::exchange(m_wndTaskbarNotifier, nullptr))
+    notifier->DestroyWindow();
 }
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
@@ -293,7 +297,37 @@ bool CMainFrame::OnCreate() {
   LoadToolBars();
   LoadOrderSounds();
   LoadTheme();
+
+  // The taskbar pop-up, hidden until a report shows in it; its text in black
+  // (blue-ish while hovered) inside the skin's border.
+  auto *notifier = new CTaskbarNotifier(Services());
+  notifier->SetAutoDelete(true);
+  if (notifier->Create(GetSafeHwnd())) {
+    m_wndTaskbarNotifier = notifier;
+    notifier->SetFonts();
+    const plat::Size skin{176, 98};
+    if (notifier->SetSkin(CTaskbarNotifier::kSkinPicture, skin)) {
+      notifier->SetTextColor(plat::Rgb(0, 0, 0), plat::Rgb(0, 0, 200));
+      notifier->SetTextRect({10, 20, skin.cx - 10, skin.cy - 10});
+    }
+  } else {
+    BugOutLog(1, "QEL", __LINE__, "CMainFrame::OnCreate() the taskbar pop-up could not be created");
+  }
   return true;
+}
+
+bool CMainFrame::IsMainWindowMinimized() const {
+  plat::WindowPlacement placement;
+  return HasSurface() && Surface().GetPlacement(placement) && placement.show_cmd == plat::kSwShowMinimized;
+}
+
+void CMainFrame::FlashMainWindow() { Services().windows().Flash(GetSafeHwnd()); }
+
+void CMainFrame::ShowReportNotifier(const std::string &text, plat::ColorRef color) {
+  if (!m_wndTaskbarNotifier)
+    return;
+  m_wndTaskbarNotifier->SetTextColor(color, color);
+  m_wndTaskbarNotifier->Show(text);
 }
 
 void CMainFrame::StartTimers() {
@@ -829,6 +863,8 @@ plat::LResult CMainFrame::OnCloseProgram() {
 }
 
 void CMainFrame::OnDestroy() {
+  if (CTaskbarNotifier *notifier = std::exchange(m_wndTaskbarNotifier, nullptr))
+    notifier->DestroyWindow();
   // The bar's controls go with the window.
   if (m_bar.IsAttached())
     m_bar.Attach(nullptr);

@@ -20,6 +20,7 @@
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -70,6 +71,9 @@ enum : int {
   kCmdWindowLayoutSave = 20465,
   kCmdBookQueue = 21133,
   kCmdExit = 57665,
+  kCmdWindowManager = 20415,
+  kCmdTipOfTheDay = 21256,
+  kCmdAbout = 57664,
 };
 
 // The arguments of a notice to file.
@@ -155,6 +159,13 @@ public:
   void ApplyBackgroundColor();
   void FreeThemes() { m_styles.clear(); }
   void RefreshQuoteLine();
+  // The execution reporter's alerts while the main window is minimised: the
+  // window flashes once, and the taskbar pop-up shows the text in the colour.
+  bool IsMainWindowMinimized() const;
+  void FlashMainWindow();
+  void ShowReportNotifier(const std::string &text, plat::ColorRef color);
+  // The taskbar pop-up, made hidden with the frame; null before and after.
+  CTaskbarNotifier *TaskbarNotifier() const { return m_wndTaskbarNotifier; }
 
   // ---- Handlers (also reachable as messages).
   plat::LResult OnCloseProgram();
@@ -234,6 +245,8 @@ private:
   plat::FileTime m_lastWall = 0;
   std::optional<plat::WindowPlacement> m_placement;
   uint64_t m_lastTick = 0;
+  // Owned by its window once made (it deletes itself when the window goes).
+  CTaskbarNotifier *m_wndTaskbarNotifier = nullptr;
 };
 
 } // namespace qel

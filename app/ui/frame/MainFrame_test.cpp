@@ -523,5 +523,41 @@ TEST_F(MainFrameTest, NoticesFromOtherBranchesAreNotFiledWhenViewingAll) {
   EXPECT_EQ(notices.RowCount(), 1);
 }
 
+// The frame makes the taskbar pop-up hidden with its text place and colours;
+// the reporter's alerts flash the minimised window and show the pop-up.
+TEST_F(MainFrameTest, TaskbarPopUpIsMadeHiddenAndShowsTheReportersAlert) {
+  Make();
+  CTaskbarNotifier *notifier = frame->TaskbarNotifier();
+  ASSERT_NE(notifier, nullptr);
+  plat::FakeSurface *popUp = fakes.dialogs.OpenSurface(CTaskbarNotifier::kIdd);
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_FALSE(popUp->IsWindowVisible());
+  const plat::Rect text = popUp->control(CTaskbarNotifier::kText).rect;
+  EXPECT_EQ(text.left, 10);
+  EXPECT_EQ(text.top, 20);
+  EXPECT_EQ(text.right, 166);
+  EXPECT_EQ(text.bottom, 88);
+
+  EXPECT_FALSE(frame->IsMainWindowMinimized());
+  surface->Minimize();
+  EXPECT_TRUE(frame->IsMainWindowMinimized());
+  frame->FlashMainWindow();
+  EXPECT_EQ(surface->flashes(), 1);
+  frame->ShowReportNotifier("ABC 12\r\nBUY 100 IBM @ 25.5000", 0xFF0000);
+  EXPECT_TRUE(popUp->IsWindowVisible());
+  EXPECT_EQ(popUp->control(CTaskbarNotifier::kText).text_color, 0xFF0000u);
+  EXPECT_EQ(popUp->GetText(CTaskbarNotifier::kText), "ABC 12\r\nBUY 100 IBM @ 25.5000");
+
+  // A click posts 0x047B, which changes nothing.
+  popUp->MouseUp(CTaskbarNotifier::kSkin, 5, 5);
+  loop.RunPending();
+  EXPECT_TRUE(frame->IsMainWindowMinimized());
+  EXPECT_EQ(closed, 0);
+
+  surface->DestroyWindow();
+  EXPECT_EQ(frame->TaskbarNotifier(), nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CTaskbarNotifier::kIdd), nullptr);
+}
+
 } // namespace
 } // namespace qel
