@@ -6,13 +6,17 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/orders/OrderDetails.h"
 #include "app/positions/CreditLinkView.h"
+#include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/trading/windows/MessageBox.h"
+#include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/trading/windows/WindowManager.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/windows/ActivLogonDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
@@ -24,6 +28,7 @@
 #include "app/ui/windows/StartupDialog.h"
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ControlKitPages.h"
@@ -394,6 +399,28 @@ const std::vector<Entry> &Entries() {
                                                  .url = "http://127.0.0.1/survey",
                                                  .toolTip = "Opens the survey",
                                                  .buttonText = "Take the survey"});
+       }},
+      {"option-symbol-entry", COptionSymbolEntry::kIdd, "COptionSymbolEntry",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new COptionSymbolEntry(s, nullptr, true); }},
+      {"window-manager", CWindowManagerDialog::kIdd, "CWindowManagerDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CWindowManagerDialog(s, 0); }},
+      {"about", CAboutDlg::kIdd, "CAboutDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CAboutDlg(s); }},
+      {"tip-of-the-day", CQelTipOfTheDay::kIdd, "CQelTipOfTheDay",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CQelTipOfTheDay(s, "QEL Tip of the Day"); }},
+      {"taskbar-notifier", CTaskbarNotifier::kIdd, "CTaskbarNotifier",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         // Made as the main frame makes it, with an execution shown.
+         auto *notifier = new CTaskbarNotifier(s);
+         notifier->SetAutoDelete(true);
+         if (!notifier->Create(0))
+           return nullptr;
+         notifier->SetFonts();
+         notifier->SetSkin(CTaskbarNotifier::kSkinPicture, {176, 98});
+         notifier->SetTextRect({10, 20, 166, 88});
+         notifier->SetTextColor(0xFF0000, 0xFF0000);
+         notifier->Show("NYC 1042\r\nBUY 300 IBM @ 25.4900");
+         return notifier;
        }},
       {"transmit-order", CTransmitOrder::kIdd, "CTransmitOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

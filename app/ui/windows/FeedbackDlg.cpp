@@ -48,7 +48,8 @@ bool CFeedbackDlg::OnInitDialog() {
   s.SetText(plat::kIdCancel, label);
   s.SetFont(kText, {"", 14, false, false});
 
-  const plat::Size labelSize = s.MeasureText(plat::kIdCancel, label, 0);
+  // The label on one line: measured in a width it never needs.
+  const plat::Size labelSize = s.MeasureText(plat::kIdCancel, label, 10000);
   const int bw = std::max(labelSize.cx + 20, 75);
   const int bh = 23;
   const plat::Rect textRect = s.GetControlRect(kText);

@@ -62,6 +62,9 @@ bool CTaskbarNotifier::SetSkin(int resource, plat::Size size) {
     s.SetImage(kSkin, resource);
     s.MoveControl(kSkin, {0, 0, size.cx, size.cy});
     s.MoveControl(kText, m_rcText);
+    // The skin's size is the pop-up's.
+    const plat::Rect frame = s.GetWindowRect();
+    s.MoveWindow({frame.left, frame.top, frame.left + size.cx, frame.top + size.cy});
   }
   return true;
 }
