@@ -120,6 +120,8 @@ QtStation::QtStation(plat::QtLoop &loop, plat::QtWindowHost &host)
                                                  {"Ctrl+Alt+F", kCmdFilterBySymbol}};
     for (const auto &[sequence, command] : keys)
       m_frameHost.AddShortcut(sequence, command);
+    // The Help menu's About box, as its item says.
+    m_frameHost.AddShortcut("Ctrl+A", kCmdAbout);
     return true;
   };
   m_platform.pump_while = [](const std::function<bool()> &busy) {

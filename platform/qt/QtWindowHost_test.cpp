@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,6 +151,50 @@ TEST_F(QtWindowHostTest, DialogOpensFromItsTableAndUserActionsReachTheHandlers) 
   EXPECT_TRUE(host.windows().Close(id)); // the close box: Cancel
   EXPECT_EQ(host.windows().FindByTitle("Host Sample"), 0u);
   EXPECT_FALSE(dialog.HasSurface());
+}
+
+// What the pop-up, the window manager and the feedback window ask of the
+// host: a bare pop-up that takes no focus, several chosen lines, a tool tip,
+// no close box, and the desktop's work area.
+TEST_F(QtWindowHostTest, PopUpsPickedLinesToolTipsAndTheDesktop) {
+  enum { kLines = 2001, kGo = 2002 };
+  DialogTemplate popTemplate;
+  popTemplate.id = 902;
+  popTemplate.caption = "";
+  popTemplate.cx = 120;
+  popTemplate.cy = 80;
+  popTemplate.style = kDsPopup;
+  popTemplate.controls = {Ctl(kLines, ControlKind::kListBox, "", 2, 2, 80, 60, kCsExtendedSel),
+                          Ctl(kGo, ControlKind::kButton, "Go", 85, 2, 30, 14)};
+  CDialogModel pop(host.services(), popTemplate);
+  ASSERT_TRUE(pop.Create());
+  QtSurface *surface = SurfaceOf(pop);
+  ASSERT_NE(surface, nullptr);
+  const Qt::WindowFlags flags = surface->dialog()->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+  for (const char *line : {"alpha", "beta", "gamma"})
+    surface->AddString(kLines, line);
+  auto *list = qobject_cast<QListWidget *>(surface->Widget(kLines));
+  ASSERT_NE(list, nullptr);
+  list->item(2)->setSelected(true);
+  list->item(0)->setSelected(true);
+  EXPECT_EQ(surface->GetSelItems(kLines), (std::vector<int>{0, 2}));
+  surface->SetToolTip(kGo, "http://desk");
+  EXPECT_EQ(surface->Widget(kGo)->toolTip().toStdString(), "http://desk");
+  surface->FlashWindow(); // the desktop's business: nothing to see offscreen
+  pop.DestroyWindow();
+
+  DialogTemplate noClose = popTemplate;
+  noClose.style = kDsNoSysMenu;
+  CDialogModel box(host.services(), noClose);
+  ASSERT_TRUE(box.Create());
+  EXPECT_FALSE(SurfaceOf(box)->dialog()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  box.DestroyWindow();
+
+  const DesktopArea desktop = host.services().desktop();
+  EXPECT_GT(desktop.screen.Width(), 0);
+  EXPECT_LE(desktop.work.Width(), desktop.screen.Width());
 }
 
 TEST_F(QtWindowHostTest, PlacementRoundTripsAndALostWindowComesBackOnScreen) {

@@ -126,10 +126,16 @@ bool CAboutDlg::OnInitDialog() {
   s.SetImage(kLpsolve, kLicencePicture);
   s.SetImage(kCodejock, kLicencePicture);
   s.SetImage(kPictureFrame, m_look.mainPicture);
+  // Texts in the look's colour on its background; the buttons keep their
+  // pictures.
   s.SetBackColor(m_look.background);
-  for (const plat::ControlTemplate &c : Template().controls)
-    if (c.kind == ControlKind::kStatic && c.id != -1)
+  for (const plat::ControlTemplate &c : Template().controls) {
+    if (c.id == -1 || (c.kind != ControlKind::kStatic && c.kind != ControlKind::kGroup))
+      continue;
+    s.SetControlBackColor(c.id, m_look.background);
+    if (c.kind == ControlKind::kStatic)
       s.SetTextColor(c.id, m_look.text);
+  }
   return true;
 }
 

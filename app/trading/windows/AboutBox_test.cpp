@@ -50,8 +50,10 @@ TEST_F(AboutBoxTest, TheGateCodeAloneLetsAKnownEditionChooseThePrivateLook) {
       EXPECT_EQ(s.control(CAboutDlg::kLpsolve).image, CAboutDlg::kLicencePicture);
       EXPECT_EQ(s.control(CAboutDlg::kCodejock).image, CAboutDlg::kLicencePicture);
       for (int id : {static_cast<int>(CAboutDlg::kVersion), static_cast<int>(CAboutDlg::kSupport),
-                     static_cast<int>(CAboutDlg::kLpsolveText)})
+                     static_cast<int>(CAboutDlg::kLpsolveText)}) {
         EXPECT_EQ(s.control(id).text_color, c.look.text) << id;
+        EXPECT_EQ(s.control(id).back_color, c.look.background) << id;
+      }
     });
     dialog.DoModal();
     EXPECT_EQ(dialog.Look(), c.look);

@@ -117,12 +117,12 @@ bool COptionSymbolEntry::OnInitDialog() {
   // The trading day is New York's whatever the computer's zone: after
   // 20:00 in New York on expiration day it is still that day there.
   plat::SystemTime today{};
-  if (!dov::GetNewYorkSystemTime(today))
-    today = {};
-  const plat::SystemTime start = DefaultOptionExpiry(today);
-  s.SetDateTime(kExpiry, &start);
-  m_month = start.wMonth;
-  m_year = start.wYear;
+  if (dov::GetNewYorkSystemTime(today)) {
+    const plat::SystemTime start = DefaultOptionExpiry(today);
+    s.SetDateTime(kExpiry, &start);
+    m_month = start.wMonth;
+    m_year = start.wYear;
+  }
 
   m_strike.m_nDecimals = 3;
   m_strike.m_bAllowNegative = 0;
