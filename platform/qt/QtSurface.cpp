@@ -289,6 +289,11 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
   }
+  if (event->type() == QEvent::Leave && !m_surface.detached()) {
+    const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
+    if (id > 0 && m_surface.Widget(id) == watched)
+      m_surface.model()->ControlMouseAt(id, kWmMouseLeave, 0, 0);
+  }
   if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !m_surface.detached()) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (id > 0 && m_surface.Widget(id) == watched)
@@ -409,6 +414,9 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
         set = new QButtonGroup(m_dialog);
       set->addButton(radio);
     }
+    // A pop-up's controls hear the pointer rest on them (the hover look).
+    if (w && (tmpl.style & kDsPopup))
+      w->setMouseTracking(true);
   }
 }
 

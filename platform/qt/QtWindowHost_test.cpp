@@ -173,6 +173,7 @@ TEST_F(QtWindowHostTest, PopUpsPickedLinesToolTipsAndTheDesktop) {
   const Qt::WindowFlags flags = surface->dialog()->windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(surface->Widget(kGo)->hasMouseTracking()); // the hover look
   for (const char *line : {"alpha", "beta", "gamma"})
     surface->AddString(kLines, line);
   auto *list = qobject_cast<QListWidget *>(surface->Widget(kLines));

@@ -318,4 +318,9 @@ bool CTaskbarNotifier::Mouse::OnMouseMove(int, int) {
   return true;
 }
 
+bool CTaskbarNotifier::Mouse::OnMouseLeave() {
+  m_owner.SetHover(false);
+  return true;
+}
+
 } // namespace qel

@@ -61,6 +61,7 @@ private:
     explicit Mouse(CTaskbarNotifier &owner) : m_owner(owner) {}
     bool OnLButtonUp(int, int) override;
     bool OnMouseMove(int, int) override;
+    bool OnMouseLeave() override;
 
   private:
     CTaskbarNotifier &m_owner;

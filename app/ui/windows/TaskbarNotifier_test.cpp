@@ -201,6 +201,10 @@ TEST_F(TaskbarNotifierTest, HoverUnderlinesAndAClickPostsToTheOwner) {
   const int y = notifier.CurrentY();
   loop.AdvanceMs(100);
   EXPECT_LT(notifier.CurrentY(), y); // the slide goes on
+  s.MouseLeave(CTaskbarNotifier::kText);
+  EXPECT_FALSE(notifier.Hovered());
+  EXPECT_FALSE(s.control(CTaskbarNotifier::kText).font.underline);
+  EXPECT_EQ(s.control(CTaskbarNotifier::kText).text_color, plat::Rgb(0, 0, 0));
   s.MouseUp(CTaskbarNotifier::kText, 10, 10);
   loop.RunPending();
   EXPECT_EQ(m_ownerMessages, (std::vector<uint32_t>{CTaskbarNotifier::kMsgNotifierClick}));

@@ -61,6 +61,8 @@ public:
   // it (with no button held too), at x, y of the control's client area.
   virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }
   virtual bool OnMouseMove(int /*x*/, int /*y*/) { return false; }
+  // The pointer left the control.
+  virtual bool OnMouseLeave() { return false; }
   // The right-button menu the platform's control would show.
   virtual bool OnContextMenu() { return false; }
   // The control gained or lost the focus (the host's handling done).

@@ -259,6 +259,8 @@ bool CWndModel::ControlMouseAt(int id, uint32_t message, int x, int y) {
       return c.OnLButtonUp(x, y);
     case kWmMouseMove:
       return c.OnMouseMove(x, y);
+    case kWmMouseLeave:
+      return c.OnMouseLeave();
     default:
       return false;
     }

@@ -37,6 +37,7 @@ enum : uint32_t {
   kWmLButtonUp = 0x0202,
   kWmLButtonDblClk = 0x0203,
   kWmRButtonDown = 0x0204,
+  kWmMouseLeave = 0x02A3, // the pointer left the control
   // A character posted to one of the window's controls: wparam the control
   // id, lparam the character (low 32 bits) and its key data (high 32 bits).
   kWmPostedChar = kWmApp + 0x0C01,
@@ -131,7 +132,8 @@ public:
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
   // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
-  // kWmLButtonUp or kWmMouseMove at x, y of the control's client area.
+  // kWmLButtonUp or kWmMouseMove at x, y of the control's client area, or
+  // kWmMouseLeave (x and y 0).
   bool ControlMouseAt(int id, uint32_t message, int x, int y);
   // The control gained (kWmSetFocus) or lost (kWmKillFocus) the focus, after
   // the host's own handling.

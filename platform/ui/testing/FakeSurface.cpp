@@ -361,6 +361,11 @@ bool FakeSurface::MouseMove(int id, int x, int y) {
   return m_model && m_model->ControlMouseAt(id, kWmMouseMove, x, y);
 }
 
+bool FakeSurface::MouseLeave(int id) {
+  control(id);
+  return m_model && m_model->ControlMouseAt(id, kWmMouseLeave, 0, 0);
+}
+
 void FakeSurface::ShowTrackingTip(int id, const std::string &text, int x, int y) {
   FakeControl &c = control(id);
   c.tip = text;

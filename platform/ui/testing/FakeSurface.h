@@ -101,6 +101,8 @@ public:
   // control's client area; true when the control's model took it.
   bool MouseUp(int id, int x, int y);
   bool MouseMove(int id, int x, int y);
+  // The pointer leaves the control.
+  bool MouseLeave(int id);
   // The user drags the frame to a new client size.
   void Resize(int cx, int cy);
   void Minimize();
