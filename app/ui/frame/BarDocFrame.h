@@ -189,6 +189,14 @@ public:
   // primary-exchange dialog.
   bool ShowFeedback(const FeedbackWindowText &feedback) override;
   int AskPrimaryExchange(const std::string &symbol) override;
+  // The menu commands' dialogs have no windows yet: every slot is empty.
+  bool HasDialog(DocumentDialog dialog) const override;
+  // The window sweep over the registry's visible windows (never the main
+  // window), the clipboard and the desktop's editor and browser.
+  int SweepWindows(WindowSweepMode mode) override;
+  bool SetClipboardText(const std::string &text) override;
+  int OpenFileInEditor(const std::string &path) override;
+  int OpenWebPage(const std::string &address) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop

@@ -53,6 +53,18 @@ UserInputResult FrameOrderDialogs::RunUserInput(const std::string &title, const 
   return result;
 }
 
+UserNumberResult FrameOrderDialogs::RunUserNumberInput(const std::string &title, const std::string &prompt,
+                                                       const std::string &initial, double maximum, int step) {
+  CUserInputDlg dialog(m_services, title, prompt, initial, false, CUserInputDlg::kWholeNumber);
+  dialog.m_dMaxValue = maximum;
+  dialog.m_nStep = step;
+  UserNumberResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (result.Ok())
+    result.text = dialog.m_strInput;
+  return result;
+}
+
 MissingPricesResult FrameOrderDialogs::RunMissingRTPricesAlert(const std::string &message, const std::string &title,
                                                                const std::string &choice1, const std::string &choice2,
                                                                const std::string &choice3) {

@@ -30,6 +30,8 @@ public:
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
   void RunOtcbbRestricted(const std::string &symbol) override;
   UserInputResult RunUserInput(const std::string &title, const std::string &text) override;
+  UserNumberResult RunUserNumberInput(const std::string &title, const std::string &prompt, const std::string &initial,
+                                      double maximum, int step) override;
   MissingPricesResult RunMissingRTPricesAlert(const std::string &message, const std::string &title,
                                               const std::string &choice1, const std::string &choice2,
                                               const std::string &choice3) override;
