@@ -55,7 +55,8 @@ UserInputResult FrameOrderDialogs::RunUserInput(const std::string &title, const 
 
 UserNumberResult FrameOrderDialogs::RunUserNumberInput(const std::string &title, const std::string &prompt,
                                                        const std::string &initial, double maximum, int step) {
-  CUserInputDlg dialog(m_services, title, prompt, initial, false, CUserInputDlg::kWholeNumber);
+  // With its Cancel button: the prompt ends the command by Escape or Cancel.
+  CUserInputDlg dialog(m_services, title, prompt, initial, false, CUserInputDlg::kWholeNumber, false, false, 2);
   dialog.m_dMaxValue = maximum;
   dialog.m_nStep = step;
   UserNumberResult result;
