@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/commands/BlotterSelectionCommands.h"
+#include "app/document/commands/LayoutCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
@@ -18,6 +23,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "libdov/log/testing/ScopedBugOut.h"
+#include "tests/testkit/TempDir.h"
 
 namespace qel {
 namespace {
@@ -373,6 +379,36 @@ TEST_F(StrategyCommandsTest, PauseAllPausesThroughTheManagerAndRepaintsTheBlotte
   EXPECT_EQ(blotter.calls, std::vector<std::string>{"invalidate erase"});
   Commands().Run(kCmdStrategyManager);
   EXPECT_EQ(windows.dialogRuns, std::vector<std::string>{"strategy manager"});
+}
+
+// The document routes the three command tables to its blotter and window
+// ports.
+TEST(DocumentMenuCommandsTest, TheDocumentAnswersTheCommandsThroughItsPorts) {
+  testkit::TempDir dir(true);
+  dov::ScopedBugOut bugOut;
+  // The ports outlive the document, which saves its windows as it goes.
+  FakeDocumentPorts ports;
+  FakeOrderBlotter blotter;
+  CBarDoc doc;
+  doc.Side().SetPorts(ports.Ports());
+  OrderCommandPorts commandPorts;
+  commandPorts.blotter = &blotter;
+  doc.Side().SetOrderCommandPorts(commandPorts);
+  DocumentModules &modules = doc.Modules();
+
+  EXPECT_TRUE(modules.OnCommand(kCmdStrategyCommentary));
+  EXPECT_FALSE(modules.IsCommandEnabled(kCmdStrategyManager)) << "no strategy manager window: greyed";
+  EXPECT_FALSE(modules.IsCommandEnabled(kCmdOrderDetails)) << "nothing selected";
+  blotter.selection = {.isActiveView = true, .selectedRows = 1};
+  EXPECT_TRUE(modules.IsCommandEnabled(kCmdOrderDetails));
+  EXPECT_TRUE(modules.OnCommand(kCmdOrderDetails));
+  EXPECT_TRUE(modules.OnCommand(kCmdClearAllFilters));
+  EXPECT_EQ(blotter.calls, (std::vector<std::string>{"commentary", "details window", "clear filters"}));
+  ASSERT_EQ(ports.frame.CountPosts(0x81F4), 1u);
+  EXPECT_EQ(ports.frame.posts.back().wparam, 1u);
+  ports.windows.sweepCount = 3;
+  EXPECT_TRUE(modules.OnCommand(kCmdMinimizeAllWindows));
+  EXPECT_EQ(ports.windows.sweeps, std::vector<WindowSweepMode>{WindowSweepMode::kMinimize});
 }
 
 } // namespace
