@@ -41,12 +41,13 @@ public:
   void SelectEverything() {
     blotter.selection.isActiveView = true;
     blotter.selection.selectedRows = 3;
-    blotter.flags = {.allOpen = true,
-                     .allExecuted = true,
-                     .allParent = true,
-                     .allManual = true,
-                     .allShortSale = true,
-                     .allInChain = true};
+    blotter.flags = FakeOrderBlotter::Flags{};
+    blotter.flags.allOpen = true;
+    blotter.flags.allExecuted = true;
+    blotter.flags.allParent = true;
+    blotter.flags.allManual = true;
+    blotter.flags.allShortSale = true;
+    blotter.flags.allInChain = true;
   }
 
   // What the command did: the blotter's verbs, then the dialogs run.

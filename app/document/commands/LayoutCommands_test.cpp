@@ -170,7 +170,8 @@ TEST_F(LayoutCommandsTest, CopiesTakeTheViewInFrontOrSayThereIsNoData) {
     }
   }
   hasMainWindow = false;
-  blotter.selection = {.isActiveView = true, .selectedRows = 2};
+  blotter.selection.isActiveView = true;
+  blotter.selection.selectedRows = 2;
   Commands().Run(kCmdCopySelectedItems);
   EXPECT_TRUE(windows.clipboard.empty());
   EXPECT_TRUE(Boxes().empty()) << "without a main window nothing happens";

@@ -340,8 +340,9 @@ TEST_F(StrategyCommandsTest, TheApplyDialogMustCloseWithATemplateAndAnOfferedDri
     Commands().Run(kCmdApplyExecuteStrategy);
     EXPECT_EQ(windows.offeredDrivers, std::vector<std::string>{"PARENT-A"});
     ASSERT_EQ(blotter.applied.size(), c.applied ? 1u : 0u);
-    if (c.applied)
+    if (c.applied) {
       EXPECT_EQ(blotter.applied[0].driver, "PARENT-A");
+    }
   }
 }
 
@@ -399,7 +400,8 @@ TEST(DocumentMenuCommandsTest, TheDocumentAnswersTheCommandsThroughItsPorts) {
   EXPECT_TRUE(modules.OnCommand(kCmdStrategyCommentary));
   EXPECT_FALSE(modules.IsCommandEnabled(kCmdStrategyManager)) << "no strategy manager window: greyed";
   EXPECT_FALSE(modules.IsCommandEnabled(kCmdOrderDetails)) << "nothing selected";
-  blotter.selection = {.isActiveView = true, .selectedRows = 1};
+  blotter.selection.isActiveView = true;
+  blotter.selection.selectedRows = 1;
   EXPECT_TRUE(modules.IsCommandEnabled(kCmdOrderDetails));
   EXPECT_TRUE(modules.OnCommand(kCmdOrderDetails));
   EXPECT_TRUE(modules.OnCommand(kCmdClearAllFilters));
