@@ -131,6 +131,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_services = context.Find<DocumentServices>();
   m_context = &context;
   context.Provide<BlotterLogicHost>(*this);
+  context.Provide<DocumentBlotterLogic>(*this);
 }
 
 void DocumentBlotterLogic::TearDown() { m_stingyResends.clear(); }

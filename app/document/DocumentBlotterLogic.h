@@ -101,6 +101,11 @@ public:
   bool IsExchangeListedSymbol(const std::string &symbol) override;
   bool IsNasdaqSymbol(const std::string &symbol) override;
   bool IsStockQuoteConnected() override;
+  bool IsDriverOrder(const std::string &parentName) override {
+    return m_isDriver && m_isDriver(parentName);
+  }
+  // The strategy commands' driver orders (none: no parent is a driver).
+  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
   int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
   void ChangeStrategyState(DotOrder &parent, int32_t state) override;
@@ -134,6 +139,7 @@ private:
   ModuleContext *m_context = nullptr;
   DocumentServices *m_services = nullptr;
   std::map<std::string, NewOrderRequest> m_stingyResends;
+  std::function<bool(const std::string &name)> m_isDriver;
 };
 
 } // namespace qel

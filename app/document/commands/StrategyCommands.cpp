@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/document/CommandsModule.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
@@ -451,6 +452,23 @@ void StrategyCommandsModule::Connect(ModuleContext &context) {
         id, [this, id] { m_commands->Run(id); }, [this, id] { return m_commands->IsEnabled(id); });
   }
   context.Provide<StrategyCommandsModule>(*this);
+  // The engine's strategies and the blotter's strategy menus ask the map
+  // kept here for the drivers the user assigned.
+  if (StrategiesModule *strategies = m_strategies ? m_strategies() : nullptr)
+    strategies->Side().SetDriverOrders(
+        [this](const std::string &name) { return m_commands ? m_commands->Drivers().Find(name) : nullptr; });
+  m_blotterLogic = context.Find<DocumentBlotterLogic>();
+  if (m_blotterLogic)
+    m_blotterLogic->SetDriverOrders(
+        [this](const std::string &name) { return m_commands && m_commands->Drivers().Contains(name); });
+}
+
+void StrategyCommandsModule::TearDown() {
+  if (StrategiesModule *strategies = m_strategies ? m_strategies() : nullptr)
+    strategies->Side().SetDriverOrders({});
+  if (m_blotterLogic)
+    m_blotterLogic->SetDriverOrders({});
+  m_blotterLogic = nullptr;
 }
 
 } // namespace qel

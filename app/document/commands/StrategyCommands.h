@@ -24,6 +24,7 @@ class MasterOrder;
 class OrderBlotter;
 class OrderEntryDialogs;
 class StrategiesModule;
+class DocumentBlotterLogic;
 class UserNotifier;
 enum class DocumentDialog : int;
 struct StrategyApplyChoice;
@@ -190,10 +191,13 @@ public:
       : m_strategies(std::move(strategies)) {}
   const char *Name() const override { return "Strategy commands"; }
   void Connect(ModuleContext &context) override;
+  // Takes the driver lookups back from the strategy engine and the blotter.
+  void TearDown() override;
   StrategyCommands *Commands() { return m_commands ? &*m_commands : nullptr; }
 
 private:
   std::function<StrategiesModule *()> m_strategies;
+  DocumentBlotterLogic *m_blotterLogic = nullptr;
   std::optional<StrategyCommands> m_commands;
 };
 

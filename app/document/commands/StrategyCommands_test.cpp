@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
@@ -411,6 +412,19 @@ TEST(DocumentMenuCommandsTest, TheDocumentAnswersTheCommandsThroughItsPorts) {
   ports.windows.sweepCount = 3;
   EXPECT_TRUE(modules.OnCommand(kCmdMinimizeAllWindows));
   EXPECT_EQ(ports.windows.sweeps, std::vector<WindowSweepMode>{WindowSweepMode::kMinimize});
+
+  // A driver the user assigned is one for the blotter's strategy menus too,
+  // and stops being one when the commands tear down.
+  StrategyCommandsModule *strategyCommands = modules.Find<StrategyCommandsModule>();
+  DocumentBlotterLogic *logic = modules.Find<DocumentBlotterLogic>();
+  ASSERT_TRUE(strategyCommands && strategyCommands->Commands() && logic);
+  MasterOrder driver{"DRIVER-1", "IBM", "B"};
+  EXPECT_FALSE(logic->IsDriverOrder("DRIVER-1"));
+  strategyCommands->Commands()->Drivers().Assign("DRIVER-1", &driver);
+  EXPECT_TRUE(logic->IsDriverOrder("DRIVER-1"));
+  EXPECT_FALSE(logic->IsDriverOrder("driver-1")) << "names compare exactly";
+  strategyCommands->TearDown();
+  EXPECT_FALSE(logic->IsDriverOrder("DRIVER-1"));
 }
 
 } // namespace
