@@ -116,6 +116,14 @@ bool BarIsItemWord(const std::string &word) {
   return dash == 1 || dash == 2;
 }
 
+// A bar without a surface keeps each control's flag as a set of ids.
+void BarMark(std::set<int> &ids, int id, bool in) {
+  if (in)
+    ids.insert(id);
+  else
+    ids.erase(id);
+}
+
 } // namespace
 
 COrderBar::COrderBar(OrderEntryView *view, plat::PromptService *prompt) : m_view(view), m_prompt(prompt) {
@@ -1022,36 +1030,24 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
 }
 
 void COrderBar::EnableField(int id, bool enable) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Enable(id, enable);
-    return;
-  }
-  if (enable)
-    m_disabled.erase(id);
   else
-    m_disabled.insert(id);
+    BarMark(m_disabled, id, !enable);
 }
 
 void COrderBar::SetChecked(int id, bool on) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->SetCheck(id, on ? 1 : 0);
-    return;
-  }
-  if (on)
-    m_checked.insert(id);
   else
-    m_checked.erase(id);
+    BarMark(m_checked, id, on);
 }
 
 void COrderBar::Show(int id, bool show) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Show(id, show);
-    return;
-  }
-  if (show)
-    m_hidden.erase(id);
   else
-    m_hidden.insert(id);
+    BarMark(m_hidden, id, !show);
 }
 
 bool COrderBar::HasAccount(const std::string &account) const {
