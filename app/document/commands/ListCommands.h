@@ -171,7 +171,7 @@ public:
 
   explicit ListCommands(ListCommandReads reads) : m_reads(std::move(reads)) {}
 
-  enum class Outcome { kNothing, kRefused, kSendFailed, kDone };
+  using Outcome = CommandOutcome;
   // 20318: the list's text first, then the list, then each of its orders;
   // kSendFailed when a send stopped it (the box names the orders changed).
   Outcome OnChangeListAccount();

@@ -27,6 +27,17 @@
 
 namespace qel {
 
+namespace {
+
+// A menu command on a verb of the commands, enabled by its update.
+template <class Commands, class Verb>
+void AddVerb(ModuleContext &context, int id, Commands *commands, Verb verb, bool (Commands::*enabled)()) {
+  context.AddCommand(
+      id, [commands, verb] { (commands->*verb)(); }, [commands, enabled] { return (commands->*enabled)(); });
+}
+
+} // namespace
+
 void ListCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
@@ -166,26 +177,19 @@ void ListCommandsModule::Connect(ModuleContext &context) {
       .blotter = [&context] { return context.Find<BlotterOperations>(); },
   });
 
-  ListCommands *l = &*m_lists;
-  context.AddCommand(
-      kCmdChangeListAccount, [l] { l->OnChangeListAccount(); }, [l] { return l->OnUpdateChangeListAccount(); });
-  context.AddCommand(
-      kCmdCancelList, [l] { l->OnListsCancelList(); }, [l] { return l->OnUpdateListsCancelList(); });
-  context.AddCommand(
-      kCmdCancelOrderList, [l] { l->OnListsCancelOrderList(); }, [l] { return l->OnUpdateListsCancelOrderList(); });
-  context.AddCommand(
-      kCmdListManager, [l] { l->OnListManager(); }, [l] { return l->OnUpdateListManager(); });
-  context.AddCommand(
-      kCmdListAnalysis, [l] { l->OnListAnalysis(); }, [l] { return l->OnUpdateListAnalysis(); });
-  context.AddCommand(
-      kCmdChangeList, [l] { l->OnChangeList(); }, [l] { return l->OnUpdateChangeList(); });
-  context.AddCommand(
-      kCmdBasketManager, [l] { l->OnBasketManager(); }, [l] { return l->OnUpdateBasketManager(); });
+  using L = ListCommands;
+  L *l = &*m_lists;
+  AddVerb(context, kCmdChangeListAccount, l, &L::OnChangeListAccount, &L::OnUpdateChangeListAccount);
+  AddVerb(context, kCmdCancelList, l, &L::OnListsCancelList, &L::OnUpdateListsCancelList);
+  AddVerb(context, kCmdCancelOrderList, l, &L::OnListsCancelOrderList, &L::OnUpdateListsCancelOrderList);
+  AddVerb(context, kCmdListManager, l, &L::OnListManager, &L::OnUpdateListManager);
+  AddVerb(context, kCmdListAnalysis, l, &L::OnListAnalysis, &L::OnUpdateListAnalysis);
+  AddVerb(context, kCmdChangeList, l, &L::OnChangeList, &L::OnUpdateChangeList);
+  AddVerb(context, kCmdBasketManager, l, &L::OnBasketManager, &L::OnUpdateBasketManager);
   PairCommands *p = &*m_pairs;
-  context.AddCommand(
-      kCmdChangePairAccount, [p] { p->OnChangePairAccount(); }, [p] { return p->OnUpdateChangePairAccount(); });
-  context.AddCommand(
-      kCmdPairsManager, [p] { p->OnPairsManager(); }, [p] { return p->OnUpdatePairsManager(); });
+  AddVerb(context, kCmdChangePairAccount, p, &PairCommands::OnChangePairAccount,
+          &PairCommands::OnUpdateChangePairAccount);
+  AddVerb(context, kCmdPairsManager, p, &PairCommands::OnPairsManager, &PairCommands::OnUpdatePairsManager);
   for (const auto &[id, action] :
        {std::pair{kCmdPairPause, PairActionKind::kPause}, std::pair{kCmdPairUnpause, PairActionKind::kUnpause},
         std::pair{kCmdPairStop, PairActionKind::kStop}, std::pair{kCmdPairDetail, PairActionKind::kShowDetail}})

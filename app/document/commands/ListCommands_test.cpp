@@ -200,6 +200,14 @@ protected:
     refusals.clear();
     steps.clear();
   }
+  // A fresh run with the credit server up or down, with or without a router,
+  // and the router failing the send of that index (-1: none).
+  void Arrange(bool credit, bool withRouter, int failAt) {
+    Reset();
+    creditUp = credit;
+    hasRouter = withRouter;
+    router.failAt = failAt;
+  }
 
   dov::ScopedBugOut bugOut;
   plat::FakeClock m_clock;
@@ -386,10 +394,7 @@ TEST_F(ListCommandsTest, ListAccountChangeRefusalsAndFailures) {
   orders = {Order(1, "IBM"), Order(2, "MSFT"), Order(3, "AAPL")};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    creditUp = c.creditUp;
-    hasRouter = c.hasRouter;
-    router.failAt = c.failAt;
+    Arrange(c.creditUp, c.hasRouter, c.failAt);
     listWindows.listCustomer = c.choice;
     EXPECT_EQ(Lists().OnChangeListAccount(), c.outcome);
     EXPECT_EQ(router.sent.size(), c.sent);
@@ -544,10 +549,7 @@ TEST_F(ListCommandsTest, PairAccountChangeTellsTheRouterBeforeThePairsOrdersMove
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    creditUp = c.creditUp;
-    hasRouter = c.hasRouter;
-    router.failAt = c.failAt;
+    Arrange(c.creditUp, c.hasRouter, c.failAt);
     listWindows.pairCustomer = c.choice;
     EXPECT_EQ(Pairs().OnChangePairAccount(), c.outcome);
     EXPECT_EQ(listWindows.runs, c.runs);

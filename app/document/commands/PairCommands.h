@@ -85,6 +85,10 @@ struct PairCommandReads {
   std::function<BlotterOperations *()> blotter;
 };
 
+// How a command that sends to the router ended: nothing chosen or allowed,
+// refused before anything went, stopped by a send that failed, or done.
+enum class CommandOutcome { kNothing, kRefused, kSendFailed, kDone };
+
 class PairCommands {
 public:
   static constexpr const char *kRefusedText =
@@ -92,7 +96,7 @@ public:
 
   explicit PairCommands(PairCommandReads reads) : m_reads(std::move(reads)) {}
 
-  enum class Outcome { kNothing, kRefused, kSendFailed, kDone };
+  using Outcome = CommandOutcome;
   // 20420.
   Outcome OnChangePairAccount();
   bool OnUpdateChangePairAccount();
