@@ -686,7 +686,7 @@ olvItemFactory::GroupItem olvGroupRowFactory::MakeGroupItem(olvItemManager &mana
   case kOlvSpreadOrder:
     break;
   default:
-    return m_next ? m_next->MakeGroupItem(manager, kind, order) : GroupItem{};
+    return olvForwardingItemFactory::MakeGroupItem(manager, kind, order);
   }
   std::string key = m_groups.FindGroup(kind, order);
   if (key.empty())
@@ -711,32 +711,6 @@ olvItemFactory::GroupItem olvGroupRowFactory::MakeGroupItem(olvItemManager &mana
     break;
   }
   return {std::move(item), std::move(key)};
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeStandAloneOrder(olvItemManager &manager, olvItem *parent,
-                                                                 DotOrder &order) {
-  return m_next ? m_next->MakeStandAloneOrder(manager, parent, order) : nullptr;
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
-                                                             const std::string &name, const std::string &symbol,
-                                                             const std::string &sideText) {
-  return m_next ? m_next->MakeMasterOrder(manager, parent, order, name, symbol, sideText) : nullptr;
-}
-
-void olvGroupRowFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order) {
-  if (m_next)
-    m_next->AttachMasterOrder(masterItem, order);
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem,
-                                                            DotOrder &order) {
-  return m_next ? m_next->MakeSlaveOrder(manager, masterItem, order) : nullptr;
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
-                                                           int32_t executionIndex) {
-  return m_next ? m_next->MakeExecution(manager, parent, kind, executionIndex) : nullptr;
 }
 
 } // namespace qel

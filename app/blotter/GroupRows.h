@@ -194,30 +194,54 @@ private:
   std::string m_refusedPrice;
 };
 
+// A factory that hands every row on to the next factory (none: no row); a
+// factory of some kinds derives from it and makes only those.
+class olvForwardingItemFactory : public olvItemFactory {
+public:
+  explicit olvForwardingItemFactory(olvItemFactory *next) : m_next(next) {}
+
+  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override {
+    return m_next ? m_next->MakeStandAloneOrder(manager, parent, order) : nullptr;
+  }
+  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                           const std::string &name, const std::string &symbol,
+                                           const std::string &sideText) override {
+    return m_next ? m_next->MakeMasterOrder(manager, parent, order, name, symbol, sideText) : nullptr;
+  }
+  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override {
+    if (m_next)
+      m_next->AttachMasterOrder(masterItem, order);
+  }
+  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override {
+    return m_next ? m_next->MakeSlaveOrder(manager, masterItem, order) : nullptr;
+  }
+  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                         int32_t executionIndex) override {
+    return m_next ? m_next->MakeExecution(manager, parent, kind, executionIndex) : nullptr;
+  }
+  GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override {
+    return m_next ? m_next->MakeGroupItem(manager, kind, order) : GroupItem{};
+  }
+
+protected:
+  olvItemFactory *m_next;
+};
+
 // Makes the group rows of baskets, lists, order lists, pairs and spreads;
 // any other kind, and every order row, goes to the next factory (none: no
 // row). The order-row factory takes it as its group maker.
-class olvGroupRowFactory final : public olvItemFactory {
+class olvGroupRowFactory final : public olvForwardingItemFactory {
 public:
   olvGroupRowFactory(BlotterGroups &groups, OrderCellContext context, olvItemFactory *next = nullptr)
-      : m_groups(groups), m_context(std::move(context)), m_next(next) {}
+      : olvForwardingItemFactory(next), m_groups(groups), m_context(std::move(context)) {}
 
   GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
-                                           const std::string &name, const std::string &symbol,
-                                           const std::string &sideText) override;
-  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
-                                         int32_t executionIndex) override;
 
   OrderCellContext &Context() { return m_context; }
 
 private:
   BlotterGroups &m_groups;
   OrderCellContext m_context;
-  olvItemFactory *m_next;
 };
 
 } // namespace qel

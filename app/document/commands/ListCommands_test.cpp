@@ -64,41 +64,17 @@ class FakeListWindows : public FakeDocumentWindows,
                         public ArbChangeCustWindow,
                         public PairsManagerWindow {
 public:
-  ListCustomerChoice RunLiztChangeCust() override {
-    runs.push_back("LiztChangeCust");
-    return listCustomer;
-  }
-  CancelListChoice RunCancelLizt() override {
-    runs.push_back("CancelLizt");
-    return cancelList;
-  }
-  ListManagerChoice RunLiztManager() override {
-    runs.push_back("LiztManager");
-    return manager;
-  }
-  WindowShown ShowLiztAnalysis() override {
-    runs.push_back("LiztAnalysis");
-    return {true};
-  }
-  WindowShown RunChangeLizt() override {
-    runs.push_back("ChangeLizt");
-    return {true};
-  }
-  BasketManagerChoice RunBasketManager() override {
-    runs.push_back("BasketManager");
-    return basketManager;
-  }
-  PairCustomerChoice RunArbChangeCust() override {
-    runs.push_back("ArbChangeCust");
-    return pairCustomer;
-  }
+  ListCustomerChoice RunLiztChangeCust() override { return Ran("LiztChangeCust", listCustomer); }
+  CancelListChoice RunCancelLizt() override { return Ran("CancelLizt", cancelList); }
+  ListManagerChoice RunLiztManager() override { return Ran("LiztManager", manager); }
+  WindowShown ShowLiztAnalysis() override { return Ran("LiztAnalysis", WindowShown{true}); }
+  WindowShown RunChangeLizt() override { return Ran("ChangeLizt", WindowShown{true}); }
+  BasketManagerChoice RunBasketManager() override { return Ran("BasketManager", basketManager); }
+  PairCustomerChoice RunArbChangeCust() override { return Ran("ArbChangeCust", pairCustomer); }
   void ChangePairAccount(const PairCustomerChoice &choice) override {
     runs.push_back("ChangePairAccount " + choice.customer);
   }
-  WindowShown ShowPairsManager() override {
-    runs.push_back("PairsManager");
-    return {true};
-  }
+  WindowShown ShowPairsManager() override { return Ran("PairsManager", WindowShown{true}); }
 
   ListCustomerChoice listCustomer{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .customer = "NEW9"};
   CancelListChoice cancelList{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .askFirst = true};
@@ -106,6 +82,13 @@ public:
   BasketManagerChoice basketManager{.ok = true, .send = true};
   PairCustomerChoice pairCustomer{.ok = true, .branch = "AB", .station = "ST1", .pairId = "AC", .customer = "NEW9"};
   std::vector<std::string> runs;
+
+private:
+  // Each window notes its run and answers as set.
+  template <class Answer> Answer Ran(const char *window, Answer answer) {
+    runs.push_back(window);
+    return answer;
+  }
 };
 
 ListOrder Order(int32_t sequence, const char *symbol, const char *listId = "NA", int64_t open = 100) {
