@@ -114,59 +114,59 @@ protected:
     m_clock.SetUtc(utc);
   }
 
-  ListCommands Lists() {
-    return ListCommands(ListCommandReads{
+  SharedCommandReads Shared() {
+    return {
         .optionsOnly = [this] { return optionsOnly; },
-        .confirmTransmit = [this] { return confirm; },
         .creditServerUp = [this] { return creditUp; },
         .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
         .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
         .windows = [this] { return windows; },
         .router = [this] { return hasRouter ? static_cast<OrderRouterLink *>(&router) : nullptr; },
         .stamp = [] { return std::string(kStamp); },
-        .translateRoute = [](const std::string &route) { return route == "CMS" ? std::string("X25") : route; },
-        .findList = [this](const std::string &branch, const std::string &station,
-                           const std::string &id) -> std::optional<ListFacts> {
-          if (list && list->branch == branch && list->station == station && list->listId == id)
-            return list;
-          return std::nullopt;
-        },
-        .setListCustomer =
-            [this](const ListFacts &, const std::string &customer) {
-              listChanges.push_back({customer, router.sent.size()});
+    };
+  }
+  ListCommands Lists() {
+    return ListCommands(ListCommandReads(
+        Shared(),
+        {
+            .confirmTransmit = [this] { return confirm; },
+            .translateRoute = [](const std::string &route) { return route == "CMS" ? std::string("X25") : route; },
+            .findList = [this](const std::string &branch, const std::string &station,
+                               const std::string &id) -> std::optional<ListFacts> {
+              if (list && list->branch == branch && list->station == station && list->listId == id)
+                return list;
+              return std::nullopt;
             },
-        .orderCount = [this] { return static_cast<int32_t>(orders.size()); },
-        .orderAt = [this](int32_t index) -> std::optional<ListOrder> {
-          if (index < 0 || index >= static_cast<int32_t>(orders.size()))
-            return std::nullopt;
-          return orders[index];
-        },
-        .cancelOrder = [this](int32_t index, bool askFirst) { cancelled.emplace_back(index, askFirst); },
-        .findOrderList = [this](const std::string &, const std::string &, const std::string &id) -> OrderList * {
-          return id == "IAAB" ? &group : nullptr;
-        },
-        .sendOrderListCancel = [this](OrderList &) { steps.push_back("request"); },
-        .cancelOrderList = [this](OrderList &) { steps.push_back("cancels"); },
-        .doBasketOrder = [this] { steps.push_back("DoBasketOrder"); },
-    });
+            .setListCustomer =
+                [this](const ListFacts &, const std::string &customer) {
+                  listChanges.push_back({customer, router.sent.size()});
+                },
+            .orderCount = [this] { return static_cast<int32_t>(orders.size()); },
+            .orderAt = [this](int32_t index) -> std::optional<ListOrder> {
+              if (index < 0 || index >= static_cast<int32_t>(orders.size()))
+                return std::nullopt;
+              return orders[index];
+            },
+            .cancelOrder = [this](int32_t index, bool askFirst) { cancelled.emplace_back(index, askFirst); },
+            .findOrderList = [this](const std::string &, const std::string &, const std::string &id) -> OrderList * {
+              return id == "IAAB" ? &group : nullptr;
+            },
+            .sendOrderListCancel = [this](OrderList &) { steps.push_back("request"); },
+            .cancelOrderList = [this](OrderList &) { steps.push_back("cancels"); },
+            .doBasketOrder = [this] { steps.push_back("DoBasketOrder"); },
+        }));
   }
   PairCommands Pairs() {
-    return PairCommands(PairCommandReads{
-        .optionsOnly = [this] { return optionsOnly; },
-        .creditServerUp = [this] { return creditUp; },
-        .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
-        .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
-        .windows = [this] { return windows; },
-        .router = [this] { return hasRouter ? static_cast<OrderRouterLink *>(&router) : nullptr; },
-        .stamp = [] { return std::string(kStamp); },
-        .findPair = [this](const std::string &, const std::string &,
-                           const std::string &id) -> std::optional<PairFacts> {
-          if (pair && pair->pairId == id)
-            return pair;
-          return std::nullopt;
-        },
-        .blotter = [this] { return blotter; },
-    });
+    return PairCommands(
+        PairCommandReads(Shared(), {
+                                       .findPair = [this](const std::string &, const std::string &,
+                                                          const std::string &id) -> std::optional<PairFacts> {
+                                         if (pair && pair->pairId == id)
+                                           return pair;
+                                         return std::nullopt;
+                                       },
+                                       .blotter = [this] { return blotter; },
+                                   }));
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> out;
