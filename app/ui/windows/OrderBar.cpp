@@ -116,6 +116,14 @@ bool BarIsItemWord(const std::string &word) {
   return dash == 1 || dash == 2;
 }
 
+// A bar without a surface keeps each control's flag as a set of ids.
+void BarMark(std::set<int> &ids, int id, bool in) {
+  if (in)
+    ids.insert(id);
+  else
+    ids.erase(id);
+}
+
 } // namespace
 
 COrderBar::COrderBar(OrderEntryView *view, plat::PromptService *prompt) : m_view(view), m_prompt(prompt) {
@@ -175,25 +183,21 @@ void COrderBar::SendOrder() {
       bar.m_sending = false;
     }
   } done{*this};
+  // A field that stops the send: the message, then the focus on the field.
+  const auto refuse = [this](Box kind, int field, const std::string &text) {
+    Message(kind, text);
+    FocusField(field);
+  };
 
   // 1-3: side word, quantity, symbol.
   const std::string side = GetFieldText(kSideWord);
-  if (!BarIsSideWord(side)) {
-    Message(Box::kPlain, "Bad Instruction");
-    FocusField(kSideWord);
-    return;
-  }
+  if (!BarIsSideWord(side))
+    return refuse(Box::kPlain, kSideWord, "Bad Instruction");
   const std::optional<int32_t> quantity = Quantity();
-  if (!quantity || *quantity < 1) {
-    Message(Box::kError, "Bad or Invalid Quantity");
-    FocusField(kQuantity);
-    return;
-  }
+  if (!quantity || *quantity < 1)
+    return refuse(Box::kError, kQuantity, "Bad or Invalid Quantity");
   std::string symbol = BarTrim(GetFieldText(kSymbol));
-  const auto refuseSymbol = [this](const std::string &text) {
-    Message(Box::kError, text);
-    FocusField(kSymbol);
-  };
+  const auto refuseSymbol = [&refuse](const std::string &text) { refuse(Box::kError, kSymbol, text); };
   if (symbol.empty())
     return refuseSymbol("Bad or Missing Symbol");
   if (symbol.size() > 19)
@@ -215,19 +219,13 @@ void COrderBar::SendOrder() {
 
   // 6: price.
   const std::string priceField = GetFieldText(kPrice);
-  if (priceField.empty()) {
-    Message(Box::kError, "Missing Price");
-    FocusField(kPrice);
-    return;
-  }
+  if (priceField.empty())
+    return refuse(Box::kError, kPrice, "Missing Price");
   std::string price = m_view ? m_view->CheckRealtimePrice(priceField, side, symbol) : priceField;
   if (!price.empty())
     price = NormalizePriceText(price, false, false);
-  if (price.empty()) {
-    Message(Box::kError, "Error in Price Field");
-    FocusField(kPrice);
-    return;
-  }
+  if (price.empty())
+    return refuse(Box::kError, kPrice, "Error in Price Field");
   m_pending[kPrice] = price;
 
   // 7-9: account.
@@ -235,10 +233,7 @@ void COrderBar::SendOrder() {
     m_pending[kAccount] = m_view->GetDefaultAccountForSymbol(symbol);
   const std::string account = BarTrim(Pending(kAccount));
   const std::pair<bool, bool> located = LocatedState(side, account);
-  const auto refuseAccount = [this](const std::string &text) {
-    Message(Box::kError, text);
-    FocusField(kAccount);
-  };
+  const auto refuseAccount = [&refuse](const std::string &text) { refuse(Box::kError, kAccount, text); };
   if (account.empty())
     return refuseAccount("Missing Customer");
   if (account.size() > 20)
@@ -272,10 +267,7 @@ void COrderBar::SendOrder() {
     branch = BarTrim(GetFieldText(kCustomerBranch));
     if (branch.empty())
       branch = m_view->GetBranch();
-    const auto refuseBranch = [this](const std::string &text) {
-      Message(Box::kError, text);
-      FocusField(kCustomerBranch);
-    };
+    const auto refuseBranch = [&refuse](const std::string &text) { refuse(Box::kError, kCustomerBranch, text); };
     if (branch.size() > 4)
       return refuseBranch("Maximum Branch length exceeded.");
     for (char c : branch)
@@ -288,16 +280,10 @@ void COrderBar::SendOrder() {
   const std::string strategy = GetFieldText(kStrategy);
   if (IsShown(kStrategy) && !strategy.empty()) {
     const std::optional<std::string> className = m_view ? m_view->StrategyTemplateClass(strategy) : std::nullopt;
-    if (BarContains(price, "MKT") && className && *className == "MaxShow") {
-      Message(Box::kBar, "Max Show strategy not allowed for Market Orders.");
-      FocusField(kStrategy);
-      return;
-    }
-    if (m_view && m_view->IsAfterMarketClose()) {
-      Message(Box::kBar, "Cannot assign strategy after the Market has closed.");
-      FocusField(kStrategy);
-      return;
-    }
+    if (BarContains(price, "MKT") && className && *className == "MaxShow")
+      return refuse(Box::kBar, kStrategy, "Max Show strategy not allowed for Market Orders.");
+    if (m_view && m_view->IsAfterMarketClose())
+      return refuse(Box::kBar, kStrategy, "Cannot assign strategy after the Market has closed.");
   }
 
   // 14: the extra text.
@@ -316,18 +302,12 @@ void COrderBar::SendOrder() {
   }
 
   // 15-16: booth.
-  if (IsChecked(kBooth) && IsChecked(kNoRouteAway)) {
-    Message(Box::kBar, "Please select either No Route Away or Booth routing.");
-    FocusField(kBooth);
-    return;
-  }
+  if (IsChecked(kBooth) && IsChecked(kNoRouteAway))
+    return refuse(Box::kBar, kBooth, "Please select either No Route Away or Booth routing.");
   std::string boothId, primaryExchange, boothMessage;
   if (settings.boothRouting && IsNyseOrAmexRoute(destination) && IsChecked(kBooth)) {
-    if (*quantity < 100) {
-      Message(Box::kError, "Booth routing not available for Odd Lots.");
-      FocusField(kBooth);
-      return;
-    }
+    if (*quantity < 100)
+      return refuse(Box::kError, kBooth, "Booth routing not available for Odd Lots.");
     primaryExchange = m_view->GetPrimaryExchange(destination, symbol);
     boothId = m_view->AskBoothRouting(symbol, primaryExchange, boothMessage);
     if (boothId.empty()) {
@@ -1022,36 +1002,24 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
 }
 
 void COrderBar::EnableField(int id, bool enable) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Enable(id, enable);
-    return;
-  }
-  if (enable)
-    m_disabled.erase(id);
   else
-    m_disabled.insert(id);
+    BarMark(m_disabled, id, !enable);
 }
 
 void COrderBar::SetChecked(int id, bool on) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->SetCheck(id, on ? 1 : 0);
-    return;
-  }
-  if (on)
-    m_checked.insert(id);
   else
-    m_checked.erase(id);
+    BarMark(m_checked, id, on);
 }
 
 void COrderBar::Show(int id, bool show) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Show(id, show);
-    return;
-  }
-  if (show)
-    m_hidden.erase(id);
   else
-    m_hidden.insert(id);
+    BarMark(m_hidden, id, !show);
 }
 
 bool COrderBar::HasAccount(const std::string &account) const {
