@@ -101,9 +101,7 @@ public:
   bool IsExchangeListedSymbol(const std::string &symbol) override;
   bool IsNasdaqSymbol(const std::string &symbol) override;
   bool IsStockQuoteConnected() override;
-  bool IsDriverOrder(const std::string &parentName) override {
-    return m_isDriver && m_isDriver(parentName);
-  }
+  bool IsDriverOrder(const std::string &parentName) override { return m_isDriver && m_isDriver(parentName); }
   // The strategy commands' driver orders (none: no parent is a driver).
   void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;

@@ -8,8 +8,8 @@
 // slots the landed code left for strategies: the new-order hooks of the
 // appliers and the hot keys' template check.
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
