@@ -4,15 +4,22 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -29,7 +36,130 @@ private:
   bool m_disallow;
 };
 
+template <typename Map> std::vector<std::string> RouteNamesOf(const Map &routes) {
+  std::vector<std::string> names;
+  for (const auto &entry : routes)
+    names.push_back(entry.first);
+  return names;
+}
+
 } // namespace
+
+// ---- the station as the action dialogs read it
+
+std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
+std::string DocActionDialogViews::TraderId() const { return m_doc.Session().GetTraderName(); }
+bool DocActionDialogViews::ConfirmCancel() const { return m_doc.Settings().confirmCancel != 0; }
+
+std::vector<std::string> DocActionDialogViews::StockRouteNames() const {
+  return RouteNamesOf(m_doc.Appliers().Destinations().StockRoutes());
+}
+
+std::vector<std::string> DocActionDialogViews::OptionRouteNames() const {
+  return RouteNamesOf(m_doc.Appliers().Destinations().OptionRoutes());
+}
+
+std::string DocActionDialogViews::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
+  return m_doc.ResolveDestination(route, symbol, option, false, false, false, false);
+}
+
+bool DocActionDialogViews::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+std::string DocActionDialogViews::Firm() const { return m_doc.Settings().firm; }
+std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_doc.Tables().customerChoices; }
+std::string DocActionDialogViews::DefaultCustomer() const { return m_doc.Settings().defaultCustomer; }
+bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
+
+bool DocActionDialogViews::ShowExtraCustomerField() const {
+  return dov::GetIniInt("Input", "ShowExtraCustomerField", 1) != 0;
+}
+
+std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Settings().extraCustDescription; }
+
+// ---- the dialogs
+
+FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
+    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc) {
+  m_blotterDialogs.changeCustOnOrder =
+      [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
+    CChangeCustOnOrder dialog(m_services, m_actionViews);
+    dialog.m_strCurrentAccount = request.currentAccount;
+    dialog.m_strOrderText = request.orderLabel;
+    if (DotOrder *order = request.order) {
+      const char letter = order->GetInstrumentLetter();
+      dialog.m_pOrder = CustomerChangeOrder{.instrument = letter,
+                                            .openClose = order->GetOpenClose(),
+                                            .destination = order->GetRoute(),
+                                            .leaves = order->GetLeavesQuantity(),
+                                            .executed = order->GetExecutedQuantity(),
+                                            .averagePrice = order->GetAveragePrice(),
+                                            .buy = order->IsBuy()};
+    }
+    if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return ChangeCustOnOrderResult{.account = dialog.m_strNewAccount,
+                                   .basis = dialog.m_strBasis,
+                                   .rep = dialog.m_strRep,
+                                   .commission = dialog.m_strCommission,
+                                   .extraCustomer = dialog.m_strExtraCustomer,
+                                   .openClose = dialog.m_chOpenClose};
+  };
+  m_blotterDialogs.changeCustomerMulti = [this](bool allOptions) -> std::optional<ChangeCustomerMultiResult> {
+    CChangeCustomerMulti dialog(m_services, m_actionViews);
+    dialog.m_bShowOpenClose = allOptions;
+    if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return ChangeCustomerMultiResult{.account = dialog.m_strNewAccount,
+                                     .basis = dialog.m_strBasis,
+                                     .rep = dialog.m_strRep,
+                                     .commission = dialog.m_strCommission,
+                                     .openClose = dialog.m_chOpenClose};
+  };
+}
+
+CancelAllResult FrameOrderDialogs::RunCancelAll() {
+  CCancelAll dialog(m_services, m_actionViews);
+  CancelAllResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.branch = dialog.m_strBranch;
+  result.customer = dialog.m_strAccount;
+  result.stock = dialog.m_strSymbol;
+  result.trader = dialog.m_strTrader;
+  result.fromSequence = dialog.m_strSeqFrom;
+  result.toSequence = dialog.m_strSeqTo;
+  result.basket = dialog.m_strBasket;
+  result.route = dialog.m_strRoute;
+  result.buys = dialog.m_bAllBuys != 0;
+  result.sells = dialog.m_bAllSells != 0;
+  result.confirmEach = dialog.m_bConfirmEach != 0;
+  result.listed = dialog.m_bListed != 0;
+  result.otc = dialog.m_bOTC != 0;
+  result.foreign = dialog.m_bForeign != 0;
+  result.mexicanLocal = dialog.m_bMexLocal != 0;
+  result.mexicanGlobal = dialog.m_bMexGlobal != 0;
+  return result;
+}
+
+PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, const std::string &symbol,
+                                                    const std::string &quantity) {
+  // The option symbol entry is not in this program yet: "Option" then
+  // leaves the symbol empty, as its Cancel would.
+  CPandLAdjust dialog(m_services, m_doc.Settings().defaultCustomer, nullptr);
+  dialog.m_strAccount = account;
+  dialog.m_strSymbol = symbol;
+  dialog.m_strPositionChange = quantity;
+  PandLAdjustResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.account = dialog.m_strAccount;
+  result.symbol = dialog.m_strSymbol;
+  result.quantity = dialog.m_strPositionChange;
+  result.averagePrice = dialog.m_strAveragePrice;
+  return result;
+}
 
 DialogResult FrameOrderDialogs::RunPriceFilter(const std::string &text, bool okHidden) {
   FixedPriceFilterHost host(okHidden);

@@ -3,12 +3,17 @@
 // frame with the trading windows: the confirmation, the price filter, the
 // booth routing code and message, the limit price, the missing-price choice,
 // the OTC restriction, the send path's warnings and the QVR information.
-// What has no window yet answers "cancelled".
+// What has no window yet answers "cancelled". The cancel-all and position
+// adjustment dialogs and the blotter's change-customer dialogs read the
+// station through DocActionDialogViews.
 #include <string>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -17,14 +22,44 @@ namespace qel {
 
 class CBarDoc;
 
+// The document as the cancel and change-customer dialogs read it.
+class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
+public:
+  explicit DocActionDialogViews(CBarDoc &doc) : m_doc(doc) {}
+  // CancelDialogView
+  std::string LogonBranch() const override;
+  std::string TraderId() const override;
+  bool ConfirmCancel() const override;
+  std::vector<std::string> StockRouteNames() const override;
+  std::vector<std::string> OptionRouteNames() const override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option) override;
+  bool CanTradeAccount(const std::string &account) override;
+  std::string Firm() const override;
+  std::vector<std::string> CustomerAccounts() const override;
+  std::string DefaultCustomer() const override;
+  // CustomerDialogView
+  bool IsMyCustomer(const std::string &account) override;
+  // The document keeps no allocation-all switch yet: it is off.
+  bool AllocationAll() const override { return false; }
+  // The trader's permission list is not kept yet: only the in-house desk
+  // changes commissions.
+  bool MayChangeCommission() const override;
+  bool ShowExtraCustomerField() const override;
+  std::string ExtraCustomerLabel() const override;
+
+private:
+  CBarDoc &m_doc;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
                           public TransmitOrderView {
 public:
   // The dialogs are owned by the main window.
-  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-      : m_services(services), m_doc(doc), m_owner(owner) {}
+  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner);
+  // The blotter's change-customer slots, filled with the dialogs.
+  BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -36,11 +71,10 @@ public:
   LimitEntryResult RunLimitEntry(const std::string &label) override;
   RoutingCodeResult RunRoutingCode() override;
   BoothMessageResult RunBoothMessage() override;
-  PandLAdjustResult RunPandLAdjust(const std::string &, const std::string &, const std::string &) override {
-    return {};
-  }
+  PandLAdjustResult RunPandLAdjust(const std::string &account, const std::string &symbol,
+                                   const std::string &quantity) override;
   // OrderCommandDialogs
-  CancelAllResult RunCancelAll() override { return {}; }
+  CancelAllResult RunCancelAll() override;
   ChangeQuantityResult RunChangeQuantity(DotOrder &) override { return {}; }
   ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &) override { return {}; }
   DialogResult RunTransmitOrderEx(const NewOrderRequest &request) override;
@@ -60,6 +94,8 @@ private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   const plat::CWndModel &m_owner;
+  DocActionDialogViews m_actionViews;
+  BlotterActionDialogs m_blotterDialogs;
 };
 
 } // namespace qel

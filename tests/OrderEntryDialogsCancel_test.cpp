@@ -1,0 +1,250 @@
+// The frame's cancel-all and change-customer dialogs on a real document
+// logged on to the local test router: the user's choices in the dialogs as
+// the trader makes them on the test surface, and what the router receives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/ui/frame/OrderEntryPorts.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+class OrderEntryDialogsOnRouter : public testkit::RouterDayTest {
+protected:
+  ~OrderEntryDialogsOnRouter() override {
+    if (m_logic)
+      m_logic->SetActionDialogs(nullptr);
+    m_doc.reset();
+  }
+
+  bool Start() {
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
+    if (m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<qel::CBarDoc>();
+    testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
+                           {.trader = "TR1",
+                            .branch = "BQZ",
+                            .station = "ST1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset()});
+    m_fakes.services.SetLoop(&m_loop);
+    m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, m_owner);
+    m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});
+    qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
+    m_logic = module ? module->Logic() : nullptr;
+    if (!m_logic || !Rows())
+      return false;
+    m_logic->SetActionDialogs(&m_dialogs->BlotterDialogs());
+    // The router's out-queue announcements give the route list.
+    m_doc->Appliers().Destinations().SetBranch("BQZ");
+    for (const char *route : {"INET", "ARCA"})
+      if (!m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG BQZ ") + route + " " + route +
+                                                            " S"))
+        return false;
+    return true;
+  }
+  void Publish(char type, const std::string &body) {
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", type, body));
+  }
+  bool MakeCustomer(const std::string &account) {
+    Publish('L', "TC_LCL_MSG BQZ TR1 " + account);
+    return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
+  }
+  qel::olvItem *OpenOrder(int32_t sequence, const std::string &account, const std::string &route,
+                          const std::string &symbol = "IBM") {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(300);
+    order->SetSymbol(symbol.c_str());
+    order->SetPriceText("20");
+    order->SetRoute(route.c_str());
+    order->SetAccount(account.c_str());
+    order->SetDeliverTo("DOV");
+    order->SetCapacityLetter('A');
+    order->GetOrderData()->itemS = "ST1";
+    order->GetOrderData()->trader = "TR1";
+    if (!Rows()->FindItemByOrder(order))
+      m_doc->Modules().Find<qel::DocumentBlotterRows>()->AddOrder(*order);
+    return Rows()->FindItemByOrder(order);
+  }
+  qel::olvItemManager *Rows() const {
+    qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
+    return rows ? rows->Manager() : nullptr;
+  }
+  std::string Seen(size_t from) const {
+    std::string all;
+    for (const auto &box : m_ports.notifier.boxes)
+      all += "[" + box.text + "]";
+    for (const auto &box : m_prompt.shown())
+      all += "[" + box.text + "]";
+    const auto &received = m_router->Received();
+    for (size_t i = from; i < received.size(); ++i)
+      all += "{" + received[i].destination + ":" + received[i].body + "}";
+    return all;
+  }
+  // The sequence numbers of the order cancels the router received.
+  std::vector<int> CancelledSequences(size_t from) const {
+    std::vector<int> sequences;
+    const auto &received = m_router->Received();
+    for (size_t i = from; i < received.size(); ++i) {
+      const std::string &body = received[i].body;
+      const size_t at = body.find("RE BQZ ");
+      if (received[i].type != 'O' || body.find("\nCXL ") == std::string::npos || at == std::string::npos)
+        continue;
+      sequences.push_back(std::stoi(body.substr(at + 7)));
+    }
+    return sequences;
+  }
+  static int IndexOf(const plat::FakeSurface &s, int id, const std::string &text) {
+    for (int i = 0, n = s.GetCount(id); i < n; ++i)
+      if (s.GetItemText(id, i) == text)
+        return i;
+    return -1;
+  }
+
+  plat::FakeWindowServices m_fakes;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  plat::CWndModel m_owner{m_fakes.services};
+  std::unique_ptr<qel::FrameOrderDialogs> m_dialogs;
+  qel::olvBusinessLogic *m_logic = nullptr;
+};
+
+using OrderEntryDialogsCancelTest = OrderEntryDialogsOnRouter;
+using OrderEntryDialogsCustomerTest = OrderEntryDialogsOnRouter;
+
+TEST_F(OrderEntryDialogsCancelTest, CancelAllWithFiltersSendsTheMatchingCancelsOnly) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  ASSERT_TRUE(OpenOrder(1, "ACC1", "INET"));
+  ASSERT_TRUE(OpenOrder(2, "ACC2", "INET"));
+  ASSERT_TRUE(OpenOrder(3, "ACC1", "ARCA"));
+  ASSERT_TRUE(OpenOrder(4, "ACC1", "INET", "MSFT"));
+  ASSERT_TRUE(OpenOrder(5, "ACC1", "INET"));
+
+  struct Case {
+    const char *name;
+    std::string route;
+    std::string account;
+    std::string symbol;
+    std::string from;
+    std::vector<int> cancelled;
+  };
+  // Each case cancels from a fresh book: the orders stay open on the router
+  // side until it answers, so the filters alone pick the cancels.
+  const Case cases[] = {
+      {"route and account", "INET", "ACC1", "*", "1", {1, 4, 5}},
+      {"symbol and sequence range", "INET", "*", "IBM", "2", {2, 5}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      s.Choose(qel::CCancelAll::kRoute, IndexOf(s, qel::CCancelAll::kRoute, c.route));
+      s.Type(qel::CCancelAll::kAccount, c.account);
+      s.Type(qel::CCancelAll::kSymbol, c.symbol);
+      s.Type(qel::CCancelAll::kSeqFrom, c.from);
+      s.Type(qel::CCancelAll::kTrader, "*");
+      // One question for the whole cancel: no question per order.
+      if (s.GetCheck(qel::CCancelAll::kConfirmEach) == plat::kBstChecked)
+        s.Click(qel::CCancelAll::kConfirmEach);
+      s.Click(plat::kIdOk);
+    });
+    m_ports.notifier.answers = {plat::kIdYes};
+    m_prompt.QueueAnswer(plat::kIdYes);
+    const size_t before = m_router->Received().size();
+    m_doc->OnCancelAll();
+    ASSERT_TRUE(m_loop.RunUntil([&] { return CancelledSequences(before).size() >= c.cancelled.size(); }, 30'000, 10))
+        << Seen(before);
+    m_loop.RunPending();
+    EXPECT_EQ(CancelledSequences(before), c.cancelled) << Seen(before);
+    m_prompt.Clear();
+  }
+}
+
+TEST_F(OrderEntryDialogsCancelTest, CancelAllCancelledInTheDialogSendsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(OpenOrder(1, "ACC1", "INET"));
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Choose(qel::CCancelAll::kRoute, IndexOf(s, qel::CCancelAll::kRoute, "INET"));
+    s.Click(plat::kIdCancel);
+  });
+  const size_t before = m_router->Received().size();
+  m_doc->OnCancelAll();
+  m_loop.RunPending();
+  EXPECT_TRUE(CancelledSequences(before).empty()) << Seen(before);
+}
+
+TEST_F(OrderEntryDialogsCustomerTest, ChangeCustomerOnAnOptionOrderSendsItsCustChg) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::olvItem *option = OpenOrder(8, "ACC1", "ISPX", "IBM 240119C00150000");
+  ASSERT_NE(option, nullptr);
+  option->GetOrder()->SetInstrumentLetter('C');
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetText(qel::CChangeCustOnOrder::kOrderText), "BQZ 8");
+    EXPECT_EQ(s.GetText(qel::CChangeCustOnOrder::kCurrentAccount), "ACC1");
+    s.Type(qel::CChangeCustOnOrder::kNewAccount, "ACC2");
+    s.Click(qel::CChangeCustOnOrder::kClose);
+    s.Click(plat::kIdOk);
+  });
+  m_ports.notifier.answers = {plat::kIdOk, plat::kIdOk};
+  const size_t before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({option}, true);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->Received().size() > before; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto &received = m_router->Received();
+  ASSERT_EQ(received.size(), before + 1) << Seen(before);
+  EXPECT_EQ(received[before].type, 'X');
+  const std::string &element = received[before].body;
+  EXPECT_EQ(element.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"8\" SYM=\"IBM_240119C00150000\" DT=\"", 0), 0u) << element;
+  EXPECT_NE(element.find("ACC2"), std::string::npos) << element;
+}
+
+TEST_F(OrderEntryDialogsCustomerTest, RefusedCommissionKeepsTheDialogOpenAndSendsNothing) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::olvItem *row = OpenOrder(9, "ACC1", "INET");
+  ASSERT_NE(row, nullptr);
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(qel::CChangeCustOnOrder::kNewAccount, "ACC2");
+    s.Click(qel::CChangeCustOnOrder::kBasisTotal);
+    s.Type(qel::CChangeCustOnOrder::kCommission, "1e3");
+    s.Click(plat::kIdOk);
+    EXPECT_FALSE(s.modal_ended());
+    s.Click(plat::kIdCancel);
+  });
+  const size_t before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({row}, true);
+  m_loop.RunPending();
+  EXPECT_EQ(m_router->Received().size(), before) << Seen(before);
+  EXPECT_EQ(m_fakes.prompt.last().text, "The Commission field can only contain numbers.");
+}
+
+} // namespace
