@@ -22,6 +22,7 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -135,6 +136,7 @@ protected:
 
 using OrderEntryDialogsCancelTest = OrderEntryDialogsOnRouter;
 using OrderEntryDialogsCustomerTest = OrderEntryDialogsOnRouter;
+using OrderEntryDialogsRejectTest = OrderEntryDialogsOnRouter;
 
 TEST_F(OrderEntryDialogsCancelTest, CancelAllWithFiltersSendsTheMatchingCancelsOnly) {
   ASSERT_TRUE(Start());
@@ -245,6 +247,37 @@ TEST_F(OrderEntryDialogsCustomerTest, RefusedCommissionKeepsTheDialogOpenAndSend
   m_loop.RunPending();
   EXPECT_EQ(m_router->Received().size(), before) << Seen(before);
   EXPECT_EQ(m_fakes.prompt.last().text, "The Commission field can only contain numbers.");
+}
+
+TEST_F(OrderEntryDialogsRejectTest, ANewRejectReplacesThePopUpAndCloseWritesTheCheckedSwitch) {
+  ASSERT_TRUE(Start());
+  const qel::RejectWithLocateArgs first{.text = "REJ: BQZ 1 no shares to borrow",
+                                        .title = "Reject",
+                                        .button = "See Msgs tab for Details",
+                                        .account = "ACC1",
+                                        .symbol = "IBM",
+                                        .quantity = 300};
+  ASSERT_TRUE(m_dialogs->ShowRejectWithLocate(first).shown);
+  plat::FakeSurface *popup = m_fakes.dialogs.OpenSurface(qel::CRejectWithLocate::kIdd);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetText(qel::CRejectWithLocate::kMessage), first.text);
+
+  qel::RejectWithLocateArgs second = first;
+  second.text = "REJ: BQZ 2 no shares to borrow";
+  ASSERT_TRUE(m_dialogs->ShowRejectWithLocate(second).shown);
+  EXPECT_TRUE(popup->destroyed());
+  EXPECT_EQ(m_fakes.dialogs.OpenCount(), 1u);
+  popup = m_fakes.dialogs.OpenSurface(qel::CRejectWithLocate::kIdd);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetText(qel::CRejectWithLocate::kMessage), second.text);
+
+  popup->Click(qel::CRejectWithLocate::kNoPopups);
+  popup->Click(plat::kIdCancel);
+  EXPECT_EQ(m_fakes.dialogs.OpenCount(), 0u);
+  EXPECT_EQ(dov::GetIniInt("Input", "ShowRejPopUp", 1), 0);
+  EXPECT_EQ(dov::GetIniInt("Input", "ShowLocateOnReject", 1), 1);
+  // The pop-up is gone: destroying "the open one" does nothing.
+  m_dialogs->DestroyRejectWithLocate();
 }
 
 } // namespace

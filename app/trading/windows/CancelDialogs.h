@@ -45,6 +45,7 @@ struct BasketListing {
   double total = 0;
   double done = 0;
   bool current = false; // the document's current basket
+  std::string key;      // the chooser's own name for the basket
   bool operator==(const BasketListing &) const = default;
 };
 

@@ -370,6 +370,8 @@ bool CBarApp::CreateFrame() {
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
+  m_ports->SetOrderDialogs(m_orderDialogs.get());
+  m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
     if (olvBusinessLogic *logic = blotterLogic->Logic())

@@ -1,5 +1,7 @@
 #include "app/ui/frame/OrderEntryPorts.h"
 
+#include <utility>
+
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -13,12 +15,15 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
@@ -43,7 +48,60 @@ template <typename Map> std::vector<std::string> RouteNamesOf(const Map &routes)
   return names;
 }
 
+// A basket of the collection as the account change reads and changes it.
+class FrameDlgAccountChangeBasket final : public AccountChangeBasket {
+public:
+  explicit FrameDlgAccountChangeBasket(Basket &basket) : m_basket(basket) {}
+  std::string GetBranch() const override { return m_basket.GetBranch(); }
+  std::string GetStation() const override { return m_basket.GetStationId(); }
+  std::string GetBasketId() const override { return m_basket.GetBasketId(); }
+  int32_t GetDateNumber() const override { return m_basket.GetBasketDate(); }
+  void SetCustomer(const std::string &account) override { m_basket.SetCustomer(account); }
+  void SaveBenchFile() override { m_basket.SaveBenchFile(); }
+  void OnChange() override { m_basket.OnChange(); }
+
+private:
+  Basket &m_basket;
+};
+
 } // namespace
+
+// ---- the document's baskets
+
+std::vector<BasketListing> DocBasketChooser::ListBaskets() {
+  std::vector<BasketListing> listed;
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (!collection)
+    return listed;
+  for (const auto &[key, basket] : collection->Baskets()) {
+    if (!basket)
+      continue;
+    const BasketTotals &totals = basket->Totals();
+    listed.push_back(BasketListing{.branch = basket->GetBranch(),
+                                   .station = basket->GetStationId(),
+                                   .basketId = basket->GetBasketId(),
+                                   .number = basket->GetBasketDate(),
+                                   .total = totals.targetQuantity,
+                                   .done = static_cast<double>(totals.executed),
+                                   .key = key});
+  }
+  return listed;
+}
+
+bool DocBasketChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+bool DocBasketChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+
+void DocBasketChooser::HoldBasket(const BasketListing &listing) {
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->AddRef();
+}
+
+void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->Release();
+}
 
 // ---- the station as the action dialogs read it
 
@@ -79,7 +137,7 @@ std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Sett
 // ---- the dialogs
 
 FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc) {
+    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -115,6 +173,59 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
                                      .commission = dialog.m_strCommission,
                                      .openClose = dialog.m_chOpenClose};
   };
+}
+
+FrameOrderDialogs::~FrameOrderDialogs() { DestroyRejectWithLocate(); }
+
+CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
+  CCancelBasket dialog(m_services, m_baskets, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pBasket)
+    return {};
+  return CancelBasketChoice{.ok = true,
+                            .branch = dialog.m_pBasket->branch,
+                            .station = dialog.m_pBasket->station,
+                            .basketId = dialog.m_pBasket->basketId,
+                            .askFirst = dialog.m_bConfirmEach != 0};
+}
+
+BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
+  CBasketChangeCust dialog(m_services, m_baskets, m_actionViews);
+  BasketChangeResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok() || !dialog.m_pBasket)
+    return {};
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  Basket *basket = collection ? collection->Find(dialog.m_pBasket->key) : nullptr;
+  if (!basket)
+    return {};
+  m_basketChange = std::make_unique<FrameDlgAccountChangeBasket>(*basket);
+  result.basket = m_basketChange.get();
+  result.account = dialog.m_strNewAccount;
+  return result;
+}
+
+void FrameOrderDialogs::DestroyRejectWithLocate() {
+  if (CRejectWithLocate *popup = std::exchange(m_rejectPopup, nullptr))
+    popup->DestroyWindow();
+}
+
+RejectWindowResult FrameOrderDialogs::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
+  DestroyRejectWithLocate();
+  auto *popup = new CRejectWithLocate(m_services, *this, args.text, args.title, args.button);
+  popup->SetAutoDelete(true);
+  popup->SetOnDestroyed([this, popup] {
+    if (m_rejectPopup == popup)
+      m_rejectPopup = nullptr;
+  });
+  // On the desktop: the pop-up outlives no window of the station's.
+  if (!popup->Create(0))
+    return {};
+  m_rejectPopup = popup;
+  popup->m_strSymbol = args.symbol;
+  popup->m_strAccount = args.account;
+  popup->m_nQuantity = args.quantity;
+  popup->ShowWindow(plat::kSwShowNormal);
+  return {.shown = true};
 }
 
 CancelAllResult FrameOrderDialogs::RunCancelAll() {
@@ -272,6 +383,21 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
   for (const auto &[name, entry] : m_doc.SendState().booths)
     table.push_back({.name = name, .boothId = entry.first, .exchangeCode = entry.second});
   return table;
+}
+
+// ---- the window port's slots, answered by the dialogs
+
+CancelBasketChoice FramePorts::RunCancelBasket() {
+  return m_orderDialogs ? m_orderDialogs->RunCancelBasket() : CancelBasketChoice{};
+}
+
+void FramePorts::DestroyRejectWithLocate() {
+  if (m_orderDialogs)
+    m_orderDialogs->DestroyRejectWithLocate();
+}
+
+RejectWindowResult FramePorts::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
+  return m_orderDialogs ? m_orderDialogs->ShowRejectWithLocate(args) : RejectWindowResult{};
 }
 
 } // namespace qel

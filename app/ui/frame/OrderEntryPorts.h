@@ -6,14 +6,19 @@
 // What has no window yet answers "cancelled". The cancel-all and position
 // adjustment dialogs and the blotter's change-customer dialogs read the
 // station through DocActionDialogViews.
+#include <memory>
 #include <string>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderMessages.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -51,15 +56,40 @@ private:
   CBarDoc &m_doc;
 };
 
+// The document's baskets as the basket choosers list them, each held while
+// listed. The document keeps no basket number and no current basket for the
+// frame yet: the basket's date stands for its number and none is
+// preselected.
+class DocBasketChooser : public BasketChooserView {
+public:
+  explicit DocBasketChooser(CBarDoc &doc) : m_doc(doc) {}
+  std::vector<BasketListing> ListBaskets() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+  void HoldBasket(const BasketListing &basket) override;
+  void ReleaseBasket(const BasketListing &basket) override;
+
+private:
+  CBarDoc &m_doc;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
-                          public TransmitOrderView {
+                          public TransmitOrderView,
+                          public OrderMessageDialogs,
+                          public RejectLocateView {
 public:
   // The dialogs are owned by the main window.
   FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner);
+  ~FrameOrderDialogs() override;
   // The blotter's change-customer slots, filled with the dialogs.
   BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
+  // The document's window slots the frame's window port hands on: the
+  // basket to cancel, and the one reject pop-up with its locate offer.
+  CancelBasketChoice RunCancelBasket();
+  void DestroyRejectWithLocate();
+  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args);
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -89,6 +119,18 @@ public:
   std::string RouteLongName(const std::string &) const override { return {}; }
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
+  // OrderMessageDialogs: the bust and the spread and cross account changes
+  // have no window yet and answer "cancelled".
+  BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &) override { return {}; }
+  SpreadChangeResult RunSpreadChangeCust() override { return {}; }
+  CrossChangeResult RunCrossChangeCust() override { return {}; }
+  BasketChangeResult RunBasketChangeCust() override;
+  // RejectLocateView. The document keeps its copy of the two switches until
+  // the next start; the pop-up writes the settings file.
+  void ClearOfferLocate() override {}
+  void ClearRejectPopups() override {}
+  // The stock locate window is not in this program yet.
+  bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
 
 private:
   plat::WindowServices &m_services;
@@ -96,6 +138,11 @@ private:
   const plat::CWndModel &m_owner;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
+  DocBasketChooser m_baskets;
+  // The basket of the last account change, as the change reads it.
+  std::unique_ptr<AccountChangeBasket> m_basketChange;
+  // The open reject pop-up (it deletes itself when its window goes).
+  CRejectWithLocate *m_rejectPopup = nullptr;
 };
 
 } // namespace qel
