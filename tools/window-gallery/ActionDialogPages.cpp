@@ -27,9 +27,22 @@ public:
   bool ShowExtraCustomerField() const override { return true; }
   std::string ExtraCustomerLabel() const override { return "Extra"; }
   std::vector<BasketListing> ListBaskets() override {
-    return {
-        {.branch = "NYC", .station = "ST1", .basketId = "AA", .number = 1, .total = 100, .done = 40},
-        {.branch = "NYC", .station = "ST1", .basketId = "AB", .number = 2, .total = 50, .done = 0, .current = true}};
+    return {{.branch = "NYC",
+             .station = "ST1",
+             .basketId = "AA",
+             .number = 1,
+             .total = 100,
+             .done = 40,
+             .current = false,
+             .key = "AA"},
+            {.branch = "NYC",
+             .station = "ST1",
+             .basketId = "AB",
+             .number = 2,
+             .total = 50,
+             .done = 0,
+             .current = true,
+             .key = "AB"}};
   }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
 };
