@@ -14,11 +14,14 @@
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -30,6 +33,16 @@
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
+
+// The frame's window port as far as these tests need it: the cancel-basket
+// slot, answered by the frame's dialogs.
+class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows, public qel::CancelBasketWindow {
+public:
+  qel::CancelBasketChoice RunCancelBasket() override {
+    return dialogs ? dialogs->RunCancelBasket() : qel::CancelBasketChoice{};
+  }
+  qel::FrameOrderDialogs *dialogs = nullptr;
+};
 
 class OrderEntryDialogsOnRouter : public testkit::RouterDayTest {
 protected:
@@ -44,7 +57,7 @@ protected:
     if (m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<qel::CBarDoc>();
-    testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
+    testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, &m_windows},
                            {.trader = "TR1",
                             .branch = "BQZ",
                             .station = "ST1",
@@ -53,6 +66,7 @@ protected:
                             .portOffset = m_router->GetPortOffset()});
     m_fakes.services.SetLoop(&m_loop);
     m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, m_owner);
+    m_windows.dialogs = m_dialogs.get();
     m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
     m_logic = module ? module->Logic() : nullptr;
@@ -75,7 +89,7 @@ protected:
     return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
   }
   qel::olvItem *OpenOrder(int32_t sequence, const std::string &account, const std::string &route,
-                          const std::string &symbol = "IBM") {
+                          const std::string &symbol = "IBM", const std::string &basket = "") {
     qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
     order->SetSide("BUY");
     order->SetQuantity(300);
@@ -83,6 +97,7 @@ protected:
     order->SetPriceText("20");
     order->SetRoute(route.c_str());
     order->SetAccount(account.c_str());
+    order->SetClearingCode(basket.c_str());
     order->SetDeliverTo("DOV");
     order->SetCapacityLetter('A');
     order->GetOrderData()->itemS = "ST1";
@@ -126,6 +141,7 @@ protected:
     return -1;
   }
 
+  OrderEntryDlgTestWindows m_windows;
   plat::FakeWindowServices m_fakes;
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
@@ -185,6 +201,45 @@ TEST_F(OrderEntryDialogsCancelTest, CancelAllWithFiltersSendsTheMatchingCancelsO
     EXPECT_EQ(CancelledSequences(before), c.cancelled) << Seen(before);
     m_prompt.Clear();
   }
+}
+
+TEST_F(OrderEntryDialogsCancelTest, CancelBasketListsTheCollectionsBasketsAndCancelsThePickedOnesOrders) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  // The collection as the document's start-up makes it, over an empty folder.
+  m_doc->Modules().RunStep("Baskets", m_env.path());
+  qel::BasketCollection *collection = m_doc->GetBasketCollection();
+  ASSERT_NE(collection, nullptr);
+  for (const char *id : {"AA", "AB"}) {
+    std::unique_ptr<qel::Basket> basket = collection->MakeBasket();
+    basket->SetBranch("BQZ");
+    basket->SetStationId("ST1");
+    basket->SetBasketId(id);
+    basket->SetBasketDate(m_date);
+    ASSERT_NE(collection->Add(std::move(basket)), nullptr);
+  }
+  ASSERT_TRUE(OpenOrder(1, "ACC1", "INET", "IBM", "AA"));
+  ASSERT_TRUE(OpenOrder(2, "ACC1", "INET", "IBM", "AB"));
+  ASSERT_TRUE(OpenOrder(3, "ACC1", "INET", "IBM", "AB"));
+  ASSERT_TRUE(m_doc->OnUpdateCancelBasket());
+  std::vector<std::string> listed;
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    for (int i = 0, n = s.GetCount(qel::CCancelBasket::kBasketList); i < n; ++i)
+      listed.push_back(s.GetItemText(qel::CCancelBasket::kBasketList, i));
+    s.Choose(qel::CCancelBasket::kBasketList, 1);
+    s.Click(plat::kIdOk);
+  });
+  m_ports.notifier.answers = {plat::kIdYes};
+  m_prompt.QueueAnswer(plat::kIdYes);
+  const size_t before = m_router->Received().size();
+  m_doc->OnCancelBasket();
+  ASSERT_TRUE(m_loop.RunUntil([&] { return CancelledSequences(before).size() >= 2; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const std::string date = std::to_string(m_date);
+  EXPECT_EQ(listed, (std::vector<std::string>{"BQZ   ST1 AA   " + date, "BQZ   ST1 AB   " + date}));
+  EXPECT_EQ(CancelledSequences(before), (std::vector<int>{2, 3})) << Seen(before);
+  // The dialog's holds are given back: the collection keeps both baskets.
+  EXPECT_EQ(collection->Count(), 2u);
 }
 
 TEST_F(OrderEntryDialogsCancelTest, CancelAllCancelledInTheDialogSendsNothing) {
