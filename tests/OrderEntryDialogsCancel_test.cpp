@@ -3,6 +3,7 @@
 // the trader makes them on the test surface, and what the router receives.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ protected:
     m_fakes.services.SetLoop(&m_loop);
     m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, m_owner);
     m_windows.dialogs = m_dialogs.get();
+    m_doc->Messages().SetDialogs(m_dialogs.get());
     m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
     m_logic = module ? module->Logic() : nullptr;
@@ -109,6 +111,24 @@ protected:
   qel::olvItemManager *Rows() const {
     qel::DocumentBlotterRows *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
     return rows ? rows->Manager() : nullptr;
+  }
+  // Baskets of branch BQZ and station ST1 in the collection as the
+  // document's start-up makes it, over an empty folder.
+  qel::BasketCollection *MakeBaskets(std::initializer_list<const char *> ids) {
+    m_doc->Modules().RunStep("Baskets", m_env.path());
+    qel::BasketCollection *collection = m_doc->GetBasketCollection();
+    if (!collection)
+      return nullptr;
+    for (const char *id : ids) {
+      std::unique_ptr<qel::Basket> basket = collection->MakeBasket();
+      basket->SetBranch("BQZ");
+      basket->SetStationId("ST1");
+      basket->SetBasketId(id);
+      basket->SetBasketDate(m_date);
+      if (!collection->Add(std::move(basket)))
+        return nullptr;
+    }
+    return collection;
   }
   std::string Seen(size_t from) const {
     std::string all;
@@ -206,18 +226,8 @@ TEST_F(OrderEntryDialogsCancelTest, CancelAllWithFiltersSendsTheMatchingCancelsO
 TEST_F(OrderEntryDialogsCancelTest, CancelBasketListsTheCollectionsBasketsAndCancelsThePickedOnesOrders) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(MakeCustomer("ACC1"));
-  // The collection as the document's start-up makes it, over an empty folder.
-  m_doc->Modules().RunStep("Baskets", m_env.path());
-  qel::BasketCollection *collection = m_doc->GetBasketCollection();
+  qel::BasketCollection *collection = MakeBaskets({"AA", "AB"});
   ASSERT_NE(collection, nullptr);
-  for (const char *id : {"AA", "AB"}) {
-    std::unique_ptr<qel::Basket> basket = collection->MakeBasket();
-    basket->SetBranch("BQZ");
-    basket->SetStationId("ST1");
-    basket->SetBasketId(id);
-    basket->SetBasketDate(m_date);
-    ASSERT_NE(collection->Add(std::move(basket)), nullptr);
-  }
   ASSERT_TRUE(OpenOrder(1, "ACC1", "INET", "IBM", "AA"));
   ASSERT_TRUE(OpenOrder(2, "ACC1", "INET", "IBM", "AB"));
   ASSERT_TRUE(OpenOrder(3, "ACC1", "INET", "IBM", "AB"));
@@ -281,6 +291,29 @@ TEST_F(OrderEntryDialogsCustomerTest, ChangeCustomerOnAnOptionOrderSendsItsCustC
   const std::string &element = received[before].body;
   EXPECT_EQ(element.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"8\" SYM=\"IBM_240119C00150000\" DT=\"", 0), 0u) << element;
   EXPECT_NE(element.find("ACC2"), std::string::npos) << element;
+}
+
+TEST_F(OrderEntryDialogsCustomerTest, BasketAccountChangeSendsTheBasketsChangeRecord) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::BasketCollection *collection = MakeBaskets({"AA", "AB"});
+  ASSERT_NE(collection, nullptr);
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Choose(qel::CBasketChangeCust::kBasketList, 1);
+    s.Type(qel::CBasketChangeCust::kNewCustomer, "ACC2");
+    s.Click(plat::kIdOk);
+  });
+  const size_t before = m_router->Received().size();
+  m_doc->OnChangeBasketAccount();
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->Received().size() > before; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto &received = m_router->Received();
+  ASSERT_GT(received.size(), before);
+  EXPECT_EQ(received[before].destination, "AWY");
+  EXPECT_EQ(received[before].type, 'L');
+  EXPECT_NE(received[before].body.find("BQZ 0 Basket_AB_ST1 "), std::string::npos) << received[before].body;
+  EXPECT_NE(received[before].body.find(" ACC2 NOEXCUST"), std::string::npos) << received[before].body;
 }
 
 TEST_F(OrderEntryDialogsCustomerTest, RefusedCommissionKeepsTheDialogOpenAndSendsNothing) {
