@@ -298,11 +298,13 @@ void CChangeCustOnOrder::OnOK() {
         code = NetPriceChoices()[i].code;
     append("NC-" + code);
   }
-  if (s.GetText(kCommission).empty())
-    s.SetText(kCommission, "0.0000");
+  // The commission handed on is the one checked above: the change record
+  // is cut at blanks.
+  const std::string handedOn = commission.empty() ? "0.0000" : commission;
+  s.SetText(kCommission, handedOn);
   m_strNewAccount = account;
   m_strExtraCustomer = extra;
-  m_strCommission = s.GetText(kCommission);
+  m_strCommission = handedOn;
   m_strRep = s.GetText(kRep);
   EndDialog(plat::kIdOk);
 }

@@ -117,7 +117,7 @@ TEST_F(ChangeCustomerDialogsTest, OneOrderOkRulesAndExtraCustomerItems) {
        .basisOut = "PERSHARE"},
       {.name = "net price with fees and passthru",
        .basis = CChangeCustOnOrder::kBasisTotal,
-       .commission = "-.5",
+       .commission = " -.5 ",
        .netChoice = 4,
        .netPrice = "9.25",
        .passthru = true,
