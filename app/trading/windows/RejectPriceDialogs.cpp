@@ -264,11 +264,11 @@ const plat::DialogTemplate &CPandLAdjust::Template() {
     plat::DialogTemplate t;
     t.id = kIdd;
     t.caption = "Profit/Loss Adjustment";
-    t.cx = 210;
+    t.cx = 232;
     t.cy = 136;
     const uint32_t edit = plat::kCsBorder | plat::kCsAutoScroll;
     t.controls = {
-        Ctl(-1, ControlKind::kGroup, " Adjust the Customer's Position ", 6, 4, 198, 104),
+        Ctl(-1, ControlKind::kGroup, " Adjust the Customer's Position ", 6, 4, 220, 104),
         Ctl(kStock, ControlKind::kRadio, "Stock", 14, 16, 40, 10, plat::kCsGroup),
         Ctl(kOption, ControlKind::kRadio, "Option", 60, 16, 40, 10),
         Ctl(-1, ControlKind::kStatic, "Symbol :", 14, 34, 80, 8, plat::kCsRight | plat::kCsGroup),
@@ -277,12 +277,12 @@ const plat::DialogTemplate &CPandLAdjust::Template() {
         Ctl(kAccount, ControlKind::kEdit, "", 98, 48, 100, 12, edit | plat::kCsUpper, 20),
         Ctl(-1, ControlKind::kStatic, "Change Position :", 14, 66, 80, 8, plat::kCsRight),
         Ctl(kPositionChange, ControlKind::kEdit, "", 98, 64, 50, 12, edit | plat::kCsRight),
-        Ctl(-1, ControlKind::kStatic, "(Negative = Sell)", 152, 66, 50, 8),
+        Ctl(-1, ControlKind::kStatic, "(Negative = Sell)", 152, 66, 70, 8),
         Ctl(kPriceLabel, ControlKind::kStatic, "Average Price / Share :", 10, 82, 84, 8, plat::kCsRight),
         Ctl(kAveragePrice, ControlKind::kEdit, "", 98, 80, 50, 12, edit | plat::kCsRight),
-        Ctl(-1, ControlKind::kStatic, "(in decimals)", 152, 82, 50, 8),
-        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 40, 116, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 118, 116, 50, 14),
+        Ctl(-1, ControlKind::kStatic, "(in decimals)", 152, 82, 70, 8),
+        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 50, 116, 50, 14, plat::kCsDefault),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 130, 116, 50, 14),
     };
     return t;
   }();
