@@ -14,6 +14,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
@@ -364,6 +365,9 @@ TEST_F(OrderEntryDialogsRejectTest, ANewRejectReplacesThePopUpAndCloseWritesTheC
   EXPECT_EQ(m_fakes.dialogs.OpenCount(), 0u);
   EXPECT_EQ(dov::GetIniInt("Input", "ShowRejPopUp", 1), 0);
   EXPECT_EQ(dov::GetIniInt("Input", "ShowLocateOnReject", 1), 1);
+  // The document stops showing them now, not only from the next start.
+  EXPECT_EQ(m_doc->Settings().showRejPopUp, 0);
+  EXPECT_EQ(m_doc->Settings().showLocateOnReject, 1);
   // The pop-up is gone: destroying "the open one" does nothing.
   m_dialogs->DestroyRejectWithLocate();
 }

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -202,6 +204,16 @@ BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
   result.basket = m_basketChange.get();
   result.account = dialog.m_strNewAccount;
   return result;
+}
+
+void FrameOrderDialogs::ClearOfferLocate() {
+  if (StationRole *station = m_doc.Modules().Find<StationRole>())
+    station->Settings().showLocateOnReject = 0;
+}
+
+void FrameOrderDialogs::ClearRejectPopups() {
+  if (StationRole *station = m_doc.Modules().Find<StationRole>())
+    station->Settings().showRejPopUp = 0;
 }
 
 void FrameOrderDialogs::DestroyRejectWithLocate() {

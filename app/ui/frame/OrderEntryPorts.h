@@ -125,10 +125,10 @@ public:
   SpreadChangeResult RunSpreadChangeCust() override { return {}; }
   CrossChangeResult RunCrossChangeCust() override { return {}; }
   BasketChangeResult RunBasketChangeCust() override;
-  // RejectLocateView. The document keeps its copy of the two switches until
-  // the next start; the pop-up writes the settings file.
-  void ClearOfferLocate() override {}
-  void ClearRejectPopups() override {}
+  // RejectLocateView: the document's two switches, as the reject pop-ups
+  // read them (the pop-up writes the settings file).
+  void ClearOfferLocate() override;
+  void ClearRejectPopups() override;
   // The stock locate window is not in this program yet.
   bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
 
