@@ -12,6 +12,8 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
@@ -233,11 +235,16 @@ TEST_F(OrderEntryDialogsCancelTest, CancelBasketListsTheCollectionsBasketsAndCan
   ASSERT_TRUE(OpenOrder(2, "ACC1", "INET", "IBM", "AB"));
   ASSERT_TRUE(OpenOrder(3, "ACC1", "INET", "IBM", "AB"));
   ASSERT_TRUE(m_doc->OnUpdateCancelBasket());
+  // The senders' current basket is the one offered.
+  qel::DocumentBaskets *engine = m_doc->Modules().Find<qel::BasketsModule>()->Engine();
+  ASSERT_NE(engine, nullptr);
+  engine->Book().SetCurrentBasket(collection->FindByParts("BQZ", m_date, "ST1", "AB"));
+  ASSERT_NE(engine->Book().GetCurrentBasket(), nullptr);
   std::vector<std::string> listed;
   m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
     for (int i = 0, n = s.GetCount(qel::CCancelBasket::kBasketList); i < n; ++i)
       listed.push_back(s.GetItemText(qel::CCancelBasket::kBasketList, i));
-    s.Choose(qel::CCancelBasket::kBasketList, 1);
+    EXPECT_EQ(s.GetCurSel(qel::CCancelBasket::kBasketList), 1);
     s.Click(plat::kIdOk);
   });
   m_ports.notifier.answers = {plat::kIdYes};

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/document/BarDoc.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
@@ -75,6 +77,9 @@ std::vector<BasketListing> DocBasketChooser::ListBaskets() {
   BasketCollection *collection = m_doc.GetBasketCollection();
   if (!collection)
     return listed;
+  BasketsModule *module = m_doc.Modules().Find<BasketsModule>();
+  DocumentBaskets *engine = module ? module->Engine() : nullptr;
+  const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
   for (const auto &[key, basket] : collection->Baskets()) {
     if (!basket)
       continue;
@@ -85,6 +90,7 @@ std::vector<BasketListing> DocBasketChooser::ListBaskets() {
                                    .number = basket->GetBasketDate(),
                                    .total = totals.targetQuantity,
                                    .done = static_cast<double>(totals.executed),
+                                   .current = basket.get() == current,
                                    .key = key});
   }
   return listed;

@@ -57,9 +57,8 @@ private:
 };
 
 // The document's baskets as the basket choosers list them, each held while
-// listed. The document keeps no basket number and no current basket for the
-// frame yet: the basket's date stands for its number and none is
-// preselected.
+// listed, the senders' current basket marked. The document keeps no basket
+// number: the basket's date stands for it.
 class DocBasketChooser : public BasketChooserView {
 public:
   explicit DocBasketChooser(CBarDoc &doc) : m_doc(doc) {}
