@@ -26,6 +26,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -478,6 +479,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
     for (Entry &page : ControlKitEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ActionDialogEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
@@ -368,6 +370,12 @@ bool CBarApp::CreateFrame() {
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
+  m_ports->SetOrderDialogs(m_orderDialogs.get());
+  m_doc->Messages().SetDialogs(m_orderDialogs.get());
+  // The blotter's customer changes ask through the same dialogs.
+  if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
+    if (olvBusinessLogic *logic = blotterLogic->Logic())
+      logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();

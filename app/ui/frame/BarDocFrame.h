@@ -9,6 +9,8 @@
 
 #include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/document/DocumentPorts.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
@@ -24,6 +26,7 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class FrameOrderDialogs;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -150,7 +153,12 @@ private:
 // frame's WindowContext, and is the main window those windows see.
 // The support commands find their desktop (shell, clipboard, the display
 // settings a restore re-applies) on this port.
-class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView, public SupportDesktop {
+class FramePorts : public MainFrameSink,
+                   public DocumentWindows,
+                   public MainWindowView,
+                   public SupportDesktop,
+                   public CancelBasketWindow,
+                   public RejectWindows {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
   // The views the windows get; until set, a window that needs one does not
@@ -161,6 +169,9 @@ public:
   // open.
   void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
   void SetOrderMessages(OrderMessagesView *messages) { m_orderMessages = messages; }
+  // The dialogs the cancel-basket and reject slots run; until set, the
+  // basket cancel is cancelled and no reject pop-up is shown.
+  void SetOrderDialogs(FrameOrderDialogs *dialogs) { m_orderDialogs = dialogs; }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -203,8 +214,14 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
+  // CancelBasketWindow
+  CancelBasketChoice RunCancelBasket() override;
+  // RejectWindows
+  void DestroyRejectWithLocate() override;
+  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override;
 
 private:
+  FrameOrderDialogs *m_orderDialogs = nullptr;
   DocLinkViews *m_links = nullptr;
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
