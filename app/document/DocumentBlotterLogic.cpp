@@ -236,6 +236,7 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   facts.station = key.station;
   facts.groupId = key.id;
   facts.destination = found->destination;
+  facts.symbol = found->symbol;
   return facts;
 }
 

@@ -118,6 +118,13 @@ public:
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;
   void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
+  // The spread price window: "MKT", a credit as a positive price, a debit as
+  // a negative one; nullopt when the user cancelled (none: always cancelled).
+  using SpreadPriceSlot = std::function<std::optional<std::string>(const SpreadRowFacts &)>;
+  void SetSpreadPriceSlot(SpreadPriceSlot slot) { m_spreadPriceSlot = std::move(slot); }
+  std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
+    return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
+  }
 
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
@@ -131,6 +138,7 @@ private:
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
+  SpreadPriceSlot m_spreadPriceSlot;
   CommandsModule *m_commands = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).

@@ -376,6 +376,9 @@ bool CBarApp::CreateFrame() {
   if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
     if (olvBusinessLogic *logic = blotterLogic->Logic())
       logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
+  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+    blotterHost->SetSpreadPriceSlot(
+        [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
@@ -19,6 +21,7 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -335,9 +338,26 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_TRUE(dialogs.RunTransmitOrderEx(request).Ok());
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_FALSE(dialogs.RunTransmitOrderEx(request).Ok());
-  // What has no window yet answers "cancelled".
+  // Closed without OK: cancelled.
   EXPECT_FALSE(dialogs.RunPandLAdjust("ACC1", "IBM", "100").Ok());
   EXPECT_FALSE(dialogs.RunCancelAll().Ok());
+
+  // The blotter's spread re-price asks the station's spread price window: a
+  // debit spread opens as a debit and comes back with its '-'.
+  DocumentBlotterLogic *blotterHost = doc.Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(blotterHost, nullptr);
+  SpreadRowFacts spread;
+  spread.key = "ST1_SP1";
+  spread.symbol = "IBM";
+  spread.priceText = "-0.25";
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCheck(CChangeSpreadPrice::kDebit), plat::kBstChecked);
+    s.SetText(CChangeSpreadPrice::kPrice, "0.3");
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_EQ(blotterHost->AskSpreadPrice(spread), "-0.3");
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  EXPECT_EQ(blotterHost->AskSpreadPrice(spread), std::nullopt);
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {

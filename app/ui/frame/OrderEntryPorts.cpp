@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
@@ -288,6 +289,14 @@ PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, 
   result.quantity = dialog.m_strPositionChange;
   result.averagePrice = dialog.m_strAveragePrice;
   return result;
+}
+
+std::optional<std::string> FrameOrderDialogs::RunChangeSpreadPrice(const SpreadRowFacts &spread) {
+  CChangeSpreadPrice dialog(
+      m_services, SpreadPriceFacts{.key = spread.key, .symbol = spread.symbol, .priceText = spread.priceText});
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+    return std::nullopt;
+  return dialog.m_strPrice;
 }
 
 DialogResult FrameOrderDialogs::RunPriceFilter(const std::string &text, bool okHidden) {

@@ -7,6 +7,7 @@
 // adjustment dialogs and the blotter's change-customer dialogs read the
 // station through DocActionDialogViews.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
+
+struct SpreadRowFacts;
 
 class CBarDoc;
 
@@ -84,6 +87,9 @@ public:
   ~FrameOrderDialogs() override;
   // The blotter's change-customer slots, filled with the dialogs.
   BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
+  // The blotter's spread re-price: "MKT", a credit as a positive price, a
+  // debit as a negative one; nullopt when cancelled.
+  std::optional<std::string> RunChangeSpreadPrice(const SpreadRowFacts &spread);
   // The document's window slots the frame's window port hands on: the
   // basket to cancel, and the one reject pop-up with its locate offer.
   CancelBasketChoice RunCancelBasket();
