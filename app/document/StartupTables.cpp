@@ -83,59 +83,10 @@ void LoadPipeSet(const char *key, std::set<std::string> &set) {
   }
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 } // namespace
-
-HotKeyEntry::HotKeyEntry() = default;
-HotKeyEntry::~HotKeyEntry() = default;
-HotKeyEntry::HotKeyEntry(HotKeyEntry &&) noexcept = default;
-HotKeyEntry &HotKeyEntry::operator=(HotKeyEntry &&) noexcept = default;
 
 StartupTables::StartupTables() = default;
 StartupTables::~StartupTables() = default;
-
-bool DecodeProfileStruct(const std::string &text, size_t size, std::vector<uint8_t> &out) {
-  if (text.size() != 2 * size + 2)
-    return false;
-  std::vector<uint8_t> bytes(size);
-  unsigned sum = 0;
-  for (size_t i = 0; i <= size; ++i) {
-    const int high = HexDigit(text[2 * i]);
-    const int low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0)
-      return false;
-    const auto byte = static_cast<uint8_t>(high * 16 + low);
-    if (i == size)
-      return (sum & 0xFF) == byte ? (out = std::move(bytes), true) : false;
-    bytes[i] = byte;
-    sum += byte;
-  }
-  return false;
-}
-
-std::string EncodeProfileStruct(const uint8_t *data, size_t size) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(2 * size + 2);
-  unsigned sum = 0;
-  for (size_t i = 0; i < size; ++i) {
-    text += kHex[data[i] >> 4];
-    text += kHex[data[i] & 15];
-    sum += data[i];
-  }
-  text += kHex[(sum >> 4) & 15];
-  text += kHex[sum & 15];
-  return text;
-}
 
 std::vector<std::string> HotKeyReadingOrder() {
   static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -278,13 +229,10 @@ void StartupTables::LoadCustomerPlMru() {
 bool StartupTables::LoadHotKeys() {
   try {
     for (const std::string &name : HotKeyReadingOrder()) {
-      const std::string stored = dov::GetIniString("HotKey", name, "");
-      std::vector<uint8_t> bytes;
-      if (stored.empty() || !DecodeProfileStruct(stored, NewOrderRequest::kImageSize, bytes))
-        continue;
-      NewOrderRequest request;
-      if (request.FromImage(bytes.data(), bytes.size()))
-        AddHotKey(request, name);
+      // An unreadable image is no template (logged by the reader); the
+      // key's other sections are then not read.
+      if (const std::optional<NewOrderRequest> request = ReadHotKeyRecord(name))
+        AddHotKey(*request, name);
     }
   } catch (const std::exception &) {
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() !!!Catch loading New Hot Keys!!!");
