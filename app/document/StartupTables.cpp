@@ -125,10 +125,14 @@ void StartupTables::AddCustomerChoice(const std::string &account, bool remove) {
 }
 
 void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name) {
+  AddHotKey(request, name, dov::GetIniString("HotKeyStrategy", name, ""), dov::GetIniString("HotKeyType", name, ""));
+}
+
+void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
+                              const std::string &type) {
   HotKeyEntry entry;
   entry.request = std::make_unique<NewOrderRequest>(request);
-  entry.strategy = dov::GetIniString("HotKeyStrategy", name, "");
-  const std::string type = dov::GetIniString("HotKeyType", name, "");
+  entry.strategy = strategy;
   entry.securityType = type == "is_Option" ? 2 : type == "is_Stock" ? 1 : 0;
   hotKeys[name] = std::move(entry);
 }
@@ -228,11 +232,20 @@ void StartupTables::LoadCustomerPlMru() {
 
 bool StartupTables::LoadHotKeys() {
   try {
+    // Each section is read once: the settings file is parsed on every read,
+    // and a file with every key programmed is large.
+    const std::map<std::string, std::string> records = ReadHotKeySection("HotKey");
+    const std::map<std::string, std::string> strategies = ReadHotKeySection("HotKeyStrategy");
+    const std::map<std::string, std::string> types = ReadHotKeySection("HotKeyType");
+    auto valueOf = [](const std::map<std::string, std::string> &section, const std::string &name) {
+      const auto found = section.find(name);
+      return found == section.end() ? std::string() : found->second;
+    };
     for (const std::string &name : HotKeyReadingOrder()) {
-      // An unreadable image is no template (logged by the reader); the
-      // key's other sections are then not read.
-      if (const std::optional<NewOrderRequest> request = ReadHotKeyRecord(name))
-        AddHotKey(*request, name);
+      // An unreadable image is no template (logged by the decoder); the
+      // key's other sections are then not taken.
+      if (const std::optional<NewOrderRequest> request = DecodeHotKeyRecord(name, valueOf(records, name)))
+        AddHotKey(*request, name, valueOf(strategies, name), valueOf(types, name));
     }
   } catch (const std::exception &) {
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() !!!Catch loading New Hot Keys!!!");

@@ -88,6 +88,9 @@ struct StartupTables {
   // Enters a hot key, with its strategy ("HotKeyStrategy") and security type
   // ("HotKeyType": "is_Option" 2, "is_Stock" 1, else 0) read by its name.
   void AddHotKey(const NewOrderRequest &request, const std::string &name);
+  // The same with the strategy and type texts already read.
+  void AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
+                 const std::string &type);
 
   // The builders, one per table, each reading its setting.
   void LoadRecentSymbols(StartupTableHost &host, size_t limit);

@@ -183,6 +183,18 @@ TEST_F(HotKeySettingsTest, SecurityTypeCheck) {
   }
 }
 
+TEST_F(HotKeySettingsTest, AWholeSectionReadsAsItsKeysOneByOne) {
+  testkit::WriteAll(dov::GetIniPath(), "[HotKeyType]\nalt7=is_Stock\nF5 = \"is_Option\" \nALT7=is_Option\nCTRLA=\n");
+  const std::map<std::string, std::string> section = ReadHotKeySection("HotKeyType");
+  for (const char *key : {"ALT7", "F5", "CTRLA"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(section.count(key), 1u);
+    EXPECT_EQ(section.at(key), dov::GetIniString("HotKeyType", key, "<none>"));
+  }
+  EXPECT_EQ(section.size(), 3u);
+  EXPECT_TRUE(ReadHotKeySection("HotKeyStrategy").empty());
+}
+
 TEST(HotKeyNameTest, NamesAndTheirParts) {
   struct Case {
     const char *name;

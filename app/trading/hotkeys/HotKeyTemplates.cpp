@@ -1,10 +1,14 @@
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/Profile.h"
 
 namespace qel {
 
@@ -72,7 +76,44 @@ std::string EncodeProfileStruct(const uint8_t *data, size_t size) {
 }
 
 std::optional<NewOrderRequest> ReadHotKeyRecord(const std::string &key) {
-  const std::string stored = dov::GetIniStringWhole("HotKey", key, "");
+  return DecodeHotKeyRecord(key, dov::GetIniStringWhole("HotKey", key, ""));
+}
+
+std::map<std::string, std::string> ReadHotKeySection(const char *section) {
+  // The section call cuts at its room; a room the section fills may have cut
+  // a value, so it is asked again with more until the section fits.
+  const std::string path = dov::GetIniPath();
+  std::string run;
+  for (uint32_t room = 64 * 1024;; room *= 2) {
+    const uint32_t length = plat::GetPrivateProfileSection(section, run, room, path);
+    if (length + 2 < room || room >= (1u << 30)) {
+      run.resize(std::min<size_t>(run.size(), length));
+      break;
+    }
+  }
+  std::map<std::string, std::string> values;
+  size_t start = 0;
+  while (start < run.size()) {
+    size_t end = run.find('\0', start);
+    if (end == std::string::npos)
+      end = run.size();
+    const std::string line = run.substr(start, end - start);
+    start = end + 1;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+      continue;
+    std::string name = line.substr(0, equals);
+    for (char &c : name)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string value = line.substr(equals + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    values.emplace(std::move(name), std::move(value));
+  }
+  return values;
+}
+
+std::optional<NewOrderRequest> DecodeHotKeyRecord(const std::string &key, const std::string &stored) {
   if (stored.empty())
     return std::nullopt;
   std::vector<uint8_t> bytes;

@@ -39,6 +39,14 @@ std::string EncodeProfileStruct(const uint8_t *data, size_t size);
 // is absent or its value fails the length, digit or checksum test (a line is
 // logged for a value that is there but unreadable: nothing is half-loaded).
 std::optional<NewOrderRequest> ReadHotKeyRecord(const std::string &key);
+// The same test on a value already read (the start-up read takes the whole
+// section at once).
+std::optional<NewOrderRequest> DecodeHotKeyRecord(const std::string &key, const std::string &stored);
+// Every key of a settings section with its value, as the single-key read
+// gives it (blanks and one pair of enclosing quotes removed); names upper
+// case, the first of a name kept, as the profile compares names without
+// case.
+std::map<std::string, std::string> ReadHotKeySection(const char *section);
 // Writes the template's image under the key; false when the file refused it.
 bool WriteHotKeyRecord(const std::string &key, const NewOrderRequest &request);
 
