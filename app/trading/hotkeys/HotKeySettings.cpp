@@ -124,8 +124,11 @@ bool IsHotKeyName(const std::string &key) {
       return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
     }
   }
+  if (key.size() < 2 || key.size() > 3 || key.front() != 'F')
+    return false;
+  const std::string number = key.substr(1);
   for (int n = 1; n <= 12; ++n) {
-    if (key == "F" + std::to_string(n))
+    if (number == std::to_string(n))
       return true;
   }
   return false;

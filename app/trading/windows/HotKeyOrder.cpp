@@ -979,8 +979,10 @@ void CHotKeyOrder::OnPrefixSetFocus() {
       s.AddString(kPrefix, prefix);
   }
   for (int n = 1; n <= 12; ++n) {
-    if (FindExact(kPrefix, "F" + std::to_string(n)) < 0)
-      s.AddString(kPrefix, "F" + std::to_string(n));
+    std::string name = "F";
+    name.append(std::to_string(n));
+    if (FindExact(kPrefix, name) < 0)
+      s.AddString(kPrefix, name);
   }
   if (FindExact(kPrefix, " ") < 0)
     s.AddString(kPrefix, " ");
