@@ -167,6 +167,45 @@ TEST_F(HotKeyMixinTest, TheDispatcherGuardsThenLoadsOrSends) {
   }
 }
 
+TEST_F(HotKeyMixinTest, AButtonPressPassesTheKeyboardGuards) {
+  Store("ALTB", BuyTemplate());
+  struct Case {
+    const char *name;
+    bool mayUse;
+    const char *type;
+    const char *disabled;
+    const char *loadOnly;
+    const char *key;
+    const char *first; // nullptr: nothing at all
+  };
+  const Case cases[] = {
+      {"sends", true, "", "0", "0", "ALTB", "send ALTB"},
+      {"disabled", true, "", "1", "0", "ALTB", "box HotKey Error: HotKey is disabled."},
+      {"an option key in a stock window", true, "is_Option", "0", "0", "ALTB",
+       "box HotKey Error: Hotkey is not for Stocks."},
+      {"the window refuses hot keys", false, "", "0", "0", "ALTB", nullptr},
+      {"load only", true, "", "0", "1", "ALTB", "side 0"},
+      {"a caption no button shows", true, "", "0", "0", "", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dov::WriteIniString("HotKeyType", "ALTB", c.type);
+    dov::WriteIniString("HotKeyDisabled", "ALTB", c.disabled);
+    dov::WriteIniString("HotKeyLoadOnly", "ALTB", c.loadOnly);
+    MixinRecordingHost host(true);
+    host.mayUse = c.mayUse;
+    host.OnHotKeyButton(c.key);
+    if (!c.first) {
+      EXPECT_TRUE(host.calls.empty());
+      continue;
+    }
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.front(), c.first);
+    if (std::string(c.first).starts_with("box"))
+      EXPECT_EQ(host.calls.size(), 1u);
+  }
+}
+
 TEST_F(HotKeyMixinTest, TheLoaderCopiesTheTemplateIntoTheWindow) {
   NewOrderRequest r;
   r.SetSideText("SSHRT EXEMPT");

@@ -460,7 +460,8 @@ std::string CHotKeyOrder::FormPriceDescription() {
     price += " Up ";
   else if (checked(kLess))
     price += " Down ";
-  const double cents = HotKeyEditNumber(s.GetText(kCents), "cents");
+  // The template keeps whole cents, so the description shows what is kept.
+  const double cents = std::trunc(HotKeyEditNumber(s.GetText(kCents), "cents"));
   const double percent = HotKeyEditNumber(s.GetText(kPercent), "percent");
   if (cents > 0)
     price += dov::FormatPriceText(cents) + " Cents";
