@@ -14,6 +14,7 @@
 #include "app/foundation/Validators.h"
 #include "app/orders/MinimumQuantityRoutes.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
+#include "app/ui/controls/ColumnLayout.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -186,6 +187,25 @@ HotKeyOrderList::HotKeyOrderList() {
   }
 }
 
+HotKeyOrderList::~HotKeyOrderList() = default;
+
+void HotKeyOrderList::EnableColumnLayout() {
+  m_layout = std::make_unique<ColumnLayout>("HotKeyOrder");
+  for (plat::ListColumn &column : m_columns) {
+    const int format = column.align == plat::ColumnAlign::kRight    ? 1
+                       : column.align == plat::ColumnAlign::kCenter ? 2
+                                                                    : 0;
+    const ColumnRecord *record = m_layout->GetColumn(m_layout->AddColumn(column.title, column.width, format));
+    if (!record)
+      continue;
+    column.width = record->width > 0 ? record->width : column.width;
+    column.align = record->format == 1   ? plat::ColumnAlign::kRight
+                   : record->format == 2 ? plat::ColumnAlign::kCenter
+                                         : plat::ColumnAlign::kLeft;
+  }
+  NotifyHeaderChanged();
+}
+
 std::string HotKeyOrderList::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount)
     return {};
@@ -195,6 +215,22 @@ std::string HotKeyOrderList::CellText(int row, int column) const {
 void HotKeyOrderList::OnListEvent(const plat::ListEvent &event) {
   if (event.kind == plat::ListEvent::kHeaderClick)
     SortBy(event.column);
+  if (!m_layout)
+    return;
+  if (event.kind == plat::ListEvent::kWidthChanged && event.column >= 0 && event.column < kColumnCount) {
+    m_columns[static_cast<size_t>(event.column)].width = event.value;
+    if (ColumnRecord *record = m_layout->GetColumn(event.column))
+      record->width = event.value;
+    m_layout->Save();
+  }
+  if (event.kind == plat::ListEvent::kOrderChanged && event.order.size() == static_cast<size_t>(kColumnCount)) {
+    // The column shown at each place, as the layout records it.
+    for (int place = 0; place < kColumnCount; ++place) {
+      if (ColumnRecord *record = m_layout->GetColumn(place))
+        record->order = event.order[static_cast<size_t>(place)];
+    }
+    m_layout->Save();
+  }
 }
 
 void HotKeyOrderList::OnRowPress(int row, bool left, unsigned) {
@@ -322,6 +358,7 @@ bool CHotKeyOrder::OnInitDialog() {
   SelectTif("DAY");
   s.SetIcon(4);
   s.SetTitle(kTitle);
+  m_list.EnableColumnLayout();
   s.AttachList(kList, &m_list);
   for (const auto &[key, entry] : m_host.HotKeys())
     m_list.Append(RowOf(key, entry));

@@ -55,6 +55,7 @@ public:
 };
 
 class CHotKeyOrder;
+class ColumnLayout;
 
 // The list of templates: 16 columns, one row per key.
 class HotKeyOrderList : public plat::ListSource {
@@ -81,6 +82,10 @@ public:
   using Row = std::array<std::string, kColumnCount>;
 
   HotKeyOrderList();
+  ~HotKeyOrderList() override;
+  // The columns' widths and formats as layout "HotKeyOrder" keeps them; the
+  // header's later changes are written back.
+  void EnableColumnLayout();
   int RowCount() const override { return static_cast<int>(m_rows.size()); }
   const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
   std::string CellText(int row, int column) const override;
@@ -102,6 +107,7 @@ public:
 
 private:
   std::vector<plat::ListColumn> m_columns;
+  std::unique_ptr<ColumnLayout> m_layout;
   std::vector<Row> m_rows;
   int m_selected = -1;
   int m_sortColumn = -1;

@@ -126,6 +126,10 @@ TEST_F(HotKeyOrderTest, OpensWithTheTemplatesAndAClearForm) {
   EXPECT_EQ(row[L::kDisabled], "Enabled");
   EXPECT_EQ(row[L::kLoadOnly], "Load");
   EXPECT_FALSE(s.IsVisible(C::kExtraEdit));
+  // The list's columns as layout "HotKeyOrder" keeps them.
+  EXPECT_EQ(dov::GetIniString("HotKeyOrder", "Quantity", ""), "2;70;1;0;;0;");
+  Dialog().List().OnListEvent({.kind = plat::ListEvent::kWidthChanged, .column = 2, .value = 90});
+  EXPECT_EQ(dov::GetIniString("HotKeyOrder", "Quantity", ""), "2;90;1;0;;0;");
   EXPECT_EQ(s.GetCheck(C::kLoadOnlyCheck), plat::kBstChecked);
   EXPECT_EQ(s.GetText(C::kAccountCombo), "ACC1");
   std::vector<std::string> routes;
