@@ -758,7 +758,7 @@ bool CHotKeyOrder::ValidateInput() {
   return true;
 }
 
-void CHotKeyOrder::SaveKeySettings(const std::string &key) {
+void CHotKeyOrder::SaveHotKeySettings(const std::string &key) {
   plat::ControlSurface &s = Surface();
   const HotKeyMap &keys = m_host.HotKeys();
   const auto found = keys.find(key);
@@ -771,7 +771,7 @@ void CHotKeyOrder::SaveKeySettings(const std::string &key) {
     save.disabled = s.GetCheck(kDisable) == plat::kBstChecked;
     save.loadOnly = s.GetCheck(kLoadOnlyCheck) == plat::kBstChecked;
   }
-  if (SaveHotKeySettings(key, save))
+  if (qel::SaveHotKeySettings(key, save))
     m_host.ReloadHotKeyButtons();
 }
 
@@ -865,7 +865,7 @@ void CHotKeyOrder::OnSave() {
   row[L::kLoadOnly] = checked(kLoadOnlyCheck) ? "Load" : "Send Order";
   m_list.Append(row);
   m_list.Sort();
-  SaveKeySettings(m_strKey);
+  SaveHotKeySettings(m_strKey);
   OnClear();
 }
 
@@ -984,7 +984,7 @@ void CHotKeyOrder::OnDelete() {
   s.SetCurSel(kPrefix, FindExact(kPrefix, " "));
   s.SetCurSel(kSuffix, FindExact(kSuffix, " "));
   m_list.Delete(selected);
-  SaveKeySettings(key);
+  SaveHotKeySettings(key);
 }
 
 void CHotKeyOrder::OnDeleteAll() {
@@ -1005,7 +1005,7 @@ void CHotKeyOrder::OnDeleteAll() {
   s.SetCurSel(kSuffix, FindExact(kSuffix, " "));
   keys.clear();
   for (const std::string &key : removed)
-    SaveKeySettings(key);
+    SaveHotKeySettings(key);
 }
 
 // ---- Key capture

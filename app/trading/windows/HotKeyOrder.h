@@ -215,7 +215,9 @@ private:
   void FillTif(int kind);
   void SelectTif(const std::string &text);
   void Refuse(const std::string &text, int focus);
-  void SaveKeySettings(const std::string &key);
+  // Writes the key's settings from the table and the form (a key no longer
+  // in the table only has its buttons pruned).
+  void SaveHotKeySettings(const std::string &key);
   HotKeyOrderList::Row RowOf(const std::string &key, const HotKeyEntry &entry) const;
   int FindExact(int combo, const std::string &text) const;
 
