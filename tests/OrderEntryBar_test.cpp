@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/orders/DotOrderImpl.h"
@@ -18,6 +19,7 @@
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -234,6 +236,36 @@ TEST_F(OrderEntryBarTest, StrategyLinksOfTheBarAndTheHotKeysShareOneCounter) {
   EXPECT_EQ(m_view->NextStrategyLink(), first + 1);
   EXPECT_EQ(m_doc->Commands().TakeStrategyReference(), first + 2);
   EXPECT_EQ(m_view->NextStrategyLink(), first + 3);
+}
+
+// A template picked on a MASTER route: the order carries its link, and once
+// sent the template is filed under that number for the router's answer.
+TEST_F(OrderEntryBarTest, ALinkedStrategyGoesOutWithItsNumberAndIsFiledUnderIt) {
+  m_doc->Modules().RunStep("StrategyManager");
+  m_doc->Modules().RunStep("StrategyTemplates");
+  StrategyTemplateManager *templates = m_doc->GetStrategyTemplateManager();
+  ASSERT_NE(templates, nullptr);
+  auto vwap = std::make_unique<StrategyTemplate_VWAP>(templates);
+  ASSERT_TRUE(vwap->SetName("TWAP1"));
+  vwap->SetAuthoredBy("ABC_TRADER1");
+  templates->AddTemplate(std::move(vwap));
+  m_bar.FillStrategyList();
+  ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC MASTER MASTER S"));
+  m_view->AddRoute("MASTER");
+
+  const int32_t taken = m_doc->Commands().TakeStrategyReference();
+  Type('B', "100", "IBM", "25.5");
+  m_bar.SelectRoute("MASTER");
+  m_bar.OnSelChangeRoute();
+  ASSERT_TRUE(m_bar.SelectStrategy("TWAP1"));
+  Press("DAY ");
+  ASSERT_EQ(m_dialogs.confirmed.size(), 1u) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  ASSERT_TRUE(OrdersIn(1));
+  const std::string item = "Q-" + std::to_string(taken + 1) + "-ABC";
+  EXPECT_NE(Orders().back().body.find(item), std::string::npos) << item << " in " << Orders().back().body;
+  const PreassignedStrategy *filed = m_doc->Transmission().FindPreassignedStrategy(taken + 1);
+  ASSERT_NE(filed, nullptr);
+  EXPECT_EQ(filed->GetName(), "TWAP1");
 }
 
 // A riskless order of the desk book, loaded with the stock book's route key:

@@ -437,7 +437,9 @@ std::optional<std::string> COrderBar::EditExtraText(std::string text, const std:
       link = m_view->NextStrategyLink();
       linkTemplate = name;
       BugOutLog(4, kOrderBarSource, __LINE__, "COrderBar::SendOrder(%d) Link Strategy '%s'", link, name.c_str());
-      text += "Q-" + std::to_string(link) + "-" + m_view->Settings().branch + " ";
+      // The branch the router's answer is matched against: the document's
+      // logged-on branch, as the hot keys write it.
+      text += "Q-" + std::to_string(link) + "-" + m_view->GetBranch() + " ";
     }
   }
   if (IsChecked(kNoRouteAway))

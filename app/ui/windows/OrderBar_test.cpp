@@ -744,6 +744,21 @@ TEST_F(OrderBarTest, StrategyListKeepsTheOwnBranchsTemplatesWhenAsked) {
   view.hideAwayBranches = false;
   bar.FillStrategyList();
   EXPECT_EQ(bar.Strategies(), (std::vector<std::string>{"", "BARE", "MINE"}));
+
+  // On the window the list holds the same entries, and a selected template
+  // that is still listed stays selected.
+  plat::FakeSurface surface(COrderBar::Template());
+  bar.Attach(&surface);
+  view.hasTemplateManager = true;
+  ASSERT_TRUE(bar.SelectStrategy("MINE"));
+  view.hideAwayBranches = true;
+  bar.FillStrategyList();
+  std::vector<std::string> shown;
+  for (int i = 0; i < surface.GetCount(COrderBar::kStrategy); ++i)
+    shown.push_back(surface.GetItemText(COrderBar::kStrategy, i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "BARE", "MINE"}));
+  EXPECT_EQ(surface.GetText(COrderBar::kStrategy), "MINE");
+  bar.Attach(nullptr);
 }
 
 TEST_F(OrderBarTest, LinkedStrategyTakesTheNextNumberAndIsFiledOnceSent) {
