@@ -520,8 +520,9 @@ TEST_F(OrderBarTest, RouteDependentControls) {
     EXPECT_EQ(bar.IsFieldEnabled(COrderBar::kNoRouteAway), c.nraEnabled);
     EXPECT_EQ(bar.IsShown(COrderBar::kBooth), c.boothShown);
     EXPECT_EQ(bar.IsChecked(COrderBar::kBooth), c.boothChecked);
-    if (!c.strategyShown)
+    if (!c.strategyShown) {
       EXPECT_EQ(bar.GetFieldText(COrderBar::kStrategy), "");
+    }
   }
 }
 
