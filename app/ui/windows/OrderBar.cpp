@@ -11,11 +11,13 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -435,7 +437,9 @@ std::optional<std::string> COrderBar::EditExtraText(std::string text, const std:
       link = m_view->NextStrategyLink();
       linkTemplate = name;
       BugOutLog(4, kOrderBarSource, __LINE__, "COrderBar::SendOrder(%d) Link Strategy '%s'", link, name.c_str());
-      text += "Q-" + std::to_string(link) + "-" + m_view->Settings().branch + " ";
+      // The branch the router's answer is matched against: the document's
+      // logged-on branch, as the hot keys write it.
+      text += "Q-" + std::to_string(link) + "-" + m_view->GetBranch() + " ";
     }
   }
   if (IsChecked(kNoRouteAway))
@@ -713,7 +717,68 @@ void COrderBar::ResetForLoad() {
     EnableField(id, true);
 }
 
-bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey) {
+namespace {
+
+// "<branch>-<sequence>" of an order that still has open quantity (ordered
+// less cancelled less executed); empty for none.
+std::string BarReferenceOf(DotOrder *order) {
+  if (!order || order->GetLeavesQuantity() <= 0)
+    return {};
+  return order->GetBranch() + "-" + std::to_string(order->GetSequence());
+}
+
+} // namespace
+
+OrderBarLoad MakeOrderBarLoad(DotOrder &order, const std::string &principalAccount) {
+  OrderBarLoad load;
+  load.side = order.GetSide();
+  load.openQuantity = order.GetQuantity() - order.GetExecutedQuantity();
+  load.symbol = order.GetSymbol();
+  load.priceText = order.GetPriceText();
+
+  // The desk book's kind of the order: 1 agency, 3 riskless (worked only
+  // with its trade price, -1 for none).
+  const int32_t kind = order.GetCapacity();
+  const double tradePrice = order.GetMarkup();
+  std::string text;
+  if (kind == 1 || (kind == 3 && tradePrice >= 0)) {
+    DotOrder *linked = order.GetBookLinkedOrder();
+    std::string reference = BarReferenceOf(linked);
+    if (reference.empty())
+      reference = BarReferenceOf(&order);
+    if (!reference.empty()) {
+      BarAppendWord(text, "R-" + reference);
+      if (kind == 3) {
+        std::string second = BarReferenceOf(linked ? linked->GetBookLinkingOrder() : nullptr);
+        if (second.empty())
+          second = BarReferenceOf(order.GetBookLinkingOrder());
+        if (!second.empty()) {
+          BarAppendWord(text, "RO-" + second);
+          load.account = principalAccount;
+          load.accountChosen = true;
+        }
+        if (tradePrice != -1)
+          text += " RT-" + dov::FormatPriceTrimmed4(tradePrice);
+      }
+    }
+  }
+  const std::string key = FindTokenValue("D", order.GetCustomerExtra().c_str());
+  if (!key.empty())
+    text += " D-" + key;
+  load.extraItems = BarTrim(text);
+  return load;
+}
+
+bool COrderBar::LoadOrder(DotOrder *order, const std::string &routeKey) {
+  if (!order) {
+    ResetForLoad();
+    return false;
+  }
+  const OrderBarLoad load = MakeOrderBarLoad(*order, m_view ? m_view->Settings().principalAccount : std::string());
+  return LoadOrderFields(&load, routeKey);
+}
+
+bool COrderBar::LoadOrderFields(const OrderBarLoad *order, const std::string &routeKey) {
   ResetForLoad();
   if (!order)
     return false;
@@ -728,10 +793,10 @@ bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey
   }
   if (!order->priceText.empty())
     Put(kPrice, order->priceText);
-  if (!order->account.empty()) {
+  if (!order->account.empty())
     Put(kAccount, order->account);
+  if (!order->account.empty() || order->accountChosen)
     m_bAccountChosen = true;
-  }
   SetExtraCustomerText(BarTrim(order->extraItems));
   OnSelChangeRoute();
   const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
@@ -769,10 +834,18 @@ void COrderBar::AddRoute(const std::string &route) {
 void COrderBar::FillStrategyList() {
   if (!m_view)
     return;
+  const std::optional<StrategyTemplateList> list = m_view->StrategyTemplates();
+  if (!list)
+    return;
+  const std::string ownBranch = list->hideAwayBranchStrategies ? m_view->GetBranch() : std::string();
   m_strategies.assign(1, std::string());
-  for (const std::string &name : m_view->StrategyTemplateNames())
-    if (std::find(m_strategies.begin(), m_strategies.end(), name) == m_strategies.end())
-      m_strategies.push_back(name);
+  for (const StrategyTemplateEntry &entry : list->templates) {
+    // The author's branch is what stands before the first '_'.
+    if (list->hideAwayBranchStrategies && entry.authoredBy.substr(0, entry.authoredBy.find('_')) != ownBranch)
+      continue;
+    if (std::find(m_strategies.begin(), m_strategies.end(), entry.name) == m_strategies.end())
+      m_strategies.push_back(entry.name);
+  }
   std::sort(m_strategies.begin() + 1, m_strategies.end());
   if (m_surface) {
     const std::string selected = GetFieldText(kStrategy);
