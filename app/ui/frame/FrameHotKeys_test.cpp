@@ -1,8 +1,8 @@
 // The hot-key window as the station opens it: the document's command makes
 // one window over the document's own hot-key table, a second run brings it
 // to the top, a key saved there sends at once through the document's
-// hot-key send, and a change of the strategy templates refills the open
-// window's strategy list.
+// hot-key send, a change of the strategy templates refills the open
+// window's strategy list, and an open window closes with the station.
 #include "app/ui/frame/FrameHotKeys.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +234,14 @@ TEST_F(FrameHotKeysTest, ATemplateChangeRefillsTheOpenWindowsStrategyList) {
   doc.Ports().windows->FillHotKeyStrategyList();
   names = strategies();
   EXPECT_EQ(std::count(names.begin(), names.end(), "THEIRS"), 1);
+
+  // The station ends with the window open: it goes with the document, and
+  // its place is kept for the next start.
+  dov::WriteIniString("HotKey", "(check)", "");
+  app->ExitInstance();
+  app.reset();
+  EXPECT_NE(dov::GetIniString("HotKey", "(check)", ""), "");
+  EXPECT_NE(dov::GetIniString("HotKey", "Left", ""), "");
 }
 
 } // namespace
