@@ -44,6 +44,7 @@
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/HotKeyCommands.h"
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
@@ -280,6 +281,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<StrategyCommandsModule>([this] { return m_strategies; }));
   m_modules->Add(std::make_unique<BlotterSelectionCommandsModule>());
   m_modules->Add(std::make_unique<LayoutCommandsModule>([this] { m_layout->Restore(false, false); }));
+  m_modules->Add(std::make_unique<HotKeyOrderCommandModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

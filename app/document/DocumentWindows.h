@@ -25,6 +25,7 @@ enum class DocumentDialog : int {
   kAllocationImport,      // CAllocationImportDialog over the blotter's logic
   kImportOrder,           // CImportOrder
   kImportCross,           // CImportCrossDlg
+  kHotKeyOrder,           // CHotKeyOrder (template 272), modeless
 };
 
 // What the strategy apply dialog closed with: ok with a template (or none)
@@ -103,6 +104,13 @@ public:
   virtual void OnCustomerListsChanged() {}
   // The strategy list of the open hot-key dialog is filled again.
   virtual void FillHotKeyStrategyList() {}
+  // Shows the open window with exactly this title and brings it to the top;
+  // false when none is open.
+  virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
+  // Makes and shows the hot-key window (modeless, titled "Hot Keys") over
+  // the document's hot-key table; an open one is brought to the top instead,
+  // so that there is never a second. False when there is none to open.
+  virtual bool OpenHotKeyOrder() { return false; }
   // A route every open stock point-and-click window offers from now on.
   virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
   // Opens the feedback window (modeless); false when there is none to open.

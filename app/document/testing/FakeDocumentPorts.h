@@ -167,6 +167,17 @@ public:
   void ReloadTradingWindowSettings() override { ++settingsReloads; }
   void OnCustomerListsChanged() override { ++customerListRefreshes; }
   void FillHotKeyStrategyList() override { ++hotKeyStrategyFills; }
+  bool BringToTopByTitle(const std::string &title) override {
+    broughtToTop.push_back(title);
+    return titles.count(title) != 0;
+  }
+  // Each open is counted; the window then shows, titled "Hot Keys".
+  bool OpenHotKeyOrder() override {
+    ++hotKeyOrderOpens;
+    titles.insert("Hot Keys");
+    hidden.erase("Hot Keys");
+    return true;
+  }
   void AddRouteToStockWindows(const std::string &route) override { stockWindowRoutes.push_back(route); }
   bool ShowFeedback(const FeedbackWindowText &feedback) override {
     feedbacks.push_back(feedback);
@@ -255,6 +266,8 @@ public:
   int settingsReloads = 0;
   int customerListRefreshes = 0;
   int hotKeyStrategyFills = 0;
+  std::vector<std::string> broughtToTop;
+  int hotKeyOrderOpens = 0;
   std::vector<std::string> stockWindowRoutes;
   bool feedbackWindow = true; // whether ShowFeedback opens one
   std::vector<FeedbackWindowText> feedbacks;

@@ -21,6 +21,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
@@ -108,6 +109,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
+  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -371,6 +373,9 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
+  // The hot-key window, over the document's own hot-key table.
+  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc);
+  m_ports->SetHotKeys(m_hotKeys.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
@@ -460,6 +465,7 @@ int CBarApp::ExitInstance() {
   }
   m_doc.reset();
   m_ports.reset();
+  m_hotKeys.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_linkViews.reset();

@@ -321,7 +321,9 @@ bool FramePorts::DestroyByTitle(const std::string &title) {
   return id != 0 && m_services.windows().Close(id);
 }
 
-bool FramePorts::HasDialog(DocumentDialog) const { return false; }
+bool FramePorts::HasDialog(DocumentDialog dialog) const {
+  return dialog == DocumentDialog::kHotKeyOrder && m_hotKeys != nullptr;
+}
 
 int FramePorts::SweepWindows(WindowSweepMode mode) {
   plat::WindowRegistry &registry = m_services.windows();

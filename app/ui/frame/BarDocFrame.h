@@ -27,6 +27,7 @@ namespace qel {
 class CBarDoc;
 class CMainFrame;
 class FrameOrderDialogs;
+class FrameHotKeys;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -172,6 +173,9 @@ public:
   // The dialogs the cancel-basket and reject slots run; until set, the
   // basket cancel is cancelled and no reject pop-up is shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs) { m_orderDialogs = dialogs; }
+  // The hot-key window's slot; until set, the command that opens it is
+  // greyed.
+  void SetHotKeys(FrameHotKeys *hotKeys) { m_hotKeys = hotKeys; }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -200,8 +204,14 @@ public:
   // primary-exchange dialog.
   bool ShowFeedback(const FeedbackWindowText &feedback) override;
   int AskPrimaryExchange(const std::string &symbol) override;
-  // The menu commands' dialogs have no windows yet: every slot is empty.
+  // The menu commands' dialogs: the hot-key window once set; the other
+  // slots are empty.
   bool HasDialog(DocumentDialog dialog) const override;
+  // The hot-key window (FrameHotKeys.cpp): opened, brought to the top, its
+  // strategy list refilled.
+  bool OpenHotKeyOrder() override;
+  bool BringToTopByTitle(const std::string &title) override;
+  void FillHotKeyStrategyList() override;
   // The window sweep over the registry's visible windows (never the main
   // window), the clipboard and the desktop's editor and browser.
   int SweepWindows(WindowSweepMode mode) override;
@@ -222,6 +232,7 @@ public:
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
+  FrameHotKeys *m_hotKeys = nullptr;
   DocLinkViews *m_links = nullptr;
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
