@@ -35,6 +35,8 @@ namespace {
 constexpr int kOrders = 100000;
 constexpr int kSpareOrders = 20000;
 constexpr int64_t kSecond = 10'000'000;
+// The header clicks of the sort cases, in turn.
+constexpr int kSortColumns[] = {olvColumn::kSymbol, olvColumn::kQuan, olvColumn::kAcct, olvColumn::kPrice};
 
 std::string Symbol(int i) { return "S" + std::to_string(i % 500); }
 
@@ -106,6 +108,36 @@ struct Blotter {
     day.clock.AdvanceMs(1000);
     manager->OnTimer();
   }
+  // The day filed and every row laid out once.
+  void FileAndLayOutDay(Day &day) {
+    FileDay(day);
+    manager->SetRebuildAll();
+    Tick(day);
+  }
+  // Each iteration one spare order, from `next` on, made a plain order
+  // (filed at the top), added and laid out by the next tick; placed(row)
+  // tells whether the new row stands where it should.
+  template <class Placed>
+  void AddSpareOrders(benchmark::State &state, Day &day, size_t next, Placed placed, const char *misplaced) {
+    for (auto _ : state) {
+      if (next >= day.all.size()) {
+        state.SkipWithError("out of spare orders");
+        break;
+      }
+      DotOrder &order = *day.all[next++];
+      order.SetCustomerExtra("");
+      order.SetClearingCode("");
+      order.SetListId("");
+      order.SetExtraItemG("");
+      const int32_t before = manager->GetRowCount();
+      olvItem *row = manager->AddOrder(order);
+      Tick(day);
+      if (!row || !placed(*row) || manager->GetRowCount() != before + 1) {
+        state.SkipWithError(misplaced);
+        break;
+      }
+    }
+  }
   plat::ScopedClock scoped;
   FakeBlotterDocument document;
   olvBasicItemFactory factory;
@@ -116,9 +148,7 @@ void FileTheDay(benchmark::State &state) {
   Day &day = TheDay();
   for (auto _ : state) {
     Blotter blotter(day);
-    blotter.FileDay(day);
-    blotter.manager->SetRebuildAll();
-    blotter.Tick(day);
+    blotter.FileAndLayOutDay(day);
     if (blotter.manager->GetItemCount() < static_cast<size_t>(kOrders) || blotter.manager->GetRowCount() < 1000) {
       state.SkipWithError("the day was not filed");
       break;
@@ -132,38 +162,18 @@ void FileTheDay(benchmark::State &state) {
 void NewOrderOnAFullBlotter(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
-  blotter.FileDay(day);
-  blotter.manager->SetRebuildAll();
-  blotter.Tick(day);
-  size_t next = kOrders;
-  for (auto _ : state) {
-    if (next >= day.all.size()) {
-      state.SkipWithError("out of spare orders");
-      break;
-    }
-    DotOrder &order = *day.all[next++];
-    // A plain order, filed at the top.
-    order.SetCustomerExtra("");
-    order.SetClearingCode("");
-    order.SetListId("");
-    order.SetExtraItemG("");
-    const int32_t before = blotter.manager->GetRowCount();
-    olvItem *row = blotter.manager->AddOrder(order);
-    blotter.Tick(day);
-    if (!row || row->GetDisplayLine() <= 0 || blotter.manager->GetRowItem(row->GetDisplayLine()) != row ||
-        blotter.manager->GetRowCount() != before + 1) {
-      state.SkipWithError("the new row is not laid out");
-      break;
-    }
-  }
+  blotter.FileAndLayOutDay(day);
+  olvItemManager &manager = *blotter.manager;
+  blotter.AddSpareOrders(
+      state, day, kOrders,
+      [&manager](olvItem &row) { return row.GetDisplayLine() > 0 && manager.GetRowItem(row.GetDisplayLine()) == &row; },
+      "the new row is not laid out");
 }
 
 void ColumnFilterChange(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
-  blotter.FileDay(day);
-  blotter.manager->SetRebuildAll();
-  blotter.Tick(day);
+  blotter.FileAndLayOutDay(day);
   const int32_t full = blotter.manager->GetRowCount();
   bool filtered = false;
   for (auto _ : state) {
@@ -180,14 +190,11 @@ void ColumnFilterChange(benchmark::State &state) {
 void ReSortByANewPrimaryColumn(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
-  blotter.FileDay(day);
-  blotter.manager->SetRebuildAll();
-  blotter.Tick(day);
+  blotter.FileAndLayOutDay(day);
   const int32_t full = blotter.manager->GetRowCount();
-  const int columns[] = {olvColumn::kSymbol, olvColumn::kQuan, olvColumn::kAcct, olvColumn::kPrice};
   size_t k = 0;
   for (auto _ : state) {
-    blotter.manager->SetSortColumn(columns[k++ % 4]);
+    blotter.manager->SetSortColumn(kSortColumns[k++ % 4]);
     blotter.manager->Sort();
     blotter.manager->LayOutAll();
     if (blotter.manager->GetRowCount() != full) {
@@ -201,9 +208,7 @@ void ReSortByANewPrimaryColumn(benchmark::State &state) {
 void LayOutEveryRow(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
-  blotter.FileDay(day);
-  blotter.manager->SetRebuildAll();
-  blotter.Tick(day);
+  blotter.FileAndLayOutDay(day);
   const int32_t full = blotter.manager->GetRowCount();
   for (auto _ : state) {
     blotter.manager->LayOutAll();
@@ -222,26 +227,11 @@ void NewOrderOnTopOfAFullBlotter(benchmark::State &state) {
   blotter.FileDay(day);
   blotter.manager->SetSortColumn(olvColumn::kTime); // the primary key, now descending
   blotter.Tick(day);
-  size_t next = kOrders + kSpareOrders / 2;
-  for (auto _ : state) {
-    if (next >= day.all.size()) {
-      state.SkipWithError("out of spare orders");
-      break;
-    }
-    DotOrder &order = *day.all[next++];
-    order.SetCustomerExtra("");
-    order.SetClearingCode("");
-    order.SetListId("");
-    order.SetExtraItemG("");
-    const int32_t before = blotter.manager->GetRowCount();
-    olvItem *row = blotter.manager->AddOrder(order);
-    blotter.Tick(day);
-    if (!row || row->GetDisplayLine() != 1 || blotter.manager->GetRowItem(1) != row ||
-        blotter.manager->GetRowCount() != before + 1) {
-      state.SkipWithError("the new row is not the first row");
-      break;
-    }
-  }
+  olvItemManager &manager = *blotter.manager;
+  blotter.AddSpareOrders(
+      state, day, kOrders + kSpareOrders / 2,
+      [&manager](olvItem &row) { return row.GetDisplayLine() == 1 && manager.GetRowItem(1) == &row; },
+      "the new row is not the first row");
 }
 
 // The sort a header click asks, without the layout after it.
@@ -249,10 +239,9 @@ void SortOnly(benchmark::State &state) {
   Day &day = TheDay();
   Blotter blotter(day);
   blotter.FileDay(day);
-  const int columns[] = {olvColumn::kSymbol, olvColumn::kQuan, olvColumn::kAcct, olvColumn::kPrice};
   size_t k = 0;
   for (auto _ : state) {
-    blotter.manager->SetSortColumn(columns[k++ % 4]);
+    blotter.manager->SetSortColumn(kSortColumns[k++ % 4]);
     blotter.manager->Sort();
   }
 }

@@ -126,13 +126,18 @@ std::string Dump(olvItem &row) {
   return text + " desc " + row.GetDescription();
 }
 
+// The state flags a row has: exactly one of open, done and cancelled.
+enum class Is { open, done, cxl };
+// The kind of a stand-alone order's row.
+constexpr int kPlain = kOlvStandAloneOrder;
+
 // One order's row as the blotter files it.
 struct RowWant {
   int sequence;
   int parentKind;         // kind of the row it is filed under
   std::string parentName; // the group row's name cell ("" for the root)
   int kind;
-  bool open, done, cancelled;
+  Is state;
   int colorClass;
   const char *leaves, *executed, *cancelledText, *status;
   std::vector<int> children; // kinds of its execution and bust rows
@@ -150,9 +155,9 @@ void CheckRows(olvItemManager &manager, const std::function<DotOrder *(int)> &or
     EXPECT_EQ(row->GetParent()->GetKind(), w.parentKind);
     EXPECT_EQ(row->GetParent()->GetText(olvColumn::kOrderName), w.parentName);
     EXPECT_EQ(row->GetKind(), w.kind);
-    EXPECT_EQ(row->IsOpen(), w.open);
-    EXPECT_EQ(row->IsDone(), w.done);
-    EXPECT_EQ(row->IsCancelled(), w.cancelled);
+    EXPECT_EQ(row->IsOpen(), w.state == Is::open);
+    EXPECT_EQ(row->IsDone(), w.state == Is::done);
+    EXPECT_EQ(row->IsCancelled(), w.state == Is::cxl);
     EXPECT_EQ(row->GetColorClass(), w.colorClass);
     EXPECT_EQ(row->GetText(olvColumn::kLvsQuan), w.leaves);
     EXPECT_EQ(row->GetText(olvColumn::kExQuan), w.executed);
@@ -176,52 +181,16 @@ TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
   ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6));
   const std::vector<RowWant> want = {
       // Filled 200 + 300: done, two execution rows.
-      {1,
-       kOlvRoot,
-       "",
-       kOlvStandAloneOrder,
-       false,
-       true,
-       false,
-       kColorDoneOrder,
-       "",
-       "500",
-       "",
-       "Done",
-       {kOlvExecution, kOlvExecution}},
+      {1, kOlvRoot, "", kPlain, Is::done, kColorDoneOrder, "", "500", "", "Done", {kOlvExecution, kOlvExecution}},
       // A sell 400 of 1,000 filled: open in the sell colour.
-      {2,
-       kOlvRoot,
-       "",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenSellOrder,
-       "600",
-       "400",
-       "",
-       "Partial",
-       {kOlvExecution}},
+      {2, kOlvRoot, "", kPlain, Is::open, kColorOpenSellOrder, "600", "400", "", "Partial", {kOlvExecution}},
       // Cancelled out by the router without a fill.
-      {3, kOlvRoot, "", kOlvStandAloneOrder, false, false, true, kColorCxlOrder, "", "", "200", "Cxl", {}},
+      {3, kOlvRoot, "", kPlain, Is::cxl, kColorCxlOrder, "", "", "200", "Cxl", {}},
       // Filled 300, 100 busted: open again with 100 leaves, a fill and a bust row.
-      {4,
-       kOlvRoot,
-       "",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "100",
-       "200",
-       "",
-       "Partial",
-       {kOlvExecution, kOlvBust}},
-      {5, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {4, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "200", "", "Partial", {kOlvExecution, kOlvBust}},
+      {5, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // Rejected: its quantity counts as cancelled.
-      {6, kOlvRoot, "", kOlvStandAloneOrder, false, false, true, kColorCxlOrder, "", "", "100", "Cxl", {}},
+      {6, kOlvRoot, "", kPlain, Is::cxl, kColorCxlOrder, "", "", "100", "Cxl", {}},
   };
   CheckRows(
       *Manager(), [this](int sequence) { return Order(sequence); }, want);
@@ -266,101 +235,29 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
   const std::vector<RowWant> want = {
       // The basket collection makes a basket for each basket id it meets,
       // that of another station too.
-      {1, kOlvBasket, basketMZ, kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {2,
-       kOlvBasket,
-       basketMZ,
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenSellOrder,
-       "200",
-       "",
-       "",
-       "Open",
-       {}},
-      {3,
-       kOlvBasket,
-       today + "-QX-OTHER_BQ",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "100",
-       "",
-       "",
-       "Open",
-       {}},
-      {4,
-       kOlvLizt,
-       today + "-QX-DEMO_PQ",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "300",
-       "",
-       "",
-       "Open",
-       {}},
+      {1, kOlvBasket, basketMZ, kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {2, kOlvBasket, basketMZ, kPlain, Is::open, kColorOpenSellOrder, "200", "", "", "Open", {}},
+      {3, kOlvBasket, today + "-QX-OTHER_BQ", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {4, kOlvLizt, today + "-QX-DEMO_PQ", kPlain, Is::open, kColorOpenOrder, "300", "", "", "Open", {}},
       // The two legs of one pair; the filled leg is done.
-      {5,
-       kOlvPair,
-       pair,
-       kOlvStandAloneOrder,
-       false,
-       true,
-       false,
-       kColorDoneOrder,
-       "",
-       "100",
-       "",
-       "Done",
-       {kOlvExecution}},
-      {6, kOlvPair, pair, kOlvStandAloneOrder, true, false, false, kColorOpenSellOrder, "100", "", "", "Open", {}},
+      {5, kOlvPair, pair, kPlain, Is::done, kColorDoneOrder, "", "100", "", "Done", {kOlvExecution}},
+      {6, kOlvPair, pair, kPlain, Is::open, kColorOpenSellOrder, "100", "", "", "Open", {}},
       // No spread book, cross book, followed ping-route order or sprayed
       // order in this document holds these groups: their orders go to the
       // top.
-      {7, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {8, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {9, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
-      {10, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {7, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {8, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {9, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {10, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // An order naming an order list (tag 66), not yet acknowledged: under
       // the list's row.
-      {20,
-       kOlvOrderList,
-       today + "-QX-OL1",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "100",
-       "",
-       "",
-       "Pending",
-       {}},
+      {20, kOlvOrderList, today + "-QX-OL1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Pending", {}},
       // A child met before its parent: under a parent row made by name.
-      {11, kOlvMasterOrder, "P1", kOlvSlaveOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {11, kOlvMasterOrder, "P1", kOlvSlaveOrder, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // An unknown group letter: at the top.
-      {12, kOlvRoot, "", kOlvStandAloneOrder, true, false, false, kColorOpenOrder, "100", "", "", "Open", {}},
+      {12, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // Filled 100, all busted: open again, a fill and a bust row.
-      {13,
-       kOlvRoot,
-       "",
-       kOlvStandAloneOrder,
-       true,
-       false,
-       false,
-       kColorOpenOrder,
-       "100",
-       "",
-       "",
-       "Open",
-       {kOlvExecution, kOlvBust}},
+      {13, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {kOlvExecution, kOlvBust}},
   };
   CheckRows(
       *Manager(), [this](int sequence) { return Order(sequence); }, want);

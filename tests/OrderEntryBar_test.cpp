@@ -8,20 +8,30 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/trading/windows/QVRDialog.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/StandInViews.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -217,6 +227,165 @@ TEST_F(OrderEntryBarTest, RefusedChecksAndARefusedConfirmationSendNothing) {
   m_loop.RunUntil([] { return false; }, 500, 10);
   EXPECT_TRUE(Orders().empty());
   EXPECT_EQ(m_clears, 0);
+}
+
+// The hot keys and the bar number their strategy links from one counter of
+// the document: neither hands out a number the other has taken.
+TEST_F(OrderEntryBarTest, StrategyLinksOfTheBarAndTheHotKeysShareOneCounter) {
+  const int32_t first = m_doc->Commands().TakeStrategyReference();
+  EXPECT_EQ(m_view->NextStrategyLink(), first + 1);
+  EXPECT_EQ(m_doc->Commands().TakeStrategyReference(), first + 2);
+  EXPECT_EQ(m_view->NextStrategyLink(), first + 3);
+}
+
+// A template picked on a MASTER route: the order carries its link, and once
+// sent the template is filed under that number for the router's answer.
+TEST_F(OrderEntryBarTest, ALinkedStrategyGoesOutWithItsNumberAndIsFiledUnderIt) {
+  m_doc->Modules().RunStep("StrategyManager");
+  m_doc->Modules().RunStep("StrategyTemplates");
+  StrategyTemplateManager *templates = m_doc->GetStrategyTemplateManager();
+  ASSERT_NE(templates, nullptr);
+  auto vwap = std::make_unique<StrategyTemplate_VWAP>(templates);
+  ASSERT_TRUE(vwap->SetName("TWAP1"));
+  vwap->SetAuthoredBy("ABC_TRADER1");
+  templates->AddTemplate(std::move(vwap));
+  m_bar.FillStrategyList();
+  ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC MASTER MASTER S"));
+  m_view->AddRoute("MASTER");
+
+  const int32_t taken = m_doc->Commands().TakeStrategyReference();
+  Type('B', "100", "IBM", "25.5");
+  m_bar.SelectRoute("MASTER");
+  m_bar.OnSelChangeRoute();
+  ASSERT_TRUE(m_bar.SelectStrategy("TWAP1"));
+  Press("DAY ");
+  ASSERT_EQ(m_dialogs.confirmed.size(), 1u) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  ASSERT_TRUE(OrdersIn(1));
+  const std::string item = "Q-" + std::to_string(taken + 1) + "-ABC";
+  EXPECT_NE(Orders().back().body.find(item), std::string::npos) << item << " in " << Orders().back().body;
+  const PreassignedStrategy *filed = m_doc->Transmission().FindPreassignedStrategy(taken + 1);
+  ASSERT_NE(filed, nullptr);
+  EXPECT_EQ(filed->GetName(), "TWAP1");
+}
+
+// A riskless order of the desk book, loaded with the stock book's route key:
+// the route the router serves by that queue, the principal account, and the
+// references to the order's links go out with the worked order.
+TEST_F(OrderEntryBarTest, ADeskBookOrderLoadsAndGoesOutWithItsReferences) {
+  ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC EDGX QE7 S"));
+  m_view->AddRoute("EDGX");
+  dov::WriteIniString("Input", "ActPrincipalAccount", "PRIN1");
+  m_view->SettingsChanged();
+
+  OrderData records[3];
+  DotOrderImpl riskless(&records[0]), customer(&records[1]), street(&records[2]);
+  int32_t sequence = 11;
+  for (DotOrderImpl *order : {&riskless, &customer, &street}) {
+    order->SetBranch("ABC");
+    order->SetSequence(sequence++);
+    order->SetSide("BUY");
+    order->SetQuantity(300);
+    order->SetSymbol("IBM");
+    order->SetPriceText("25.5");
+  }
+  riskless.SetCapacity(3);
+  riskless.SetMarkup(25.48);
+  riskless.SetCustomerExtra("S-STA1 D-QE7");
+  riskless.SetBookLinkedOrder(&customer);
+  customer.SetBookLinkingOrder(&street);
+
+  ASSERT_TRUE(m_bar.LoadOrder(&riskless, "QE7"));
+  EXPECT_EQ(m_bar.GetFieldText(COrderBar::kRoute), "EDGX");
+  EXPECT_EQ(m_bar.GetFieldText(COrderBar::kAccount), "PRIN1");
+  // The references wait in the bar's memory, out of the trader's view.
+  EXPECT_EQ(m_bar.GetFieldText(COrderBar::kExtraInfo).find("R"), std::string::npos);
+  EXPECT_FALSE(m_bar.IsFieldEnabled(COrderBar::kSideWord));
+  EXPECT_FALSE(m_bar.IsFieldEnabled(COrderBar::kSymbol));
+  Press("DAY ");
+  ASSERT_EQ(m_dialogs.confirmed.size(), 1u) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  ASSERT_TRUE(OrdersIn(1));
+  const auto sent = Orders().back();
+  EXPECT_EQ(sent.destination, "QE7");
+  for (const char *item : {"R-ABC-12", "RO-ABC-13", "RT-25.48", "PRIN1"})
+    EXPECT_NE(sent.body.find(item), std::string::npos) << item << " in " << sent.body;
+  EXPECT_TRUE(m_bar.IsFieldEnabled(COrderBar::kSideWord));
+}
+
+// The document's foreign exchanges: a symbol without a suffix sent to one
+// goes out with the exchange's suffix (which the router lets that route
+// carry).
+TEST_F(OrderEntryBarTest, AForeignExchangeRouteGivesTheSymbolItsSuffix) {
+  m_doc->Tables().BuildForeignExchangeSuffixes();
+  SecurityFacts &paris = m_facts.Add("XYZ-PA");
+  paris.bid = 25.40;
+  paris.ask = 25.50;
+  paris.last = 25.45;
+  ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC PARIS PARIS S Sfx=PA"));
+  m_view->AddRoute("PARIS");
+  Type('B', "100", "XYZ", "25.5");
+  m_bar.SelectRoute("PARIS");
+  m_bar.OnSelChangeRoute();
+  Press("DAY ");
+  ASSERT_EQ(m_dialogs.confirmed.size(), 1u) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  ASSERT_TRUE(OrdersIn(1));
+  EXPECT_EQ(Orders().back().destination, "PARIS");
+  EXPECT_EQ(Field(*Parse(Orders().back().body), dov::tag::kSymbol), "XYZ-PA");
+  EXPECT_EQ(m_bar.GetFieldText(COrderBar::kSymbol), "XYZ-PA");
+}
+
+// A trader of the QVR branch answers the information question in its
+// dialog: a chosen source goes out with the picked time, a ticked
+// "Discretionary" as the source with no time, even when then cancelled.
+TEST_F(OrderEntryBarTest, QvrBranchOrdersCarryTheAnswersOfTheQuestion) {
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&m_loop);
+  plat::CWndModel owner(fakes.services);
+  FrameOrderDialogs frameDialogs(fakes.services, *m_doc, owner);
+  m_doc->Side().SetDialogs(&frameDialogs);
+  m_doc->Session().SetBranch("QVR");
+  m_bar.SetView(nullptr);
+  m_view = std::make_unique<FrameOrderEntry>(*m_doc, m_bar,
+                                             FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
+                                                                    .commandDialogs = &m_dialogs,
+                                                                    .postClear = [this] { ++m_clears; },
+                                                                    .parent = [] { return plat::WindowId(7); }});
+  m_bar.SetView(m_view.get());
+
+  struct Case {
+    const char *name;
+    bool tick;
+    int button;
+    std::string source;
+    bool timed;
+  };
+  const Case cases[] = {
+      {"a chosen source and its time", false, plat::kIdOk, "Email", true},
+      {"discretionary", true, plat::kIdOk, "Discretionary", false},
+      {"discretionary, then cancelled", true, plat::kIdCancel, "Discretionary", false},
+  };
+  size_t count = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      EXPECT_EQ(s.GetTitle(), "QVR Additional Information");
+      if (c.tick)
+        s.Click(QVRDialog::kCheck);
+      else
+        s.SelectString(QVRDialog::kSource, "Email");
+      s.Click(c.button);
+    });
+    Type('B', "100", "IBM", "25.5");
+    Press("DAY ");
+    ASSERT_TRUE(OrdersIn(++count)) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+    auto order = Parse(Orders().back().body);
+    EXPECT_EQ(Field(*order, dov::tag::kExtraItemMS), c.source);
+    const std::string time = Field(*order, dov::tag::kExtraItemMT);
+    if (c.timed)
+      EXPECT_EQ(time.size(), 6u) << time;
+    else
+      EXPECT_EQ(time, "");
+  }
+  m_doc->Side().SetDialogs(nullptr);
 }
 
 } // namespace

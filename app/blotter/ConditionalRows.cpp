@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/blotter/DeskRows.h"
+#include "app/blotter/GroupRows.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -94,18 +95,7 @@ int olvConditionalOrder::GetColorClass() {
   return kColorConditionalOrder;
 }
 
-uint32_t olvConditionalOrder::GetBackColor() {
-  const uint32_t plain = GetManager().GetColor(kColorBackground);
-  for (int i = 0; i < GetChildCount(); ++i) {
-    olvItem *child = GetChild(i);
-    if (!child)
-      continue;
-    const uint32_t color = child->GetBackColor();
-    if (color != plain)
-      return color;
-  }
-  return plain;
-}
+uint32_t olvConditionalOrder::GetBackColor() { return FirstDifferentChildBackColor(*this); }
 
 void olvConditionalOrder::OnPageVisibilityChanged(bool visible) {
   if (!GetManager().GetDocument() || !m_quotes)
@@ -270,8 +260,12 @@ std::string olvConditionalOrder::SharedCell(int column, const NewOrderRequest &r
 namespace {
 
 // Cells the trailing stop and the stop order share.
-std::string StopKindCell(int column, NewOrderRequest &request, const std::string &securityKey, int state) {
+std::string StopKindCell(int column, NewOrderRequest &request, const std::string &securityKey,
+                         BlotterConditionalOrder &order) {
+  const int state = order.GetState();
   switch (column) {
+  case olvColumn::kDest:
+    return order.GetRouteText();
   case olvColumn::kInstr:
   case olvColumn::kSide:
     return request.GetSideText();
@@ -301,6 +295,26 @@ std::string StopKindCell(int column, NewOrderRequest &request, const std::string
   }
 }
 
+// Cells the two floating kinds share: the route, side, size and price of
+// the request they send; a stock order's security type.
+std::string FloatingRequestCell(int column, NewOrderRequest &request) {
+  switch (column) {
+  case olvColumn::kDest:
+    return request.GetRoute();
+  case olvColumn::kInstr:
+  case olvColumn::kSide:
+    return request.GetSideText();
+  case olvColumn::kQuan:
+    return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
+  case olvColumn::kPrice:
+    return request.GetPriceText();
+  case olvColumn::kSecType:
+    return "S";
+  default:
+    return {};
+  }
+}
+
 } // namespace
 
 std::string olvCOTrailingStop::GetDescription() {
@@ -325,8 +339,6 @@ std::string olvCOTrailingStop::Cell(int column) {
     return {};
   NewOrderRequest request = *given;
   switch (column) {
-  case olvColumn::kDest:
-    return m_order.GetRouteText();
   case olvColumn::kPrice:
   case olvColumn::kStopPrice:
     return dov::FormatPriceText(m_order.GetTriggerPrice());
@@ -335,7 +347,7 @@ std::string olvCOTrailingStop::Cell(int column) {
   default:
     break;
   }
-  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order.GetState()); !text.empty())
+  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order); !text.empty())
     return text;
   return SharedCell(column, request, false);
 }
@@ -359,8 +371,6 @@ std::string olvCOStopOrder::Cell(int column) {
     return {};
   NewOrderRequest request = *given;
   switch (column) {
-  case olvColumn::kDest:
-    return m_order.GetRouteText();
   case olvColumn::kPrice:
     return request.GetPriceText();
   case olvColumn::kSecType:
@@ -368,7 +378,7 @@ std::string olvCOStopOrder::Cell(int column) {
   default:
     break;
   }
-  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order.GetState()); !text.empty())
+  if (std::string text = StopKindCell(column, request, SecurityKeyOf(request), m_order); !text.empty())
     return text;
   return SharedCell(column, request, false);
 }
@@ -457,17 +467,8 @@ std::string olvCOFloatingOrder::OwnCell(int column) {
   NewOrderRequest request = *given;
   const int state = m_order.GetState();
   switch (column) {
-  case olvColumn::kDest:
-    return request.GetRoute();
-  case olvColumn::kInstr:
-  case olvColumn::kSide:
-    return request.GetSideText();
-  case olvColumn::kQuan:
-    return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol:
     return SecurityKeyOf(request);
-  case olvColumn::kPrice:
-    return request.GetPriceText();
   case olvColumn::kExQuan: {
     int64_t executed = 0;
     for (int i = 0; i < GetChildCount(); ++i)
@@ -500,14 +501,14 @@ std::string olvCOFloatingOrder::OwnCell(int column) {
         cancelled += child->GetInt(olvColumn::kCxlQuan);
     return PlainDigits(cancelled);
   }
-  case olvColumn::kSecType:
-    return "S";
   case olvColumn::kPercentComplete:
     return state == kCondDone ? "100" : std::string();
   case olvColumn::kLvsQuan:
   case olvColumn::kNotHeld:
     return {};
   default:
+    if (std::string text = FloatingRequestCell(column, request); !text.empty())
+      return text;
     return SharedCell(column, request, true);
   }
 }
@@ -533,28 +534,17 @@ std::string olvCOFloatingOrderWithAutoFX::Cell(int column) {
     return {};
   NewOrderRequest request = *given;
   switch (column) {
-  case olvColumn::kDest:
-    return request.GetRoute();
-  case olvColumn::kInstr:
-  case olvColumn::kSide:
-    return request.GetSideText();
-  case olvColumn::kQuan:
-    return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   case olvColumn::kSymbol: {
     std::string text = SecurityKeyOf(request);
     if (const NewOrderRequest *fx = m_order.GetCurrencyRequest())
       text += " (" + SecurityKeyOf(*fx) + ")";
     return text;
   }
-  case olvColumn::kPrice:
-    return request.GetPriceText();
   case olvColumn::kLvsQuan: {
     if (DotOrder *working = FindWorkingOrder())
       return PlainDigits(std::llabs(int64_t{working->GetLeavesQuantity()}));
     return PlainDigits(std::llabs(int64_t{request.GetQuantity()}));
   }
-  case olvColumn::kSecType:
-    return "S";
   case olvColumn::kExQuan:
   case olvColumn::kExPrice:
   case olvColumn::kCxlQuan:
@@ -562,6 +552,8 @@ std::string olvCOFloatingOrderWithAutoFX::Cell(int column) {
   case olvColumn::kNotHeld:
     return {};
   default:
+    if (std::string text = FloatingRequestCell(column, request); !text.empty())
+      return text;
     return SharedCell(column, request, true);
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/blotter/ConditionalRows.h"
+#include "app/blotter/GroupRows.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/log/BugOut.h"
@@ -87,6 +88,33 @@ std::string FinishedStatus(olvItem &row) {
   return "Open";
 }
 
+std::string LastChildCell(const olvItem &row, int column) {
+  olvItem *last = row.GetChild(row.GetChildCount() - 1);
+  return last ? last->GetText(column) : std::string();
+}
+
+// The cells a spray and a ping row show alike: the kind's name, the last
+// child's side, station and the columns it lends them, the state word, and
+// a stock's security type.
+std::string SprayFamilyCell(olvItem &row, const char *name, int column) {
+  switch (column) {
+  case olvColumn::kOrderName:
+    return name;
+  case olvColumn::kInstr:
+  case olvColumn::kSide:
+    return LastChildCell(row, olvColumn::kSide);
+  case olvColumn::kTrader:
+  case olvColumn::kEnteringStation:
+    return LastChildCell(row, olvColumn::kEnteringStation);
+  case olvColumn::kStatus:
+    return FinishedStatus(row);
+  case olvColumn::kSecType:
+    return "S";
+  default:
+    return IsSprayChildColumn(column) ? LastChildCell(row, column) : std::string();
+  }
+}
+
 } // namespace
 
 // --- olvGroupOfOrders
@@ -96,30 +124,9 @@ std::string olvGroupOfOrders::LastChildText(int column) {
   return last ? last->GetText(column) : std::string();
 }
 
-uint32_t olvGroupOfOrders::GetBackColor() {
-  const uint32_t plain = GetManager().GetColor(kColorBackground);
-  for (int i = 0; i < GetChildCount(); ++i) {
-    olvItem *child = GetChild(i);
-    if (!child)
-      continue;
-    const uint32_t color = child->GetBackColor();
-    if (color != plain)
-      return color;
-  }
-  return plain;
-}
+uint32_t olvGroupOfOrders::GetBackColor() { return FirstDifferentChildBackColor(*this); }
 
-bool olvGroupOfOrders::IsStruckOut() {
-  const int count = GetChildCount();
-  if (count == 0)
-    return false;
-  for (int i = 0; i < count; ++i) {
-    olvItem *child = GetChild(i);
-    if (child && !child->IsStruckOut())
-      return false;
-  }
-  return true;
-}
+bool olvGroupOfOrders::IsStruckOut() { return AllChildrenStruckOut(*this); }
 
 void olvGroupOfOrders::OnDoubleClick() {
   for (int i = 0; i < GetChildCount(); ++i)
@@ -286,24 +293,12 @@ std::string olvSpray::GetText(int column) {
   if (!LastChild())
     return {};
   switch (column) {
-  case olvColumn::kOrderName:
-    return "Spray";
   case olvColumn::kTime:
     return FirstChild() ? FirstChild()->GetText(olvColumn::kTime) : std::string();
-  case olvColumn::kInstr:
-  case olvColumn::kSide:
-    return LastChildText(olvColumn::kSide);
   case olvColumn::kQuan:
     return m_spray ? fmt::sprintf("%d", m_spray->GetQuantity()) : std::string();
-  case olvColumn::kTrader:
-  case olvColumn::kEnteringStation:
-    return LastChildText(olvColumn::kEnteringStation);
-  case olvColumn::kStatus:
-    return FinishedStatus(*this);
-  case olvColumn::kSecType:
-    return "S";
   default:
-    return IsSprayChildColumn(column) ? LastChildText(column) : std::string();
+    return SprayFamilyCell(*this, "Spray", column);
   }
 }
 
@@ -339,24 +334,12 @@ std::string olvPing::GetText(int column) {
   if (!LastChild())
     return {};
   switch (column) {
-  case olvColumn::kOrderName:
-    return "Ping";
   case olvColumn::kDest:
   case olvColumn::kTime:
   case olvColumn::kExPrice:
     return LastChildText(column);
-  case olvColumn::kInstr:
-  case olvColumn::kSide:
-    return LastChildText(olvColumn::kSide);
-  case olvColumn::kTrader:
-  case olvColumn::kEnteringStation:
-    return LastChildText(olvColumn::kEnteringStation);
-  case olvColumn::kStatus:
-    return FinishedStatus(*this);
-  case olvColumn::kSecType:
-    return "S";
   default:
-    return IsSprayChildColumn(column) ? LastChildText(column) : std::string();
+    return SprayFamilyCell(*this, "Ping", column);
   }
 }
 

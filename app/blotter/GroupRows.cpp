@@ -82,6 +82,28 @@ std::string FormatGroupDate(int64_t time) {
   return fmt::sprintf("%04d%02d%02d", when.wYear, when.wMonth, when.wDay);
 }
 
+uint32_t FirstDifferentChildBackColor(const olvItem &row) {
+  const uint32_t background = row.GetManager().GetColor(kColorBackground);
+  for (int i = 0; i < row.GetChildCount(); ++i)
+    if (olvItem *child = row.GetChild(i)) {
+      const uint32_t color = child->GetBackColor();
+      if (color != background)
+        return color;
+    }
+  return background;
+}
+
+bool AllChildrenStruckOut(const olvItem &row) {
+  if (row.GetChildCount() == 0)
+    return false;
+  for (int i = 0; i < row.GetChildCount(); ++i) {
+    olvItem *child = row.GetChild(i);
+    if (child && !child->IsStruckOut())
+      return false;
+  }
+  return true;
+}
+
 // --- olvGroupRow
 
 int olvGroupRow::GetStateFromFlags() const {
@@ -108,28 +130,6 @@ std::string olvGroupRow::ChildSecurityTypes() {
   return option ? "O" : "";
 }
 
-uint32_t olvGroupRow::FirstDifferentChildBackColor() {
-  const uint32_t background = GetManager().GetColor(kColorBackground);
-  for (int i = 0; i < GetChildCount(); ++i)
-    if (olvItem *child = GetChild(i)) {
-      const uint32_t color = child->GetBackColor();
-      if (color != background)
-        return color;
-    }
-  return background;
-}
-
-bool olvGroupRow::AllChildrenStruckOut() {
-  if (GetChildCount() == 0)
-    return false;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    olvItem *child = GetChild(i);
-    if (child && !child->IsStruckOut())
-      return false;
-  }
-  return true;
-}
-
 int olvGroupRow::TicketedOr(int colorClass) {
   for (int i = 0; i < GetChildCount(); ++i) {
     olvItem *child = GetChild(i);
@@ -148,6 +148,32 @@ void olvGroupRow::SetStateFlags(bool open, bool done, bool cancelled) {
   Set(kOpen, open);
   Set(kDone, done);
   Set(kCancelled, cancelled);
+}
+
+std::optional<std::string> olvGroupRow::LegGroupCell(const LegGroupNames &names, int column) const {
+  switch (column) {
+  case olvColumn::kStation:
+  case olvColumn::kEnteringStation:
+  case olvColumn::kTrader:
+    return names.station;
+  case olvColumn::kSide:
+  case olvColumn::kInstr:
+    return names.word;
+  case olvColumn::kNameKey:
+    return fmt::sprintf("%s_%s_%s", names.keyKind, names.id, names.station);
+  case olvColumn::kDateKey:
+    return FormatGroupDate(names.creationTime);
+  case olvColumn::kOrderName:
+    return names.branch + "-" + names.station + "-" + names.id;
+  case olvColumn::kBranch:
+    return names.branch;
+  case olvColumn::kTime:
+    return FormatGroupTime(names.creationTime, m_context.todayStart);
+  case olvColumn::kID:
+    return names.id;
+  default:
+    return std::nullopt;
+  }
 }
 
 // --- baskets, lists and order lists
@@ -170,6 +196,27 @@ std::string olvGroupFamilyRow::SentPart(int64_t sent, int64_t total) {
   return percent == 0 ? std::string() : fmt::sprintf("  %.1f%% sent", percent);
 }
 
+std::string olvGroupFamilyRow::Summary(std::string head, const GroupRowFigures &f, const std::string &shares,
+                                       int64_t sentOf) {
+  if (!f.description.empty())
+    head += " " + f.description;
+  head += shares;
+  head += SentPart(f.sentQuantity, sentOf);
+  return CutGroupText(std::move(head), kGroupSummaryLimit);
+}
+
+bool olvGroupFamilyRow::FiguresForState(GroupRowFigures &f) {
+  olvItem::UpdateState();
+  return m_groups.GetGroupFigures(GetKind(), m_modelKey, f);
+}
+
+void olvGroupFamilyRow::SetListState(const GroupRowFigures &f, int64_t total) {
+  const bool open = f.openQuantity > 0;
+  const bool done = !open && f.executedQuantity >= 1;
+  const bool cancelled = !open && f.executedQuantity < 1 && f.cancelledQuantity >= total;
+  SetStateFlags(open, done, cancelled);
+}
+
 std::string olvGroupFamilyRow::StatusCell(const GroupRowFigures &f) {
   if (IsDone())
     return "Done";
@@ -181,6 +228,12 @@ std::string olvGroupFamilyRow::StatusCell(const GroupRowFigures &f) {
 // The cells the three kinds share; each kind answers its own first.
 std::string olvGroupFamilyRow::CommonCell(const GroupRowFigures &f, int column) {
   switch (column) {
+  case olvColumn::kNameKey:
+    return KeyName(f);
+  case olvColumn::kDateKey:
+    return fmt::format("{}", f.creationDate);
+  case olvColumn::kTrader:
+    return f.station;
   case olvColumn::kStation:
   case olvColumn::kEnteringStation:
     return f.station;
@@ -227,20 +280,12 @@ void olvGroupFamilyRow::OnPageVisibilityChanged(bool visible) {
     m_groups.RemoveMainWindow(GetKind(), m_modelKey);
 }
 
+std::string olvBasket::KeyName(const GroupRowFigures &f) const { return fmt::sprintf("Basket_%s_%s", f.id, f.station); }
+
 std::string olvBasket::GetText(int column) {
   const GroupRowFigures f = Figures();
-  const std::string keyName = fmt::sprintf("Basket_%s_%s", f.id, f.station);
   std::string text;
   switch (column) {
-  case olvColumn::kNameKey:
-    text = keyName;
-    break;
-  case olvColumn::kDateKey:
-    text = fmt::format("{}", f.creationDate);
-    break;
-  case olvColumn::kTrader:
-    text = f.station;
-    break;
   case olvColumn::kSide:
   case olvColumn::kInstr:
     text = f.sideWord;
@@ -249,7 +294,7 @@ std::string olvBasket::GetText(int column) {
     text = EncodeDateCode(f.creationDate) + "-" + f.branch + "-" + f.station + "_" + f.id;
     break;
   case olvColumn::kSymbol:
-    text = (f.description.empty() ? keyName : f.description) + " " + f.id;
+    text = (f.description.empty() ? KeyName(f) : f.description) + " " + f.id;
     break;
   case olvColumn::kPrice: {
     const double percent = PercentOf(f.executedValue, f.targetValue);
@@ -286,21 +331,15 @@ std::string olvBasket::GetText(int column) {
 
 std::string olvBasket::GetSummary() {
   const GroupRowFigures f = Figures();
-  std::string text = fmt::sprintf("Basket: %s_%s_%s %s for %s", f.branch, f.station, f.id, f.sideWord, f.customer);
-  if (!f.description.empty())
-    text += " " + f.description;
-  if (f.shareTotal != 0)
-    text += fmt::format("  {} shares", f.shareTotal);
-  text += SentPart(f.sentQuantity, f.targetQuantity);
-  return CutGroupText(std::move(text), kGroupSummaryLimit);
+  return Summary(fmt::sprintf("Basket: %s_%s_%s %s for %s", f.branch, f.station, f.id, f.sideWord, f.customer), f,
+                 f.shareTotal != 0 ? fmt::format("  {} shares", f.shareTotal) : std::string(), f.targetQuantity);
 }
 
 void olvBasket::OnDoubleClick() { m_groups.OpenGroupWindow(kOlvBasket, m_modelKey); }
 
 void olvBasket::UpdateState() {
-  olvItem::UpdateState();
   GroupRowFigures f;
-  if (!m_groups.GetGroupFigures(kOlvBasket, m_modelKey, f))
+  if (!FiguresForState(f))
     return;
   const bool open = f.leavesQuantity > 0 || f.executedQuantity <= 0;
   SetStateFlags(open, !open, false);
@@ -324,25 +363,17 @@ void olvBasket::ChangePricesByCents(int cents, bool confirm) {
   }
 }
 
+std::string olvLizt::KeyName(const GroupRowFigures &f) const { return fmt::sprintf("List_%s_%s", f.id, f.station); }
+
 std::string olvLizt::GetText(int column) {
   const GroupRowFigures f = Figures();
-  const std::string keyName = fmt::sprintf("List_%s_%s", f.id, f.station);
   std::string text;
   switch (column) {
-  case olvColumn::kNameKey:
-    text = keyName;
-    break;
-  case olvColumn::kDateKey:
-    text = fmt::format("{}", f.creationDate);
-    break;
-  case olvColumn::kTrader:
-    text = f.station;
-    break;
   case olvColumn::kOrderName:
     text = GroupTodayDateCode() + "-" + f.branch + "-" + f.station + "_" + f.id;
     break;
   case olvColumn::kSymbol:
-    text = f.description.empty() ? keyName : f.description;
+    text = f.description.empty() ? KeyName(f) : f.description;
     break;
   default:
     text = CommonCell(f, column);
@@ -353,35 +384,24 @@ std::string olvLizt::GetText(int column) {
 
 std::string olvLizt::GetSummary() {
   const GroupRowFigures f = Figures();
-  std::string text = fmt::sprintf("List: %s_%s_%s for %s", f.branch, f.station, f.id, f.customer);
-  if (!f.description.empty())
-    text += " " + f.description;
-  text += SentPart(f.sentQuantity, f.targetQuantity);
-  return CutGroupText(std::move(text), kGroupSummaryLimit);
+  return Summary(fmt::sprintf("List: %s_%s_%s for %s", f.branch, f.station, f.id, f.customer), f, {}, f.targetQuantity);
 }
 
 void olvLizt::OnDoubleClick() { m_groups.OpenGroupWindow(kOlvLizt, m_modelKey); }
 
 void olvLizt::UpdateState() {
-  olvItem::UpdateState();
-  GroupRowFigures f;
-  if (!m_groups.GetGroupFigures(kOlvLizt, m_modelKey, f))
-    return;
-  const bool open = f.openQuantity > 0;
-  const bool done = !open && f.executedQuantity >= 1;
-  const bool cancelled = !open && f.executedQuantity < 1 && f.cancelledQuantity >= f.targetQuantity;
-  SetStateFlags(open, done, cancelled);
+  if (GroupRowFigures f; FiguresForState(f))
+    SetListState(f, f.targetQuantity);
 }
 
 bool olvLizt::AllOrdersAreParentOrders() { return Figures().allOrdersAreParentOrders; }
+
+std::string olvOrderList::KeyName(const GroupRowFigures &f) const { return fmt::sprintf("OrderList_%s", f.id); }
 
 std::string olvOrderList::GetText(int column) {
   const GroupRowFigures f = Figures();
   std::string text;
   switch (column) {
-  case olvColumn::kNameKey:
-    text = fmt::sprintf("OrderList_%s", f.id);
-    break;
   case olvColumn::kOrderName:
     text = GroupTodayDateCode() + "-" + f.branch + "-" + f.id;
     break;
@@ -400,11 +420,7 @@ std::string olvOrderList::GetText(int column) {
 
 std::string olvOrderList::GetSummary() {
   const GroupRowFigures f = Figures();
-  std::string text = fmt::sprintf("OrderList: %s_%s for %s", f.branch, f.id, f.customer);
-  if (!f.description.empty())
-    text += " " + f.description;
-  text += SentPart(f.sentQuantity, f.shareTotal);
-  return CutGroupText(std::move(text), kGroupSummaryLimit);
+  return Summary(fmt::sprintf("OrderList: %s_%s for %s", f.branch, f.id, f.customer), f, {}, f.shareTotal);
 }
 
 int olvOrderList::GetColorClass() {
@@ -420,14 +436,8 @@ int olvOrderList::GetColorClass() {
 }
 
 void olvOrderList::UpdateState() {
-  olvItem::UpdateState();
-  GroupRowFigures f;
-  if (!m_groups.GetGroupFigures(kOlvOrderList, m_modelKey, f))
-    return;
-  const bool open = f.openQuantity > 0;
-  const bool done = !open && f.executedQuantity >= 1;
-  const bool cancelled = !open && f.executedQuantity < 1 && f.cancelledQuantity >= f.shareTotal;
-  SetStateFlags(open, done, cancelled);
+  if (GroupRowFigures f; FiguresForState(f))
+    SetListState(f, f.shareTotal);
 }
 
 // --- pairs
@@ -443,34 +453,13 @@ std::string olvPair::GetText(int column) {
   const PairRowFigures f = Figures();
   const PairLegFigures &first = f.legs[0];
   const PairLegFigures &second = f.legs[1];
+  if (std::optional<std::string> named =
+          LegGroupCell({"PAIR", "Pair", f.branch, f.station, f.id, f.creationTime}, column))
+    return CutGroupText(std::move(*named), kGroupCellLimit);
   std::string text;
   switch (column) {
-  case olvColumn::kNameKey:
-    text = fmt::sprintf("Pair_%s_%s", f.id, f.station);
-    break;
-  case olvColumn::kDateKey:
-    text = FormatGroupDate(f.creationTime);
-    break;
-  case olvColumn::kStation:
-  case olvColumn::kEnteringStation:
-  case olvColumn::kTrader:
-    text = f.station;
-    break;
-  case olvColumn::kSide:
-  case olvColumn::kInstr:
-    text = "PAIR";
-    break;
-  case olvColumn::kOrderName:
-    text = f.branch + "-" + f.station + "-" + f.id;
-    break;
   case olvColumn::kDest:
     text = RouteName(first.route) + "/" + RouteName(second.route);
-    break;
-  case olvColumn::kBranch:
-    text = f.branch;
-    break;
-  case olvColumn::kTime:
-    text = FormatGroupTime(f.creationTime, m_context.todayStart);
     break;
   case olvColumn::kSymbol:
     if (!f.name.empty()) {
@@ -507,9 +496,6 @@ std::string olvPair::GetText(int column) {
     break;
   case olvColumn::kCxlQuan:
     text = PairLegSum(first.cancelled) + "-" + PairLegSum(second.cancelled);
-    break;
-  case olvColumn::kID:
-    text = f.id;
     break;
   case olvColumn::kStatus:
     text = IsDone() ? "Done" : IsCancelled() ? "Cxl" : "Open";
@@ -588,38 +574,17 @@ std::string olvSpreadOrder::GetText(int column) {
   if (column < olvColumn::kFirstHidden || column > olvColumn::kSecType)
     return {};
   SpreadRowFigures f = Figures();
+  if (std::optional<std::string> named =
+          LegGroupCell({"SPREAD", "Spread", f.branch, f.station, f.groupId, f.creationTime}, column))
+    return *named;
   std::string text;
   switch (column) {
-  case olvColumn::kStation:
-  case olvColumn::kEnteringStation:
-  case olvColumn::kTrader:
-    text = f.station;
-    break;
-  case olvColumn::kSide:
-  case olvColumn::kInstr:
-    text = "SPREAD";
-    break;
   case olvColumn::kSecurityKey:
     text = f.underlying;
-    break;
-  case olvColumn::kNameKey:
-    text = fmt::sprintf("Spread_%s_%s", f.groupId, f.station);
-    break;
-  case olvColumn::kDateKey:
-    text = FormatGroupDate(f.creationTime);
-    break;
-  case olvColumn::kOrderName:
-    text = f.branch + "-" + f.station + "-" + f.groupId;
     break;
   case olvColumn::kDest:
     if (olvItem *leg = GetChild(0))
       text = leg->GetText(olvColumn::kDest);
-    break;
-  case olvColumn::kBranch:
-    text = f.branch;
-    break;
-  case olvColumn::kTime:
-    text = FormatGroupTime(f.creationTime, m_context.todayStart);
     break;
   case olvColumn::kQuan:
     text = fmt::format("{}", f.quantity);
@@ -653,9 +618,6 @@ std::string olvSpreadOrder::GetText(int column) {
     break;
   case olvColumn::kCxlQuan:
     text = GroupCountOrEmpty(f.cancelled);
-    break;
-  case olvColumn::kID:
-    text = f.groupId;
     break;
   case olvColumn::kStatus:
     text = IsDone() ? "Done" : IsCancelled() ? "Cxl" : f.executed < 1 ? "Open" : "Partial";
@@ -724,7 +686,7 @@ olvItemFactory::GroupItem olvGroupRowFactory::MakeGroupItem(olvItemManager &mana
   case kOlvSpreadOrder:
     break;
   default:
-    return m_next ? m_next->MakeGroupItem(manager, kind, order) : GroupItem{};
+    return olvForwardingItemFactory::MakeGroupItem(manager, kind, order);
   }
   std::string key = m_groups.FindGroup(kind, order);
   if (key.empty())
@@ -749,32 +711,6 @@ olvItemFactory::GroupItem olvGroupRowFactory::MakeGroupItem(olvItemManager &mana
     break;
   }
   return {std::move(item), std::move(key)};
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeStandAloneOrder(olvItemManager &manager, olvItem *parent,
-                                                                 DotOrder &order) {
-  return m_next ? m_next->MakeStandAloneOrder(manager, parent, order) : nullptr;
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
-                                                             const std::string &name, const std::string &symbol,
-                                                             const std::string &sideText) {
-  return m_next ? m_next->MakeMasterOrder(manager, parent, order, name, symbol, sideText) : nullptr;
-}
-
-void olvGroupRowFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order) {
-  if (m_next)
-    m_next->AttachMasterOrder(masterItem, order);
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem,
-                                                            DotOrder &order) {
-  return m_next ? m_next->MakeSlaveOrder(manager, masterItem, order) : nullptr;
-}
-
-std::unique_ptr<olvItem> olvGroupRowFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
-                                                           int32_t executionIndex) {
-  return m_next ? m_next->MakeExecution(manager, parent, kind, executionIndex) : nullptr;
 }
 
 } // namespace qel

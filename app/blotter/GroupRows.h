@@ -10,6 +10,7 @@
 // GetContextMenuId is GetContextMenu (see olvItem.h).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/blotter/BlotterPorts.h"
@@ -28,6 +29,12 @@ std::string FormatGroupTime(int64_t time, int64_t todayStart);
 // "%04d%02d%02d" of a file time's date, "00000000" for none.
 std::string FormatGroupDate(int64_t time);
 
+// What any row over child rows may take from its children: the first child
+// background that is not the manager's plain one (the plain one when none),
+// and whether there is a child and every child is struck out.
+uint32_t FirstDifferentChildBackColor(const olvItem &row);
+bool AllChildrenStruckOut(const olvItem &row);
+
 // What the group rows share: the model object's key, the port, the context.
 class olvGroupRow : public olvParentItem {
 public:
@@ -40,12 +47,21 @@ public:
   int GetStateFromFlags() const;
 
 protected:
+  // What a pair and a spread name alike: a row of legs under an id of a
+  // branch and station, made at a time.
+  struct LegGroupNames {
+    const char *word;    // the side and instruction cells
+    const char *keyKind; // "<keyKind>_<id>_<station>" is the name key
+    const std::string &branch;
+    const std::string &station;
+    const std::string &id;
+    int64_t creationTime;
+  };
+  // The station, side, name key, date key, order name, branch, time and id
+  // cells of such a row; nothing for any other column.
+  std::optional<std::string> LegGroupCell(const LegGroupNames &names, int column) const;
   // "S", "O", "S/O" or empty from the children's "SecType" cells.
   std::string ChildSecurityTypes();
-  // The manager's background, or the first child's that differs.
-  uint32_t FirstDifferentChildBackColor();
-  // Every child struck out (and at least one child).
-  bool AllChildrenStruckOut();
   // The class given, or the ticketed class when no child is unticketed.
   int TicketedOr(int colorClass);
   std::string RouteName(const std::string &route) const;
@@ -65,11 +81,22 @@ public:
 
 protected:
   GroupRowFigures Figures();
+  // "<Kind>_<id>_<station>" ("OrderList_<id>" for an order list): the name key.
+  virtual std::string KeyName(const GroupRowFigures &f) const = 0;
   std::string CommonCell(const GroupRowFigures &f, int column);
   std::string StatusCell(const GroupRowFigures &f);
   // executed value over the value given, in percent; 0 for a value of 0.
   static double PercentOf(double executed, double total);
   std::string SentPart(int64_t sent, int64_t total);
+  // The head given, then the description, the shares text and the part sent
+  // of the total given.
+  std::string Summary(std::string head, const GroupRowFigures &f, const std::string &shares, int64_t sentOf);
+  // The row's state machinery first, then its figures; false: none.
+  bool FiguresForState(GroupRowFigures &f);
+  // A list's or an order list's state: open while anything is open, else
+  // done once something executed, else cancelled once the cancels reach the
+  // total given.
+  void SetListState(const GroupRowFigures &f, int64_t total);
 };
 
 class olvBasket final : public olvGroupFamilyRow {
@@ -85,6 +112,9 @@ public:
   void UpdateState() override;
   // Steps the price of every order of the basket by cents.
   void ChangePricesByCents(int cents, bool confirm);
+
+protected:
+  std::string KeyName(const GroupRowFigures &f) const override;
 };
 
 class olvLizt final : public olvGroupFamilyRow {
@@ -98,6 +128,9 @@ public:
   void OnDoubleClick() override;
   void UpdateState() override;
   bool AllOrdersAreParentOrders();
+
+protected:
+  std::string KeyName(const GroupRowFigures &f) const override;
 };
 
 class olvOrderList final : public olvGroupFamilyRow {
@@ -108,10 +141,13 @@ public:
   int GetImage() override { return 22; }
   int GetContextMenu() override { return 452; }
   std::string GetSummary() override;
-  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
-  bool IsStruckOut() override { return AllChildrenStruckOut(); }
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(*this); }
+  bool IsStruckOut() override { return AllChildrenStruckOut(*this); }
   int GetColorClass() override;
   void UpdateState() override;
+
+protected:
+  std::string KeyName(const GroupRowFigures &f) const override;
 };
 
 class olvPair final : public olvGroupRow {
@@ -122,7 +158,7 @@ public:
   int GetImage() override { return 21; }
   int GetContextMenu() override { return IsOpen() ? 335 : 0; }
   std::string GetSummary() override;
-  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(*this); }
   void OnDoubleClick() override;
   void OnPageVisibilityChanged(bool visible) override;
   void UpdateState() override;
@@ -139,8 +175,8 @@ public:
   int GetImage() override { return 20; }
   int GetContextMenu() override { return IsOpen() ? 309 : 446; }
   std::string GetSummary() override;
-  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(); }
-  bool IsStruckOut() override { return AllChildrenStruckOut(); }
+  uint32_t GetBackColor() override { return FirstDifferentChildBackColor(*this); }
+  bool IsStruckOut() override { return AllChildrenStruckOut(*this); }
   int GetColorClass() override;
   void OnDoubleClick() override;
   COrderDetails *GetOrderDetails() override { return m_groups.GetSpreadDetails(m_modelKey); }
@@ -158,30 +194,54 @@ private:
   std::string m_refusedPrice;
 };
 
+// A factory that hands every row on to the next factory (none: no row); a
+// factory of some kinds derives from it and makes only those.
+class olvForwardingItemFactory : public olvItemFactory {
+public:
+  explicit olvForwardingItemFactory(olvItemFactory *next) : m_next(next) {}
+
+  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override {
+    return m_next ? m_next->MakeStandAloneOrder(manager, parent, order) : nullptr;
+  }
+  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
+                                           const std::string &name, const std::string &symbol,
+                                           const std::string &sideText) override {
+    return m_next ? m_next->MakeMasterOrder(manager, parent, order, name, symbol, sideText) : nullptr;
+  }
+  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override {
+    if (m_next)
+      m_next->AttachMasterOrder(masterItem, order);
+  }
+  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override {
+    return m_next ? m_next->MakeSlaveOrder(manager, masterItem, order) : nullptr;
+  }
+  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
+                                         int32_t executionIndex) override {
+    return m_next ? m_next->MakeExecution(manager, parent, kind, executionIndex) : nullptr;
+  }
+  GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override {
+    return m_next ? m_next->MakeGroupItem(manager, kind, order) : GroupItem{};
+  }
+
+protected:
+  olvItemFactory *m_next;
+};
+
 // Makes the group rows of baskets, lists, order lists, pairs and spreads;
 // any other kind, and every order row, goes to the next factory (none: no
 // row). The order-row factory takes it as its group maker.
-class olvGroupRowFactory final : public olvItemFactory {
+class olvGroupRowFactory final : public olvForwardingItemFactory {
 public:
   olvGroupRowFactory(BlotterGroups &groups, OrderCellContext context, olvItemFactory *next = nullptr)
-      : m_groups(groups), m_context(std::move(context)), m_next(next) {}
+      : olvForwardingItemFactory(next), m_groups(groups), m_context(std::move(context)) {}
 
   GroupItem MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeStandAloneOrder(olvItemManager &manager, olvItem *parent, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
-                                           const std::string &name, const std::string &symbol,
-                                           const std::string &sideText) override;
-  void AttachMasterOrder(olvItem &masterItem, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem, DotOrder &order) override;
-  std::unique_ptr<olvItem> MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
-                                         int32_t executionIndex) override;
 
   OrderCellContext &Context() { return m_context; }
 
 private:
   BlotterGroups &m_groups;
   OrderCellContext m_context;
-  olvItemFactory *m_next;
 };
 
 } // namespace qel

@@ -40,12 +40,16 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
+#include "app/document/commands/HotKeyCommands.h"
+#include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
@@ -272,6 +276,12 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
+  // The strategy verbs and driver orders, the commands on the blotter's
+  // selection, and the layout, clipboard, file and help commands.
+  m_modules->Add(std::make_unique<StrategyCommandsModule>([this] { return m_strategies; }));
+  m_modules->Add(std::make_unique<BlotterSelectionCommandsModule>());
+  m_modules->Add(std::make_unique<LayoutCommandsModule>([this] { m_layout->Restore(false, false); }));
+  m_modules->Add(std::make_unique<HotKeyOrderCommandModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

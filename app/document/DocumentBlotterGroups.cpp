@@ -62,6 +62,40 @@ template <class Items> void AddListLines(const Items &items, GroupRowFigures &fi
   figures.committedQuantity = figures.sentQuantity - figures.cancelledQuantity;
 }
 
+// The fields a list and an order list name each in their own way; an order
+// list has no date and no mark of the station that made it.
+void ReadOwnListFields(const Lizt &list, GroupRowFigures &figures) {
+  figures.id = list.m_ListID;
+  figures.creationDate = list.m_ListDate;
+  figures.description = list.m_Description;
+  figures.customer = list.m_Customer;
+  figures.originatedHere = list.m_IOriginatedThisList;
+}
+
+void ReadOwnListFields(const OrderList &list, GroupRowFigures &figures) {
+  figures.id = list.m_id;
+  figures.description = list.m_title;
+  figures.customer = list.m_Account;
+}
+
+// A list's or an order list's row figures; false when there is none.
+template <class List> bool ReadListFigures(const List *list, GroupRowFigures &out) {
+  if (!list)
+    return false;
+  const ListTotals &totals = list->Totals();
+  GroupRowFigures figures;
+  figures.branch = list->m_Branch;
+  figures.station = list->m_StationID;
+  figures.creationTime = list->m_listTime;
+  ReadOwnListFields(*list, figures);
+  figures.shareTotal = GroupWholeQuantity(totals.targetQuanTotal);
+  figures.targetQuantity = GroupWholeQuantity(totals.targetQuanTotal);
+  figures.targetValue = totals.targetValueLast;
+  AddListLines(list->Items(), figures);
+  out = std::move(figures);
+  return true;
+}
+
 } // namespace
 
 // --- DocumentBlotterGroups
@@ -176,45 +210,11 @@ bool DocumentBlotterGroups::GetGroupFigures(int kind, const std::string &key, Gr
   }
   case kOlvLizt: {
     LiztCollection *lists = Lists();
-    const Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
-    if (!list)
-      return false;
-    const ListTotals &totals = list->Totals();
-    GroupRowFigures figures;
-    figures.branch = list->m_Branch;
-    figures.station = list->m_StationID;
-    figures.id = list->m_ListID;
-    figures.creationDate = list->m_ListDate;
-    figures.creationTime = list->m_listTime;
-    figures.description = list->m_Description;
-    figures.customer = list->m_Customer;
-    figures.originatedHere = list->m_IOriginatedThisList;
-    figures.shareTotal = GroupWholeQuantity(totals.targetQuanTotal);
-    figures.targetQuantity = GroupWholeQuantity(totals.targetQuanTotal);
-    figures.targetValue = totals.targetValueLast;
-    AddListLines(list->Items(), figures);
-    out = std::move(figures);
-    return true;
+    return ReadListFigures(lists ? FindGroupListByKey(lists->Lists(), key) : nullptr, out);
   }
   case kOlvOrderList: {
     OrderListCollection *lists = OrderLists();
-    const OrderList *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
-    if (!list)
-      return false;
-    const ListTotals &totals = list->Totals();
-    GroupRowFigures figures;
-    figures.branch = list->m_Branch;
-    figures.station = list->m_StationID;
-    figures.id = list->m_id;
-    figures.creationTime = list->m_listTime;
-    figures.description = list->m_title;
-    figures.customer = list->m_Account;
-    figures.shareTotal = GroupWholeQuantity(totals.targetQuanTotal);
-    figures.targetQuantity = GroupWholeQuantity(totals.targetQuanTotal);
-    figures.targetValue = totals.targetValueLast;
-    AddListLines(list->Items(), figures);
-    out = std::move(figures);
-    return true;
+    return ReadListFigures(lists ? FindGroupListByKey(lists->Lists(), key) : nullptr, out);
   }
   default:
     return false;

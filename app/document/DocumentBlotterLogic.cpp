@@ -131,6 +131,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_services = context.Find<DocumentServices>();
   m_context = &context;
   context.Provide<BlotterLogicHost>(*this);
+  context.Provide<DocumentBlotterLogic>(*this);
 }
 
 void DocumentBlotterLogic::TearDown() { m_stingyResends.clear(); }
@@ -235,6 +236,7 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   facts.station = key.station;
   facts.groupId = key.id;
   facts.destination = found->destination;
+  facts.symbol = found->symbol;
   return facts;
 }
 

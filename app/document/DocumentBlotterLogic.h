@@ -101,6 +101,9 @@ public:
   bool IsExchangeListedSymbol(const std::string &symbol) override;
   bool IsNasdaqSymbol(const std::string &symbol) override;
   bool IsStockQuoteConnected() override;
+  bool IsDriverOrder(const std::string &parentName) override { return m_isDriver && m_isDriver(parentName); }
+  // The strategy commands' driver orders (none: no parent is a driver).
+  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
   int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
   void ChangeStrategyState(DotOrder &parent, int32_t state) override;
@@ -115,6 +118,13 @@ public:
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;
   void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
+  // The spread price window: "MKT", a credit as a positive price, a debit as
+  // a negative one; nullopt when the user cancelled (none: always cancelled).
+  using SpreadPriceSlot = std::function<std::optional<std::string>(const SpreadRowFacts &)>;
+  void SetSpreadPriceSlot(SpreadPriceSlot slot) { m_spreadPriceSlot = std::move(slot); }
+  std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
+    return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
+  }
 
   // Drops the order's replacement: its cancel was rejected.
   void ClearStingyResend(const std::string &orderKey);
@@ -128,12 +138,14 @@ private:
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
+  SpreadPriceSlot m_spreadPriceSlot;
   CommandsModule *m_commands = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).
   ModuleContext *m_context = nullptr;
   DocumentServices *m_services = nullptr;
   std::map<std::string, NewOrderRequest> m_stingyResends;
+  std::function<bool(const std::string &name)> m_isDriver;
 };
 
 } // namespace qel

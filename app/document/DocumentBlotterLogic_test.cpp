@@ -13,29 +13,32 @@
 namespace qel {
 namespace {
 
-// A station without its router or credit server: nothing the blotter's
-// actions send is reported as sent.
-TEST(DocumentBlotterLogicTest, WithoutPeersNothingCountsAsSent) {
-  testkit::TempDir dir(true);
+// A headless station in a folder of its own, and its blotter logic host.
+class DocumentBlotterLogicTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    host = doc.Modules().Find<BlotterLogicHost>();
+    ASSERT_NE(host, nullptr);
+  }
+
+  testkit::TempDir dir{true};
   dov::ScopedBugOut log;
   CBarDoc doc;
-  auto *host = doc.Modules().Find<BlotterLogicHost>();
-  ASSERT_NE(host, nullptr);
+  BlotterLogicHost *host = nullptr;
+  TestOrders orders;
+};
+
+// A station without its router or credit server: nothing the blotter's
+// actions send is reported as sent.
+TEST_F(DocumentBlotterLogicTest, WithoutPeersNothingCountsAsSent) {
   EXPECT_NE(doc.Modules().Find<BlotterOperations>(), nullptr);
   EXPECT_NE(host->SendRouterMessage("CBOE", 'X', "<Spread MTy=\"X\" Brn=\"A\" Sta=\"B\" Grp=\"C\" /> x"), 0);
-  TestOrders orders;
   DotOrderImpl &order = orders.Make({.quantity = 300, .basketId = "B1", .executed = 100});
   EXPECT_FALSE(host->SendOrderMessage(TextOrderSend{.text = "\n\nBUY\n", .quantity = "200", .order = &order}));
   EXPECT_FALSE(host->CancelCross("ST1", "C1", false));
 }
 
-TEST(DocumentBlotterLogicTest, TextChangeFieldsComeFromTheOrder) {
-  testkit::TempDir dir(true);
-  dov::ScopedBugOut log;
-  CBarDoc doc;
-  auto *host = doc.Modules().Find<BlotterLogicHost>();
-  ASSERT_NE(host, nullptr);
-  TestOrders orders;
+TEST_F(DocumentBlotterLogicTest, TextChangeFieldsComeFromTheOrder) {
   DotOrderImpl &order = orders.Make({.branch = "QAB",
                                      .sequence = 42,
                                      .side = "SELL",
@@ -62,12 +65,7 @@ TEST(DocumentBlotterLogicTest, TextChangeFieldsComeFromTheOrder) {
 
 // The adjust limit: a count from the settings, else the default with a log
 // line; the value in force is written back.
-TEST(DocumentBlotterLogicTest, AdjustLimitIsACountOrTheDefault) {
-  testkit::TempDir dir(true);
-  dov::ScopedBugOut log;
-  CBarDoc doc;
-  auto *host = doc.Modules().Find<BlotterLogicHost>();
-  ASSERT_NE(host, nullptr);
+TEST_F(DocumentBlotterLogicTest, AdjustLimitIsACountOrTheDefault) {
   EXPECT_EQ(host->AdjustLimit(), 20);
   EXPECT_EQ(ReadSettingValue("Strategy", "AdjustLimit", SettingType::kText, "").text, "20");
   struct Case {
@@ -81,13 +79,7 @@ TEST(DocumentBlotterLogicTest, AdjustLimitIsACountOrTheDefault) {
 }
 
 // A plain order is no parent order; a station without quotes runs nothing.
-TEST(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
-  testkit::TempDir dir(true);
-  dov::ScopedBugOut log;
-  CBarDoc doc;
-  auto *host = doc.Modules().Find<BlotterLogicHost>();
-  ASSERT_NE(host, nullptr);
-  TestOrders orders;
+TEST_F(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
   DotOrderImpl &order = orders.Make({});
   EXPECT_FALSE(host->ParentStrategyOf(order));
   EXPECT_FALSE(host->IsStockQuoteConnected());
@@ -96,13 +88,7 @@ TEST(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
 }
 
 // The chain follows the acknowledged replace links before the requested.
-TEST(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
-  testkit::TempDir dir(true);
-  dov::ScopedBugOut log;
-  CBarDoc doc;
-  auto *host = doc.Modules().Find<BlotterLogicHost>();
-  ASSERT_NE(host, nullptr);
-  TestOrders orders;
+TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
   DotOrderImpl &middle = orders.Make({.sequence = 2});
   DotOrderImpl &requested = orders.Make({.sequence = 3});
   DotOrderImpl &acknowledged = orders.Make({.sequence = 4});

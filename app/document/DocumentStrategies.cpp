@@ -417,9 +417,10 @@ MasterOrder *DocumentStrategies::FindMasterOrder(const std::string &name, const 
   return parents ? parents->FindMasterOrder(name, symbol, instrument) : nullptr;
 }
 
-// The station keeps no driver orders yet (their commands come with the
-// order lists).
-MasterOrder *DocumentStrategies::FindDriverOrder(const std::string &) { return nullptr; }
+// The driver orders are the strategy commands' ("Assign as Driver...").
+MasterOrder *DocumentStrategies::FindDriverOrder(const std::string &name) {
+  return m_findDriver ? m_findDriver(name) : nullptr;
+}
 
 // Nor order lists or baskets: a strategy that follows one finds nothing and
 // sends nothing until they come.

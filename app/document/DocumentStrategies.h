@@ -9,6 +9,7 @@
 // appliers and the hot keys' template check.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -140,6 +141,9 @@ public:
   MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
                                const std::string &instrument) override;
   MasterOrder *FindDriverOrder(const std::string &name) override;
+  void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> find) override {
+    m_findDriver = std::move(find);
+  }
   void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) override;
 
   // --- the user
@@ -177,6 +181,7 @@ private:
 
   const UserSession &m_session;
   dov::HomeOffice *m_uploads = nullptr;
+  std::function<MasterOrder *(const std::string &name)> m_findDriver;
   StationRole *m_station = nullptr;
   ApplierRole *m_appliers = nullptr;
   AppliersModule *m_appliersModule = nullptr;

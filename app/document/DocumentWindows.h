@@ -5,11 +5,65 @@
 // never includes a window, and no window includes the document; a window
 // the document asks for by kind is made by the frame with its WindowContext.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/orders/appliers/ApplierPorts.h"
 
 namespace qel {
+
+class StrategyTemplate;
+
+// The modal dialogs the document's menu commands run through the port. A
+// frame that has no window for one leaves its slot empty, and the command
+// stays greyed.
+enum class DocumentDialog : int {
+  kStrategyManager,       // CStrategyManager (template 248)
+  kStrategyTemplateApply, // CStrategyTemplateApply (template 239)
+  kAllocationManager,     // CAllocationManager over the allocation store
+  kAllocationImport,      // CAllocationImportDialog over the blotter's logic
+  kImportOrder,           // CImportOrder
+  kImportCross,           // CImportCrossDlg
+  kHotKeyOrder,           // CHotKeyOrder (template 272), modeless
+};
+
+// What the strategy apply dialog closed with: ok with a template (or none)
+// and the driver order chosen among those offered (none: nullopt).
+struct StrategyApplyChoice {
+  bool ok = false;
+  StrategyTemplate *strategyTemplate = nullptr;
+  std::optional<std::string> driver;
+};
+
+// The main window's message list (CNoticesListView) as the document's
+// commands reach it.
+class NoticesListPort {
+public:
+  virtual ~NoticesListPort() = default;
+  virtual bool IsActiveView() const = 0;
+  virtual bool HasSelection() const = 0;
+  virtual int GetRowCount() const = 0;
+  // The selected notices' lines, each ended by "\r\n".
+  virtual std::string CopySelectedText() = 0;
+  // The shown notices' lines, each ended by "\n".
+  virtual std::string CopyShownText() = 0;
+  virtual void OnSortOrders() = 0;
+  // The header clears the filters of every column; the list refreshes.
+  virtual void ClearFilters() = 0;
+};
+
+// The main window's execution reporter (CReporterListView).
+class ReporterListPort {
+public:
+  virtual ~ReporterListPort() = default;
+  virtual int GetRowCount() const = 0;
+  virtual void CopyToClipboard() = 0;
+  virtual void PrintReports() = 0;
+};
+
+// How the window sweep treats each visible top-level window.
+enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
 
 // An order a new stock order bar opens with; the trader sends it from there.
 struct StockOrderBarFill {
@@ -50,6 +104,13 @@ public:
   virtual void OnCustomerListsChanged() {}
   // The strategy list of the open hot-key dialog is filled again.
   virtual void FillHotKeyStrategyList() {}
+  // Shows the open window with exactly this title and brings it to the top;
+  // false when none is open.
+  virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
+  // Makes and shows the hot-key window (modeless, titled "Hot Keys") over
+  // the document's hot-key table; an open one is brought to the top instead,
+  // so that there is never a second. False when there is none to open.
+  virtual bool OpenHotKeyOrder() { return false; }
   // A route every open stock point-and-click window offers from now on.
   virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
   // Opens the feedback window (modeless); false when there is none to open.
@@ -61,6 +122,34 @@ public:
   // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
   // no dialog to ask with.
   virtual int AskPrimaryExchange(const std::string & /*symbol*/) { return -1; }
+
+  // --- The menu commands' dialogs (modal). Each Run answers its result
+  // code (1 OK); an empty slot runs nothing and answers cancelled.
+  virtual bool HasDialog(DocumentDialog /*dialog*/) const { return false; }
+  virtual int RunStrategyManager() { return 2; }
+  // drivers: the names of the document's driver orders, offered as drivers.
+  virtual StrategyApplyChoice RunStrategyTemplateApply(const std::vector<std::string> & /*drivers*/) { return {}; }
+  virtual int RunAllocationManager() { return 2; }
+  virtual int RunAllocationImportDialog() { return 2; }
+  virtual int RunImportOrder() { return 2; }
+  virtual int RunImportCrossDlg() { return 2; }
+
+  // --- The layout, clipboard and file commands.
+  // Minimizes, restores (and brings to the top) or closes every visible
+  // top-level window; hidden windows are skipped, and the main window is
+  // never closed. Answers how many windows it counted.
+  virtual int SweepWindows(WindowSweepMode /*mode*/) { return 0; }
+  // Null while the main window has no such view.
+  virtual NoticesListPort *GetNoticesList() { return nullptr; }
+  virtual ReporterListPort *GetReporter() { return nullptr; }
+  // Plain text on the clipboard; false when it could not be put there.
+  virtual bool SetClipboardText(const std::string & /*text*/) { return false; }
+  // Opens a local file with the desktop's text editor (the path is one
+  // argument, never a command line); above 31 when it opened.
+  virtual int OpenFileInEditor(const std::string & /*path*/) { return 2; }
+  // Opens a web address with the shell's "open" verb, owned by the main
+  // window; above 32 when it opened, else the shell's error code.
+  virtual int OpenWebPage(const std::string & /*address*/) { return 2; }
 };
 
 } // namespace qel

@@ -83,59 +83,10 @@ void LoadPipeSet(const char *key, std::set<std::string> &set) {
   }
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 } // namespace
-
-HotKeyEntry::HotKeyEntry() = default;
-HotKeyEntry::~HotKeyEntry() = default;
-HotKeyEntry::HotKeyEntry(HotKeyEntry &&) noexcept = default;
-HotKeyEntry &HotKeyEntry::operator=(HotKeyEntry &&) noexcept = default;
 
 StartupTables::StartupTables() = default;
 StartupTables::~StartupTables() = default;
-
-bool DecodeProfileStruct(const std::string &text, size_t size, std::vector<uint8_t> &out) {
-  if (text.size() != 2 * size + 2)
-    return false;
-  std::vector<uint8_t> bytes(size);
-  unsigned sum = 0;
-  for (size_t i = 0; i <= size; ++i) {
-    const int high = HexDigit(text[2 * i]);
-    const int low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0)
-      return false;
-    const auto byte = static_cast<uint8_t>(high * 16 + low);
-    if (i == size)
-      return (sum & 0xFF) == byte ? (out = std::move(bytes), true) : false;
-    bytes[i] = byte;
-    sum += byte;
-  }
-  return false;
-}
-
-std::string EncodeProfileStruct(const uint8_t *data, size_t size) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(2 * size + 2);
-  unsigned sum = 0;
-  for (size_t i = 0; i < size; ++i) {
-    text += kHex[data[i] >> 4];
-    text += kHex[data[i] & 15];
-    sum += data[i];
-  }
-  text += kHex[(sum >> 4) & 15];
-  text += kHex[sum & 15];
-  return text;
-}
 
 std::vector<std::string> HotKeyReadingOrder() {
   static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -174,10 +125,14 @@ void StartupTables::AddCustomerChoice(const std::string &account, bool remove) {
 }
 
 void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name) {
+  AddHotKey(request, name, dov::GetIniString("HotKeyStrategy", name, ""), dov::GetIniString("HotKeyType", name, ""));
+}
+
+void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
+                              const std::string &type) {
   HotKeyEntry entry;
   entry.request = std::make_unique<NewOrderRequest>(request);
-  entry.strategy = dov::GetIniString("HotKeyStrategy", name, "");
-  const std::string type = dov::GetIniString("HotKeyType", name, "");
+  entry.strategy = strategy;
   entry.securityType = type == "is_Option" ? 2 : type == "is_Stock" ? 1 : 0;
   hotKeys[name] = std::move(entry);
 }
@@ -277,14 +232,20 @@ void StartupTables::LoadCustomerPlMru() {
 
 bool StartupTables::LoadHotKeys() {
   try {
+    // Each section is read once: the settings file is parsed on every read,
+    // and a file with every key programmed is large.
+    const std::map<std::string, std::string> records = ReadHotKeySection("HotKey");
+    const std::map<std::string, std::string> strategies = ReadHotKeySection("HotKeyStrategy");
+    const std::map<std::string, std::string> types = ReadHotKeySection("HotKeyType");
+    auto valueOf = [](const std::map<std::string, std::string> &section, const std::string &name) {
+      const auto found = section.find(name);
+      return found == section.end() ? std::string() : found->second;
+    };
     for (const std::string &name : HotKeyReadingOrder()) {
-      const std::string stored = dov::GetIniString("HotKey", name, "");
-      std::vector<uint8_t> bytes;
-      if (stored.empty() || !DecodeProfileStruct(stored, NewOrderRequest::kImageSize, bytes))
-        continue;
-      NewOrderRequest request;
-      if (request.FromImage(bytes.data(), bytes.size()))
-        AddHotKey(request, name);
+      // An unreadable image is no template (logged by the decoder); the
+      // key's other sections are then not taken.
+      if (const std::optional<NewOrderRequest> request = DecodeHotKeyRecord(name, valueOf(records, name)))
+        AddHotKey(*request, name, valueOf(strategies, name), valueOf(types, name));
     }
   } catch (const std::exception &) {
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() !!!Catch loading New Hot Keys!!!");

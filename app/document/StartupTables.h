@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/trading/hotkeys/HotKeyTemplates.h"
+
 namespace qel {
 
 class NewOrderRequest;
@@ -39,17 +41,6 @@ inline void PrintTo(const StringTriple &t, std::ostream *os) {
   *os << "(" << t.boothId << ", " << t.boothName << ", " << t.exchange << ")";
 }
 
-struct HotKeyEntry {
-  HotKeyEntry();
-  ~HotKeyEntry();
-  HotKeyEntry(HotKeyEntry &&) noexcept;
-  HotKeyEntry &operator=(HotKeyEntry &&) noexcept;
-  std::unique_ptr<NewOrderRequest> request;
-  std::string strategy;
-  // 1 stock, 2 option, 0 neither.
-  int32_t securityType = 0;
-};
-
 // What the builders need of the document beyond the settings.
 class StartupTableHost {
 public:
@@ -60,13 +51,6 @@ public:
   virtual void UpdateOutQueues(const std::string &line) = 0;
   virtual void ShowBox(const std::string &text, const std::string &title) = 0;
 };
-
-// The stored form of a structure as the settings keep it: two upper-case
-// hexadecimal digits per byte, then two for the byte sum modulo 256. False
-// (out untouched) unless the text has exactly that length, only hexadecimal
-// digits and a matching sum.
-bool DecodeProfileStruct(const std::string &text, size_t size, std::vector<uint8_t> &out);
-std::string EncodeProfileStruct(const uint8_t *data, size_t size);
 
 struct StartupTables {
   StartupTables();
@@ -104,6 +88,9 @@ struct StartupTables {
   // Enters a hot key, with its strategy ("HotKeyStrategy") and security type
   // ("HotKeyType": "is_Option" 2, "is_Stock" 1, else 0) read by its name.
   void AddHotKey(const NewOrderRequest &request, const std::string &name);
+  // The same with the strategy and type texts already read.
+  void AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
+                 const std::string &type);
 
   // The builders, one per table, each reading its setting.
   void LoadRecentSymbols(StartupTableHost &host, size_t limit);

@@ -72,9 +72,11 @@ bool AskQvrInfoDialog(DialogHost &dialogs, std::string &source, std::string &tim
   setup.checkLabel = kDiscretionary;
   setup.showCheck = true;
   const QvrDialogResult result = RunQvrDialog(dialogs, parent, setup);
+  // A discretionary order names no source and no time: the word goes in
+  // the source, the time stays empty (OK or Cancel alike once ticked).
   if (result.checked) {
-    source.clear();
-    time = kDiscretionary;
+    source = kDiscretionary;
+    time.clear();
     return true;
   }
   if (result.ok) {

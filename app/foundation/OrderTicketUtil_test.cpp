@@ -69,8 +69,8 @@ TEST_F(QvrTest, DiscretionaryWinsOverOkOrCancel) {
   for (bool ok : {true, false}) {
     m_answer = {ok, "Chat", "100000", true};
     EXPECT_TRUE(Ask());
-    EXPECT_EQ(m_source, "");
-    EXPECT_EQ(m_time, "Discretionary");
+    EXPECT_EQ(m_source, "Discretionary");
+    EXPECT_EQ(m_time, "");
   }
 }
 

@@ -207,10 +207,39 @@ HostDialog::HostDialog(QtSurface &surface) : QDialog(nullptr), m_surface(surface
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+bool HostDialog::OfferSystemKey(const QKeyEvent *event, int id) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+  const bool f10 = event->key() == Qt::Key_F10 && !(mods & Qt::ControlModifier);
+  const int virtualKey = VirtualKey(event);
+  CDialogModel *model = m_surface.model();
+  if ((!alt && !f10) || virtualKey == 0 || !model)
+    return false;
+  // Qt may ask more than once for one press (the window, then the widget):
+  // the window hears the key once.
+  if (m_offeredKey == event->key() && m_offeredModifiers == static_cast<int>(event->modifiers()))
+    return m_offeredTaken;
+  constexpr uint32_t kWmSysKeyDown = 0x0104;
+  KeyMessage message;
+  message.message = kWmSysKeyDown;
+  message.virtual_key = virtualKey;
+  message.control_id = id > 0 ? id : m_surface.GetFocus();
+  m_offeredKey = event->key();
+  m_offeredModifiers = static_cast<int>(event->modifiers());
+  m_offeredTaken = model->PreTranslateMessage(message);
+  return m_offeredTaken;
+}
+
 bool HostDialog::HandleKey(QKeyEvent *event, int id) {
   CDialogModel *model = m_surface.model();
   if (!model)
     return false;
+  // The press of a system key the window has already seen.
+  const bool offered =
+      m_offeredKey != 0 && event->key() == m_offeredKey && static_cast<int>(event->modifiers()) == m_offeredModifiers;
+  m_offeredKey = 0;
+  if (offered && m_offeredTaken)
+    return true;
   ControlKey key;
   key.virtual_key = VirtualKey(event);
   key.ctrl = event->modifiers() & Qt::ControlModifier;
@@ -223,7 +252,7 @@ bool HostDialog::HandleKey(QKeyEvent *event, int id) {
   KeyMessage message;
   message.virtual_key = key.virtual_key;
   message.control_id = id > 0 ? id : m_surface.GetFocus();
-  if (message.virtual_key != 0 && model->PreTranslateMessage(message))
+  if (message.virtual_key != 0 && !offered && model->PreTranslateMessage(message))
     return true;
   if (message.virtual_key == kVkReturn) {
     // A multi-line edit keeps its Enter.
@@ -249,6 +278,14 @@ bool HostDialog::HandleKey(QKeyEvent *event, int id) {
 }
 
 bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
+  // Qt asks the focused control whether it wants a key before the window's
+  // shortcuts (the mnemonics) take it; a system key the window takes is
+  // claimed here, so no mnemonic fires and its press reaches the window.
+  if (event->type() == QEvent::ShortcutOverride && !m_surface.detached() &&
+      OfferSystemKey(static_cast<QKeyEvent *>(event), m_surface.IdOf(qobject_cast<QWidget *>(watched)))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && !m_surface.detached()) {
     // A key a combo's edit left comes to the combo next: told once.
     if (event == m_passedKey)
@@ -258,8 +295,10 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     m_passedKey = event;
     return false;
   }
-  if (event->type() == QEvent::KeyRelease)
+  if (event->type() == QEvent::KeyRelease) {
     m_passedKey = nullptr;
+    m_offeredKey = 0;
+  }
   if (!m_surface.detached() && (event->type() == QEvent::MouseButtonDblClick ||
                                 event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)) {
     uint32_t message = kWmContextMenu;

@@ -52,9 +52,19 @@ protected:
 private:
   // A key at control id (0: at the dialog itself); true when taken.
   bool HandleKey(QKeyEvent *event, int id);
+  // Alt with a key, and F10, are system keys (WM_SYSKEYDOWN): the window
+  // sees them before the dialog's mnemonics and the menu bar do. True when
+  // the window took the key.
+  bool OfferSystemKey(const QKeyEvent *event, int id);
   QtSurface &m_surface;
   // The key press the filter passed on to its control, until it is done.
   const QEvent *m_passedKey = nullptr;
+  // The system key last offered to the window, and whether it took it: its
+  // key press is not offered again (as a plain key) and, when taken, is
+  // swallowed.
+  int m_offeredKey = 0;
+  int m_offeredModifiers = 0;
+  bool m_offeredTaken = false;
 };
 
 class QtSurface : public ControlSurface {

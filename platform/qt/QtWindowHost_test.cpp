@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,11 @@
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/FakeSurface.h"
+
+// Qt's own hook for a key's shortcut pass (as its test library declares it;
+// no default arguments here, as another test of the target declares them).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace plat {
 namespace {
@@ -384,6 +390,59 @@ TEST_F(QtWindowHostTest, RadioClickStaysInItsSetAndCodeSetsOneButton) {
   surface->SetCheck(2002, kBstUnchecked);
   surface->SetCheck(2003, kBstChecked);
   ExpectChecks(*surface, {0, 0, 1, 1});
+  dialog.DestroyWindow();
+}
+
+// A window that takes Alt with a letter and F10 as system keys, as a trading
+// window takes its hot keys.
+class SystemKeyDialog : public SampleDialog {
+public:
+  using SampleDialog::SampleDialog;
+  bool PreTranslateMessage(const KeyMessage &message) override {
+    if (message.message == 0x0104) { // WM_SYSKEYDOWN
+      systemKeys.push_back(message.virtual_key);
+      return take;
+    }
+    if (message.message == kWmKeyDown)
+      plainKeys.push_back(message.virtual_key);
+    return SampleDialog::PreTranslateMessage(message);
+  }
+  std::vector<int> systemKeys;
+  std::vector<int> plainKeys;
+  bool take = true;
+};
+
+// The key as the keyboard gives it: the shortcut pass, then the press.
+void PressSystemKeyForTest(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods) {
+  if (qt_sendShortcutOverrideEvent(w, 0, key, mods, QString(), false, 1))
+    return;
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(QtWindowHostTest, AltKeysAndF10ReachTheWindowBeforeMnemonicsAndMenus) {
+  SystemKeyDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  ASSERT_NE(surface, nullptr);
+  dialog.ShowWindow(kSwShowNormal);
+  QWidget *edit = surface->Widget(kName);
+  // Alt+A is also the "&Agree" box's mnemonic: the window takes it first,
+  // once, as a system key, and the box stays as it was.
+  PressSystemKeyForTest(edit, Qt::Key_A, Qt::AltModifier);
+  PressSystemKeyForTest(edit, Qt::Key_F10, Qt::NoModifier);
+  PressSystemKeyForTest(edit, Qt::Key_7, Qt::AltModifier);
+  EXPECT_EQ(dialog.systemKeys, (std::vector<int>{'A', 0x79, '7'}));
+  EXPECT_TRUE(dialog.plainKeys.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(surface->GetCheck(kAgree), kBstUnchecked);
+  EXPECT_EQ(dialog.agree_clicks, 0);
+  // Keys without Alt stay plain keys.
+  PressSystemKeyForTest(edit, Qt::Key_B, Qt::NoModifier);
+  EXPECT_EQ(dialog.systemKeys.size(), 3u);
+  EXPECT_EQ(dialog.plainKeys, std::vector<int>{'B'});
   dialog.DestroyWindow();
 }
 

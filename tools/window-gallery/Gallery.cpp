@@ -8,6 +8,7 @@
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
+#include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
@@ -31,6 +32,7 @@
 #include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -354,6 +356,52 @@ NewOrderRequest GalleryRequest() {
   return request;
 }
 
+// A station with two hot keys programmed: a stock buy at the bid and an
+// option sell at the market.
+class GalleryHotKeyHost : public HotKeyOrderHost {
+public:
+  GalleryHotKeyHost() {
+    NewOrderRequest buy;
+    buy.SetSideText("BUY");
+    buy.SetQuantity(500);
+    buy.SetCustomer("DEMO1");
+    buy.SetRoute("NSDQ");
+    buy.SetTimeInForce("DAY");
+    SetHotKeyPriceFields(buy, {.base = 'B', .cents = 2, .percent = 0, .stop = 0});
+    m_keys["ALTB"].request = std::make_unique<NewOrderRequest>(buy);
+    m_keys["ALTB"].securityType = 1;
+    NewOrderRequest sell;
+    sell.SetSideText("SL");
+    sell.SetQuantity(10);
+    sell.SetCustomer("DEMO1");
+    sell.SetRoute("CBOE");
+    sell.SetOpenClose('C');
+    sell.SetFlag(kReqMarket, 1);
+    m_keys["F5"].request = std::make_unique<NewOrderRequest>(sell);
+    m_keys["F5"].securityType = 2;
+  }
+  HotKeyMap &HotKeys() override { return m_keys; }
+  std::vector<std::string> CustomerChoices() override { return {"DEMO1", "DEMO2"}; }
+  std::vector<std::string> StockRouteNames() override { return {"DEFAULT", "NSDQ", "NYSE", "ARCA"}; }
+  std::vector<std::string> OptionRouteNames() override { return {"DEFAULT", "CBOE"}; }
+  std::string DefaultCustomer() override { return "DEMO1"; }
+  std::string ResolveDestination(const std::string &route) override { return route == "DEFAULT" ? "NSDQ" : route; }
+  Customer FindOrAddKtwCustomer(const std::string &) override { return {'A', ""}; }
+  std::string GetBranch() override { return "NYC"; }
+  std::string LogonBranch() override { return "NYC"; }
+  std::string TraderId() override { return "DEMO"; }
+  std::vector<StrategyTemplateInfo> StrategyTemplates() override { return {{"SLICER", "MaxShow", "NYC_DEMO"}}; }
+  bool HideAwayBranchStrategies() override { return false; }
+
+private:
+  HotKeyMap m_keys;
+};
+
+GalleryHotKeyHost &HotKeyHost() {
+  static GalleryHotKeyHost host;
+  return host;
+}
+
 QVRDialog *MakeQvrDialog(plat::WindowServices &s) {
   auto *dialog = new QVRDialog(s);
   dialog->m_strTitle = "QVR Additional Information";
@@ -426,6 +474,10 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CTransmitOrder(s, OrderView(), GalleryRequest());
        }},
+      {"hot-key-order", CHotKeyOrder::kIdd, "CHotKeyOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CHotKeyOrder(s, HotKeyHost()); }},
+      {"hot-key-warning", CHotKeyOrderMessageBox::kIdd, "CHotKeyOrderMessageBox",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CHotKeyOrderMessageBox(s); }},
       {"primary-exchange", CPrimaryExchangeDlg::kIdd, "CPrimaryExchangeDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *dialog = new CPrimaryExchangeDlg(s);
@@ -505,6 +557,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
     for (Entry &page : ControlKitEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ActionDialogEntries())
       list.push_back(std::move(page));
     return list;
   }();

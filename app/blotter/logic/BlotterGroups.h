@@ -40,6 +40,7 @@ struct SpreadRowFacts {
   std::string station;
   std::string groupId;
   std::string destination;
+  std::string symbol; // the underlying
   std::string priceText;
   long leaves = 0;
 };

@@ -482,7 +482,13 @@ TEST_F(BlotterActionsTest, SpreadRepriceRegisteredOnlyAfterItsCancelWent) {
        0,
        {"send ? X <Spread MTy=\"X\" Brn=\"ABC\" Sta=\"ST1\" Grp=\"SP1\" /> x", "reprice SP1 MKT", "legs SP1"},
        {}},
-      {"-1", 0, {}, {"Invalid Price."}},
+      // A debit: the spread price window puts a '-' in front of the price.
+      {"-1.25",
+       0,
+       {"send ? X <Spread MTy=\"X\" Brn=\"ABC\" Sta=\"ST1\" Grp=\"SP1\" /> x", "reprice SP1 -1.25", "legs SP1"},
+       {}},
+      {"-0", 0, {}, {"Invalid Price."}},
+      {"--1", 0, {}, {"Invalid Price."}},
       {"0", 0, {}, {"Invalid Price."}},
       {"abc", 0, {}, {"Invalid Price."}},
       {"1.5", 0, {}, {"Price must be different than order price."}},
@@ -505,8 +511,8 @@ TEST_F(BlotterActionsTest, SpreadRepriceRegisteredOnlyAfterItsCancelWent) {
 
 TEST_F(BlotterActionsTest, SpreadDialogStaysOpenUntilAValidPrice) {
   AddSpread("SP1", "1.5");
-  m_host.dialogPrices = {"-2", "0", "2.25"};
-  EXPECT_EQ(m_logic.AskNewPrice(Group(kOlvSpreadOrder, "SP1")), "2.25");
+  m_host.dialogPrices = {"-0", "0", "-2.25"};
+  EXPECT_EQ(m_logic.AskNewPrice(Group(kOlvSpreadOrder, "SP1")), "-2.25") << "a debit";
   EXPECT_EQ(m_host.messages, (std::vector<std::string>{"Invalid Price.", "Invalid Price."}));
 }
 

@@ -184,7 +184,10 @@ std::string olvBusinessLogic::AskNewPrice(olvItem *row) {
 }
 
 bool olvBusinessLogic::NormalizedSpreadPriceAboveZero(const std::string &text) {
-  const std::string normal = NormalizePriceText(text, false, false);
+  // A debit comes with a '-' in front (the spread price window's form); its
+  // size is what must be a price above 0.
+  const std::string size = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+  const std::string normal = NormalizePriceText(size, false, false);
   if (normal.empty())
     return false;
   const dov::NumberOr<double> value = dov::ReadNonNegativePrice(normal, "spread price");

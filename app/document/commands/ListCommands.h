@@ -129,18 +129,9 @@ struct ListOrder {
   int64_t open = 0; // ordered less executed and cancelled
 };
 
-// What the commands read and call, each asked afresh.
-struct ListCommandReads {
-  std::function<bool()> optionsOnly;
+// What only the list commands read and call, each asked afresh.
+struct ListOwnReads {
   std::function<bool()> confirmTransmit; // "Rir" "ConfirmOrderTransmit"
-  // The credit-server gate and its one refusal report.
-  std::function<bool()> creditServerUp;
-  std::function<void(const std::string &text)> reportTarv6Down;
-  std::function<UserNotifier *()> notifier;
-  std::function<DocumentWindows *()> windows;
-  std::function<OrderRouterLink *()> router;
-  // The ticket stamp line of the user's branch with the letter 'R'.
-  std::function<std::string()> stamp;
   // The destination of an order's element: its route, "CMS" translated.
   std::function<std::string(const std::string &route)> translateRoute;
   std::function<std::optional<ListFacts>(const std::string &branch, const std::string &station,
@@ -164,6 +155,11 @@ struct ListCommandReads {
   std::function<void()> doBasketOrder;
 };
 
+struct ListCommandReads : SharedCommandReads, ListOwnReads {
+  ListCommandReads(SharedCommandReads shared, ListOwnReads own)
+      : SharedCommandReads(std::move(shared)), ListOwnReads(std::move(own)) {}
+};
+
 class ListCommands {
 public:
   static constexpr const char *kRefusedText =
@@ -171,7 +167,7 @@ public:
 
   explicit ListCommands(ListCommandReads reads) : m_reads(std::move(reads)) {}
 
-  enum class Outcome { kNothing, kRefused, kSendFailed, kDone };
+  using Outcome = CommandOutcome;
   // 20318: the list's text first, then the list, then each of its orders;
   // kSendFailed when a send stopped it (the box names the orders changed).
   Outcome OnChangeListAccount();

@@ -27,6 +27,17 @@
 
 namespace qel {
 
+namespace {
+
+// A menu command on a verb of the commands, enabled by its update.
+template <class Commands, class Verb>
+void AddVerb(ModuleContext &context, int id, Commands *commands, Verb verb, bool (Commands::*enabled)()) {
+  context.AddCommand(
+      id, [commands, verb] { (commands->*verb)(); }, [commands, enabled] { return (commands->*enabled)(); });
+}
+
+} // namespace
+
 void ListCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
@@ -47,145 +58,130 @@ void ListCommandsModule::Connect(ModuleContext &context) {
     DotOrderCollection *collection = host.GetOrders();
     return collection ? collection->GetOrder(index) : nullptr;
   };
-  auto optionsOnly = [services] { return services->EnableState().optionsOnly; };
-  auto creditServerUp = [services] { return services->IsTarv6Available(); };
-  auto reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); };
-  auto notifier = [station] { return station->Ports().notifier; };
-  auto windows = [station] { return station->Ports().windows; };
-  auto router = [&host] { return host.GetOrderRouter(); };
-  // The firm on the header as the settings give it and the user's branch
-  // as the session has it now.
-  auto stamp = [messages, station] {
-    return dov::FormatTicketStamp(messages->Messages().Settings().firmOnHeader, station->Branch(), 'R');
+  const SharedCommandReads shared{
+      .optionsOnly = [services] { return services->EnableState().optionsOnly; },
+      .creditServerUp = [services] { return services->IsTarv6Available(); },
+      .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
+      .notifier = [station] { return station->Ports().notifier; },
+      .windows = [station] { return station->Ports().windows; },
+      .router = [&host] { return host.GetOrderRouter(); },
+      // The firm on the header as the settings give it and the user's
+      // branch as the session has it now.
+      .stamp =
+          [messages, station] {
+            return dov::FormatTicketStamp(messages->Messages().Settings().firmOnHeader, station->Branch(), 'R');
+          },
   };
 
-  m_lists.emplace(ListCommandReads{
-      .optionsOnly = optionsOnly,
-      .confirmTransmit = [&orders] { return orders.Settings().confirmOrderTransmit; },
-      .creditServerUp = creditServerUp,
-      .reportTarv6Down = reportTarv6Down,
-      .notifier = notifier,
-      .windows = windows,
-      .router = router,
-      .stamp = stamp,
-      .translateRoute = [&transmission](const std::string &route) { return transmission.TranslateCmsRoute(route); },
-      .findList = [lists](const std::string &branch, const std::string &stationId,
-                          const std::string &listId) -> std::optional<ListFacts> {
-        LiztCollection *lizts = lists->Lizts();
-        const Lizt *list = lizts ? lizts->Find(branch, stationId, listId) : nullptr;
-        if (!list)
-          return std::nullopt;
-        return ListFacts{.branch = list->m_Branch,
-                         .station = list->m_StationID,
-                         .listId = list->m_ListID,
-                         .listName = list->m_ListName,
-                         .customer = list->m_Customer,
-                         .listDate = list->m_ListDate};
-      },
-      .setListCustomer =
-          [lists](const ListFacts &facts, const std::string &customer) {
+  m_lists.emplace(ListCommandReads(
+      shared,
+      {
+          .confirmTransmit = [&orders] { return orders.Settings().confirmOrderTransmit; },
+          .translateRoute = [&transmission](const std::string &route) { return transmission.TranslateCmsRoute(route); },
+          .findList = [lists](const std::string &branch, const std::string &stationId,
+                              const std::string &listId) -> std::optional<ListFacts> {
             LiztCollection *lizts = lists->Lizts();
-            Lizt *list = lizts ? lizts->Find(facts.branch, facts.station, facts.listId) : nullptr;
+            const Lizt *list = lizts ? lizts->Find(branch, stationId, listId) : nullptr;
             if (!list)
-              return;
-            if (list->m_Customer != customer)
-              list->m_Customer = customer;
-            if (list->Save(lizts->Folder()) != 0)
-              BugOutLog(1, "BarDoc.cpp", __LINE__, "CBarDoc::OnChangeListAccount() list file of %s not saved",
-                        list->m_key.c_str());
-            list->OnChange();
+              return std::nullopt;
+            return ListFacts{.branch = list->m_Branch,
+                             .station = list->m_StationID,
+                             .listId = list->m_ListID,
+                             .listName = list->m_ListName,
+                             .customer = list->m_Customer,
+                             .listDate = list->m_ListDate};
           },
-      .orderCount =
-          [&host] {
-            DotOrderCollection *collection = host.GetOrders();
-            return collection ? collection->GetOrderCount() : 0;
+          .setListCustomer =
+              [lists](const ListFacts &facts, const std::string &customer) {
+                LiztCollection *lizts = lists->Lizts();
+                Lizt *list = lizts ? lizts->Find(facts.branch, facts.station, facts.listId) : nullptr;
+                if (!list)
+                  return;
+                if (list->m_Customer != customer)
+                  list->m_Customer = customer;
+                if (list->Save(lizts->Folder()) != 0)
+                  BugOutLog(1, "BarDoc.cpp", __LINE__, "CBarDoc::OnChangeListAccount() list file of %s not saved",
+                            list->m_key.c_str());
+                list->OnChange();
+              },
+          .orderCount =
+              [&host] {
+                DotOrderCollection *collection = host.GetOrders();
+                return collection ? collection->GetOrderCount() : 0;
+              },
+          .orderAt = [orderAt](int32_t index) -> std::optional<ListOrder> {
+            DotOrder *order = orderAt(index);
+            if (!order)
+              return std::nullopt;
+            return ListOrder{.order = {.branch = order->GetBranch(),
+                                       .sequence = order->GetSequence(),
+                                       .symbol = order->GetSymbol(),
+                                       .year = order->GetYear(),
+                                       .month = order->GetMonth(),
+                                       .day = order->GetDay(),
+                                       .route = order->GetRoute()},
+                             .station = order->GetStationID(),
+                             .listId = order->GetListID(),
+                             .open = int64_t{order->GetLeavesQuantity()}};
           },
-      .orderAt = [orderAt](int32_t index) -> std::optional<ListOrder> {
-        DotOrder *order = orderAt(index);
-        if (!order)
-          return std::nullopt;
-        return ListOrder{.order = {.branch = order->GetBranch(),
-                                   .sequence = order->GetSequence(),
-                                   .symbol = order->GetSymbol(),
-                                   .year = order->GetYear(),
-                                   .month = order->GetMonth(),
-                                   .day = order->GetDay(),
-                                   .route = order->GetRoute()},
-                         .station = order->GetStationID(),
-                         .listId = order->GetListID(),
-                         .open = int64_t{order->GetLeavesQuantity()}};
-      },
-      .cancelOrder =
-          [orderAt, &orders](int32_t index, bool askFirst) {
-            if (DotOrder *order = orderAt(index))
-              orders.CancelOrder(order, askFirst);
+          .cancelOrder =
+              [orderAt, &orders](int32_t index, bool askFirst) {
+                if (DotOrder *order = orderAt(index))
+                  orders.CancelOrder(order, askFirst);
+              },
+          .findOrderList = [lists](const std::string &branch, const std::string &stationId,
+                                   const std::string &id) -> OrderList * {
+            OrderListCollection *groups = lists->OrderLists();
+            return groups ? groups->Find(branch, stationId, id) : nullptr;
           },
-      .findOrderList = [lists](const std::string &branch, const std::string &stationId,
-                               const std::string &id) -> OrderList * {
-        OrderListCollection *groups = lists->OrderLists();
-        return groups ? groups->Find(branch, stationId, id) : nullptr;
-      },
-      .sendOrderListCancel =
-          [lists](OrderList &group) {
-            if (OrderListCollection *groups = lists->OrderLists())
-              groups->SendCancelRequest(group);
-          },
-      .cancelOrderList =
-          [lists](OrderList &group) {
-            if (OrderListCollection *groups = lists->OrderLists())
-              groups->CancelOrderList(&group);
-          },
-      .doBasketOrder =
-          [baskets] {
-            if (baskets)
-              baskets->Sends().DoBasketOrder();
-          },
-  });
-  m_pairs.emplace(PairCommandReads{
-      .optionsOnly = optionsOnly,
-      .creditServerUp = creditServerUp,
-      .reportTarv6Down = reportTarv6Down,
-      .notifier = notifier,
-      .windows = windows,
-      .router = router,
-      .stamp = stamp,
-      .findPair = [pairs](const std::string &branch, const std::string &stationId,
-                          const std::string &pairId) -> std::optional<PairFacts> {
-        DocumentPairs *engine = pairs->Engine();
-        ArbCollection *collection = engine ? engine->Collection() : nullptr;
-        const Arb *pair = collection ? collection->Find(branch, stationId, pairId) : nullptr;
-        if (!pair)
-          return std::nullopt;
-        return PairFacts{.branch = pair->m_branch,
-                         .station = pair->m_stationID,
-                         .pairId = pair->GetArbIDText(),
-                         .created = pair->m_firstOrderTime};
-      },
-      // Looked up when asked: the blotter's logic may offer it after this
-      // module connected.
-      .blotter = [&context] { return context.Find<BlotterOperations>(); },
-  });
+          .sendOrderListCancel =
+              [lists](OrderList &group) {
+                if (OrderListCollection *groups = lists->OrderLists())
+                  groups->SendCancelRequest(group);
+              },
+          .cancelOrderList =
+              [lists](OrderList &group) {
+                if (OrderListCollection *groups = lists->OrderLists())
+                  groups->CancelOrderList(&group);
+              },
+          .doBasketOrder =
+              [baskets] {
+                if (baskets)
+                  baskets->Sends().DoBasketOrder();
+              },
+      }));
+  m_pairs.emplace(PairCommandReads(
+      shared, {
+                  .findPair = [pairs](const std::string &branch, const std::string &stationId,
+                                      const std::string &pairId) -> std::optional<PairFacts> {
+                    DocumentPairs *engine = pairs->Engine();
+                    ArbCollection *collection = engine ? engine->Collection() : nullptr;
+                    const Arb *pair = collection ? collection->Find(branch, stationId, pairId) : nullptr;
+                    if (!pair)
+                      return std::nullopt;
+                    return PairFacts{.branch = pair->m_branch,
+                                     .station = pair->m_stationID,
+                                     .pairId = pair->GetArbIDText(),
+                                     .created = pair->m_firstOrderTime};
+                  },
+                  // Looked up when asked: the blotter's logic may offer it after this
+                  // module connected.
+                  .blotter = [&context] { return context.Find<BlotterOperations>(); },
+              }));
 
-  ListCommands *l = &*m_lists;
-  context.AddCommand(
-      kCmdChangeListAccount, [l] { l->OnChangeListAccount(); }, [l] { return l->OnUpdateChangeListAccount(); });
-  context.AddCommand(
-      kCmdCancelList, [l] { l->OnListsCancelList(); }, [l] { return l->OnUpdateListsCancelList(); });
-  context.AddCommand(
-      kCmdCancelOrderList, [l] { l->OnListsCancelOrderList(); }, [l] { return l->OnUpdateListsCancelOrderList(); });
-  context.AddCommand(
-      kCmdListManager, [l] { l->OnListManager(); }, [l] { return l->OnUpdateListManager(); });
-  context.AddCommand(
-      kCmdListAnalysis, [l] { l->OnListAnalysis(); }, [l] { return l->OnUpdateListAnalysis(); });
-  context.AddCommand(
-      kCmdChangeList, [l] { l->OnChangeList(); }, [l] { return l->OnUpdateChangeList(); });
-  context.AddCommand(
-      kCmdBasketManager, [l] { l->OnBasketManager(); }, [l] { return l->OnUpdateBasketManager(); });
+  using L = ListCommands;
+  L *l = &*m_lists;
+  AddVerb(context, kCmdChangeListAccount, l, &L::OnChangeListAccount, &L::OnUpdateChangeListAccount);
+  AddVerb(context, kCmdCancelList, l, &L::OnListsCancelList, &L::OnUpdateListsCancelList);
+  AddVerb(context, kCmdCancelOrderList, l, &L::OnListsCancelOrderList, &L::OnUpdateListsCancelOrderList);
+  AddVerb(context, kCmdListManager, l, &L::OnListManager, &L::OnUpdateListManager);
+  AddVerb(context, kCmdListAnalysis, l, &L::OnListAnalysis, &L::OnUpdateListAnalysis);
+  AddVerb(context, kCmdChangeList, l, &L::OnChangeList, &L::OnUpdateChangeList);
+  AddVerb(context, kCmdBasketManager, l, &L::OnBasketManager, &L::OnUpdateBasketManager);
   PairCommands *p = &*m_pairs;
-  context.AddCommand(
-      kCmdChangePairAccount, [p] { p->OnChangePairAccount(); }, [p] { return p->OnUpdateChangePairAccount(); });
-  context.AddCommand(
-      kCmdPairsManager, [p] { p->OnPairsManager(); }, [p] { return p->OnUpdatePairsManager(); });
+  AddVerb(context, kCmdChangePairAccount, p, &PairCommands::OnChangePairAccount,
+          &PairCommands::OnUpdateChangePairAccount);
+  AddVerb(context, kCmdPairsManager, p, &PairCommands::OnPairsManager, &PairCommands::OnUpdatePairsManager);
   for (const auto &[id, action] :
        {std::pair{kCmdPairPause, PairActionKind::kPause}, std::pair{kCmdPairUnpause, PairActionKind::kUnpause},
         std::pair{kCmdPairStop, PairActionKind::kStop}, std::pair{kCmdPairDetail, PairActionKind::kShowDetail}})

@@ -64,41 +64,17 @@ class FakeListWindows : public FakeDocumentWindows,
                         public ArbChangeCustWindow,
                         public PairsManagerWindow {
 public:
-  ListCustomerChoice RunLiztChangeCust() override {
-    runs.push_back("LiztChangeCust");
-    return listCustomer;
-  }
-  CancelListChoice RunCancelLizt() override {
-    runs.push_back("CancelLizt");
-    return cancelList;
-  }
-  ListManagerChoice RunLiztManager() override {
-    runs.push_back("LiztManager");
-    return manager;
-  }
-  WindowShown ShowLiztAnalysis() override {
-    runs.push_back("LiztAnalysis");
-    return {true};
-  }
-  WindowShown RunChangeLizt() override {
-    runs.push_back("ChangeLizt");
-    return {true};
-  }
-  BasketManagerChoice RunBasketManager() override {
-    runs.push_back("BasketManager");
-    return basketManager;
-  }
-  PairCustomerChoice RunArbChangeCust() override {
-    runs.push_back("ArbChangeCust");
-    return pairCustomer;
-  }
+  ListCustomerChoice RunLiztChangeCust() override { return Ran("LiztChangeCust", listCustomer); }
+  CancelListChoice RunCancelLizt() override { return Ran("CancelLizt", cancelList); }
+  ListManagerChoice RunLiztManager() override { return Ran("LiztManager", manager); }
+  WindowShown ShowLiztAnalysis() override { return Ran("LiztAnalysis", WindowShown{true}); }
+  WindowShown RunChangeLizt() override { return Ran("ChangeLizt", WindowShown{true}); }
+  BasketManagerChoice RunBasketManager() override { return Ran("BasketManager", basketManager); }
+  PairCustomerChoice RunArbChangeCust() override { return Ran("ArbChangeCust", pairCustomer); }
   void ChangePairAccount(const PairCustomerChoice &choice) override {
     runs.push_back("ChangePairAccount " + choice.customer);
   }
-  WindowShown ShowPairsManager() override {
-    runs.push_back("PairsManager");
-    return {true};
-  }
+  WindowShown ShowPairsManager() override { return Ran("PairsManager", WindowShown{true}); }
 
   ListCustomerChoice listCustomer{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .customer = "NEW9"};
   CancelListChoice cancelList{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .askFirst = true};
@@ -106,6 +82,13 @@ public:
   BasketManagerChoice basketManager{.ok = true, .send = true};
   PairCustomerChoice pairCustomer{.ok = true, .branch = "AB", .station = "ST1", .pairId = "AC", .customer = "NEW9"};
   std::vector<std::string> runs;
+
+private:
+  // Each window notes its run and answers as set.
+  template <class Answer> Answer Ran(const char *window, Answer answer) {
+    runs.push_back(window);
+    return answer;
+  }
 };
 
 ListOrder Order(int32_t sequence, const char *symbol, const char *listId = "NA", int64_t open = 100) {
@@ -131,59 +114,59 @@ protected:
     m_clock.SetUtc(utc);
   }
 
-  ListCommands Lists() {
-    return ListCommands(ListCommandReads{
+  SharedCommandReads Shared() {
+    return {
         .optionsOnly = [this] { return optionsOnly; },
-        .confirmTransmit = [this] { return confirm; },
         .creditServerUp = [this] { return creditUp; },
         .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
         .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
         .windows = [this] { return windows; },
         .router = [this] { return hasRouter ? static_cast<OrderRouterLink *>(&router) : nullptr; },
         .stamp = [] { return std::string(kStamp); },
-        .translateRoute = [](const std::string &route) { return route == "CMS" ? std::string("X25") : route; },
-        .findList = [this](const std::string &branch, const std::string &station,
-                           const std::string &id) -> std::optional<ListFacts> {
-          if (list && list->branch == branch && list->station == station && list->listId == id)
-            return list;
-          return std::nullopt;
-        },
-        .setListCustomer =
-            [this](const ListFacts &, const std::string &customer) {
-              listChanges.push_back({customer, router.sent.size()});
+    };
+  }
+  ListCommands Lists() {
+    return ListCommands(ListCommandReads(
+        Shared(),
+        {
+            .confirmTransmit = [this] { return confirm; },
+            .translateRoute = [](const std::string &route) { return route == "CMS" ? std::string("X25") : route; },
+            .findList = [this](const std::string &branch, const std::string &station,
+                               const std::string &id) -> std::optional<ListFacts> {
+              if (list && list->branch == branch && list->station == station && list->listId == id)
+                return list;
+              return std::nullopt;
             },
-        .orderCount = [this] { return static_cast<int32_t>(orders.size()); },
-        .orderAt = [this](int32_t index) -> std::optional<ListOrder> {
-          if (index < 0 || index >= static_cast<int32_t>(orders.size()))
-            return std::nullopt;
-          return orders[index];
-        },
-        .cancelOrder = [this](int32_t index, bool askFirst) { cancelled.emplace_back(index, askFirst); },
-        .findOrderList = [this](const std::string &, const std::string &, const std::string &id) -> OrderList * {
-          return id == "IAAB" ? &group : nullptr;
-        },
-        .sendOrderListCancel = [this](OrderList &) { steps.push_back("request"); },
-        .cancelOrderList = [this](OrderList &) { steps.push_back("cancels"); },
-        .doBasketOrder = [this] { steps.push_back("DoBasketOrder"); },
-    });
+            .setListCustomer =
+                [this](const ListFacts &, const std::string &customer) {
+                  listChanges.push_back({customer, router.sent.size()});
+                },
+            .orderCount = [this] { return static_cast<int32_t>(orders.size()); },
+            .orderAt = [this](int32_t index) -> std::optional<ListOrder> {
+              if (index < 0 || index >= static_cast<int32_t>(orders.size()))
+                return std::nullopt;
+              return orders[index];
+            },
+            .cancelOrder = [this](int32_t index, bool askFirst) { cancelled.emplace_back(index, askFirst); },
+            .findOrderList = [this](const std::string &, const std::string &, const std::string &id) -> OrderList * {
+              return id == "IAAB" ? &group : nullptr;
+            },
+            .sendOrderListCancel = [this](OrderList &) { steps.push_back("request"); },
+            .cancelOrderList = [this](OrderList &) { steps.push_back("cancels"); },
+            .doBasketOrder = [this] { steps.push_back("DoBasketOrder"); },
+        }));
   }
   PairCommands Pairs() {
-    return PairCommands(PairCommandReads{
-        .optionsOnly = [this] { return optionsOnly; },
-        .creditServerUp = [this] { return creditUp; },
-        .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
-        .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
-        .windows = [this] { return windows; },
-        .router = [this] { return hasRouter ? static_cast<OrderRouterLink *>(&router) : nullptr; },
-        .stamp = [] { return std::string(kStamp); },
-        .findPair = [this](const std::string &, const std::string &,
-                           const std::string &id) -> std::optional<PairFacts> {
-          if (pair && pair->pairId == id)
-            return pair;
-          return std::nullopt;
-        },
-        .blotter = [this] { return blotter; },
-    });
+    return PairCommands(
+        PairCommandReads(Shared(), {
+                                       .findPair = [this](const std::string &, const std::string &,
+                                                          const std::string &id) -> std::optional<PairFacts> {
+                                         if (pair && pair->pairId == id)
+                                           return pair;
+                                         return std::nullopt;
+                                       },
+                                       .blotter = [this] { return blotter; },
+                                   }));
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> out;
@@ -199,6 +182,14 @@ protected:
     cancelled.clear();
     refusals.clear();
     steps.clear();
+  }
+  // A fresh run with the credit server up or down, with or without a router,
+  // and the router failing the send of that index (-1: none).
+  void Arrange(bool credit, bool withRouter, int failAt) {
+    Reset();
+    creditUp = credit;
+    hasRouter = withRouter;
+    router.failAt = failAt;
   }
 
   dov::ScopedBugOut bugOut;
@@ -386,10 +377,7 @@ TEST_F(ListCommandsTest, ListAccountChangeRefusalsAndFailures) {
   orders = {Order(1, "IBM"), Order(2, "MSFT"), Order(3, "AAPL")};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    creditUp = c.creditUp;
-    hasRouter = c.hasRouter;
-    router.failAt = c.failAt;
+    Arrange(c.creditUp, c.hasRouter, c.failAt);
     listWindows.listCustomer = c.choice;
     EXPECT_EQ(Lists().OnChangeListAccount(), c.outcome);
     EXPECT_EQ(router.sent.size(), c.sent);
@@ -544,10 +532,7 @@ TEST_F(ListCommandsTest, PairAccountChangeTellsTheRouterBeforeThePairsOrdersMove
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    creditUp = c.creditUp;
-    hasRouter = c.hasRouter;
-    router.failAt = c.failAt;
+    Arrange(c.creditUp, c.hasRouter, c.failAt);
     listWindows.pairCustomer = c.choice;
     EXPECT_EQ(Pairs().OnChangePairAccount(), c.outcome);
     EXPECT_EQ(listWindows.runs, c.runs);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/orders/transmission/BlotterOperations.h"
 #include "platform/core/Types.h"
@@ -69,8 +70,11 @@ struct PairFacts {
   plat::FileTime created = 0; // 0: not set
 };
 
-struct PairCommandReads {
+// What the list and the pair commands both read and call, each asked
+// afresh.
+struct SharedCommandReads {
   std::function<bool()> optionsOnly;
+  // The credit-server gate and its one refusal report.
   std::function<bool()> creditServerUp;
   std::function<void(const std::string &text)> reportTarv6Down;
   std::function<UserNotifier *()> notifier;
@@ -78,12 +82,25 @@ struct PairCommandReads {
   std::function<OrderRouterLink *()> router;
   // The ticket stamp line of the user's branch with the letter 'R'.
   std::function<std::string()> stamp;
+};
+
+// What only the pair commands read.
+struct PairOwnReads {
   std::function<std::optional<PairFacts>(const std::string &branch, const std::string &station,
                                          const std::string &pairId)>
       findPair;
   // The blotter's business logic; null until the blotter offers it.
   std::function<BlotterOperations *()> blotter;
 };
+
+struct PairCommandReads : SharedCommandReads, PairOwnReads {
+  PairCommandReads(SharedCommandReads shared, PairOwnReads own)
+      : SharedCommandReads(std::move(shared)), PairOwnReads(std::move(own)) {}
+};
+
+// How a command that sends to the router ended: nothing chosen or allowed,
+// refused before anything went, stopped by a send that failed, or done.
+enum class CommandOutcome { kNothing, kRefused, kSendFailed, kDone };
 
 class PairCommands {
 public:
@@ -92,7 +109,7 @@ public:
 
   explicit PairCommands(PairCommandReads reads) : m_reads(std::move(reads)) {}
 
-  enum class Outcome { kNothing, kRefused, kSendFailed, kDone };
+  using Outcome = CommandOutcome;
   // 20420.
   Outcome OnChangePairAccount();
   bool OnUpdateChangePairAccount();

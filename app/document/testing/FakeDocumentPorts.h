@@ -117,6 +117,34 @@ public:
   bool acceptsOrders = true;
 };
 
+class FakeNoticesList : public NoticesListPort {
+public:
+  bool IsActiveView() const override { return active; }
+  bool HasSelection() const override { return selected; }
+  int GetRowCount() const override { return rows; }
+  std::string CopySelectedText() override { return selectedText; }
+  std::string CopyShownText() override { return shownText; }
+  void OnSortOrders() override { calls.push_back("sort"); }
+  void ClearFilters() override { calls.push_back("clear filters"); }
+
+  bool active = false;
+  bool selected = false;
+  int rows = 0;
+  std::string selectedText;
+  std::string shownText;
+  std::vector<std::string> calls;
+};
+
+class FakeReporterList : public ReporterListPort {
+public:
+  int GetRowCount() const override { return rows; }
+  void CopyToClipboard() override { calls.push_back("copy"); }
+  void PrintReports() override { calls.push_back("print"); }
+
+  int rows = 0;
+  std::vector<std::string> calls;
+};
+
 class FakeDocumentWindows : public DocumentWindows {
 public:
   bool FindByTitle(const std::string &title) const override { return titles.count(title) != 0; }
@@ -139,6 +167,17 @@ public:
   void ReloadTradingWindowSettings() override { ++settingsReloads; }
   void OnCustomerListsChanged() override { ++customerListRefreshes; }
   void FillHotKeyStrategyList() override { ++hotKeyStrategyFills; }
+  bool BringToTopByTitle(const std::string &title) override {
+    broughtToTop.push_back(title);
+    return titles.count(title) != 0;
+  }
+  // Each open is counted; the window then shows, titled "Hot Keys".
+  bool OpenHotKeyOrder() override {
+    ++hotKeyOrderOpens;
+    titles.insert("Hot Keys");
+    hidden.erase("Hot Keys");
+    return true;
+  }
   void AddRouteToStockWindows(const std::string &route) override { stockWindowRoutes.push_back(route); }
   bool ShowFeedback(const FeedbackWindowText &feedback) override {
     feedbacks.push_back(feedback);
@@ -168,6 +207,53 @@ public:
     return true;
   }
 
+  // The menu commands' dialogs: a slot is filled when its dialog is in
+  // dialogs; each run is recorded by name.
+  bool HasDialog(DocumentDialog dialog) const override { return dialogs.count(dialog) != 0; }
+  int RunStrategyManager() override { return Ran("strategy manager"); }
+  StrategyApplyChoice RunStrategyTemplateApply(const std::vector<std::string> &drivers) override {
+    Ran("strategy apply");
+    offeredDrivers = drivers;
+    return applyChoice;
+  }
+  int RunAllocationManager() override { return Ran("allocation manager"); }
+  int RunAllocationImportDialog() override { return Ran("allocation import"); }
+  int RunImportOrder() override { return Ran("import orders"); }
+  int RunImportCrossDlg() override { return Ran("import crosses"); }
+  int SweepWindows(WindowSweepMode mode) override {
+    sweeps.push_back(mode);
+    return sweepCount;
+  }
+  NoticesListPort *GetNoticesList() override { return hasNotices ? &notices : nullptr; }
+  ReporterListPort *GetReporter() override { return hasReporter ? &reporter : nullptr; }
+  bool SetClipboardText(const std::string &text) override {
+    clipboard.push_back(text);
+    return true;
+  }
+  int OpenFileInEditor(const std::string &path) override {
+    editedFiles.push_back(path);
+    return shellAnswer;
+  }
+  int OpenWebPage(const std::string &address) override {
+    webPages.push_back(address);
+    return shellAnswer;
+  }
+
+  std::set<DocumentDialog> dialogs;
+  std::vector<std::string> dialogRuns;
+  StrategyApplyChoice applyChoice;
+  std::vector<std::string> offeredDrivers;
+  std::vector<WindowSweepMode> sweeps;
+  int sweepCount = 0;
+  bool hasNotices = false;
+  FakeNoticesList notices;
+  bool hasReporter = false;
+  FakeReporterList reporter;
+  std::vector<std::string> clipboard;
+  std::vector<std::string> editedFiles;
+  std::vector<std::string> webPages;
+  int shellAnswer = 42; // above 32: opened
+
   std::set<std::string> titles;
   std::set<std::string> hidden;                                // open but not visible
   std::vector<std::pair<std::string, std::string>> placements; // title, section
@@ -180,11 +266,19 @@ public:
   int settingsReloads = 0;
   int customerListRefreshes = 0;
   int hotKeyStrategyFills = 0;
+  std::vector<std::string> broughtToTop;
+  int hotKeyOrderOpens = 0;
   std::vector<std::string> stockWindowRoutes;
   bool feedbackWindow = true; // whether ShowFeedback opens one
   std::vector<FeedbackWindowText> feedbacks;
   std::deque<int> exchangeAnswers; // letters, 0 cancel; -1 (no dialog) once empty
   std::vector<std::string> exchangeQuestions;
+
+private:
+  int Ran(const char *dialog) {
+    dialogRuns.push_back(dialog);
+    return 1;
+  }
 };
 
 // All three fakes, and the ports value pointing at them.

@@ -233,6 +233,11 @@ char DestinationTable::GetPrimaryExchange(
   return letter;
 }
 
+std::string DestinationTable::RouteForQueue(const std::string &queue) const {
+  const auto found = m_queueToRoute.find(queue);
+  return found == m_queueToRoute.end() ? std::string() : found->second;
+}
+
 std::string DestinationTable::DescribeRoute(const std::string &route) const {
   const auto found = m_queueToRoute.find(route);
   if (found == m_queueToRoute.end() || found->second.empty() || found->second == route)

@@ -64,6 +64,9 @@ public:
   // route the router serves by that queue, with the queue when they differ
   // ("NSDQ (Q12)"); an unknown route names itself.
   std::string DescribeRoute(const std::string &route) const;
+  // The route the router serves by a queue (the route key an order carries);
+  // empty for a queue it never named.
+  std::string RouteForQueue(const std::string &queue) const;
   // The queue of a foreign suffix's own route; empty for none.
   std::string ForeignSuffixRoute(const std::string &suffix) const;
 

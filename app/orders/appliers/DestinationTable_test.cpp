@@ -101,15 +101,19 @@ TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
 }
 
 // The unacknowledged-order warning names the route the trader knows, with
-// the queue the order went to.
+// the queue the order went to; an order's route key (its queue) finds the
+// route the same way.
 TEST_F(DestinationTableTest, RoutesAreDescribedByTheirRouteName) {
   Lines({"OUTQ_LCL_MSG AB DEFAULT dq1", "OUTQ_LCL_MSG AB ARCA dq1 S", "OUTQ_LCL_MSG AB NSDQ nsdq S"});
   struct Case {
     const char *route;
     const char *description;
-  } cases[] = {{"DQ1", "ARCA (DQ1)"}, {"NSDQ", "NSDQ"}, {"UNKNOWN", "UNKNOWN"}, {"", ""}};
-  for (const Case &c : cases)
+    const char *routeOfQueue;
+  } cases[] = {{"DQ1", "ARCA (DQ1)", "ARCA"}, {"NSDQ", "NSDQ", "NSDQ"}, {"UNKNOWN", "UNKNOWN", ""}, {"", "", ""}};
+  for (const Case &c : cases) {
     EXPECT_EQ(table.DescribeRoute(c.route), c.description) << c.route;
+    EXPECT_EQ(table.RouteForQueue(c.route), c.routeOfQueue) << c.route;
+  }
 }
 
 // A route carries a market suffix once a line names the suffix for it; the

@@ -7,6 +7,7 @@
 // null, and the senders then do without) and tests hand fakes.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class CreditLimitSession;
 class CustomerPositionCollection;
 class DotOrder;
 class MasterOrder;
+class StrategyTemplate;
 
 // --- dialogs of the change and cancel commands (result 1 is OK)
 struct CancelAllResult : DialogResult {
@@ -104,6 +106,77 @@ public:
   virtual void ShowChangePrice(DotOrder &order) = 0;
   // Adds the order's row when the blotter does not show it yet.
   virtual void AddOrder(DotOrder &order) = 0;
+
+  // --- The view's selection reads and verbs the document's menu commands
+  // call (strategies, street bookings, windows for the selection, filters
+  // and copies). The view overrides them under its own names; a blotter
+  // that does not answers "nothing selected" and does nothing. Where a verb
+  // takes orders, null means the selection; a given set stands in for it,
+  // in the set's order.
+  using OrderSet = std::vector<DotOrder *>;
+  virtual OrderSet GetSelectedOrders() { return {}; }
+  // The orders of the selected list rows, each once; returns their number.
+  virtual int GetOrdersOfSelectedLists(std::set<DotOrder *> &orders) {
+    orders.clear();
+    return 0;
+  }
+  virtual bool IsSelectionAllOpen() { return false; }
+  virtual bool IsSelectionAllExecuted() { return false; }
+  virtual bool IsSelectionAllParent() { return false; }
+  // Route "MAN" (any case) on every selected order.
+  virtual bool IsSelectionAllManual() { return false; }
+  // "SSHRT" in every selected order's side text.
+  virtual bool IsSelectionAllShortSale() { return false; }
+  // Every selected order replaced another or was replaced.
+  virtual bool IsSelectionAllInChain() { return false; }
+  virtual bool CanApplyStrategy(const OrderSet * /*orders*/) { return false; }
+  virtual bool AllOrdersHaveStrategy(const OrderSet * /*orders*/) { return false; }
+  virtual bool AllStrategiesRunning(const OrderSet * /*orders*/) { return false; }
+
+  // Strategies of the parent orders; run: 1 execute, 0 pause.
+  virtual void SetStateOfStrategyOnSelectedOrders(bool /*run*/, const OrderSet * /*orders*/) {}
+  virtual void RemoveStrategyFromSelectedOrders(bool /*cancelOpenOrders*/, const OrderSet * /*orders*/) {}
+  // Cancels the open children; markComplete moves a single strategy to Done.
+  virtual void ResetStrategyOnSelectedOrders(bool /*markComplete*/, const OrderSet * /*orders*/) {}
+  // driver: the driver order's name, null for none; -1: not partial.
+  virtual void ApplyStrategyToSelectedOrders(StrategyTemplate * /*strategyTemplate*/, bool /*run*/,
+                                             const OrderSet * /*orders*/, const std::string * /*driver*/,
+                                             int32_t /*partialQuantity*/, int32_t /*partialPercent*/) {}
+  virtual void AdjustStrategyOnSelectedOrders(const OrderSet * /*orders*/) {}
+  // request null and mode 0: the child order window asks for the rest.
+  virtual void SendManualSlaveOnSelectedOrders(bool /*onTheStreet*/, const OrderSet * /*orders*/,
+                                               const NewOrderRequest * /*request*/, int /*mode*/) {}
+  virtual void ShowStrategyAnalysis() {}
+  virtual void ShowStrategyCommentary() {}
+
+  // The selected orders' accounts, bookings, details and windows.
+  // context: passed through to the change dialogs unchanged.
+  virtual void ChangeCustomerOnSelectedOrders(const OrderSet * /*orders*/, void * /*context*/) {}
+  virtual void AllocateSelectedOrders() {}
+  virtual void FillSelectedOrdersOnTheStreet() {}
+  virtual void BustSelectedOrdersOnTheStreet() {}
+  virtual void ShowSelectedOrderDetails() {}
+  virtual void ShowCancelReplaceChain() {}
+  virtual void ApplyShortLocateCodeToSelectedOrders() {}
+  virtual void MarkSelectedOrders() {}
+  virtual void MoveSelectedOrders() {}
+  virtual void LaunchPointNClickForSelection() {}
+  virtual void LaunchOptionPointNClickLiteForSelection() {}
+  virtual void LaunchStockOrderBarForSelection() {}
+  virtual void MakeSpreadOfSelectedOrders() {}
+
+  // Filters, sorting and copies of what the blotter shows.
+  virtual void ClearFilters() {}
+  // "Title=filter" pairs joined by "|".
+  virtual std::string GetFilterText() { return {}; }
+  virtual void RestoreFilterText(const std::string & /*text*/) {}
+  virtual void OnSortOrders() {}
+  virtual std::string GetSelectedItemsText() { return {}; }
+  virtual std::string GetShownOrdersText() { return {}; }
+  // The rows the list shows.
+  virtual int32_t GetItemCount() { return 0; }
+  // Repaints the whole list (erase: its background too).
+  virtual void Invalidate(bool /*erase*/) {}
 };
 
 // --- spreads and crosses, by their group identities

@@ -128,6 +128,11 @@ public:
   // The credit-limit server is required and not connected: reported.
   bool RefuseWithoutCreditServer(const std::string &text);
 
+  // The document's one strategy-link counter: every sender that links a
+  // pre-assigned strategy to its order (the order-entry bar, the hot keys)
+  // takes its number here, so no two links of the day share one.
+  int32_t TakeStrategyReference() { return m_nextStrategyReference++; }
+
 private:
   std::string BuildCancelLines(DotOrder &order, const char *verb, int32_t quantity, bool cutOb);
   std::string CancelQuestion(DotOrder &order, int32_t quantity, bool pingNote);

@@ -17,6 +17,11 @@ struct UserInputResult : DialogResult {
   bool dontAskAgain = false;
 };
 
+// The text typed into the number prompt (empty unless OK).
+struct UserNumberResult : DialogResult {
+  std::string text;
+};
+
 struct MissingPricesResult : DialogResult {
   int choice = 1; // 1, 2 or 3
 };
@@ -58,6 +63,12 @@ public:
   virtual BoothMessageResult RunBoothMessage() = 0;
   virtual PandLAdjustResult RunPandLAdjust(const std::string &account, const std::string &symbol,
                                            const std::string &quantity) = 0;
+  // CUserInputDlg asking one whole number: maximum 0 for none, the spin's
+  // step. Without the dialog it counts as cancelled.
+  virtual UserNumberResult RunUserNumberInput(const std::string & /*title*/, const std::string & /*prompt*/,
+                                              const std::string & /*initial*/, double /*maximum*/, int /*step*/) {
+    return {};
+  }
 };
 
 } // namespace qel

@@ -4,6 +4,7 @@
 // ("StrategyManager", "StrategyTemplates"), hands the manager the router's
 // "<Strategy_" elements, and tears both down with the document (strategies
 // first, their templates after). Nothing is made again after the teardown.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
   // The program's upload service, for the support desk's log requests; the
   // service outlives the side. Without one, such requests are refused.
   virtual void SetUploadService(dov::HomeOffice * /*uploads*/) {}
+  // The document's driver orders by name, kept by its strategy commands
+  // (none: no strategy finds a driver).
+  virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
 };
 
 class StrategiesModule final : public DocumentModule {

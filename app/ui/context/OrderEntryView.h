@@ -32,6 +32,9 @@ struct OrderEntrySettings {
   std::string defaultMinQuantity;   // the default minimum quantity of stock
   bool leaveQuantityEnabledOnLoad = false;
   bool leavePriceEnabledOnLoad = false;
+  // The account a loaded riskless order is worked for ("ActPrincipalAccount",
+  // section "Input"; the default customer when unset).
+  std::string principalAccount;
 };
 
 // The part of an order of the day that loading it into the bar uses.
@@ -42,6 +45,24 @@ struct OrderBarLoad {
   std::string priceText;
   std::string extraItems; // "R-", "RO-", "RT-", "D-" items worked out from the order
   std::string account;    // set when the order brings a principal account
+  // A riskless order with a second reference: the account counts as chosen
+  // even when no principal account is set.
+  bool accountChosen = false;
+};
+
+// A strategy template as the bar's list shows it: its name and who wrote it
+// ("<branch>_<user>").
+struct StrategyTemplateEntry {
+  std::string name;
+  std::string authoredBy;
+};
+
+// The document's strategy templates in the manager's order, and whether the
+// manager hides the templates of other branches ("HideAwayBranchStrategies",
+// section "StrategyManager").
+struct StrategyTemplateList {
+  bool hideAwayBranchStrategies = false;
+  std::vector<StrategyTemplateEntry> templates;
 };
 
 class OrderEntryView {
@@ -74,17 +95,20 @@ public:
   virtual bool IsForeignExchange(const std::string &destination) = 0;
   virtual std::string GetForeignExchangeSuffix(const std::string &destination) = 0;
   virtual std::string GetPrimaryExchange(const std::string &destination, const std::string &symbol) = 0;
-  // The route name of a route key (the document's route-alias map).
+  // The route name of a route key (the document's route-alias map: the
+  // out-queues the router announced, to their routes); empty when unknown.
   virtual std::string RouteForKey(const std::string &key) = 0;
   virtual std::string PingRouteOrderId(const std::string &destination) = 0;
   virtual std::string SprayRouteOrderId(const std::string &route) = 0;
   virtual bool HasPingRoute(const std::string &name) = 0;
 
-  // Strategy templates: names in the manager's order (already filtered by
-  // branch), the class name of one (none when no template has the name).
-  virtual std::vector<std::string> StrategyTemplateNames() = 0;
+  // Strategy templates: the list (none while the document has no template
+  // manager), the class name of one (none when no template has the name).
+  virtual std::optional<StrategyTemplateList> StrategyTemplates() = 0;
   virtual std::optional<std::string> StrategyTemplateClass(const std::string &name) = 0;
   virtual bool IsAfterMarketClose() = 0;
+  // Takes the next number of the document's one strategy-link counter (the
+  // hot keys count on the same one).
   virtual int NextStrategyLink() = 0;
   virtual void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                                const std::string &account) = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
@@ -19,6 +21,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
@@ -106,6 +109,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
   m_ports.reset();
+  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -374,6 +378,18 @@ bool CBarApp::CreateFrame() {
   m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
+  m_ports->SetOrderDialogs(m_orderDialogs.get());
+  // The hot-key window, over the document's own hot-key table.
+  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc);
+  m_ports->SetHotKeys(m_hotKeys.get());
+  m_doc->Messages().SetDialogs(m_orderDialogs.get());
+  // The blotter's customer changes ask through the same dialogs.
+  if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
+    if (olvBusinessLogic *logic = blotterLogic->Logic())
+      logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
+  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+    blotterHost->SetSpreadPriceSlot(
+        [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();
@@ -455,6 +471,7 @@ int CBarApp::ExitInstance() {
   }
   m_doc.reset();
   m_ports.reset();
+  m_hotKeys.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_linkViews.reset();

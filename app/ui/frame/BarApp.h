@@ -27,6 +27,7 @@ namespace qel {
 
 class CBarDoc;
 class FrameOrderDialogs;
+class FrameHotKeys;
 class FrameOrderEntry;
 
 // One copy of the station per user: other copies and other programs reach
@@ -137,6 +138,7 @@ private:
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
+  std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;

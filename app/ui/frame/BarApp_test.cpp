@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/PositionFileModule.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
@@ -19,8 +22,10 @@
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
+#include "app/trading/windows/UserInputDlg.h"
 #include "app/trading/windows/WindowManager.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
@@ -398,9 +403,26 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_TRUE(dialogs.RunTransmitOrderEx(request).Ok());
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_FALSE(dialogs.RunTransmitOrderEx(request).Ok());
-  // What has no window yet answers "cancelled".
+  // Closed without OK: cancelled.
   EXPECT_FALSE(dialogs.RunPandLAdjust("ACC1", "IBM", "100").Ok());
   EXPECT_FALSE(dialogs.RunCancelAll().Ok());
+
+  // The blotter's spread re-price asks the station's spread price window: a
+  // debit spread opens as a debit and comes back with its '-'.
+  DocumentBlotterLogic *blotterHost = doc.Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(blotterHost, nullptr);
+  SpreadRowFacts spread;
+  spread.key = "ST1_SP1";
+  spread.symbol = "IBM";
+  spread.priceText = "-0.25";
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCheck(CChangeSpreadPrice::kDebit), plat::kBstChecked);
+    s.SetText(CChangeSpreadPrice::kPrice, "0.3");
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_EQ(blotterHost->AskSpreadPrice(spread), "-0.3");
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  EXPECT_EQ(blotterHost->AskSpreadPrice(spread), std::nullopt);
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
@@ -484,6 +506,83 @@ TEST(StartupClock, TwelveHourForm) {
                                  "B"),
             "A\xE2\x80\x94"
             "B");
+}
+
+// The window sweep of the layout commands: every shown window of the
+// registry is counted and handled; a hidden one is left alone, and the main
+// window is minimized and restored but never closed.
+TEST_F(BarAppTest, TheWindowSweepHandlesShownWindowsAndNeverClosesTheMainWindow) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  plat::WindowRegistry &registry = fakes.services.windows();
+  std::vector<std::string> acts;
+  auto add = [&](plat::WindowId id, const std::string &title, bool visible) {
+    registry.Add(plat::RegisteredWindow{
+        .id = id,
+        .class_name = "#32770",
+        .kind = "",
+        .title = [title] { return title; },
+        .visible = [visible] { return visible; },
+        .close = [&acts, title] { acts.push_back("close " + title); },
+        .show = [&acts, title](int cmd) { acts.push_back("show " + title + " " + std::to_string(cmd)); }});
+  };
+  const plat::WindowId mainWindow = app->Frame()->GetSafeHwnd();
+  const std::vector<plat::WindowId> before = registry.Enumerate();
+  const bool mainRegistered = std::find(before.begin(), before.end(), mainWindow) != before.end();
+  if (!mainRegistered)
+    add(mainWindow, "QEL main", true);
+  // The sweep handles shown windows: the frame's hidden taskbar pop-up is not one.
+  const int others = static_cast<int>(std::count_if(
+      before.begin(), before.end(), [&](plat::WindowId id) { return id != mainWindow && registry.IsVisible(id); }));
+  add(90001, "Quote IBM", true);
+  add(90002, "Parked", false);
+  acts.clear();
+  EXPECT_EQ(windows->SweepWindows(WindowSweepMode::kClose), 2 + others);
+  EXPECT_NE(std::find(acts.begin(), acts.end(), "close Quote IBM"), acts.end());
+  EXPECT_EQ(std::find(acts.begin(), acts.end(), "close Parked"), acts.end());
+  EXPECT_EQ(std::count_if(acts.begin(), acts.end(), [](const std::string &a) { return a == "close QEL main"; }), 0);
+  acts.clear();
+  windows->SweepWindows(WindowSweepMode::kMinimize);
+  EXPECT_NE(std::find(acts.begin(), acts.end(), "show Quote IBM " + std::to_string(plat::kSwShowMinimized)),
+            acts.end());
+  EXPECT_EQ(std::find(acts.begin(), acts.end(), "show Parked " + std::to_string(plat::kSwShowMinimized)), acts.end());
+  registry.Remove(90001);
+  registry.Remove(90002);
+  if (!mainRegistered)
+    registry.Remove(mainWindow);
+}
+
+// The strategy commands' number prompt is the one-line input dialog in its
+// number form.
+TEST_F(BarAppTest, TheNumberPromptIsTheUserInputDialog) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), *app->Frame());
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), "Strategy");
+    EXPECT_EQ(s.GetText(CUserInputDlg::kPrompt), "Enter Partial Percent, Hit ESC to cancel update.");
+    s.SetText(CUserInputDlg::kEdit, " 40 ");
+    s.Click(plat::kIdOk);
+  });
+  UserNumberResult typed =
+      dialogs.RunUserNumberInput("Strategy", "Enter Partial Percent, Hit ESC to cancel update.", "", 100, 1);
+  EXPECT_TRUE(typed.Ok());
+  EXPECT_EQ(typed.text, "40");
+  // Escape, then Cancel: the dialog ends without OK.
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.SetText(CUserInputDlg::kEdit, "40"); });
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.SetText(CUserInputDlg::kEdit, "40");
+    s.Click(plat::kIdCancel);
+  });
+  for (int run = 0; run < 2; ++run) {
+    typed = dialogs.RunUserNumberInput("Strategy", "Enter Partial Percent, Hit ESC to cancel update.", "", 100, 1);
+    EXPECT_FALSE(typed.Ok());
+    EXPECT_EQ(typed.text, "");
+  }
 }
 
 } // namespace

@@ -324,6 +324,45 @@ bool FramePorts::DestroyByTitle(const std::string &title) {
   return id != 0 && m_services.windows().Close(id);
 }
 
+bool FramePorts::HasDialog(DocumentDialog dialog) const {
+  return dialog == DocumentDialog::kHotKeyOrder && m_hotKeys != nullptr;
+}
+
+int FramePorts::SweepWindows(WindowSweepMode mode) {
+  plat::WindowRegistry &registry = m_services.windows();
+  const plat::WindowId mainWindow = FrameWindow();
+  int counted = 0;
+  for (const plat::WindowId id : registry.Enumerate()) {
+    // The registry answers visibility by title: a window counts as shown
+    // when it is the first shown window of its title.
+    const std::string title = registry.TitleOf(id);
+    if (registry.FindByTitle(title, true) != id)
+      continue;
+    switch (mode) {
+    case WindowSweepMode::kMinimize:
+      registry.Show(id, plat::kSwShowMinimized);
+      break;
+    case WindowSweepMode::kRestore:
+      registry.Show(id, plat::kSwShowNormal);
+      break;
+    case WindowSweepMode::kClose:
+      if (id != mainWindow)
+        registry.Close(id);
+      break;
+    }
+    ++counted;
+  }
+  return counted;
+}
+
+bool FramePorts::SetClipboardText(const std::string &text) { return m_services.clipboard().SetText(text); }
+
+// The path is handed to the desktop as one local file, never run as a
+// command line.
+int FramePorts::OpenFileInEditor(const std::string &path) { return m_services.shell().Open(path, FrameWindow()); }
+
+int FramePorts::OpenWebPage(const std::string &address) { return m_services.shell().Open(address, FrameWindow()); }
+
 bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
   if (kind == "StartupDialog") {
     // Owned by its window once made; the runner deletes it when it cannot be.

@@ -9,6 +9,8 @@
 
 #include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/document/DocumentPorts.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
@@ -24,6 +26,8 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class FrameOrderDialogs;
+class FrameHotKeys;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -150,7 +154,12 @@ private:
 // frame's WindowContext, and is the main window those windows see.
 // The support commands find their desktop (shell, clipboard, the display
 // settings a restore re-applies) on this port.
-class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView, public SupportDesktop {
+class FramePorts : public MainFrameSink,
+                   public DocumentWindows,
+                   public MainWindowView,
+                   public SupportDesktop,
+                   public CancelBasketWindow,
+                   public RejectWindows {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
   // The views the windows get; until set, a window that needs one does not
@@ -161,6 +170,12 @@ public:
   // open.
   void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
   void SetOrderMessages(OrderMessagesView *messages) { m_orderMessages = messages; }
+  // The dialogs the cancel-basket and reject slots run; until set, the
+  // basket cancel is cancelled and no reject pop-up is shown.
+  void SetOrderDialogs(FrameOrderDialogs *dialogs) { m_orderDialogs = dialogs; }
+  // The hot-key window's slot; until set, the command that opens it is
+  // greyed.
+  void SetHotKeys(FrameHotKeys *hotKeys) { m_hotKeys = hotKeys; }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -196,14 +211,35 @@ public:
   // primary-exchange dialog.
   bool ShowFeedback(const FeedbackWindowText &feedback) override;
   int AskPrimaryExchange(const std::string &symbol) override;
+  // The menu commands' dialogs: the hot-key window once set; the other
+  // slots are empty.
+  bool HasDialog(DocumentDialog dialog) const override;
+  // The hot-key window (FrameHotKeys.cpp): opened, brought to the top, its
+  // strategy list refilled.
+  bool OpenHotKeyOrder() override;
+  bool BringToTopByTitle(const std::string &title) override;
+  void FillHotKeyStrategyList() override;
+  // The window sweep over the registry's visible windows (never the main
+  // window), the clipboard and the desktop's editor and browser.
+  int SweepWindows(WindowSweepMode mode) override;
+  bool SetClipboardText(const std::string &text) override;
+  int OpenFileInEditor(const std::string &path) override;
+  int OpenWebPage(const std::string &address) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
+  // CancelBasketWindow
+  CancelBasketChoice RunCancelBasket() override;
+  // RejectWindows
+  void DestroyRejectWithLocate() override;
+  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override;
 
 private:
+  FrameOrderDialogs *m_orderDialogs = nullptr;
+  FrameHotKeys *m_hotKeys = nullptr;
   DocLinkViews *m_links = nullptr;
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;

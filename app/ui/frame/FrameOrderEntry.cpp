@@ -10,13 +10,31 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/trading/SprayManager.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 
 namespace qel {
+
+namespace {
+
+// The template a linked order starts once the router has it, by its name.
+class FrameLinkedStrategy : public PreassignedStrategy {
+public:
+  explicit FrameLinkedStrategy(std::string name) : m_name(std::move(name)) {}
+  std::string GetName() const override { return m_name; }
+
+private:
+  std::string m_name;
+};
+
+} // namespace
 
 FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links)
     : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {
@@ -41,6 +59,7 @@ void FrameOrderEntry::SettingsChanged() {
   out.defaultMinQuantity = GetDefaultMinQuantityStock();
   out.leaveQuantityEnabledOnLoad = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0) != 0;
   out.leavePriceEnabledOnLoad = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0) != 0;
+  out.principalAccount = dov::GetIniString("Input", "ActPrincipalAccount", s.defaultCustomer);
 }
 
 void FrameOrderEntry::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
@@ -81,17 +100,20 @@ std::string FrameOrderEntry::ResolveDestination(const std::string &route, const 
   return m_doc.ResolveDestination(route, symbol, false, false, false, false, false);
 }
 
-// The document keeps no foreign-exchange table yet: no destination is one.
-bool FrameOrderEntry::IsForeignExchange(const std::string &) { return false; }
-std::string FrameOrderEntry::GetForeignExchangeSuffix(const std::string &) { return {}; }
+bool FrameOrderEntry::IsForeignExchange(const std::string &destination) { return m_doc.IsForeignExchange(destination); }
+
+std::string FrameOrderEntry::GetForeignExchangeSuffix(const std::string &destination) {
+  return m_doc.GetForeignExchangeSuffix(destination);
+}
 
 std::string FrameOrderEntry::GetPrimaryExchange(const std::string &destination, const std::string &symbol) {
   const char letter = m_doc.GetPrimaryExchange(destination, symbol);
   return letter ? std::string(1, letter) : std::string();
 }
 
-// The route-alias map stays inside the send path; no key is known here yet.
-std::string FrameOrderEntry::RouteForKey(const std::string &) { return {}; }
+std::string FrameOrderEntry::RouteForKey(const std::string &key) {
+  return m_doc.Appliers().Destinations().RouteForQueue(key);
+}
 
 std::string FrameOrderEntry::PingRouteOrderId(const std::string &) { return GetPingRouteOrderID(m_doc.Foundation()); }
 
@@ -102,6 +124,35 @@ std::string FrameOrderEntry::SprayRouteOrderId(const std::string &) {
 
 bool FrameOrderEntry::HasPingRoute(const std::string &name) {
   return m_doc.PingRoutes().FindPingRoute(name) != nullptr;
+}
+
+std::optional<StrategyTemplateList> FrameOrderEntry::StrategyTemplates() {
+  StrategyTemplateManager *templates = m_doc.GetStrategyTemplateManager();
+  if (!templates)
+    return std::nullopt;
+  StrategyTemplateList list;
+  list.hideAwayBranchStrategies = templates->GetHideAwayBranchStrategies();
+  for (const auto &item : templates->Templates())
+    if (item)
+      list.templates.push_back({item->GetName(), item->GetAuthoredBy()});
+  return list;
+}
+
+std::optional<std::string> FrameOrderEntry::StrategyTemplateClass(const std::string &name) {
+  StrategyTemplateManager *templates = m_doc.GetStrategyTemplateManager();
+  StrategyTemplate *found = templates ? templates->FindTemplate(name) : nullptr;
+  if (!found)
+    return std::nullopt;
+  return found->GetClassName();
+}
+
+bool FrameOrderEntry::IsAfterMarketClose() { return dov::IsAfterMarketClose(); }
+
+int FrameOrderEntry::NextStrategyLink() { return m_doc.Commands().TakeStrategyReference(); }
+
+void FrameOrderEntry::AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
+                                                      const std::string &account) {
+  m_doc.AddPreassignedStrategyReference(link, std::make_shared<FrameLinkedStrategy>(name), branch, account);
 }
 
 std::string FrameOrderEntry::CheckRealtimePrice(const std::string &text, const std::string &side,
@@ -128,7 +179,8 @@ bool FrameOrderEntry::ConfirmTransmit(const NewOrderRequest &request) {
 
 bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const std::string &destination,
                                    const std::string &infoSource, const std::string &infoTime) {
-  return m_doc.SendNewOrder(&request, destination, 1, true, true, infoSource, infoTime);
+  // The sender's "MT" text is the information time, its "MS" text the source.
+  return m_doc.SendNewOrder(&request, destination, 1, true, true, infoTime, infoSource);
 }
 
 bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {

@@ -49,11 +49,12 @@ public:
   std::string PingRouteOrderId(const std::string &destination) override;
   std::string SprayRouteOrderId(const std::string &route) override;
   bool HasPingRoute(const std::string &name) override;
-  std::vector<std::string> StrategyTemplateNames() override { return {}; }
-  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
-  bool IsAfterMarketClose() override { return false; }
-  int NextStrategyLink() override { return ++m_strategyLink; }
-  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  std::optional<StrategyTemplateList> StrategyTemplates() override;
+  std::optional<std::string> StrategyTemplateClass(const std::string &name) override;
+  bool IsAfterMarketClose() override;
+  int NextStrategyLink() override;
+  void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
+                                       const std::string &account) override;
   std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;
   std::string AskBoothRouting(const std::string &symbol, const std::string &primary, std::string &message) override;
   bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) override;
@@ -73,7 +74,6 @@ private:
   Links m_links;
   SecuritiesFacts m_facts;
   OrderEntrySettings m_settings;
-  int m_strategyLink = 0;
 };
 
 } // namespace qel

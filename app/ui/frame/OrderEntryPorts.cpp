@@ -1,18 +1,35 @@
 #include "app/ui/frame/OrderEntryPorts.h"
 
+#include <utility>
+
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -29,7 +46,258 @@ private:
   bool m_disallow;
 };
 
+template <typename Map> std::vector<std::string> RouteNamesOf(const Map &routes) {
+  std::vector<std::string> names;
+  for (const auto &entry : routes)
+    names.push_back(entry.first);
+  return names;
+}
+
+// A basket of the collection as the account change reads and changes it.
+class FrameDlgAccountChangeBasket final : public AccountChangeBasket {
+public:
+  explicit FrameDlgAccountChangeBasket(Basket &basket) : m_basket(basket) {}
+  std::string GetBranch() const override { return m_basket.GetBranch(); }
+  std::string GetStation() const override { return m_basket.GetStationId(); }
+  std::string GetBasketId() const override { return m_basket.GetBasketId(); }
+  int32_t GetDateNumber() const override { return m_basket.GetBasketDate(); }
+  void SetCustomer(const std::string &account) override { m_basket.SetCustomer(account); }
+  void SaveBenchFile() override { m_basket.SaveBenchFile(); }
+  void OnChange() override { m_basket.OnChange(); }
+
+private:
+  Basket &m_basket;
+};
+
 } // namespace
+
+// ---- the document's baskets
+
+std::vector<BasketListing> DocBasketChooser::ListBaskets() {
+  std::vector<BasketListing> listed;
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (!collection)
+    return listed;
+  BasketsModule *module = m_doc.Modules().Find<BasketsModule>();
+  DocumentBaskets *engine = module ? module->Engine() : nullptr;
+  const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
+  for (const auto &[key, basket] : collection->Baskets()) {
+    if (!basket)
+      continue;
+    const BasketTotals &totals = basket->Totals();
+    listed.push_back(BasketListing{.branch = basket->GetBranch(),
+                                   .station = basket->GetStationId(),
+                                   .basketId = basket->GetBasketId(),
+                                   .number = basket->GetBasketDate(),
+                                   .total = totals.targetQuantity,
+                                   .done = static_cast<double>(totals.executed),
+                                   .current = basket.get() == current,
+                                   .key = key});
+  }
+  return listed;
+}
+
+bool DocBasketChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+bool DocBasketChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+
+void DocBasketChooser::HoldBasket(const BasketListing &listing) {
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->AddRef();
+}
+
+void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->Release();
+}
+
+// ---- the station as the action dialogs read it
+
+std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
+std::string DocActionDialogViews::TraderId() const { return m_doc.Session().GetTraderName(); }
+bool DocActionDialogViews::ConfirmCancel() const { return m_doc.Settings().confirmCancel != 0; }
+
+std::vector<std::string> DocActionDialogViews::StockRouteNames() const {
+  return RouteNamesOf(m_doc.Appliers().Destinations().StockRoutes());
+}
+
+std::vector<std::string> DocActionDialogViews::OptionRouteNames() const {
+  return RouteNamesOf(m_doc.Appliers().Destinations().OptionRoutes());
+}
+
+std::string DocActionDialogViews::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
+  return m_doc.ResolveDestination(route, symbol, option, false, false, false, false);
+}
+
+bool DocActionDialogViews::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+std::string DocActionDialogViews::Firm() const { return m_doc.Settings().firm; }
+std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_doc.Tables().customerChoices; }
+std::string DocActionDialogViews::DefaultCustomer() const { return m_doc.Settings().defaultCustomer; }
+bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
+
+bool DocActionDialogViews::ShowExtraCustomerField() const {
+  return dov::GetIniInt("Input", "ShowExtraCustomerField", 1) != 0;
+}
+
+std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Settings().extraCustDescription; }
+
+// ---- the dialogs
+
+FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
+    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc) {
+  m_blotterDialogs.changeCustOnOrder =
+      [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
+    CChangeCustOnOrder dialog(m_services, m_actionViews);
+    dialog.m_strCurrentAccount = request.currentAccount;
+    dialog.m_strOrderText = request.orderLabel;
+    if (DotOrder *order = request.order) {
+      const char letter = order->GetInstrumentLetter();
+      dialog.m_pOrder = CustomerChangeOrder{.instrument = letter,
+                                            .openClose = order->GetOpenClose(),
+                                            .destination = order->GetRoute(),
+                                            .leaves = order->GetLeavesQuantity(),
+                                            .executed = order->GetExecutedQuantity(),
+                                            .averagePrice = order->GetAveragePrice(),
+                                            .buy = order->IsBuy()};
+    }
+    if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return ChangeCustOnOrderResult{.account = dialog.m_strNewAccount,
+                                   .basis = dialog.m_strBasis,
+                                   .rep = dialog.m_strRep,
+                                   .commission = dialog.m_strCommission,
+                                   .extraCustomer = dialog.m_strExtraCustomer,
+                                   .openClose = dialog.m_chOpenClose};
+  };
+  m_blotterDialogs.changeCustomerMulti = [this](bool allOptions) -> std::optional<ChangeCustomerMultiResult> {
+    CChangeCustomerMulti dialog(m_services, m_actionViews);
+    dialog.m_bShowOpenClose = allOptions;
+    if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return ChangeCustomerMultiResult{.account = dialog.m_strNewAccount,
+                                     .basis = dialog.m_strBasis,
+                                     .rep = dialog.m_strRep,
+                                     .commission = dialog.m_strCommission,
+                                     .openClose = dialog.m_chOpenClose};
+  };
+}
+
+FrameOrderDialogs::~FrameOrderDialogs() { DestroyRejectWithLocate(); }
+
+CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
+  CCancelBasket dialog(m_services, m_baskets, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pBasket)
+    return {};
+  return CancelBasketChoice{.ok = true,
+                            .branch = dialog.m_pBasket->branch,
+                            .station = dialog.m_pBasket->station,
+                            .basketId = dialog.m_pBasket->basketId,
+                            .askFirst = dialog.m_bConfirmEach != 0};
+}
+
+BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
+  CBasketChangeCust dialog(m_services, m_baskets, m_actionViews);
+  BasketChangeResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok() || !dialog.m_pBasket)
+    return {};
+  BasketCollection *collection = m_doc.GetBasketCollection();
+  Basket *basket = collection ? collection->Find(dialog.m_pBasket->key) : nullptr;
+  if (!basket)
+    return {};
+  m_basketChange = std::make_unique<FrameDlgAccountChangeBasket>(*basket);
+  result.basket = m_basketChange.get();
+  result.account = dialog.m_strNewAccount;
+  return result;
+}
+
+void FrameOrderDialogs::ClearOfferLocate() {
+  if (StationRole *station = m_doc.Modules().Find<StationRole>())
+    station->Settings().showLocateOnReject = 0;
+}
+
+void FrameOrderDialogs::ClearRejectPopups() {
+  if (StationRole *station = m_doc.Modules().Find<StationRole>())
+    station->Settings().showRejPopUp = 0;
+}
+
+void FrameOrderDialogs::DestroyRejectWithLocate() {
+  if (CRejectWithLocate *popup = std::exchange(m_rejectPopup, nullptr))
+    popup->DestroyWindow();
+}
+
+RejectWindowResult FrameOrderDialogs::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
+  DestroyRejectWithLocate();
+  auto *popup = new CRejectWithLocate(m_services, *this, args.text, args.title, args.button);
+  popup->SetAutoDelete(true);
+  popup->SetOnDestroyed([this, popup] {
+    if (m_rejectPopup == popup)
+      m_rejectPopup = nullptr;
+  });
+  // On the desktop: the pop-up outlives no window of the station's.
+  if (!popup->Create(0))
+    return {};
+  m_rejectPopup = popup;
+  popup->m_strSymbol = args.symbol;
+  popup->m_strAccount = args.account;
+  popup->m_nQuantity = args.quantity;
+  popup->ShowWindow(plat::kSwShowNormal);
+  return {.shown = true};
+}
+
+CancelAllResult FrameOrderDialogs::RunCancelAll() {
+  CCancelAll dialog(m_services, m_actionViews);
+  CancelAllResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.branch = dialog.m_strBranch;
+  result.customer = dialog.m_strAccount;
+  result.stock = dialog.m_strSymbol;
+  result.trader = dialog.m_strTrader;
+  result.fromSequence = dialog.m_strSeqFrom;
+  result.toSequence = dialog.m_strSeqTo;
+  result.basket = dialog.m_strBasket;
+  result.route = dialog.m_strRoute;
+  result.buys = dialog.m_bAllBuys != 0;
+  result.sells = dialog.m_bAllSells != 0;
+  result.confirmEach = dialog.m_bConfirmEach != 0;
+  result.listed = dialog.m_bListed != 0;
+  result.otc = dialog.m_bOTC != 0;
+  result.foreign = dialog.m_bForeign != 0;
+  result.mexicanLocal = dialog.m_bMexLocal != 0;
+  result.mexicanGlobal = dialog.m_bMexGlobal != 0;
+  return result;
+}
+
+PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, const std::string &symbol,
+                                                    const std::string &quantity) {
+  // The option symbol entry is not in this program yet: "Option" then
+  // leaves the symbol empty, as its Cancel would.
+  CPandLAdjust dialog(m_services, m_doc.Settings().defaultCustomer, nullptr);
+  dialog.m_strAccount = account;
+  dialog.m_strSymbol = symbol;
+  dialog.m_strPositionChange = quantity;
+  PandLAdjustResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.account = dialog.m_strAccount;
+  result.symbol = dialog.m_strSymbol;
+  result.quantity = dialog.m_strPositionChange;
+  result.averagePrice = dialog.m_strAveragePrice;
+  return result;
+}
+
+std::optional<std::string> FrameOrderDialogs::RunChangeSpreadPrice(const SpreadRowFacts &spread) {
+  CChangeSpreadPrice dialog(
+      m_services, SpreadPriceFacts{.key = spread.key, .symbol = spread.symbol, .priceText = spread.priceText});
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+    return std::nullopt;
+  return dialog.m_strPrice;
+}
 
 DialogResult FrameOrderDialogs::RunPriceFilter(const std::string &text, bool okHidden) {
   FixedPriceFilterHost host(okHidden);
@@ -50,6 +318,19 @@ UserInputResult FrameOrderDialogs::RunUserInput(const std::string &title, const 
   UserInputResult result;
   result.result = dialog.DoModal(m_owner.GetSafeHwnd());
   result.dontAskAgain = result.Ok() && dialog.m_bDontShowAgain;
+  return result;
+}
+
+UserNumberResult FrameOrderDialogs::RunUserNumberInput(const std::string &title, const std::string &prompt,
+                                                       const std::string &initial, double maximum, int step) {
+  // With its Cancel button: the prompt ends the command by Escape or Cancel.
+  CUserInputDlg dialog(m_services, title, prompt, initial, false, CUserInputDlg::kWholeNumber, false, false, 2);
+  dialog.m_dMaxValue = maximum;
+  dialog.m_nStep = step;
+  UserNumberResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (result.Ok())
+    result.text = dialog.m_strInput;
   return result;
 }
 
@@ -142,6 +423,21 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
   for (const auto &[name, entry] : m_doc.SendState().booths)
     table.push_back({.name = name, .boothId = entry.first, .exchangeCode = entry.second});
   return table;
+}
+
+// ---- the window port's slots, answered by the dialogs
+
+CancelBasketChoice FramePorts::RunCancelBasket() {
+  return m_orderDialogs ? m_orderDialogs->RunCancelBasket() : CancelBasketChoice{};
+}
+
+void FramePorts::DestroyRejectWithLocate() {
+  if (m_orderDialogs)
+    m_orderDialogs->DestroyRejectWithLocate();
+}
+
+RejectWindowResult FramePorts::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
+  return m_orderDialogs ? m_orderDialogs->ShowRejectWithLocate(args) : RejectWindowResult{};
 }
 
 } // namespace qel

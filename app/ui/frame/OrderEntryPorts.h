@@ -3,44 +3,115 @@
 // frame with the trading windows: the confirmation, the price filter, the
 // booth routing code and message, the limit price, the missing-price choice,
 // the OTC restriction, the send path's warnings and the QVR information.
-// What has no window yet answers "cancelled".
+// What has no window yet answers "cancelled". The cancel-all and position
+// adjustment dialogs and the blotter's change-customer dialogs read the
+// station through DocActionDialogViews.
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderMessages.h"
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
+struct SpreadRowFacts;
+
 class CBarDoc;
+
+// The document as the cancel and change-customer dialogs read it.
+class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
+public:
+  explicit DocActionDialogViews(CBarDoc &doc) : m_doc(doc) {}
+  // CancelDialogView
+  std::string LogonBranch() const override;
+  std::string TraderId() const override;
+  bool ConfirmCancel() const override;
+  std::vector<std::string> StockRouteNames() const override;
+  std::vector<std::string> OptionRouteNames() const override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option) override;
+  bool CanTradeAccount(const std::string &account) override;
+  std::string Firm() const override;
+  std::vector<std::string> CustomerAccounts() const override;
+  std::string DefaultCustomer() const override;
+  // CustomerDialogView
+  bool IsMyCustomer(const std::string &account) override;
+  // The document keeps no allocation-all switch yet: it is off.
+  bool AllocationAll() const override { return false; }
+  // The trader's permission list is not kept yet: only the in-house desk
+  // changes commissions.
+  bool MayChangeCommission() const override;
+  bool ShowExtraCustomerField() const override;
+  std::string ExtraCustomerLabel() const override;
+
+private:
+  CBarDoc &m_doc;
+};
+
+// The document's baskets as the basket choosers list them, each held while
+// listed, the senders' current basket marked. The document keeps no basket
+// number: the basket's date stands for it.
+class DocBasketChooser : public BasketChooserView {
+public:
+  explicit DocBasketChooser(CBarDoc &doc) : m_doc(doc) {}
+  std::vector<BasketListing> ListBaskets() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+  void HoldBasket(const BasketListing &basket) override;
+  void ReleaseBasket(const BasketListing &basket) override;
+
+private:
+  CBarDoc &m_doc;
+};
 
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
-                          public TransmitOrderView {
+                          public TransmitOrderView,
+                          public OrderMessageDialogs,
+                          public RejectLocateView {
 public:
   // The dialogs are owned by the main window.
-  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-      : m_services(services), m_doc(doc), m_owner(owner) {}
+  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner);
+  ~FrameOrderDialogs() override;
+  // The blotter's change-customer slots, filled with the dialogs.
+  BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
+  // The blotter's spread re-price: "MKT", a credit as a positive price, a
+  // debit as a negative one; nullopt when cancelled.
+  std::optional<std::string> RunChangeSpreadPrice(const SpreadRowFacts &spread);
+  // The document's window slots the frame's window port hands on: the
+  // basket to cancel, and the one reject pop-up with its locate offer.
+  CancelBasketChoice RunCancelBasket();
+  void DestroyRejectWithLocate();
+  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args);
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
   void RunOtcbbRestricted(const std::string &symbol) override;
   UserInputResult RunUserInput(const std::string &title, const std::string &text) override;
+  UserNumberResult RunUserNumberInput(const std::string &title, const std::string &prompt, const std::string &initial,
+                                      double maximum, int step) override;
   MissingPricesResult RunMissingRTPricesAlert(const std::string &message, const std::string &title,
                                               const std::string &choice1, const std::string &choice2,
                                               const std::string &choice3) override;
   LimitEntryResult RunLimitEntry(const std::string &label) override;
   RoutingCodeResult RunRoutingCode() override;
   BoothMessageResult RunBoothMessage() override;
-  PandLAdjustResult RunPandLAdjust(const std::string &, const std::string &, const std::string &) override {
-    return {};
-  }
+  PandLAdjustResult RunPandLAdjust(const std::string &account, const std::string &symbol,
+                                   const std::string &quantity) override;
   // OrderCommandDialogs
-  CancelAllResult RunCancelAll() override { return {}; }
+  CancelAllResult RunCancelAll() override;
   ChangeQuantityResult RunChangeQuantity(DotOrder &) override { return {}; }
   ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &) override { return {}; }
   DialogResult RunTransmitOrderEx(const NewOrderRequest &request) override;
@@ -55,11 +126,30 @@ public:
   std::string RouteLongName(const std::string &) const override { return {}; }
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
+  // OrderMessageDialogs: the bust and the spread and cross account changes
+  // have no window yet and answer "cancelled".
+  BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &) override { return {}; }
+  SpreadChangeResult RunSpreadChangeCust() override { return {}; }
+  CrossChangeResult RunCrossChangeCust() override { return {}; }
+  BasketChangeResult RunBasketChangeCust() override;
+  // RejectLocateView: the document's two switches, as the reject pop-ups
+  // read them (the pop-up writes the settings file).
+  void ClearOfferLocate() override;
+  void ClearRejectPopups() override;
+  // The stock locate window is not in this program yet.
+  bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
 
 private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   const plat::CWndModel &m_owner;
+  DocActionDialogViews m_actionViews;
+  BlotterActionDialogs m_blotterDialogs;
+  DocBasketChooser m_baskets;
+  // The basket of the last account change, as the change reads it.
+  std::unique_ptr<AccountChangeBasket> m_basketChange;
+  // The open reject pop-up (it deletes itself when its window goes).
+  CRejectWithLocate *m_rejectPopup = nullptr;
 };
 
 } // namespace qel

@@ -11,11 +11,13 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -116,6 +118,14 @@ bool BarIsItemWord(const std::string &word) {
   return dash == 1 || dash == 2;
 }
 
+// A bar without a surface keeps each control's flag as a set of ids.
+void BarMark(std::set<int> &ids, int id, bool in) {
+  if (in)
+    ids.insert(id);
+  else
+    ids.erase(id);
+}
+
 } // namespace
 
 COrderBar::COrderBar(OrderEntryView *view, plat::PromptService *prompt) : m_view(view), m_prompt(prompt) {
@@ -175,25 +185,21 @@ void COrderBar::SendOrder() {
       bar.m_sending = false;
     }
   } done{*this};
+  // A field that stops the send: the message, then the focus on the field.
+  const auto refuse = [this](Box kind, int field, const std::string &text) {
+    Message(kind, text);
+    FocusField(field);
+  };
 
   // 1-3: side word, quantity, symbol.
   const std::string side = GetFieldText(kSideWord);
-  if (!BarIsSideWord(side)) {
-    Message(Box::kPlain, "Bad Instruction");
-    FocusField(kSideWord);
-    return;
-  }
+  if (!BarIsSideWord(side))
+    return refuse(Box::kPlain, kSideWord, "Bad Instruction");
   const std::optional<int32_t> quantity = Quantity();
-  if (!quantity || *quantity < 1) {
-    Message(Box::kError, "Bad or Invalid Quantity");
-    FocusField(kQuantity);
-    return;
-  }
+  if (!quantity || *quantity < 1)
+    return refuse(Box::kError, kQuantity, "Bad or Invalid Quantity");
   std::string symbol = BarTrim(GetFieldText(kSymbol));
-  const auto refuseSymbol = [this](const std::string &text) {
-    Message(Box::kError, text);
-    FocusField(kSymbol);
-  };
+  const auto refuseSymbol = [&refuse](const std::string &text) { refuse(Box::kError, kSymbol, text); };
   if (symbol.empty())
     return refuseSymbol("Bad or Missing Symbol");
   if (symbol.size() > 19)
@@ -215,19 +221,13 @@ void COrderBar::SendOrder() {
 
   // 6: price.
   const std::string priceField = GetFieldText(kPrice);
-  if (priceField.empty()) {
-    Message(Box::kError, "Missing Price");
-    FocusField(kPrice);
-    return;
-  }
+  if (priceField.empty())
+    return refuse(Box::kError, kPrice, "Missing Price");
   std::string price = m_view ? m_view->CheckRealtimePrice(priceField, side, symbol) : priceField;
   if (!price.empty())
     price = NormalizePriceText(price, false, false);
-  if (price.empty()) {
-    Message(Box::kError, "Error in Price Field");
-    FocusField(kPrice);
-    return;
-  }
+  if (price.empty())
+    return refuse(Box::kError, kPrice, "Error in Price Field");
   m_pending[kPrice] = price;
 
   // 7-9: account.
@@ -235,10 +235,7 @@ void COrderBar::SendOrder() {
     m_pending[kAccount] = m_view->GetDefaultAccountForSymbol(symbol);
   const std::string account = BarTrim(Pending(kAccount));
   const std::pair<bool, bool> located = LocatedState(side, account);
-  const auto refuseAccount = [this](const std::string &text) {
-    Message(Box::kError, text);
-    FocusField(kAccount);
-  };
+  const auto refuseAccount = [&refuse](const std::string &text) { refuse(Box::kError, kAccount, text); };
   if (account.empty())
     return refuseAccount("Missing Customer");
   if (account.size() > 20)
@@ -272,10 +269,7 @@ void COrderBar::SendOrder() {
     branch = BarTrim(GetFieldText(kCustomerBranch));
     if (branch.empty())
       branch = m_view->GetBranch();
-    const auto refuseBranch = [this](const std::string &text) {
-      Message(Box::kError, text);
-      FocusField(kCustomerBranch);
-    };
+    const auto refuseBranch = [&refuse](const std::string &text) { refuse(Box::kError, kCustomerBranch, text); };
     if (branch.size() > 4)
       return refuseBranch("Maximum Branch length exceeded.");
     for (char c : branch)
@@ -288,16 +282,10 @@ void COrderBar::SendOrder() {
   const std::string strategy = GetFieldText(kStrategy);
   if (IsShown(kStrategy) && !strategy.empty()) {
     const std::optional<std::string> className = m_view ? m_view->StrategyTemplateClass(strategy) : std::nullopt;
-    if (BarContains(price, "MKT") && className && *className == "MaxShow") {
-      Message(Box::kBar, "Max Show strategy not allowed for Market Orders.");
-      FocusField(kStrategy);
-      return;
-    }
-    if (m_view && m_view->IsAfterMarketClose()) {
-      Message(Box::kBar, "Cannot assign strategy after the Market has closed.");
-      FocusField(kStrategy);
-      return;
-    }
+    if (BarContains(price, "MKT") && className && *className == "MaxShow")
+      return refuse(Box::kBar, kStrategy, "Max Show strategy not allowed for Market Orders.");
+    if (m_view && m_view->IsAfterMarketClose())
+      return refuse(Box::kBar, kStrategy, "Cannot assign strategy after the Market has closed.");
   }
 
   // 14: the extra text.
@@ -316,18 +304,12 @@ void COrderBar::SendOrder() {
   }
 
   // 15-16: booth.
-  if (IsChecked(kBooth) && IsChecked(kNoRouteAway)) {
-    Message(Box::kBar, "Please select either No Route Away or Booth routing.");
-    FocusField(kBooth);
-    return;
-  }
+  if (IsChecked(kBooth) && IsChecked(kNoRouteAway))
+    return refuse(Box::kBar, kBooth, "Please select either No Route Away or Booth routing.");
   std::string boothId, primaryExchange, boothMessage;
   if (settings.boothRouting && IsNyseOrAmexRoute(destination) && IsChecked(kBooth)) {
-    if (*quantity < 100) {
-      Message(Box::kError, "Booth routing not available for Odd Lots.");
-      FocusField(kBooth);
-      return;
-    }
+    if (*quantity < 100)
+      return refuse(Box::kError, kBooth, "Booth routing not available for Odd Lots.");
     primaryExchange = m_view->GetPrimaryExchange(destination, symbol);
     boothId = m_view->AskBoothRouting(symbol, primaryExchange, boothMessage);
     if (boothId.empty()) {
@@ -455,7 +437,9 @@ std::optional<std::string> COrderBar::EditExtraText(std::string text, const std:
       link = m_view->NextStrategyLink();
       linkTemplate = name;
       BugOutLog(4, kOrderBarSource, __LINE__, "COrderBar::SendOrder(%d) Link Strategy '%s'", link, name.c_str());
-      text += "Q-" + std::to_string(link) + "-" + m_view->Settings().branch + " ";
+      // The branch the router's answer is matched against: the document's
+      // logged-on branch, as the hot keys write it.
+      text += "Q-" + std::to_string(link) + "-" + m_view->GetBranch() + " ";
     }
   }
   if (IsChecked(kNoRouteAway))
@@ -733,7 +717,68 @@ void COrderBar::ResetForLoad() {
     EnableField(id, true);
 }
 
-bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey) {
+namespace {
+
+// "<branch>-<sequence>" of an order that still has open quantity (ordered
+// less cancelled less executed); empty for none.
+std::string BarReferenceOf(DotOrder *order) {
+  if (!order || order->GetLeavesQuantity() <= 0)
+    return {};
+  return order->GetBranch() + "-" + std::to_string(order->GetSequence());
+}
+
+} // namespace
+
+OrderBarLoad MakeOrderBarLoad(DotOrder &order, const std::string &principalAccount) {
+  OrderBarLoad load;
+  load.side = order.GetSide();
+  load.openQuantity = order.GetQuantity() - order.GetExecutedQuantity();
+  load.symbol = order.GetSymbol();
+  load.priceText = order.GetPriceText();
+
+  // The desk book's kind of the order: 1 agency, 3 riskless (worked only
+  // with its trade price, -1 for none).
+  const int32_t kind = order.GetCapacity();
+  const double tradePrice = order.GetMarkup();
+  std::string text;
+  if (kind == 1 || (kind == 3 && tradePrice >= 0)) {
+    DotOrder *linked = order.GetBookLinkedOrder();
+    std::string reference = BarReferenceOf(linked);
+    if (reference.empty())
+      reference = BarReferenceOf(&order);
+    if (!reference.empty()) {
+      BarAppendWord(text, "R-" + reference);
+      if (kind == 3) {
+        std::string second = BarReferenceOf(linked ? linked->GetBookLinkingOrder() : nullptr);
+        if (second.empty())
+          second = BarReferenceOf(order.GetBookLinkingOrder());
+        if (!second.empty()) {
+          BarAppendWord(text, "RO-" + second);
+          load.account = principalAccount;
+          load.accountChosen = true;
+        }
+        if (tradePrice != -1)
+          text += " RT-" + dov::FormatPriceTrimmed4(tradePrice);
+      }
+    }
+  }
+  const std::string key = FindTokenValue("D", order.GetCustomerExtra().c_str());
+  if (!key.empty())
+    text += " D-" + key;
+  load.extraItems = BarTrim(text);
+  return load;
+}
+
+bool COrderBar::LoadOrder(DotOrder *order, const std::string &routeKey) {
+  if (!order) {
+    ResetForLoad();
+    return false;
+  }
+  const OrderBarLoad load = MakeOrderBarLoad(*order, m_view ? m_view->Settings().principalAccount : std::string());
+  return LoadOrderFields(&load, routeKey);
+}
+
+bool COrderBar::LoadOrderFields(const OrderBarLoad *order, const std::string &routeKey) {
   ResetForLoad();
   if (!order)
     return false;
@@ -748,10 +793,10 @@ bool COrderBar::LoadOrder(const OrderBarLoad *order, const std::string &routeKey
   }
   if (!order->priceText.empty())
     Put(kPrice, order->priceText);
-  if (!order->account.empty()) {
+  if (!order->account.empty())
     Put(kAccount, order->account);
+  if (!order->account.empty() || order->accountChosen)
     m_bAccountChosen = true;
-  }
   SetExtraCustomerText(BarTrim(order->extraItems));
   OnSelChangeRoute();
   const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
@@ -789,10 +834,18 @@ void COrderBar::AddRoute(const std::string &route) {
 void COrderBar::FillStrategyList() {
   if (!m_view)
     return;
+  const std::optional<StrategyTemplateList> list = m_view->StrategyTemplates();
+  if (!list)
+    return;
+  const std::string ownBranch = list->hideAwayBranchStrategies ? m_view->GetBranch() : std::string();
   m_strategies.assign(1, std::string());
-  for (const std::string &name : m_view->StrategyTemplateNames())
-    if (std::find(m_strategies.begin(), m_strategies.end(), name) == m_strategies.end())
-      m_strategies.push_back(name);
+  for (const StrategyTemplateEntry &entry : list->templates) {
+    // The author's branch is what stands before the first '_'.
+    if (list->hideAwayBranchStrategies && entry.authoredBy.substr(0, entry.authoredBy.find('_')) != ownBranch)
+      continue;
+    if (std::find(m_strategies.begin(), m_strategies.end(), entry.name) == m_strategies.end())
+      m_strategies.push_back(entry.name);
+  }
   std::sort(m_strategies.begin() + 1, m_strategies.end());
   if (m_surface) {
     const std::string selected = GetFieldText(kStrategy);
@@ -1022,36 +1075,24 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
 }
 
 void COrderBar::EnableField(int id, bool enable) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Enable(id, enable);
-    return;
-  }
-  if (enable)
-    m_disabled.erase(id);
   else
-    m_disabled.insert(id);
+    BarMark(m_disabled, id, !enable);
 }
 
 void COrderBar::SetChecked(int id, bool on) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->SetCheck(id, on ? 1 : 0);
-    return;
-  }
-  if (on)
-    m_checked.insert(id);
   else
-    m_checked.erase(id);
+    BarMark(m_checked, id, on);
 }
 
 void COrderBar::Show(int id, bool show) {
-  if (m_surface) {
+  if (m_surface)
     m_surface->Show(id, show);
-    return;
-  }
-  if (show)
-    m_hidden.erase(id);
   else
-    m_hidden.insert(id);
+    BarMark(m_hidden, id, !show);
 }
 
 bool COrderBar::HasAccount(const std::string &account) const {

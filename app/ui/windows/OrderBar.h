@@ -20,7 +20,15 @@
 
 namespace qel {
 
+class DotOrder;
 class NewOrderRequest;
+
+// What loading an order of the day into the bar takes of it: its side,
+// open quantity, symbol and price, and for an agency order or a riskless
+// one with a trade price the references to it and to its linked orders
+// ("R-", "RO-", "RT-") with the principal account given; its route key
+// ("D-") in any case.
+OrderBarLoad MakeOrderBarLoad(DotOrder &order, const std::string &principalAccount);
 
 class COrderBar {
 public:
@@ -76,7 +84,9 @@ public:
   virtual void ClearOrderEntry();
   void ResetForLoad();
   // Fills the bar for working an order of the day; false without one.
-  bool LoadOrder(const OrderBarLoad *order, const std::string &routeKey);
+  bool LoadOrder(DotOrder *order, const std::string &routeKey);
+  // The same from what the order gives (MakeOrderBarLoad).
+  bool LoadOrderFields(const OrderBarLoad *order, const std::string &routeKey);
   virtual void SetExtraCustomerText(const std::string &text);
   virtual void OnSelChangeRoute();
   void UpdateShortSaleCheck(bool fromList);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
@@ -23,6 +25,9 @@ public:
   std::map<std::string, std::string> defaultAccounts;
   std::map<std::string, std::string> routeKeys;
   std::map<std::string, std::string> templates; // name -> class
+  std::map<std::string, std::string> authors;   // name -> "<branch>_<user>"
+  bool hasTemplateManager = true;
+  bool hideAwayBranches = false;
   std::map<std::string, int64_t> shortRoom;
   std::set<std::string> selfLocating;
   std::set<std::string> pingRoutes;
@@ -33,6 +38,9 @@ public:
   std::string boothId;
   std::string pingId;
   std::function<void()> onConfirm;
+
+  int nextLink = 7;
+  std::vector<std::string> linked; // "<link> <template> <branch> <account>"
 
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> sentTo;
@@ -70,19 +78,27 @@ public:
   std::string PingRouteOrderId(const std::string &) override { return pingId; }
   std::string SprayRouteOrderId(const std::string &) override { return pingId; }
   bool HasPingRoute(const std::string &name) override { return pingRoutes.count(name) != 0; }
-  std::vector<std::string> StrategyTemplateNames() override {
-    std::vector<std::string> names;
-    for (const auto &t : templates)
-      names.push_back(t.first);
-    return names;
+  std::optional<StrategyTemplateList> StrategyTemplates() override {
+    if (!hasTemplateManager)
+      return std::nullopt;
+    StrategyTemplateList list;
+    list.hideAwayBranchStrategies = hideAwayBranches;
+    for (const auto &t : templates) {
+      auto author = authors.find(t.first);
+      list.templates.push_back({t.first, author != authors.end() ? author->second : settings.branch + "_JD"});
+    }
+    return list;
   }
   std::optional<std::string> StrategyTemplateClass(const std::string &name) override {
     auto found = templates.find(name);
     return found != templates.end() ? std::optional<std::string>(found->second) : std::nullopt;
   }
   bool IsAfterMarketClose() override { return false; }
-  int NextStrategyLink() override { return 7; }
-  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  int NextStrategyLink() override { return nextLink++; }
+  void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
+                                       const std::string &account) override {
+    linked.push_back(std::to_string(link) + " " + name + " " + branch + " " + account);
+  }
   std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
     return text == "BID" ? std::string() : text;
   }
@@ -504,8 +520,9 @@ TEST_F(OrderBarTest, RouteDependentControls) {
     EXPECT_EQ(bar.IsFieldEnabled(COrderBar::kNoRouteAway), c.nraEnabled);
     EXPECT_EQ(bar.IsShown(COrderBar::kBooth), c.boothShown);
     EXPECT_EQ(bar.IsChecked(COrderBar::kBooth), c.boothChecked);
-    if (!c.strategyShown)
+    if (!c.strategyShown) {
       EXPECT_EQ(bar.GetFieldText(COrderBar::kStrategy), "");
+    }
   }
 }
 
@@ -579,7 +596,7 @@ TEST_F(OrderBarTest, ClearAndLoad) {
   order.priceText = "101.25";
   order.extraItems = "R-B1-5 RO-B2-6 RT-10.5 D-K1";
   order.account = "PRIN";
-  ASSERT_TRUE(bar.LoadOrder(&order, ""));
+  ASSERT_TRUE(bar.LoadOrderFields(&order, ""));
   EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "SL");
   EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "300");
   EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
@@ -597,19 +614,186 @@ TEST_F(OrderBarTest, ClearAndLoad) {
 
   // An unknown route key leaves its item in view; a route key picks its route.
   order.extraItems = "D-K9";
-  ASSERT_TRUE(bar.LoadOrder(&order, "K1"));
+  ASSERT_TRUE(bar.LoadOrderFields(&order, "K1"));
   EXPECT_EQ(bar.GetFieldText(COrderBar::kExtraInfo), "D-K9");
   EXPECT_EQ(bar.GetFieldText(COrderBar::kRoute), "NYSE");
   EXPECT_FALSE(bar.LoadOrder(nullptr, ""));
 
   // The send carries the remembered items back and forgets them.
   order.extraItems = "R-B1-5";
-  ASSERT_TRUE(bar.LoadOrder(&order, ""));
+  ASSERT_TRUE(bar.LoadOrderFields(&order, ""));
   bar.SendOrder();
   ASSERT_EQ(view.sent.size(), 1u) << (prompt.shown().empty() ? "" : prompt.last().text);
   EXPECT_NE((" " + Sent().GetCustomerExtra() + " " + Sent().GetOtherItems()).find(" R-B1-5"), std::string::npos);
   EXPECT_TRUE(bar.m_strRValue.empty());
   EXPECT_TRUE(bar.IsFieldEnabled(COrderBar::kSideWord));
+}
+
+// Orders of the day over their own records, for loading into the bar.
+class BarTestOrders {
+public:
+  DotOrderImpl &Make(const std::string &branch, int sequence, int quantity, int executed, int cancelled) {
+    m_records.push_back(std::make_unique<OrderData>());
+    m_orders.push_back(std::make_unique<DotOrderImpl>(m_records.back().get()));
+    DotOrderImpl &order = *m_orders.back();
+    order.SetBranch(branch.c_str());
+    order.SetSequence(sequence);
+    order.SetSide("SL");
+    order.SetQuantity(quantity);
+    order.SetSymbol("IBM");
+    order.SetPriceText("101.25");
+    order.SetExecutedQuantity(executed);
+    order.SetCancelledQuantity(cancelled);
+    return order;
+  }
+
+private:
+  std::vector<std::unique_ptr<OrderData>> m_records;
+  std::vector<std::unique_ptr<DotOrderImpl>> m_orders;
+};
+
+TEST_F(OrderBarTest, LoadingAnOrderOfTheDayRemembersItsReferences) {
+  view.settings.principalAccount = "PRIN";
+  view.routeKeys = {{"Q12", "NYSE"}};
+  struct Case {
+    const char *name;
+    int kind;           // the desk book's: 1 agency, 2 principal, 3 riskless
+    double tradePrice;  // -1: none
+    int ownExecuted;    // of 500
+    int linked;         // 0 none, 1 open, 2 done
+    int secondOfLinked; // the same for the linked order's second link
+    int ownSecond;      // the same for the order's own second link
+    std::string extra;  // the order's customer extra
+    std::string r, ro, rt, account, field;
+    bool chosen;
+  };
+  const std::vector<Case> cases = {
+      {"agency: its own reference", 1, -1, 100, 0, 0, 0, "", "B1-1", "", "", "ACC1", "", false},
+      {"agency: the open linked order's", 1, -1, 0, 1, 0, 0, "", "L1-2", "", "", "ACC1", "", false},
+      {"agency: a done linked order gives way", 1, -1, 0, 2, 0, 0, "", "B1-1", "", "", "ACC1", "", false},
+      {"agency: nothing open, no reference", 1, -1, 500, 2, 0, 0, "", "", "", "", "ACC1", "", false},
+      {"principal: none", 2, 5, 0, 1, 1, 0, "", "", "", "", "ACC1", "", false},
+      {"riskless without a trade price: none", 3, -1, 0, 1, 1, 0, "", "", "", "", "ACC1", "", false},
+      {"riskless: linked, its second, the price", 3, 10.5, 0, 1, 1, 1, "", "L1-2", "S1-3", "10.50", "PRIN", "", true},
+      {"riskless: the order's own second link", 3, 0, 0, 1, 2, 1, "", "L1-2", "S2-4", "0", "PRIN", "", true},
+      {"riskless: no second reference", 3, 7.25, 0, 0, 0, 2, "", "B1-1", "", "7.25", "ACC1", "", false},
+      {"only the route key is carried, and a mapped one goes", 2, -1, 0, 0, 0, 0, "X-1 D-Q12", "", "", "", "ACC1", "",
+       false},
+      {"an unknown route key stays", 2, -1, 0, 0, 0, 0, "D-Q99", "", "", "", "ACC1", "D-Q99", false},
+  };
+  const auto link = [](BarTestOrders &orders, int state, const std::string &branch, int sequence) -> DotOrder * {
+    if (state == 0)
+      return nullptr;
+    return &orders.Make(branch, sequence, 200, state == 2 ? 150 : 0, state == 2 ? 50 : 0);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    BarTestOrders orders;
+    DotOrderImpl &order = orders.Make("B1", 1, 500, c.ownExecuted, 0);
+    order.SetCapacity(c.kind);
+    order.SetMarkup(c.tradePrice);
+    order.SetCustomerExtra(c.extra);
+    DotOrder *linked = link(orders, c.linked, "L1", 2);
+    order.SetBookLinkedOrder(linked);
+    if (linked)
+      linked->SetBookLinkingOrder(link(orders, c.secondOfLinked, "S1", 3));
+    order.SetBookLinkingOrder(link(orders, c.ownSecond, "S2", 4));
+
+    ASSERT_TRUE(bar.LoadOrder(&order, ""));
+    EXPECT_EQ(bar.m_strRValue, c.r);
+    EXPECT_EQ(bar.m_strROValue, c.ro);
+    EXPECT_EQ(bar.m_strRTValue, c.rt);
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kAccount), c.account);
+    EXPECT_EQ(bar.m_bAccountChosen, c.chosen);
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kExtraInfo), c.field);
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "SL");
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), std::to_string(500 - c.ownExecuted));
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kPrice), "101.25");
+    EXPECT_FALSE(bar.IsFieldEnabled(COrderBar::kSideWord));
+  }
+  // The stock book's route key picks its route; no order leaves the bar
+  // emptied.
+  BarTestOrders orders;
+  ASSERT_TRUE(bar.LoadOrder(&orders.Make("B1", 1, 100, 0, 0), "Q12"));
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kRoute), "NYSE");
+  EXPECT_FALSE(bar.LoadOrder(nullptr, "Q12"));
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "");
+  EXPECT_TRUE(bar.IsFieldEnabled(COrderBar::kSideWord));
+}
+
+TEST_F(OrderBarTest, StrategyListKeepsTheOwnBranchsTemplatesWhenAsked) {
+  view.templates = {{"MINE", "MaxShow"}, {"AWAY", "VWAP"}, {"BARE", "VWAP"}, {"LONGER", "VWAP"}};
+  view.authors = {{"MINE", "BR1_JD"}, {"AWAY", "BR2_JD"}, {"BARE", "BR1"}, {"LONGER", "BR10_JD"}};
+  struct Case {
+    const char *name;
+    bool hide;
+    std::vector<std::string> list;
+  };
+  const std::vector<Case> cases = {
+      {"every branch's", false, {"", "AWAY", "BARE", "LONGER", "MINE"}},
+      {"own branch only", true, {"", "BARE", "MINE"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    view.hideAwayBranches = c.hide;
+    bar.FillStrategyList();
+    EXPECT_EQ(bar.Strategies(), c.list);
+  }
+  // Without a template manager the list stays as it was.
+  view.hasTemplateManager = false;
+  view.hideAwayBranches = false;
+  bar.FillStrategyList();
+  EXPECT_EQ(bar.Strategies(), (std::vector<std::string>{"", "BARE", "MINE"}));
+
+  // On the window the list holds the same entries, and a selected template
+  // that is still listed stays selected.
+  plat::FakeSurface surface(COrderBar::Template());
+  bar.Attach(&surface);
+  view.hasTemplateManager = true;
+  ASSERT_TRUE(bar.SelectStrategy("MINE"));
+  view.hideAwayBranches = true;
+  bar.FillStrategyList();
+  std::vector<std::string> shown;
+  for (int i = 0; i < surface.GetCount(COrderBar::kStrategy); ++i)
+    shown.push_back(surface.GetItemText(COrderBar::kStrategy, i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "BARE", "MINE"}));
+  EXPECT_EQ(surface.GetText(COrderBar::kStrategy), "MINE");
+  bar.Attach(nullptr);
+}
+
+TEST_F(OrderBarTest, LinkedStrategyTakesTheNextNumberAndIsFiledOnceSent) {
+  view.templates = {{"TWAP1", "VWAP"}};
+  view.destinations["MASTER"] = "MASTER";
+  bar.FillStrategyList();
+  struct Case {
+    const char *name;
+    bool confirm;
+    std::string item; // in the request, "" for none
+    size_t filed;     // references filed so far
+  };
+  const std::vector<Case> cases = {
+      {"first send", true, "Q-7-BR1", 1},
+      {"refused confirmation: the number is spent, nothing filed", false, "", 1},
+      {"next send", true, "Q-9-BR1", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    view.sent.clear();
+    view.confirm = c.confirm;
+    Fill();
+    bar.SelectRoute("MASTER");
+    bar.OnSelChangeRoute();
+    ASSERT_TRUE(bar.SelectStrategy("TWAP1"));
+    bar.SendOrder();
+    ASSERT_EQ(view.sent.size(), c.confirm ? 1u : 0u) << (prompt.shown().empty() ? "" : prompt.last().text);
+    if (c.confirm) {
+      const std::string items = " " + view.sent.back().GetCustomerExtra() + " " + view.sent.back().GetOtherItems();
+      EXPECT_NE(items.find(" " + c.item), std::string::npos) << items;
+    }
+    EXPECT_EQ(view.linked.size(), c.filed);
+  }
+  EXPECT_EQ(view.linked, (std::vector<std::string>{"7 TWAP1 BR1 ACC1", "9 TWAP1 BR1 ACC1"}));
 }
 
 TEST_F(OrderBarTest, OnItsWindowsControlsTheBarSendsWhatTheControlsHold) {

@@ -129,9 +129,101 @@ public:
   void ShowChangePrice(DotOrder &) override { calls.push_back("show price"); }
   void AddOrder(DotOrder &) override { ++rowsAdded; }
 
+  // The document's menu verbs: each recorded as its name, with " set N"
+  // when a set of N orders stood in for the selection.
+  OrderSet GetSelectedOrders() override { return selectedOrders; }
+  int GetOrdersOfSelectedLists(std::set<DotOrder *> &orders) override {
+    orders = listOrders;
+    return static_cast<int>(orders.size());
+  }
+  bool IsSelectionAllOpen() override { return flags.allOpen; }
+  bool IsSelectionAllExecuted() override { return flags.allExecuted; }
+  bool IsSelectionAllParent() override { return flags.allParent; }
+  bool IsSelectionAllManual() override { return flags.allManual; }
+  bool IsSelectionAllShortSale() override { return flags.allShortSale; }
+  bool IsSelectionAllInChain() override { return flags.allInChain; }
+  bool CanApplyStrategy(const OrderSet *) override { return flags.strategyReady; }
+  bool AllOrdersHaveStrategy(const OrderSet *) override { return flags.haveStrategy; }
+  bool AllStrategiesRunning(const OrderSet *) override { return flags.strategiesRunning; }
+  void SetStateOfStrategyOnSelectedOrders(bool run, const OrderSet *orders) override {
+    Record(std::string("state ") + (run ? "1" : "0"), orders);
+  }
+  void RemoveStrategyFromSelectedOrders(bool cancelOpenOrders, const OrderSet *orders) override {
+    Record(std::string("remove ") + (cancelOpenOrders ? "cancel" : "keep"), orders);
+  }
+  void ResetStrategyOnSelectedOrders(bool markComplete, const OrderSet *orders) override {
+    Record(std::string("reset ") + (markComplete ? "done" : "open"), orders);
+  }
+  void ApplyStrategyToSelectedOrders(StrategyTemplate *strategyTemplate, bool run, const OrderSet *orders,
+                                     const std::string *driver, int32_t partialQuantity,
+                                     int32_t partialPercent) override {
+    applied.push_back({strategyTemplate, run, driver ? *driver : "", partialQuantity, partialPercent});
+    Record(std::string("apply ") + (run ? "1" : "0"), orders);
+  }
+  void AdjustStrategyOnSelectedOrders(const OrderSet *orders) override { Record("adjust", orders); }
+  void SendManualSlaveOnSelectedOrders(bool onTheStreet, const OrderSet *orders, const NewOrderRequest *,
+                                       int) override {
+    Record(std::string("manual child ") + (onTheStreet ? "1" : "0"), orders);
+  }
+  void ShowStrategyAnalysis() override { calls.push_back("analysis"); }
+  void ShowStrategyCommentary() override { calls.push_back("commentary"); }
+  void ChangeCustomerOnSelectedOrders(const OrderSet *orders, void *) override { Record("change customer", orders); }
+  void AllocateSelectedOrders() override { calls.push_back("allocate"); }
+  void FillSelectedOrdersOnTheStreet() override { calls.push_back("street fill"); }
+  void BustSelectedOrdersOnTheStreet() override { calls.push_back("street bust"); }
+  void ShowSelectedOrderDetails() override { calls.push_back("details window"); }
+  void ShowCancelReplaceChain() override { calls.push_back("chain"); }
+  void ApplyShortLocateCodeToSelectedOrders() override { calls.push_back("locate"); }
+  void MarkSelectedOrders() override { calls.push_back("mark"); }
+  void MoveSelectedOrders() override { calls.push_back("move"); }
+  void LaunchPointNClickForSelection() override { calls.push_back("pnc"); }
+  void LaunchOptionPointNClickLiteForSelection() override { calls.push_back("option pnc lite"); }
+  void LaunchStockOrderBarForSelection() override { calls.push_back("order bar"); }
+  void MakeSpreadOfSelectedOrders() override { calls.push_back("spread"); }
+  void ClearFilters() override { calls.push_back("clear filters"); }
+  std::string GetFilterText() override { return filterText; }
+  void RestoreFilterText(const std::string &text) override { calls.push_back("restore filter '" + text + "'"); }
+  void OnSortOrders() override { calls.push_back("sort"); }
+  std::string GetSelectedItemsText() override { return selectedText; }
+  std::string GetShownOrdersText() override { return shownText; }
+  int32_t GetItemCount() override { return itemCount; }
+  void Invalidate(bool erase) override { calls.push_back(erase ? "invalidate erase" : "invalidate"); }
+
+  struct Flags {
+    bool allOpen = false;
+    bool allExecuted = false;
+    bool allParent = false;
+    bool allManual = false;
+    bool allShortSale = false;
+    bool allInChain = false;
+    bool strategyReady = false;
+    bool haveStrategy = false;
+    bool strategiesRunning = false;
+  };
+  struct Applied {
+    StrategyTemplate *strategyTemplate = nullptr;
+    bool run = false;
+    std::string driver; // empty: none
+    int32_t partialQuantity = 0;
+    int32_t partialPercent = 0;
+  };
+
   BlotterSelection selection;
   std::vector<std::string> calls;
   int rowsAdded = 0;
+  Flags flags;
+  OrderSet selectedOrders;
+  std::set<DotOrder *> listOrders;
+  std::vector<Applied> applied;
+  std::string filterText;
+  std::string selectedText;
+  std::string shownText;
+  int32_t itemCount = 0;
+
+private:
+  void Record(const std::string &call, const OrderSet *orders) {
+    calls.push_back(orders ? call + " set " + std::to_string(orders->size()) : call);
+  }
 };
 
 class FakeSpreadBook : public SpreadBook {

@@ -1,0 +1,154 @@
+#include "app/trading/hotkeys/HotKeyMixin.h"
+
+#include <optional>
+
+#include <fmt/printf.h>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kHotKeyMixinSource = "HotKeyMixin.cpp";
+constexpr const char *kHotKeyErrorCaption = "HotKey Error";
+
+// A max-show or minimum-quantity text as the loader passes it: -1 for an
+// empty text, its leading whole number, 0 when it starts with none.
+int HotKeyItemNumber(const std::string &text) {
+  if (text.empty())
+    return -1;
+  const dov::NumberOr<int32_t> read = dov::ReadInt32(text, "hot key item", dov::ReadMode::kPrefix);
+  return read ? *read : 0;
+}
+
+} // namespace
+
+std::string HotKeyLoaderPriceText(const NewOrderRequest &request, bool haveSecurity) {
+  const HotKeyPriceFields price = GetHotKeyPriceFields(request);
+  std::string text;
+  if (request.HasFlag(kReqMarket)) {
+    text = "MKT";
+  } else if (haveSecurity) {
+    switch (price.base) {
+    case 'A':
+      text = "ASK";
+      break;
+    case 'B':
+      text = "BID";
+      break;
+    case 'I':
+      text = "MID";
+      break;
+    case 'L':
+      text = "LAST";
+      break;
+    default:
+      break;
+    }
+    if (!text.empty()) {
+      if (price.cents != 0)
+        text += fmt::sprintf("%+d", price.cents);
+      else if (price.percent != 0) // NaN counts as not zero
+        text += fmt::sprintf("%%%+.2f", price.percent);
+    }
+  }
+  if (!text.empty()) {
+    if (request.HasFlag(kReqMarketOnClose))
+      text += " CLO";
+    if (price.stop != 0)
+      text += " STP";
+  }
+  return text;
+}
+
+void HotKeyMixin::OnHotKeyCommand(int id) {
+  if (!MayUseHotKeys())
+    return;
+  const std::string key = HotKeyNameOfCommand(id);
+  if (key.empty())
+    return;
+  if (!PassesHotKeyGuards(key))
+    return;
+  LoadOrSend(key);
+}
+
+void HotKeyMixin::OnHotKeyButton(const std::string &key) {
+  // A button fires the same order as its key, so it passes the same guards.
+  if (key.empty() || !MayUseHotKeys() || !PassesHotKeyGuards(key))
+    return;
+  LoadOrSend(key);
+}
+
+bool HotKeyMixin::PassesHotKeyGuards(const std::string &key) {
+  std::string message;
+  if (!IsHotKeyForSecurityType(key, message, m_bStockWindow)) {
+    ShowHotKeyError(message, kHotKeyErrorCaption);
+    return false;
+  }
+  if (dov::GetIniInt(kHotKeyDisabledSection, key, -1) == 1) {
+    ShowHotKeyError("HotKey is disabled.", kHotKeyErrorCaption);
+    return false;
+  }
+  return true;
+}
+
+void HotKeyMixin::LoadOrSend(const std::string &key) {
+  if (dov::GetIniInt(kHotKeyLoadOnlySection, key, 0) != 0)
+    LoadHotKeyOrder(key);
+  else
+    SendHotKeyOrder(key);
+}
+
+void HotKeyMixin::LoadHotKeyOrder(const std::string &key) {
+  const std::optional<NewOrderRequest> stored = ReadHotKeyRecord(key);
+  if (!stored) {
+    // Loading an empty record would clear the ticket's price, route and
+    // account under the trader's hands: the ticket stays as it is.
+    BugOutLog(2, kHotKeyMixinSource, __LINE__, "HotKeyMixin::LoadHotKeyOrder(%s) no order stored", key.c_str());
+    ShowHotKeyError("No order is programmed for HotKey " + key + ".", kHotKeyErrorCaption);
+    return;
+  }
+  const NewOrderRequest &r = *stored;
+  const std::string side = r.GetSideText();
+  if (!side.empty()) {
+    if (side.compare(0, 3, "BUY") == 0)
+      SetHotKeySide(0);
+    else if (side.compare(0, 2, "SL") == 0)
+      SetHotKeySide(1);
+    else if (side.compare(0, 5, "SSHRT") == 0)
+      SetHotKeySide(2);
+  }
+  if (r.GetQuantity() > 0)
+    SetHotKeyQuantity(r.GetQuantity());
+  const bool haveSecurity = GetHotKeySecurity() != nullptr;
+  SetHotKeyPrice(HotKeyLoaderPriceText(r, haveSecurity));
+  SetHotKeyOB(r.HasFlag(kReqOB));
+  const std::string route = r.GetRoute();
+  SetHotKeyRoute(route);
+  if (route.size() >= 6 && route.compare(route.size() - 6, 6, "MASTER") == 0)
+    SetHotKeyStrategy(dov::GetIniString(kHotKeyStrategySection, key, ""));
+  const int maxShow = HotKeyItemNumber(r.GetMaxShow());
+  const int minQuantity = HotKeyItemNumber(r.GetMinQuantity());
+  if (maxShow >= 0 || minQuantity >= 0) {
+    SetHotKeyMaxShowMinQuantity(maxShow, minQuantity);
+    m_bHotKeyItemsLoaded = true;
+  }
+  SetHotKeyAccount(r.GetCustomer());
+  const std::string tif = r.GetTimeInForce();
+  const std::string tifName = GetTifName(tif.c_str());
+  if (!tifName.empty())
+    SetHotKeyTimeInForce(tifName);
+  SetHotKeyCustomerExtra(r.GetOtherItems());
+  if (!m_bStockWindow)
+    SetHotKeyOpenClose(r.GetOpenClose());
+}
+
+} // namespace qel

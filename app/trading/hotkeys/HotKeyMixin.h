@@ -1,0 +1,68 @@
+#pragma once
+// The hot-key component of the six trading windows: the dispatcher that
+// turns one of the 84 key commands (or a hot-key button) into a load of the
+// key's stored order into the window's ticket or a send of it, and the
+// loader. It knows nothing of the window's controls: it reaches them
+// through the fourteen operations each host provides, in the order the
+// hosts declare them.
+#include <string>
+
+namespace qel {
+
+class Security;
+
+class HotKeyMixin {
+public:
+  virtual ~HotKeyMixin() = default;
+
+  // The dispatcher; an id outside the 84 does nothing.
+  void OnHotKeyCommand(int id);
+  // A hot-key button's press: the keyboard path's guards, then load or send.
+  void OnHotKeyButton(const std::string &key);
+  // Copies the key's stored order into the window; nothing is sent.
+  void LoadHotKeyOrder(const std::string &key);
+
+  // ---- What each host provides.
+  virtual bool MayUseHotKeys() = 0;
+  // 0 buy, 1 sell, 2 sell short.
+  virtual void SetHotKeySide(int side) = 0;
+  virtual void SetHotKeyQuantity(int quantity) = 0;
+  // -1: not given.
+  virtual void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) = 0;
+  // The security the window shows, or none.
+  virtual const Security *GetHotKeySecurity() = 0;
+  // Empty clears the window's price.
+  virtual void SetHotKeyPrice(const std::string &price) = 0;
+  virtual void SetHotKeyOB(bool on) = 0;
+  virtual void SetHotKeyRoute(const std::string &route) = 0;
+  virtual void SetHotKeyStrategy(const std::string &strategy) = 0;
+  virtual void SetHotKeyAccount(const std::string &account) = 0;
+  virtual void SetHotKeyTimeInForce(const std::string &tif) = 0;
+  virtual void SetHotKeyCustomerExtra(const std::string &extra) = 0;
+  // 'O', 'C' or 0; never called in a stock window.
+  virtual void SetHotKeyOpenClose(char letter) = 0;
+  // The window's symbol and the key to the document's hot-key send.
+  virtual bool SendHotKeyOrder(const std::string &key) = 0;
+
+  // The window's own message box (error icon, system-modal); not one of the
+  // fourteen operations but the window's frame.
+  virtual void ShowHotKeyError(const std::string &text, const std::string &caption) = 0;
+
+protected:
+  explicit HotKeyMixin(bool stockWindow) : m_bStockWindow(stockWindow) {}
+
+  const bool m_bStockWindow;
+  bool m_bHotKeyItemsLoaded = false;
+
+private:
+  // The three guards of a key; false when one refused (its box shown).
+  bool PassesHotKeyGuards(const std::string &key);
+  void LoadOrSend(const std::string &key);
+};
+
+// The loader's price text for a template: "MKT", or a base word with its
+// offset when the window shows a security, then " CLO" and " STP".
+class NewOrderRequest;
+std::string HotKeyLoaderPriceText(const NewOrderRequest &request, bool haveSecurity);
+
+} // namespace qel

@@ -1,0 +1,65 @@
+#pragma once
+// The hot-key window as the station opens it: what the window asks of the
+// station, answered by the document (its own hot-key table, the one the
+// hot-key send reads, so a key saved in the window sends at once), and the
+// one open window that the document's command brings to the top and its
+// strategy list refill reaches.
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/HotKeyOrder.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+class CBarDoc;
+
+class DocHotKeyOrderHost : public HotKeyOrderHost {
+public:
+  explicit DocHotKeyOrderHost(CBarDoc &doc) : m_doc(doc) {}
+  HotKeyMap &HotKeys() override;
+  std::vector<std::string> CustomerChoices() override;
+  std::vector<std::string> StockRouteNames() override;
+  std::vector<std::string> OptionRouteNames() override;
+  std::string DefaultCustomer() override;
+  std::string ResolveDestination(const std::string &route) override;
+  Customer FindOrAddKtwCustomer(const std::string &account) override;
+  std::string GetBranch() override;
+  std::string LogonBranch() override;
+  std::string TraderId() override;
+  std::vector<StrategyTemplateInfo> StrategyTemplates() override;
+  bool HideAwayBranchStrategies() override;
+  // No window of this build shows a row of hot-key buttons yet, so there is
+  // nothing to reload: the button rows read "HotKeyButtons" when they open.
+
+private:
+  CBarDoc &m_doc;
+};
+
+class FrameHotKeys {
+public:
+  FrameHotKeys(plat::WindowServices &services, CBarDoc &doc);
+  ~FrameHotKeys();
+  FrameHotKeys(const FrameHotKeys &) = delete;
+  FrameHotKeys &operator=(const FrameHotKeys &) = delete;
+
+  // Makes and shows the window on the desktop, or brings the open one to
+  // the top; false when it could not be made.
+  bool Open();
+  // Shows the open window and brings it to the top; false when none is open.
+  bool BringToTop();
+  // The open window's strategy list is filled again.
+  void FillStrategyList();
+  // Null while no window is open.
+  CHotKeyOrder *OpenWindow() const;
+  HotKeyOrderHost &Host() { return m_host; }
+
+private:
+  class Window;
+
+  plat::WindowServices &m_services;
+  DocHotKeyOrderHost m_host;
+  Window *m_open = nullptr; // owned by its window
+};
+
+} // namespace qel

@@ -1,0 +1,179 @@
+// Hot keys: a key pressed in a trading window, from its command to the
+// order message handed to the router client; and the document's stored
+// templates of all 84 keys read at start-up.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/hotkeys/HotKeyMixin.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace {
+
+// Runs the benchmark body in a scratch working folder (the settings file
+// lives there) and goes back afterwards.
+class HotKeyBenchFolder {
+public:
+  explicit HotKeyBenchFolder(const char *name)
+      : m_folder(std::filesystem::temp_directory_path() / name), m_before(std::filesystem::current_path()) {
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+    std::filesystem::current_path(m_folder);
+    dov::CreateBugFileIfMissing();
+  }
+  ~HotKeyBenchFolder() { std::filesystem::current_path(m_before); }
+
+private:
+  std::filesystem::path m_folder;
+  std::filesystem::path m_before;
+};
+
+// A market buy of 300 for ACC1 through NYSE, the way the hot-key window
+// saves one.
+qel::NewOrderRequest HotKeyBenchTemplate(int quantity) {
+  qel::NewOrderRequest request;
+  request.SetBranch("ABC");
+  request.SetSideText("BUY");
+  request.SetQuantity(quantity);
+  request.SetTimeInForce("DAY");
+  request.SetCapacity('A');
+  request.SetCustomer("ACC1");
+  request.SetTrader("TRADER1");
+  request.SetRoute("NYSE");
+  request.SetFlag(qel::kReqMarket, 1);
+  return request;
+}
+
+class HotKeyBenchRouterLink : public qel::OrderRouterLink {
+public:
+  int SendMsg(const std::string &, char, const std::string &) override {
+    ++messages;
+    return 0;
+  }
+  void RunTimerDuty() override {}
+  int64_t messages = 0;
+};
+
+// A stock window on IBM whose send goes to the document.
+class HotKeyBenchWindow : public qel::HotKeyMixin {
+public:
+  explicit HotKeyBenchWindow(qel::CBarDoc &doc) : HotKeyMixin(true), m_doc(doc) {}
+  bool MayUseHotKeys() override { return true; }
+  void SetHotKeySide(int) override {}
+  void SetHotKeyQuantity(int) override {}
+  void SetHotKeyMaxShowMinQuantity(int, int) override {}
+  const qel::Security *GetHotKeySecurity() override { return nullptr; }
+  void SetHotKeyPrice(const std::string &) override {}
+  void SetHotKeyOB(bool) override {}
+  void SetHotKeyRoute(const std::string &) override {}
+  void SetHotKeyStrategy(const std::string &) override {}
+  void SetHotKeyAccount(const std::string &) override {}
+  void SetHotKeyTimeInForce(const std::string &) override {}
+  void SetHotKeyCustomerExtra(const std::string &) override {}
+  void SetHotKeyOpenClose(char) override {}
+  bool SendHotKeyOrder(const std::string &key) override { return m_doc.SendHotKeyOrder(key, "IBM"); }
+  void ShowHotKeyError(const std::string &, const std::string &) override { ++errors; }
+  int errors = 0;
+
+private:
+  qel::CBarDoc &m_doc;
+};
+
+// Alt+B in a stock window: the three guards read from the settings file,
+// the document's hot-key send, the send path and the dialect message.
+void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
+  HotKeyBenchFolder folder("qel_hot_key_bench_send");
+  dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
+  const qel::NewOrderRequest stored = HotKeyBenchTemplate(300);
+  qel::SaveHotKeySettings("ALTB", {.request = &stored,
+                                   .strategy = "",
+                                   .securityType = 1,
+                                   .description = "bench",
+                                   .disabled = false,
+                                   .loadOnly = false});
+  HotKeyBenchRouterLink link;
+  qel::FakeSecurityFacts facts;
+  qel::SecurityFacts &ibm = facts.Add("IBM");
+  ibm.bid = 25.40;
+  ibm.ask = 25.50;
+  ibm.last = 25.45;
+  ibm.roundLot = 100;
+  qel::PassingCheckSteps steps;
+  auto doc = std::make_unique<qel::CBarDoc>();
+  qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
+                               [&doc]() -> qel::CBarDoc * { return doc.get(); });
+  doc->Session().SetBranch("ABC");
+  doc->Session().SetTraderName("TRADER1");
+  doc->Session().SetStationId("STA1");
+  doc->Side().SetOrderRouter(&link);
+  doc->Side().SetSecurityFacts(&facts);
+  doc->Transmission().UseCheckSteps(steps.Steps());
+  auto credit = std::make_unique<qel::FakeCreditLimitSession>();
+  credit->connected = true;
+  doc->Credit().AdoptSession(std::move(credit));
+  doc->Appliers().Destinations().SetBranch("ABC");
+  doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+  if (!doc->Tables().LoadHotKeys() || !doc->Tables().hotKeys.count("ALTB"))
+    state.SkipWithError("the stored key was not read");
+  HotKeyBenchWindow window(*doc);
+  const int command = qel::HotKeyCommandOfKey('B', qel::HotKeyModifier::kAlt);
+  for (auto _ : state)
+    window.OnHotKeyCommand(command);
+  if (link.messages != static_cast<int64_t>(state.iterations()) || window.errors != 0)
+    state.SkipWithError("a key press did not hand exactly one order to the router client");
+  state.SetItemsProcessed(state.iterations());
+  doc.reset();
+  qel::SetActiveDocumentSource({});
+}
+BENCHMARK(BM_HotKeyCommandToRouterClient)->Unit(benchmark::kMicrosecond);
+
+// The start-up read of a settings file holding all 84 keys with their six
+// sections each: every template's image checked and decoded, its strategy
+// and type read.
+void BM_LoadDocumentHotKeysAtStartup(benchmark::State &state) {
+  HotKeyBenchFolder folder("qel_hot_key_bench_load");
+  int n = 0;
+  for (const qel::HotKeyCommand &command : qel::HotKeyAccelerators()) {
+    const qel::NewOrderRequest stored = HotKeyBenchTemplate(100 + n++);
+    qel::SaveHotKeySettings(command.name, {.request = &stored,
+                                           .strategy = "",
+                                           .securityType = 1 + n % 2,
+                                           .description = "key " + command.name,
+                                           .disabled = false,
+                                           .loadOnly = false});
+  }
+  size_t loaded = 0;
+  for (auto _ : state) {
+    qel::StartupTables tables;
+    if (!tables.LoadHotKeys())
+      state.SkipWithError("reading stopped at a fault");
+    loaded = tables.hotKeys.size();
+    benchmark::DoNotOptimize(loaded);
+  }
+  if (loaded != 84)
+    state.SkipWithError(("not every stored key was read: " + std::to_string(loaded)).c_str());
+  state.SetItemsProcessed(state.iterations() * 84);
+}
+BENCHMARK(BM_LoadDocumentHotKeysAtStartup)->Unit(benchmark::kMillisecond);
+
+} // namespace

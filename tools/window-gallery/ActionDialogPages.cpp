@@ -1,0 +1,127 @@
+#include "tools/window-gallery/ActionDialogPages.h"
+
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
+
+namespace qel::gallery {
+
+namespace {
+
+// A trader of branch NYC with two routes, three accounts and two baskets.
+class StandInActionStation : public CancelDialogView, public CustomerDialogView, public BasketChooserView {
+public:
+  std::string LogonBranch() const override { return "NYC"; }
+  std::string TraderId() const override { return "JSMITH"; }
+  bool ConfirmCancel() const override { return true; }
+  std::vector<std::string> StockRouteNames() const override { return {"DEFAULT", "ARCA", "NSDQ", "Ping-FAST"}; }
+  std::vector<std::string> OptionRouteNames() const override { return {"CBOE", "ISE"}; }
+  std::string ResolveDestination(const std::string &route, const std::string &, bool) override { return route; }
+  bool CanTradeAccount(const std::string &) override { return true; }
+  std::string Firm() const override { return "KTW"; }
+  std::vector<std::string> CustomerAccounts() const override { return {"DEMO1", "DEMO2", "HEDGE7"}; }
+  std::string DefaultCustomer() const override { return "DEMO1"; }
+  bool IsMyCustomer(const std::string &) override { return true; }
+  bool AllocationAll() const override { return false; }
+  bool MayChangeCommission() const override { return true; }
+  bool ShowExtraCustomerField() const override { return true; }
+  std::string ExtraCustomerLabel() const override { return "Extra"; }
+  std::vector<BasketListing> ListBaskets() override {
+    return {{.branch = "NYC",
+             .station = "ST1",
+             .basketId = "AA",
+             .number = 1,
+             .total = 100,
+             .done = 40,
+             .current = false,
+             .key = "AA"},
+            {.branch = "NYC",
+             .station = "ST1",
+             .basketId = "AB",
+             .number = 2,
+             .total = 50,
+             .done = 0,
+             .current = true,
+             .key = "AB"}};
+  }
+  bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
+};
+
+StandInActionStation &Station() {
+  static StandInActionStation station;
+  return station;
+}
+
+// The pop-up's choices go nowhere in the gallery.
+class StandInRejectView : public RejectLocateView {
+public:
+  void ClearOfferLocate() override {}
+  void ClearRejectPopups() override {}
+  bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
+};
+
+StandInRejectView &RejectView() {
+  static StandInRejectView view;
+  return view;
+}
+
+} // namespace
+
+std::vector<Entry> ActionDialogEntries() {
+  return {
+      {"cancel-all", CCancelAll::kIdd, "CCancelAll",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelAll(s, Station()); }},
+      {"free-cancel", CFreeCancel::kIdd, "CFreeCancel",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CFreeCancel(s, Station()); }},
+      {"cancel-basket", CCancelBasket::kIdd, "CCancelBasket",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelBasket(s, Station(), false); }},
+      {"change-cust-on-order", CChangeCustOnOrder::kIdd, "CChangeCustOnOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CChangeCustOnOrder(s, Station());
+         dialog->m_strCurrentAccount = "DEMO1";
+         dialog->m_strOrderText = "NYC 1042";
+         dialog->m_pOrder = CustomerChangeOrder{
+             .instrument = 'C', .openClose = 'O', .destination = "CBOE", .executed = 10, .averagePrice = 2.5};
+         return dialog;
+       }},
+      {"change-customer-multi", CChangeCustomerMulti::kIdd, "CChangeCustomerMulti",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CChangeCustomerMulti(s, Station());
+         dialog->m_bShowOpenClose = true;
+         return dialog;
+       }},
+      {"basket-change-cust", CBasketChangeCust::kIdd, "CBasketChangeCust",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBasketChangeCust(s, Station(), Station()); }},
+      {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *popup =
+             new CRejectWithLocate(s, RejectView(), "REJ: NYC 1042 SL 500 XYZ - no shares available to borrow",
+                                   "Reject", "See Msgs tab for Details");
+         popup->m_strSymbol = "XYZ";
+         popup->m_strAccount = "DEMO1";
+         popup->m_nQuantity = 500;
+         return popup;
+       }},
+      {"missing-price", CMissingPrice::kIdd, "CMissingPrice",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CMissingPrice(s);
+         dialog->m_strText =
+             "Error! I have no real time Price for XYZ\nYour order will be priced from the price below.";
+         dialog->m_strPrice = "0";
+         return dialog;
+       }},
+      {"change-spread-price", CChangeSpreadPrice::kIdd, "CChangeSpreadPrice",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CChangeSpreadPrice(s, SpreadPriceFacts{.key = "ST1_S0012", .symbol = "IBM", .priceText = "-0.25"});
+       }},
+      {"pandl-adjust", CPandLAdjust::kIdd, "CPandLAdjust",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CPandLAdjust(s, "DEMO1", nullptr);
+         dialog->m_strSymbol = "IBM";
+         dialog->m_strPositionChange = "100";
+         return dialog;
+       }},
+  };
+}
+
+} // namespace qel::gallery
