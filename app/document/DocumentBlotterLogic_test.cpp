@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/blotter/testing/TestOrders.h"
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "tests/testkit/TempDir.h"
@@ -101,6 +103,25 @@ TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
   EXPECT_EQ(host->PreviousInChain(middle), &first);
   middle.SetReplacingOrderAck(&acknowledged);
   EXPECT_EQ(host->NextInChain(middle), &acknowledged);
+}
+
+// A replacement kept for an order's cancel goes when the appliers tell that
+// the router answered that cancel; another order's stays.
+TEST_F(DocumentBlotterLogicTest, AnsweredCancelDropsOnlyThatOrdersReplacement) {
+  auto *logic = doc.Modules().Find<DocumentBlotterLogic>();
+  auto *appliers = doc.Modules().Find<AppliersModule>();
+  ASSERT_TRUE(logic && appliers);
+  DotOrderImpl &answered = orders.Make({.sequence = 1});
+  DotOrderImpl &waiting = orders.Make({.sequence = 2});
+  NewOrderRequest request;
+  request.SetPriceText("20.5");
+  logic->StoreStingyResend(answered, request);
+  logic->StoreStingyResend(waiting, request);
+  const OrderGroupHooks &hooks = appliers->Appliers().GetOrderGroupHooks();
+  ASSERT_TRUE(hooks.cancelAnswered);
+  hooks.cancelAnswered(answered);
+  EXPECT_EQ(logic->StingyResends().count(answered.GetOrderKey()), 0u);
+  EXPECT_EQ(logic->StingyResends().count(waiting.GetOrderKey()), 1u);
 }
 
 } // namespace
