@@ -18,13 +18,17 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/BasketsModule.h"
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPairs.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/PairsModule.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -34,11 +38,20 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
 #include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/settings/SessionKeys.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -501,6 +514,108 @@ TEST_F(BlotterActionsOnRouterTest, KeptChangeIsNotSentAfterTheCancelWasRefusedAn
   m_loop.RunPending();
   EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
   EXPECT_TRUE(host->StingyResends().empty());
+}
+
+// The group day beside the demo day: a basket, a list and a pair of station
+// DEMO, replayed as today's into a document of branch QX with the trading
+// tools' collections made as the start-up makes them.
+class BlotterActionsOnGroupDayTest : public ::testing::Test {
+protected:
+  BlotterActionsOnGroupDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~BlotterActionsOnGroupDayTest() override {
+    m_doc.reset();
+    m_router.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  bool Replay() {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    qel::tools::TestRouterOptions options;
+    options.as_today = true;
+    options.user = "DEMO_QX";
+    options.password = "demo";
+    options.enciphered_logon = true;
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    if (m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/../blotter-day/day.txt") <= 0 || m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<qel::CBarDoc>();
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "DEMO",
+                            .branch = "QX",
+                            .station = "DEMO",
+                            .queue = "ORDERS",
+                            .password = "demo",
+                            .portOffset = m_router->GetPortOffset()});
+    for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
+      m_doc->Modules().RunStep(step, m_env.path());
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
+    m_logic = module ? module->Logic() : nullptr;
+    return m_logic && m_loop.RunUntil([&] { return Order(20) != nullptr; }, 60'000, 10) &&
+           m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10);
+  }
+  qel::DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
+  qel::olvItem *GroupRowOf(int sequence) {
+    qel::DotOrder *order = Order(sequence);
+    return order && order->GetBlotterItem() ? order->GetBlotterItem()->GetParent() : nullptr;
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  qel::olvBusinessLogic *m_logic = nullptr;
+  int m_date = 0;
+};
+
+// A single basket or list row makes its group the current one and hands
+// the group's own cancel to the main window; a pair row's pause, resume
+// and stop reach the pair.
+TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsSteered) {
+  ASSERT_TRUE(Replay());
+  qel::olvItem *basketRow = GroupRowOf(1);
+  qel::olvItem *listRow = GroupRowOf(4);
+  qel::olvItem *pairRow = GroupRowOf(5);
+  ASSERT_TRUE(basketRow && listRow && pairRow);
+  ASSERT_EQ(basketRow->GetKind(), qel::kOlvBasket);
+  ASSERT_EQ(listRow->GetKind(), qel::kOlvLizt);
+  ASSERT_EQ(pairRow->GetKind(), qel::kOlvPair);
+
+  const struct {
+    const char *what;
+    qel::olvItem *row;
+    plat::WParam command;
+  } groups[] = {{"basket", basketRow, 20044}, {"list", listRow, 20060}};
+  for (const auto &g : groups) {
+    SCOPED_TRACE(g.what);
+    const size_t posts = m_ports.frame.posts.size();
+    m_logic->CancelOrders({g.row});
+    ASSERT_EQ(m_ports.frame.posts.size(), posts + 1);
+    EXPECT_EQ(m_ports.frame.posts.back().message, static_cast<uint32_t>(plat::kWmCommand));
+    EXPECT_EQ(m_ports.frame.posts.back().wparam, g.command);
+  }
+  qel::BasketsModule *baskets = m_doc->Modules().Find<qel::BasketsModule>();
+  ASSERT_TRUE(baskets && baskets->Engine());
+  qel::Basket *current = baskets->Engine()->Book().GetCurrentBasket();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current, baskets->Engine()->Collection()->FindByParts("QX", m_date + 20000000, "DEMO", "MZ"));
+
+  qel::PairsModule *pairs = m_doc->Modules().Find<qel::PairsModule>();
+  ASSERT_TRUE(pairs && pairs->Engine() && pairs->Engine()->Collection());
+  qel::Arb *pair = pairs->Engine()->Collection()->Find("QX", "DEMO", "AAB1");
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(m_logic->AnyKnownPair({pairRow}));
+  m_logic->PairsCommand({pairRow}, 0);
+  EXPECT_EQ(pair->m_paused, 1);
+  m_logic->PairsCommand({pairRow}, 1);
+  EXPECT_EQ(pair->m_paused, 0);
+  m_logic->PairsCommand({pairRow}, 2);
+  EXPECT_EQ(pair->GetStatus(), qel::kArbComplete);
 }
 
 } // namespace
