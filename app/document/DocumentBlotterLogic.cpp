@@ -247,6 +247,10 @@ void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) {
 
 bool DocumentBlotterLogic::ConfirmsCancel() { return !m_station || m_station->Settings().confirmCancel == 1; }
 
+bool DocumentBlotterLogic::ChangesSpreadPriceFromZero() {
+  return m_station && m_station->Settings().changePriceFromZero;
+}
+
 bool DocumentBlotterLogic::IsTarv6Available() { return m_services && m_services->IsTarv6Available(); }
 
 void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
@@ -651,7 +655,8 @@ bool DocumentBlotterLogic::AttachStrategy(DotOrder &order, StrategyTemplate &str
   if (!parent || !manager)
     return false;
   std::unique_ptr<Strategy> created = strategyTemplate.CreateStrategy();
-  if (!created)
+  // A strategy outside the manager's templates has no manager to log to.
+  if (!created || !created->GetManager())
     return false;
   if (attach.driven) {
     if (auto *vwap = dynamic_cast<Strategy_VWAP *>(created.get()); vwap && vwap->m_TrackLizt_ID != attach.driver) {

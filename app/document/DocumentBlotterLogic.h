@@ -58,6 +58,7 @@ public:
   bool ConfirmsOrderTransmit() override;
   // Selection, groups and cancels.
   bool ConfirmsCancel() override;
+  bool ChangesSpreadPriceFromZero() override;
   bool IsTarv6Available() override;
   void ReportTarv6Down(const std::string &text) override;
   std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override;

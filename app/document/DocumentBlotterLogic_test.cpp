@@ -7,8 +7,13 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "tests/testkit/TempDir.h"
 
@@ -122,6 +127,37 @@ TEST_F(DocumentBlotterLogicTest, AnsweredCancelDropsOnlyThatOrdersReplacement) {
   hooks.cancelAnswered(answered);
   EXPECT_EQ(logic->StingyResends().count(answered.GetOrderKey()), 0u);
   EXPECT_EQ(logic->StingyResends().count(waiting.GetOrderKey()), 1u);
+}
+
+// A strategy made from the template goes onto the parent through the
+// strategy manager once its step made it: driven by the driver named, and
+// for a partial quantity in place of the strategy the parent had.
+TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuantity) {
+  DotOrderImpl &order = orders.Make({.quantity = 1000});
+  MasterOrder parent("P1", "IBM", "BUY");
+  order.SetMasterOrder(&parent);
+  StrategyTemplate_VWAP loose(nullptr);
+  EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "no strategy manager yet";
+  doc.Modules().RunStep("StrategyManager");
+  doc.Modules().RunStep("StrategyTemplates");
+  auto *strategies = doc.Modules().Find<StrategiesModule>();
+  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Templates());
+  EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "a template of no manager";
+  StrategyTemplate_VWAP vwap(strategies->Templates());
+
+  ASSERT_TRUE(host->AttachStrategy(order, vwap, {.driven = true, .driver = "P9"}));
+  ASSERT_EQ(parent.GetStrategyCount(), 1u);
+  auto *first = dynamic_cast<Strategy_VWAP *>(parent.zget_pStrategy());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_TrackLizt_ID, "P9");
+  EXPECT_EQ(first->GetMasterOrder(), &parent);
+
+  ASSERT_TRUE(host->AttachStrategy(order, vwap, {.partialQuantity = 600}));
+  ASSERT_EQ(parent.GetStrategyCount(), 1u);
+  auto *partial = dynamic_cast<Strategy *>(parent.zget_pStrategy());
+  ASSERT_NE(partial, nullptr);
+  EXPECT_EQ(partial->m_PartialQuantity, 600);
+  parent.RemoveStrategy(false);
 }
 
 } // namespace
