@@ -6,10 +6,17 @@
 // the document asks for by kind is made by the frame with its WindowContext.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/orders/appliers/ApplierPorts.h"
 
+namespace dov {
+struct ZovevReport;
+} // namespace dov
+
 namespace qel {
+
+class DotOrder;
 
 // An order a new stock order bar opens with; the trader sends it from there.
 struct StockOrderBarFill {
@@ -61,6 +68,10 @@ public:
   // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
   // no dialog to ask with.
   virtual int AskPrimaryExchange(const std::string & /*symbol*/) { return -1; }
+  // An execution report the appliers filed, for the execution reporter: the
+  // report, its order, the caller's number and the report's dialect text.
+  virtual void AddReport(const dov::ZovevReport & /*report*/, DotOrder * /*order*/, int32_t /*number*/,
+                         std::string_view /*text*/) {}
 };
 
 } // namespace qel

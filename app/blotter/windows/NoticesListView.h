@@ -48,6 +48,7 @@ public:
   CNoticesListView(plat::WindowServices &services, NoticesPaneHost *host);
   ~CNoticesListView() override;
 
+  void SetHost(NoticesPaneHost *host) { m_host = host; }
   // The first update: layout "MessagesListView", fonts, header, colours.
   void OnInitialUpdate();
 

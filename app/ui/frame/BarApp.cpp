@@ -7,6 +7,7 @@
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/DocumentTimersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RtdSocketModule.h"
@@ -105,6 +106,9 @@ CBarApp::~CBarApp() {
   if (m_rtdExit)
     m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
+  if (m_ports)
+    m_ports->SetReporter(nullptr);
+  m_reporter.reset();
   m_ports.reset();
   m_orderDialogs.reset();
   m_frame.reset();
@@ -225,6 +229,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   m_frame->SetReporterFlags(hide > 0, on_top > 0);
   dov::WriteIniInt("Reporter", "Hide", hide > 0 ? 1 : 0);
   dov::WriteIniInt("Reporter", "AlwaysOnTop", on_top > 0 ? 1 : 0);
+  // The report window, beside the main window, with the flags just read.
+  m_reporter->Create();
 
   int new_user_shown = dov::GetIniInt("Rir", "NewUserSettingsShown", 0);
 
@@ -301,7 +307,7 @@ bool CBarApp::CreateFrame() {
   m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
   m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
-  m_notices = std::make_unique<StandInNoticesView>(&m_doc->Desk().Notices());
+  m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
   parts.document = m_frameDoc.get();
   parts.order_bar = m_platform.order_bar ? m_platform.order_bar : m_orderBar.get();
@@ -310,6 +316,7 @@ bool CBarApp::CreateFrame() {
   parts.skin = m_platform.skin;
   parts.blotter = m_blotter.get();
   parts.notices = m_notices.get();
+  parts.notice_collection = &m_doc->Desk().Notices();
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
   m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
   parts.subsystems.conditional_orders = m_conditionalExit.get();
@@ -357,6 +364,15 @@ bool CBarApp::CreateFrame() {
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->SetOrderMessages(m_linkViews.get());
+  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, *m_frame);
+  m_ports->SetReporter(m_reporter.get());
+  // Timer 121 titles the report window after a selection change.
+  DocumentTimerClients timerClients;
+  timerClients.reporterTitle = [this] {
+    if (m_reporter)
+      m_reporter->OnTitleTimer();
+  };
+  m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
   if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
@@ -448,6 +464,9 @@ int CBarApp::ExitInstance() {
     m_frame->OrderBar().SetView(nullptr);
   }
   m_doc.reset();
+  if (m_ports)
+    m_ports->SetReporter(nullptr);
+  m_reporter.reset();
   m_ports.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();

@@ -11,6 +11,7 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
+#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
@@ -98,6 +99,7 @@ public:
 
   CBarDoc *Document() { return m_doc.get(); }
   CMainFrame *Frame() { return m_frame.get(); }
+  FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
@@ -126,7 +128,7 @@ private:
   std::unique_ptr<FrameOrderEntry> m_orderEntry;
   std::unique_ptr<MemoryRebar> m_rebar;
   std::unique_ptr<StandInOrderView> m_blotter;
-  std::unique_ptr<StandInNoticesView> m_notices;
+  std::unique_ptr<CNoticesListView> m_notices;
   std::unique_ptr<CMainFrame> m_frame;
   // The close command's view of the document's conditional orders.
   std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
@@ -136,6 +138,7 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -24,6 +24,7 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class FrameReporter;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -161,6 +162,9 @@ public:
   // open.
   void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
   void SetOrderMessages(OrderMessagesView *messages) { m_orderMessages = messages; }
+  // The report window the execution reports and 0x802D go to (not owned;
+  // null: none).
+  void SetReporter(FrameReporter *reporter) { m_reporter = reporter; }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -189,6 +193,7 @@ public:
   // primary-exchange dialog.
   bool ShowFeedback(const FeedbackWindowText &feedback) override;
   int AskPrimaryExchange(const std::string &symbol) override;
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
@@ -201,6 +206,7 @@ private:
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
   OrderMessagesView *m_orderMessages = nullptr;
+  FrameReporter *m_reporter = nullptr;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
