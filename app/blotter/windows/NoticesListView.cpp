@@ -150,7 +150,11 @@ void CNoticesListView::AddNotice(DotNotice *notice) {
 
 DotNotice *CNoticesListView::AddNotice(const std::string &text) {
   auto line = std::make_unique<DotNotice>();
+  // As the collection keeps notices: line ends become blanks, so a notice
+  // stays one row and one copied line.
   line->noticeText = text;
+  std::replace(line->noticeText.begin(), line->noticeText.end(), '\r', ' ');
+  std::replace(line->noticeText.begin(), line->noticeText.end(), '\n', ' ');
   line->message = text;
   line->kind = kNoticeSystem;
   DotNotice *notice = line.get();
