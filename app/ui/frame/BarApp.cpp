@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
@@ -21,6 +22,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -28,6 +30,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Process.h"
+#include "platform/net/InstanceChannel.h"
 
 namespace qel {
 
@@ -193,9 +196,14 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   // Only a copy of its own serves the channel; with "AllowMulti" a second
   // copy runs without one.
-  if (m_platform.instance && !other_copy)
+  if (m_platform.instance && !other_copy) {
+    // The news link rides on the same socket, while the document is up and
+    // the news program is the provider chosen.
+    m_platform.instance->SetCopyDataHandler([this] { return m_doc && IsNewsLinkActive(); },
+                                            [this](uint32_t kind, const std::string &text) { OnCopyData(kind, text); });
     m_listening = m_platform.instance->Listen(
         [this](uint32_t message, uint32_t wparam, uint32_t lparam) { OnInstanceRecord(message, wparam, lparam); });
+  }
 
   m_splashBitmap = ChooseSplashBitmap();
   int delay = dov::GetIniInt("Rir", "Splash_Delay", 4);
@@ -437,6 +445,20 @@ void CBarApp::RestoreMainWindowPlacement() {
   s.SetPlacement(placement);
   s.SetTopMost(dov::GetIniInt("Rir", "AlwaysOnTop", 0) > 0);
   s.ShowWindow(placement.show_cmd);
+}
+
+void CBarApp::OnCopyData(uint32_t kind, const std::string &text) {
+  // Only the news kind passes the channel; an empty or malformed text, or a
+  // symbol that breaks the rule, is dropped without a word.
+  if (!m_doc || !IsNewsLinkActive() || kind != plat::kInstanceNewsDataKind || text.empty())
+    return;
+  const std::optional<NewsLinkRequest> request = ParseNewsLinkText(text);
+  if (!request)
+    return;
+  const std::string window = request->linkId.empty() ? std::string() : NewsWindowName(request->linkId);
+  if (!m_platform.show_news_symbol || !m_platform.show_news_symbol(window, request->symbol, request->linkId))
+    BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnCopyData() no stock point-and-click window to show %s in",
+              request->symbol.c_str());
 }
 
 void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam) {

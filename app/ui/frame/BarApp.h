@@ -40,6 +40,11 @@ public:
   virtual bool ActivatePreviousInstance() = 0;
   // Serves the channel; false when another copy holds it.
   virtual bool Listen(Handler handler) = 0;
+  // Copy-data records (the news link): taken only while gate() is true, each
+  // handed over with its data kind and text. A channel without them ignores
+  // this.
+  virtual void SetCopyDataHandler(std::function<bool()> /*gate*/,
+                                  std::function<void(uint32_t kind, const std::string &text)> /*handler*/) {}
   virtual void Close() = 0;
 };
 
@@ -82,6 +87,10 @@ struct AppPlatform {
   // "$XDG_RUNTIME_DIR/qel/rtd.sock").
   bool serve_rtd_socket = true;
   std::string rtd_socket_path;
+  // Shows a news symbol in the stock point-and-click window named `window`
+  // (the news window's link), else opens one carrying the link id; false
+  // when the program has no such window to show it in.
+  std::function<bool(const std::string &window, const std::string &symbol, const std::string &linkId)> show_news_symbol;
 };
 
 class CBarApp {
@@ -119,6 +128,8 @@ private:
   bool CreateFrame();
   void RestoreMainWindowPlacement();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
+  // WM_COPYDATA of the news link.
+  void OnCopyData(uint32_t kind, const std::string &text);
 
   AppPlatform m_platform;
   std::unique_ptr<CBarDoc> m_doc;
