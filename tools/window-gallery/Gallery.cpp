@@ -31,6 +31,7 @@
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/QuotePages.h"
+#include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/TreePage.h"
 
 namespace qel::gallery {
@@ -478,6 +479,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &bar : BarEntries())
       list.push_back(std::move(bar));
     for (Entry &page : ControlKitEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ReportEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -7,6 +7,7 @@
 // three columns sort it, rows copy to the clipboard and a double click shows
 // the whole message. The notice collection owns the notices; the pane only
 // points at them.
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -81,7 +82,7 @@ public:
   void DeselectAll();
 
   const std::vector<DotNotice *> &AllNotices() const { return m_allNotices; }
-  const std::vector<DotNotice *> &ShownNotices() const { return m_shownNotices; }
+  const std::deque<DotNotice *> &ShownNotices() const { return m_shownNotices; }
   const DotNotice *ShownAt(int row) const;
   const plat::FontSpec &NormalFont() const { return m_normalFont; }
   const plat::FontSpec &BoldFont() const { return m_boldFont; }
@@ -110,7 +111,8 @@ private:
   NoticesPaneHost *m_host;
   std::vector<DotNotice *> m_allNotices;
   std::unordered_set<const DotNotice *> m_allSet;
-  std::vector<DotNotice *> m_shownNotices;
+  // Double-ended: without a sort key each new notice goes on top.
+  std::deque<DotNotice *> m_shownNotices;
   std::unordered_set<const DotNotice *> m_shownSet;
   std::unordered_set<const DotNotice *> m_selected;
   std::vector<std::unique_ptr<DotNotice>> m_ownLines;

@@ -136,7 +136,7 @@ void CReporterListView::OnCreate() {
   Repaint();
 }
 
-size_t CReporterListView::InsertionPoint(const std::vector<ReporterTicket *> &tickets,
+size_t CReporterListView::InsertionPoint(const std::deque<ReporterTicket *> &tickets,
                                          const ReporterTicket &ticket) const {
   const int column = PrimarySortColumn();
   if (column < 0 || column > 11)

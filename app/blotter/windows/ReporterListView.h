@@ -7,6 +7,7 @@
 // the selected rows, and copies or prints the list. Reports are placed by
 // bisection and found through hash sets, so a day of many fills stays cheap.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,8 +131,8 @@ public:
   std::vector<const ReporterTicket *> SelectedTickets() const;
   void OnRowPress(int row, bool left, unsigned keys) override;
 
-  const std::vector<ReporterTicket *> &AllTickets() const { return m_ReporterTicketVector; }
-  const std::vector<ReporterTicket *> &ShownTickets() const { return m_DisplayedReporterTicketVector; }
+  const std::deque<ReporterTicket *> &AllTickets() const { return m_ReporterTicketVector; }
+  const std::deque<ReporterTicket *> &ShownTickets() const { return m_DisplayedReporterTicketVector; }
   const plat::FontSpec &Font() const { return m_Font; }
   std::string FontFace() const { return m_fontFace; }
   int FontPoints() const { return m_fontPoints; }
@@ -150,7 +151,7 @@ public:
   int m_nRoundAvgPriceTo = 4;
 
 private:
-  size_t InsertionPoint(const std::vector<ReporterTicket *> &tickets, const ReporterTicket &ticket) const;
+  size_t InsertionPoint(const std::deque<ReporterTicket *> &tickets, const ReporterTicket &ticket) const;
   bool MayShow(DotOrder &order) const;
   bool IsTradersAccount(DotOrder &order) const;
   void Reselect(const std::unordered_set<const ReporterTicket *> &selected);
@@ -159,8 +160,10 @@ private:
   std::vector<std::unique_ptr<ReporterTicket>> m_owned;
   std::unordered_set<const ReporterTicket *> m_ReporterTicketMap;
   std::unordered_set<const ReporterTicket *> m_DisplayedReporterTicketMap;
-  std::vector<ReporterTicket *> m_ReporterTicketVector;
-  std::vector<ReporterTicket *> m_DisplayedReporterTicketVector;
+  // Double-ended: without a sort column every new report goes on top, which
+  // a plain vector would pay for with a move of every row.
+  std::deque<ReporterTicket *> m_ReporterTicketVector;
+  std::deque<ReporterTicket *> m_DisplayedReporterTicketVector;
   std::unordered_set<const ReporterTicket *> m_selected;
   plat::FontSpec m_Font;
   std::string m_fontFace;
