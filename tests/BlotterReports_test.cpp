@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +282,32 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   EXPECT_EQ(dov::GetIniInt("Reporter", "Hide", -1), 1);
   m_reporter->OnReporterHide();
   EXPECT_FALSE(m_frame->ReporterHidden());
+  // Always on top flips the frame's flag.
+  m_reporter->OnReporterAlwaysOnTop();
+  EXPECT_TRUE(m_frame->ReporterOnTop());
+
+  // The typeface command: the font dialog opens on the list's font; OK sets
+  // the chosen one, a cancelled dialog changes nothing.
+  struct ChosenFont : plat::FontService {
+    bool ChooseFont(plat::FontChoice &font, plat::WindowId) override {
+      shown.push_back(font);
+      if (!answer)
+        return false;
+      font = *answer;
+      return true;
+    }
+    std::optional<plat::FontChoice> answer;
+    std::vector<plat::FontChoice> shown;
+  } fonts;
+  m_fakes.services.SetFonts(&fonts);
+  m_reporter->OnReporterTypeface();
+  fonts.answer = plat::FontChoice{"Arial", 12};
+  m_reporter->OnReporterTypeface();
+  ASSERT_EQ(fonts.shown.size(), 2u);
+  EXPECT_EQ(fonts.shown[0], (plat::FontChoice{"MS Sans Serif", 10}));
+  EXPECT_EQ(reports.FontFace(), "Arial");
+  EXPECT_EQ(dov::GetIniInt("Reporter", "PointSize", 0), 12);
+  m_fakes.services.SetFonts(nullptr);
 }
 
 TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNotices) {
