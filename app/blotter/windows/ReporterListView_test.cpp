@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,14 +32,19 @@ public:
   std::string StationBranch() const override { return stationBranch; }
   bool IsHouseDeskBranch() const override { return houseDesk; }
   bool IsShownInBlotter(DotOrder &order) const override { return hidden.count(&order) == 0; }
-  std::string OrderTrader(DotOrder &) const override { return "TRD"; }
+  std::string OrderTrader(DotOrder &order) const override { return "T" + order.GetBranch(); }
   std::string UnderlyingSymbol(DotOrder &) const override { return underlying; }
   std::string OptionRouteText(DotOrder &) const override { return optionRoute; }
   std::string DestinationDisplayName(const std::string &destination) const override {
     return destination == "NSDQ" ? "Nasdaq" : "";
   }
   bool BeepOnReport() const override { return beep; }
-  ReporterSound ReportSound(bool buy, bool foreign) const override { return sounds[(buy ? 0 : 1) + (foreign ? 2 : 0)]; }
+  ReporterSound ReportSound(bool buy, bool foreign) const override {
+    if (duringFiling)
+      duringFiling();
+    return sounds[(buy ? 0 : 1) + (foreign ? 2 : 0)];
+  }
+  std::function<void()> duringFiling;
   bool IsMainWindowMinimized() const override { return minimized; }
   void FlashMainWindow() override { ++flashes; }
   void ShowReportNotifier(const std::string &text, plat::ColorRef color, DotOrder *) override {
@@ -124,7 +130,7 @@ TEST_F(ReporterTest, CellsShowTheReportAndItsOrder) {
   EXPECT_EQ(View().CellText(0, 4), "1500");
   EXPECT_EQ(View().CellText(0, 6), "1,234.5000");
   EXPECT_EQ(View().CellText(0, 8), "A100");
-  EXPECT_EQ(View().CellText(0, 9), "TRD");
+  EXPECT_EQ(View().CellText(0, 9), "TABC");
   EXPECT_EQ(View().CellText(0, 10), "10:01");
   EXPECT_EQ(View().CellText(0, 11), "Nasdaq");
   Report(option, 2, 3.25, 93000, "SL");
@@ -305,15 +311,46 @@ TEST_F(ReporterTest, TheTitleSumsSelectedRowsOfOneSymbolAndSide) {
     View().UpdateFrameTitle();
     EXPECT_EQ(titles.back(), c.title);
   }
+  // While a report is being filed the title waits.
+  titles.clear();
+  host.duringFiling = [&] { View().UpdateFrameTitle(); };
+  Report(Order({.symbol = "IBM", .account = "A100"}), 1, 1);
+  host.duringFiling = {};
+  EXPECT_TRUE(titles.empty());
+  View().UpdateFrameTitle();
+  EXPECT_EQ(titles.size(), 1u);
   struct {
     int round;
     const char *average;
   } rounds[] = {{3, "11"}, {4, "10.7500"}, {5, "10.75000"}, {9, "10.7500"}};
   for (const auto &r : rounds) {
     View().m_nRoundAvgPriceTo = r.round;
-    View().SelectRow(2, false);
-    View().SelectRow(3, true);
+    View().SelectRow(3, false);
+    View().SelectRow(4, true);
     EXPECT_EQ(View().FrameTitle(), std::string("Reporter  -  BUY 400 IBM @ ") + r.average) << r.round;
+  }
+}
+
+// Each column's comparison, ascending: the second report sorts after the
+// first; LiqInd has none.
+TEST_F(ReporterTest, ColumnsCompareTheirOwnFields) {
+  DotOrder &a = Order({.branch = "AAA", .sequence = 1, .symbol = "AA", .account = "A100"});
+  DotOrder &b = Order({.branch = "BBB", .sequence = 2, .symbol = "BB", .account = "A200"});
+  a.SetTimeNumber(93000);
+  b.SetTimeNumber(94000);
+  a.SetRoute("ARCA");
+  b.SetRoute("NSDQ");
+  ReporterTicket *first = Report(a, 100, 10, 93000, "BOT");
+  ReporterTicket *second = Report(b, 200, 11, 94000, "SLD");
+  first->record.leaves = 5;
+  second->record.leaves = 6;
+  first->record.liquidity = 1;
+  second->record.liquidity = 2;
+  for (int column = 0; column <= 12; ++column) {
+    const int expected = column <= 11 ? -1 : 0;
+    EXPECT_EQ(View().CompareTickets(*first, *second, column), expected) << column;
+    EXPECT_EQ(View().CompareTickets(*second, *first, column), -expected) << column;
+    EXPECT_EQ(View().CompareTickets(*first, *first, column), 0) << column;
   }
 }
 
@@ -329,7 +366,7 @@ TEST_F(ReporterTest, CopyAndPrintTakeTheRowsInOrderWithTheirHeader) {
   View().CopyToClipboard();
   ASSERT_TRUE(fakes.clipboard.GetText(copied));
   EXPECT_EQ(copied, "Time\tBranch\tSeq\tInstr\tExQuan\tSymbol\tExPrice\tLvsQuan\tCustomer\tTrader\tOrder Time\t"
-                    "Destination\n10:15:00\tABC\t5\tBUY\t100\tIBM\t10.2500\t0\tA100\tTRD\t\tNasdaq\n");
+                    "Destination\n10:15:00\tABC\t5\tBUY\t100\tIBM\t10.2500\t0\tA100\tTABC\t\tNasdaq\n");
 
   View().PrintReports();
   ASSERT_EQ(fakes.printer.documents.size(), 1u);
