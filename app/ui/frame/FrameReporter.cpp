@@ -142,6 +142,12 @@ bool FrameReporter::BeepOnReport() const { return m_doc.Settings().beepOnReport 
 bool FrameReporter::ShowReportAlert() const { return m_doc.Settings().showReportAlert != 0; }
 bool FrameReporter::ReportFlash() const { return m_doc.Settings().reportFlash != 0; }
 
+bool FrameReporter::IsMainWindowMinimized() const {
+  plat::WindowPlacement placement;
+  return m_frame.HasSurface() && m_frame.Surface().GetPlacement(placement) &&
+         placement.show_cmd == plat::kSwShowMinimized;
+}
+
 ReporterSound FrameReporter::ReportSound(bool buy, bool foreign) const {
   ExecutionSounds &sounds = m_frame.Sounds();
   const ExecutionSound &sound =

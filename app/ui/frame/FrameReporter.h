@@ -74,6 +74,7 @@ public:
   bool ShowReportAlert() const override;
   bool ReportFlash() const override;
   ReporterSound ReportSound(bool buy, bool foreign) const override;
+  bool IsMainWindowMinimized() const override;
 
 private:
   plat::WindowServices &m_services;
