@@ -344,4 +344,59 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   EXPECT_EQ(pane.RowCount(), static_cast<int>(texts.size()));
 }
 
+// Notices of every kind filed through the frame (the collection keeps them,
+// the pane shows them in their kind's colour); a repeat counts, not adds.
+TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColours) {
+  ASSERT_TRUE(Replay());
+  m_frame->UpdateStatusPanes();
+  CNoticesListView &pane = m_frame->NoticesView();
+  const int before = pane.RowCount();
+  struct Case {
+    char type;
+    const char *text;
+    int kind;
+  } cases[] = {
+      {'J', "QX Station notice", kNoticeStation},  {'X', "Router notice", kNoticeSystem},
+      {'A', "Busted BOT 100 F", kNoticeBust},      {'A', "Corrected Price 12.2", kNoticeCorrectedPrice},
+      {'A', "Too Late to cancel", kNoticeTooLate}, {'A', "Poss Dupe of 9", kNoticePossDupe},
+      {'L', "List PQ allocated", kNoticeTypeL},    {'A', "Held by the exchange", kNoticeAdminText},
+  };
+  int number = 500;
+  for (const Case &c : cases) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = ++number;
+    header.type = c.type;
+    header.hour = 10;
+    FrameNoticeArgs args;
+    args.header = &header;
+    args.message = c.text;
+    args.notice_text = c.text;
+    args.account = "DEMO01";
+    m_frame->AddNotice(args);
+    ASSERT_EQ(pane.RowCount(), before + (number - 500)) << c.text;
+    const DotNotice *top = pane.ShownAt(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->kind, c.kind) << c.text;
+    EXPECT_EQ(pane.CellLookOf(0, 0).text, CNoticesListView::KindColor(c.kind)) << c.text;
+  }
+  // The same message again files nothing new.
+  dov::RouterMessageHeader again;
+  again.queue_name = "ORDERS";
+  again.number = 501;
+  again.type = 'J';
+  FrameNoticeArgs repeat;
+  repeat.header = &again;
+  repeat.message = "QX Station notice";
+  repeat.notice_text = "QX Station notice";
+  repeat.account = "DEMO01";
+  m_frame->AddNotice(repeat);
+  EXPECT_EQ(pane.RowCount(), before + 8);
+  // An account that is not the trader's files nothing.
+  again.number = 600;
+  repeat.account = "OTHER01";
+  m_frame->AddNotice(repeat);
+  EXPECT_EQ(pane.RowCount(), before + 8);
+}
+
 } // namespace blotter_reports
