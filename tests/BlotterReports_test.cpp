@@ -262,10 +262,23 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
   EXPECT_EQ(reports.RowCount(), 5);
 
+  // With the main window minimised a shown report flashes the program.
+  struct Flashes : plat::AlertService {
+    void FlashProgram() override { ++count; }
+    int count = 0;
+  } flashes;
+  m_fakes.services.SetAlert(&flashes);
+  m_surface->ShowWindow(plat::kSwShowMinimized);
+  PublishFill(17, 2, "SLD", "50 MSFT 410.5");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(flashes.count, 1);
+  m_surface->ShowWindow(plat::kSwShowNormal);
+  m_fakes.services.SetAlert(nullptr);
+
   // The account becomes the trader's: its reports show.
   m_reporter->PostFilterOrPermissionChange(nullptr, "OTHER01");
   m_loop.RunPending();
-  EXPECT_EQ(reports.RowCount(), 7) << Rows(reports);
+  EXPECT_EQ(reports.RowCount(), 8) << Rows(reports);
 
   // The filter command flips the setting and rebuilds the list from the
   // day's tickets (the blotter lets every order through).
@@ -274,8 +287,8 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   m_loop.RunPending();
   EXPECT_NE(reports.m_bFilter, filter);
   EXPECT_EQ(dov::GetIniInt("Reporter", "Filter", -1), reports.m_bFilter ? 1 : 0);
-  EXPECT_EQ(reports.RowCount(), 5) << Rows(reports); // the rebuild keeps the trader's customers only
-  EXPECT_EQ(reports.AllTickets().size(), 7u);
+  EXPECT_EQ(reports.RowCount(), 6) << Rows(reports); // the rebuild keeps the trader's customers only
+  EXPECT_EQ(reports.AllTickets().size(), 8u);
   // Hide and show through the frame's command.
   m_reporter->OnReporterHide();
   EXPECT_TRUE(m_frame->ReporterHidden());

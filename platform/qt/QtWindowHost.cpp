@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #if __has_include(<X11/XKBlib.h>) && defined(QEL_HAVE_X11)
 #include <X11/XKBlib.h>
@@ -243,6 +244,16 @@ public:
   }
 };
 
+// The platform's attention request on the program's main windows.
+class QtAlert : public AlertService {
+public:
+  void FlashProgram() override {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      if (widget->isWindow() && widget->inherits("QMainWindow"))
+        QApplication::alert(widget);
+  }
+};
+
 // Plain lines, paged by the font's height; to the printer the user picks,
 // or to a file (which Qt writes as PDF). Jobs that lay out their own pages
 // take the page form.
@@ -336,6 +347,7 @@ struct QtWindowHost::Impl {
   window_host::QtKeyboard keyboard;
   window_host::QtLocale locale;
   window_host::QtFonts fonts;
+  window_host::QtAlert alert;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -350,6 +362,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetLocale(&m_impl->locale);
   m_services.SetPrint(&m_impl->printer);
   m_services.SetFonts(&m_impl->fonts);
+  m_services.SetAlert(&m_impl->alert);
 }
 
 QtWindowHost::~QtWindowHost() = default;

@@ -75,6 +75,7 @@ public:
   bool ReportFlash() const override;
   ReporterSound ReportSound(bool buy, bool foreign) const override;
   bool IsMainWindowMinimized() const override;
+  void FlashMainWindow() override { m_services.alert().FlashProgram(); }
 
 private:
   plat::WindowServices &m_services;

@@ -195,6 +195,14 @@ public:
   virtual bool ChooseFont(FontChoice &font, WindowId owner) = 0;
 };
 
+class AlertService {
+public:
+  virtual ~AlertService() = default;
+  // Draws the user's eye to the program once (the taskbar entry flashes);
+  // nothing when the program is in front.
+  virtual void FlashProgram() = 0;
+};
+
 // Virtual-key codes the windows look at.
 enum : int {
   kVkBack = 0x08,
@@ -268,6 +276,8 @@ public:
   PrintService &print() const;
   // The font dialog; none answers as a cancelled dialog.
   FontService &fonts() const;
+  // The application alert; none does nothing.
+  AlertService &alert() const;
   const KeyboardState &keyboard() const;
   // The system locale, normalised; "." and "," and US dates unless set.
   LocaleFormats locale() const;
@@ -282,6 +292,7 @@ public:
   void SetShell(ShellService *s) { m_shell = s; }
   void SetPrint(PrintService *s) { m_print = s; }
   void SetFonts(FontService *s) { m_fonts = s; }
+  void SetAlert(AlertService *s) { m_alert = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
@@ -303,6 +314,7 @@ private:
   ShellService *m_shell = nullptr;
   PrintService *m_print = nullptr;
   FontService *m_fonts = nullptr;
+  AlertService *m_alert = nullptr;
   KeyboardState *m_keyboard = nullptr;
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;
