@@ -28,6 +28,7 @@ class CBarDoc;
 class CMainFrame;
 class FrameOrderDialogs;
 class FrameHotKeys;
+class FrameReporter;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -176,6 +177,9 @@ public:
   // The hot-key window's slot; until set, the command that opens it is
   // greyed.
   void SetHotKeys(FrameHotKeys *hotKeys) { m_hotKeys = hotKeys; }
+  // The report window the execution reports and 0x802D go to (not owned;
+  // null: none).
+  void SetReporter(FrameReporter *reporter) { m_reporter = reporter; }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -218,6 +222,7 @@ public:
   bool SetClipboardText(const std::string &text) override;
   int OpenFileInEditor(const std::string &path) override;
   int OpenWebPage(const std::string &address) override;
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
@@ -237,6 +242,7 @@ private:
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
   OrderMessagesView *m_orderMessages = nullptr;
+  FrameReporter *m_reporter = nullptr;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;

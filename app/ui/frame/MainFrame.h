@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/windows/NoticesListView.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
@@ -30,6 +31,8 @@ struct ZovevOrder;
 } // namespace dov
 
 namespace qel {
+
+class DotNoticeCollection;
 
 // Private messages the frame handles.
 enum : uint32_t {
@@ -81,7 +84,7 @@ struct FrameNoticeArgs {
   std::string account;
 };
 
-class CMainFrame : public plat::CWndModel, public FrameViews {
+class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {
 public:
   // Control ids of the frame's surface besides the panes and the tab bar.
   enum : int { kBlotterPane = 59648, kNoticesPane = 59649 };
@@ -103,8 +106,10 @@ public:
     FrameChrome *chrome = nullptr;     // null: nothing drawn
     SkinEngine *skin = nullptr;        // null: no skins
     FrameSubsystems subsystems;
-    StandInOrderView *blotter = nullptr;   // required
-    StandInNoticesView *notices = nullptr; // required
+    StandInOrderView *blotter = nullptr; // required
+    CNoticesListView *notices = nullptr; // required
+    // The day's notices the pane shows (null: lines only).
+    DotNoticeCollection *notice_collection = nullptr;
     // Where the styles are looked for when the working folder has none.
     std::string fallback_styles_folder;
   };
@@ -155,6 +160,11 @@ public:
   void ApplyBackgroundColor();
   void FreeThemes() { m_styles.clear(); }
   void RefreshQuoteLine();
+  // The messages pane.
+  CNoticesListView &NoticesView() { return m_notices; }
+  bool IsNoticesPaneActive() const override { return !m_blotterActive; }
+  bool ShowNoticeTexts() const override;
+  void SelectTab(int tab) override;
 
   // ---- Handlers (also reachable as messages).
   plat::LResult OnCloseProgram();
@@ -200,6 +210,7 @@ private:
   bool AskWarning(bool alert_box, const std::string &section, const std::string &text);
   void CheckClockJump();
   ViewFacts GatherViewFacts() const;
+  void AddAllNotices();
 
   FrameDocument *m_doc;
   COrderBar &m_bar;
@@ -211,7 +222,8 @@ private:
   SkinEngine *m_skin;
   FrameSubsystems m_subsystems;
   StandInOrderView &m_blotter;
-  StandInNoticesView &m_notices;
+  CNoticesListView &m_notices;
+  DotNoticeCollection *m_noticeCollection = nullptr;
   std::string m_fallbackStyles;
   std::function<void()> m_onClosed;
   std::map<int, std::function<void()>> m_commands;
