@@ -16,9 +16,11 @@
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/commands/LayoutCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotNoticeCollection.h"
@@ -352,9 +354,20 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   EXPECT_EQ(pane.CopyShownTextWithHeader(), "Reason\tBranch\tSeq\tTime\tSymbol\tAcct\tCount\n\n"
                                             "Router: Demo notice: the market closes early. \t\t0\t0\t\t\t1\t\n"
                                             "Router: Good morning from the desk. \t\t0\t0\t\t\t1\t\n");
+  // The document's "Orders Shown" copy reaches the pane through the frame's
+  // window port while the pane is in front.
+  ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdCopyOrdersShown));
+  ASSERT_TRUE(m_doc->Modules().OnCommand(kCmdCopyOrdersShown));
+  std::string copied;
+  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  EXPECT_EQ(copied, pane.CopyShownTextWithHeader());
   EXPECT_TRUE(pane.HasFilters());
   pane.ClearAllFilters();
   EXPECT_EQ(pane.RowCount(), static_cast<int>(texts.size()));
+  // The reporter's copy and print are the report window's, found through the
+  // same port.
+  ASSERT_NE(m_ports->GetReporter(), nullptr);
+  EXPECT_EQ(m_ports->GetReporter()->GetRowCount(), Reports().RowCount());
 }
 
 // Notices of every kind filed through the frame (the collection keeps them,

@@ -80,6 +80,7 @@ public:
   void OnRowKey(int virtualKey, unsigned keys) override;
   void SelectRow(int row, bool add);
   void DeselectAll();
+  bool HasSelection() const { return !m_selected.empty(); }
 
   const std::vector<DotNotice *> &AllNotices() const { return m_allNotices; }
   const std::deque<DotNotice *> &ShownNotices() const { return m_shownNotices; }
