@@ -4,9 +4,13 @@
 // back field by field.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
@@ -14,27 +18,70 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPairs.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/PairsModule.h"
+#include "app/document/UserSession.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/positions/CreditLimitProcessor.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/settings/SessionKeys.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WndModel.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
 
+// The credit server's accounts: each order of at most 500 shares.
+constexpr char kBlotterActionsCreditData[] = "clock 0.05\n"
+                                             "account ACC2 integer 106 1000000000\n"
+                                             "account ACC2 integer 108 1000000000\n"
+                                             "account ACC2 integer 107 500\n"
+                                             "account ACC3 integer 106 1000000000\n"
+                                             "account ACC3 integer 108 1000000000\n"
+                                             "account ACC3 integer 107 500\n";
+
 class BlotterActionsOnRouterTest : public testkit::RouterDayTest {
 protected:
-  ~BlotterActionsOnRouterTest() override { m_doc.reset(); }
+  ~BlotterActionsOnRouterTest() override {
+    m_doc.reset();
+    if (m_credit)
+      m_credit->Stop();
+  }
 
   bool Start() {
     m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
     if (m_router->Start(0) != 0)
       return false;
+    // No quotes are served here: the price filter would decline every
+    // change for want of one.
+    dov::WriteIniInt("Input", "PriceFilterOn", 0);
     m_doc = std::make_unique<qel::CBarDoc>();
     testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
                            {.trader = "TR1",
@@ -48,7 +95,69 @@ protected:
     if (!m_logic || !Rows())
       return false;
     m_logic->SetActionDialogs(&m_dialogs);
+    // The send confirmation, answered OK.
+    qel::OrderCommandPorts ports;
+    ports.dialogs = &m_commandDialogs;
+    m_doc->Side().SetOrderCommandPorts(ports);
     return true;
+  }
+  // The credit server on loopback with the accounts above, and the
+  // document's credit-limit processor logged on to it, as the program
+  // connects it once start-up is over.
+  bool ConnectCredit() {
+    const dov::CreditLogonConstants defaults;
+    m_credit = std::make_unique<qel::tools::CreditServer>(
+        qel::tools::CreditServerOptions{defaults, dov::MakeDateKeyWordNow()});
+    qel::tools::CreditServerData data;
+    std::string error;
+    if (!qel::tools::ReadCreditServerData(kBlotterActionsCreditData, data, error) || (m_credit->SetData(data), false) ||
+        m_credit->Start(0) != 0)
+      return false;
+    m_credit->AddUser("TR1_BQZ", "pw");
+    dov::WriteIniInt(qel::kCreditPortSection, qel::kCreditPortKey, m_credit->GetPort());
+    dov::WriteIniString(dov::kSecuritySection, dov::kCreditLogonKeyWordAKey, "0x" + ToHex(defaults.key_word_a));
+    qel::CBarDoc *doc = m_doc.get();
+    // The session is made once the router is connected and the day's
+    // replay is over.
+    qel::RouterRole *router = doc->Modules().Find<qel::RouterRole>();
+    if (!router ||
+        !m_loop.RunUntil([&] { return router->IsOrderRouterConnected() && !router->IsStartupMode(); }, 30'000, 10))
+      return false;
+    doc->Side().UseCreditLimitProcessor();
+    doc->Credit().SetFactory([doc]() -> std::unique_ptr<qel::CreditLimitSession> {
+      qel::CreditProcessorSetup setup;
+      setup.primaryHost = "127.0.0.1";
+      setup.traderId = doc->Session().GetTraderName();
+      setup.branch = doc->Session().GetBranch();
+      setup.password = [doc] { return doc->Router().GetPassword(); };
+      setup.makeClient = qel::MakeStationCreditClient;
+      return std::make_unique<qel::CCreditLimitProcessor>(std::move(setup));
+    });
+    doc->ConnectCreditLimitServer();
+    const bool connected = WaitReal([&] {
+      const qel::CreditLimitSession *session = doc->Credit().Session();
+      return m_credit->LoggedOnCount() == 1 && session && session->IsServerConnected();
+    });
+    if (!connected)
+      ADD_FAILURE() << "credit server: " << ::testing::PrintToString(m_credit->Events()) << " session "
+                    << (doc->Credit().Session() != nullptr);
+    return connected;
+  }
+  static std::string ToHex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+  }
+  // The credit worker runs in real time: the loop's timers run along while
+  // it works.
+  bool WaitReal(const std::function<bool()> &done) {
+    for (int i = 0; i < 2000; ++i) {
+      m_loop.AdvanceMs(100);
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   void Publish(char type, const std::string &body) {
     m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", type, body));
@@ -92,6 +201,8 @@ protected:
     std::string all;
     for (const auto &box : m_ports.notifier.boxes)
       all += "[" + box.text + "]";
+    for (const auto &notice : m_ports.frame.notices)
+      all += "(" + notice + ")";
     const auto &received = m_router->Received();
     for (size_t i = from; i < received.size(); ++i)
       all += "{" + received[i].destination + ":" + received[i].body + "}";
@@ -102,8 +213,22 @@ protected:
            message.body.find("RE BQZ " + std::to_string(sequence) + "/") != std::string::npos;
   }
 
+  // A router text of the day: its own header line (today's date), then the
+  // lines given.
+  std::string RouterText(int number, char kind, const std::string &lines) const {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", m_date / 100 % 100, m_date % 100, m_date / 10000 % 100);
+    return "NYSE RTR " + std::to_string(number) + " " + kind + " " + date + " 0930" + std::to_string(10 + number) +
+           "\n" + lines;
+  }
+
   qel::olvBusinessLogic *m_logic = nullptr;
   qel::BlotterActionDialogs m_dialogs;
+  std::unique_ptr<qel::tools::CreditServer> m_credit;
+  qel::ScriptedOrderCommandDialogs m_commandDialogs;
+  // The send path's own boxes.
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
 };
 
 TEST_F(BlotterActionsOnRouterTest, SingleAndGroupCancelsReachTheRouterAfterTheGroupQuestion) {
@@ -272,6 +397,225 @@ TEST_F(BlotterActionsOnRouterTest, AllocationSendsItsElementThenTheOrderAndShare
     EXPECT_NE(body.find(std::string(parts[i].count) + parts[i].first), std::string::npos) << body;
     EXPECT_EQ(body.substr(body.size() - std::string(parts[i].last).size()), parts[i].last) << body;
   }
+}
+
+// A text price change goes to the order's route as its change text; what
+// the router then reports of the order (a fill, then the rest out) moves
+// the row with it.
+TEST_F(BlotterActionsOnRouterTest, TextPriceChangeReachesTheRouterAndTheRowFollowsTheFillAndTheOut) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ConnectCredit());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::olvItem *row = OpenOrder(21);
+  ASSERT_NE(row, nullptr);
+  m_ports.notifier.answers = {plat::kIdOk, plat::kIdOk};
+  const size_t before = m_router->Received().size();
+  m_logic->SendTextPriceChange(row, "20.5");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_NE(sent[0].body.find("\nBUY\n300 IBM 20.5\nDAY A\nCXL 20\n"), std::string::npos) << sent[0].body;
+  EXPECT_NE(sent[0].body.find("\nRE BQZ 21/"), std::string::npos) << sent[0].body;
+
+  qel::DotOrder *order = row->GetOrder();
+  ASSERT_NE(order, nullptr);
+  Publish('R', RouterText(1, 'R', "INET\nBQZ 21\nBOT\n100 IBM 20\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return order->GetExecutedQuantity() == 100; }, 30'000, 10)) << Seen(before);
+  qel::olvItem *filled = Rows()->FindItemByOrder(order);
+  ASSERT_NE(filled, nullptr);
+  EXPECT_TRUE(filled->IsOpen());
+  Publish('A', RouterText(2, 'A', "BQZ 21\nBUY 300 IBM 20\nUR OUT\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return order->GetLeavesQuantity() == 0; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  EXPECT_EQ(order->GetCancelledQuantity(), 200);
+  qel::olvItem *out = Rows()->FindItemByOrder(order);
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(out->IsOpen());
+  EXPECT_TRUE(out->IsDone()) << "something was executed";
+}
+
+// The credit server passes an allocation whose every share is within the
+// receiving accounts' limits and refuses one that is not: nothing of the
+// refused one goes to the router.
+TEST_F(BlotterActionsOnRouterTest, CreditServerPassesOneAllocationAndRefusesAnother) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ConnectCredit());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  m_dialogs.chooseAllocate = [](const qel::ChooseAllocateRequest &request) {
+    return std::optional<qel::ChooseAllocateResult>(request);
+  };
+  const struct {
+    const char *what;
+    std::vector<std::string> lines;
+    bool passes;
+  } cases[] = {
+      {"within the limits", {"ACC2 [100]$0.02(JS)Cents/Share_NOEX", "ACC3 [200]$0.02(JS)Cents/Share_NOEX"}, true},
+      {"past ACC2's order size", {"ACC2 [600]$0.02(JS)Cents/Share_NOEX"}, false},
+  };
+  int sequence = 30;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    qel::olvItem *row = OpenOrder(++sequence);
+    ASSERT_NE(row, nullptr);
+    row->GetOrder()->SetExecutedQuantity(300);
+    m_dialogs.allocateOrders = [&](const qel::ChooseAllocateResult &) {
+      return std::optional<qel::AllocateOrdersResult>(qel::AllocateOrdersResult{
+          .orders = {row->GetOrder()}, .shareLines = c.lines, .percentage = 0, .totalQuantity = 300});
+    };
+    m_ports.notifier.answers = {plat::kIdOk, plat::kIdOk, plat::kIdOk};
+    const size_t boxes = m_prompts.shown().size();
+    const size_t before = m_router->Received().size();
+    m_logic->AllocateSelectedOrders({row});
+    if (c.passes) {
+      ASSERT_TRUE(m_loop.RunUntil([&] { return SentTo("AWY", before).size() >= 2; }, 30'000, 10)) << Seen(before);
+      m_loop.RunPending();
+      EXPECT_FALSE(SentTo("ALLOC", before).empty()) << Seen(before);
+      EXPECT_NE(SentTo("ALLOC", before)[0].body.find("Acct=\"ACC3\""), std::string::npos);
+    } else {
+      m_loop.RunPending();
+      EXPECT_TRUE(SentTo("ALLOC", before).empty()) << Seen(before);
+      EXPECT_TRUE(SentTo("AWY", before).empty()) << Seen(before);
+      ASSERT_EQ(m_prompts.shown().size(), boxes + 1) << Seen(before);
+      EXPECT_EQ(m_prompts.last().text.rfind(
+                    "Tarv6 ALLOCATION REJECT: Allocation would cause credit limit to be exceeded - ACC2 (", 0),
+                0u)
+          << m_prompts.last().text;
+    }
+  }
+}
+
+// A change kept for after an order's cancel (the cancel-then-resend form)
+// is dropped when the router refuses that cancel, so the order's later out
+// sends nothing at the price given up on.
+TEST_F(BlotterActionsOnRouterTest, KeptChangeIsNotSentAfterTheCancelWasRefusedAndTheOrderLaterWentOut) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::olvItem *row = OpenOrder(41);
+  ASSERT_NE(row, nullptr);
+  qel::DotOrder *order = row->GetOrder();
+  auto *host = m_doc->Modules().Find<qel::DocumentBlotterLogic>();
+  ASSERT_NE(host, nullptr);
+  size_t before = m_router->Received().size();
+  ASSERT_TRUE(host->CancelOrder(*order));
+  qel::NewOrderRequest change;
+  ASSERT_TRUE(host->BuildChangeRequest(*order, "20.5", change));
+  host->StoreStingyResend(*order, change);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_TRUE(Cancels(SentTo("INET", before)[0], 41)) << Seen(before);
+
+  Publish('A', RouterText(1, 'A', "BQZ 41\nBUY 300 IBM 20\nTLTC\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return host->StingyResends().empty(); }, 30'000, 10)) << Seen(before);
+
+  before = m_router->Received().size();
+  Publish('A', RouterText(2, 'A', "BQZ 41\nBUY 300 IBM 20\nUR OUT\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return order->GetLeavesQuantity() == 0; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
+  EXPECT_TRUE(host->StingyResends().empty());
+}
+
+// The group day beside the demo day: a basket, a list and a pair of station
+// DEMO, replayed as today's into a document of branch QX with the trading
+// tools' collections made as the start-up makes them.
+class BlotterActionsOnGroupDayTest : public ::testing::Test {
+protected:
+  BlotterActionsOnGroupDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
+  ~BlotterActionsOnGroupDayTest() override {
+    m_doc.reset();
+    m_router.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  bool Replay() {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    qel::tools::TestRouterOptions options;
+    options.as_today = true;
+    options.user = "DEMO_QX";
+    options.password = "demo";
+    options.enciphered_logon = true;
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    if (m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/../blotter-day/day.txt") <= 0 || m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<qel::CBarDoc>();
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "DEMO",
+                            .branch = "QX",
+                            .station = "DEMO",
+                            .queue = "ORDERS",
+                            .password = "demo",
+                            .portOffset = m_router->GetPortOffset()});
+    for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
+      m_doc->Modules().RunStep(step, m_env.path());
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
+    m_logic = module ? module->Logic() : nullptr;
+    return m_logic && m_loop.RunUntil([&] { return Order(20) != nullptr; }, 60'000, 10) &&
+           m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10);
+  }
+  qel::DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
+  qel::olvItem *GroupRowOf(int sequence) {
+    qel::DotOrder *order = Order(sequence);
+    return order && order->GetBlotterItem() ? order->GetBlotterItem()->GetParent() : nullptr;
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  qel::olvBusinessLogic *m_logic = nullptr;
+  int m_date = 0;
+};
+
+// A single basket or list row makes its group the current one and hands
+// the group's own cancel to the main window; a pair row's pause, resume
+// and stop reach the pair.
+TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsSteered) {
+  ASSERT_TRUE(Replay());
+  qel::olvItem *basketRow = GroupRowOf(1);
+  qel::olvItem *listRow = GroupRowOf(4);
+  qel::olvItem *pairRow = GroupRowOf(5);
+  ASSERT_TRUE(basketRow && listRow && pairRow);
+  ASSERT_EQ(basketRow->GetKind(), qel::kOlvBasket);
+  ASSERT_EQ(listRow->GetKind(), qel::kOlvLizt);
+  ASSERT_EQ(pairRow->GetKind(), qel::kOlvPair);
+
+  const struct {
+    const char *what;
+    qel::olvItem *row;
+    plat::WParam command;
+  } groups[] = {{"basket", basketRow, 20044}, {"list", listRow, 20060}};
+  for (const auto &g : groups) {
+    SCOPED_TRACE(g.what);
+    const size_t posts = m_ports.frame.posts.size();
+    m_logic->CancelOrders({g.row});
+    ASSERT_EQ(m_ports.frame.posts.size(), posts + 1);
+    EXPECT_EQ(m_ports.frame.posts.back().message, static_cast<uint32_t>(plat::kWmCommand));
+    EXPECT_EQ(m_ports.frame.posts.back().wparam, g.command);
+  }
+  qel::BasketsModule *baskets = m_doc->Modules().Find<qel::BasketsModule>();
+  ASSERT_TRUE(baskets && baskets->Engine());
+  qel::Basket *current = baskets->Engine()->Book().GetCurrentBasket();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current, baskets->Engine()->Collection()->FindByParts("QX", m_date + 20000000, "DEMO", "MZ"));
+
+  qel::PairsModule *pairs = m_doc->Modules().Find<qel::PairsModule>();
+  ASSERT_TRUE(pairs && pairs->Engine() && pairs->Engine()->Collection());
+  qel::Arb *pair = pairs->Engine()->Collection()->Find("QX", "DEMO", "AAB1");
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(m_logic->AnyKnownPair({pairRow}));
+  m_logic->PairsCommand({pairRow}, 0);
+  EXPECT_EQ(pair->m_paused, 1);
+  m_logic->PairsCommand({pairRow}, 1);
+  EXPECT_EQ(pair->m_paused, 0);
+  m_logic->PairsCommand({pairRow}, 2);
+  EXPECT_EQ(pair->GetStatus(), qel::kArbComplete);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/blotter/windows/NoticesListView.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -160,7 +161,7 @@ protected:
   qel::RecordingChrome m_chrome;
   qel::RecordingSkin m_skin;
   qel::StandInOrderView m_blotter{nullptr};
-  qel::StandInNoticesView m_notices{nullptr};
+  qel::CNoticesListView m_notices{m_fakes.services, nullptr};
   std::unique_ptr<qel::CMainFrame> m_frame;
   std::unique_ptr<plat::FakeSurface> m_surface;
   std::unique_ptr<ReportsNotifierRelay> m_relay;

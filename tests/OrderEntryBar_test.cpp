@@ -158,7 +158,7 @@ TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
   RecordingChrome chrome;
   chrome.own_bar_row = true;
   StandInOrderView blotter{nullptr};
-  StandInNoticesView notices{nullptr};
+  CNoticesListView notices{fakes.services, nullptr};
   CMainFrame::Parts parts;
   parts.document = &document;
   parts.order_bar = &m_bar;

@@ -128,6 +128,12 @@ void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAd
     m_fanOut->NotifyOrderUpdate(&order, admin, report);
 }
 
+void DocumentApplierHooks::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time,
+                                     std::string_view text) {
+  if (m_reportPorts && m_reportPorts->windows)
+    m_reportPorts->windows->AddReport(report, order, time, text);
+}
+
 void DocumentApplierHooks::AddOrderToBlotter(DotOrder &order) {
   if (!m_fanOut)
     return;
@@ -168,6 +174,7 @@ AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &route
                  ConstructionApplierSettings(settings, session, tables)),
       m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {
   m_appliers.SetPorts(&m_ports);
+  m_ownHooks.SetReportPorts(&m_ports.m_ports);
   SetOrderGroupHooks({});
 }
 

@@ -77,6 +77,10 @@ public:
   }
   void UpdatePositionWindows(DotOrder &order) override;
   void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
+  // Execution reports go to the execution reporter through the window port
+  // (not owned; null: nowhere).
+  void SetReportPorts(const DocumentPorts *ports) { m_reportPorts = ports; }
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) override;
   // A new order of the day, to the blotter's rows in the fan-out's slot.
   void AddOrderToBlotter(DotOrder &order) override;
   void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override;
@@ -104,6 +108,7 @@ private:
   OrderUpdateFanOut *m_fanOut = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
   ConditionalOrderManager *m_conditional = nullptr;
+  const DocumentPorts *m_reportPorts = nullptr;
 };
 
 // Who the station is, from the user's session, and whether the router is

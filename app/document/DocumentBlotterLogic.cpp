@@ -5,15 +5,22 @@
 #include <limits>
 #include <optional>
 
+#include "app/blotter/ConditionalRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/document/AllocationsModule.h"
+#include "app/document/AppliersModule.h"
+#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/ListsModule.h"
 #include "app/document/OrderClassification.h"
+#include "app/document/PairsModule.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -22,6 +29,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
@@ -30,14 +38,22 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/strategy/StrategiesModule.h"
 #include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
@@ -130,11 +146,27 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_commands = context.Find<CommandsModule>();
   m_services = context.Find<DocumentServices>();
   m_context = &context;
+  // A replacement kept for a cancel lives only until the router answers
+  // that cancel.
+  m_appliers = context.Find<AppliersModule>();
+  if (m_appliers) {
+    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
+    hooks.cancelAnswered = [this](DotOrder &order) { ClearStingyResend(order.GetOrderKey()); };
+    m_appliers->SetOrderGroupHooks(hooks);
+  }
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
 }
 
-void DocumentBlotterLogic::TearDown() { m_stingyResends.clear(); }
+void DocumentBlotterLogic::TearDown() {
+  if (m_appliers) {
+    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
+    hooks.cancelAnswered = nullptr;
+    m_appliers->SetOrderGroupHooks(hooks);
+    m_appliers = nullptr;
+  }
+  m_stingyResends.clear();
+}
 
 bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
   const std::string station = m_station ? m_station->Identity().stationId : std::string();
@@ -204,11 +236,20 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
   m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
 }
 
-void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) { m_stingyResends.erase(orderKey); }
+void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) {
+  if (m_stingyResends.erase(orderKey) != 0)
+    BugOutLog(2, kBlotterLogicSource, __LINE__,
+              "DocumentBlotterLogic: cancel of %s answered; its replacement at the new price dropped",
+              orderKey.c_str());
+}
 
 // --- selection, groups and cancels
 
 bool DocumentBlotterLogic::ConfirmsCancel() { return !m_station || m_station->Settings().confirmCancel == 1; }
+
+bool DocumentBlotterLogic::ChangesSpreadPriceFromZero() {
+  return m_station && m_station->Settings().changePriceFromZero;
+}
 
 bool DocumentBlotterLogic::IsTarv6Available() { return m_services && m_services->IsTarv6Available(); }
 
@@ -268,6 +309,90 @@ bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
   return m_commands && m_commands->Commands().CancelOrderOutcome(&order, confirm) == CancelOutcome::kSent;
 }
 
+bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
+  if (key.kind == kOlvBasket) {
+    BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+    DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
+    BasketCollection *collection = engine ? engine->Collection() : nullptr;
+    Basket *basket = collection ? collection->FindByParts(key.branch, key.dateKey, key.station, key.id) : nullptr;
+    if (!basket)
+      return false;
+    engine->Book().SetCurrentBasket(basket);
+  } else if (key.kind == kOlvLizt) {
+    // The list windows choose their list themselves: the document keeps no
+    // current list for them to preselect.
+    ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+    LiztCollection *collection = lists ? lists->Lizts() : nullptr;
+    if (!collection || !collection->Find(key.branch, key.station, key.id))
+      return false;
+  } else {
+    return false;
+  }
+  MainFrameSink *frame = m_station ? m_station->Ports().frame : nullptr;
+  if (!frame || !frame->PostToFrame(plat::kWmCommand, static_cast<plat::WParam>(command), 0)) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: command %d for group %s not posted", command,
+              key.id.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+Arb *FindPairOf(ModuleContext *context, const GroupKey &key, ArbCollection **collection) {
+  PairsModule *pairs = context ? context->Find<PairsModule>() : nullptr;
+  DocumentPairs *engine = pairs ? pairs->Engine() : nullptr;
+  *collection = engine ? engine->Collection() : nullptr;
+  return *collection ? (*collection)->Find(key.branch, key.station, key.id) : nullptr;
+}
+
+} // namespace
+
+PairFound DocumentBlotterLogic::FindPair(const GroupKey &key) {
+  ArbCollection *collection = nullptr;
+  Arb *pair = FindPairOf(m_context, key, &collection);
+  if (!pair)
+    return PairFound::kNotFound;
+  if (!collection->Contains(*pair))
+    return PairFound::kOutsideCollection;
+  return pair->m_active != 0 ? PairFound::kActive : PairFound::kKnown;
+}
+
+void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
+  ArbCollection *collection = nullptr;
+  Arb *pair = FindPairOf(m_context, key, &collection);
+  if (!pair)
+    return;
+  switch (what) {
+  case 0:
+    pair->PauseArb(true);
+    break;
+  case 1:
+    pair->PauseArb(false);
+    break;
+  case 2:
+    pair->StopArb("Update status");
+    break;
+  default:
+    // The pair detail window comes with the pair windows.
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
+    break;
+  }
+}
+
+// The manager is looked up at each use: its module is connected after this
+// one.
+void DocumentBlotterLogic::CancelConditionalOrder(olvItem &row, bool confirm) {
+  auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
+  ConditionalOrderManager *manager = m_context ? m_context->Find<ConditionalOrderManager>() : nullptr;
+  if (!conditional || !manager)
+    return;
+  const std::string key = conditional->GetConditionalOrder()->GetKey();
+  if (!manager->CancelOrder(key, confirm))
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: conditional order %s not known; not cancelled",
+              key.c_str());
+}
+
 bool DocumentBlotterLogic::IsParentOrder(DotOrder &order) { return order.GetMasterOrder() != nullptr; }
 
 std::string DocumentBlotterLogic::SecurityKeyOf(DotOrder &order) {
@@ -280,6 +405,11 @@ std::string DocumentBlotterLogic::SecurityKeyOf(DotOrder &order) {
 
 bool DocumentBlotterLogic::IsExecutionOnlyBranch(const std::string &branch) {
   return m_send && m_send->Host().IsExecutionOnlyAccount(branch);
+}
+
+bool DocumentBlotterLogic::ConfirmTransmit(const NewOrderRequest &request) {
+  OrderCommandDialogs *dialogs = m_commands ? m_commands->Commands().Ports().dialogs : nullptr;
+  return dialogs && dialogs->RunTransmitOrderEx(request).Ok();
 }
 
 std::string DocumentBlotterLogic::TraderId() { return m_station ? m_station->Identity().trader : std::string(); }
@@ -515,6 +645,38 @@ int32_t DocumentBlotterLogic::StrategyTemplateKind(StrategyTemplate &strategyTem
   if (dynamic_cast<StrategyTemplate_MaxShow *>(&strategyTemplate))
     return 2;
   return 0;
+}
+
+bool DocumentBlotterLogic::AttachStrategy(DotOrder &order, StrategyTemplate &strategyTemplate,
+                                          const StrategyAttach &attach) {
+  MasterOrder *parent = order.GetMasterOrder();
+  StrategiesModule *strategies = m_context ? m_context->Find<StrategiesModule>() : nullptr;
+  StrategyManager *manager = strategies ? strategies->Manager() : nullptr;
+  if (!parent || !manager)
+    return false;
+  std::unique_ptr<Strategy> created = strategyTemplate.CreateStrategy();
+  // A strategy outside the manager's templates has no manager to log to.
+  if (!created || !created->GetManager())
+    return false;
+  if (attach.driven) {
+    if (auto *vwap = dynamic_cast<Strategy_VWAP *>(created.get()); vwap && vwap->m_TrackLizt_ID != attach.driver) {
+      vwap->m_TrackLizt_ID = attach.driver;
+      vwap->SettingAdjustment("Lizt_ID");
+    }
+  }
+  if (attach.partialQuantity > 0) {
+    // The old strategy goes; the children it sent keep working.
+    if (parent->zget_pStrategy())
+      parent->RemoveStrategy(false);
+    if (created->m_PartialQuantity != attach.partialQuantity) {
+      created->m_PartialQuantity = attach.partialQuantity;
+      created->SettingAdjustment("PartialQuantityForMaster");
+    }
+  }
+  Strategy *strategy = manager->Adopt(std::move(created));
+  parent->AddStrategy(*strategy);
+  strategy->AssignMasterOrder(*parent);
+  return true;
 }
 
 void DocumentBlotterLogic::ChangeStrategyState(DotOrder &order, int32_t state) {

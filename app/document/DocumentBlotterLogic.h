@@ -14,6 +14,7 @@
 
 namespace qel {
 
+class AppliersModule;
 class COrderDetails;
 class CommandsModule;
 class DocumentServices;
@@ -57,6 +58,7 @@ public:
   bool ConfirmsOrderTransmit() override;
   // Selection, groups and cancels.
   bool ConfirmsCancel() override;
+  bool ChangesSpreadPriceFromZero() override;
   bool IsTarv6Available() override;
   void ReportTarv6Down(const std::string &text) override;
   std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override;
@@ -66,10 +68,20 @@ public:
   bool HasCrossCollection() override;
   bool CancelCross(const std::string &station, const std::string &id, bool ask) override;
   bool CancelOrderAsking(DotOrder &order, bool confirm) override;
+  // The basket made the current one, or the list found, and the command
+  // posted to the main window; false when the group is not known.
+  bool OpenGroupCommand(const GroupKey &key, int command) override;
+  PairFound FindPair(const GroupKey &key) override;
+  // Pause, resume and stop of the pair; its detail window opens with the
+  // pair windows.
+  void PairCommand(const GroupKey &key, int what) override;
+  void CancelConditionalOrder(olvItem &row, bool confirm) override;
   bool IsParentOrder(DotOrder &order) override;
   std::string SecurityKeyOf(DotOrder &order) override;
   // Price changes.
   bool IsExecutionOnlyBranch(const std::string &branch) override;
+  // The send confirmation; without the frame's dialog nobody said OK.
+  bool ConfirmTransmit(const NewOrderRequest &request) override;
   std::string TraderId() override;
   bool SendOrderMessage(const TextOrderSend &send) override;
   std::optional<TextChangeFields> TextChangeFieldsOf(DotOrder &order) override;
@@ -106,6 +118,10 @@ public:
   void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
   int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
+  // Through the strategy manager once its start-up step made it; false
+  // without it, for an order that is no parent, or a template that makes
+  // no strategy.
+  bool AttachStrategy(DotOrder &parent, StrategyTemplate &strategyTemplate, const StrategyAttach &attach) override;
   void ChangeStrategyState(DotOrder &parent, int32_t state) override;
   void CancelAllChildren(DotOrder &parent) override;
   void HaltStrategy(DotOrder &parent) override;
@@ -126,7 +142,8 @@ public:
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }
 
-  // Drops the order's replacement: its cancel was rejected.
+  // Drops the order's replacement: the router answered its cancel (out or
+  // too late), so it is never sent later at the price given up on.
   void ClearStingyResend(const std::string &orderKey);
   // The replacements waiting for their order's cancel, by order key.
   const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
@@ -140,6 +157,8 @@ private:
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
   CommandsModule *m_commands = nullptr;
+  // The appliers tell of each answered cancel while this module is connected.
+  AppliersModule *m_appliers = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).
   ModuleContext *m_context = nullptr;

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "app/blotter/testing/TestOrders.h"
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "tests/testkit/TempDir.h"
 
@@ -101,6 +108,56 @@ TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
   EXPECT_EQ(host->PreviousInChain(middle), &first);
   middle.SetReplacingOrderAck(&acknowledged);
   EXPECT_EQ(host->NextInChain(middle), &acknowledged);
+}
+
+// A replacement kept for an order's cancel goes when the appliers tell that
+// the router answered that cancel; another order's stays.
+TEST_F(DocumentBlotterLogicTest, AnsweredCancelDropsOnlyThatOrdersReplacement) {
+  auto *logic = doc.Modules().Find<DocumentBlotterLogic>();
+  auto *appliers = doc.Modules().Find<AppliersModule>();
+  ASSERT_TRUE(logic && appliers);
+  DotOrderImpl &answered = orders.Make({.sequence = 1});
+  DotOrderImpl &waiting = orders.Make({.sequence = 2});
+  NewOrderRequest request;
+  request.SetPriceText("20.5");
+  logic->StoreStingyResend(answered, request);
+  logic->StoreStingyResend(waiting, request);
+  const OrderGroupHooks &hooks = appliers->Appliers().GetOrderGroupHooks();
+  ASSERT_TRUE(hooks.cancelAnswered);
+  hooks.cancelAnswered(answered);
+  EXPECT_EQ(logic->StingyResends().count(answered.GetOrderKey()), 0u);
+  EXPECT_EQ(logic->StingyResends().count(waiting.GetOrderKey()), 1u);
+}
+
+// A strategy made from the template goes onto the parent through the
+// strategy manager once its step made it: driven by the driver named, and
+// for a partial quantity in place of the strategy the parent had.
+TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuantity) {
+  DotOrderImpl &order = orders.Make({.quantity = 1000});
+  MasterOrder parent("P1", "IBM", "BUY");
+  order.SetMasterOrder(&parent);
+  StrategyTemplate_VWAP loose(nullptr);
+  EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "no strategy manager yet";
+  doc.Modules().RunStep("StrategyManager");
+  doc.Modules().RunStep("StrategyTemplates");
+  auto *strategies = doc.Modules().Find<StrategiesModule>();
+  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Templates());
+  EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "a template of no manager";
+  StrategyTemplate_VWAP vwap(strategies->Templates());
+
+  ASSERT_TRUE(host->AttachStrategy(order, vwap, {.driven = true, .driver = "P9"}));
+  ASSERT_EQ(parent.GetStrategyCount(), 1u);
+  auto *first = dynamic_cast<Strategy_VWAP *>(parent.zget_pStrategy());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_TrackLizt_ID, "P9");
+  EXPECT_EQ(first->GetMasterOrder(), &parent);
+
+  ASSERT_TRUE(host->AttachStrategy(order, vwap, {.partialQuantity = 600}));
+  ASSERT_EQ(parent.GetStrategyCount(), 1u);
+  auto *partial = dynamic_cast<Strategy *>(parent.zget_pStrategy());
+  ASSERT_NE(partial, nullptr);
+  EXPECT_EQ(partial->m_PartialQuantity, 600);
+  parent.RemoveStrategy(false);
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/orders/appliers/ApplierPorts.h"
+
+namespace dov {
+struct ZovevReport;
+} // namespace dov
 
 namespace qel {
 
@@ -64,6 +69,8 @@ public:
 
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
+
+class DotOrder;
 
 // An order a new stock order bar opens with; the trader sends it from there.
 struct StockOrderBarFill {
@@ -150,6 +157,10 @@ public:
   // Opens a web address with the shell's "open" verb, owned by the main
   // window; above 32 when it opened, else the shell's error code.
   virtual int OpenWebPage(const std::string & /*address*/) { return 2; }
+  // An execution report the appliers filed, for the execution reporter: the
+  // report, its order, the caller's number and the report's dialect text.
+  virtual void AddReport(const dov::ZovevReport & /*report*/, DotOrder * /*order*/, int32_t /*number*/,
+                         std::string_view /*text*/) {}
 };
 
 } // namespace qel

@@ -102,6 +102,10 @@ bool IsAcceptedInstanceRecord(const InstanceRecord &record) {
   return record.message == kInstanceSysCommand && record.wparam == kInstanceRestore && record.lparam == 0;
 }
 
+InstanceRecord MakeCopyDataRecord(uint32_t kind, const std::string &text) {
+  return InstanceRecord{kInstanceCopyData, kind, static_cast<uint32_t>(text.size()), text};
+}
+
 void EncodeInstanceRecord(const InstanceRecord &record, unsigned char out[kInstanceRecordSize]) {
   WriteLe32(record.message, out);
   WriteLe32(record.wparam, out + 4);
@@ -205,9 +209,24 @@ void InstanceChannel::OnReadable(int fd) {
     it = m_connections.find(fd);
     if (it == m_connections.end() || it->second.size() < kInstanceRecordSize)
       return;
-    const InstanceRecord record = DecodeInstanceRecord(reinterpret_cast<const unsigned char *>(it->second.data()));
-    it->second.erase(0, kInstanceRecordSize);
-    if (!IsAcceptedInstanceRecord(record)) {
+    InstanceRecord record = DecodeInstanceRecord(reinterpret_cast<const unsigned char *>(it->second.data()));
+    bool accepted = IsAcceptedInstanceRecord(record);
+    size_t size = kInstanceRecordSize;
+    if (record.message == kInstanceCopyData) {
+      // The news link: its kind, a count within the limit, and only while
+      // the owner takes it; the text waits until it is all here.
+      accepted = record.wparam == kInstanceNewsDataKind && record.lparam <= kInstanceMaxCopyData && m_copyDataGate &&
+                 m_copyDataGate();
+      if (accepted) {
+        size += record.lparam;
+        if (it->second.size() < size)
+          return;
+        const std::string text = it->second.substr(kInstanceRecordSize, record.lparam);
+        record.data = text.substr(0, text.find('\0'));
+      }
+    }
+    it->second.erase(0, accepted ? size : kInstanceRecordSize);
+    if (!accepted) {
       Log(3, "InstanceChannel refused the record " + Hex(record.message) + " " + Hex(record.wparam) + " " +
                  Hex(record.lparam) + "; connection closed");
       Drop(fd);
@@ -263,9 +282,18 @@ bool InstanceChannel::Send(const std::string &name, const std::vector<InstanceRe
   const int fd = ConnectTo(SocketPath(name));
   if (fd < 0)
     return false;
-  std::vector<unsigned char> bytes(records.size() * kInstanceRecordSize);
-  for (size_t i = 0; i < records.size(); ++i)
-    EncodeInstanceRecord(records[i], bytes.data() + i * kInstanceRecordSize);
+  std::vector<unsigned char> bytes;
+  for (const InstanceRecord &record : records) {
+    unsigned char head[kInstanceRecordSize];
+    EncodeInstanceRecord(record, head);
+    bytes.insert(bytes.end(), head, head + kInstanceRecordSize);
+    // A copy-data record carries its bytes (as many as its count says).
+    if (record.message == kInstanceCopyData) {
+      std::string data = record.data;
+      data.resize(record.lparam, '\0');
+      bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+  }
   const bool sent = WriteAll(fd, bytes.data(), bytes.size());
   close(fd);
   return sent;

@@ -4,7 +4,10 @@
 // socket only its user can reach; a record is three little-endian 32-bit
 // numbers: message, wParam, lParam. Accepted: 0x81F5 to 0x81FA (the lParam
 // of 0x81F6 is a signed number) and the restore request (0x0112, 0xF120, 0).
-// Anything else, or a peer of another user, closes that connection.
+// A copy-data record (0x004A, its data kind, the byte count) is followed by
+// that many bytes of text, at most 512; it is taken only while the owner's
+// gate is open. Anything else, or a peer of another user, closes that
+// connection.
 // Accepted records reach the handler on the platform loop's thread.
 #include <cstdint>
 #include <functional>
@@ -18,6 +21,8 @@ struct InstanceRecord {
   uint32_t message;
   uint32_t wparam;
   uint32_t lparam;
+  // A copy-data record's text, up to its first zero byte.
+  std::string data = {};
   bool operator==(const InstanceRecord &) const = default;
 };
 
@@ -26,6 +31,13 @@ constexpr uint32_t kInstanceRestore = 0xF120;
 constexpr uint32_t kInstanceFirstMessage = 0x81F5;
 constexpr uint32_t kInstanceLastMessage = 0x81FA;
 constexpr size_t kInstanceRecordSize = 12;
+constexpr uint32_t kInstanceCopyData = 0x004A;
+constexpr uint32_t kInstanceNewsDataKind = 2;
+constexpr uint32_t kInstanceMaxCopyData = 512;
+
+// A copy-data record of the news kind with its text (the byte count is the
+// text's length).
+InstanceRecord MakeCopyDataRecord(uint32_t kind, const std::string &text);
 
 // Whether a record is one the running copy takes.
 bool IsAcceptedInstanceRecord(const InstanceRecord &record);
@@ -57,6 +69,9 @@ public:
   void Close();
 
   void SetLogger(Logger logger) { m_logger = std::move(logger); }
+  // Copy-data records of the news kind are taken only while this answers
+  // true (none: never).
+  void SetCopyDataGate(std::function<bool()> open) { m_copyDataGate = std::move(open); }
   const std::string &LastError() const { return m_error; }
   bool IsListening() const { return m_listener >= 0; }
   // Where the socket of that name lives ("" when no safe folder exists).
@@ -70,6 +85,7 @@ private:
 
   Handler m_handler;
   Logger m_logger;
+  std::function<bool()> m_copyDataGate;
   std::string m_path;
   std::string m_error;
   int m_listener = -1;

@@ -172,3 +172,60 @@ TEST_F(InstanceChannelTest, SocketFileNobodyAnswersIsReplacedAndUnsafeFoldersAre
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+// The news link's record: 0x004A, kind 2 and the byte count, then the text;
+// taken only while the gate is open, at most 512 bytes, the text ended at
+// its first zero byte by the channel. Anything else closes the connection.
+TEST_F(InstanceChannelTest, NewsRecordsCarryTheirTextOnlyWhileTheGateIsOpen) {
+  std::vector<InstanceRecord> got;
+  bool open = true;
+  InstanceChannel channel;
+  channel.SetCopyDataGate([&] { return open; });
+  ASSERT_TRUE(channel.Listen(kName, [&](const InstanceRecord &r) { got.push_back(r); }));
+
+  struct Case {
+    InstanceRecord record;
+    bool gate;
+    bool taken;
+    std::string text; // as it arrives
+  };
+  const Case cases[] = {
+      {MakeCopyDataRecord(2, "NewsEdgev8,IBM"), true, true, "NewsEdgev8,IBM"},
+      {MakeCopyDataRecord(2, ""), true, true, ""},
+      {MakeCopyDataRecord(2, std::string("ABC\0DEF", 7)), true, true, "ABC"},
+      {MakeCopyDataRecord(2, std::string(512, 'x')), true, true, std::string(512, 'x')},
+      {MakeCopyDataRecord(2, std::string(513, 'x')), true, false, ""},
+      {MakeCopyDataRecord(1, "NewsEdgev8,IBM"), true, false, ""},
+      {MakeCopyDataRecord(2, "NewsEdgev8,IBM"), false, false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.record.data.size());
+    got.clear();
+    open = c.gate;
+    // The record, then a restore request on the same connection: it comes
+    // through only when the connection stayed open.
+    EXPECT_TRUE(InstanceChannel::Send(kName, {c.record, {kInstanceSysCommand, kInstanceRestore, 0}}));
+    Pump();
+    if (c.taken) {
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_EQ(got[0].message, kInstanceCopyData);
+      EXPECT_EQ(got[0].data, c.text);
+    } else {
+      EXPECT_TRUE(got.empty());
+    }
+  }
+  // Without a gate nobody takes the news.
+  InstanceChannel closed;
+  channel.Close();
+  got.clear();
+  ASSERT_TRUE(closed.Listen(kName, [&](const InstanceRecord &r) { got.push_back(r); }));
+  EXPECT_TRUE(InstanceChannel::Send(kName, MakeCopyDataRecord(2, "NewsEdgev8,IBM")));
+  Pump();
+  EXPECT_TRUE(got.empty());
+}
+
+} // namespace
+} // namespace plat

@@ -15,6 +15,7 @@
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/TreeListView.h"
 #include "platform/ui/controls/InPlaceEdit.h"
+#include "platform/ui/controls/TreeSelection.h"
 
 namespace plat {
 
@@ -341,10 +342,27 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
   const auto &columns = source->Columns();
   for (size_t i = 0; i < columns.size(); ++i)
     view.setColumnWidth(static_cast<int>(i), columns[i].width);
+  ListSourceModel *attached = model.get();
   models[id] = std::move(model);
   AttachListHeader(view, source);
-  if (source->IsTree())
+  if (source->IsTree()) {
     InstallTreeGestures(view);
+    return;
+  }
+  // A plain list keeps the view's own selection; its source hears the
+  // gestures that make it (a press with its keys) and double clicks.
+  QObject::connect(&view, &QAbstractItemView::pressed, attached, [source](const QModelIndex &index) {
+    const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+    unsigned keys = 0;
+    if (modifiers & Qt::ShiftModifier)
+      keys |= kMkShift;
+    if (modifiers & Qt::ControlModifier)
+      keys |= kMkControl;
+    source->OnRowPress(index.row(), !(QApplication::mouseButtons() & Qt::RightButton), keys);
+  });
+  QObject::connect(&view, &QAbstractItemView::doubleClicked, attached, [source](const QModelIndex &index) {
+    source->OnRowDoubleClick(index.row(), index.column(), false);
+  });
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #if __has_include(<X11/XKBlib.h>) && defined(QEL_HAVE_X11)
 #include <X11/XKBlib.h>
@@ -228,6 +230,31 @@ public:
   void MessageBeep(uint32_t) override { QApplication::beep(); }
 };
 
+// The platform's font dialog, opened on the font; a cancelled dialog changes
+// nothing.
+class QtFonts : public FontService {
+public:
+  bool ChooseFont(FontChoice &font, WindowId) override {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(font.face), font.points));
+    if (!ok)
+      return false;
+    font.face = chosen.family().toStdString();
+    font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
+    return true;
+  }
+};
+
+// The platform's attention request on the program's main windows.
+class QtAlert : public AlertService {
+public:
+  void FlashProgram() override {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      if (widget->isWindow() && widget->inherits("QMainWindow"))
+        QApplication::alert(widget);
+  }
+};
+
 // Plain lines, paged by the font's height; to the printer the user picks,
 // or to a file (which Qt writes as PDF). Jobs that lay out their own pages
 // take the page form.
@@ -338,6 +365,8 @@ struct QtWindowHost::Impl {
   window_host::QtKeyboard keyboard;
   window_host::QtLocale locale;
   window_host::QtDesktop desktop;
+  window_host::QtFonts fonts;
+  window_host::QtAlert alert;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -352,6 +381,8 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetLocale(&m_impl->locale);
   m_services.SetPrint(&m_impl->printer);
   m_services.SetDesktop(&m_impl->desktop);
+  m_services.SetFonts(&m_impl->fonts);
+  m_services.SetAlert(&m_impl->alert);
 }
 
 QtWindowHost::~QtWindowHost() = default;

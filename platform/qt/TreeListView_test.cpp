@@ -168,3 +168,56 @@ TEST(ControlKitListsQtTree, RubberBandPastTheEdgeScrollsWhileThePointerStaysOuts
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+// A plain list keeps the view's selection and hears the gestures: a press
+// with the keys held, and a double click.
+class GestureRows : public ListSource {
+public:
+  int RowCount() const override { return 3; }
+  const std::vector<ListColumn> &Columns() const override { return columns; }
+  std::string CellText(int row, int) const override { return "row " + std::to_string(row); }
+  void OnRowPress(int row, bool left, unsigned keys) override {
+    presses.push_back(std::to_string(row) + (left ? "L" : "R") + std::to_string(keys));
+  }
+  void OnRowDoubleClick(int row, int column, bool) override {
+    doubles.push_back(std::to_string(row) + "," + std::to_string(column));
+  }
+  std::vector<ListColumn> columns{{"Name", 120}};
+  std::vector<std::string> presses;
+  std::vector<std::string> doubles;
+};
+
+TEST(ControlKitListsQtPlain, PressesAndDoubleClicksReachAPlainListsSource) {
+  GestureRows source;
+  QTableView view;
+  view.resize(300, 200);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  const QPoint row1(20, view.rowViewportPosition(1) + view.rowHeight(1) / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(row1), view.viewport()->mapToGlobal(QPointF(row1)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(row1), view.viewport()->mapToGlobal(QPointF(row1)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &release);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(row1), view.viewport()->mapToGlobal(QPointF(row1)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &twice);
+  ASSERT_FALSE(source.presses.empty());
+  // (The keys are the application's modifier state of the moment.)
+  EXPECT_EQ(source.presses.front().substr(0, 2), "1L");
+  EXPECT_EQ(source.doubles, std::vector<std::string>{"1,0"});
+  // Reattached to nothing, the view no longer reaches the source.
+  AttachListSource(view, 1, nullptr, models);
+  source.presses.clear();
+  QApplication::sendEvent(view.viewport(), &press);
+  EXPECT_TRUE(source.presses.empty());
+}
+
+} // namespace
+} // namespace plat

@@ -38,6 +38,7 @@
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/QuotePages.h"
+#include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/TreePage.h"
 
 namespace qel::gallery {
@@ -559,6 +560,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ControlKitEntries())
       list.push_back(std::move(page));
     for (Entry &page : ActionDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ReportEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -234,6 +234,8 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
         Box("Change Route Not Sent - Too Late to Cancel Original Order.", it->first);
       m_customChanges.erase(it);
     }
+    if (m_groupHooks.cancelAnswered)
+      m_groupHooks.cancelAnswered(*order);
     m_hooks->OnConditionalAdmin(*order, 0);
     m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
     m_hooks->AddOrderToBlotter(*order);
@@ -350,6 +352,8 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
   if (int64_t{order->GetCancelledQuantity()} + order->GetExecutedQuantity() > order->GetQuantity())
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
   entry.flags |= kFillOut;
+  if (m_groupHooks.cancelAnswered)
+    m_groupHooks.cancelAnswered(*order);
   if (!FindKtwCustomer(order->GetAccount())) {
     if (CustomerRecord *customer = FindOrAddKtwCustomer(order->GetAccount()))
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());

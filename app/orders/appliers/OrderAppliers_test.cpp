@@ -401,6 +401,41 @@ TEST_F(OrderAppliersTest, TooLateToCancelDropsParkedChangeAndIsNoticed) {
   EXPECT_NE(ports.notices.back().find("TOO LATE TO CANCEL"), std::string::npos);
 }
 
+// Whoever keeps something for an order's cancel (the blotter's cancel then
+// re-send) hears when the router answers that cancel, out or too late, and
+// only then.
+TEST_F(OrderAppliersTest, CancelAnswersReachTheCancelHookAndFillsDoNot) {
+  std::vector<std::string> answered;
+  OrderGroupHooks groupHooks = appliers.GetOrderGroupHooks();
+  groupHooks.cancelAnswered = [&answered](DotOrder &order) { answered.push_back(order.GetOrderKey()); };
+  appliers.SetOrderGroupHooks(groupHooks);
+  enum class Answer { kOut, kTooLate, kFill };
+  const struct {
+    const char *what;
+    Answer answer;
+    bool heard;
+  } cases[] = {
+      {"out", Answer::kOut, true}, {"too late to cancel", Answer::kTooLate, true}, {"fill", Answer::kFill, false}};
+  int sequence = 1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    sequence += 10;
+    answered.clear();
+    Apply({{35, "D"}, {11, Id(sequence)}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(sequence)}});
+    DotOrder *order = orders.FindOrderByDateKey(261214, "AB", sequence);
+    ASSERT_NE(order, nullptr);
+    order->SetPendingCancelQuantity(200);
+    if (c.answer == Answer::kOut)
+      Apply({{35, "8"}, {150, "4"}, {39, "4"}, {10043, "1024"}, {11, Id(sequence)}});
+    else if (c.answer == Answer::kTooLate)
+      Apply({{35, "9"}, {434, "1"}, {11, Id(sequence + 1)}, {41, Id(sequence)}, {10043, "4096"}, {58, "TOO LATE"}});
+    else
+      Fill(100, "20", "E" + std::to_string(sequence), {{11, Id(sequence)}});
+    EXPECT_EQ(answered, c.heard ? std::vector<std::string>{order->GetOrderKey()} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenTheSendFails) {
   struct Case {
     int sequence;

@@ -68,6 +68,10 @@ struct OrderGroupHooks {
   // The pre-assigned strategy filed under a number, taken out of the send
   // path's table; null when none is filed.
   std::function<std::shared_ptr<const PreassignedStrategy>(int32_t number)> takePreassigned;
+  // The router answered a cancel of the order: it is out, or the cancel
+  // came too late. The blotter drops the replacement it kept for that
+  // cancel, so no later out sends the order at a price given up on.
+  std::function<void(DotOrder &order)> cancelAnswered;
 };
 
 // "%s_%s" of the station and the group id.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
@@ -9,6 +10,7 @@
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/DocumentTimersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RtdSocketModule.h"
@@ -23,6 +25,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -30,6 +33,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Process.h"
+#include "platform/net/InstanceChannel.h"
 
 namespace qel {
 
@@ -108,6 +112,9 @@ CBarApp::~CBarApp() {
   if (m_rtdExit)
     m_rtdExit->SetDocument(nullptr);
   m_doc.reset();
+  if (m_ports)
+    m_ports->SetReporter(nullptr);
+  m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderDialogs.reset();
@@ -193,9 +200,14 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   // Only a copy of its own serves the channel; with "AllowMulti" a second
   // copy runs without one.
-  if (m_platform.instance && !other_copy)
+  if (m_platform.instance && !other_copy) {
+    // The news link rides on the same socket, while the document is up and
+    // the news program is the provider chosen.
+    m_platform.instance->SetCopyDataHandler([this] { return m_doc && IsNewsLinkActive(); },
+                                            [this](uint32_t kind, const std::string &text) { OnCopyData(kind, text); });
     m_listening = m_platform.instance->Listen(
         [this](uint32_t message, uint32_t wparam, uint32_t lparam) { OnInstanceRecord(message, wparam, lparam); });
+  }
 
   m_splashBitmap = ChooseSplashBitmap();
   int delay = dov::GetIniInt("Rir", "Splash_Delay", 4);
@@ -229,6 +241,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   m_frame->SetReporterFlags(hide > 0, on_top > 0);
   dov::WriteIniInt("Reporter", "Hide", hide > 0 ? 1 : 0);
   dov::WriteIniInt("Reporter", "AlwaysOnTop", on_top > 0 ? 1 : 0);
+  // The report window, beside the main window, with the flags just read.
+  m_reporter->Create();
 
   int new_user_shown = dov::GetIniInt("Rir", "NewUserSettingsShown", 0);
 
@@ -305,7 +319,7 @@ bool CBarApp::CreateFrame() {
   m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
   m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
-  m_notices = std::make_unique<StandInNoticesView>(&m_doc->Desk().Notices());
+  m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
   parts.document = m_frameDoc.get();
   parts.order_bar = m_platform.order_bar ? m_platform.order_bar : m_orderBar.get();
@@ -314,6 +328,7 @@ bool CBarApp::CreateFrame() {
   parts.skin = m_platform.skin;
   parts.blotter = m_blotter.get();
   parts.notices = m_notices.get();
+  parts.notice_collection = &m_doc->Desk().Notices();
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
   m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
   parts.subsystems.conditional_orders = m_conditionalExit.get();
@@ -364,6 +379,15 @@ bool CBarApp::CreateFrame() {
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->SetOrderMessages(m_linkViews.get());
+  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, *m_frame);
+  m_ports->SetReporter(m_reporter.get());
+  // Timer 121 titles the report window after a selection change.
+  DocumentTimerClients timerClients;
+  timerClients.reporterTitle = [this] {
+    if (m_reporter)
+      m_reporter->OnTitleTimer();
+  };
+  m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
   if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
@@ -445,6 +469,20 @@ void CBarApp::RestoreMainWindowPlacement() {
   s.ShowWindow(placement.show_cmd);
 }
 
+void CBarApp::OnCopyData(uint32_t kind, const std::string &text) {
+  // Only the news kind passes the channel; an empty or malformed text, or a
+  // symbol that breaks the rule, is dropped without a word.
+  if (!m_doc || !IsNewsLinkActive() || kind != plat::kInstanceNewsDataKind || text.empty())
+    return;
+  const std::optional<NewsLinkRequest> request = ParseNewsLinkText(text);
+  if (!request)
+    return;
+  const std::string window = request->linkId.empty() ? std::string() : NewsWindowName(request->linkId);
+  if (!m_platform.show_news_symbol || !m_platform.show_news_symbol(window, request->symbol, request->linkId))
+    BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnCopyData() no stock point-and-click window to show %s in",
+              request->symbol.c_str());
+}
+
 void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam) {
   if (!m_frame || !IsAcceptedInstanceRecord(message, wparam, lparam)) {
     BugOutLog(3, "QEL", __LINE__, "CBarApp::OnInstanceRecord() refused 0x%X", message);
@@ -470,6 +508,9 @@ int CBarApp::ExitInstance() {
     m_frame->OrderBar().SetView(nullptr);
   }
   m_doc.reset();
+  if (m_ports)
+    m_ports->SetReporter(nullptr);
+  m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderEntry.reset();

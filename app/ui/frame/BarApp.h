@@ -11,6 +11,7 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
 #include "app/ui/frame/FrameChrome.h"
+#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
@@ -40,6 +41,11 @@ public:
   virtual bool ActivatePreviousInstance() = 0;
   // Serves the channel; false when another copy holds it.
   virtual bool Listen(Handler handler) = 0;
+  // Copy-data records (the news link): taken only while gate() is true, each
+  // handed over with its data kind and text. A channel without them ignores
+  // this.
+  virtual void SetCopyDataHandler(std::function<bool()> /*gate*/,
+                                  std::function<void(uint32_t kind, const std::string &text)> /*handler*/) {}
   virtual void Close() = 0;
 };
 
@@ -82,6 +88,10 @@ struct AppPlatform {
   // "$XDG_RUNTIME_DIR/qel/rtd.sock").
   bool serve_rtd_socket = true;
   std::string rtd_socket_path;
+  // Shows a news symbol in the stock point-and-click window named `window`
+  // (the news window's link), else opens one carrying the link id; false
+  // when the program has no such window to show it in.
+  std::function<bool(const std::string &window, const std::string &symbol, const std::string &linkId)> show_news_symbol;
 };
 
 class CBarApp {
@@ -99,6 +109,7 @@ public:
 
   CBarDoc *Document() { return m_doc.get(); }
   CMainFrame *Frame() { return m_frame.get(); }
+  FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
@@ -118,6 +129,8 @@ private:
   bool CreateFrame();
   void RestoreMainWindowPlacement();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
+  // WM_COPYDATA of the news link.
+  void OnCopyData(uint32_t kind, const std::string &text);
 
   AppPlatform m_platform;
   std::unique_ptr<CBarDoc> m_doc;
@@ -127,7 +140,7 @@ private:
   std::unique_ptr<FrameOrderEntry> m_orderEntry;
   std::unique_ptr<MemoryRebar> m_rebar;
   std::unique_ptr<StandInOrderView> m_blotter;
-  std::unique_ptr<StandInNoticesView> m_notices;
+  std::unique_ptr<CNoticesListView> m_notices;
   std::unique_ptr<CMainFrame> m_frame;
   // The close command's view of the document's conditional orders.
   std::unique_ptr<ConditionalOrderExit> m_conditionalExit;
@@ -137,6 +150,7 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;

@@ -307,6 +307,44 @@ TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
   app.reset();
 }
 
+// The news link over the real socket: a news record shows its symbol only
+// while "Provider" of "News" is the news program; with the provider off the
+// record closes its connection like any record the station does not take.
+TEST_F(BarAppTest, OverTheSocketNewsSymbolsReachThePointAndClickWindowOnlyFromTheNewsProgram) {
+  ScopedRuntimeFolder runtime;
+  plat::SetLoop(&loop);
+  struct LoopGuard {
+    plat::MessageLoop *loop;
+    ~LoopGuard() { plat::ClearLoop(loop); }
+  } loop_guard{&loop};
+  std::unique_ptr<SingleInstance> channel = MakePlatformSingleInstance();
+  platform.instance = channel.get();
+  std::vector<std::string> shown;
+  platform.show_news_symbol = [&](const std::string &window, const std::string &symbol, const std::string &link) {
+    shown.push_back(window + "|" + symbol + "|" + link);
+    return true;
+  };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  auto send = [&](const std::string &text) {
+    shown.clear();
+    EXPECT_TRUE(plat::InstanceChannel::Send("ZRVBAR32", plat::MakeCopyDataRecord(2, text)));
+    for (int i = 0; i < 20; ++i)
+      loop.PollSockets(5);
+    return shown;
+  };
+  using Shown = std::vector<std::string>;
+  EXPECT_EQ(send("NewsEdgev8,IBM"), Shown{}); // the default provider: off
+  dov::WriteIniString("News", "Provider", "NewsEdge");
+  EXPECT_EQ(send("NewsEdgev8,NewsLinkID3,IBM"), Shown{"NewsWindow3|IBM|NewsLinkID3"});
+  EXPECT_EQ(send("NewsEdgev8,IBM"), Shown{"|IBM|"});
+  EXPECT_EQ(send("NewsEdgev8,L1,BRK.B"), Shown{});
+  EXPECT_EQ(send("Other,IBM"), Shown{});
+  app->ExitInstance();
+  app.reset();
+}
+
 // Once the document is up the station serves spreadsheets and scripts on its
 // socket; the socket goes with the document.
 TEST_F(BarAppTest, TheStationServesItsSocketOnceUpAndRemovesItAtTheEnd) {

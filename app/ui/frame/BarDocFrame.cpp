@@ -1,4 +1,5 @@
 #include "app/ui/frame/BarDocFrame.h"
+
 #include "app/ui/windows/FeedbackDlg.h"
 
 #include "app/blotter/logic/BlotterLogicModule.h"
@@ -23,6 +24,7 @@
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/WindowManager.h"
+#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
@@ -297,7 +299,20 @@ std::optional<std::string> DocLinkViews::ReadRouterMessage(int32_t number) {
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
-  return m_frame.GetSafeHwnd() != 0 && m_frame.PostMessage(message, wparam, lparam);
+  if (m_frame.GetSafeHwnd() == 0)
+    return false;
+  // The rebuild of the execution reporter goes on to the report window.
+  if (message == kMsgNewExecutionReport && m_reporter) {
+    m_reporter->PostFilterOrPermissionChange(reinterpret_cast<DotOrder *>(wparam),
+                                             reinterpret_cast<const char *>(lparam));
+    return true;
+  }
+  return m_frame.PostMessage(message, wparam, lparam);
+}
+
+void FramePorts::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) {
+  if (m_reporter)
+    m_reporter->AddReport(report, order, number, text);
 }
 
 void FramePorts::AddNotice(const std::string &text) { m_frame.AddNotice(text); }

@@ -16,6 +16,7 @@
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/controls/ControlKitView.h"
+#include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
@@ -28,6 +29,7 @@ class CBarDoc;
 class CMainFrame;
 class FrameOrderDialogs;
 class FrameHotKeys;
+class FrameReporter;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -176,6 +178,12 @@ public:
   // The hot-key window's slot; until set, the command that opens it is
   // greyed.
   void SetHotKeys(FrameHotKeys *hotKeys) { m_hotKeys = hotKeys; }
+  // The report window the execution reports and 0x802D go to (not owned;
+  // null: none).
+  void SetReporter(FrameReporter *reporter) {
+    m_reporter = reporter;
+    m_reporterList.SetReporter(reporter);
+  }
   WindowContext Context();
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
@@ -225,6 +233,11 @@ public:
   bool SetClipboardText(const std::string &text) override;
   int OpenFileInEditor(const std::string &path) override;
   int OpenWebPage(const std::string &address) override;
+  // The messages pane and the report window's list, for the copy, sort,
+  // filter and print commands; null while there is no such window.
+  NoticesListPort *GetNoticesList() override { return &m_noticesList; }
+  ReporterListPort *GetReporter() override { return m_reporterList.HasList() ? &m_reporterList : nullptr; }
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
@@ -244,9 +257,12 @@ private:
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
   OrderMessagesView *m_orderMessages = nullptr;
+  FrameReporter *m_reporter = nullptr;
+  FrameReporterList m_reporterList;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
+  FrameNoticesList m_noticesList{m_frame};
 };
 
 } // namespace qel

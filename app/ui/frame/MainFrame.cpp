@@ -69,8 +69,8 @@ const plat::DialogTemplate &CMainFrame::Template() {
 CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     : CWndModel(services), m_doc(parts.document), m_bar(*parts.order_bar), m_rebar(*parts.rebar),
       m_chrome(parts.chrome ? *parts.chrome : m_nullChrome), m_skin(parts.skin), m_subsystems(parts.subsystems),
-      m_blotter(*parts.blotter), m_notices(*parts.notices), m_fallbackStyles(std::move(parts.fallback_styles_folder)),
-      m_sounds(services.sound()) {
+      m_blotter(*parts.blotter), m_notices(*parts.notices), m_noticeCollection(parts.notice_collection),
+      m_fallbackStyles(std::move(parts.fallback_styles_folder)), m_sounds(services.sound()) {
   // The trading date: 23:59:00 New York time of the day the frame is made.
   dov::GetNewYorkSystemTime(m_startDay);
   m_startDay.wHour = 23;
@@ -293,6 +293,9 @@ bool CMainFrame::OnCreate() {
   s.AttachList(kBlotterPane, &m_blotter);
   s.AttachList(kNoticesPane, &m_notices);
   s.Show(kNoticesPane, false);
+  m_notices.SetHost(this);
+  m_notices.SetWindow(GetSafeHwnd());
+  m_notices.OnInitialUpdate();
 
   LoadToolBars();
   LoadOrderSounds();
@@ -570,7 +573,22 @@ void CMainFrame::SetOrderBarAccount(const std::string &account) {
   m_bar.m_strAccount = account;
 }
 
-void CMainFrame::AddNotice(const std::string &text) { m_notices.AddLine(text); }
+void CMainFrame::AddNotice(const std::string &text) { m_notices.AddNotice(text); }
+
+void CMainFrame::AddAllNotices() {
+  const int count = m_noticeCollection ? m_noticeCollection->GetNoticeCount() : 0;
+  for (int i = 0; i < count; ++i)
+    m_notices.AddNotice(m_noticeCollection->GetNoticeAt(i));
+}
+
+// Cells show while the order router's light shows it connected with
+// messages, and on a frame without panes.
+bool CMainFrame::ShowNoticeTexts() const { return !HasSurface() || m_panes.RouterCode() == 2; }
+
+void CMainFrame::SelectTab(int tab) {
+  if (m_tabs)
+    m_tabs->SelectTab(tab);
+}
 
 void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
   if (!m_doc)
@@ -581,7 +599,7 @@ void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
   if (!m_doc->IsMyCustomer(account) && !m_doc->IsMyAllocationAccount(account))
     return;
   if (!args.header || args.message.empty()) {
-    m_notices.AddAllNotices();
+    AddAllNotices();
     return;
   }
   std::string branch;
@@ -590,9 +608,9 @@ void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
       branch = *br;
   if (m_doc->QueToView() == "ALL" && args.header->queue_name == "NOTICE" && !branch.empty())
     return;
-  if (!m_notices.Collection())
+  if (!m_noticeCollection)
     return;
-  DotNoticeCollection &collection = *m_notices.Collection();
+  DotNoticeCollection &collection = *m_noticeCollection;
   if (collection.FindNotice(args.header->queue_name.c_str(), args.header->number))
     return;
   int before = collection.GetNoticeCount();
@@ -605,7 +623,7 @@ void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
     return;
   }
   if (added)
-    m_notices.AddNotice(collection.GetNoticeCount() - 1);
+    m_notices.AddNotice(collection.GetNoticeAt(collection.GetNoticeCount() - 1));
   else
     m_notices.RedrawAll();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/windows/NoticesListView.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
@@ -31,6 +32,8 @@ struct ZovevOrder;
 } // namespace dov
 
 namespace qel {
+
+class DotNoticeCollection;
 
 // Private messages the frame handles.
 enum : uint32_t {
@@ -85,7 +88,7 @@ struct FrameNoticeArgs {
   std::string account;
 };
 
-class CMainFrame : public plat::CWndModel, public FrameViews {
+class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {
 public:
   // Control ids of the frame's surface besides the panes and the tab bar.
   enum : int { kBlotterPane = 59648, kNoticesPane = 59649 };
@@ -107,8 +110,10 @@ public:
     FrameChrome *chrome = nullptr;     // null: nothing drawn
     SkinEngine *skin = nullptr;        // null: no skins
     FrameSubsystems subsystems;
-    StandInOrderView *blotter = nullptr;   // required
-    StandInNoticesView *notices = nullptr; // required
+    StandInOrderView *blotter = nullptr; // required
+    CNoticesListView *notices = nullptr; // required
+    // The day's notices the pane shows (null: lines only).
+    DotNoticeCollection *notice_collection = nullptr;
     // Where the styles are looked for when the working folder has none.
     std::string fallback_styles_folder;
   };
@@ -166,6 +171,11 @@ public:
   void ShowReportNotifier(const std::string &text, plat::ColorRef color);
   // The taskbar pop-up, made hidden with the frame; null before and after.
   CTaskbarNotifier *TaskbarNotifier() const { return m_wndTaskbarNotifier; }
+  // The messages pane.
+  CNoticesListView &NoticesView() { return m_notices; }
+  bool IsNoticesPaneActive() const override { return !m_blotterActive; }
+  bool ShowNoticeTexts() const override;
+  void SelectTab(int tab) override;
 
   // ---- Handlers (also reachable as messages).
   plat::LResult OnCloseProgram();
@@ -211,6 +221,7 @@ private:
   bool AskWarning(bool alert_box, const std::string &section, const std::string &text);
   void CheckClockJump();
   ViewFacts GatherViewFacts() const;
+  void AddAllNotices();
 
   FrameDocument *m_doc;
   COrderBar &m_bar;
@@ -222,7 +233,8 @@ private:
   SkinEngine *m_skin;
   FrameSubsystems m_subsystems;
   StandInOrderView &m_blotter;
-  StandInNoticesView &m_notices;
+  CNoticesListView &m_notices;
+  DotNoticeCollection *m_noticeCollection = nullptr;
   std::string m_fallbackStyles;
   std::function<void()> m_onClosed;
   std::map<int, std::function<void()>> m_commands;

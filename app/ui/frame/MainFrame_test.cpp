@@ -89,7 +89,7 @@ protected:
   RecordingSkin skin;
   FakeWork work;
   StandInOrderView blotter{nullptr};
-  StandInNoticesView notices{nullptr};
+  CNoticesListView notices{fakes.services, nullptr};
   std::unique_ptr<CMainFrame> frame;
   std::unique_ptr<plat::FakeSurface> surface;
   int closed = 0;

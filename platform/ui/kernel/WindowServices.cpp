@@ -36,6 +36,16 @@ public:
   bool Print(const PrintJob &, WindowId) override { return false; }
 };
 
+class NoFonts : public FontService {
+public:
+  bool ChooseFont(FontChoice &, WindowId) override { return false; }
+};
+
+class NoAlert : public AlertService {
+public:
+  void FlashProgram() override {}
+};
+
 class NoLocks : public KeyboardState {
 public:
   bool IsToggled(int) const override { return false; }
@@ -46,6 +56,8 @@ NoSound g_no_sound;
 NoShell g_no_shell;
 NoPrinter g_no_printer;
 NoLocks g_no_locks;
+NoFonts g_no_fonts;
+NoAlert g_no_alert;
 
 } // namespace
 
@@ -53,6 +65,8 @@ DialogRunner &WindowServices::dialogs() const { return m_dialogs ? *m_dialogs : 
 SoundService &WindowServices::sound() const { return m_sound ? *m_sound : g_no_sound; }
 ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_shell; }
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
+FontService &WindowServices::fonts() const { return m_fonts ? *m_fonts : g_no_fonts; }
+AlertService &WindowServices::alert() const { return m_alert ? *m_alert : g_no_alert; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
 LocaleFormats NormalizeLocale(LocaleFormats formats) {

@@ -189,6 +189,29 @@ public:
   }
 };
 
+// A face and a size in points, as the font dialog shows and returns them.
+struct FontChoice {
+  std::string face;
+  int points = 10;
+  bool operator==(const FontChoice &) const = default;
+};
+
+class FontService {
+public:
+  virtual ~FontService() = default;
+  // The font dialog (screen fonts, with effects) over the owner, opened on
+  // the font; true with the user's choice in it on OK.
+  virtual bool ChooseFont(FontChoice &font, WindowId owner) = 0;
+};
+
+class AlertService {
+public:
+  virtual ~AlertService() = default;
+  // Draws the user's eye to the program once (the taskbar entry flashes);
+  // nothing when the program is in front.
+  virtual void FlashProgram() = 0;
+};
+
 // Virtual-key codes the windows look at.
 enum : int {
   kVkBack = 0x08,
@@ -275,6 +298,10 @@ public:
   SoundService &sound() const;
   ShellService &shell() const;
   PrintService &print() const;
+  // The font dialog; none answers as a cancelled dialog.
+  FontService &fonts() const;
+  // The application alert; none does nothing.
+  AlertService &alert() const;
   const KeyboardState &keyboard() const;
   // The system locale, normalised; "." and "," and US dates unless set.
   LocaleFormats locale() const;
@@ -290,6 +317,8 @@ public:
   void SetSound(SoundService *s) { m_sound = s; }
   void SetShell(ShellService *s) { m_shell = s; }
   void SetPrint(PrintService *s) { m_print = s; }
+  void SetFonts(FontService *s) { m_fonts = s; }
+  void SetAlert(AlertService *s) { m_alert = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
@@ -311,6 +340,8 @@ private:
   SoundService *m_sound = nullptr;
   ShellService *m_shell = nullptr;
   PrintService *m_print = nullptr;
+  FontService *m_fonts = nullptr;
+  AlertService *m_alert = nullptr;
   KeyboardState *m_keyboard = nullptr;
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;

@@ -45,7 +45,7 @@ public:
 
   // All four, and the strategy templates a test files by number.
   OrderGroupHooks Hooks() {
-    OrderGroupHooks hooks{this, this, this, this, {}};
+    OrderGroupHooks hooks{this, this, this, this, {}, {}};
     hooks.takePreassigned = [this](int32_t number) -> std::shared_ptr<const PreassignedStrategy> {
       auto found = templates.find(number);
       if (found == templates.end())

@@ -1,0 +1,89 @@
+#pragma once
+// The report window as the main frame owns it: made at start-up beside the
+// main window, hidden or shown and kept on top by the frame's flags, fed the
+// document's execution reports through the window port, titled on the
+// document's 500 ms tick, and served by the frame's four report commands
+// (typeface, always on top, hide, filter). It answers the reporter's
+// questions from the document.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/blotter/windows/ReporterFrame.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace dov {
+struct ZovevReport;
+} // namespace dov
+
+namespace qel {
+
+class CBarDoc;
+class CMainFrame;
+
+// The frame's report commands.
+enum : int {
+  kCmdReporterTypeface = 20161,
+  kCmdReporterAlwaysOnTop = 20008,
+  kCmdReporterHide = 20006,
+  kCmdReporterFilter = 20123,
+};
+
+class FrameReporter : public ReporterHost, public ReporterFrameOwner {
+public:
+  FrameReporter(plat::WindowServices &services, CBarDoc &doc, CMainFrame &frame);
+  ~FrameReporter() override;
+  FrameReporter(const FrameReporter &) = delete;
+  FrameReporter &operator=(const FrameReporter &) = delete;
+
+  // Makes the window (placement from the settings, hidden when the flag
+  // says so) and gives the frame its commands; false when it cannot.
+  bool Create();
+  // The frame's close routine: the window goes (and saves its placement).
+  void Destroy();
+  CReporterFrame *Window() const { return m_window; }
+
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text);
+  // The document's 500 ms tick: the title follows a changed selection.
+  void OnTitleTimer();
+  // 0x802D to the report window (posted: handled after the current message).
+  void PostFilterOrPermissionChange(DotOrder *order, const char *account);
+
+  void OnReporterTypeface();
+  void OnReporterAlwaysOnTop();
+  void OnReporterHide();
+  void OnReporterFilter();
+
+  // ReporterFrameOwner
+  bool IsReporterHidden() const override;
+  void SetReporterHidden(bool hidden) override;
+  void ForgetReporterFrame() override { m_window = nullptr; }
+
+  // ReporterHost
+  bool HasActiveDocument() const override;
+  bool IsStartupMode() const override;
+  bool IsMyCustomer(const std::string &account) const override;
+  bool IsMyAllocationAccount(const std::string &account) const override;
+  bool IsKnownAccount(const std::string &account) const override;
+  bool CanTradeAccount(const std::string &branch) const override;
+  std::string StationBranch() const override;
+  bool IsHouseDeskBranch() const override;
+  std::string OrderTrader(DotOrder &order) const override;
+  std::string UnderlyingSymbol(DotOrder &order) const override;
+  bool BeepOnReport() const override;
+  bool ShowReportAlert() const override;
+  bool ReportFlash() const override;
+  ReporterSound ReportSound(bool buy, bool foreign) const override;
+  bool IsMainWindowMinimized() const override;
+  void FlashMainWindow() override { m_services.alert().FlashProgram(); }
+  // The main frame's taskbar pop-up.
+  void ShowReportNotifier(const std::string &text, plat::ColorRef color, DotOrder *order) override;
+
+private:
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  CMainFrame &m_frame;
+  CReporterFrame *m_window = nullptr; // deletes itself with its window
+};
+
+} // namespace qel

@@ -1,0 +1,428 @@
+// The sample day replayed by the test router into a logged-on document with
+// the real main frame, its ports and its report window: the reporter files
+// each execution of the day once, in time order, coloured by side; a live
+// fill sounds its beep and the title follows the selection; the filter
+// command rebuilds the list; the messages pane shows, filters, sorts and
+// copies the day's notices.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/blotter/windows/NoticesListView.h"
+#include "app/blotter/windows/ReporterFrame.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/DocumentTimersModule.h"
+#include "app/document/commands/LayoutCommands.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/DotNoticeCollection.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameReporter.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/StandInViews.h"
+#include "app/ui/frame/testing/FakeFrame.h"
+#include "app/ui/windows/ToolBars.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/controls/TreeSelection.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentLogon.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace blotter_reports {
+
+using namespace qel;
+
+// A day of branch QX with the trader's customer DEMO01: IBM bought in two
+// fills and one of them busted, MSFT partly sold, F filled for an account
+// that is not the trader's, station notices and a reject.
+const char kBlotterReportsDay[] =
+    "ORDERS RTR 1 L 121426 093000\\nTC_LCL_MSG QX DEMO DEMO01\n"
+    "ORDERS RTR 2 J 121426 093001\\nGood morning from the desk.\\n\n"
+    "ORDERS RTR 3 O 121426 093002\\nNYSE RTR 3 O 121426 093002\\nNYSE\\nQX 1\\nDEMO\\n\\nBUY\\n500 IBM 150.25\\nDAY "
+    "A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 4 S 121426 093003\\nNYSE RTR 4 S 121426 093003\\nORDER ACK\\nQX 1\\nDEMO\\n\\nBUY\\n500 IBM "
+    "150.25\\nDAY A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 5 O 121426 093004\\nNYSE RTR 5 O 121426 093004\\nNYSE\\nQX 2\\nDEMO\\n\\nSL\\n1000 MSFT 410.5\\nDAY "
+    "A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 6 S 121426 093005\\nNYSE RTR 6 S 121426 093005\\nORDER ACK\\nQX 2\\nDEMO\\n\\nSL\\n1000 MSFT "
+    "410.5\\nDAY A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 7 R 121426 093008\\nNYSE RTR 7 R 121426 093008\\nNYSE\\nQX 1\\nBOT\\n200 IBM 150.25\\nDAY\\n\n"
+    "ORDERS RTR 8 R 121426 093011\\nNYSE RTR 8 R 121426 093011\\nNYSE\\nQX 2\\nSLD\\n400 MSFT 410.5\\nDAY\\n\n"
+    "ORDERS RTR 9 R 121426 093012\\nNYSE RTR 9 R 121426 093012\\nNYSE\\nQX 1\\nBOT\\n300 IBM 150.5\\nDAY\\n\n"
+    "ORDERS RTR 10 A 121426 093015\\nNYSE RTR 10 A 121426 093015\\nQX 1\\nBUSTED BOT\\n200 IBM 150.25\\nDAY\\n\n"
+    "ORDERS RTR 11 O 121426 093016\\nNYSE RTR 11 O 121426 093016\\nNYSE\\nQX 3\\nDEMO\\n\\nBUY\\n100 F 12\\nDAY "
+    "A\\n\\nOTHER01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 12 R 121426 093017\\nNYSE RTR 12 R 121426 093017\\nNYSE\\nQX 3\\nBOT\\n100 F 12\\nDAY\\n\n"
+    "ORDERS RTR 13 S 121426 093018\\nNYSE RTR 13 S 121426 093018\\nREJ-From NYSE: UNKNOWN SYMBOL\\nNYSE\\nQX "
+    "4\\nDEMO\\n\\nBUY\\n100 XYZQ 10\\nDAY A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
+    "ORDERS RTR 14 J 121426 093019\\nDemo notice: the market closes early.\\n\n";
+
+class BlotterReportsDayTest : public ::testing::Test {
+protected:
+  BlotterReportsDayTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_fakes.services.SetLoop(&m_loop);
+  }
+  ~BlotterReportsDayTest() override {
+    if (m_ports)
+      m_ports->SetReporter(nullptr);
+    m_reporter.reset();
+    if (m_frame)
+      m_frame->SetDocument(nullptr);
+    m_doc.reset();
+    SetActiveDocumentSource({});
+    m_router.reset();
+    if (m_surface && !m_surface->destroyed())
+      m_surface->DestroyWindow();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  // The sample day as today's, for branch QX, trader and station DEMO, with
+  // the frame and its report window; true once start-up mode is over.
+  bool Replay() {
+    dov::SetBugOutTraceLevel(1);
+    for (const char *key : {"BuySound", "SellSound", "BuyForeignSound", "SellForeignSound"})
+      dov::WriteIniString("Input", key, std::string(key) + ".WAV");
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    tools::TestRouterOptions options;
+    options.as_today = true;
+    options.user = "DEMO_QX";
+    options.password = "demo";
+    options.enciphered_logon = true;
+    m_router = std::make_unique<tools::TestRouter>(options);
+    const std::string dayFile = m_env.path() + "/day.txt";
+    {
+      std::FILE *file = std::fopen(dayFile.c_str(), "w");
+      if (!file)
+        return false;
+      std::fputs(kBlotterReportsDay, file);
+      std::fclose(file);
+    }
+    EXPECT_EQ(m_router->LoadDayFile(dayFile), 14);
+    if (m_router->Start(0) != 0)
+      return false;
+    m_doc = std::make_unique<CBarDoc>();
+    m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
+    m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
+    CMainFrame::Parts parts;
+    parts.document = m_frameDoc.get();
+    parts.order_bar = &m_bar;
+    parts.rebar = &m_rebar;
+    parts.blotter = m_blotter.get();
+    parts.notices = &m_notices;
+    parts.notice_collection = &m_doc->Desk().Notices();
+    m_frame = std::make_unique<CMainFrame>(m_fakes.services, parts);
+    m_surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
+    m_surface->Bind(m_frame.get());
+    m_frame->AttachSurface(m_surface.get(), 0);
+    if (!m_frame->OnCreate())
+      return false;
+    m_ports = std::make_unique<FramePorts>(m_fakes.services, *m_frame);
+    m_reporter = std::make_unique<FrameReporter>(m_fakes.services, *m_doc, *m_frame);
+    m_ports->SetReporter(m_reporter.get());
+    DocumentTimerClients timerClients;
+    timerClients.reporterTitle = [this] { m_reporter->OnTitleTimer(); };
+    m_doc->Side().SetTimerClients(std::move(timerClients));
+    if (!m_reporter->Create())
+      return false;
+    SetActiveDocumentSource([this]() -> FoundationHost * { return &m_doc->Foundation(); },
+                            [this] { return m_doc.get(); });
+    testkit::LogOnDocument(*m_doc, DocumentPorts{&m_fakePorts.notifier, m_ports.get(), m_ports.get()},
+                           {.trader = "DEMO",
+                            .branch = "QX",
+                            .station = "DEMO",
+                            .queue = "ORDERS",
+                            .password = "demo",
+                            .portOffset = m_router->GetPortOffset()});
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    if (!m_loop.RunUntil([&] { return Order(3) != nullptr; }, 60'000, 10))
+      return false;
+    return m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10) &&
+           (m_loop.RunUntil([] { return false; }, 1'000, 10), true);
+  }
+  DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
+  CReporterListView &Reports() { return m_reporter->Window()->List(); }
+  std::vector<std::string> Column(CListViewEx &list, int column) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < list.RowCount(); ++row)
+      cells.push_back(list.CellText(row, column));
+    return cells;
+  }
+  std::string Rows(CListViewEx &list) {
+    std::string all;
+    for (int row = 0; row < list.RowCount(); ++row) {
+      for (int column = 0; column < list.ColumnCount(); ++column)
+        all += list.CellText(row, column) + "|";
+      all += "\n";
+    }
+    return all;
+  }
+  // A live fill of the day's order QX `sequence`.
+  void PublishFill(int number, int sequence, const std::string &side, const std::string &fill) {
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d 1000%02d", now.wMonth, now.wDay, now.wYear % 100, number % 60);
+    const std::string header = "NYSE RTR " + std::to_string(number) + " R " + stamp;
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'R',
+                                            header + "\nNYSE\nQX " + std::to_string(sequence) + "\n" + side + "\n" +
+                                                fill + "\nDAY\n"));
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<tools::TestRouter> m_router;
+  FakeDocumentPorts m_fakePorts;
+  std::unique_ptr<CBarDoc> m_doc;
+  std::unique_ptr<BarDocFrame> m_frameDoc;
+  std::unique_ptr<StandInOrderView> m_blotter;
+  CNoticesListView m_notices{m_fakes.services, nullptr};
+  RecordingOrderBar m_bar;
+  MemoryRebar m_rebar;
+  std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<plat::FakeSurface> m_surface;
+  std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<FrameReporter> m_reporter;
+  int m_date = 0;
+};
+
+TEST_F(BlotterReportsDayTest, EveryExecutionOfTheDayIsFiledOnceInTimeOrderWithItsColours) {
+  ASSERT_TRUE(Replay());
+  CReporterListView &reports = Reports();
+  // Four reports and the bust of the day's own orders, and the fill of an
+  // account that is not the trader's: filed, not shown.
+  ASSERT_EQ(reports.AllTickets().size(), 5u) << Rows(reports);
+  EXPECT_EQ(std::set<const ReporterTicket *>(reports.AllTickets().begin(), reports.AllTickets().end()).size(), 5u);
+  ASSERT_EQ(reports.RowCount(), 4) << Rows(reports);
+  // Without a sort column the newest is on top; sorted by Time, in time
+  // order.
+  EXPECT_EQ(Column(reports, 0), (std::vector<std::string>{"09:30:15", "09:30:12", "09:30:11", "09:30:08"}));
+  reports.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kHeaderClick, .column = 0});
+  m_loop.RunPending();
+  EXPECT_EQ(Column(reports, 0), (std::vector<std::string>{"09:30:08", "09:30:11", "09:30:12", "09:30:15"}));
+  EXPECT_EQ(Column(reports, 4), (std::vector<std::string>{"200", "400", "300", "-200"}));
+  EXPECT_EQ(Column(reports, 3), (std::vector<std::string>{"BOT", "SLD", "BOT", "BOT"}));
+  // Buys blue, sells red, the bust's negative quantity black.
+  const plat::ColorRef colours[] = {CReporterListView::kBuyColor, CReporterListView::kSellColor,
+                                    CReporterListView::kBuyColor, 0};
+  for (int row = 0; row < 4; ++row)
+    EXPECT_EQ(reports.CellLookOf(row, 0).text, colours[row]) << row;
+  // The replay is start-up mode: nothing sounded.
+  EXPECT_TRUE(m_fakes.sound.waves.empty());
+
+  // Timer 121 titles the window after the selection changed.
+  plat::FakeSurface *window = m_fakes.dialogs.OpenSurface(CReporterFrame::kIdd);
+  ASSERT_NE(window, nullptr);
+  reports.OnRowPress(0, true, 0);
+  reports.OnRowPress(2, true, plat::kMkControl);
+  m_frameDoc->OnTimer(CMainFrame::kTimerSmall);
+  EXPECT_EQ(window->GetTitle(), "Reporter  -  BOT 500 IBM @ 150.4000");
+  reports.OnRowPress(1, true, plat::kMkControl);
+  m_frameDoc->OnTimer(CMainFrame::kTimerSmall);
+  EXPECT_EQ(window->GetTitle(), "Reporter");
+
+  // Copied in row order with the header line.
+  reports.CopyToClipboard();
+  std::string copied;
+  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  EXPECT_EQ(copied.substr(0, copied.find('\n')),
+            "Time\tBranch\tSeq\tInstr\tExQuan\tSymbol\tExPrice\tLvsQuan\tCustomer\tTrader\tOrder Time\tDestination");
+  EXPECT_NE(copied.find("\n09:30:11\tQX\t2\tSLD\t400\tMSFT\t410.5000\t"), std::string::npos) << copied;
+}
+
+TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuildTheList) {
+  ASSERT_TRUE(Replay());
+  CReporterListView &reports = Reports();
+  PublishFill(15, 2, "SLD", "100 MSFT 410.5");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 6; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(m_fakes.sound.waves, (std::vector<std::string>{"SellSound.WAV"}));
+  EXPECT_EQ(reports.CellText(0, 4), "100");
+  PublishFill(16, 3, "BOT", "50 F 12");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
+  EXPECT_EQ(reports.RowCount(), 5);
+
+  // With the main window minimised a shown report flashes the program.
+  struct Flashes : plat::AlertService {
+    void FlashProgram() override { ++count; }
+    int count = 0;
+  } flashes;
+  m_fakes.services.SetAlert(&flashes);
+  m_surface->ShowWindow(plat::kSwShowMinimized);
+  PublishFill(17, 2, "SLD", "50 MSFT 410.5");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(flashes.count, 1);
+  m_surface->ShowWindow(plat::kSwShowNormal);
+  m_fakes.services.SetAlert(nullptr);
+
+  // The account becomes the trader's: its reports show.
+  m_reporter->PostFilterOrPermissionChange(nullptr, "OTHER01");
+  m_loop.RunPending();
+  EXPECT_EQ(reports.RowCount(), 8) << Rows(reports);
+
+  // The filter command flips the setting and rebuilds the list from the
+  // day's tickets (the blotter lets every order through).
+  const bool filter = reports.m_bFilter;
+  m_reporter->OnReporterFilter();
+  m_loop.RunPending();
+  EXPECT_NE(reports.m_bFilter, filter);
+  EXPECT_EQ(dov::GetIniInt("Reporter", "Filter", -1), reports.m_bFilter ? 1 : 0);
+  EXPECT_EQ(reports.RowCount(), 6) << Rows(reports); // the rebuild keeps the trader's customers only
+  EXPECT_EQ(reports.AllTickets().size(), 8u);
+  // Hide and show through the frame's command.
+  m_reporter->OnReporterHide();
+  EXPECT_TRUE(m_frame->ReporterHidden());
+  EXPECT_EQ(dov::GetIniInt("Reporter", "Hide", -1), 1);
+  m_reporter->OnReporterHide();
+  EXPECT_FALSE(m_frame->ReporterHidden());
+  // Always on top flips the frame's flag.
+  m_reporter->OnReporterAlwaysOnTop();
+  EXPECT_TRUE(m_frame->ReporterOnTop());
+
+  // The typeface command: the font dialog opens on the list's font; OK sets
+  // the chosen one, a cancelled dialog changes nothing.
+  struct ChosenFont : plat::FontService {
+    bool ChooseFont(plat::FontChoice &font, plat::WindowId) override {
+      shown.push_back(font);
+      if (!answer)
+        return false;
+      font = *answer;
+      return true;
+    }
+    std::optional<plat::FontChoice> answer;
+    std::vector<plat::FontChoice> shown;
+  } fonts;
+  m_fakes.services.SetFonts(&fonts);
+  m_reporter->OnReporterTypeface();
+  fonts.answer = plat::FontChoice{"Arial", 12};
+  m_reporter->OnReporterTypeface();
+  ASSERT_EQ(fonts.shown.size(), 2u);
+  EXPECT_EQ(fonts.shown[0], (plat::FontChoice{"MS Sans Serif", 10}));
+  EXPECT_EQ(reports.FontFace(), "Arial");
+  EXPECT_EQ(dov::GetIniInt("Reporter", "PointSize", 0), 12);
+  m_fakes.services.SetFonts(nullptr);
+}
+
+TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNotices) {
+  ASSERT_TRUE(Replay());
+  m_frame->UpdateStatusPanes();
+  m_frame->ShowNoticesView();
+  CNoticesListView &pane = m_frame->NoticesView();
+  ASSERT_GE(pane.RowCount(), 3) << Rows(pane);
+  const std::vector<std::string> texts = Column(pane, 0);
+  auto shown = [&](const std::string &part) {
+    for (const std::string &text : Column(pane, 0))
+      if (text.find(part) != std::string::npos)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(shown("Good morning from the desk.")) << Rows(pane);
+  EXPECT_TRUE(shown("Demo notice: the market closes early.")) << Rows(pane);
+  // Newest first.
+  EXPECT_NE(texts.front().find("Demo notice"), std::string::npos) << Rows(pane);
+
+  pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kFilterChanged, .column = 0, .text = "^Router: Demo*"});
+  EXPECT_FALSE(shown("Demo notice"));
+  EXPECT_TRUE(shown("Good morning"));
+  pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kFilterChanged, .column = 0, .text = "*desk*,*early*"});
+  EXPECT_EQ(pane.RowCount(), 2) << Rows(pane);
+  pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kHeaderClick, .column = 0});
+  EXPECT_EQ(Column(pane, 0), (std::vector<std::string>{"Router: Demo notice: the market closes early. ",
+                                                       "Router: Good morning from the desk. "}));
+  EXPECT_EQ(pane.CopyShownTextWithHeader(), "Reason\tBranch\tSeq\tTime\tSymbol\tAcct\tCount\n\n"
+                                            "Router: Demo notice: the market closes early. \t\t0\t0\t\t\t1\t\n"
+                                            "Router: Good morning from the desk. \t\t0\t0\t\t\t1\t\n");
+  // The document's "Orders Shown" copy reaches the pane through the frame's
+  // window port while the pane is in front.
+  ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdCopyOrdersShown));
+  ASSERT_TRUE(m_doc->Modules().OnCommand(kCmdCopyOrdersShown));
+  std::string copied;
+  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  EXPECT_EQ(copied, pane.CopyShownTextWithHeader());
+  EXPECT_TRUE(pane.HasFilters());
+  pane.ClearAllFilters();
+  EXPECT_EQ(pane.RowCount(), static_cast<int>(texts.size()));
+  // The reporter's copy and print are the report window's, found through the
+  // same port.
+  ASSERT_NE(m_ports->GetReporter(), nullptr);
+  EXPECT_EQ(m_ports->GetReporter()->GetRowCount(), Reports().RowCount());
+}
+
+// Notices of every kind filed through the frame (the collection keeps them,
+// the pane shows them in their kind's colour); a repeat counts, not adds.
+TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColours) {
+  ASSERT_TRUE(Replay());
+  m_frame->UpdateStatusPanes();
+  CNoticesListView &pane = m_frame->NoticesView();
+  const int before = pane.RowCount();
+  struct Case {
+    char type;
+    const char *text;
+    int kind;
+  } cases[] = {
+      {'J', "QX Station notice", kNoticeStation},  {'X', "Router notice", kNoticeSystem},
+      {'A', "Busted BOT 100 F", kNoticeBust},      {'A', "Corrected Price 12.2", kNoticeCorrectedPrice},
+      {'A', "Too Late to cancel", kNoticeTooLate}, {'A', "Poss Dupe of 9", kNoticePossDupe},
+      {'L', "List PQ allocated", kNoticeTypeL},    {'A', "Held by the exchange", kNoticeAdminText},
+  };
+  int number = 500;
+  for (const Case &c : cases) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = ++number;
+    header.type = c.type;
+    header.hour = 10;
+    FrameNoticeArgs args;
+    args.header = &header;
+    args.message = c.text;
+    args.notice_text = c.text;
+    args.account = "DEMO01";
+    m_frame->AddNotice(args);
+    ASSERT_EQ(pane.RowCount(), before + (number - 500)) << c.text;
+    const DotNotice *top = pane.ShownAt(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->kind, c.kind) << c.text;
+    EXPECT_EQ(pane.CellLookOf(0, 0).text, CNoticesListView::KindColor(c.kind)) << c.text;
+  }
+  // The same message again files nothing new.
+  dov::RouterMessageHeader again;
+  again.queue_name = "ORDERS";
+  again.number = 501;
+  again.type = 'J';
+  FrameNoticeArgs repeat;
+  repeat.header = &again;
+  repeat.message = "QX Station notice";
+  repeat.notice_text = "QX Station notice";
+  repeat.account = "DEMO01";
+  m_frame->AddNotice(repeat);
+  EXPECT_EQ(pane.RowCount(), before + 8);
+  // An account that is not the trader's files nothing.
+  again.number = 600;
+  repeat.account = "OTHER01";
+  m_frame->AddNotice(repeat);
+  EXPECT_EQ(pane.RowCount(), before + 8);
+}
+
+} // namespace blotter_reports
