@@ -625,6 +625,39 @@ TEST_F(OrderListViewTest, SavedFilterTextRestoresTheColumnsItNames) {
   }
 }
 
+TEST_F(OrderListViewTest, CustomersAndGroupsAreCheckedAgain) {
+  m_document.allAccountsMine = false;
+  COrderListView &view = View();
+  DotOrderImpl &a1 = m_orders.Make({.sequence = 1, .account = "A1"});
+  DotOrderImpl &a2 = m_orders.Make({.sequence = 2, .account = "A2"});
+  DotOrderImpl &basketLeg = m_orders.Make({.sequence = 3, .account = "A2", .basketId = "MZ"});
+  for (DotOrderImpl *order : {&a1, &a2, &basketLeg})
+    view.AddOrder(order);
+  ASSERT_TRUE(a1.GetBlotterItem()->IsForeign());
+  ASSERT_TRUE(a2.GetBlotterItem()->IsForeign());
+
+  m_document.customers = {"A1"};
+  view.OnCustomerAdded("A1");
+  EXPECT_FALSE(a1.GetBlotterItem()->IsForeign());
+  EXPECT_TRUE(a2.GetBlotterItem()->IsForeign()) << "only the account's orders are checked";
+  m_document.allAccountsMine = true;
+  view.OnCustomerAdded("ALL");
+  EXPECT_FALSE(a2.GetBlotterItem()->IsForeign());
+  EXPECT_EQ(m_host.reporterPosts, (std::vector<std::pair<DotOrder *, std::string>>{{nullptr, "A1"}, {nullptr, "ALL"}}));
+
+  m_host.reporterPosts.clear();
+  view.RefreshOrder(&a1);
+  view.RefreshOrder(nullptr);
+  EXPECT_EQ(m_host.reporterPosts, (std::vector<std::pair<DotOrder *, std::string>>{{&a1, ""}}));
+
+  const std::string basket = m_manager->GroupKeyForOrder(kOlvBasket, basketLeg);
+  const std::string unknown = "NOPE";
+  EXPECT_TRUE(view.RefreshGroupItem(&basket, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(view.RefreshGroupItem(&unknown, nullptr, nullptr, nullptr, &basket)) << "a basket key is no cross";
+  EXPECT_FALSE(view.RefreshGroupItem(nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(view.RefreshGroupItem(&unknown, &unknown, &unknown, &unknown, &unknown));
+}
+
 TEST_F(OrderListViewTest, AddOrderOfAShownOrderMakesNoSecondRow) {
   COrderListView &view = View(3);
   DotOrderImpl &order = m_orders.Make({});
