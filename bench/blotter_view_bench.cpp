@@ -10,6 +10,7 @@
 // Each run checks its end state (cells answered, cells marked, lines); a
 // wrong end fails the run.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <QApplication>
 
@@ -52,11 +53,11 @@ void ViewBenchNeedApplication() {
 TestOrderSpec ViewBenchSpec(int i) {
   TestOrderSpec spec;
   spec.sequence = i + 1;
-  spec.symbol = "S" + std::to_string(i % 500);
+  spec.symbol = fmt::format("S{}", i % 500);
   spec.side = i % 2 ? "SL" : "BUY";
   spec.quantity = 100 + (i % 10) * 100;
-  spec.price = std::to_string(10 + i % 90) + ".25";
-  spec.account = "A" + std::to_string(i % 2000);
+  spec.price = fmt::format("{}.25", 10 + i % 90);
+  spec.account = fmt::format("A{}", i % 2000);
   spec.executed = i % 3 == 0 ? spec.quantity / 2 : 0;
   spec.cancelled = i % 17 == 0 && spec.executed == 0 ? spec.quantity : 0;
   return spec;

@@ -548,18 +548,29 @@ void COrderListView::OnExpanderClicked(int row) {
 
 // ---- Clipboard texts
 
+std::vector<int> COrderListView::CopyColumns() const {
+  std::vector<int> columns;
+  for (int column : m_header.GetOrderArray()) {
+    const plat::ListHeaderItem *header = m_header.GetItem(column);
+    if (header && header->width != 0 && column != 0)
+      columns.push_back(column);
+  }
+  return columns;
+}
+
+void COrderListView::AppendRowText(std::string &text, olvItem &item, const std::vector<int> &columns) {
+  for (int column : columns) {
+    text += item.GetText(column);
+    text += '\t';
+  }
+  text += '\n';
+}
+
 std::string COrderListView::FormatRowText(olvItem *item) const {
   if (!item)
     return {};
   std::string line;
-  for (int column : m_header.GetOrderArray()) {
-    const plat::ListHeaderItem *header = m_header.GetItem(column);
-    if (!header || header->width == 0 || column == 0)
-      continue;
-    line += item->GetText(column);
-    line += '\t';
-  }
-  line += '\n';
+  AppendRowText(line, *item, CopyColumns());
   return line;
 }
 
@@ -588,19 +599,20 @@ std::string COrderListView::GetSelectedItemsText() {
 std::string COrderListView::GetShownOrdersText() {
   std::string text;
   // The header line leaves out the tree column, as every row line does.
-  for (int column : m_header.GetOrderArray()) {
-    const plat::ListHeaderItem *header = m_header.GetItem(column);
-    if (!header || header->width == 0 || column == 0)
-      continue;
-    text += header->caption;
+  const std::vector<int> columns = CopyColumns();
+  for (int column : columns) {
+    text += m_header.GetItem(column)->caption;
     text += '\t';
   }
   text += '\n';
   if (!m_pItemManager)
     return text;
   const int count = m_pItemManager->GetRowCount();
+  // About eight characters a cell: the text grows once or twice, not per row.
+  text.reserve(text.size() + static_cast<size_t>(count) * (columns.size() * 8 + 1));
   for (int row = 0; row < count; ++row)
-    text += FormatRowText(ItemAtRow(row));
+    if (olvItem *item = ItemAtRow(row))
+      AppendRowText(text, *item, columns);
   return text;
 }
 

@@ -410,7 +410,10 @@ private:
   void InvalidateAll();
   olvItem *ItemAtRow(int row) const;
   bool LinkBlanksRows() const { return m_nLinkState >= 0 && m_nLinkState != olvview::kLinkRunning; }
-  std::string RowCopyLine(olvItem *item) const { return FormatRowText(item); }
+  // The columns a copied row shows: the shown ones in display order but the
+  // tree column.
+  std::vector<int> CopyColumns() const;
+  static void AppendRowText(std::string &text, olvItem &item, const std::vector<int> &columns);
   void LayOutTab(int tab);
   // Registers the view's window with the orders of rows filed since the
   // last call, so their changes reach it (0x042A).
