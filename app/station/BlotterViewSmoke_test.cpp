@@ -148,6 +148,8 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   QApplication::processEvents();
   EXPECT_TRUE(table->model()->index(ibm, kOlvSmokeSymbol).data(Qt::FontRole).value<QFont>().bold());
   EXPECT_FALSE(table->model()->index(ibm, kOlvSmokeQuan).data(Qt::FontRole).value<QFont>().bold());
+  // A row's tip, built when the pointer rests on it: its summary and quote.
+  EXPECT_TRUE(table->model()->index(ibm, kOlvSmokeQuan).data(Qt::ToolTipRole).toString().contains("IBM"));
   // The filter bar under the captions.
   auto *header = dynamic_cast<plat::ListHeaderView *>(table->horizontalHeader());
   ASSERT_NE(header, nullptr);

@@ -364,6 +364,11 @@ public:
   plat::TreeRowState TreeRowOf(int row) const override;
   void OnExpanderClicked(int row) override;
   void OnPageShown(int top, int rowsPerPage) override { SetPage(top, rowsPerPage); }
+  // The pointer rests on the row: its tip, built now.
+  std::string RowToolTip(int row) override {
+    OnMouseMove(row);
+    return OnNeedText();
+  }
 
   // ---- BlotterView
   void GetPageLines(int32_t &first, int32_t &last) override;
