@@ -114,17 +114,6 @@ void COrderListView::GetPageLines(int32_t &first, int32_t &last) {
 void COrderListView::SetItemCount(int32_t count) { m_nListItemCount = count; }
 void COrderListView::SaveSelection() {}
 void COrderListView::RestoreSelection() {}
-BlotterSelection COrderListView::GetSelection() { return {}; }
-void COrderListView::CancelSelectedOrders() {}
-void COrderListView::ChangePriceOnSelectedOrders() {}
-void COrderListView::ChangeQuantityOnSelectedOrders() {}
-void COrderListView::ChangeOrderDetailsOnSelectedOrders() {}
-void COrderListView::CopySelectedOrderToPnc() {}
-void COrderListView::CrossSelectedParentOrders() {}
-void COrderListView::StepPriceOnSelectedOrders(int, bool) {}
-void COrderListView::HitTheBid(bool) {}
-void COrderListView::JoinTheOffer(bool) {}
 void COrderListView::RedrawRow(DotOrder &) {}
-void COrderListView::ShowChangePrice(DotOrder &) {}
 
 } // namespace qel
