@@ -390,7 +390,11 @@ void COrderListView::RunHitOrJoin(const std::vector<DotOrder *> *orders, bool co
     return;
   std::set<olvItem *> handled;
   for (olvItem *row : rows) {
-    const std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    // A stock row's security-key cell may be empty: its order's quote
+    // symbol names the same security.
+    std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    if (DotOrder *order = row->GetOrder(); symbol.empty() && order)
+      symbol = order->GetQuoteSymbol();
     const std::optional<double> price = m_pSelectionHost->RealTimePrice(symbol, bid);
     // No security, or one without a price: a re-price to nothing is never
     // sent, and the rows from here on keep their price and their selection.

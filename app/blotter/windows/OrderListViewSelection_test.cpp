@@ -20,8 +20,8 @@
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/ui/controls/ColumnLayout.h"
-#include "libdov/log/testing/ScopedBugOut.h"
-#include "platform/core/Clock.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -256,9 +256,8 @@ protected:
     return -1;
   }
 
-  dov::ScopedBugOut m_log;
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scoped{m_clock};
+  // A scratch working folder: the right click reads and writes a setting.
+  testkit::StationEnv m_env;
   FakeBlotterDocument m_document;
   FakeBlotterView m_blotterView;
   FakeItemFactory m_factory;
@@ -714,6 +713,25 @@ TEST_F(OrderListViewSelectionTest, RightClickShowsTheMenuAndRunsThePick) {
 
   // Nothing under the click, or an execution row: no menu.
   EXPECT_EQ(m_view.OnRClick(77, 0, 0), 0);
+}
+
+TEST_F(OrderListViewSelectionTest, MakeSpreadIsOfferedOnlyWhenItsSettingIsOne) {
+  SelTestRow *stock = Order({.sequence = 1, .symbol = "XYZ"});
+  SelTestRow *put = Order({.sequence = 2, .symbol = "XYZ"});
+  OrderOf(put).SetInstrumentLetter('P');
+  stock->menu = put->menu = 243;
+  struct Case {
+    int stored;
+    int writtenBack;
+    bool offered;
+  } cases[] = {{1, 1, true}, {7, 0, false}, {0, 0, false}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(dov::WriteIniInt("OptionPointNClick", "MakeSpread", c.stored));
+    Select({stock, put});
+    EXPECT_EQ(m_view.OnRClick(LineOf(stock), 0, 0), 243);
+    EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "MakeSpread", -1), c.writtenBack) << c.stored;
+    EXPECT_EQ(COrderListView::FindMenuCommand(m_selectionHost.shown, 21078) != nullptr, c.offered) << c.stored;
+  }
 }
 
 TEST_F(OrderListViewSelectionTest, CurrentGroupsFollowTheFirstRowThatYieldsOne) {
