@@ -59,7 +59,6 @@ public:
   bool PostToReporter(DotOrder *, const std::string &) override { return false; }
   DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
   std::vector<DotOrder *> AllOrders() override { return {}; }
-  void ListenToOrder(DotOrder &, plat::WindowId) override {}
   bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
                        std::string &) override {
     return false;

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
@@ -48,7 +49,7 @@ class COrderListView;
 namespace olvview {
 
 // Messages the view's window takes.
-inline constexpr uint32_t kMsgOrderChanged = 0x042A;    // lparam: the order's key, by OrderKeyPost
+inline constexpr uint32_t kMsgOrderChanged = 0x042A;    // lparam: the order key's handle (OrderKeyTable)
 inline constexpr uint32_t kMsgSecurityChanged = 0x802A; // wparam the security's index, lparam the row's serial
 inline constexpr uint32_t kMsgReporterFilter = 0x802D;
 
@@ -132,18 +133,20 @@ double MoneyValue(double markPrice, int32_t leaves, int32_t executed, double ave
 // when the quote is longer than one character and everything fits.
 std::string ToolTipText(const std::string &summary, const std::string &quoteText);
 
-// The order's key as a 0x042A post carries it, and back. Keys live in the
-// view's table of posted keys until the post is handled.
-class OrderKeyPosts {
+// The keys of the orders the view listens to, by the handle their change
+// posts (0x042A) carry: no pointer travels in a message. A handle stays
+// bound to its key for the view's life.
+class OrderKeyTable {
 public:
-  plat::LParam Put(const std::string &key);
-  // The key, taken out of the table; empty for an unknown handle.
-  std::string Take(plat::LParam handle);
-  size_t Pending() const { return m_keys.size(); }
+  // The key's handle, made at its first use.
+  plat::LParam HandleOf(const std::string &key);
+  // The key of a handle; empty for an unknown one.
+  std::string KeyOf(plat::LParam handle) const;
+  size_t Size() const { return m_keys.size(); }
 
 private:
-  std::vector<std::pair<plat::LParam, std::string>> m_keys;
-  plat::LParam m_next = 1;
+  std::vector<std::string> m_keys; // handle - 1 -> key
+  std::unordered_map<std::string, plat::LParam> m_handles;
 };
 
 } // namespace olvview
@@ -184,8 +187,6 @@ public:
   virtual DotOrder *FindOrderByKey(const std::string &key) = 0;
   // Every order of the day's order collection.
   virtual std::vector<DotOrder *> AllOrders() = 0;
-  // Registers the view's window as a listener of the order's changes.
-  virtual void ListenToOrder(DotOrder &order, plat::WindowId window) = 0;
   // The column picker: the chosen and available titles in; on OK true with
   // the new selection and available texts ("|"-separated).
   virtual bool RunColumnPicker(const std::vector<std::string> &available, const std::vector<std::string> &chosen,
@@ -296,6 +297,7 @@ public:
   void RefreshAllRows();
   void UpdateItemCount();
   void RedrawRow(int32_t row) override;
+  // Defined with the sorting (OrderListViewClicks.cpp).
   void OnSortOrders();
   bool HasColumnFilter();
   void SetColumnFilters(const std::string *symbol, const std::string *id, const std::string *trader,
@@ -308,16 +310,19 @@ public:
   std::string FormatRowText(olvItem *item) const;
 
   // ---- Rows, filters and the list's own selection.
-  // The order-change post (0x042A) of the order with the key.
+  // Defined with the clicks, sorting and filters (OrderListViewClicks.cpp):
+  // the order-change post (0x042A) of the order with the key, the header's
+  // filter change, and the row operations the upkeep shares with them.
   void OnOrderChanged(const std::string &orderKey);
-  // Posts 0x042A for the order to the view's window.
-  bool PostOrderChanged(const DotOrder &order);
   void OnHeaderFilterChange(int column, const std::string &text);
   void ClearFilters();
   void DeselectAll();
   void RestoreSelection(const std::vector<olvItem *> &items);
   void RelayoutRows(bool keepSelection);
   void ToggleExpand(int row);
+  // Posts 0x042A for the order to the view's window, as the order's own
+  // change notice does; false without a window.
+  bool PostOrderChanged(const std::string &orderKey);
   // The list control's selection, by row.
   bool IsRowSelected(int row) const { return m_selectedRows.count(row) != 0; }
   void SetRowSelected(int row, bool selected);
@@ -368,7 +373,9 @@ public:
   // ---- BlotterSelectionSource
   olvRowList GetActionSelection() override { return SelectedRowItems(); }
 
-  // ---- OrderBlotter (the send path's commands on the selection)
+  // ---- OrderBlotter (the send path's commands on the selection). The
+  // commands and GetSelection are defined with the commands on the selection
+  // (OrderListViewCommands.cpp); AddOrder and RedrawRow here.
   BlotterSelection GetSelection() override;
   void CancelSelectedOrders() override;
   void ChangePriceOnSelectedOrders() override;
@@ -645,7 +652,7 @@ private:
 
   OrderListViewHost &m_host;
   plat::WindowId m_window = 0;
-  olvview::OrderKeyPosts m_keyPosts;
+  olvview::OrderKeyTable m_orderKeys;
 
   CCustomDrawHeaderCtrl m_HeaderCtrl;
   plat::ListHeader m_header;

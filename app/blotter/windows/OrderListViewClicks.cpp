@@ -2,7 +2,9 @@
 // expand button, the row context menu (which menu, what is added, what is
 // greyed), sorting by a header click, the keys and the selection notices.
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/orders/DotOrder.h"
+#include "app/ui/controls/ColumnLayout.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/ui/controls/TreeSelection.h"
@@ -414,6 +418,12 @@ bool COrderListView::OnHeaderItemClick(int column) {
   ++m_nSortBusy;
   m_nLastSortedColumn = column;
   m_pItemManager->SetSortColumn(column);
+  // Kept in the layout; written with its next storing.
+  if (m_pColumnLayout)
+    for (int key = 0; key < 3; ++key) {
+      m_pColumnLayout->m_nSortColumn[key] = m_pItemManager->GetSortColumns()[static_cast<size_t>(key)];
+      m_pColumnLayout->m_bSortAscending[key] = m_pItemManager->GetSortAscending()[static_cast<size_t>(key)];
+    }
   m_pItemManager->Sort();
   if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
     RelayoutRows(true);
@@ -548,6 +558,191 @@ void COrderListView::OnRowKey(int virtualKey, unsigned keys) {
   }
   OnKeyDown(virtualKey, ctrl);
   OnKeyUp(virtualKey);
+}
+
+// --- Rows, selection and filters.
+
+namespace {
+
+using ClkLock = std::lock_guard<plat::CriticalSection>;
+
+// The trace level for the duration of a scope, put back on every way out.
+class ClkTraceLevel {
+public:
+  explicit ClkTraceLevel(int level) : m_saved(dov::GetBugOutTraceLevel()) { dov::SetBugOutTraceLevel(level); }
+  ~ClkTraceLevel() { dov::SetBugOutTraceLevel(m_saved); }
+  ClkTraceLevel(const ClkTraceLevel &) = delete;
+  ClkTraceLevel &operator=(const ClkTraceLevel &) = delete;
+
+private:
+  int m_saved;
+};
+
+constexpr int kClkExpandTraceLevel = 20;
+constexpr size_t kClkMaxFilterText = 63;
+// The columns a filter can name: the fixed ones and the extra fields.
+constexpr int kClkFilterColumns = olvColumn::kFirstExtraField + olvColumn::kMaxExtraFields;
+
+// Counts a sort or relayout under way, so that a click from a nested loop
+// is refused meanwhile.
+class ClkBusy {
+public:
+  explicit ClkBusy(int &counter) : m_counter(counter) { ++m_counter; }
+  ~ClkBusy() { --m_counter; }
+  ClkBusy(const ClkBusy &) = delete;
+  ClkBusy &operator=(const ClkBusy &) = delete;
+
+private:
+  int &m_counter;
+};
+
+} // namespace
+
+void COrderListView::OnOrderChanged(const std::string &orderKey) {
+  DotOrder *order = orderKey.empty() ? nullptr : m_host.FindOrderByKey(orderKey);
+  olvItem *item = order ? order->GetBlotterItem() : nullptr;
+  if (!item || !m_pItemManager)
+    return;
+  const olvRowList selected = GetSelectedItems();
+  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+    ClkLock lock(m_pItemManager->GetLock());
+    item->Refresh();
+  }
+  m_bTotalsStale = true;
+  // The row's facts may have changed what the selection allows.
+  m_bSelStale = true;
+  RestoreSelection(selected);
+}
+
+void COrderListView::OnHeaderFilterChange(int column, const std::string &text) {
+  if (m_bSettingUpColumns || !m_pItemManager || column < 0)
+    return;
+  std::string filter = text.substr(0, kClkMaxFilterText);
+  while (!filter.empty() && std::isspace(static_cast<unsigned char>(filter.back())))
+    filter.pop_back();
+  m_pItemManager->SetColumnFilter(filter, column);
+  StoreHeaderInLayout();
+  m_bShownSetChanged = true;
+  m_bTotalsStale = true;
+  m_bFilterStateStale = true;
+  bool anyEntry = false;
+  for (int c = 0; c < kClkFilterColumns && !anyEntry; ++c)
+    anyEntry = m_pItemManager->GetColumnFilter(c) != nullptr;
+  if (!anyEntry)
+    return;
+  DeselectAll();
+  m_nToolTipRow = -1;
+  UpdateItemCount();
+  m_host.PostToReporter(nullptr, {});
+}
+
+void COrderListView::ClearFilters() {
+  for (int i = 0; i < m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_header.GetItem(i);
+    if (!item || item->filter.empty())
+      continue;
+    item->filter.clear();
+    OnHeaderFilterChange(i, {});
+  }
+  m_bColumnsCacheStale = true;
+  DeselectAll();
+  m_bShownSetChanged = true;
+  m_bTotalsStale = true;
+  m_bFilterStateStale = true;
+}
+
+void COrderListView::DeselectAll() {
+  m_bSelStale = true;
+  if (m_selectedRows.empty())
+    return;
+  const int first = *m_selectedRows.begin();
+  const int last = *m_selectedRows.rbegin();
+  m_selectedRows.clear();
+  NotifyRowsChanged(first, last);
+}
+
+void COrderListView::RestoreSelection(const std::vector<olvItem *> &items) {
+  if (GetSelectedItems() == items)
+    return;
+  DeselectAll();
+  for (olvItem *item : items)
+    if (item && item->GetDisplayLine() >= 0)
+      SetRowSelected(item->GetDisplayLine(), true);
+  m_bSelStale = true;
+}
+
+void COrderListView::RelayoutRows(bool keepSelection) {
+  if (!m_pItemManager)
+    return;
+  ClkBusy busy(m_nSortBusy);
+  const olvRowList selected = keepSelection ? GetSelectedItems() : olvRowList();
+  m_pItemManager->GetRoot().SetDisplayLine(kLineRelayout, false);
+  if (keepSelection)
+    RestoreSelection(selected);
+}
+
+void COrderListView::ToggleExpand(int row) {
+  ClkTraceLevel trace(kClkExpandTraceLevel);
+  olvItem *item = SelectionItemAtRow(row);
+  if (!item)
+    return;
+  if (row == 0) {
+    olvItem &root = *item;
+    const bool expanded = !root.IsExpanded();
+    root.SetExpanded(expanded);
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+      olvItem *child = root.GetChild(i);
+      if (!child || child->GetChildCount() == 0)
+        continue;
+      const int kind = child->GetKind();
+      if (expanded &&
+          (kind == kOlvStandAloneOrder || kind == kOlvSlaveOrder || kind == kOlvExecution || kind == kOlvBust))
+        continue;
+      if (child->IsExpanded() != expanded) {
+        child->SetExpanded(expanded);
+        // Its branch is laid out again with the root's.
+        child->SetDisplayLine(kLineRelayout, false);
+      }
+    }
+    root.SetDisplayLine(0, false);
+  } else {
+    item->SetExpanded(!item->IsExpanded());
+    item->SetDisplayLine(kLineRelayout, false);
+  }
+  {
+    ClkLock lock(m_pItemManager->GetLock());
+    m_pItemManager->RecountRows();
+  }
+  UpdateItemCount();
+}
+
+void COrderListView::OnSortOrders() {
+  if (!m_pItemManager || !m_pColumnLayout || m_nSortBusy > 0)
+    return;
+  if (!m_host.RunSortDialog(*m_pColumnLayout, m_header))
+    return;
+  ClkBusy busy(m_nSortBusy);
+  const olvRowList saved = GetSelectedItems();
+  // The keys are pushed from the last to the first: the dialog's first key
+  // ends as the primary one. A key pushed twice turns descending.
+  std::vector<int> pushes = {olvColumn::kSubAcct, olvColumn::kBoothID, olvColumn::kSubAcct};
+  for (int key = 2; key >= 0; --key) {
+    const int column = m_pColumnLayout->m_nSortColumn[key];
+    if (column < 0)
+      continue;
+    pushes.push_back(column);
+    if (!m_pColumnLayout->m_bSortAscending[key])
+      pushes.push_back(column);
+  }
+  for (int column : pushes)
+    m_pItemManager->SetSortColumn(column);
+  StoreHeaderInLayout();
+  m_pItemManager->Sort();
+  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+    RelayoutRows(true);
+    UpdateItemCount();
+  }
+  RestoreSelection(saved);
 }
 
 } // namespace qel

@@ -69,7 +69,6 @@ public:
   bool PostToReporter(DotOrder *, const std::string &) override { return true; }
   DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
   std::vector<DotOrder *> AllOrders() override { return {}; }
-  void ListenToOrder(DotOrder &, plat::WindowId) override {}
   bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
                        std::string &) override {
     return false;
@@ -663,17 +662,18 @@ TEST_F(OrderListViewSelectionTest, ClicksDoubleClicksAndKeys) {
   m_view.OnRDblClick(line);
   EXPECT_EQ(order->rightDoubleClicks, 1);
 
-  // Ctrl+Page Down and Up step the tab between 1 and 4.
+  // The find request compares cell 1 exactly.
+  EXPECT_EQ(m_view.OnODFindItem(OrderOf(order).GetOrderKey()), line);
+  EXPECT_EQ(m_view.OnODFindItem("nobody"), -1);
+  EXPECT_EQ(m_view.OnODFindItem(""), -1);
+
+  // Ctrl+Page Down and Up step the tab between 1 and 4 (the tabs lay the
+  // registry out again: last).
   m_view.SetTab(kTabCancelled);
   m_view.OnKeyDown(0x22, true);
   m_view.SetTab(kTabOpen);
   m_view.OnKeyDown(0x21, true);
   EXPECT_EQ(m_viewHost.tabs, (std::vector<int>{4, 1}));
-
-  // The find request compares cell 1 exactly.
-  EXPECT_EQ(m_view.OnODFindItem(OrderOf(order).GetOrderKey()), line);
-  EXPECT_EQ(m_view.OnODFindItem("nobody"), -1);
-  EXPECT_EQ(m_view.OnODFindItem(""), -1);
 }
 
 TEST_F(OrderListViewSelectionTest, PressesSelectAsAListDoes) {
