@@ -57,7 +57,9 @@ bool COrderListView::OnSelectionCommand(int command) {
   default:
     return false;
   }
-  // A greyed command stays off when reached by its accelerator.
+  // A greyed command stays off when reached by its accelerator; the table
+  // is read afresh for it.
+  m_bSelStale = true;
   if (!IsCommandEnabled(command))
     return true;
   switch (command) {

@@ -364,10 +364,10 @@ const COrderListView::SelectionFlags &COrderListView::GetSelectionFlags() {
 }
 
 COrderListView::CommandState COrderListView::GetCommandState() {
-  // The table is read before every menu or tool bar shows it: recompute.
-  UpdateSelectionState();
+  // Stale after every change of the selection or of a row's order, and
+  // marked stale by the frame before a menu or tool bar shows the table.
   CommandState state;
-  state.flags = m_selFlags;
+  state.flags = GetSelectionFlags();
   const olvRowList rows = GetSelectedOrderItems();
   state.commandRows = rows.size();
   state.plainRows = GetSelectedItems().size();
