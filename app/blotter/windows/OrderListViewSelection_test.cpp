@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +22,9 @@
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/ui/controls/ColumnLayout.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/ui/kernel/WindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
@@ -59,25 +63,45 @@ private:
 class SelTestViewHost : public OrderListViewHost {
 public:
   bool HasDocument() override { return true; }
-  bool IsStartUpMode() override { return false; }
   bool DisableViewHeaderLClick() override { return disableHeaderClick; }
   std::optional<BlotterQuote> QuoteByIndex(int32_t) override { return std::nullopt; }
   void UnadviseQuotes(int32_t, plat::WindowId, int64_t) override {}
   std::string QuoteTextOf(const std::string &) override { return {}; }
   std::optional<double> StrategyValueOf(DotOrder &) override { return std::nullopt; }
   void SetCopiedOrders(const std::vector<DotOrder *> &) override {}
-  bool PostToReporter(DotOrder *, const std::string &) override { return true; }
   DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
   std::vector<DotOrder *> AllOrders() override { return {}; }
   bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
                        std::string &) override {
     return false;
   }
-  bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
+  bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &) override {
+    if (!sortKeys)
+      return false;
+    for (int key = 0; key < 3; ++key) {
+      layout.m_nSortColumn[key] = (*sortKeys)[static_cast<size_t>(key)].first;
+      layout.m_bSortAscending[key] = (*sortKeys)[static_cast<size_t>(key)].second;
+    }
+    return true;
+  }
+  bool PostToReporter(DotOrder *, const std::string &) override {
+    ++reporterPosts;
+    return true;
+  }
   void SelectTab(int tab) override { tabs.push_back(tab); }
+  // Asked while a sort lays the rows out again: a nested loop's click then.
+  bool IsStartUpMode() override {
+    if (nestedClick)
+      nestedResults.push_back(nestedClick());
+    return false;
+  }
 
   bool disableHeaderClick = false;
   std::vector<int> tabs;
+  int reporterPosts = 0;
+  std::optional<std::array<std::pair<int, bool>, 3>> sortKeys;
+  std::function<bool()> nestedClick;
+  std::vector<bool> nestedResults;
 };
 
 class SelTestSelectionHost : public COrderListView::SelectionHost {
@@ -260,9 +284,10 @@ protected:
   FakeBlotterDocument m_document;
   FakeBlotterView m_blotterView;
   FakeItemFactory m_factory;
-  olvItemManager m_manager;
+  // The orders outlive the registry, which tells them it goes.
   TestOrders m_orders;
   std::vector<std::unique_ptr<MasterOrder>> m_parents;
+  olvItemManager m_manager;
   std::vector<std::unique_ptr<SelTestRow>> m_rows;
   FakeBlotterLogicHost m_host;
   olvBusinessLogic m_logic{m_host};
@@ -839,6 +864,106 @@ TEST_F(OrderListViewSelectionTest, GoToMarketOnGivenOrdersClearsTheSelection) {
   m_view.GoToMarket(&orders);
   EXPECT_EQ(m_host.sent, (std::vector<std::string>{"MKT NYSE"}));
   EXPECT_TRUE(m_view.GetSelectedItems().empty());
+}
+
+// --- Rows, filters and sorting on the registry's own rows
+
+class OrderListViewRowsTest : public OrderListViewSelectionTest {
+protected:
+  // An order filed by the registry (a basket id files it under its
+  // basket's row).
+  olvItem *Filed(const TestOrderSpec &spec) {
+    DotOrderImpl &order = m_orders.Make(spec);
+    olvItem *row = m_manager.AddOrder(order);
+    m_manager.LayOutAll();
+    return row;
+  }
+};
+
+TEST_F(OrderListViewRowsTest, ExpandButtonAndEnterToggleAGroup) {
+  olvItem *leg = Filed({.sequence = 1, .basketId = "M12"});
+  olvItem *basket = leg->GetParent();
+  ASSERT_EQ(basket->GetKind(), kOlvBasket);
+  ASSERT_TRUE(basket->IsExpanded());
+  const int line = basket->GetDisplayLine();
+  ASSERT_EQ(line, 1);
+  ASSERT_EQ(m_manager.GetRowCount(), 3);
+
+  // Level 1: the button lies strictly between 19 and 35; the trace level
+  // is back afterwards.
+  const int level = dov::GetBugOutTraceLevel();
+  m_view.OnClick(line, 0, 19);
+  EXPECT_TRUE(basket->IsExpanded());
+  m_view.SetRowSelected(line, true);
+  m_view.OnClick(line, 0, 25);
+  EXPECT_FALSE(basket->IsExpanded());
+  EXPECT_EQ(m_manager.GetRowCount(), 2);
+  EXPECT_TRUE(m_view.GetSelectedItems().empty());
+  EXPECT_EQ(dov::GetBugOutTraceLevel(), level);
+
+  // Enter toggles the first selected row.
+  m_view.SetRowSelected(line, true);
+  m_view.OnKeyDown(plat::kVkReturn, false);
+  EXPECT_TRUE(basket->IsExpanded());
+  EXPECT_EQ(m_manager.GetRowCount(), 3);
+
+  // The root collapses every group, and expands the groups again.
+  m_view.ToggleExpand(0);
+  EXPECT_FALSE(basket->IsExpanded());
+  m_view.ToggleExpand(0);
+  EXPECT_TRUE(basket->IsExpanded());
+  m_view.ToggleExpand(99);
+  EXPECT_EQ(dov::GetBugOutTraceLevel(), level);
+}
+
+TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndDropUnknownKeys) {
+  olvItem *row = Filed({.sequence = 1});
+  m_view.SetRowSelected(row->GetDisplayLine(), true);
+  m_view.UpdateSelectionState();
+  m_view.OnOrderChanged("no such order");
+  m_view.OnOrderChanged("");
+  EXPECT_FALSE(m_view.IsSelectionStale());
+  EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{row}));
+}
+
+TEST_F(OrderListViewRowsTest, FilterEditsReachTheRegistryAndTheReporter) {
+  Filed({.sequence = 1, .symbol = "IBM"});
+  olvItem *msft = Filed({.sequence = 2, .symbol = "MSFT"});
+  m_view.SetRowSelected(msft->GetDisplayLine(), true);
+  m_view.OnHeaderFilterChange(olvColumn::kSymbol, "MSFT  ");
+  const std::vector<olvFilterTerm> *terms = m_manager.GetColumnFilter(olvColumn::kSymbol);
+  ASSERT_NE(terms, nullptr);
+  ASSERT_EQ(terms->size(), 1u);
+  EXPECT_EQ((*terms)[0].text, "MSFT");
+  EXPECT_EQ(m_viewHost.reporterPosts, 1);
+  EXPECT_TRUE(m_view.GetSelectedItems().empty());
+}
+
+TEST_F(OrderListViewRowsTest, HeaderClicksAreRefusedWhileASortRuns) {
+  Filed({.sequence = 1, .symbol = "MSFT"});
+  Filed({.sequence = 2, .symbol = "IBM"});
+  m_viewHost.nestedClick = [this] { return m_view.OnHeaderItemClick(olvColumn::kPrice); };
+  EXPECT_TRUE(m_view.OnHeaderItemClick(olvColumn::kSymbol));
+  EXPECT_FALSE(m_viewHost.nestedResults.empty());
+  for (bool accepted : m_viewHost.nestedResults)
+    EXPECT_FALSE(accepted);
+  EXPECT_EQ(m_manager.GetSortColumns()[0], olvColumn::kSymbol);
+  EXPECT_EQ(m_view.GetColumnLayout()->m_nSortColumn[0], olvColumn::kSymbol);
+  m_viewHost.nestedClick = nullptr;
+
+  // The sort dialog's keys: the first is the primary one, descending when
+  // unticked.
+  m_viewHost.sortKeys = std::array<std::pair<int, bool>, 3>{
+      {{olvColumn::kSymbol, false}, {olvColumn::kQuan, true}, {olvColumn::kPrice, true}}};
+  m_view.OnSortOrders();
+  EXPECT_EQ(m_manager.GetSortColumns()[0], olvColumn::kSymbol);
+  EXPECT_FALSE(m_manager.GetSortAscending()[0]);
+  EXPECT_EQ(m_manager.GetSortColumns()[1], olvColumn::kQuan);
+  EXPECT_EQ(m_manager.GetSortColumns()[2], olvColumn::kPrice);
+  std::vector<std::string> symbols;
+  for (int row = 1; row < m_manager.GetRowCount(); ++row)
+    symbols.push_back(m_manager.GetRowItem(row)->GetText(olvColumn::kSymbol));
+  EXPECT_EQ(symbols, (std::vector<std::string>{"MSFT", "IBM"}));
 }
 
 } // namespace
