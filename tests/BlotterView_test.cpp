@@ -63,7 +63,18 @@ public:
                        std::string &) override {
     return false;
   }
-  bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
+  // The sort dialog answers OK with keys when the test gave them.
+  bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &) override {
+    if (sortKeys.empty())
+      return false;
+    for (size_t key = 0; key < 3 && key < sortKeys.size(); ++key) {
+      layout.m_nSortColumn[key] = sortKeys[key].first;
+      layout.m_bSortAscending[key] = sortKeys[key].second;
+    }
+    return true;
+  }
+
+  std::vector<std::pair<int, bool>> sortKeys;
 
 private:
   CBarDoc &m_doc;
@@ -328,6 +339,57 @@ TEST_F(BlotterViewDayTest, HeaderClicksSortTheRows) {
   Manager()->LayOutAll();
   const std::vector<std::string> descending = symbols();
   EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend())) << ::testing::PrintToString(descending);
+}
+
+TEST_F(BlotterViewDayTest, TheSortDialogOrdersTheRowsByItsKeys) {
+  ASSERT_TRUE(Replay());
+  auto topOrders = [&] {
+    std::vector<std::pair<std::string, int>> out;
+    for (int32_t row = 0; row < Manager()->GetRowCount(); ++row)
+      if (olvItem *item = Manager()->GetRowItem(row);
+          item && item->GetOrder() && item->GetParent() == &Manager()->GetRoot())
+        out.emplace_back(item->GetText(olvColumn::kSymbol), item->GetInt(olvColumn::kQuan));
+    return out;
+  };
+  // Symbol descending, then quantity ascending.
+  m_frameHost->sortKeys = {{olvColumn::kSymbol, false}, {olvColumn::kQuan, true}, {olvColumn::kPrice, true}};
+  const int ibm = LineOf(12);
+  m_view->OnRowPress(ibm, true, 0);
+  m_view->OnSortOrders();
+  Manager()->LayOutAll();
+  const auto rows = topOrders();
+  ASSERT_GE(rows.size(), 2u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GE(rows[i - 1].first, rows[i].first) << i;
+    if (rows[i - 1].first == rows[i].first)
+      EXPECT_LE(rows[i - 1].second, rows[i].second) << i;
+  }
+  EXPECT_EQ(m_view->GetColumnLayout()->m_nSortColumn[0], olvColumn::kSymbol);
+}
+
+TEST_F(BlotterViewDayTest, ColumnFiltersShowTheMatchingRows) {
+  ASSERT_TRUE(Replay());
+  // The filter bar's edit of the symbol column, as the list reports it.
+  m_view->OnListEvent({.kind = plat::ListEvent::kFilterChanged, .column = olvColumn::kSymbol, .text = "IBM"});
+  Manager()->LayOutAll();
+  std::vector<std::string> shown;
+  for (int32_t row = 1; row < Manager()->GetRowCount(); ++row)
+    if (olvItem *item = Manager()->GetRowItem(row); item && item->GetOrder())
+      shown.push_back(item->GetText(olvColumn::kSymbol));
+  ASSERT_FALSE(shown.empty());
+  for (const std::string &symbol : shown)
+    EXPECT_EQ(symbol, "IBM");
+  const std::vector<std::string> filtered = ShownNames();
+  EXPECT_NE(std::find(filtered.begin(), filtered.end(), Order(12)->GetOrderKey()), filtered.end());
+  EXPECT_EQ(std::find(filtered.begin(), filtered.end(), Order(19)->GetOrderKey()), filtered.end());
+  EXPECT_TRUE(m_view->HasColumnFilter());
+
+  // Clearing the filters shows the F orders again.
+  m_view->ClearFilters();
+  Manager()->LayOutAll();
+  const std::vector<std::string> all = ShownNames();
+  EXPECT_NE(std::find(all.begin(), all.end(), Order(19)->GetOrderKey()), all.end());
+  EXPECT_FALSE(m_view->HasColumnFilter());
 }
 
 // A house-desk station (no credit server needed for price changes) with
