@@ -591,6 +591,8 @@ public:
   void JoinTheOffer(const std::vector<DotOrder *> *orders, bool confirm);
   bool ChangeOrderPrice(DotOrder *order, const std::string &priceText, bool confirm);
   void StepOrderPrice(DotOrder *order, int cents);
+  // The change-price window's send of one checked change.
+  bool SendChangePrice(NewOrderRequest &request, DotOrder *order);
 
   // --- Clicks, keys, menus and notices. Rows are list rows; x and y are
   // list client coordinates, a menu point is a screen point.
@@ -607,6 +609,9 @@ public:
   // or "DisableViewHeaderLClick" is on. False when refused.
   bool OnHeaderItemClick(int column);
   static bool OnHeaderDrag(int column, int targetPosition) { return column != 0 && targetPosition != 0; }
+  // The header let go of the mouse after a resize or a drag: the layout
+  // keeps it; a "Tree" column of 70 pixels or less takes its contents' width.
+  void OnHeaderReleasedCapture();
   void OnItemChanged() { m_bSelStale = true; }
   void OnODStateChanged(int firstRow, bool selected);
   int OnODFindItem(const std::string &text) const;

@@ -302,6 +302,8 @@ namespace {
 constexpr int kClkVkPrior = 0x21; // Page Up
 constexpr int kClkVkNext = 0x22;  // Page Down
 constexpr int kClkMessagesTab = 4;
+// A "Tree" column this narrow or narrower is sized to its contents.
+constexpr int kClkNarrowTreeWidth = 70;
 
 bool ClkIsPagingKey(int key) {
   return key == kClkVkPrior || key == kClkVkNext || key == plat::kVkEnd || key == plat::kVkHome || key == plat::kVkUp ||
@@ -431,6 +433,22 @@ bool COrderListView::OnHeaderItemClick(int column) {
   }
   --m_nSortBusy;
   return true;
+}
+
+void COrderListView::OnHeaderReleasedCapture() {
+  StoreHeaderInLayout();
+  plat::ListHeaderItem *tree = m_header.GetItem(olvColumn::kTree);
+  if (tree && tree->width <= kClkNarrowTreeWidth && m_pItemManager) {
+    // The deepest row laid out sets the width its expand box and image need.
+    int deepest = 0;
+    for (int row = 0; row < m_pItemManager->GetRowCount(); ++row)
+      if (olvItem *item = SelectionItemAtRow(row))
+        deepest = std::max(deepest, item->GetDepth());
+    tree->width = deepest * olvview::kExpandIndent + 21 + ImageSize();
+    StoreHeaderInLayout();
+  }
+  NotifyHeaderChanged();
+  CaptureColumnSelection();
 }
 
 void COrderListView::OnODStateChanged(int firstRow, bool selected) {

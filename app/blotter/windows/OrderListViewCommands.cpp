@@ -430,6 +430,10 @@ bool COrderListView::ChangeOrderPrice(DotOrder *order, const std::string &priceT
   return changed;
 }
 
+bool COrderListView::SendChangePrice(NewOrderRequest &request, DotOrder *order) {
+  return order && m_pBusinessLogic && m_pBusinessLogic->SendChangePrice(request, *order);
+}
+
 void COrderListView::StepOrderPrice(DotOrder *order, int cents) {
   olvItem *row = order ? order->GetBlotterItem() : nullptr;
   if (row && m_pBusinessLogic)

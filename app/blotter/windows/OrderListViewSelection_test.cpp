@@ -966,5 +966,22 @@ TEST_F(OrderListViewRowsTest, HeaderClicksAreRefusedWhileASortRuns) {
   EXPECT_EQ(symbols, (std::vector<std::string>{"MSFT", "IBM"}));
 }
 
+TEST_F(OrderListViewRowsTest, ANarrowTreeColumnTakesItsContentsWidthAfterADrag) {
+  olvItem *leg = Filed({.sequence = 1, .basketId = "M12"});
+  plat::ListHeaderItem *tree = m_view.Header().GetItem(olvColumn::kTree);
+  ASSERT_NE(tree, nullptr);
+  // The deepest row's box and image: the basket's order, two levels down.
+  const int contents = leg->GetDepth() * 14 + 21 + m_view.ImageSize();
+  struct Case {
+    int width;
+    int after;
+  } cases[] = {{200, 200}, {71, 71}, {70, contents}, {10, contents}};
+  for (const Case &c : cases) {
+    tree->width = c.width;
+    m_view.OnHeaderReleasedCapture();
+    EXPECT_EQ(m_view.Header().GetItem(olvColumn::kTree)->width, c.after) << c.width;
+  }
+}
+
 } // namespace
 } // namespace qel
