@@ -627,6 +627,7 @@ public:
 private:
   void RunHitOrJoin(const std::vector<DotOrder *> *orders, bool confirm, bool bid);
   olvItem *SelectionItemAtRow(int row) const;
+  void MoveRowByHand(olvItem &item, bool stay);
   // Marks the flags stale and repaints the rows whose selection changed.
   void RepaintSelectionChange(const std::set<int> &before);
   SelectionFlags m_selFlags;

@@ -343,11 +343,25 @@ void COrderListView::OnDblClick(int row, int column) {
   item->OnDoubleClick();
 }
 
+// The desk's rows (crosses, sprays, pings) move themselves; any other row
+// is moved by the blotter logic. stay keeps it on the tab in view.
+void COrderListView::MoveRowByHand(olvItem &item, bool stay) {
+  const int kind = item.GetKind();
+  if (kind == kOlvCrossOrder || kind == kOlvSpray || kind == kOlvPing) {
+    if (stay)
+      item.OnRightClick();
+    else
+      item.OnRightDoubleClick();
+  } else if (m_pBusinessLogic) {
+    m_pBusinessLogic->MoveItem(&item, stay);
+  }
+}
+
 void COrderListView::OnRDblClick(int row) {
   olvItem *item = SelectionItemAtRow(row);
   if (!item || m_selectedRows.size() != 1 || item->GetInt(olvColumn::kLvsQuan) > 0)
     return;
-  item->OnRightDoubleClick();
+  MoveRowByHand(*item, false);
 }
 
 int COrderListView::OnRClick(int row, int x, int y) {
@@ -356,7 +370,7 @@ int COrderListView::OnRClick(int row, int x, int y) {
     return 0;
   m_bSelStale = true;
   if (m_selectedRows.size() == 1 && item->GetInt(olvColumn::kLvsQuan) <= 0)
-    item->OnRightClick(); // keeps a finished row on the tab it is shown on
+    MoveRowByHand(*item, true); // a finished row stays on the tab it is shown on
 
   MenuChoiceFacts facts;
   facts.flags = GetSelectionFlags();

@@ -48,6 +48,7 @@ public:
   void OnRightDoubleClick() override { ++rightDoubleClicks; }
   void OnRightClick() override { ++rightClicks; }
   void SetCell(int column, std::string text) { m_cells[column] = std::move(text); }
+  void MarkDone() { SetState(kDone); }
 
   int menu = 0;
   int doubleClicks = 0;
@@ -680,12 +681,19 @@ TEST_F(OrderListViewSelectionTest, ClicksDoubleClicksAndKeys) {
   EXPECT_EQ(m_selectionHost.calls, (std::vector<std::string>{"pl ACC9", "pnc"}));
   EXPECT_EQ(order->doubleClicks, 1);
 
-  // Right double click moves only a lone finished row.
+  // Right double click moves only a lone finished row, from the open tab
+  // to the other side; a cross row moves itself.
+  order->MarkDone();
   m_view.OnRDblClick(line);
-  EXPECT_EQ(order->rightDoubleClicks, 0);
+  EXPECT_FALSE(order->IsMovedToDone());
   order->SetCell(olvColumn::kLvsQuan, "0");
   m_view.OnRDblClick(line);
-  EXPECT_EQ(order->rightDoubleClicks, 1);
+  EXPECT_TRUE(order->IsMovedToDone());
+  EXPECT_EQ(order->rightDoubleClicks, 0);
+  SelTestRow *cross = Group(kOlvCrossOrder, "C001");
+  Select({cross});
+  m_view.OnRDblClick(LineOf(cross));
+  EXPECT_EQ(cross->rightDoubleClicks, 1);
 
   // The find request compares cell 1 exactly.
   EXPECT_EQ(m_view.OnODFindItem(OrderOf(order).GetOrderKey()), line);
