@@ -709,6 +709,35 @@ TEST_F(OrderListViewSelectionTest, ClicksDoubleClicksAndKeys) {
   EXPECT_EQ(m_viewHost.tabs, (std::vector<int>{4, 1}));
 }
 
+TEST_F(OrderListViewSelectionTest, SelectionNoticesAndKeysFollowTheCurrentSecurity) {
+  SelTestRow *ibm = Order({.sequence = 1, .symbol = "IBM"});
+  SelTestRow *msft = Order({.sequence = 2, .symbol = "MSFT"});
+  m_view.UpdateSelectionState();
+  m_view.OnODStateChanged(LineOf(msft), false);
+  EXPECT_TRUE(m_view.IsSelectionStale());
+  m_view.OnODStateChanged(LineOf(msft), true);
+  // Up and Down move the selection and name the security; Left does not.
+  m_view.OnRowPress(LineOf(ibm), true, 0);
+  m_view.OnRowKey(plat::kVkDown, 0);
+  EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{msft}));
+  m_view.OnKeyUp(plat::kVkLeft);
+  EXPECT_EQ(m_selectionHost.calls, (std::vector<std::string>{"security MSFT", "security MSFT"}));
+}
+
+TEST_F(OrderListViewSelectionTest, TheSendPathReadsTheSelectionThroughItsPort) {
+  SelTestRow *a = Order({.sequence = 1, .symbol = "IBM"});
+  SelTestRow *b = Order({.sequence = 2, .side = "SELL", .symbol = "IBM"});
+  ParentFor(a);
+  ParentFor(b);
+  EXPECT_EQ(m_view.GetSelection().selectedRows, 0);
+  Select({a, b});
+  const BlotterSelection s = m_view.GetSelection();
+  EXPECT_TRUE(s.isActiveView);
+  EXPECT_EQ(s.selectedRows, 2);
+  EXPECT_TRUE(s.canCancel && s.allOpen && s.crossableParents && s.allPlainLimit && s.allStockOrOption);
+  EXPECT_FALSE(s.childSelected || s.spreadRowSelected || s.crossSelected);
+}
+
 TEST_F(OrderListViewSelectionTest, PressesSelectAsAListDoes) {
   SelTestRow *a = Order({.sequence = 1});
   SelTestRow *b = Order({.sequence = 2});
