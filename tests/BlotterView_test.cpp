@@ -5,7 +5,10 @@
 // menu, the accelerators and the send path's port read back at the router.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +23,13 @@
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -34,10 +42,12 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace blotter_view {
@@ -89,10 +99,13 @@ public:
   }
   void RouteCommand(int command) override { routed.push_back(command); }
   bool ConfirmOrderTransmit() override { return false; }
+  // The document's securities as the frame reads them, found or added
+  // under "QEL".
   std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override {
-    if (symbol != quoteSymbol)
+    Security *security = securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+    if (!security)
       return std::nullopt;
-    return bid ? bidPrice : askPrice;
+    return bid ? security->GetBid() : security->GetAsk();
   }
   void ShowError(const std::string &text) override { errors.push_back(text); }
 
@@ -100,9 +113,7 @@ public:
   std::vector<COrderListView::MenuEntry> shown;
   std::vector<int> routed;
   std::vector<std::string> errors;
-  std::string quoteSymbol;
-  double bidPrice = 0;
-  double askPrice = 0;
+  Securities *securities = nullptr;
 };
 
 std::vector<int> BvCommands(const std::vector<COrderListView::MenuEntry> &menu, bool grayed) {
@@ -400,6 +411,8 @@ protected:
     m_view.reset();
     m_frameHost.reset();
     m_doc.reset();
+    m_feed.reset();
+    m_quoteServer.reset();
   }
 
   bool Start() {
@@ -429,7 +442,49 @@ protected:
     m_view = std::make_unique<COrderListView>(*m_frameHost);
     m_view->OnInitialUpdate(Rows(), module->Logic());
     m_view->SetSelectionHost(&m_menus);
-    return true;
+    return StartQuotes();
+  }
+  // The document's securities fed by the stock quote processor from the
+  // local quote server.
+  bool StartQuotes() {
+    m_quoteServer = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
+    const std::string users = m_env.File("users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    if (m_quoteServer->LoadUsersFile(users, error) != 1 || m_quoteServer->Start(0) != 0)
+      return false;
+    m_quoteHost.port = m_quoteServer->GetPort();
+    m_quoteHost.machines = {"127.0.0.1"};
+    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
+    Securities *securities = m_doc->Quotes().GetSecurities();
+    if (!securities)
+      return false;
+    securities->SetEntitlements(&m_quoteHost.entitlements);
+    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
+    m_feed->SetSecuritiesSink(securities);
+    m_feed->ConnectToPriceServer({});
+    m_menus.securities = securities;
+    return m_loop.RunUntil([&] { return m_feed->IsConnected(); }, 30'000, 10);
+  }
+  // The quote server publishes a bid and an ask; true once the document's
+  // security shows them.
+  bool Quote(const std::string &symbol, double bid, double ask) {
+    Security *security = m_doc->Quotes().GetSecurities()->FindOrAdd(symbol, "QEL", 0, false);
+    if (!security)
+      return false;
+    if (!m_loop.RunUntil(
+            [&] {
+              for (const std::string &s : m_quoteServer->SessionSubscriptions())
+                if (s.find(": " + symbol + ",") != std::string::npos)
+                  return true;
+              return false;
+            },
+            30'000, 10))
+      return false;
+    if (!m_quoteServer->Publish(symbol + "={vBp=" + std::to_string(bid) + "|vAp=" + std::to_string(ask) + "|}"))
+      return false;
+    return m_loop.RunUntil([&] { return security->GetBid() == bid && security->GetAsk() == ask; }, 30'000, 10);
   }
   olvItemManager *Rows() const {
     DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>();
@@ -483,6 +538,10 @@ protected:
   }
 
   PassingCheckSteps m_checkSteps;
+  plat::ScopedCryptContainers m_containers;
+  FakeStockQuoteHost m_quoteHost;
+  std::unique_ptr<tools::QuoteServer> m_quoteServer;
+  std::unique_ptr<CStockQuoteProcessor> m_feed;
   std::unique_ptr<BvFrameHost> m_frameHost;
   std::unique_ptr<COrderListView> m_view;
   BvMenus m_menus;
@@ -501,9 +560,8 @@ TEST_F(BlotterViewHouseDeskTest, CentStepsAndQuotePricesReachTheRouter) {
   ASSERT_TRUE(m_loop.RunUntil([&] { return !Replaces(before).empty(); }, 30'000, 10)) << Seen(before);
   EXPECT_EQ(Replaces(before), (std::vector<std::string>{"300 IBM 20.01"})) << Seen(before);
 
-  // Join the Offer by its accelerator on both rows, at each one's ask.
-  m_menus.quoteSymbol = "MSFT";
-  m_menus.askPrice = 30.25;
+  // Join the Offer by its accelerator, at the quote server's ask.
+  ASSERT_TRUE(Quote("MSFT", 30.1, 30.25));
   Click(msft);
   before = m_router->Received().size();
   EXPECT_TRUE(m_view->OnSelectionCommand(20223));
@@ -514,7 +572,6 @@ TEST_F(BlotterViewHouseDeskTest, CentStepsAndQuotePricesReachTheRouter) {
 
   // Hit the Bid on IBM then MSFT with no quote for IBM: stopped at once,
   // the trader told, both rows still selected.
-  m_menus.bidPrice = 30.1;
   Click(ibm);
   Click(msft, 0x08);
   before = m_router->Received().size();
@@ -523,6 +580,13 @@ TEST_F(BlotterViewHouseDeskTest, CentStepsAndQuotePricesReachTheRouter) {
   EXPECT_TRUE(Replaces(before).empty()) << Seen(before);
   EXPECT_EQ(m_menus.errors, (std::vector<std::string>{"Order not sent.  Could not obtain real-time price."}));
   EXPECT_EQ(m_view->GetSelectedOrders(), (std::vector<DotOrder *>{ibm, msft}));
+
+  // Hit the Bid on MSFT alone: its bid.
+  Click(msft);
+  before = m_router->Received().size();
+  EXPECT_TRUE(m_view->OnSelectionCommand(20222));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !Replaces(before).empty(); }, 30'000, 10)) << Seen(before);
+  EXPECT_EQ(Replaces(before), (std::vector<std::string>{"300 MSFT 30.10"})) << Seen(before);
 }
 
 } // namespace blotter_view
