@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -147,7 +148,8 @@ TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
   MemoryRebar rebar;
   RecordingChrome chrome;
   chrome.own_bar_row = true;
-  StandInOrderView blotter{nullptr};
+  FakeOrderListViewHost blotterHost;
+  COrderListView blotter{blotterHost};
   StandInNoticesView notices{nullptr};
   CMainFrame::Parts parts;
   parts.document = &document;

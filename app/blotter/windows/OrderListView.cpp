@@ -261,14 +261,34 @@ void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *
   m_bSettingUpColumns = false;
   m_back = manager->GetColor(kColorBackground);
   m_userBack = m_back;
-  m_HeaderCtrl.m_pLayout = m_pColumnLayout.get();
+  ListenToNewOrders();
   LoadColumnSelection();
   m_bColumnsCacheStale = true;
   NotifyReset();
 }
 
+void COrderListView::ReleaseRegistry() {
+  if (!m_pItemManager)
+    return;
+  if (m_pItemManager->GetView() == this)
+    m_pItemManager->SetView(nullptr);
+  if (m_pBusinessLogic)
+    m_pBusinessLogic->SetSelectionSource(nullptr);
+  m_pItemManager = nullptr;
+  m_pBusinessLogic = nullptr;
+  m_selectedRows.clear();
+  m_savedSelection.clear();
+  m_invalidCells.clear();
+  m_nItemsListened = 0;
+  m_nToolTipRow = -1;
+  m_nListItemCount = 0;
+  m_bVisiblePageStale = true;
+  NotifyReset();
+}
+
 void COrderListView::BuildColumns() {
   m_pColumnLayout = std::make_unique<ColumnLayout>(kOlvViewSection);
+  m_HeaderCtrl.m_pLayout = m_pColumnLayout.get();
   for (const olvview::ColumnDef &column : olvview::FixedColumns())
     m_pColumnLayout->AddColumn(column.title, column.width, column.format);
   // At most 16 extra fields: the header's order array holds 64 columns.
@@ -595,9 +615,24 @@ void COrderListView::SetPage(int topIndex, int rowsPerPage) {
   UpdateVisiblePage();
 }
 
+void COrderListView::ListenToNewOrders() {
+  if (!m_pItemManager || m_window == 0)
+    return;
+  const auto &items = m_pItemManager->GetAllItems();
+  // Rows taken out shift the rest: start again (a listener is kept once).
+  if (m_nItemsListened > items.size())
+    m_nItemsListened = 0;
+  for (; m_nItemsListened < items.size(); ++m_nItemsListened) {
+    DotOrder *order = items[m_nItemsListened]->GetOrder();
+    if (order && order->GetBlotterItem() == items[m_nItemsListened].get())
+      order->AddListener(m_window, m_orderKeys.HandleOf(order->GetOrderKey()));
+  }
+}
+
 void COrderListView::SetItemCount(int32_t count) {
   if (count < 0)
     return;
+  ListenToNewOrders();
   m_nListItemCount = count;
   for (auto it = m_selectedRows.lower_bound(count); it != m_selectedRows.end();)
     it = m_selectedRows.erase(it);

@@ -212,6 +212,9 @@ public:
   // The registry and the logic of the document (neither owned); the logic
   // may be null (a view without actions).
   void OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *logic);
+  // Lets go of the registry before it goes (no rows until the next initial
+  // update).
+  void ReleaseRegistry();
   bool IsInitialized() const { return m_pItemManager != nullptr; }
   plat::WindowId GetSafeHwnd() const { return m_window; }
   // Handles a message posted to the view's window; never throws.
@@ -361,6 +364,7 @@ public:
   bool IsTree() const override { return true; }
   plat::TreeRowState TreeRowOf(int row) const override;
   void OnExpanderClicked(int row) override;
+  void OnPageShown(int top, int rowsPerPage) override { SetPage(top, rowsPerPage); }
 
   // ---- BlotterView
   void GetPageLines(int32_t &first, int32_t &last) override;
@@ -654,11 +658,15 @@ private:
   bool LinkBlanksRows() const { return m_nLinkState >= 0 && m_nLinkState != olvview::kLinkRunning; }
   std::string RowCopyLine(olvItem *item) const { return FormatRowText(item); }
   void LayOutTab(int tab);
+  // Registers the view's window with the orders of rows filed since the
+  // last call, so their changes reach it (0x042A).
+  void ListenToNewOrders();
   std::string TotalsText(bool executed);
 
   OrderListViewHost &m_host;
   plat::WindowId m_window = 0;
   olvview::OrderKeyTable m_orderKeys;
+  size_t m_nItemsListened = 0;
 
   CCustomDrawHeaderCtrl m_HeaderCtrl;
   plat::ListHeader m_header;

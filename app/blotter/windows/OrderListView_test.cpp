@@ -14,6 +14,7 @@
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/ui/controls/ColumnLayout.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
@@ -54,64 +55,6 @@ public:
 private:
   int m_kind;
   olvOrderLink m_link;
-};
-
-class FakeOrderListViewHost : public OrderListViewHost {
-public:
-  bool HasDocument() override { return true; }
-  bool IsStartUpMode() override { return startUp; }
-  bool DisableViewHeaderLClick() override { return false; }
-  std::optional<BlotterQuote> QuoteByIndex(int32_t index) override {
-    const auto found = quotes.find(index);
-    if (found == quotes.end())
-      return std::nullopt;
-    return found->second;
-  }
-  void UnadviseQuotes(int32_t securityIndex, plat::WindowId, int64_t rowKey) override {
-    unadvised.emplace_back(securityIndex, rowKey);
-  }
-  std::string QuoteTextOf(const std::string &symbol) override { return symbol == "XYZ" ? quoteText : std::string(); }
-  std::optional<double> StrategyValueOf(DotOrder &) override { return strategyValue; }
-  void SetCopiedOrders(const std::vector<DotOrder *> &list) override { copied = list; }
-  bool PostToReporter(DotOrder *order, const std::string &account) override {
-    reporterPosts.emplace_back(order, account);
-    return true;
-  }
-  DotOrder *FindOrderByKey(const std::string &key) override {
-    const auto found = orders.find(key);
-    return found == orders.end() ? nullptr : found->second;
-  }
-  std::vector<DotOrder *> AllOrders() override {
-    std::vector<DotOrder *> all;
-    for (auto &entry : orders)
-      all.push_back(entry.second);
-    return all;
-  }
-  bool RunColumnPicker(const std::vector<std::string> &available, const std::vector<std::string> &chosen,
-                       std::string &selectionText, std::string &availableText) override {
-    pickerAvailable = available;
-    pickerChosen = chosen;
-    if (!pickerAnswer)
-      return false;
-    selectionText = pickerSelection;
-    availableText = pickerRest;
-    return true;
-  }
-  bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
-
-  bool startUp = false;
-  std::map<int32_t, BlotterQuote> quotes;
-  std::vector<std::pair<int32_t, int64_t>> unadvised;
-  std::string quoteText = "10.25  10.2-10.3";
-  std::optional<double> strategyValue;
-  std::vector<DotOrder *> copied;
-  std::vector<std::pair<DotOrder *, std::string>> reporterPosts;
-  std::map<std::string, DotOrder *> orders;
-  std::vector<std::string> pickerAvailable;
-  std::vector<std::string> pickerChosen;
-  bool pickerAnswer = false;
-  std::string pickerSelection;
-  std::string pickerRest;
 };
 
 class OrderListViewTest : public ::testing::Test {
@@ -291,6 +234,53 @@ TEST_F(OrderListViewTest, UnknownTitlesInTheColumnListsAreIgnoredAndLogged) {
   EXPECT_EQ(view.GetHiddenColsText(), "Quan");
   EXPECT_TRUE(trace.Has("SelectedCols names no column \"Gone\""));
   EXPECT_TRUE(trace.Has("HiddenCols names no column \"Old\""));
+}
+
+// A list that reads the header and the rows whenever it is told to start
+// again, as the real list does.
+class OlvRereadingList : public plat::ListSourceViewer {
+public:
+  explicit OlvRereadingList(COrderListView &view) : m_view(view) { m_view.AddViewer(this); }
+  ~OlvRereadingList() override { m_view.RemoveViewer(this); }
+  void OnListReset() override {
+    ++resets;
+    columns = m_view.Columns().size();
+    for (int row = 0; row < m_view.RowCount(); ++row)
+      m_view.CellText(row, olvColumn::kOrderName);
+  }
+  void OnRowsChanged(int, int) override {}
+  int resets = 0;
+  size_t columns = 0;
+
+private:
+  COrderListView &m_view;
+};
+
+TEST_F(OrderListViewTest, TakesEachRegistryTheRowsBuild) {
+  COrderListView &view = View(2);
+  ASSERT_EQ(view.RowCount(), 3);
+  OlvRereadingList list(view);
+  view.SetRowSelected(1, true);
+  view.ReleaseRegistry();
+  EXPECT_EQ(view.RowCount(), 0);
+  EXPECT_TRUE(view.GetSelectedRowSet().empty());
+  EXPECT_EQ(view.CellText(1, olvColumn::kOrderName), "");
+
+  auto next = std::make_unique<olvItemManager>(&m_document, nullptr, m_factory, BlotterSettings{});
+  m_manager.swap(next);
+  next.reset();
+  for (const char *name : {"n1", "n2", "n3"})
+    AddRow(kOlvStandAloneOrder, name);
+  view.OnInitialUpdate(m_manager.get(), nullptr);
+  EXPECT_EQ(view.RowCount(), 4);
+  EXPECT_GT(list.resets, 1);
+  EXPECT_EQ(list.columns, 48u);
+  EXPECT_EQ(m_manager->GetView(), &view);
+  EXPECT_EQ(view.Columns().size(), 48u);
+  std::set<std::string> names;
+  for (int row = 1; row < view.RowCount(); ++row)
+    names.insert(view.CellText(row, olvColumn::kOrderName));
+  EXPECT_EQ(names, (std::set<std::string>{"n1", "n2", "n3"}));
 }
 
 // ---- Look

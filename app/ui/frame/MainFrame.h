@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/windows/OrderListView.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
@@ -103,7 +104,7 @@ public:
     FrameChrome *chrome = nullptr;     // null: nothing drawn
     SkinEngine *skin = nullptr;        // null: no skins
     FrameSubsystems subsystems;
-    StandInOrderView *blotter = nullptr;   // required
+    COrderListView *blotter = nullptr;     // required
     StandInNoticesView *notices = nullptr; // required
     // Where the styles are looked for when the working folder has none.
     std::string fallback_styles_folder;
@@ -130,7 +131,9 @@ public:
 
   // ---- Services other code calls.
   void StartTimers();
-  void UpdateOrderItem(const OrderRow *order);
+  // The order's row is painted again when it is on the page.
+  void UpdateOrderItem(DotOrder *order);
+  COrderListView &Blotter() { return m_blotter; }
   void ShowOrderView(int filter) override;
   void ShowNoticesView() override;
   void AddComboString(const std::string &text);
@@ -210,7 +213,7 @@ private:
   bool m_barOnFrame = false;
   SkinEngine *m_skin;
   FrameSubsystems m_subsystems;
-  StandInOrderView &m_blotter;
+  COrderListView &m_blotter;
   StandInNoticesView &m_notices;
   std::string m_fallbackStyles;
   std::function<void()> m_onClosed;
