@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <set>
@@ -428,6 +429,8 @@ public:
     bool m_bSelAllStockOrOption = false;
     bool m_bSelSameUnderlying = false;
     bool operator==(const SelectionFlags &) const = default;
+    // The names of the flags that are set.
+    friend void PrintTo(const SelectionFlags &flags, std::ostream *out);
   };
   // The flags of rows; logic answers the strategy, pair, cross and
   // underlying questions (null: those flags stay false).

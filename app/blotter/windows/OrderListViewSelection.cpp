@@ -4,8 +4,10 @@
 // the selection, never on a guess.
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/logic/OlvBusinessLogic.h"
@@ -301,6 +303,47 @@ bool COrderListView::IsCommandEnabledFor(int command, const CommandState &state)
   if (!rule || state.commandRows == 0)
     return false;
   return rule->enabled(state);
+}
+
+void PrintTo(const COrderListView::SelectionFlags &f, std::ostream *out) {
+  const std::pair<const char *, bool> flags[] = {
+      {"AllManual", f.m_bSelAllManual},
+      {"AllOpen", f.m_bSelAllOpen},
+      {"AllExecuted", f.m_bSelAllExecuted},
+      {"AllDone", f.m_bSelAllDone},
+      {"AllBasket", f.m_bSelAllBasket},
+      {"AllList", f.m_bSelAllList},
+      {"AllListRows", f.m_bSelAllListRows},
+      {"AllParent", f.m_bSelAllParent},
+      {"AllShortSale", f.m_bSelAllShortSale},
+      {"AllSpread", f.m_bSelAllSpread},
+      {"AllPair", f.m_bSelAllPair},
+      {"AllHaveStrategy", f.m_bSelAllHaveStrategy},
+      {"AllStrategyRunning", f.m_bSelAllStrategyRunning},
+      {"PairsActive", f.m_bSelPairsActive},
+      {"PairsKnown", f.m_bSelPairsKnown},
+      {"AllStrategyReady", f.m_bSelAllStrategyReady},
+      {"AnyOpen", f.m_bSelAnyOpen},
+      {"AnyMarket", f.m_bSelAnyMarket},
+      {"AnyChild", f.m_bSelAnyChild},
+      {"AnyParent", f.m_bSelAnyParent},
+      {"AnySpread", f.m_bSelAnySpread},
+      {"AnyCrossLeg", f.m_bSelAnyCrossLeg},
+      {"Crossable", f.m_bSelCrossable},
+      {"AnyStock", f.m_bSelAnyStock},
+      {"AllInChain", f.m_bSelAllInChain},
+      {"AllPlainLimit", f.m_bSelAllPlainLimit},
+      {"AllStockOrOption", f.m_bSelAllStockOrOption},
+      {"SameUnderlying", f.m_bSelSameUnderlying},
+  };
+  *out << "{";
+  const char *separator = "";
+  for (const auto &[name, on] : flags)
+    if (on) {
+      *out << separator << name;
+      separator = " ";
+    }
+  *out << "}";
 }
 
 // --- Reading the selection.
