@@ -730,11 +730,8 @@ void COrderListView::ToggleExpand(int row) {
       if (expanded &&
           (kind == kOlvStandAloneOrder || kind == kOlvSlaveOrder || kind == kOlvExecution || kind == kOlvBust))
         continue;
-      if (child->IsExpanded() != expanded) {
-        child->SetExpanded(expanded);
-        // Its branch is laid out again with the root's.
-        child->SetDisplayLine(kLineRelayout, false);
-      }
+      // Its branch is laid out again with the root's, below.
+      child->SetExpanded(expanded);
     }
     root.SetDisplayLine(0, false);
   } else {

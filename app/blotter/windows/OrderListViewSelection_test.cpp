@@ -947,8 +947,11 @@ TEST_F(OrderListViewRowsTest, ExpandButtonAndEnterToggleAGroup) {
   // The root collapses every group, and expands the groups again.
   m_view.ToggleExpand(0);
   EXPECT_FALSE(basket->IsExpanded());
+  EXPECT_EQ(m_manager.GetRowCount(), 1);
   m_view.ToggleExpand(0);
   EXPECT_TRUE(basket->IsExpanded());
+  EXPECT_EQ(m_manager.GetRowCount(), 3);
+  EXPECT_EQ(m_manager.GetRowItem(2), leg);
   m_view.ToggleExpand(99);
   EXPECT_EQ(dov::GetBugOutTraceLevel(), level);
 }
