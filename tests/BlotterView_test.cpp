@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
@@ -35,6 +37,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/ui/controls/ColumnLayout.h"
@@ -97,7 +100,11 @@ public:
     shown = menu;
     return pick;
   }
-  void RouteCommand(int command) override { routed.push_back(command); }
+  void RouteCommand(int command) override {
+    routed.push_back(command);
+    if (route)
+      route(command);
+  }
   bool ConfirmOrderTransmit() override { return false; }
   // The document's securities as the frame reads them, found or added
   // under "QEL".
@@ -114,6 +121,8 @@ public:
   std::vector<int> routed;
   std::vector<std::string> errors;
   Securities *securities = nullptr;
+  // The document's command handlers, as the frame's routing reaches them.
+  std::function<void(int)> route;
 };
 
 std::vector<int> BvCommands(const std::vector<COrderListView::MenuEntry> &menu, bool grayed) {
@@ -419,9 +428,10 @@ protected:
     m_router = std::make_unique<tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
     if (m_router->Start(0) != 0)
       return false;
-    // The quotes come from the view's host here; the send path's own price
-    // filter has none to compare with.
+    // The send path's own price filter and the send confirmation are not
+    // what is looked at here.
     dov::WriteIniInt("Input", "PriceFilterOn", 0);
+    dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
     m_doc = std::make_unique<CBarDoc>();
     testkit::LogOnDocument(*m_doc, DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
                            {.trader = "TR1",
@@ -587,6 +597,29 @@ TEST_F(BlotterViewHouseDeskTest, CentStepsAndQuotePricesReachTheRouter) {
   EXPECT_TRUE(m_view->OnSelectionCommand(20222));
   ASSERT_TRUE(m_loop.RunUntil([&] { return !Replaces(before).empty(); }, 30'000, 10)) << Seen(before);
   EXPECT_EQ(Replaces(before), (std::vector<std::string>{"300 MSFT 30.10"})) << Seen(before);
+}
+
+TEST_F(BlotterViewHouseDeskTest, MenuCommandsReachTheRouterThroughTheDocumentsHandlers) {
+  ASSERT_TRUE(Start());
+  // The document's commands act on this view, as the frame wires them.
+  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.blotter = m_view.get()});
+  const std::vector<DocumentCommandEntry> entries = m_doc->Side().OrderCommandEntries();
+  m_menus.route = [&entries](int command) {
+    for (const DocumentCommandEntry &entry : entries)
+      if (entry.id == command && (!entry.enabled || entry.enabled()))
+        entry.handler();
+  };
+  DotOrder *ibm = OpenOrder(1, "IBM", "20");
+  m_ports.notifier.answers = {plat::kIdYes, plat::kIdYes};
+  const int line = ibm->GetBlotterItem()->GetDisplayLine();
+  m_view->OnRowPress(line, false, 0);
+  // "Change Limit > Up 10 Cents" of the buy menu.
+  m_menus.pick = 20338;
+  const size_t before = m_router->Received().size();
+  EXPECT_EQ(m_view->OnRClick(line, 5, 5), 242);
+  EXPECT_EQ(m_menus.routed, (std::vector<int>{20338}));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !Replaces(before).empty(); }, 30'000, 10)) << Seen(before);
+  EXPECT_EQ(Replaces(before), (std::vector<std::string>{"300 IBM 20.10"})) << Seen(before);
 }
 
 } // namespace blotter_view
