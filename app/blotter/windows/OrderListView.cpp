@@ -517,9 +517,19 @@ void COrderListView::OnListEvent(const plat::ListEvent &event) {
       m_bColumnsCacheStale = true;
     }
     return;
+  case plat::ListEvent::kHeaderClick:
+    OnHeaderItemClick(event.column);
+    return;
   case plat::ListEvent::kOrderChanged:
-    if (m_header.SetOrderArray(event.order))
+    // The tree column stays first: a drag that moves it, or moves another
+    // column before it, is put back.
+    if (!event.order.empty() && event.order.front() == 0 && m_header.SetOrderArray(event.order))
       m_bColumnsCacheStale = true;
+    else
+      NotifyHeaderChanged();
+    return;
+  case plat::ListEvent::kTrackEnd:
+    OnHeaderReleasedCapture();
     return;
   case plat::ListEvent::kVScroll:
   case plat::ListEvent::kMouseWheel:

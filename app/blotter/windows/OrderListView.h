@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
@@ -399,7 +401,254 @@ public:
   void AddOrder(DotOrder &order) override { AddOrder(&order); }
 
   // ---- selection state, commands on the selection, clicks and menus ----
+  // Yes/no answers about the command selection (GetSelectedOrderItems):
+  // they enable the commands and choose the row context menu. "All" needs
+  // at least one counted row and no failing one.
+  struct SelectionFlags {
+    bool m_bSelAllManual = false;
+    bool m_bSelAllOpen = false;
+    bool m_bSelAllExecuted = false;
+    bool m_bSelAllDone = false;
+    bool m_bSelAllBasket = false;
+    bool m_bSelAllList = false;
+    bool m_bSelAllListRows = false;
+    bool m_bSelAllParent = false;
+    bool m_bSelAllShortSale = false;
+    bool m_bSelAllSpread = false;
+    bool m_bSelAllPair = false;
+    bool m_bSelAllHaveStrategy = false;
+    bool m_bSelAllStrategyRunning = false;
+    bool m_bSelPairsActive = false;
+    bool m_bSelPairsKnown = false;
+    bool m_bSelAllStrategyReady = false;
+    bool m_bSelAnyOpen = false;
+    bool m_bSelAnyMarket = false;
+    bool m_bSelAnyChild = false;
+    bool m_bSelAnyParent = false;
+    bool m_bSelAnySpread = false;
+    bool m_bSelAnyCrossLeg = false;
+    bool m_bSelCrossable = false;
+    bool m_bSelAnyStock = false;
+    bool m_bSelAllInChain = false;
+    bool m_bSelAllPlainLimit = false;
+    bool m_bSelAllStockOrOption = false;
+    bool m_bSelSameUnderlying = false;
+    bool operator==(const SelectionFlags &) const = default;
+    // The names of the flags that are set.
+    friend void PrintTo(const SelectionFlags &flags, std::ostream *out);
+  };
+  // The flags of rows; logic answers the strategy, pair, cross and
+  // underlying questions (null: those flags stay false).
+  static SelectionFlags ComputeSelectionFlags(const olvRowList &rows, olvBusinessLogic *logic);
 
+  // What the enabling table reads besides the flags.
+  struct CommandState {
+    SelectionFlags flags;
+    size_t commandRows = 0; // GetSelectedOrderItems
+    size_t plainRows = 0;   // GetSelectedItems
+    bool oneSpreadRow = false;
+    bool allowDuplicateCancels = false; // "Input" / "AllowDuplicateCancels"
+  };
+  // Whether a command on the selection may run, from a menu, the tool bar or
+  // an accelerator alike; false for a command the table does not know.
+  static bool IsCommandEnabledFor(int command, const CommandState &state);
+  static bool IsSelectionCommand(int command);
+
+  // A menu entry; id 0 without a popup is a separator.
+  struct MenuEntry {
+    int id = 0;
+    std::string label;
+    bool grayed = false;
+    std::vector<MenuEntry> popup;
+    bool operator==(const MenuEntry &) const = default;
+  };
+  // The row context menus by resource id; empty for an unknown id.
+  static std::vector<MenuEntry> LoadContextMenu(int menuId);
+  // Greys every entry with the command, popups included; false for none.
+  static bool GrayMenuCommand(std::vector<MenuEntry> &menu, int command);
+  static const MenuEntry *FindMenuCommand(const std::vector<MenuEntry> &menu, int command);
+
+  // What a right click knows when it chooses and dresses the menu.
+  struct MenuChoiceFacts {
+    SelectionFlags flags;
+    size_t selected = 0; // rows selected in the list
+    int rowKind = 0;
+    bool rowOpen = false;
+    int32_t rowExecuted = 0; // cell 14
+    std::string rowSide;     // cell -4
+    std::string rowSecType;  // cell 27
+    int rowMenu = 0;         // the row's own menu
+    bool listRowReady = true;
+    // The strategy tests over the orders of the selected lists.
+    bool listCanApply = false;
+    bool listAllHaveStrategy = false;
+    bool listAllRunning = false;
+    bool afterMarketClose = false;
+    bool makeSpread = false; // "OptionPointNClick" / "MakeSpread" was 1
+  };
+  struct MenuChoice {
+    int menuId = 0; // 0: no menu
+    std::vector<MenuEntry> entries;
+  };
+  static MenuChoice ChooseContextMenu(const MenuChoiceFacts &facts);
+  // A click at x (list client coordinates) in column 0 of a row with level
+  // ancestors lies on the row's expand button.
+  static bool IsOnExpandButton(int level, int x) {
+    return x > level * olvview::kExpandIndent + 5 && x < level * olvview::kExpandIndent + 21;
+  }
+
+  // What the clicks, menus and commands reach beyond the rows and the
+  // logic: the frame's popup menu and command routing and the document's
+  // answers. The frame implements it; the defaults are a station without.
+  class SelectionHost {
+  public:
+    virtual ~SelectionHost() = default;
+    // Shows the menu at the screen point; the command picked, 0 for none.
+    virtual int TrackPopupMenu(const std::vector<MenuEntry> & /*menu*/, int /*x*/, int /*y*/) { return 0; }
+    // A command the view does not handle itself, to the document's handlers.
+    virtual void RouteCommand(int /*command*/) {}
+    virtual void SetCurrentSecurity(const std::string & /*symbol*/) {}
+    virtual void OpenCustomerPL(const std::string & /*account*/) {}
+    virtual void OpenPointAndClickForItem(olvItem & /*item*/) {}
+    // The document's current groups: all cleared, or the group found by key
+    // made current (false: not found, or no collection of that kind; kind
+    // 19 is an order list).
+    virtual void ClearCurrentGroups() {}
+    virtual bool SetCurrentGroup(const GroupKey & /*key*/) { return false; }
+    // The document's change of quantity and of details, the street bust and
+    // the order details window of one order.
+    virtual void ChangeOrderQuantity(DotOrder & /*order*/) {}
+    virtual void ChangeOrderDetails(DotOrder & /*order*/, void * /*context*/) {}
+    virtual void SendBustOnTheStreet(DotOrder & /*order*/) {}
+    virtual void OpenOrderDetails(DotOrder & /*order*/) {}
+    virtual void ShowStrategyStatus(olvItem & /*row*/) {}
+    virtual bool HasOrderRouterClient() { return true; }
+    // The bid (bid true) or ask of the symbol's security, found or added
+    // under "QEL"; nullopt without a security or a price.
+    virtual std::optional<double> RealTimePrice(const std::string & /*symbol*/, bool /*bid*/) { return std::nullopt; }
+    virtual void ShowError(const std::string & /*text*/) {}
+    // Settings "AllowDuplicateCancels" ("Input"), "ConfirmOrderTransmit"
+    // and "ConfirmOrderChangeTB" ("Rir").
+    virtual bool AllowDuplicateCancels() { return false; }
+    virtual bool ConfirmOrderTransmit() { return true; }
+    virtual bool ConfirmOrderChangeTB() { return ConfirmOrderTransmit(); }
+    virtual bool IsShiftDown() { return false; }
+  };
+  void SetSelectionHost(SelectionHost *host) { m_pSelectionHost = host ? host : &m_noSelectionHost; }
+
+  // --- Reading the selection; none changes it.
+  olvRowList GetSelectedItems() const;
+  olvRowList GetSelectedOrderItems() const;
+  std::vector<DotOrder *> GetSelectedOrders() const;
+  // The rows of given orders (orders without a row dropped, in the given
+  // order), or the command selection for null.
+  olvRowList RowsOf(const std::vector<DotOrder *> *orders) const;
+  int GetOrdersOfSelectedLists(std::set<DotOrder *> &orders);
+  void UpdateSelectionState();
+  const SelectionFlags &GetSelectionFlags();
+  CommandState GetCommandState();
+  bool IsCommandEnabled(int command) { return IsCommandEnabledFor(command, GetCommandState()); }
+  bool IsSelectionAllOpen() { return GetSelectionFlags().m_bSelAllOpen; }
+  bool IsSelectionAllExecuted() { return GetSelectionFlags().m_bSelAllExecuted; }
+  bool IsSelectionAllParent() { return GetSelectionFlags().m_bSelAllParent; }
+  bool IsSelectionPairsActive() { return GetSelectionFlags().m_bSelPairsActive; }
+  bool IsSelectionPairsKnown() { return GetSelectionFlags().m_bSelPairsKnown; }
+  bool CanApplyStrategy(const std::vector<DotOrder *> *orders = nullptr);
+  bool AllOrdersHaveStrategy(const std::vector<DotOrder *> *orders = nullptr);
+  bool AllStrategiesRunning(const std::vector<DotOrder *> *orders = nullptr);
+  void SetCurrentGroupsFromSelection();
+  void MarkSelectionStale() { m_bSelStale = true; }
+  bool IsSelectionStale() const { return m_bSelStale; }
+
+  // --- Commands on the selection, or on given orders (null: the
+  // selection). OnSelectionCommand runs a command id from a menu, the tool
+  // bar or an accelerator when the enabling table allows it; true when the
+  // view handles the id.
+  bool OnSelectionCommand(int command);
+  void CancelSelectedSpreads();
+  void ChangePriceOfSelectedOrders();
+  void ChangeQuantityOfSelectedOrders();
+  void ApplyShortLocateCodeToSelectedOrders();
+  void CopySelectedOrdersToPointNClick();
+  void CrossSelectedOrders();
+  void ShowCancelReplaceChain();
+  void ShowSelectedOrderDetails();
+  void ActOnSelectedPairs(int action);
+  void OpenSelectedOrderInPointNClick(bool flag);
+  void MarkSelectedOrders();
+  void MoveSelectedOrders();
+  void FillSelectedOrdersOnTheStreet();
+  void BustSelectedOrdersOnTheStreet();
+  void LaunchPointNClickForSelection();
+  void LaunchOptionPointNClickLiteForSelection();
+  void LaunchStockOrderBarForSelection();
+  void MakeSpreadOfSelectedOrders();
+  void AllocateSelectedOrders();
+  void ShowStrategyAnalysis();
+  void ShowStrategyCommentary();
+  void ChangeCustomerOnSelectedOrders(const std::vector<DotOrder *> *orders, void *context);
+  void ChangeOrderDetailsOnSelectedOrders(const std::vector<DotOrder *> *orders, void *context);
+  void ApplyStrategyToSelectedOrders(StrategyTemplate *strategyTemplate, bool run,
+                                     const std::vector<DotOrder *> *orders, const std::string *name,
+                                     int partialQuantity, int partialPercent);
+  void RemoveStrategyFromSelectedOrders(bool cancelOpenOrders, const std::vector<DotOrder *> *orders);
+  void AdjustStrategyOnSelectedOrders(const std::vector<DotOrder *> *orders);
+  void SendManualSlaveOnSelectedOrders(bool onTheStreet, const std::vector<DotOrder *> *orders, int mode);
+  void ResetStrategyOnSelectedOrders(bool markComplete, const std::vector<DotOrder *> *orders);
+  void SetStateOfStrategyOnSelectedOrders(bool run, const std::vector<DotOrder *> *orders);
+  void GoToMarket(const std::vector<DotOrder *> *orders);
+  // Both stop at the first row whose security has no price, say so and
+  // leave the rows not handled selected.
+  void HitTheBid(const std::vector<DotOrder *> *orders, bool confirm);
+  void JoinTheOffer(const std::vector<DotOrder *> *orders, bool confirm);
+  bool ChangeOrderPrice(DotOrder *order, const std::string &priceText, bool confirm);
+  void StepOrderPrice(DotOrder *order, int cents);
+  // The change-price window's send of one checked change.
+  bool SendChangePrice(NewOrderRequest &request, DotOrder *order);
+
+  // --- Clicks, keys, menus and notices. Rows are list rows; x and y are
+  // list client coordinates, a menu point is a screen point.
+  void OnClick(int row, int column, int x);
+  void OnDblClick(int row, int column);
+  void OnRDblClick(int row);
+  // Chooses, dresses and tracks the row's menu and runs the command picked;
+  // the menu id shown, 0 for none.
+  int OnRClick(int row, int x, int y);
+  void OnCancelOrder();
+  void OnCancelSpread();
+  void OnHeaderRClick(int column, int x, int y);
+  // A left click on a header item: sorts, unless another sort is under way
+  // or "DisableViewHeaderLClick" is on. False when refused.
+  bool OnHeaderItemClick(int column);
+  static bool OnHeaderDrag(int column, int targetPosition) { return column != 0 && targetPosition != 0; }
+  // The header let go of the mouse after a resize or a drag: the layout
+  // keeps it; a "Tree" column of 70 pixels or less takes its contents' width.
+  void OnHeaderReleasedCapture();
+  void OnItemChanged() { m_bSelStale = true; }
+  void OnODStateChanged(int firstRow, bool selected);
+  int OnODFindItem(const std::string &text) const;
+  void OnKeyDown(int virtualKey, bool ctrlDown);
+  void OnKeyUp(int virtualKey);
+  // The list's gestures (ListSource): a press selects as a list does
+  // (Ctrl toggles, Shift extends from the focus row).
+  void OnRowPress(int row, bool left, unsigned keys) override;
+  void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  void OnRowKey(int virtualKey, unsigned keys) override;
+
+private:
+  void RunHitOrJoin(const std::vector<DotOrder *> *orders, bool confirm, bool bid);
+  olvItem *SelectionItemAtRow(int row) const;
+  void MoveRowByHand(olvItem &item, bool stay);
+  // Marks the flags stale and repaints the rows whose selection changed.
+  void RepaintSelectionChange(const std::set<int> &before);
+  SelectionFlags m_selFlags;
+  bool m_bSelStale = true;
+  SelectionHost m_noSelectionHost;
+  SelectionHost *m_pSelectionHost = &m_noSelectionHost;
+  int m_nLastSortedColumn = -1;
+
+public:
   // ---- end of the selection section ----
 
 private:
