@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -307,6 +308,36 @@ public:
   }
 };
 
+// A menu shown with QMenu at the point, waiting for the pick.
+class QtPopupMenus : public PopupMenuService {
+public:
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId) override {
+    QMenu popup;
+    Fill(popup, menu);
+    QAction *picked = popup.exec(QPoint(x, y));
+    return picked ? picked->data().toInt() : 0;
+  }
+
+private:
+  static void Fill(QMenu &menu, const std::vector<PopupMenuItem> &items) {
+    for (const PopupMenuItem &item : items) {
+      // Windows menus mark the accelerator letter with '&', as Qt does.
+      const QString label = QString::fromStdString(item.label);
+      if (!item.popup.empty()) {
+        QMenu *sub = menu.addMenu(label);
+        sub->setEnabled(!item.grayed);
+        Fill(*sub, item.popup);
+      } else if (item.id == 0) {
+        menu.addSeparator();
+      } else {
+        QAction *action = menu.addAction(label);
+        action->setData(item.id);
+        action->setEnabled(!item.grayed);
+      }
+    }
+  }
+};
+
 } // namespace window_host
 
 struct QtWindowHost::Impl {
@@ -319,6 +350,7 @@ struct QtWindowHost::Impl {
   window_host::QtPrinter printer;
   window_host::QtKeyboard keyboard;
   window_host::QtLocale locale;
+  window_host::QtPopupMenus menus;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -332,6 +364,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetKeyboard(&m_impl->keyboard);
   m_services.SetLocale(&m_impl->locale);
   m_services.SetPrint(&m_impl->printer);
+  m_services.SetMenus(&m_impl->menus);
 }
 
 QtWindowHost::~QtWindowHost() = default;

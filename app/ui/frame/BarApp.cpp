@@ -400,6 +400,8 @@ bool CBarApp::CreateFrame() {
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
+  m_blotterHost->SetFrame(m_frame.get());
+  m_blotter->SetSelectionHost(m_blotterHost.get());
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_orderEntry.get()});
   CBarDoc *doc = m_doc.get();

@@ -12,6 +12,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/controls/SortOrders.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -89,6 +91,54 @@ bool FrameBlotterHost::RunColumnPicker(const std::vector<std::string> &available
 bool FrameBlotterHost::RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) {
   CSortOrders dialog(m_services, &layout, &header);
   return dialog.DoModal(m_owner) == plat::kIdOk;
+}
+
+namespace {
+
+std::vector<plat::PopupMenuItem> FrameBlotterMenu(const std::vector<COrderListView::MenuEntry> &menu) {
+  std::vector<plat::PopupMenuItem> items;
+  items.reserve(menu.size());
+  for (const COrderListView::MenuEntry &entry : menu)
+    items.push_back({entry.id, entry.label, entry.grayed, FrameBlotterMenu(entry.popup)});
+  return items;
+}
+
+} // namespace
+
+int FrameBlotterHost::TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) {
+  return m_services.menus().TrackPopupMenu(FrameBlotterMenu(menu), x, y, m_owner);
+}
+
+void FrameBlotterHost::RouteCommand(int command) {
+  if (m_frame)
+    m_frame->RunCommandHandler(command);
+}
+
+void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
+
+std::optional<double> FrameBlotterHost::RealTimePrice(const std::string &symbol, bool bid) {
+  Securities *securities = m_doc.Side().GetSecurities();
+  Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security)
+    return std::nullopt;
+  const double price = bid ? security->GetBid() : security->GetAsk();
+  if (!(price > 0))
+    return std::nullopt;
+  return price;
+}
+
+void FrameBlotterHost::ShowError(const std::string &text) {
+  m_services.prompt().MessageBox(m_owner, text, "QEL", plat::kMbOk | plat::kMbIconError);
+}
+
+bool FrameBlotterHost::AllowDuplicateCancels() { return dov::GetIniInt("Input", "AllowDuplicateCancels", 0) != 0; }
+
+bool FrameBlotterHost::ConfirmOrderTransmit() { return dov::GetIniInt("Rir", "ConfirmOrderTransmit", 1) != 0; }
+
+bool FrameBlotterHost::ConfirmOrderChangeTB() {
+  return dov::GetIniInt("Rir", "ConfirmOrderChangeTB", ConfirmOrderTransmit() ? 1 : 0) != 0;
 }
 
 } // namespace qel

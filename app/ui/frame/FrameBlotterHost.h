@@ -9,12 +9,15 @@
 namespace qel {
 
 class CBarDoc;
+class CMainFrame;
 
-class FrameBlotterHost final : public OrderListViewHost {
+class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
   // owner: the window the dialogs belong to (0 until the frame exists).
   FrameBlotterHost(CBarDoc &doc, plat::WindowServices &services) : m_doc(doc), m_services(services) {}
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
+  // The frame whose command handlers take the commands the view passes on.
+  void SetFrame(CMainFrame *frame) { m_frame = frame; }
 
   bool HasDocument() override { return true; }
   bool IsStartUpMode() override;
@@ -31,6 +34,17 @@ public:
                        std::string &selectionText, std::string &availableText) override;
   bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) override;
 
+  // --- COrderListView::SelectionHost
+  int TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) override;
+  void RouteCommand(int command) override;
+  void SetCurrentSecurity(const std::string &symbol) override;
+  void ChangeOrderQuantity(DotOrder &order) override;
+  std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override;
+  void ShowError(const std::string &text) override;
+  bool AllowDuplicateCancels() override;
+  bool ConfirmOrderTransmit() override;
+  bool ConfirmOrderChangeTB() override;
+
   // The orders of the last copy to the clipboard.
   const std::vector<DotOrder *> &CopiedOrders() const { return m_copied; }
 
@@ -38,6 +52,7 @@ private:
   CBarDoc &m_doc;
   plat::WindowServices &m_services;
   plat::WindowId m_owner = 0;
+  CMainFrame *m_frame = nullptr;
   std::vector<DotOrder *> m_copied;
 };
 

@@ -212,6 +212,11 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   case kCmdExit:
     return true;
   default:
+    // A blotter command's state is computed afresh whenever it is shown.
+    if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
+      m_blotter.MarkSelectionStale();
+      return m_blotter.IsCommandEnabled(id);
+    }
     if (const auto enabler = m_enablers.find(id); enabler != m_enablers.end() && enabler->second)
       return enabler->second();
     return m_commands.count(id) != 0;
@@ -219,6 +224,19 @@ bool CMainFrame::IsCommandEnabled(int id) const {
 }
 
 bool CMainFrame::OnUnhandledCommand(int id, int) {
+  // The blotter's commands on its selection first, when it is shown; they
+  // run only as the enabling table allows, also by their accelerators.
+  if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
+    if (m_blotter.OnSelectionCommand(id))
+      return true;
+    m_blotter.MarkSelectionStale();
+    if (!m_blotter.IsCommandEnabled(id))
+      return true;
+  }
+  return RunCommandHandler(id);
+}
+
+bool CMainFrame::RunCommandHandler(int id) {
   auto found = m_commands.find(id);
   if (found == m_commands.end())
     return false;

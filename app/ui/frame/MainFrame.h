@@ -128,6 +128,9 @@ public:
   // With its enabling: the command is greyed while enabled() is false.
   void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled);
   bool IsCommandEnabled(int id) const;
+  // Runs the handler a subsystem set for the command (not the blotter's
+  // own); false when none is set.
+  bool RunCommandHandler(int id);
 
   // ---- Services other code calls.
   void StartTimers();

@@ -460,6 +460,25 @@ TEST_F(MainFrameTest, TabsSwitchTheViews) {
   EXPECT_EQ(blotter.GetTab(), 2);
 }
 
+// The blotter's commands on the selection are greyed without one and do
+// nothing when reached by their accelerators; other commands run.
+TEST_F(MainFrameTest, BlotterCommandsWithoutASelectionDoNothing) {
+  Make();
+  int cancels = 0;
+  int others = 0;
+  constexpr int kCancelOrder = 20015;
+  constexpr int kNotTheBlotters = 65001;
+  ASSERT_TRUE(COrderListView::IsSelectionCommand(kCancelOrder));
+  ASSERT_FALSE(COrderListView::IsSelectionCommand(kNotTheBlotters));
+  frame->SetCommandHandler(kCancelOrder, [&] { ++cancels; });
+  frame->SetCommandHandler(kNotTheBlotters, [&] { ++others; });
+  EXPECT_FALSE(frame->IsCommandEnabled(kCancelOrder));
+  frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kCancelOrder, 0), 0);
+  frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kNotTheBlotters, 0), 0);
+  EXPECT_EQ(cancels, 0);
+  EXPECT_EQ(others, 1);
+}
+
 TEST_F(MainFrameTest, RouterStateReachesPanesAndBlotter) {
   Make();
   doc.facts.router = RouterStatus{true, true, true, false};

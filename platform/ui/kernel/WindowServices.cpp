@@ -36,6 +36,11 @@ public:
   bool Print(const PrintJob &, WindowId) override { return false; }
 };
 
+class NoMenus : public PopupMenuService {
+public:
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &, int, int, WindowId) override { return 0; }
+};
+
 class NoLocks : public KeyboardState {
 public:
   bool IsToggled(int) const override { return false; }
@@ -46,6 +51,7 @@ NoSound g_no_sound;
 NoShell g_no_shell;
 NoPrinter g_no_printer;
 NoLocks g_no_locks;
+NoMenus g_no_menus;
 
 } // namespace
 
@@ -53,6 +59,7 @@ DialogRunner &WindowServices::dialogs() const { return m_dialogs ? *m_dialogs : 
 SoundService &WindowServices::sound() const { return m_sound ? *m_sound : g_no_sound; }
 ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_shell; }
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
+PopupMenuService &WindowServices::menus() const { return m_menus ? *m_menus : g_no_menus; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
 LocaleFormats NormalizeLocale(LocaleFormats formats) {

@@ -180,6 +180,24 @@ public:
   }
 };
 
+// A pop-up menu's entry: id 0 without a popup is a separator; an entry with
+// a popup opens a submenu.
+struct PopupMenuItem {
+  int id = 0;
+  std::string label;
+  bool grayed = false;
+  std::vector<PopupMenuItem> popup = {};
+  bool operator==(const PopupMenuItem &) const = default;
+};
+
+class PopupMenuService {
+public:
+  virtual ~PopupMenuService() = default;
+  // Shows the menu at the screen point x, y and waits for the user: the id
+  // picked, 0 when the menu was dismissed. A greyed entry cannot be picked.
+  virtual int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId owner) = 0;
+};
+
 // Virtual-key codes the windows look at.
 enum : int {
   kVkBack = 0x08,
@@ -252,6 +270,8 @@ public:
   ShellService &shell() const;
   PrintService &print() const;
   const KeyboardState &keyboard() const;
+  // Pop-up menus; without a host's, no menu shows (every pick is 0).
+  PopupMenuService &menus() const;
   // The system locale, normalised; "." and "," and US dates unless set.
   LocaleFormats locale() const;
   // The loop that carries posts and timers; the installed one unless set.
@@ -264,6 +284,7 @@ public:
   void SetSound(SoundService *s) { m_sound = s; }
   void SetShell(ShellService *s) { m_shell = s; }
   void SetPrint(PrintService *s) { m_print = s; }
+  void SetMenus(PopupMenuService *s) { m_menus = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
@@ -284,6 +305,7 @@ private:
   SoundService *m_sound = nullptr;
   ShellService *m_shell = nullptr;
   PrintService *m_print = nullptr;
+  PopupMenuService *m_menus = nullptr;
   KeyboardState *m_keyboard = nullptr;
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;
