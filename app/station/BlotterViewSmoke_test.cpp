@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
@@ -170,6 +171,32 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   EXPECT_EQ(table->model()->rowCount(), 9);
   EXPECT_TRUE(blotter.TreeRowOf(ibm).expanded);
   EXPECT_EQ(blotter.TreeRowOf(ibm + 1).level, 2);
+
+  // A right click on the open AAPL order gives its menu, with "Cancel Order"
+  // to pick (the menu is dismissed here).
+  const int aapl = OlvSmokeRowOf(*table, "AAPL");
+  ASSERT_GE(aapl, 1);
+  QStringList entries;
+  bool cancelEnabled = false;
+  QTimer::singleShot(0, [&] {
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+      for (QAction *action : menu->actions()) {
+        entries << action->text();
+        if (action->text() == "Cancel Order")
+          cancelEnabled = action->isEnabled();
+      }
+      menu->close();
+    }
+  });
+  const QPoint at = table->visualRect(table->model()->index(aapl, kOlvSmokeSymbol)).center();
+  QMouseEvent rightPress(QEvent::MouseButtonPress, at, table->viewport()->mapToGlobal(at), Qt::RightButton,
+                         Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &rightPress);
+  QMouseEvent rightRelease(QEvent::MouseButtonRelease, at, table->viewport()->mapToGlobal(at), Qt::RightButton,
+                           Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &rightRelease);
+  EXPECT_TRUE(entries.contains("Cancel Order")) << entries.join(", ").toStdString();
+  EXPECT_TRUE(cancelEnabled);
 
   app.Frame()->PostMessage(kMsgCloseProgramFrame, 0, 0);
   QTimer guard;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QMenu>
@@ -308,13 +309,15 @@ public:
   }
 };
 
-// A menu shown with QMenu at the point, waiting for the pick.
+// A menu shown with QMenu under the pointer, waiting for the pick: the
+// point callers give is often in their list's own coordinates, and every
+// caller opens its menu where the pointer is.
 class QtPopupMenus : public PopupMenuService {
 public:
-  int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId) override {
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int, int, WindowId) override {
     QMenu popup;
     Fill(popup, menu);
-    QAction *picked = popup.exec(QPoint(x, y));
+    QAction *picked = popup.exec(QCursor::pos());
     return picked ? picked->data().toInt() : 0;
   }
 
