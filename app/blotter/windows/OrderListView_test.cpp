@@ -619,10 +619,12 @@ TEST_F(OrderListViewTest, SavedFilterTextRestoresTheColumnsItNames) {
       {"Symbol=" + std::string(200, 'x'), "Symbol=" + std::string(127, 'x')},
       {"", ""},
   };
+  dov::ScopedTraceLines trace;
   for (const Case &c : kCases) {
     view.RestoreFilterText(c.saved);
     EXPECT_EQ(view.GetFilterText(), c.restored) << c.saved;
   }
+  EXPECT_TRUE(trace.Has("the saved filter names no column \"Gone\"; ignored"));
 }
 
 TEST_F(OrderListViewTest, CustomersAndGroupsAreCheckedAgain) {
