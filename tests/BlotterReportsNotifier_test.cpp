@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "app/blotter/windows/NoticesListView.h"
+#include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -160,7 +162,8 @@ protected:
   qel::MemoryRebar m_rebar;
   qel::RecordingChrome m_chrome;
   qel::RecordingSkin m_skin;
-  qel::StandInOrderView m_blotter{nullptr};
+  qel::FakeOrderListViewHost m_blotterHost;
+  qel::COrderListView m_blotter{m_blotterHost};
   qel::CNoticesListView m_notices{m_fakes.services, nullptr};
   std::unique_ptr<qel::CMainFrame> m_frame;
   std::unique_ptr<plat::FakeSurface> m_surface;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/blotter/windows/NoticesListView.h"
+#include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -30,7 +32,6 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/StandInViews.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/log/BugOut.h"
@@ -122,7 +123,7 @@ protected:
       return false;
     m_doc = std::make_unique<CBarDoc>();
     m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
-    m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
+    m_blotter = std::make_unique<COrderListView>(m_blotterHost);
     CMainFrame::Parts parts;
     parts.document = m_frameDoc.get();
     parts.order_bar = &m_bar;
@@ -197,7 +198,8 @@ protected:
   FakeDocumentPorts m_fakePorts;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
-  std::unique_ptr<StandInOrderView> m_blotter;
+  FakeOrderListViewHost m_blotterHost;
+  std::unique_ptr<COrderListView> m_blotter;
   CNoticesListView m_notices{m_fakes.services, nullptr};
   RecordingOrderBar m_bar;
   MemoryRebar m_rebar;

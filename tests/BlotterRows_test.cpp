@@ -178,7 +178,7 @@ void CheckRows(olvItemManager &manager, const std::function<DotOrder *(int)> &or
 }
 
 TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
-  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6));
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 20, 6));
   const std::vector<RowWant> want = {
       // Filled 200 + 300: done, two execution rows.
       {1, kOlvRoot, "", kPlain, Is::done, kColorDoneOrder, "", "500", "", "Done", {kOlvExecution, kOlvExecution}},
@@ -200,16 +200,17 @@ TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
   EXPECT_EQ(Order(4)->GetBlotterItem()->GetChild(0)->GetText(olvColumn::kExQuan), "300");
   // Six order rows, three execution rows and one bust row, and the root.
   EXPECT_EQ(Manager()->GetItemCount(), 11u);
-  // The demo day's orders carry no account and the trader has no customers
-  // in it: the account filter hides every row, before and after start-up.
+  // The demo day's orders carry no account; its first message gives the
+  // trader every account: no row is hidden by the account filter, and after
+  // start-up the six order rows show, collapsed, under the root.
   EXPECT_LE(m_rowsInStartUp, 1);
-  EXPECT_EQ(Manager()->GetRowCount(), 1);
+  EXPECT_EQ(Manager()->GetRowCount(), 7);
   for (int sequence = 1; sequence <= 6; ++sequence)
-    EXPECT_TRUE(Order(sequence)->GetBlotterItem()->IsForeign()) << sequence;
+    EXPECT_FALSE(Order(sequence)->GetBlotterItem()->IsForeign()) << sequence;
 }
 
 TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
-  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 19, 6, true));
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 20, 6, true));
   const struct {
     int sequence;
     int16_t tab;

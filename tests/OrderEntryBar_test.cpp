@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
@@ -25,7 +26,6 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
-#include "app/ui/frame/StandInViews.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/ToolBars.h"
@@ -157,7 +157,8 @@ TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
   MemoryRebar rebar;
   RecordingChrome chrome;
   chrome.own_bar_row = true;
-  StandInOrderView blotter{nullptr};
+  FakeOrderListViewHost blotterHost;
+  COrderListView blotter{blotterHost};
   CNoticesListView notices{fakes.services, nullptr};
   CMainFrame::Parts parts;
   parts.document = &document;

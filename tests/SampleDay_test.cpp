@@ -76,7 +76,7 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   options.password = "demo";
   options.enciphered_logon = true;
   m_router = std::make_unique<qel::tools::TestRouter>(options);
-  ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
+  ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 20);
   ASSERT_EQ(m_router->Start(0), 0);
 
   m_doc = std::make_unique<qel::CBarDoc>();

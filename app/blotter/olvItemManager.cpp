@@ -435,6 +435,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   {
     Lock lock(m_Lock);
     item->SetSerial(m_nextSerial++);
+    m_ItemsBySerial[item->GetSerial()] = item;
     m_AllItems.push_back(std::move(owned));
   }
   const int kind = item->GetKind();
@@ -474,6 +475,7 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   Lock lock(m_Lock);
   olvItem *item = owned.get();
   item->SetSerial(m_nextSerial++);
+  m_ItemsBySerial[item->GetSerial()] = item;
   m_AllItems.push_back(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
@@ -600,6 +602,7 @@ void olvItemManager::RemoveItem(olvItem *item) {
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
     m_QuoteCells.erase(row);
+    m_ItemsBySerial.erase(row->GetSerial());
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
@@ -874,6 +877,11 @@ void olvItemManager::SetCachedCell(olvItem *item, int column, const std::string 
 }
 
 void olvItemManager::ClearCachedCells(olvItem *item) { m_QuoteCells.erase(item); }
+
+olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
+  const auto found = m_ItemsBySerial.find(serial);
+  return found == m_ItemsBySerial.end() ? nullptr : found->second;
+}
 
 // --- Sorting
 

@@ -77,6 +77,9 @@ public:
   olvItem *FindItemByKey(const std::string &key) const;
   olvItem *FindItemByOrder(const DotOrder *order) const;
   olvItem *FindGroupItem(int kind, const std::string &key) const;
+  // The row of a creation number (what quote notices carry); null once the
+  // row is gone.
+  olvItem *FindItemBySerial(uint64_t serial) const;
   olvItem *FindMasterOrderItem(const std::string &name, const std::string &symbol, const std::string &sideText) const;
   // The key an order's group of the kind is filed under.
   std::string GroupKeyForOrder(int kind, DotOrder &order) const;
@@ -134,6 +137,9 @@ public:
   olvItemRoot &GetRoot() { return m_Root; }
   olvItemFactory &GetFactory() { return m_factory; }
   BlotterView *GetView() const { return m_view; }
+  // The list view that shows the rows (null: headless); the view sets itself
+  // when it takes the registry and clears itself when it goes.
+  void SetView(BlotterView *view) { m_view = view; }
   BlotterDocument *GetDocument() const { return m_document; }
   const BlotterSettings &GetSettings() const { return m_settings; }
   uint32_t GetColor(int colorClass) const;
@@ -172,6 +178,7 @@ private:
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
   std::map<std::string, olvItem *> m_ItemsByKey;
   std::unordered_map<DotOrder *, olvItem *> m_ItemsByOrder;
+  std::unordered_map<uint64_t, olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;

@@ -123,6 +123,8 @@ void DocumentBlotterRows::Build() {
     abbreviateInstruction = settings.abbreviateInstruction;
     autoExpandMasterOrders = settings.autoExpandMasterOrders;
   }
+  if (m_registryListener && m_manager)
+    m_registryListener(nullptr);
   m_manager.reset();
   if (m_ownFactory) {
     m_factory.reset();
@@ -137,6 +139,19 @@ void DocumentBlotterRows::Build() {
     m_factory = std::make_unique<olvOrderRowFactory>(cells, &m_host, m_groups.get());
   }
   m_manager = std::make_unique<olvItemManager>(this, nullptr, *m_factory, m_settings);
+  if (m_registryListener)
+    m_registryListener(m_manager.get());
+}
+
+void DocumentBlotterRows::OnStep(std::string_view step, std::string_view) {
+  if (step == "EndStartupMode" && m_startupEndedListener && m_manager)
+    m_startupEndedListener();
+}
+
+void DocumentBlotterRows::SetRegistryListener(std::function<void(olvItemManager *)> listener) {
+  m_registryListener = std::move(listener);
+  if (m_registryListener && m_manager)
+    m_registryListener(m_manager.get());
 }
 
 void DocumentBlotterRows::Settle() {
@@ -154,6 +169,8 @@ void DocumentBlotterRows::TearDown() {
   if (m_slots && m_slots->Blotter() == this)
     m_slots->SetBlotter(nullptr);
   // Before the orders go: the rows let go of them.
+  if (m_registryListener && m_manager)
+    m_registryListener(nullptr);
   m_manager.reset();
   m_host.Bind(nullptr);
   m_groupModel.Bind(nullptr);

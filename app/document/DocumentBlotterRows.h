@@ -5,8 +5,10 @@
 // 250-ms timer. Without a view it runs headless; the view takes the same
 // registry when it lands.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
@@ -67,6 +69,8 @@ public:
   const char *Name() const override { return "BlotterRows"; }
   void Connect(ModuleContext &context) override;
   void TearDown() override;
+  // "EndStartupMode": the view refreshes every row and lays them out.
+  void OnStep(std::string_view step, std::string_view value) override;
 
   // --- BlotterDocument
   bool IsStartUpMode() override;
@@ -81,6 +85,12 @@ public:
 
   // Null before Connect and after TearDown.
   olvItemManager *Manager() const { return m_manager.get(); }
+  // The list view that shows the rows: told of the registry now and of each
+  // one the rows build later, and of none (null) before one goes, so it
+  // never keeps a registry that is gone.
+  void SetRegistryListener(std::function<void(olvItemManager *)> listener);
+  // Told when start-up mode has ended (the view then shows the day's rows).
+  void SetStartupEndedListener(std::function<void()> listener) { m_startupEndedListener = std::move(listener); }
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:
@@ -114,6 +124,8 @@ private:
   bool m_ownFactory = false;
   bool m_settled = false;
   OrderUpdateSlots *m_slots = nullptr;
+  std::function<void(olvItemManager *)> m_registryListener;
+  std::function<void()> m_startupEndedListener;
 };
 
 } // namespace qel

@@ -110,6 +110,10 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
       return {};
     return state == kStateChecked ? Qt::Checked : Qt::Unchecked;
   }
+  case Qt::ToolTipRole: {
+    const std::string tip = m_source.RowToolTip(row);
+    return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
+  }
   default:
     break;
   }

@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -83,6 +85,21 @@ QPixmap PaneIcon(int resource) {
   p.drawEllipse(1, 1, 12, 12);
   return pixmap;
 }
+
+// Tells of a widget's resizes.
+class PageResizeFilter : public QObject {
+public:
+  PageResizeFilter(std::function<void()> onResize, QObject *parent)
+      : QObject(parent), m_onResize(std::move(onResize)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Resize)
+      m_onResize();
+    return false;
+  }
+
+private:
+  std::function<void()> m_onResize;
+};
 
 } // namespace
 
@@ -319,8 +336,33 @@ public:
   }
   int SelectString(int, const std::string &) override { return -1; }
   void AttachList(int id, ListSource *source) override {
-    if (auto *view = qobject_cast<QTableView *>(Find(id)))
-      AttachListSource(*view, id, source, m_lists);
+    auto *view = qobject_cast<QTableView *>(Find(id));
+    if (!view)
+      return;
+    AttachListSource(*view, id, source, m_lists);
+    if (!source)
+      return;
+    // The list follows its page (quote cells listen only there): told after
+    // every scroll and every change of the view's height.
+    QObject::disconnect(m_pageWatches[id]);
+    m_pageWatches[id] =
+        QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [this, id] { ReportPage(id); });
+    if (!m_pageFilters.count(id)) {
+      auto *filter = new PageResizeFilter([this, id] { ReportPage(id); }, view);
+      view->viewport()->installEventFilter(filter);
+      m_pageFilters[id] = filter;
+    }
+    ReportPage(id);
+  }
+  void ReportPage(int id) {
+    auto *view = qobject_cast<QTableView *>(Find(id));
+    auto found = m_lists.find(id);
+    if (!view || found == m_lists.end() || !found->second)
+      return;
+    const int top = std::max(0, view->rowAt(0));
+    const int height = view->verticalHeader()->defaultSectionSize();
+    const int rows = height > 0 ? view->viewport()->height() / height : 0;
+    found->second->source().OnPageShown(top, rows);
   }
   void SetDrawList(int id, const DrawList &list) override {
     if (auto *painter = DrawListWidget::For(Find(id), true))
@@ -433,6 +475,8 @@ private:
   std::map<int, int> m_icons;
   std::map<int, std::string> m_texts;
   ListSourceModels m_lists;
+  std::map<int, QMetaObject::Connection> m_pageWatches;
+  std::map<int, QObject *> m_pageFilters;
   bool m_quiet = false;
   bool m_destroying = false;
   std::function<void()> m_onDestroy;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFontDialog>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -352,6 +354,38 @@ public:
   }
 };
 
+// A menu shown with QMenu under the pointer, waiting for the pick: the
+// point callers give is often in their list's own coordinates, and every
+// caller opens its menu where the pointer is.
+class QtPopupMenus : public PopupMenuService {
+public:
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int, int, WindowId) override {
+    QMenu popup;
+    Fill(popup, menu);
+    QAction *picked = popup.exec(QCursor::pos());
+    return picked ? picked->data().toInt() : 0;
+  }
+
+private:
+  static void Fill(QMenu &menu, const std::vector<PopupMenuItem> &items) {
+    for (const PopupMenuItem &item : items) {
+      // Windows menus mark the accelerator letter with '&', as Qt does.
+      const QString label = QString::fromStdString(item.label);
+      if (!item.popup.empty()) {
+        QMenu *sub = menu.addMenu(label);
+        sub->setEnabled(!item.grayed);
+        Fill(*sub, item.popup);
+      } else if (item.id == 0) {
+        menu.addSeparator();
+      } else {
+        QAction *action = menu.addAction(label);
+        action->setData(item.id);
+        action->setEnabled(!item.grayed);
+      }
+    }
+  }
+};
+
 } // namespace window_host
 
 struct QtWindowHost::Impl {
@@ -367,6 +401,7 @@ struct QtWindowHost::Impl {
   window_host::QtDesktop desktop;
   window_host::QtFonts fonts;
   window_host::QtAlert alert;
+  window_host::QtPopupMenus menus;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
@@ -383,6 +418,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetDesktop(&m_impl->desktop);
   m_services.SetFonts(&m_impl->fonts);
   m_services.SetAlert(&m_impl->alert);
+  m_services.SetMenus(&m_impl->menus);
 }
 
 QtWindowHost::~QtWindowHost() = default;

@@ -86,7 +86,7 @@ CASES = [
 # Tables edited to plant a fault in the table itself: (what, old row, new row).
 TABLE_CASES = [
     ("a window row that may use the document",
-     "| `app/trading/windows` | `app/ui/controls`, `app/foundation/windows` | no |",
+     "| `app/trading/windows` | `app/ui/controls`, `app/foundation/windows`, `app/trading/hotkeys` | no |",
      "| `app/trading/windows` | `app/ui/controls`, `app/document` | no |"),
     ("a window row that reaches the document through another row",
      "| `app/ui/controls` | `app/ui/context`, `platform/ui/controls` | no |",

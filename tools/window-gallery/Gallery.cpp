@@ -33,6 +33,7 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
+#include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -288,6 +289,7 @@ std::vector<Entry> BarEntries() {
        {}},
       {"tab-bar", CTabsAndQuoteLineBar::kIdd, "CTabsAndQuoteLineBar", {}, MakeTabsBar},
       {"status-bar", CStatusPanes::kIdStatusBar, "CStatusPanes", {}, MakeStatusBar},
+      {"blotter", kBlotterPageId, "COrderListView", {}, MakeBlotterPane, 300},
   };
   for (const ToolBarSpec &spec : ToolBarSpecs())
     bars.push_back(
@@ -598,7 +600,7 @@ std::unique_ptr<BarWindow> OpenBar(const Entry &entry, plat::WindowServices &ser
     return nullptr;
   // Wide enough for the longest tool bar, low enough that the bar is the
   // picture.
-  window->Surface().MoveWindow(plat::Rect{0, 0, 1400, 160});
+  window->Surface().MoveWindow(plat::Rect{0, 0, 1400, entry.bar_height});
   window->Surface().ShowWindow(plat::kSwShowNormal);
   return window;
 }

@@ -23,6 +23,8 @@ struct Entry {
   // A bar of the main window: lays it out on a window of the frame's host;
   // false when it could not. Empty for a dialog.
   std::function<bool(BarWindow &)> make_bar = {};
+  // A bar's picture height; a pane of the client area takes more.
+  int bar_height = 160;
 
   bool IsBar() const { return static_cast<bool>(make_bar); }
 };

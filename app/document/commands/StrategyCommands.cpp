@@ -287,7 +287,7 @@ void StrategyCommands::RunOnSelection(const Command &command, OrderBlotter &blot
     return;
   case StrategyVerb::kManualChild:
     if (Gate(command))
-      blotter.SendManualSlaveOnSelectedOrders(command.arg != 0, nullptr, nullptr, 0);
+      blotter.SendManualSlaveOnSelectedOrders(command.arg != 0, nullptr, 0);
     return;
   case StrategyVerb::kAssignDriver:
     for (const SelectedParent &parent :
@@ -341,7 +341,7 @@ void StrategyCommands::RunOnListOrders(const Command &command, OrderBlotter &blo
   case StrategyVerb::kManualChild:
     // The list's child orders go without the credit-server gate, as the
     // list menu always sent them.
-    blotter.SendManualSlaveOnSelectedOrders(command.arg != 0, &orders, nullptr, 0);
+    blotter.SendManualSlaveOnSelectedOrders(command.arg != 0, &orders, 0);
     return;
   default:
     return;

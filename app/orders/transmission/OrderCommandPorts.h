@@ -114,7 +114,7 @@ public:
   // takes orders, null means the selection; a given set stands in for it,
   // in the set's order.
   using OrderSet = std::vector<DotOrder *>;
-  virtual OrderSet GetSelectedOrders() { return {}; }
+  virtual OrderSet GetSelectedOrders() const { return {}; }
   // The orders of the selected list rows, each once; returns their number.
   virtual int GetOrdersOfSelectedLists(std::set<DotOrder *> &orders) {
     orders.clear();
@@ -143,9 +143,8 @@ public:
                                              const OrderSet * /*orders*/, const std::string * /*driver*/,
                                              int32_t /*partialQuantity*/, int32_t /*partialPercent*/) {}
   virtual void AdjustStrategyOnSelectedOrders(const OrderSet * /*orders*/) {}
-  // request null and mode 0: the child order window asks for the rest.
-  virtual void SendManualSlaveOnSelectedOrders(bool /*onTheStreet*/, const OrderSet * /*orders*/,
-                                               const NewOrderRequest * /*request*/, int /*mode*/) {}
+  // mode 0: the child order window asks for the rest.
+  virtual void SendManualSlaveOnSelectedOrders(bool /*onTheStreet*/, const OrderSet * /*orders*/, int /*mode*/) {}
   virtual void ShowStrategyAnalysis() {}
   virtual void ShowStrategyCommentary() {}
 
@@ -168,7 +167,7 @@ public:
   // Filters, sorting and copies of what the blotter shows.
   virtual void ClearFilters() {}
   // "Title=filter" pairs joined by "|".
-  virtual std::string GetFilterText() { return {}; }
+  virtual std::string GetFilterText() const { return {}; }
   virtual void RestoreFilterText(const std::string & /*text*/) {}
   virtual void OnSortOrders() {}
   virtual std::string GetSelectedItemsText() { return {}; }

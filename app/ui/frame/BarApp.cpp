@@ -8,6 +8,7 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
+#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
@@ -318,7 +319,23 @@ bool CBarApp::CreateFrame() {
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
   m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
-  m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
+  // The blotter shows the rows of the document's registry: it takes each
+  // registry the rows build and lets go of it before it goes. Its window
+  // receives the rows' quote notices and the orders' change notices.
+  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, services);
+  m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
+  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>()) {
+    rows->Host().SetQuoteWindow(m_blotter->GetSafeHwnd());
+    COrderListView *blotter = m_blotter.get();
+    CBarDoc *document = m_doc.get();
+    rows->SetRegistryListener([blotter, document](olvItemManager *manager) {
+      blotter->ReleaseRegistry();
+      BlotterLogicModule *logic = document->Modules().Find<BlotterLogicModule>();
+      if (manager)
+        blotter->OnInitialUpdate(manager, logic ? logic->Logic() : nullptr);
+    });
+    rows->SetStartupEndedListener([blotter] { blotter->RefreshAllRows(); });
+  }
   m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
   parts.document = m_frameDoc.get();
@@ -427,8 +444,11 @@ bool CBarApp::CreateFrame() {
   bar.SetView(m_orderEntry.get());
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
+  m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
+  m_blotterHost->SetFrame(m_frame.get());
+  m_blotter->SetSelectionHost(m_blotterHost.get());
   m_doc->Side().SetOrderCommandPorts(
-      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .routeBoxes = m_orderEntry.get()});
+      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_orderEntry.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.

@@ -10,6 +10,7 @@
 
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
+#include "app/ui/frame/FrameBlotterHost.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
@@ -139,7 +140,8 @@ private:
   std::unique_ptr<COrderBar> m_orderBar;
   std::unique_ptr<FrameOrderEntry> m_orderEntry;
   std::unique_ptr<MemoryRebar> m_rebar;
-  std::unique_ptr<StandInOrderView> m_blotter;
+  std::unique_ptr<FrameBlotterHost> m_blotterHost;
+  std::unique_ptr<COrderListView> m_blotter;
   std::unique_ptr<CNoticesListView> m_notices;
   std::unique_ptr<CMainFrame> m_frame;
   // The close command's view of the document's conditional orders.

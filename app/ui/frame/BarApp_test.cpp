@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
@@ -16,6 +17,7 @@
 #include "app/document/PositionFileModule.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -372,8 +374,16 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
   ASSERT_NE(std::find(ids.begin(), ids.end(), PositionFileModule::kCmdLoadPositions), ids.end());
   // Before, the frame knew none of them: the menu greyed every one.
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(PositionFileModule::kCmdSavePositions));
-  for (int id : ids)
-    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
+  // The frame enables what the document enables, except that a command on
+  // the blotter's selection is greyed while nothing is selected ("Allocate
+  // Orders..." opens its window without one).
+  for (int id : ids) {
+    const bool frame = app->Frame()->IsCommandEnabled(id);
+    if (COrderListView::IsSelectionCommand(id) && id != kCmdAllocateOrders)
+      EXPECT_FALSE(frame) << id;
+    else
+      EXPECT_EQ(frame, app->Document()->Modules().IsCommandEnabled(id)) << id;
+  }
 }
 
 // The send path's questions are the trading windows, over the station's own

@@ -177,7 +177,7 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
   OnCommand(kCmdFilterBySymbol, [this] {
     m_bar.m_strSymbol = TrimBoth(m_bar.GetFieldText(COrderBar::kSymbol));
     m_bar.m_strBranch = TrimBoth(m_bar.GetFieldText(COrderBar::kCustomerBranch));
-    m_blotter.SetColumnFilters(m_bar.m_strSymbol, m_bar.m_strBranch);
+    m_blotter.SetColumnFilters(&m_bar.m_strSymbol, nullptr, nullptr, &m_bar.m_strBranch, nullptr);
   });
   OnCommand(kCmdExit, [this] { OnClose(); });
   OnCommand(
@@ -216,6 +216,11 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   case kCmdExit:
     return true;
   default:
+    // A blotter command's state is computed afresh whenever it is shown.
+    if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
+      m_blotter.MarkSelectionStale();
+      return m_blotter.IsCommandEnabled(id);
+    }
     if (const auto enabler = m_enablers.find(id); enabler != m_enablers.end() && enabler->second)
       return enabler->second();
     return m_commands.count(id) != 0;
@@ -223,6 +228,19 @@ bool CMainFrame::IsCommandEnabled(int id) const {
 }
 
 bool CMainFrame::OnUnhandledCommand(int id, int) {
+  // The blotter's commands on its selection first, when it is shown; they
+  // run only as the enabling table allows, also by their accelerators.
+  if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
+    if (m_blotter.OnSelectionCommand(id))
+      return true;
+    m_blotter.MarkSelectionStale();
+    if (!m_blotter.IsCommandEnabled(id))
+      return true;
+  }
+  return RunCommandHandler(id);
+}
+
+bool CMainFrame::RunCommandHandler(int id) {
   auto found = m_commands.find(id);
   if (found == m_commands.end())
     return false;
@@ -527,10 +545,10 @@ void CMainFrame::SendWithTif(const std::string &tif) {
   m_bar.SendOrder();
 }
 
-void CMainFrame::UpdateOrderItem(const OrderRow *order) {
+void CMainFrame::UpdateOrderItem(DotOrder *order) {
   if (!order)
     return;
-  m_blotter.Refresh();
+  m_blotter.RedrawRow(*order);
 }
 
 void CMainFrame::ShowOrderView(int filter) {
@@ -540,7 +558,7 @@ void CMainFrame::ShowOrderView(int filter) {
     Surface().Show(kNoticesPane, false);
   }
   if (filter > 0 && !(m_doc && m_doc->IsStartupMode())) {
-    m_blotter.SetFilter(filter);
+    m_blotter.SetTab(filter);
     m_blotter.DeselectAll();
   }
   m_chrome.ShowBlotter(true);
@@ -548,6 +566,7 @@ void CMainFrame::ShowOrderView(int filter) {
 
 void CMainFrame::ShowNoticesView() {
   m_blotterActive = false;
+  m_blotter.SetTab(0);
   if (HasSurface()) {
     Surface().Show(kNoticesPane, true);
     Surface().Show(kBlotterPane, false);
@@ -633,14 +652,17 @@ ViewFacts CMainFrame::GatherViewFacts() const {
   v.blotter_active = m_blotterActive;
   v.blotter_rows = m_blotter.RowCount();
   v.notice_rows = m_notices.RowCount();
-  v.open_summary = m_blotter.OpenSummary();
-  v.traded_summary = m_blotter.TradedSummary();
-  if (std::optional<BlotterTotals> totals = m_doc ? m_doc->CurrentShareTotals() : std::nullopt) {
+  if (m_blotter.GetBusinessLogic()) {
+    COrderListView &blotter = m_blotter;
+    v.blotter_rows = static_cast<int>(blotter.GetCountedOrders());
+    v.open_summary = blotter.GetOpenTotalsText();
+    v.traded_summary = blotter.GetExecutedTotalsText();
+  } else if (std::optional<BlotterTotals> totals = m_doc ? m_doc->CurrentShareTotals() : std::nullopt) {
     v.blotter_rows = static_cast<int>(totals->orders);
     v.open_summary = totals->open;
     v.traded_summary = totals->traded;
   }
-  v.blotter_filtered = m_blotter.HasFilters();
+  v.blotter_filtered = m_blotter.HasColumnFilter();
   v.notices_filtered = m_notices.HasFilters();
   return v;
 }
@@ -651,13 +673,12 @@ void CMainFrame::UpdateStatusPanes() {
   StatusFacts facts = m_doc->GetStatusFacts();
   if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
     facts.rtd_connections = rtd->ConnectionCount();
-  m_blotter.Refresh();
   ViewFacts views = GatherViewFacts();
   for (int id : StatusPaneUpdateOrder()) {
     int before = m_panes.RouterCode();
     m_panes.Update(id, facts, views);
     if (id == kPaneRouter && m_panes.RouterCode() != before)
-      m_blotter.SetRouterState(m_panes.RouterCode());
+      m_blotter.SetLinkStateBackground(m_panes.RouterCode());
   }
 }
 
@@ -753,9 +774,8 @@ void CMainFrame::ApplyBackgroundColor() {
     if (!value) {
       BugOutLog(1, "QEL", __LINE__, "CMainFrame::ApplyBackgroundColor() [Input] %s", value.error().Describe().c_str());
     } else {
-      m_blotter.SetBackground(static_cast<plat::ColorRef>(*value));
+      m_blotter.SetBackgroundColor(static_cast<plat::ColorRef>(*value));
       m_notices.SetBackground(static_cast<plat::ColorRef>(*value));
-      m_blotter.Refresh();
       m_notices.RedrawAll();
     }
   }

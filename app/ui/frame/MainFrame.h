@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/blotter/windows/NoticesListView.h"
+#include "app/blotter/windows/OrderListView.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
-#include "app/ui/frame/StandInViews.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/StatusPanes.h"
@@ -110,7 +110,7 @@ public:
     FrameChrome *chrome = nullptr;     // null: nothing drawn
     SkinEngine *skin = nullptr;        // null: no skins
     FrameSubsystems subsystems;
-    StandInOrderView *blotter = nullptr; // required
+    COrderListView *blotter = nullptr;   // required
     CNoticesListView *notices = nullptr; // required
     // The day's notices the pane shows (null: lines only).
     DotNoticeCollection *notice_collection = nullptr;
@@ -136,10 +136,15 @@ public:
   // With its enabling: the command is greyed while enabled() is false.
   void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled);
   bool IsCommandEnabled(int id) const;
+  // Runs the handler a subsystem set for the command (not the blotter's
+  // own); false when none is set.
+  bool RunCommandHandler(int id);
 
   // ---- Services other code calls.
   void StartTimers();
-  void UpdateOrderItem(const OrderRow *order);
+  // The order's row is painted again when it is on the page.
+  void UpdateOrderItem(DotOrder *order);
+  COrderListView &Blotter() { return m_blotter; }
   void ShowOrderView(int filter) override;
   void ShowNoticesView() override;
   void AddComboString(const std::string &text);
@@ -232,7 +237,7 @@ private:
   bool m_barOnFrame = false;
   SkinEngine *m_skin;
   FrameSubsystems m_subsystems;
-  StandInOrderView &m_blotter;
+  COrderListView &m_blotter;
   CNoticesListView &m_notices;
   DotNoticeCollection *m_noticeCollection = nullptr;
   std::string m_fallbackStyles;

@@ -1,3 +1,4 @@
+#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/ui/frame/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,8 @@ protected:
   RecordingChrome chrome;
   RecordingSkin skin;
   FakeWork work;
-  StandInOrderView blotter{nullptr};
+  FakeOrderListViewHost blotterHost;
+  COrderListView blotter{blotterHost};
   CNoticesListView notices{fakes.services, nullptr};
   std::unique_ptr<CMainFrame> frame;
   std::unique_ptr<plat::FakeSurface> surface;
@@ -127,11 +129,11 @@ TEST_F(MainFrameTest, BackgroundColourOutsideThirtyTwoBitsIsRefused) {
   CMainFrame &f = Make();
   dov::WriteIniString("Input", "ColorBackground", "16711680");
   f.ApplyBackgroundColor();
-  EXPECT_EQ(blotter.Background(), 16711680u);
+  EXPECT_EQ(blotter.GetBackgroundColor(), 16711680u);
   for (const char *text : {"-1", "4294967296", "99999999999999999999"}) {
     dov::WriteIniString("Input", "ColorBackground", text);
     f.ApplyBackgroundColor();
-    EXPECT_EQ(blotter.Background(), 16711680u) << text;
+    EXPECT_EQ(blotter.GetBackgroundColor(), 16711680u) << text;
   }
 }
 
@@ -448,14 +450,33 @@ TEST_F(MainFrameTest, TabsSwitchTheViews) {
   EXPECT_FALSE(surface->IsVisible(CMainFrame::kBlotterPane));
   frame->Tabs()->SelectTab(3);
   EXPECT_TRUE(frame->BlotterActive());
-  EXPECT_EQ(blotter.Filter(), 3);
+  EXPECT_EQ(blotter.GetTab(), 3);
   // The user's own choice of a tab.
   surface->Choose(CTabsAndQuoteLineBar::kTab, 1);
-  EXPECT_EQ(blotter.Filter(), 2);
+  EXPECT_EQ(blotter.GetTab(), 2);
   // In start-up mode the filter waits.
   doc.startup_mode = true;
   frame->Tabs()->SelectTab(1);
-  EXPECT_EQ(blotter.Filter(), 2);
+  EXPECT_EQ(blotter.GetTab(), 2);
+}
+
+// The blotter's commands on the selection are greyed without one and do
+// nothing when reached by their accelerators; other commands run.
+TEST_F(MainFrameTest, BlotterCommandsWithoutASelectionDoNothing) {
+  Make();
+  int cancels = 0;
+  int others = 0;
+  constexpr int kCancelOrder = 20015;
+  constexpr int kNotTheBlotters = 65001;
+  ASSERT_TRUE(COrderListView::IsSelectionCommand(kCancelOrder));
+  ASSERT_FALSE(COrderListView::IsSelectionCommand(kNotTheBlotters));
+  frame->SetCommandHandler(kCancelOrder, [&] { ++cancels; });
+  frame->SetCommandHandler(kNotTheBlotters, [&] { ++others; });
+  EXPECT_FALSE(frame->IsCommandEnabled(kCancelOrder));
+  frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kCancelOrder, 0), 0);
+  frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kNotTheBlotters, 0), 0);
+  EXPECT_EQ(cancels, 0);
+  EXPECT_EQ(others, 1);
 }
 
 TEST_F(MainFrameTest, RouterStateReachesPanesAndBlotter) {
@@ -463,11 +484,11 @@ TEST_F(MainFrameTest, RouterStateReachesPanesAndBlotter) {
   doc.facts.router = RouterStatus{true, true, true, false};
   frame->UpdateStatusPanes();
   EXPECT_EQ(frame->Panes().RouterCode(), 3);
-  EXPECT_EQ(blotter.RouterState(), 3);
+  EXPECT_EQ(blotter.GetLinkState(), 3);
   EXPECT_EQ(surface->control(kPaneRouter).image, kIconGreen);
   doc.facts.router.first_message = true;
   frame->UpdateStatusPanes();
-  EXPECT_EQ(blotter.RouterState(), 2);
+  EXPECT_EQ(blotter.GetLinkState(), 2);
   EXPECT_EQ(surface->control(kPaneRouter).image, kIconGreen);
   EXPECT_EQ(frame->Panes().Width(kPaneGateway), 0);
 }

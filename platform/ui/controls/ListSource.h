@@ -177,6 +177,12 @@ public:
   virtual void OnBandRows(int /*first*/, int /*last*/) {}
   virtual void OnBandEnd(bool /*drawn*/) {}
   virtual void OnBandCancel() {}
+  // The rows the view shows: the row at the top and how many rows fit in
+  // its height; told when the rows scrolled or the view changed size.
+  virtual void OnPageShown(int /*top*/, int /*rowsPerPage*/) {}
+  // The tip of a row, asked only when the pointer rests on it; empty for
+  // none.
+  virtual std::string RowToolTip(int /*row*/) { return {}; }
 
   void AddViewer(ListSourceViewer *viewer);
   void RemoveViewer(ListSourceViewer *viewer);

@@ -46,6 +46,11 @@ public:
   void FlashProgram() override {}
 };
 
+class NoMenus : public PopupMenuService {
+public:
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &, int, int, WindowId) override { return 0; }
+};
+
 class NoLocks : public KeyboardState {
 public:
   bool IsToggled(int) const override { return false; }
@@ -58,6 +63,7 @@ NoPrinter g_no_printer;
 NoLocks g_no_locks;
 NoFonts g_no_fonts;
 NoAlert g_no_alert;
+NoMenus g_no_menus;
 
 } // namespace
 
@@ -67,6 +73,7 @@ ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_s
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
 FontService &WindowServices::fonts() const { return m_fonts ? *m_fonts : g_no_fonts; }
 AlertService &WindowServices::alert() const { return m_alert ? *m_alert : g_no_alert; }
+PopupMenuService &WindowServices::menus() const { return m_menus ? *m_menus : g_no_menus; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
 LocaleFormats NormalizeLocale(LocaleFormats formats) {

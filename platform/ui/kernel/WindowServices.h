@@ -212,6 +212,24 @@ public:
   virtual void FlashProgram() = 0;
 };
 
+// A pop-up menu's entry: id 0 without a popup is a separator; an entry with
+// a popup opens a submenu.
+struct PopupMenuItem {
+  int id = 0;
+  std::string label;
+  bool grayed = false;
+  std::vector<PopupMenuItem> popup = {};
+  bool operator==(const PopupMenuItem &) const = default;
+};
+
+class PopupMenuService {
+public:
+  virtual ~PopupMenuService() = default;
+  // Shows the menu at the screen point x, y and waits for the user: the id
+  // picked, 0 when the menu was dismissed. A greyed entry cannot be picked.
+  virtual int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId owner) = 0;
+};
+
 // Virtual-key codes the windows look at.
 enum : int {
   kVkBack = 0x08,
@@ -303,6 +321,8 @@ public:
   // The application alert; none does nothing.
   AlertService &alert() const;
   const KeyboardState &keyboard() const;
+  // Pop-up menus; without a host's, no menu shows (every pick is 0).
+  PopupMenuService &menus() const;
   // The system locale, normalised; "." and "," and US dates unless set.
   LocaleFormats locale() const;
   // The loop that carries posts and timers; the installed one unless set.
@@ -319,6 +339,7 @@ public:
   void SetPrint(PrintService *s) { m_print = s; }
   void SetFonts(FontService *s) { m_fonts = s; }
   void SetAlert(AlertService *s) { m_alert = s; }
+  void SetMenus(PopupMenuService *s) { m_menus = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
@@ -342,6 +363,7 @@ private:
   PrintService *m_print = nullptr;
   FontService *m_fonts = nullptr;
   AlertService *m_alert = nullptr;
+  PopupMenuService *m_menus = nullptr;
   KeyboardState *m_keyboard = nullptr;
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;

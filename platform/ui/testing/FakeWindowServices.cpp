@@ -70,6 +70,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetSound(&sound);
   services.SetShell(&shell);
   services.SetPrint(&printer);
+  services.SetMenus(&menus);
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);
   services.SetDesktop(&desktop);

@@ -67,6 +67,24 @@ public:
   std::vector<uint32_t> beeps;
 };
 
+// Pop-up menus: each shown menu is kept; the picks are the test's, in
+// order (0, dismissed, when none is left).
+class ScriptedPopupMenus : public PopupMenuService {
+public:
+  int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId) override {
+    shown.push_back(menu);
+    points.emplace_back(x, y);
+    if (picks.empty())
+      return 0;
+    const int pick = picks.front();
+    picks.erase(picks.begin());
+    return pick;
+  }
+  std::vector<std::vector<PopupMenuItem>> shown;
+  std::vector<std::pair<int, int>> points;
+  std::vector<int> picks;
+};
+
 class RecordingShell : public ShellService {
 public:
   int Open(const std::string &target, WindowId owner) override {
@@ -202,6 +220,7 @@ struct FakeWindowServices {
   RecordingSound sound;
   RecordingShell shell;
   RecordingPrinter printer;
+  ScriptedPopupMenus menus;
   FakeKeyboard keyboard;
   FakeLocale locale;
   FakeDesktop desktop;

@@ -131,7 +131,7 @@ public:
 
   // The document's menu verbs: each recorded as its name, with " set N"
   // when a set of N orders stood in for the selection.
-  OrderSet GetSelectedOrders() override { return selectedOrders; }
+  OrderSet GetSelectedOrders() const override { return selectedOrders; }
   int GetOrdersOfSelectedLists(std::set<DotOrder *> &orders) override {
     orders = listOrders;
     return static_cast<int>(orders.size());
@@ -161,8 +161,7 @@ public:
     Record(std::string("apply ") + (run ? "1" : "0"), orders);
   }
   void AdjustStrategyOnSelectedOrders(const OrderSet *orders) override { Record("adjust", orders); }
-  void SendManualSlaveOnSelectedOrders(bool onTheStreet, const OrderSet *orders, const NewOrderRequest *,
-                                       int) override {
+  void SendManualSlaveOnSelectedOrders(bool onTheStreet, const OrderSet *orders, int) override {
     Record(std::string("manual child ") + (onTheStreet ? "1" : "0"), orders);
   }
   void ShowStrategyAnalysis() override { calls.push_back("analysis"); }
@@ -181,7 +180,7 @@ public:
   void LaunchStockOrderBarForSelection() override { calls.push_back("order bar"); }
   void MakeSpreadOfSelectedOrders() override { calls.push_back("spread"); }
   void ClearFilters() override { calls.push_back("clear filters"); }
-  std::string GetFilterText() override { return filterText; }
+  std::string GetFilterText() const override { return filterText; }
   void RestoreFilterText(const std::string &text) override { calls.push_back("restore filter '" + text + "'"); }
   void OnSortOrders() override { calls.push_back("sort"); }
   std::string GetSelectedItemsText() override { return selectedText; }

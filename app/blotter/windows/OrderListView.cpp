@@ -1,0 +1,723 @@
+#include "app/blotter/windows/OrderListView.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/orders/DotOrder.h"
+#include "app/ui/controls/ColumnLayout.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOlvViewSource = "COrderListView";
+constexpr const char *kOlvViewSection = "COrderListView";
+
+} // namespace
+
+namespace olvview {
+
+const std::array<ColumnDef, 48> &FixedColumns() {
+  static const std::array<ColumnDef, 48> kColumns = {{
+      {"Tree", 50, 0},
+      {"OrderName", 0, 0},
+      {"Dest", 60, 0},
+      {"Branch", 60, 0},
+      {"Seq", 50, 0},
+      {"Time", 70, 0},
+      {"Instr", 50, 0},
+      {"Quan", 60, 1},
+      {"Symbol", 100, 0},
+      {"Price", 100, 0},
+      {"TIF", 0, 0},
+      {"Acct", 60, 0},
+      {"Trader", 50, 0},
+      {"LvsQuan", 70, 1},
+      {"ExQuan", 70, 1},
+      {"ExPrice", 80, 1},
+      {"CxlQuan", 70, 1},
+      {"StopPrice", 0, 1},
+      {"Firm", 0, 0},
+      {"ID", 40, 0},
+      {"MMID", 0, 0},
+      {"BoothID", 50, 0},
+      {"SubAcct", 0, 0},
+      {"Status", 30, 0},
+      {"WorkingQuan", 30, 0},
+      {"Currency", 30, 0},
+      {"Strategy", 100, 0},
+      {"SecType", 30, 0},
+      {"MktVWAP", 50, 1},
+      {"% Comp", 30, 1},
+      {"Last Price", 50, 1},
+      {"ClOrdID", 30, 0},
+      {"Commission", 30, 0},
+      {"Ask Price", 50, 1},
+      {"Bid Price", 50, 1},
+      {"Order Type", 50, 1},
+      {"ExecInst", 50, 1},
+      {"PegDifference", 50, 1},
+      {"Discretion", 50, 1},
+      {"MaxShow", 50, 1},
+      {"PendingText", 50, 1},
+      {"IsDovFIX", 50, 1},
+      {"LiqInd", 50, 1},
+      {"CMTA", 50, 1},
+      {"OriginatorCode", 50, 1},
+      {"SettlType", 50, 1},
+      {"Money", 50, 1},
+      {"Not Held", 50, 0},
+  }};
+  return kColumns;
+}
+
+const std::string &DefaultSelectedCols() {
+  static const std::string kDefault =
+      "Tree|OrderName|Dest|Branch|Seq|Time|Instr|Quan|Symbol|Price|TIF|Acct|Trader|LvsQuan|ExQuan|ExPrice|CxlQuan|"
+      "StopPrice|ID|MMID|BoothID|SubAcct|Status|WorkingQuan|Currency|Strategy|SecType|MktVWAP|% Comp|Last "
+      "Price|ClOrdID|Commission|Ask Price|Bid Price|Order Type|ExecInst|PegDifference|Discretion|MaxShow|PendingText|"
+      "IsDovFIX|SettlType";
+  return kDefault;
+}
+
+std::vector<std::string> SplitTitles(const std::string &list) {
+  std::vector<std::string> titles;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t bar = list.find('|', start);
+    const size_t end = bar == std::string::npos ? list.size() : bar;
+    if (end > start)
+      titles.push_back(list.substr(start, end - start));
+    if (bar == std::string::npos)
+      break;
+    start = bar + 1;
+  }
+  return titles;
+}
+
+plat::ColorRef LinkStateBackground(int state, const std::string &colorBackground) {
+  switch (state) {
+  case 0:
+  case 1:
+  case 3:
+    return kGrey;
+  case 4:
+    return kLightYellow;
+  case 5:
+    return kLightBlue;
+  case 6:
+    return kPink;
+  case 7:
+    return kRed;
+  case 8:
+    return kOrange;
+  default:
+    break;
+  }
+  if (colorBackground.empty())
+    return kButtonFace;
+  const auto color = dov::ReadUInt32(colorBackground, "ColorBackground");
+  if (!color || *color > 0xFFFFFFu) {
+    BugOutLog(1, kOlvViewSource, __LINE__, "[Input] ColorBackground=\"%s\" is no colour; the button face is used",
+              colorBackground.c_str());
+    return kButtonFace;
+  }
+  return *color;
+}
+
+ListFont ReadListFont() {
+  ListFont font;
+  font.face = dov::GetIniString("Input", "TypeFace", "Arial");
+  const std::string size = dov::GetIniString("Input", "PointSize", "100");
+  const auto tenths = dov::ReadInt32InRange(size, "PointSize", 1, 100000);
+  if (tenths)
+    font.pointSizeTenths = *tenths;
+  else
+    BugOutLog(1, kOlvViewSource, __LINE__, "[Input] PointSize=\"%s\" refused (%s); 100 is used", size.c_str(),
+              dov::NumberFaultText(tenths.error().fault));
+  font.bold = dov::GetIniInt("Input", "isBold", 0) != 0;
+  font.italic = dov::GetIniInt("Input", "isItalic", 0) != 0;
+  return font;
+}
+
+bool QuoteCellMoved(const std::string &cached, double value, double threshold) {
+  const double shown = cached.empty() ? 0.0 : std::strtod(cached.c_str(), nullptr);
+  return !(std::abs(value - shown) < threshold);
+}
+
+double MoneyValue(double markPrice, int32_t leaves, int32_t executed, double averagePrice) {
+  return markPrice * static_cast<double>(leaves) + static_cast<double>(executed) * averagePrice;
+}
+
+std::string ToolTipText(const std::string &summary, const std::string &quoteText) {
+  std::string tip = summary.substr(0, kMaxTipText);
+  if (quoteText.size() > 1 && tip.size() + 2 + quoteText.size() + 1 <= kMaxTipText)
+    tip += " [" + quoteText + "]";
+  return tip;
+}
+
+plat::LParam OrderKeyTable::HandleOf(const std::string &key) {
+  const auto found = m_handles.find(key);
+  if (found != m_handles.end())
+    return found->second;
+  m_keys.push_back(key);
+  const auto handle = static_cast<plat::LParam>(m_keys.size());
+  m_handles.emplace(key, handle);
+  return handle;
+}
+
+std::string OrderKeyTable::KeyOf(plat::LParam handle) const {
+  if (handle < 1 || static_cast<size_t>(handle) > m_keys.size())
+    return {};
+  return m_keys[static_cast<size_t>(handle) - 1];
+}
+
+} // namespace olvview
+
+COrderListView::COrderListView(OrderListViewHost &host) : m_host(host) {
+  if (plat::MessageLoop *loop = plat::GetLoop())
+    m_window = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
+                                         plat::LParam lparam) { return WindowProc(message, wparam, lparam); },
+                                  "COrderListView");
+}
+
+COrderListView::~COrderListView() {
+  if (m_pItemManager && m_pItemManager->GetView() == this)
+    m_pItemManager->SetView(nullptr);
+  if (m_pBusinessLogic)
+    m_pBusinessLogic->SetSelectionSource(nullptr);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window != 0)
+    loop->DestroyWindow(m_window);
+}
+
+plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+  // A notice of an order or a quote never takes the station down.
+  try {
+    if (!m_pItemManager)
+      return 0;
+    switch (message) {
+    case olvview::kMsgOrderChanged: {
+      const std::string key = m_orderKeys.KeyOf(lparam);
+      if (!key.empty())
+        OnOrderChanged(key);
+      return 0;
+    }
+    case olvview::kMsgSecurityChanged:
+      return OnSecurityChanged(static_cast<int32_t>(wparam), static_cast<int64_t>(lparam));
+    default:
+      return 0;
+    }
+  } catch (const std::exception &error) {
+    BugOutLog(1, kOlvViewSource, __LINE__, "COrderListView: message 0x%X failed: %s", message, error.what());
+  } catch (...) {
+    BugOutLog(1, kOlvViewSource, __LINE__, "COrderListView: message 0x%X failed", message);
+  }
+  return 0;
+}
+
+bool COrderListView::PostOrderChanged(const std::string &orderKey) {
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (!loop || m_window == 0 || orderKey.empty())
+    return false;
+  return loop->PostMessage(m_window, olvview::kMsgOrderChanged, 0, m_orderKeys.HandleOf(orderKey));
+}
+
+void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *logic) {
+  if (m_pItemManager || !manager)
+    return;
+  m_pItemManager = manager;
+  m_pBusinessLogic = logic;
+  manager->SetView(this);
+  if (logic)
+    logic->SetSelectionSource(this);
+  m_bGridlines = dov::GetIniInt("OrderListView", "ShowGridlines", 1) > 0;
+
+  BuildColumns();
+  BuildFonts(olvview::ReadListFont());
+
+  m_bSettingUpColumns = true;
+  m_bTotalsStale = true;
+  m_bFilterStateStale = true;
+  m_bShownSetChanged = false;
+  m_bHeaderButtons = !m_host.DisableViewHeaderLClick();
+  ApplySavedColumns();
+
+  m_nTab = kTabOpen;
+  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+    LayOutTab(kTabOpen);
+    m_selectedRows.clear();
+    m_bShownSetChanged = true;
+    m_bTotalsStale = true;
+    m_bVisiblePageStale = true;
+  }
+  m_bSettingUpColumns = false;
+  m_back = manager->GetColor(kColorBackground);
+  m_userBack = m_back;
+  ListenToNewOrders();
+  LoadColumnSelection();
+  m_bColumnsCacheStale = true;
+  NotifyReset();
+}
+
+void COrderListView::ReleaseRegistry() {
+  if (!m_pItemManager)
+    return;
+  if (m_pItemManager->GetView() == this)
+    m_pItemManager->SetView(nullptr);
+  if (m_pBusinessLogic)
+    m_pBusinessLogic->SetSelectionSource(nullptr);
+  m_pItemManager = nullptr;
+  m_pBusinessLogic = nullptr;
+  m_selectedRows.clear();
+  m_savedSelection.clear();
+  m_invalidCells.clear();
+  m_nItemsListened = 0;
+  m_nToolTipRow = -1;
+  m_nListItemCount = 0;
+  m_bVisiblePageStale = true;
+  NotifyReset();
+}
+
+void COrderListView::BuildColumns() {
+  m_pColumnLayout = std::make_unique<ColumnLayout>(kOlvViewSection);
+  m_HeaderCtrl.m_pLayout = m_pColumnLayout.get();
+  for (const olvview::ColumnDef &column : olvview::FixedColumns())
+    m_pColumnLayout->AddColumn(column.title, column.width, column.format);
+  // At most 16 extra fields: the header's order array holds 64 columns.
+  const std::vector<olvExtraField> &extra = m_pItemManager->GetSettings().extraFields;
+  // Column 48 + i shows extra field i: the fields end at the first one
+  // without a header (the settings keep them in one run).
+  for (size_t i = 0; i < extra.size() && i < static_cast<size_t>(olvColumn::kMaxExtraFields); ++i) {
+    if (extra[i].header.empty())
+      break;
+    m_pColumnLayout->AddColumn(extra[i].header, 30, 0);
+  }
+}
+
+void COrderListView::ApplySavedColumns() {
+  const int count = std::min(m_pColumnLayout->GetColumnCount(), static_cast<int>(ColumnLayout::kMaxColumns));
+  m_header.DeleteAllItems();
+  for (int i = 0; i < count; ++i) {
+    const ColumnRecord *record = m_pColumnLayout->GetColumn(i);
+    m_header.InsertItem(i, {record->name, record->width, record->format, {}});
+  }
+  std::vector<int> order(static_cast<size_t>(count), -1);
+  for (int i = 0; i < count; ++i) {
+    const ColumnRecord *record = m_pColumnLayout->GetColumn(i);
+    const int key = record->sortFlag / 10 - 1;
+    if (record->sortFlag >= 10 && record->sortFlag <= 31 && key >= 0 && key < 3 && record->sortFlag % 10 <= 1) {
+      m_pColumnLayout->m_nSortColumn[key] = i;
+      m_pColumnLayout->m_bSortAscending[key] = record->sortFlag % 10 == 1;
+    }
+    order[static_cast<size_t>(i)] = record->order;
+    if (!record->filter.empty())
+      m_header.GetItem(i)->filter = record->filter;
+    m_pItemManager->SetColumnFilter(record->filter, i);
+  }
+  if (!m_header.SetOrderArray(order))
+    BugOutLog(1, kOlvViewSource, __LINE__,
+              "COrderListView: the saved column order is no arrangement of the %d columns; their own order is used",
+              count);
+  // The sort keys are rebuilt as header clicks would, least significant first.
+  for (int key = 2; key >= 0; --key) {
+    const int column = m_pColumnLayout->m_nSortColumn[key];
+    m_pItemManager->SetSortColumn(column);
+    if (!m_pColumnLayout->m_bSortAscending[key])
+      m_pItemManager->SetSortColumn(column);
+  }
+}
+
+void COrderListView::LayOutTab(int tab) {
+  m_pItemManager->SetViewFilter(static_cast<int16_t>(tab));
+  if (m_nListItemCount != m_pItemManager->GetRowCount())
+    SetItemCount(m_pItemManager->GetRowCount());
+  InvalidateAll();
+}
+
+void COrderListView::SetTab(int tab) {
+  m_nTab = tab;
+  if (!m_pItemManager || tab < kTabOpen || tab > kTabCancelled)
+    return;
+  m_bVisiblePageStale = true;
+  m_bTotalsStale = true;
+  m_bShownSetChanged = true;
+  LayOutTab(tab);
+}
+
+// ---- Look
+
+void COrderListView::BuildFonts(const ListFont &font) {
+  m_Font = font;
+  m_FontStrike = font;
+  m_FontStrike.strike = true;
+  m_FontBold = font;
+  m_FontBold.bold = true;
+  m_FontBoldStrike = m_FontBold;
+  m_FontBoldStrike.strike = true;
+}
+
+void COrderListView::SetListFont(const ListFont &font) {
+  BuildFonts(font);
+  InvalidateAll();
+}
+
+void COrderListView::SetBackgroundColor(plat::ColorRef color) {
+  m_back = color;
+  m_userBack = color;
+  InvalidateAll();
+}
+
+void COrderListView::SetLinkStateBackground(int state) {
+  m_nLinkState = state;
+  m_back = olvview::LinkStateBackground(state, dov::GetIniString("Input", "ColorBackground", ""));
+  InvalidateAll();
+}
+
+// ---- Display answers
+
+olvItem *COrderListView::ItemAtRow(int row) const {
+  return m_pItemManager && row >= 0 ? m_pItemManager->GetRowItem(row) : nullptr;
+}
+
+COrderListView::DispInfo COrderListView::OnGetDispInfo(int row, int column) const {
+  DispInfo info;
+  if (!m_pItemManager || row >= m_pItemManager->GetRowCount() || LinkBlanksRows())
+    return info;
+  olvItem *item = ItemAtRow(row);
+  if (!item)
+    return info;
+  info.given = true;
+  info.item = item;
+  info.indent = item->GetDepth();
+  info.image = item->GetImage();
+  info.stateImage = item->GetStateImage() & 0xF;
+  info.overlayImage = item->GetOverlayImage() & 0xF;
+  info.text = item->GetText(column);
+  return info;
+}
+
+plat::CellLook COrderListView::OnCustomDraw(int row, int column) const {
+  plat::CellLook look;
+  olvItem *item = ItemAtRow(row);
+  if (!item)
+    return look;
+  look.text = item->GetTextColor();
+  look.back = item->GetBackColor();
+  const bool struck = item->IsStruckOut();
+  const bool bold = item->IsBold();
+  if (struck || bold) {
+    look.strike = struck;
+    look.bold = bold;
+    return look;
+  }
+  const ColumnRecord *record = m_pColumnLayout ? m_pColumnLayout->GetColumn(column) : nullptr;
+  look.bold = record && record->bold;
+  return look;
+}
+
+// ---- plat::ListSource
+
+int COrderListView::RowCount() const { return m_nListItemCount; }
+
+void COrderListView::RebuildColumnsCache() const {
+  m_columnsCache.clear();
+  for (int i = 0; i < m_header.GetItemCount(); ++i) {
+    const plat::ListHeaderItem *item = m_header.GetItem(i);
+    plat::ListColumn column;
+    column.title = item->caption;
+    column.width = item->width;
+    column.align = plat::AlignOfFormat(item->format);
+    column.filter = item->filter;
+    const CaptionLook look = m_HeaderCtrl.ItemLook(i);
+    column.caption_bold = look.bold;
+    column.caption_text = look.text;
+    column.caption_back = look.back;
+    m_columnsCache.push_back(std::move(column));
+  }
+  m_bColumnsCacheStale = false;
+}
+
+const std::vector<plat::ListColumn> &COrderListView::Columns() const {
+  if (m_bColumnsCacheStale)
+    RebuildColumnsCache();
+  return m_columnsCache;
+}
+
+std::string COrderListView::CellText(int row, int column) const {
+  DispInfo info = OnGetDispInfo(row, column);
+  return info.given ? std::move(info.text) : std::string();
+}
+
+plat::CellLook COrderListView::CellLookOf(int row, int column) const {
+  plat::CellLook look = OnCustomDraw(row, column);
+  if (look.back == plat::kDefaultColor)
+    look.back = m_back;
+  if (column == 0 && !LinkBlanksRows())
+    if (olvItem *item = ItemAtRow(row)) {
+      look.image = item->GetImage();
+      look.indent = 0; // the tree's own indent shows the level
+    }
+  return look;
+}
+
+plat::ListHeaderLook COrderListView::HeaderLook() const {
+  plat::ListHeaderLook look;
+  look.order = m_header.GetOrderArray();
+  look.movable = true;
+  look.filter_bar = true;
+  look.filter_timeout_ms = 1000;
+  if (m_pItemManager && m_bHeaderButtons) {
+    look.sort_column = m_pItemManager->GetSortColumns()[0];
+    look.sort_ascending = m_pItemManager->GetSortAscending()[0];
+    if (look.sort_column < 0 || look.sort_column >= m_header.GetItemCount())
+      look.sort_column = -1;
+  }
+  return look;
+}
+
+std::vector<plat::ListMenuItem> COrderListView::HeaderMenu() const {
+  return {
+      {olvview::kIdSelectColumns, "Select Columns"},
+      {olvview::kIdHideColumn, "Hide Column"},
+      {olvview::kIdShowAllColumns, "Show All Columns"},
+      {olvview::kIdResetColumns, "Reset Columns"},
+      {0, ""},
+      {olvview::kIdToggleBoldFont, "Toggle Bold Font"},
+      {0, ""},
+      {olvview::kIdJustifyLeft, "Justify Left"},
+      {olvview::kIdJustifyCenter, "Justify Center"},
+      {olvview::kIdJustifyRight, "Justify Right"},
+  };
+}
+
+void COrderListView::OnListEvent(const plat::ListEvent &event) {
+  switch (event.kind) {
+  case plat::ListEvent::kMenuCommand:
+    SetHeaderMenuColumn(event.column);
+    OnHeaderMenuCommand(event.value);
+    return;
+  case plat::ListEvent::kFilterChanged:
+    if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
+      item->filter = event.text;
+      m_bColumnsCacheStale = true;
+      OnHeaderFilterChange(event.column, event.text);
+    }
+    return;
+  case plat::ListEvent::kWidthChanged:
+    if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
+      item->width = event.value;
+      m_bColumnsCacheStale = true;
+    }
+    return;
+  case plat::ListEvent::kHeaderClick:
+    OnHeaderItemClick(event.column);
+    return;
+  case plat::ListEvent::kOrderChanged:
+    // The tree column stays first: a drag that moves it, or moves another
+    // column before it, is put back.
+    if (!event.order.empty() && event.order.front() == 0 && m_header.SetOrderArray(event.order))
+      m_bColumnsCacheStale = true;
+    else
+      NotifyHeaderChanged();
+    return;
+  case plat::ListEvent::kTrackEnd:
+    OnHeaderReleasedCapture();
+    return;
+  case plat::ListEvent::kVScroll:
+  case plat::ListEvent::kMouseWheel:
+    m_bVisiblePageStale = true;
+    return;
+  default:
+    return;
+  }
+}
+
+plat::TreeRowState COrderListView::TreeRowOf(int row) const {
+  plat::TreeRowState state;
+  olvItem *item = ItemAtRow(row);
+  if (!item || LinkBlanksRows())
+    return state;
+  state.level = item->GetDepth();
+  state.expander = item->GetChildCount() > 0;
+  state.expanded = item->IsExpanded();
+  return state;
+}
+
+void COrderListView::OnExpanderClicked(int row) {
+  ToggleExpand(row);
+  DeselectAll();
+}
+
+// ---- Clipboard texts
+
+std::vector<int> COrderListView::CopyColumns() const {
+  std::vector<int> columns;
+  for (int column : m_header.GetOrderArray()) {
+    const plat::ListHeaderItem *header = m_header.GetItem(column);
+    if (header && header->width != 0 && column != 0)
+      columns.push_back(column);
+  }
+  return columns;
+}
+
+void COrderListView::AppendRowText(std::string &text, olvItem &item, const std::vector<int> &columns) {
+  for (int column : columns) {
+    text += item.GetText(column);
+    text += '\t';
+  }
+  text += '\n';
+}
+
+std::string COrderListView::FormatRowText(olvItem *item) const {
+  if (!item)
+    return {};
+  std::string line;
+  AppendRowText(line, *item, CopyColumns());
+  return line;
+}
+
+std::string COrderListView::GetSelectedItemsText() {
+  std::string text;
+  std::vector<DotOrder *> copied;
+  for (olvItem *item : SelectedRowItems()) {
+    if (item->GetKind() == kOlvCrossOrder) {
+      for (int i = 0; i < item->GetChildCount(); ++i)
+        if (olvItem *child = item->GetChild(i)) {
+          text += FormatRowText(child);
+          if (DotOrder *order = child->GetOrder())
+            copied.push_back(order);
+        }
+      continue;
+    }
+    if (DotOrder *order = item->GetOrder()) {
+      text += FormatRowText(item);
+      copied.push_back(order);
+    }
+  }
+  m_host.SetCopiedOrders(copied);
+  return text;
+}
+
+std::string COrderListView::GetShownOrdersText() {
+  std::string text;
+  // The header line leaves out the tree column, as every row line does.
+  const std::vector<int> columns = CopyColumns();
+  for (int column : columns) {
+    text += m_header.GetItem(column)->caption;
+    text += '\t';
+  }
+  text += '\n';
+  if (!m_pItemManager)
+    return text;
+  const int count = m_pItemManager->GetRowCount();
+  // About eight characters a cell: the text grows once or twice, not per row.
+  text.reserve(text.size() + static_cast<size_t>(count) * (columns.size() * 8 + 1));
+  for (int row = 0; row < count; ++row)
+    if (olvItem *item = ItemAtRow(row))
+      AppendRowText(text, *item, columns);
+  return text;
+}
+
+// ---- The list control
+
+void COrderListView::SetPage(int topIndex, int rowsPerPage) {
+  if (topIndex == m_nTopIndex && rowsPerPage == m_nCountPerPage)
+    return;
+  m_nTopIndex = std::max(0, topIndex);
+  m_nCountPerPage = std::max(0, rowsPerPage);
+  m_bVisiblePageStale = true;
+  UpdateVisiblePage();
+}
+
+void COrderListView::ListenToNewOrders() {
+  if (!m_pItemManager || m_window == 0)
+    return;
+  const auto &items = m_pItemManager->GetAllItems();
+  // Rows taken out shift the rest: start again (a listener is kept once).
+  if (m_nItemsListened > items.size())
+    m_nItemsListened = 0;
+  for (; m_nItemsListened < items.size(); ++m_nItemsListened) {
+    DotOrder *order = items[m_nItemsListened]->GetOrder();
+    if (order && order->GetBlotterItem() == items[m_nItemsListened].get())
+      order->AddListener(m_window, m_orderKeys.HandleOf(order->GetOrderKey()));
+  }
+}
+
+void COrderListView::SetItemCount(int32_t count) {
+  if (count < 0)
+    return;
+  ListenToNewOrders();
+  m_nListItemCount = count;
+  for (auto it = m_selectedRows.lower_bound(count); it != m_selectedRows.end();)
+    it = m_selectedRows.erase(it);
+  NotifyReset();
+}
+
+void COrderListView::GetPageLines(int32_t &first, int32_t &last) {
+  if (m_bVisiblePageStale)
+    RecomputePage();
+  first = m_nFirstVisibleRow;
+  last = m_nLastVisibleRow;
+}
+
+void COrderListView::SetRowSelected(int row, bool selected) {
+  if (row < 0 || row >= m_nListItemCount)
+    return;
+  const bool changed = selected ? m_selectedRows.insert(row).second : m_selectedRows.erase(row) != 0;
+  if (selected)
+    m_nFocusRow = row;
+  if (changed)
+    NotifyRowsChanged(row, row);
+}
+
+std::vector<olvItem *> COrderListView::SelectedRowItems() const {
+  std::vector<olvItem *> items;
+  items.reserve(m_selectedRows.size());
+  for (int row : m_selectedRows)
+    if (olvItem *item = ItemAtRow(row))
+      items.push_back(item);
+  return items;
+}
+
+void COrderListView::SaveSelection() { m_savedSelection = SelectedRowItems(); }
+
+void COrderListView::RestoreSelection() {
+  const std::vector<olvItem *> saved = std::move(m_savedSelection);
+  m_savedSelection.clear();
+  RestoreSelection(saved);
+}
+
+void COrderListView::InvalidateCell(int row, int column) {
+  m_invalidCells.emplace_back(row, column);
+  NotifyRowsChanged(row, row);
+}
+
+void COrderListView::InvalidateRow(int row) { InvalidateCell(row, -1); }
+
+void COrderListView::InvalidateAll() {
+  m_bColumnsCacheStale = true;
+  NotifyReset();
+}
+
+std::vector<std::pair<int, int>> COrderListView::TakeInvalidatedCells() {
+  std::vector<std::pair<int, int>> cells;
+  cells.swap(m_invalidCells);
+  return cells;
+}
+
+// ---- OrderBlotter: the upkeep side
+
+void COrderListView::RedrawRow(DotOrder &order) {
+  if (olvItem *item = order.GetBlotterItem())
+    RedrawRow(item->GetDisplayLine());
+}
+
+} // namespace qel

@@ -1,0 +1,236 @@
+// What the document, the frame and other windows ask of the blotter when
+// orders, customers or filters change: new rows, re-checks, the row count,
+// saved header filters and the status bar's totals.
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/windows/OrderListView.h"
+#include "app/orders/DotOrder.h"
+#include "app/ui/controls/ColumnLayout.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOlvUpkeepSource = "COrderListView";
+constexpr size_t kOlvFilterTextLimit = 127;
+constexpr size_t kOlvColumnFilterLimit = 64;
+
+using OlvUpkeepLock = std::lock_guard<plat::CriticalSection>;
+
+void OlvTraceTree(olvItem &item, int depth) {
+  BugOutLog(50, kOlvUpkeepSource, __LINE__, "%*s%d line %d %s", depth * 2, "", item.GetKind(), item.GetDisplayLine(),
+            item.GetText(olvColumn::kNameKey).c_str());
+  for (int i = 0; i < item.GetChildCount(); ++i)
+    if (olvItem *child = item.GetChild(i))
+      OlvTraceTree(*child, depth + 1);
+}
+
+} // namespace
+
+void COrderListView::AddOrder(DotOrder *order) {
+  if (!order || !m_pItemManager)
+    return;
+  if (olvItem *item = order->GetBlotterItem()) {
+    item->SetDisplayLine(kLineRelayout, false);
+    m_pItemManager->RecountRows();
+    return;
+  }
+  const std::vector<olvItem *> saved = SelectedRowItems();
+  olvItem *item = m_pItemManager->AddOrder(*order);
+  if (m_window != 0)
+    order->AddListener(m_window, m_orderKeys.HandleOf(order->GetOrderKey()));
+  if (item && m_host.HasDocument() && !m_host.IsStartUpMode()) {
+    OlvUpkeepLock lock(m_pItemManager->GetLock());
+    item->Refresh();
+  }
+  m_bTotalsStale = true;
+  RestoreSelection(saved);
+}
+
+void COrderListView::RefreshOrder(DotOrder *order) {
+  olvItem *item = order && m_pItemManager ? order->GetBlotterItem() : nullptr;
+  if (!item)
+    return;
+  m_pItemManager->RecheckAccountFilter(item);
+  m_host.PostToReporter(order, {});
+}
+
+bool COrderListView::RefreshGroupItem(const std::string *basket, const std::string *list, const std::string *spread,
+                                      const std::string *pair, const std::string *cross) {
+  if (!m_pItemManager)
+    return false;
+  const std::pair<int, const std::string *> groups[] = {
+      {kOlvBasket, basket}, {kOlvLizt, list}, {kOlvSpreadOrder, spread}, {kOlvPair, pair}, {kOlvCrossOrder, cross}};
+  olvItem *found = nullptr;
+  for (const auto &[kind, key] : groups)
+    if (key)
+      if (olvItem *item = m_pItemManager->FindGroupItem(kind, *key))
+        found = item;
+  if (!found)
+    return false;
+  m_pItemManager->RecheckAccountFilter(found);
+  return true;
+}
+
+void COrderListView::OnCustomerAdded(const std::string &account) {
+  if (m_pItemManager) {
+    const bool all = account == "ALL";
+    // Copied first: a re-check may lay rows out again.
+    std::vector<olvItem *> rows;
+    for (const auto &owned : m_pItemManager->GetAllItems()) {
+      DotOrder *order = owned->GetOrder();
+      if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
+        rows.push_back(owned.get());
+    }
+    for (olvItem *row : rows)
+      m_pItemManager->RecheckAccountFilter(row);
+  }
+  m_host.PostToReporter(nullptr, account);
+}
+
+void COrderListView::RefreshAllRows() {
+  if (!m_pItemManager)
+    return;
+  m_bVisiblePageStale = true;
+  for (DotOrder *order : m_host.AllOrders())
+    if (olvItem *item = order ? order->GetBlotterItem() : nullptr) {
+      OlvUpkeepLock lock(m_pItemManager->GetLock());
+      item->Refresh();
+    }
+  if (m_nTab < kTabOpen)
+    return;
+  {
+    OlvUpkeepLock lock(m_pItemManager->GetLock());
+    m_pItemManager->SetViewFilter(static_cast<int16_t>(m_nTab));
+  }
+  m_pItemManager->SetRowCount(m_pItemManager->GetRowCount());
+  if (m_nListItemCount != m_pItemManager->GetRowCount())
+    SetItemCount(m_pItemManager->GetRowCount());
+  InvalidateAll();
+  m_bTotalsStale = true;
+  if (dov::GetBugOutTraceLevel() >= 50)
+    OlvTraceTree(m_pItemManager->GetRoot(), 0);
+}
+
+void COrderListView::UpdateItemCount() {
+  if (!m_pItemManager)
+    return;
+  const auto rows = static_cast<int32_t>(m_pItemManager->GetRows().size());
+  if (m_nListItemCount != rows)
+    SetItemCount(rows);
+  InvalidateAll();
+}
+
+void COrderListView::RedrawRow(int32_t row) {
+  if (m_nTab < kTabOpen || m_nTab > kTabCancelled || row < 0)
+    return;
+  if (m_bVisiblePageStale)
+    RecomputePage();
+  if (RowOnPage(row))
+    InvalidateRow(row);
+}
+
+bool COrderListView::HasColumnFilter() {
+  if (m_bFilterStateStale && m_pColumnLayout) {
+    m_bHasColumnFilter = false;
+    for (int i = 0; i < m_pColumnLayout->GetColumnCount(); ++i)
+      if (!m_pColumnLayout->GetColumn(i)->filter.empty())
+        m_bHasColumnFilter = true;
+    m_bFilterStateStale = false;
+  }
+  return m_bHasColumnFilter;
+}
+
+void COrderListView::SetColumnFilters(const std::string *symbol, const std::string *id, const std::string *trader,
+                                      const std::string *branch, const std::string *account) {
+  ClearFilters();
+  const std::pair<int, const std::string *> filters[] = {{olvColumn::kSymbol, symbol},
+                                                         {olvColumn::kID, id},
+                                                         {olvColumn::kTrader, trader},
+                                                         {olvColumn::kBranch, branch},
+                                                         {olvColumn::kAcct, account}};
+  for (const auto &[column, text] : filters) {
+    plat::ListHeaderItem *item = m_header.GetItem(column);
+    if (!item)
+      continue;
+    item->filter = text ? text->substr(0, kOlvColumnFilterLimit) : std::string();
+    // What the header reports after its filter edit changed.
+    OnHeaderFilterChange(column, item->filter);
+  }
+  m_bColumnsCacheStale = true;
+  UpdateItemCount();
+}
+
+std::string COrderListView::GetFilterText() const {
+  std::string text;
+  for (int i = 0; i < m_header.GetItemCount(); ++i) {
+    const plat::ListHeaderItem *item = m_header.GetItem(i);
+    const std::string title = item->caption.substr(0, kOlvFilterTextLimit);
+    const std::string filter = item->filter.substr(0, kOlvFilterTextLimit);
+    if (title.empty() || filter.empty())
+      continue;
+    if (!text.empty())
+      text += '|';
+    text += title + "=" + filter;
+  }
+  return text;
+}
+
+void COrderListView::RestoreFilterText(const std::string &text) {
+  std::map<std::string, std::string> pairs;
+  for (const std::string &piece : olvview::SplitTitles(text)) {
+    const size_t equals = piece.find('=');
+    if (equals != std::string::npos)
+      pairs[piece.substr(0, equals)] = piece.substr(equals + 1);
+  }
+  ClearFilters();
+  std::set<std::string> used;
+  for (int i = 0; i < m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_header.GetItem(i);
+    const auto found = pairs.find(item->caption.substr(0, kOlvFilterTextLimit));
+    if (found == pairs.end())
+      continue;
+    item->filter = found->second.substr(0, kOlvFilterTextLimit);
+    OnHeaderFilterChange(i, item->filter);
+    used.insert(found->first);
+  }
+  for (const auto &[title, value] : pairs)
+    if (!used.count(title))
+      BugOutLog(1, kOlvUpkeepSource, __LINE__, "COrderListView: the saved filter names no column \"%s\"; ignored",
+                title.c_str());
+  m_bColumnsCacheStale = true;
+  UpdateItemCount();
+}
+
+std::string COrderListView::TotalsText(bool executed) {
+  if (!m_pBusinessLogic)
+    return {};
+  if (m_bTotalsStale || m_bShownSetChanged)
+    m_pBusinessLogic->SetShareTotalsStale(m_bShownSetChanged);
+  const ShareTotals totals = m_pBusinessLogic->RefreshShareTotals();
+  m_bTotalsStale = false;
+  m_bShownSetChanged = false;
+  return executed ? totals.traded : totals.open;
+}
+
+std::string COrderListView::GetExecutedTotalsText() { return TotalsText(true); }
+
+std::string COrderListView::GetOpenTotalsText() { return TotalsText(false); }
+
+uint32_t COrderListView::GetCountedOrders() {
+  if (!m_pBusinessLogic)
+    return 0;
+  if (m_bTotalsStale || m_bShownSetChanged)
+    m_pBusinessLogic->SetShareTotalsStale(m_bShownSetChanged);
+  const ShareTotals totals = m_pBusinessLogic->RefreshShareTotals();
+  m_bTotalsStale = false;
+  m_bShownSetChanged = false;
+  return totals.orders;
+}
+
+} // namespace qel

@@ -1,0 +1,144 @@
+#include "app/ui/frame/FrameBlotterHost.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
+#include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/controls/SortOrders.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+bool FrameBlotterHost::IsStartUpMode() { return m_doc.Router().IsStartupMode(); }
+
+bool FrameBlotterHost::DisableViewHeaderLClick() { return m_doc.Settings().disableViewHeaderLClick; }
+
+std::optional<BlotterQuote> FrameBlotterHost::QuoteByIndex(int32_t index) {
+  Securities *securities = m_doc.Side().GetSecurities();
+  if (!securities || index < 0 || static_cast<size_t>(index) >= securities->MainList().size())
+    return std::nullopt;
+  const Security *security = securities->MainList()[static_cast<size_t>(index)];
+  if (!security)
+    return std::nullopt;
+  return BlotterQuote{security->GetLast(), security->GetAsk(), security->GetBid(), security->GetMarkPrice()};
+}
+
+void FrameBlotterHost::UnadviseQuotes(int32_t securityIndex, plat::WindowId window, int64_t rowKey) {
+  Securities *securities = m_doc.Side().GetSecurities();
+  if (!securities || securityIndex < 0 || static_cast<size_t>(securityIndex) >= securities->MainList().size())
+    return;
+  if (Security *security = securities->MainList()[static_cast<size_t>(securityIndex)])
+    security->Unadvise(window, rowKey);
+}
+
+std::string FrameBlotterHost::QuoteTextOf(const std::string &symbol) {
+  Securities *securities = m_doc.Side().GetSecurities();
+  Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security)
+    return {};
+  return dov::FormatPriceText(security->GetLast()) + "  " + dov::FormatPriceText(security->GetBid()) + "-" +
+         dov::FormatPriceText(security->GetAsk());
+}
+
+std::optional<double> FrameBlotterHost::StrategyValueOf(DotOrder &order) {
+  MasterOrder *parent = order.GetMasterOrder();
+  if (!parent || !parent->zget_pStrategy())
+    return std::nullopt;
+  return parent->GetStrategyValue();
+}
+
+bool FrameBlotterHost::PostToReporter(DotOrder *, const std::string &) {
+  // The execution reporter lands with the messages pane; until then no one
+  // re-applies a blotter filter.
+  return false;
+}
+
+DotOrder *FrameBlotterHost::FindOrderByKey(const std::string &key) {
+  return key.empty() ? nullptr : m_doc.Desk().MainOrders().FindOrderByKeyStrict(key.c_str());
+}
+
+std::vector<DotOrder *> FrameBlotterHost::AllOrders() {
+  DotOrderCollection &orders = m_doc.Desk().MainOrders();
+  std::vector<DotOrder *> all;
+  const int32_t count = orders.GetOrderCount();
+  all.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  for (int32_t i = 0; i < count; ++i)
+    if (DotOrder *order = orders.GetOrder(i))
+      all.push_back(order);
+  return all;
+}
+
+bool FrameBlotterHost::RunColumnPicker(const std::vector<std::string> &available,
+                                       const std::vector<std::string> &chosen, std::string &selectionText,
+                                       std::string &availableText) {
+  CSelectorDialog dialog(m_services, available, chosen);
+  if (dialog.DoModal(m_owner) != plat::kIdOk)
+    return false;
+  selectionText = dialog.GetSelectionText();
+  availableText = dialog.GetAvailableText();
+  return true;
+}
+
+bool FrameBlotterHost::RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) {
+  CSortOrders dialog(m_services, &layout, &header);
+  return dialog.DoModal(m_owner) == plat::kIdOk;
+}
+
+namespace {
+
+std::vector<plat::PopupMenuItem> FrameBlotterMenu(const std::vector<COrderListView::MenuEntry> &menu) {
+  std::vector<plat::PopupMenuItem> items;
+  items.reserve(menu.size());
+  for (const COrderListView::MenuEntry &entry : menu)
+    items.push_back({entry.id, entry.label, entry.grayed, FrameBlotterMenu(entry.popup)});
+  return items;
+}
+
+} // namespace
+
+int FrameBlotterHost::TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) {
+  return m_services.menus().TrackPopupMenu(FrameBlotterMenu(menu), x, y, m_owner);
+}
+
+void FrameBlotterHost::RouteCommand(int command) {
+  if (m_frame)
+    m_frame->RunCommandHandler(command);
+}
+
+void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
+
+std::optional<double> FrameBlotterHost::RealTimePrice(const std::string &symbol, bool bid) {
+  Securities *securities = m_doc.Side().GetSecurities();
+  Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security)
+    return std::nullopt;
+  const double price = bid ? security->GetBid() : security->GetAsk();
+  if (!(price > 0))
+    return std::nullopt;
+  return price;
+}
+
+void FrameBlotterHost::ShowError(const std::string &text) {
+  m_services.prompt().MessageBox(m_owner, text, "QEL", plat::kMbOk | plat::kMbIconError);
+}
+
+bool FrameBlotterHost::AllowDuplicateCancels() { return dov::GetIniInt("Input", "AllowDuplicateCancels", 0) != 0; }
+
+bool FrameBlotterHost::ConfirmOrderTransmit() { return dov::GetIniInt("Rir", "ConfirmOrderTransmit", 1) != 0; }
+
+bool FrameBlotterHost::ConfirmOrderChangeTB() {
+  return dov::GetIniInt("Rir", "ConfirmOrderChangeTB", ConfirmOrderTransmit() ? 1 : 0) != 0;
+}
+
+} // namespace qel

@@ -1,0 +1,59 @@
+#pragma once
+// The blotter view's questions about the station, answered over the real
+// document: its start-up mode and settings, the securities of the quote
+// cells and tips, the day's orders, and the dialogs the column commands
+// run, owned by the main window.
+#include "app/blotter/windows/OrderListView.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+class CBarDoc;
+class CMainFrame;
+
+class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
+public:
+  // owner: the window the dialogs belong to (0 until the frame exists).
+  FrameBlotterHost(CBarDoc &doc, plat::WindowServices &services) : m_doc(doc), m_services(services) {}
+  void SetOwner(plat::WindowId owner) { m_owner = owner; }
+  // The frame whose command handlers take the commands the view passes on.
+  void SetFrame(CMainFrame *frame) { m_frame = frame; }
+
+  bool HasDocument() override { return true; }
+  bool IsStartUpMode() override;
+  bool DisableViewHeaderLClick() override;
+  std::optional<BlotterQuote> QuoteByIndex(int32_t index) override;
+  void UnadviseQuotes(int32_t securityIndex, plat::WindowId window, int64_t rowKey) override;
+  std::string QuoteTextOf(const std::string &symbol) override;
+  std::optional<double> StrategyValueOf(DotOrder &order) override;
+  void SetCopiedOrders(const std::vector<DotOrder *> &orders) override { m_copied = orders; }
+  bool PostToReporter(DotOrder *order, const std::string &account) override;
+  DotOrder *FindOrderByKey(const std::string &key) override;
+  std::vector<DotOrder *> AllOrders() override;
+  bool RunColumnPicker(const std::vector<std::string> &available, const std::vector<std::string> &chosen,
+                       std::string &selectionText, std::string &availableText) override;
+  bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) override;
+
+  // --- COrderListView::SelectionHost
+  int TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) override;
+  void RouteCommand(int command) override;
+  void SetCurrentSecurity(const std::string &symbol) override;
+  void ChangeOrderQuantity(DotOrder &order) override;
+  std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override;
+  void ShowError(const std::string &text) override;
+  bool AllowDuplicateCancels() override;
+  bool ConfirmOrderTransmit() override;
+  bool ConfirmOrderChangeTB() override;
+
+  // The orders of the last copy to the clipboard.
+  const std::vector<DotOrder *> &CopiedOrders() const { return m_copied; }
+
+private:
+  CBarDoc &m_doc;
+  plat::WindowServices &m_services;
+  plat::WindowId m_owner = 0;
+  CMainFrame *m_frame = nullptr;
+  std::vector<DotOrder *> m_copied;
+};
+
+} // namespace qel
