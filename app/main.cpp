@@ -5,6 +5,7 @@
 // and closes as the program's own close does.
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <clocale>
 #include <cstdio>
@@ -108,6 +109,18 @@ int main(int argc, char **argv) {
             offscreen_watch.stop();
             if (!frame_host.SaveSnapshot("main-window.png"))
               BugOutLog(1, "QEL", __LINE__, "main() could not save main-window.png");
+            // The messages tab, then the report window, as a trader would
+            // look at them after the blotter.
+            frame->SelectTab(4);
+            if (!frame_host.SaveSnapshot("messages.png"))
+              BugOutLog(1, "QEL", __LINE__, "main() could not save messages.png");
+            frame->SelectTab(1);
+            bool reporter_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!reporter_saved && window->windowTitle().startsWith(QStringLiteral("Reporter")))
+                reporter_saved = window->grab().save(QStringLiteral("reporter.png"), "PNG");
+            if (!reporter_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
             frame->PostMessage(qel::kMsgCloseProgramFrame, 0, 0);
           });
           offscreen_watch.start(250);

@@ -21,7 +21,9 @@ logged on as the demo trader, and stops the router when the station ends.
                        router accepts only it, for user DEMO of branch QX.
 
 With neither DISPLAY nor WAYLAND_DISPLAY set the station runs offscreen: it
-saves main-window.png in the run folder once the day is loaded and exits 0.
+saves main-window.png (the blotter), messages.png (the messages tab) and
+reporter.png (the report window) in the run folder once the day is loaded and
+exits 0.
 USAGE
 }
 
@@ -123,7 +125,7 @@ PY
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
-  echo "run.sh: no display; the station runs offscreen and saves $run_dir/main-window.png"
+  echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png and reporter.png in $run_dir"
 fi
 echo "run.sh: test router on 127.0.0.1:$port, station in $run_dir"
 cd "$run_dir"

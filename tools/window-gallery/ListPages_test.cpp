@@ -152,8 +152,11 @@ TEST_F(ControlKitListsQtTest, ScrollingTellsTheOwnerFirst) {
   list.InsertColumn(0, "Symbol");
   for (int r = 0; r < 200; ++r)
     list.InsertItem(r, "S" + std::to_string(r));
+  // Only the scroll notices count: a busy machine may deliver others (a
+  // pointer entering the view, a page shown) in between.
   const plat::WindowId owner = loop.CreateWindow([&](plat::WindowId, uint32_t m, plat::WParam, plat::LParam) {
-    heard.emplace_back(m, view.rowAt(0));
+    if (m == static_cast<uint32_t>(kWmListVScroll) || m == static_cast<uint32_t>(kWmListWheel))
+      heard.emplace_back(m, view.rowAt(0));
     return plat::LResult{0};
   });
   list.SetParent(owner);
