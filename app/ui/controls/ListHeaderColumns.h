@@ -1,0 +1,23 @@
+#pragma once
+// What the list controls built on a plat::ListHeader show and print of its
+// columns.
+#include <vector>
+
+#include "app/ui/controls/ListCtrlPrint.h"
+#include "platform/ui/controls/ListHeader.h"
+#include "platform/ui/controls/ListSource.h"
+
+namespace qel {
+
+class CCustomDrawHeaderCtrl;
+
+// The host's columns from a list header: its captions, widths, alignments
+// and filters, with the custom header's caption looks (null: plain).
+void FillListColumns(const plat::ListHeader &header, const CCustomDrawHeaderCtrl *customHeader,
+                     std::vector<plat::ListColumn> &columns);
+// The columns to print in the header's display order; a position the order
+// names no column for stays empty, so the cells keep their places.
+std::vector<PrintableListView::Column> PrintColumnsInOrder(const std::vector<plat::ListColumn> &columns,
+                                                           const std::vector<int> &order);
+
+} // namespace qel
