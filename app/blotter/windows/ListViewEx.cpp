@@ -222,13 +222,10 @@ void CListViewEx::OnListEvent(const plat::ListEvent &event) {
       OnHeaderItemClick(event.column, event.value);
     break;
   case plat::ListEvent::kOrderChanged:
-    if (!m_header.SetOrderArray(event.order))
-      BugOutLog(1, "QEL", __LINE__, "CListViewEx::OnListEvent: a header order of %d entries for %d columns refused",
-                static_cast<int>(event.order.size()), m_header.GetItemCount());
+    TakeHeaderOrder(m_header, event.order, "CListViewEx::OnListEvent");
     break;
   case plat::ListEvent::kWidthChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column); item && event.value >= 0)
-      item->width = event.value;
+    TakeHeaderWidth(m_header, event.column, event.value);
     break;
   case plat::ListEvent::kTrackEnd:
     OnHeaderReleasedCapture();

@@ -307,13 +307,10 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     OnHeaderClick(event.column, event.value);
     break;
   case plat::ListEvent::kOrderChanged:
-    if (!m_header.SetOrderArray(event.order))
-      BugOutLog(1, "QEL", __LINE__, "CListCtrlEx::OnListEvent: a header order of %d entries for %d columns refused",
-                static_cast<int>(event.order.size()), GetColumnCount());
+    TakeHeaderOrder(m_header, event.order, "CListCtrlEx::OnListEvent");
     break;
   case plat::ListEvent::kWidthChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column); item && event.value >= 0)
-      item->width = event.value;
+    TakeHeaderWidth(m_header, event.column, event.value);
     break;
   case plat::ListEvent::kTrackEnd:
     OnHeaderReleaseCapture();
@@ -391,6 +388,17 @@ void FillListColumns(const plat::ListHeader &header, const CCustomDrawHeaderCtrl
       column.caption_back = look.back;
     }
   }
+}
+
+void TakeHeaderOrder(plat::ListHeader &header, const std::vector<int> &order, const char *who) {
+  if (!header.SetOrderArray(order))
+    BugOutLog(1, "QEL", __LINE__, "%s: a header order of %d entries for %d columns refused", who,
+              static_cast<int>(order.size()), header.GetItemCount());
+}
+
+void TakeHeaderWidth(plat::ListHeader &header, int column, int width) {
+  if (plat::ListHeaderItem *item = header.GetItem(column); item && width >= 0)
+    item->width = width;
 }
 
 const std::vector<plat::ListColumn> &CListCtrlEx::Columns() const {

@@ -19,5 +19,11 @@ void FillListColumns(const plat::ListHeader &header, const CCustomDrawHeaderCtrl
 // names no column for stays empty, so the cells keep their places.
 std::vector<PrintableListView::Column> PrintColumnsInOrder(const std::vector<plat::ListColumn> &columns,
                                                            const std::vector<int> &order);
+// Takes the display order the list reports into the header; an order that
+// does not fit its columns is refused with a log line naming who.
+void TakeHeaderOrder(plat::ListHeader &header, const std::vector<int> &order, const char *who);
+// Takes a column width the list reports; an unknown column or a negative
+// width changes nothing.
+void TakeHeaderWidth(plat::ListHeader &header, int column, int width);
 
 } // namespace qel
