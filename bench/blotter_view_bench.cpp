@@ -31,6 +31,7 @@
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/orders/MasterOrder.h"
 #include "app/ui/controls/ColumnLayout.h"
@@ -218,26 +219,6 @@ public:
   }
 };
 
-class SelBenchViewHost : public OrderListViewHost {
-public:
-  bool HasDocument() override { return true; }
-  bool IsStartUpMode() override { return false; }
-  bool DisableViewHeaderLClick() override { return false; }
-  std::optional<BlotterQuote> QuoteByIndex(int32_t) override { return std::nullopt; }
-  void UnadviseQuotes(int32_t, plat::WindowId, int64_t) override {}
-  std::string QuoteTextOf(const std::string &) override { return {}; }
-  std::optional<double> StrategyValueOf(DotOrder &) override { return std::nullopt; }
-  void SetCopiedOrders(const std::vector<DotOrder *> &) override {}
-  bool PostToReporter(DotOrder *, const std::string &) override { return false; }
-  DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
-  std::vector<DotOrder *> AllOrders() override { return {}; }
-  bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
-                       std::string &) override {
-    return false;
-  }
-  bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
-};
-
 struct SelBenchDay {
   SelBenchDay() : manager(&document, &blotterView, factory, BlotterSettings{}), logic(host), view(viewHost) {
     host.parentOrders = true;
@@ -282,7 +263,7 @@ struct SelBenchDay {
   std::vector<std::unique_ptr<SelBenchRow>> rows;
   FakeBlotterLogicHost host;
   olvBusinessLogic logic;
-  SelBenchViewHost viewHost;
+  PlainOrderListViewHost viewHost;
   COrderListView view;
 };
 

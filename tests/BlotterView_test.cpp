@@ -20,6 +20,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
@@ -58,24 +59,10 @@ namespace blotter_view {
 using namespace qel;
 
 // The frame's side of the view, as far as these tests look at it.
-class BvFrameHost : public OrderListViewHost {
+class BvFrameHost : public PlainOrderListViewHost {
 public:
   explicit BvFrameHost(CBarDoc &doc) : m_doc(doc) {}
-  bool HasDocument() override { return true; }
   bool IsStartUpMode() override { return m_doc.Router().IsStartupMode(); }
-  bool DisableViewHeaderLClick() override { return false; }
-  std::optional<BlotterQuote> QuoteByIndex(int32_t) override { return std::nullopt; }
-  void UnadviseQuotes(int32_t, plat::WindowId, int64_t) override {}
-  std::string QuoteTextOf(const std::string &) override { return {}; }
-  std::optional<double> StrategyValueOf(DotOrder &) override { return std::nullopt; }
-  void SetCopiedOrders(const std::vector<DotOrder *> &) override {}
-  bool PostToReporter(DotOrder *, const std::string &) override { return false; }
-  DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
-  std::vector<DotOrder *> AllOrders() override { return {}; }
-  bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
-                       std::string &) override {
-    return false;
-  }
   // The sort dialog answers OK with keys when the test gave them.
   bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &) override {
     if (sortKeys.empty())

@@ -10,6 +10,7 @@
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -32,26 +33,6 @@ public:
   bool IsMyAllocationAccount(const std::string &) override { return false; }
 };
 
-class GalleryBlotterHost : public OrderListViewHost {
-public:
-  bool HasDocument() override { return true; }
-  bool IsStartUpMode() override { return false; }
-  bool DisableViewHeaderLClick() override { return false; }
-  std::optional<BlotterQuote> QuoteByIndex(int32_t) override { return std::nullopt; }
-  void UnadviseQuotes(int32_t, plat::WindowId, int64_t) override {}
-  std::string QuoteTextOf(const std::string &) override { return {}; }
-  std::optional<double> StrategyValueOf(DotOrder &) override { return std::nullopt; }
-  void SetCopiedOrders(const std::vector<DotOrder *> &) override {}
-  bool PostToReporter(DotOrder *, const std::string &) override { return false; }
-  DotOrder *FindOrderByKey(const std::string &) override { return nullptr; }
-  std::vector<DotOrder *> AllOrders() override { return {}; }
-  bool RunColumnPicker(const std::vector<std::string> &, const std::vector<std::string> &, std::string &,
-                       std::string &) override {
-    return false;
-  }
-  bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
-};
-
 struct GalleryBlotter {
   GalleryBlotter() = default;
   GalleryBlotter(const GalleryBlotter &) = delete;
@@ -67,7 +48,7 @@ struct GalleryBlotter {
   std::vector<std::unique_ptr<OrderData>> records;
   std::vector<std::unique_ptr<DotOrderImpl>> orders;
   GalleryBlotterDocument document;
-  GalleryBlotterHost host;
+  PlainOrderListViewHost host;
   std::unique_ptr<olvOrderRowFactory> factory;
   std::unique_ptr<olvItemManager> manager;
   std::unique_ptr<COrderListView> view;

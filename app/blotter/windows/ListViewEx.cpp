@@ -1,6 +1,7 @@
 #include "app/blotter/windows/ListViewEx.h"
 
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
+#include "app/ui/controls/ListHeaderColumns.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -191,23 +192,7 @@ void CListViewEx::RowsChanged(int first, int last) {
 }
 
 const std::vector<plat::ListColumn> &CListViewEx::Columns() const {
-  m_columns.resize(static_cast<size_t>(m_header.GetItemCount()));
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    const plat::ListHeaderItem &item = *m_header.GetItem(i);
-    plat::ListColumn &column = m_columns[static_cast<size_t>(i)];
-    column.title = item.caption;
-    column.width = item.width;
-    column.align = plat::AlignOfFormat(item.format);
-    column.filter = item.filter;
-    column.caption_bold = false;
-    column.caption_text = column.caption_back = plat::kDefaultColor;
-    if (m_pCustomHeader) {
-      const CaptionLook look = m_pCustomHeader->ItemLook(i);
-      column.caption_bold = look.bold;
-      column.caption_text = look.text;
-      column.caption_back = look.back;
-    }
-  }
+  FillListColumns(m_header, m_pCustomHeader, m_columns);
   return m_columns;
 }
 
@@ -237,13 +222,10 @@ void CListViewEx::OnListEvent(const plat::ListEvent &event) {
       OnHeaderItemClick(event.column, event.value);
     break;
   case plat::ListEvent::kOrderChanged:
-    if (!m_header.SetOrderArray(event.order))
-      BugOutLog(1, "QEL", __LINE__, "CListViewEx::OnListEvent: a header order of %d entries for %d columns refused",
-                static_cast<int>(event.order.size()), m_header.GetItemCount());
+    TakeHeaderOrder(m_header, event.order, "CListViewEx::OnListEvent");
     break;
   case plat::ListEvent::kWidthChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column); item && event.value >= 0)
-      item->width = event.value;
+    TakeHeaderWidth(m_header, event.column, event.value);
     break;
   case plat::ListEvent::kTrackEnd:
     OnHeaderReleasedCapture();
@@ -262,20 +244,7 @@ void CListViewEx::OnListEvent(const plat::ListEvent &event) {
 }
 
 std::vector<PrintableListView::Column> CListViewEx::PrintColumns() const {
-  const std::vector<plat::ListColumn> &columns = Columns();
-  const std::vector<int> order = m_header.GetOrderArray();
-  std::vector<PrintableListView::Column> printed;
-  printed.reserve(columns.size());
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const int shown = i < order.size() ? order[i] : static_cast<int>(i);
-    if (shown < 0 || shown >= static_cast<int>(columns.size())) {
-      printed.push_back({});
-      continue;
-    }
-    const plat::ListColumn &column = columns[static_cast<size_t>(shown)];
-    printed.push_back({column.title, column.width, column.align});
-  }
-  return printed;
+  return PrintColumnsInOrder(Columns(), m_header.GetOrderArray());
 }
 
 std::string CListViewEx::PrintCellText(int row, int column) const {

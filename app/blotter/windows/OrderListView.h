@@ -440,6 +440,8 @@ public:
   // The flags of rows; logic answers the strategy, pair, cross and
   // underlying questions (null: those flags stay false).
   static SelectionFlags ComputeSelectionFlags(const olvRowList &rows, olvBusinessLogic *logic);
+  // The names of the flags that are set, in declaration order.
+  static std::vector<std::string> SelectionFlagNames(const SelectionFlags &flags);
 
   // What the enabling table reads besides the flags.
   struct CommandState {

@@ -305,44 +305,51 @@ bool COrderListView::IsCommandEnabledFor(int command, const CommandState &state)
   return rule->enabled(state);
 }
 
-void PrintTo(const COrderListView::SelectionFlags &f, std::ostream *out) {
-  const std::pair<const char *, bool> flags[] = {
-      {"AllManual", f.m_bSelAllManual},
-      {"AllOpen", f.m_bSelAllOpen},
-      {"AllExecuted", f.m_bSelAllExecuted},
-      {"AllDone", f.m_bSelAllDone},
-      {"AllBasket", f.m_bSelAllBasket},
-      {"AllList", f.m_bSelAllList},
-      {"AllListRows", f.m_bSelAllListRows},
-      {"AllParent", f.m_bSelAllParent},
-      {"AllShortSale", f.m_bSelAllShortSale},
-      {"AllSpread", f.m_bSelAllSpread},
-      {"AllPair", f.m_bSelAllPair},
-      {"AllHaveStrategy", f.m_bSelAllHaveStrategy},
-      {"AllStrategyRunning", f.m_bSelAllStrategyRunning},
-      {"PairsActive", f.m_bSelPairsActive},
-      {"PairsKnown", f.m_bSelPairsKnown},
-      {"AllStrategyReady", f.m_bSelAllStrategyReady},
-      {"AnyOpen", f.m_bSelAnyOpen},
-      {"AnyMarket", f.m_bSelAnyMarket},
-      {"AnyChild", f.m_bSelAnyChild},
-      {"AnyParent", f.m_bSelAnyParent},
-      {"AnySpread", f.m_bSelAnySpread},
-      {"AnyCrossLeg", f.m_bSelAnyCrossLeg},
-      {"Crossable", f.m_bSelCrossable},
-      {"AnyStock", f.m_bSelAnyStock},
-      {"AllInChain", f.m_bSelAllInChain},
-      {"AllPlainLimit", f.m_bSelAllPlainLimit},
-      {"AllStockOrOption", f.m_bSelAllStockOrOption},
-      {"SameUnderlying", f.m_bSelSameUnderlying},
+std::vector<std::string> COrderListView::SelectionFlagNames(const SelectionFlags &f) {
+  static constexpr std::pair<const char *, bool SelectionFlags::*> kFlags[] = {
+      {"AllManual", &SelectionFlags::m_bSelAllManual},
+      {"AllOpen", &SelectionFlags::m_bSelAllOpen},
+      {"AllExecuted", &SelectionFlags::m_bSelAllExecuted},
+      {"AllDone", &SelectionFlags::m_bSelAllDone},
+      {"AllBasket", &SelectionFlags::m_bSelAllBasket},
+      {"AllList", &SelectionFlags::m_bSelAllList},
+      {"AllListRows", &SelectionFlags::m_bSelAllListRows},
+      {"AllParent", &SelectionFlags::m_bSelAllParent},
+      {"AllShortSale", &SelectionFlags::m_bSelAllShortSale},
+      {"AllSpread", &SelectionFlags::m_bSelAllSpread},
+      {"AllPair", &SelectionFlags::m_bSelAllPair},
+      {"AllHaveStrategy", &SelectionFlags::m_bSelAllHaveStrategy},
+      {"AllStrategyRunning", &SelectionFlags::m_bSelAllStrategyRunning},
+      {"PairsActive", &SelectionFlags::m_bSelPairsActive},
+      {"PairsKnown", &SelectionFlags::m_bSelPairsKnown},
+      {"AllStrategyReady", &SelectionFlags::m_bSelAllStrategyReady},
+      {"AnyOpen", &SelectionFlags::m_bSelAnyOpen},
+      {"AnyMarket", &SelectionFlags::m_bSelAnyMarket},
+      {"AnyChild", &SelectionFlags::m_bSelAnyChild},
+      {"AnyParent", &SelectionFlags::m_bSelAnyParent},
+      {"AnySpread", &SelectionFlags::m_bSelAnySpread},
+      {"AnyCrossLeg", &SelectionFlags::m_bSelAnyCrossLeg},
+      {"Crossable", &SelectionFlags::m_bSelCrossable},
+      {"AnyStock", &SelectionFlags::m_bSelAnyStock},
+      {"AllInChain", &SelectionFlags::m_bSelAllInChain},
+      {"AllPlainLimit", &SelectionFlags::m_bSelAllPlainLimit},
+      {"AllStockOrOption", &SelectionFlags::m_bSelAllStockOrOption},
+      {"SameUnderlying", &SelectionFlags::m_bSelSameUnderlying},
   };
+  std::vector<std::string> names;
+  for (const auto &[name, member] : kFlags)
+    if (f.*member)
+      names.push_back(name);
+  return names;
+}
+
+void PrintTo(const COrderListView::SelectionFlags &f, std::ostream *out) {
   *out << "{";
   const char *separator = "";
-  for (const auto &[name, on] : flags)
-    if (on) {
-      *out << separator << name;
-      separator = " ";
-    }
+  for (const std::string &name : COrderListView::SelectionFlagNames(f)) {
+    *out << separator << name;
+    separator = " ";
+  }
   *out << "}";
 }
 

@@ -142,45 +142,6 @@ public:
   std::vector<std::string> calls;
 };
 
-// The names of the flags that are set, in declaration order.
-std::vector<std::string> SelFlagNames(const COrderListView::SelectionFlags &f) {
-  const std::pair<const char *, bool> all[] = {
-      {"AllManual", f.m_bSelAllManual},
-      {"AllOpen", f.m_bSelAllOpen},
-      {"AllExecuted", f.m_bSelAllExecuted},
-      {"AllDone", f.m_bSelAllDone},
-      {"AllBasket", f.m_bSelAllBasket},
-      {"AllList", f.m_bSelAllList},
-      {"AllListRows", f.m_bSelAllListRows},
-      {"AllParent", f.m_bSelAllParent},
-      {"AllShortSale", f.m_bSelAllShortSale},
-      {"AllSpread", f.m_bSelAllSpread},
-      {"AllPair", f.m_bSelAllPair},
-      {"AllHaveStrategy", f.m_bSelAllHaveStrategy},
-      {"AllStrategyRunning", f.m_bSelAllStrategyRunning},
-      {"PairsActive", f.m_bSelPairsActive},
-      {"PairsKnown", f.m_bSelPairsKnown},
-      {"AllStrategyReady", f.m_bSelAllStrategyReady},
-      {"AnyOpen", f.m_bSelAnyOpen},
-      {"AnyMarket", f.m_bSelAnyMarket},
-      {"AnyChild", f.m_bSelAnyChild},
-      {"AnyParent", f.m_bSelAnyParent},
-      {"AnySpread", f.m_bSelAnySpread},
-      {"AnyCrossLeg", f.m_bSelAnyCrossLeg},
-      {"Crossable", f.m_bSelCrossable},
-      {"AnyStock", f.m_bSelAnyStock},
-      {"AllInChain", f.m_bSelAllInChain},
-      {"AllPlainLimit", f.m_bSelAllPlainLimit},
-      {"AllStockOrOption", f.m_bSelAllStockOrOption},
-      {"SameUnderlying", f.m_bSelSameUnderlying},
-  };
-  std::vector<std::string> names;
-  for (const auto &[name, on] : all)
-    if (on)
-      names.push_back(name);
-  return names;
-}
-
 COrderListView::SelectionFlags SelFlagsOf(std::initializer_list<const char *> names) {
   COrderListView::SelectionFlags f;
   const std::pair<const char *, bool *> fields[] = {
@@ -350,7 +311,8 @@ TEST_F(OrderListViewSelectionTest, FlagsOfOrderFacts) {
     olvRowList rows;
     for (const TestOrderSpec &spec : c.orders)
       rows.push_back(Order(spec));
-    EXPECT_EQ(SelFlagNames(COrderListView::ComputeSelectionFlags(rows, &m_logic)), c.expected) << c.name;
+    EXPECT_EQ(COrderListView::SelectionFlagNames(COrderListView::ComputeSelectionFlags(rows, &m_logic)), c.expected)
+        << c.name;
   }
 }
 

@@ -36,6 +36,16 @@ using StrategyMenu = StrategyCommands::Menu;
 using StrategyEnable = StrategyCommands::Enable;
 using StrategyVerb = StrategyCommands::Verb;
 
+// Applies the template the user chose (with the driver, if any) to orders
+// (null: the selection); no choice, nothing applied.
+void ApplyChoice(OrderBlotter &blotter, const std::optional<StrategyApplyChoice> &choice, bool run,
+                 const OrderBlotter::OrderSet *orders, int32_t quantity, int32_t percent) {
+  if (!choice)
+    return;
+  const std::string *driver = choice->driver ? &*choice->driver : nullptr;
+  blotter.ApplyStrategyToSelectedOrders(choice->strategyTemplate, run, orders, driver, quantity, percent);
+}
+
 } // namespace
 
 bool DriverOrderMap::Assign(const std::string &name, MasterOrder *parent) {
@@ -255,12 +265,7 @@ void StrategyCommands::RunOnSelection(const Command &command, OrderBlotter &blot
   case StrategyVerb::kApply: {
     if (!Gate(command))
       return;
-    const std::optional<StrategyApplyChoice> choice = ChooseTemplate();
-    if (!choice)
-      return;
-    const std::string *driver = choice->driver ? &*choice->driver : nullptr;
-    blotter.ApplyStrategyToSelectedOrders(choice->strategyTemplate, command.arg != 0, nullptr, driver, kNotPartial,
-                                          kNotPartial);
+    ApplyChoice(blotter, ChooseTemplate(), command.arg != 0, nullptr, kNotPartial, kNotPartial);
     return;
   }
   case StrategyVerb::kApplyPartialQuantity:
@@ -317,12 +322,7 @@ void StrategyCommands::RunOnListOrders(const Command &command, OrderBlotter &blo
   case StrategyVerb::kApply: {
     if (!Gate(command))
       return;
-    const std::optional<StrategyApplyChoice> choice = ChooseTemplate();
-    if (!choice)
-      return;
-    const std::string *driver = choice->driver ? &*choice->driver : nullptr;
-    blotter.ApplyStrategyToSelectedOrders(choice->strategyTemplate, command.arg != 0, &orders, driver, kNotPartial,
-                                          kNotPartial);
+    ApplyChoice(blotter, ChooseTemplate(), command.arg != 0, &orders, kNotPartial, kNotPartial);
     return;
   }
   case StrategyVerb::kSetState:
@@ -371,12 +371,7 @@ void StrategyCommands::ApplyPartialQuantity(const Command &command, OrderBlotter
               quantity.error().Describe().c_str());
     return;
   }
-  const std::optional<StrategyApplyChoice> choice = ChooseTemplate();
-  if (!choice)
-    return;
-  const std::string *driver = choice->driver ? &*choice->driver : nullptr;
-  blotter.ApplyStrategyToSelectedOrders(choice->strategyTemplate, command.arg != 0, nullptr, driver, *quantity,
-                                        kNotPartial);
+  ApplyChoice(blotter, ChooseTemplate(), command.arg != 0, nullptr, *quantity, kNotPartial);
 }
 
 void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter &blotter) {
@@ -392,12 +387,7 @@ void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter 
     ErrorBox(kPercentRefused);
     return;
   }
-  const std::optional<StrategyApplyChoice> choice = ChooseTemplate();
-  if (!choice)
-    return;
-  const std::string *driver = choice->driver ? &*choice->driver : nullptr;
-  blotter.ApplyStrategyToSelectedOrders(choice->strategyTemplate, command.arg != 0, nullptr, driver, kNotPartial,
-                                        *percent);
+  ApplyChoice(blotter, ChooseTemplate(), command.arg != 0, nullptr, kNotPartial, *percent);
 }
 
 void StrategyCommandsModule::Connect(ModuleContext &context) {

@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/trading/windows/DialogHelpers.h"
 #include "app/trading/windows/RouterFreeText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -18,14 +19,6 @@ using plat::Ctl;
 namespace {
 
 constexpr uint32_t kCancelUpperEdit = plat::kCsUpper | plat::kCsBorder | plat::kCsAutoScroll;
-
-std::string CancelDlgTrim(const std::string &text) {
-  const char *blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // The stock route names as the cancel dialogs offer them: once each, no
 // empty names, no ping or spray routes.
@@ -52,6 +45,34 @@ std::vector<BasketListing> ChooseListedBaskets(BasketChooserView &view, bool ski
 
 std::string BasketListingText(const BasketListing &basket) {
   return fmt::sprintf("%-4s %4s %2s   %d", basket.branch, basket.station, basket.basketId, basket.number);
+}
+
+void ListBasketsInBox(plat::ControlSurface &s, int listId, BasketChooserView &view, bool skipDone,
+                      std::vector<BasketListing> &listed) {
+  listed = ChooseListedBaskets(view, skipDone);
+  s.ResetContent(listId);
+  for (size_t i = 0; i < listed.size(); ++i) {
+    view.HoldBasket(listed[i]);
+    s.AddString(listId, BasketListingText(listed[i]));
+    if (listed[i].current)
+      s.SetCurSel(listId, static_cast<int>(i));
+  }
+}
+
+void ReleaseListedBaskets(BasketChooserView &view, std::vector<BasketListing> &listed) {
+  for (const BasketListing &basket : listed)
+    view.ReleaseBasket(basket);
+  listed.clear();
+}
+
+std::optional<size_t> PickedBasket(plat::CWndModel &dialog, int listId, const std::vector<BasketListing> &listed) {
+  const int picked = dialog.Surface().GetCurSel(listId);
+  if (picked < 0 || static_cast<size_t>(picked) >= listed.size()) {
+    dialog.MessageBox("Please Select a Basket.", "QEL", plat::kMbOk | plat::kMbIconError);
+    dialog.Surface().SetFocus(listId);
+    return std::nullopt;
+  }
+  return static_cast<size_t>(picked);
 }
 
 // ---- CCancelAll
@@ -184,7 +205,7 @@ void CCancelAll::OnOK() {
   UpdateData(true);
   for (std::string *text :
        {&m_strBranch, &m_strAccount, &m_strSymbol, &m_strTrader, &m_strSeqFrom, &m_strSeqTo, &m_strBasket, &m_strRoute})
-    *text = CancelDlgTrim(*text);
+    *text = TrimDialogText(*text);
   // The filters are the caller's to check; the dialog refuses nothing.
   UpdateData(false);
   EndDialog(plat::kIdOk);
@@ -282,7 +303,7 @@ void CFreeCancel::Refuse(const char *text, int id) {
 
 void CFreeCancel::OnOK() {
   plat::ControlSurface &s = Surface();
-  const auto read = [&s](int id) { return CancelDlgTrim(s.GetText(id)); };
+  const auto read = [&s](int id) { return TrimDialogText(s.GetText(id)); };
   const std::string branch = read(kBranch);
   if (branch.empty())
     return Refuse("Please enter a valid branch.", kBranch);
@@ -375,33 +396,18 @@ bool CCancelBasket::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
   s.SetCheck(kConfirmEach, m_bConfirmEach ? plat::kBstChecked : plat::kBstUnchecked);
-  m_listed = ChooseListedBaskets(m_view, true);
-  s.ResetContent(kBasketList);
-  for (size_t i = 0; i < m_listed.size(); ++i) {
-    m_view.HoldBasket(m_listed[i]);
-    s.AddString(kBasketList, BasketListingText(m_listed[i]));
-    if (m_listed[i].current)
-      s.SetCurSel(kBasketList, static_cast<int>(i));
-  }
+  ListBasketsInBox(s, kBasketList, m_view, true, m_listed);
   return true;
 }
 
-void CCancelBasket::ReleaseBaskets() {
-  for (const BasketListing &basket : m_listed)
-    m_view.ReleaseBasket(basket);
-  m_listed.clear();
-}
+void CCancelBasket::ReleaseBaskets() { ReleaseListedBaskets(m_view, m_listed); }
 
 void CCancelBasket::OnOK() {
-  plat::ControlSurface &s = Surface();
-  const int picked = s.GetCurSel(kBasketList);
-  if (picked < 0 || static_cast<size_t>(picked) >= m_listed.size()) {
-    MessageBox("Please Select a Basket.", "QEL", plat::kMbOk | plat::kMbIconError);
-    s.SetFocus(kBasketList);
+  const std::optional<size_t> picked = PickedBasket(*this, kBasketList, m_listed);
+  if (!picked)
     return;
-  }
-  m_bConfirmEach = s.GetCheck(kConfirmEach) == plat::kBstChecked ? 1 : 0;
-  m_pBasket = m_listed[static_cast<size_t>(picked)];
+  m_bConfirmEach = Surface().GetCheck(kConfirmEach) == plat::kBstChecked ? 1 : 0;
+  m_pBasket = m_listed[*picked];
   ReleaseBaskets();
   EndDialog(plat::kIdOk);
 }

@@ -67,6 +67,15 @@ public:
 std::vector<BasketListing> ChooseListedBaskets(BasketChooserView &view, bool skipDone);
 // "%-4s %4s %2s   %d": branch, station, basket id and number.
 std::string BasketListingText(const BasketListing &basket);
+// Fills the list box listId with the chosen baskets (listed keeps them),
+// holds each and selects the document's current one.
+void ListBasketsInBox(plat::ControlSurface &s, int listId, BasketChooserView &view, bool skipDone,
+                      std::vector<BasketListing> &listed);
+// Releases every listed basket and empties the list.
+void ReleaseListedBaskets(BasketChooserView &view, std::vector<BasketListing> &listed);
+// The index of the basket picked in listId; none picked: tells the user,
+// puts the focus on the list and answers nullopt.
+std::optional<size_t> PickedBasket(plat::CWndModel &dialog, int listId, const std::vector<BasketListing> &listed);
 
 class CCancelAll : public plat::CDialogModel {
 public:

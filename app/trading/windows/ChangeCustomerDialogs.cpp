@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/trading/windows/DialogHelpers.h"
 #include "app/trading/windows/RouterFreeText.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/controls/DrawList.h"
@@ -20,14 +21,6 @@ constexpr uint32_t kCustDlgEdit = plat::kCsBorder | plat::kCsAutoScroll;
 constexpr uint32_t kCustDlgErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr const char *kCustDlgMissing = "Missing Customer.";
 constexpr const char *kCustDlgConfirmNetPrice = "Confirm the net price as specified";
-
-std::string CustDlgTrim(const std::string &text) {
-  const char *blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 bool CustDlgChecked(const plat::ControlSurface &s, int id) { return s.GetCheck(id) == plat::kBstChecked; }
 
@@ -263,10 +256,10 @@ void CChangeCustOnOrder::RefuseCommission(const char *text, bool empty) {
 
 void CChangeCustOnOrder::OnOK() {
   plat::ControlSurface &s = Surface();
-  const std::string account = CustDlgTrim(s.GetText(kNewAccount));
+  const std::string account = TrimDialogText(s.GetText(kNewAccount));
   if (!CustDlgAccountPasses(*this, m_view, account, false, false, kNewAccount))
     return;
-  const std::string commission = CustDlgTrim(s.GetText(kCommission).substr(0, 30));
+  const std::string commission = TrimDialogText(s.GetText(kCommission).substr(0, 30));
   if (CustDlgChecked(s, kBasisTotal) && commission.empty())
     return RefuseCommission("The Commission field must be populated for 'Total' basis commissions", false);
   if (CustDlgChecked(s, kBasisPerShare) && commission.empty())
@@ -386,12 +379,12 @@ void CChangeCustomerMulti::ApplyOpenClose() {
 
 void CChangeCustomerMulti::OnOK() {
   plat::ControlSurface &s = Surface();
-  const std::string account = CustDlgTrim(s.GetText(kNewAccount));
+  const std::string account = TrimDialogText(s.GetText(kNewAccount));
   if (!CustDlgAccountPasses(*this, m_view, account, true, false, kNewAccount))
     return;
   m_strNewAccount = account;
-  m_strRep = CustDlgTrim(s.GetText(kRep));
-  m_strCommission = CustDlgTrim(s.GetText(kCommission));
+  m_strRep = TrimDialogText(s.GetText(kRep));
+  m_strCommission = TrimDialogText(s.GetText(kCommission));
   EndDialog(plat::kIdOk);
 }
 
@@ -426,14 +419,7 @@ CBasketChangeCust::~CBasketChangeCust() { ReleaseBaskets(); }
 bool CBasketChangeCust::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  m_listed = ChooseListedBaskets(m_baskets, false);
-  s.ResetContent(kBasketList);
-  for (size_t i = 0; i < m_listed.size(); ++i) {
-    m_baskets.HoldBasket(m_listed[i]);
-    s.AddString(kBasketList, BasketListingText(m_listed[i]));
-    if (m_listed[i].current)
-      s.SetCurSel(kBasketList, static_cast<int>(i));
-  }
+  ListBasketsInBox(s, kBasketList, m_baskets, false, m_listed);
   s.ResetContent(kNewCustomer);
   CustDlgFillAccounts(s, kNewCustomer, m_view.CustomerAccounts());
   s.SetText(kNewCustomer, m_view.DefaultCustomer());
@@ -444,26 +430,18 @@ bool CBasketChangeCust::OnInitDialog() {
   return false;
 }
 
-void CBasketChangeCust::ReleaseBaskets() {
-  for (const BasketListing &basket : m_listed)
-    m_baskets.ReleaseBasket(basket);
-  m_listed.clear();
-}
+void CBasketChangeCust::ReleaseBaskets() { ReleaseListedBaskets(m_baskets, m_listed); }
 
 void CBasketChangeCust::OnOK() {
-  plat::ControlSurface &s = Surface();
-  const int picked = s.GetCurSel(kBasketList);
-  if (picked < 0 || static_cast<size_t>(picked) >= m_listed.size()) {
-    MessageBox("Please Select a Basket.", "QEL", plat::kMbOk | plat::kMbIconError);
-    s.SetFocus(kBasketList);
+  const std::optional<size_t> picked = PickedBasket(*this, kBasketList, m_listed);
+  if (!picked)
     return;
-  }
   // The basket's account is taken as typed, blanks and all.
-  const std::string account = s.GetText(kNewCustomer);
+  const std::string account = Surface().GetText(kNewCustomer);
   if (!CustDlgAccountPasses(*this, m_view, account, false, true, kNewCustomer))
     return;
   m_strNewAccount = account;
-  m_pBasket = m_listed[static_cast<size_t>(picked)];
+  m_pBasket = m_listed[*picked];
   ReleaseBaskets();
   EndDialog(plat::kIdOk);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
+#include "app/ui/controls/ListHeaderColumns.h"
 #include "app/ui/controls/ListSort.h"
 #include "libdov/log/BugOut.h"
 #include "platform/loop/MessageLoop.h"
@@ -306,13 +307,10 @@ void CListCtrlEx::OnListEvent(const plat::ListEvent &event) {
     OnHeaderClick(event.column, event.value);
     break;
   case plat::ListEvent::kOrderChanged:
-    if (!m_header.SetOrderArray(event.order))
-      BugOutLog(1, "QEL", __LINE__, "CListCtrlEx::OnListEvent: a header order of %d entries for %d columns refused",
-                static_cast<int>(event.order.size()), GetColumnCount());
+    TakeHeaderOrder(m_header, event.order, "CListCtrlEx::OnListEvent");
     break;
   case plat::ListEvent::kWidthChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column); item && event.value >= 0)
-      item->width = event.value;
+    TakeHeaderWidth(m_header, event.column, event.value);
     break;
   case plat::ListEvent::kTrackEnd:
     OnHeaderReleaseCapture();
@@ -371,32 +369,47 @@ void CListCtrlEx::SendToParent(uint32_t message) {
 
 // ---- What the host shows.
 
-const std::vector<plat::ListColumn> &CListCtrlEx::Columns() const {
-  m_columns.resize(static_cast<size_t>(m_header.GetItemCount()));
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    const plat::ListHeaderItem &item = *m_header.GetItem(i);
-    plat::ListColumn &column = m_columns[static_cast<size_t>(i)];
+void FillListColumns(const plat::ListHeader &header, const CCustomDrawHeaderCtrl *customHeader,
+                     std::vector<plat::ListColumn> &columns) {
+  columns.resize(static_cast<size_t>(header.GetItemCount()));
+  for (int i = 0; i < header.GetItemCount(); ++i) {
+    const plat::ListHeaderItem &item = *header.GetItem(i);
+    plat::ListColumn &column = columns[static_cast<size_t>(i)];
     column.title = item.caption;
     column.width = item.width;
     column.align = plat::AlignOfFormat(item.format);
     column.filter = item.filter;
     column.caption_bold = false;
     column.caption_text = column.caption_back = plat::kDefaultColor;
-    if (m_pCustomHeader) {
-      const CaptionLook look = m_pCustomHeader->ItemLook(i);
+    if (customHeader) {
+      const CaptionLook look = customHeader->ItemLook(i);
       column.caption_bold = look.bold;
       column.caption_text = look.text;
       column.caption_back = look.back;
     }
   }
+}
+
+void TakeHeaderOrder(plat::ListHeader &header, const std::vector<int> &order, const char *who) {
+  if (!header.SetOrderArray(order))
+    BugOutLog(1, "QEL", __LINE__, "%s: a header order of %d entries for %d columns refused", who,
+              static_cast<int>(order.size()), header.GetItemCount());
+}
+
+void TakeHeaderWidth(plat::ListHeader &header, int column, int width) {
+  if (plat::ListHeaderItem *item = header.GetItem(column); item && width >= 0)
+    item->width = width;
+}
+
+const std::vector<plat::ListColumn> &CListCtrlEx::Columns() const {
+  FillListColumns(m_header, m_pCustomHeader, m_columns);
   return m_columns;
 }
 
 // ---- Printing.
 
-std::vector<PrintableListView::Column> CListCtrlEx::PrintColumns() const {
-  const std::vector<plat::ListColumn> &columns = Columns();
-  const std::vector<int> order = m_header.GetOrderArray();
+std::vector<PrintableListView::Column> PrintColumnsInOrder(const std::vector<plat::ListColumn> &columns,
+                                                           const std::vector<int> &order) {
   std::vector<PrintableListView::Column> printed;
   printed.reserve(columns.size());
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -409,6 +422,10 @@ std::vector<PrintableListView::Column> CListCtrlEx::PrintColumns() const {
     printed.push_back({column.title, column.width, column.align});
   }
   return printed;
+}
+
+std::vector<PrintableListView::Column> CListCtrlEx::PrintColumns() const {
+  return PrintColumnsInOrder(Columns(), m_header.GetOrderArray());
 }
 
 std::string CListCtrlEx::PrintCellText(int row, int column) const {
