@@ -271,8 +271,7 @@ bool FramePorts::PutClipboardText(const std::string &text) { return m_services.c
 void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
   if (m_frame.HasSurface())
     m_frame.Surface().SetTopMost(alwaysOnTop);
-  // The stand-in order lists draw no grid lines; the blotter takes the
-  // setting when it lands.
+  // The Qt host's lists draw no grid lines yet: the setting is only traced.
   BugOutLog(3, "QEL", __LINE__, "ApplyRestoredDisplaySettings() AlwaysOnTop %d ShowGridlines %d", alwaysOnTop ? 1 : 0,
             showGridlines ? 1 : 0);
 }
