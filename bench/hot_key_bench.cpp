@@ -25,6 +25,7 @@
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
+#include "bench/SendingDocument.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -112,27 +113,8 @@ void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
                                    .disabled = false,
                                    .loadOnly = false});
   HotKeyBenchRouterLink link;
-  qel::FakeSecurityFacts facts;
-  qel::SecurityFacts &ibm = facts.Add("IBM");
-  ibm.bid = 25.40;
-  ibm.ask = 25.50;
-  ibm.last = 25.45;
-  ibm.roundLot = 100;
-  qel::PassingCheckSteps steps;
-  auto doc = std::make_unique<qel::CBarDoc>();
-  qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
-                               [&doc]() -> qel::CBarDoc * { return doc.get(); });
-  doc->Session().SetBranch("ABC");
-  doc->Session().SetTraderName("TRADER1");
-  doc->Session().SetStationId("STA1");
-  doc->Side().SetOrderRouter(&link);
-  doc->Side().SetSecurityFacts(&facts);
-  doc->Transmission().UseCheckSteps(steps.Steps());
-  auto credit = std::make_unique<qel::FakeCreditLimitSession>();
-  credit->connected = true;
-  doc->Credit().AdoptSession(std::move(credit));
-  doc->Appliers().Destinations().SetBranch("ABC");
-  doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+  qel::SendingDocument sending(link);
+  std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
   if (!doc->Tables().LoadHotKeys() || !doc->Tables().hotKeys.count("ALTB"))
     state.SkipWithError("the stored key was not read");
   HotKeyBenchWindow window(*doc);

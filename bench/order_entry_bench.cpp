@@ -24,6 +24,7 @@
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/windows/OrderBar.h"
+#include "bench/SendingDocument.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -99,29 +100,10 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
   {
     CountingRouterLink link;
-    qel::FakeSecurityFacts facts;
-    qel::SecurityFacts &ibm = facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.roundLot = 100;
-    qel::PassingCheckSteps steps;
+    qel::SendingDocument sending(link);
+    std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
     qel::ScriptedOrderCommandDialogs dialogs;
     qel::ScriptedOrderEntryDialogs entryDialogs;
-    auto doc = std::make_unique<qel::CBarDoc>();
-    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
-                                 [&doc]() -> qel::CBarDoc * { return doc.get(); });
-    doc->Session().SetBranch("ABC");
-    doc->Session().SetTraderName("TRADER1");
-    doc->Session().SetStationId("STA1");
-    doc->Side().SetOrderRouter(&link);
-    doc->Side().SetSecurityFacts(&facts);
-    doc->Transmission().UseCheckSteps(steps.Steps());
-    auto credit = std::make_unique<qel::FakeCreditLimitSession>();
-    credit->connected = true;
-    doc->Credit().AdoptSession(std::move(credit));
-    doc->Appliers().Destinations().SetBranch("ABC");
-    doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
 
     qel::COrderBar bar;
     qel::FrameOrderEntry view(*doc, bar,

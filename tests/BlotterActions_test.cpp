@@ -52,6 +52,7 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -532,27 +533,14 @@ protected:
   bool Replay() {
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qel::tools::TestRouterOptions options;
-    options.as_today = true;
-    options.user = "DEMO_QX";
-    options.password = "demo";
-    options.enciphered_logon = true;
+    const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     if (m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/../blotter-day/day.txt") <= 0 || m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<qel::CBarDoc>();
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "DEMO",
-                            .branch = "QX",
-                            .station = "DEMO",
-                            .queue = "ORDERS",
-                            .password = "demo",
-                            .portOffset = m_router->GetPortOffset()});
-    for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
-      m_doc->Modules().RunStep(step, m_env.path());
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(), testkit::DemoLogon(m_router->GetPortOffset()));
+    testkit::MakeToolCollections(*m_doc, m_env.path());
+    m_date = testkit::TodayDateKey();
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
     m_logic = module ? module->Logic() : nullptr;
     return m_logic && m_loop.RunUntil([&] { return Order(20) != nullptr; }, 60'000, 10) &&

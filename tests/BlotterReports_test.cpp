@@ -44,6 +44,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace blotter_reports {
@@ -104,11 +105,7 @@ protected:
       dov::WriteIniString("Input", key, std::string(key) + ".WAV");
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    tools::TestRouterOptions options;
-    options.as_today = true;
-    options.user = "DEMO_QX";
-    options.password = "demo";
-    options.enciphered_logon = true;
+    const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
     m_router = std::make_unique<tools::TestRouter>(options);
     const std::string dayFile = m_env.path() + "/day.txt";
     {
@@ -148,15 +145,8 @@ protected:
     SetActiveDocumentSource([this]() -> FoundationHost * { return &m_doc->Foundation(); },
                             [this] { return m_doc.get(); });
     testkit::LogOnDocument(*m_doc, DocumentPorts{&m_fakePorts.notifier, m_ports.get(), m_ports.get()},
-                           {.trader = "DEMO",
-                            .branch = "QX",
-                            .station = "DEMO",
-                            .queue = "ORDERS",
-                            .password = "demo",
-                            .portOffset = m_router->GetPortOffset()});
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+                           testkit::DemoLogon(m_router->GetPortOffset()));
+    m_date = testkit::TodayDateKey();
     if (!m_loop.RunUntil([&] { return Order(3) != nullptr; }, 60'000, 10))
       return false;
     return m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10) &&

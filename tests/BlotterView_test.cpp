@@ -50,6 +50,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -146,11 +147,7 @@ protected:
     dov::WriteIniInt("Input", "AutoMoveToCancel", 1);
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    tools::TestRouterOptions options;
-    options.as_today = true;
-    options.user = "DEMO_QX";
-    options.password = "demo";
-    options.enciphered_logon = true;
+    const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
     m_router = std::make_unique<tools::TestRouter>(options);
     EXPECT_EQ(m_router->LoadDayFile(QEL_BLOTTER_DAY_DIR "/day.txt"), 42);
     if (m_router->Start(0) != 0)
@@ -158,19 +155,10 @@ protected:
     m_doc = std::make_unique<CBarDoc>();
     SetActiveDocumentSource([this]() -> FoundationHost * { return &m_doc->Foundation(); },
                             [this] { return m_doc.get(); });
-    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                           {.trader = "DEMO",
-                            .branch = "QX",
-                            .station = "DEMO",
-                            .queue = "ORDERS",
-                            .password = "demo",
-                            .portOffset = m_router->GetPortOffset()});
-    for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
-      m_doc->Modules().RunStep(step, m_env.path());
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(), testkit::DemoLogon(m_router->GetPortOffset()));
+    testkit::MakeToolCollections(*m_doc, m_env.path());
     m_doc->Modules().RunStep("OrderLists");
-    plat::SystemTime now;
-    dov::GetNewYorkSystemTime(now);
-    m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+    m_date = testkit::TodayDateKey();
     if (!m_loop.RunUntil([&] { return Order(20) != nullptr; }, 60'000, 10))
       return false;
     if (!m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10))

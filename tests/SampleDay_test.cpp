@@ -22,6 +22,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DocumentLogon.h"
+#include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace sample_day {
@@ -70,11 +71,7 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   dov::SetBugOutTraceLevel(1);
   dov::CreateBugFileIfMissing();
   dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-  qel::tools::TestRouterOptions options;
-  options.as_today = true;
-  options.user = "DEMO_QX";
-  options.password = "demo";
-  options.enciphered_logon = true;
+  const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
   m_router = std::make_unique<qel::tools::TestRouter>(options);
   ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 20);
   ASSERT_EQ(m_router->Start(0), 0);
@@ -82,17 +79,9 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   m_doc = std::make_unique<qel::CBarDoc>();
   qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
                                [this] { return m_doc.get(); });
-  testkit::LogOnDocument(*m_doc, m_ports.Ports(),
-                         {.trader = "DEMO",
-                          .branch = "QX",
-                          .station = "DEMO",
-                          .queue = "ORDERS",
-                          .password = "demo",
-                          .portOffset = m_router->GetPortOffset()});
+  testkit::LogOnDocument(*m_doc, m_ports.Ports(), testkit::DemoLogon(m_router->GetPortOffset()));
 
-  plat::SystemTime now;
-  dov::GetNewYorkSystemTime(now);
-  const int date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+  const int date = testkit::TodayDateKey();
   auto order = [&](int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(date, "QX", sequence); };
   ASSERT_TRUE(m_loop.RunUntil([&] { return order(6) != nullptr; }, 60'000, 10))
       << m_doc->Desk().MainOrders().GetOrderCount() << " orders; notices "

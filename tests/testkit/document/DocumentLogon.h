@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -44,6 +45,23 @@ inline void LogOnDocument(qel::CBarDoc &doc, const qel::DocumentPorts &ports, co
   doc.Router().CreateOrderRouterClient();
   doc.ConfigureRouterClient();
   doc.Router().StartTimers();
+}
+
+// The demo day's trader DEMO of branch QX at station DEMO, password "demo".
+inline DocumentLogon DemoLogon(int portOffset) {
+  return {.trader = "DEMO",
+          .branch = "QX",
+          .station = "DEMO",
+          .queue = "ORDERS",
+          .password = "demo",
+          .portOffset = portOffset};
+}
+
+// The collections of the trading tools (baskets, lists, pairs) as the
+// document's start-up makes them, over `folder`.
+inline void MakeToolCollections(qel::CBarDoc &doc, const std::string &folder) {
+  for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
+    doc.Modules().RunStep(step, folder);
 }
 
 } // namespace testkit

@@ -48,4 +48,16 @@ inline qel::tools::TestRouterOptions EncipheredRouterOptions(std::string user = 
   return options;
 }
 
+// The demo station of the sample and group days: user DEMO of branch QX,
+// password "demo", enciphered, the day's orders dated today.
+inline qel::tools::TestRouterOptions DemoDayRouterOptions() {
+  qel::tools::TestRouterOptions options = EncipheredRouterOptions("DEMO_QX", "demo");
+  options.window = qel::tools::TestRouterOptions{}.window;
+  options.as_today = true;
+  return options;
+}
+
+// Today as the order collection keys orders by date (yymmdd).
+inline int TodayDateKey() { return TodayInNewYork().date % 1000000; }
+
 } // namespace testkit

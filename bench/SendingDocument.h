@@ -1,0 +1,56 @@
+#pragma once
+// A document that sends to a router link of the benchmark's own, without a
+// router session: branch ABC, trader TRADER1 at station STA1, IBM quoted
+// 25.40 / 25.50 with lots of 100, every send check passing, the credit
+// server connected and route NYSE known. The active document while it lives.
+#include <memory>
+
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+
+namespace qel {
+
+struct SendingDocument {
+  explicit SendingDocument(OrderRouterLink &link) {
+    SecurityFacts &ibm = facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    doc = std::make_unique<CBarDoc>();
+    SetActiveDocumentSource([this]() -> FoundationHost * { return &doc->Foundation(); },
+                            [this]() -> CBarDoc * { return doc.get(); });
+    doc->Session().SetBranch("ABC");
+    doc->Session().SetTraderName("TRADER1");
+    doc->Session().SetStationId("STA1");
+    doc->Side().SetOrderRouter(&link);
+    doc->Side().SetSecurityFacts(&facts);
+    doc->Transmission().UseCheckSteps(steps.Steps());
+    auto credit = std::make_unique<FakeCreditLimitSession>();
+    credit->connected = true;
+    doc->Credit().AdoptSession(std::move(credit));
+    doc->Appliers().Destinations().SetBranch("ABC");
+    doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+  }
+  ~SendingDocument() {
+    doc.reset();
+    SetActiveDocumentSource({});
+  }
+  SendingDocument(const SendingDocument &) = delete;
+  SendingDocument &operator=(const SendingDocument &) = delete;
+
+  FakeSecurityFacts facts;
+  PassingCheckSteps steps;
+  std::unique_ptr<CBarDoc> doc;
+};
+
+} // namespace qel
