@@ -392,6 +392,9 @@ TEST_F(BlotterViewDayTest, ColumnFiltersShowTheMatchingRows) {
 class BlotterViewHouseDeskTest : public testkit::RouterDayTest {
 protected:
   ~BlotterViewHouseDeskTest() override {
+    if (m_doc)
+      if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>())
+        rows->SetRegistryListener({});
     m_view.reset();
     m_frameHost.reset();
     m_doc.reset();
@@ -425,7 +428,16 @@ protected:
       return false;
     m_frameHost = std::make_unique<BvFrameHost>(*m_doc);
     m_view = std::make_unique<COrderListView>(*m_frameHost);
-    m_view->OnInitialUpdate(Rows(), module->Logic());
+    // As the frame does: the view follows the registry, which the rows
+    // build again once the document's settings are read (the first tick or
+    // the first order, whichever comes first).
+    COrderListView *view = m_view.get();
+    olvBusinessLogic *logic = module->Logic();
+    m_doc->Modules().Find<DocumentBlotterRows>()->SetRegistryListener([view, logic](olvItemManager *manager) {
+      view->ReleaseRegistry();
+      if (manager)
+        view->OnInitialUpdate(manager, logic);
+    });
     m_view->SetSelectionHost(&m_menus);
     return StartQuotes();
   }
