@@ -1,6 +1,6 @@
 # qel_add_library(<name> SOURCES <files> [TESTS <files>]
 #                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>]
-#                 [TEST_LABELS <labels>])
+#                 [TEST_LABELS <labels>] [TEST_SHARDS <n>])
 # One static library from an explicit source list (paths relative to the
 # calling folder; sub-folders are fine) and, when TESTS are given, one test
 # program <name>_tests linking the library, the test kit and GoogleTest.
@@ -19,14 +19,16 @@
 # qel_unity_exclude() beside the target. The keywords UNITY and UNITY_TESTS
 # of older lists are still accepted and change nothing.
 #
-# TEST_LABELS gives the test program's tests ctest labels; "threads" marks a
+# TEST_LABELS gives the test program's tests ctest labels, TEST_SHARDS the
+# number of processes its cases are split over (see qel_add_gtest); "threads" marks a
 # program whose tests run threads of their own (see qel_thread_tests).
 # The test programs of these libraries run threads of their own in some of
 # their tests (a worker, a peer, a second poster), so they carry "threads".
 set(QEL_THREAD_TEST_LIBRARIES plat_core plat_loop plat_net qel_orders)
 
 function(qel_add_library name)
-  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "TEST_SHARDS" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS"
+                        ${ARGN})
   if(name IN_LIST QEL_THREAD_TEST_LIBRARIES AND NOT "threads" IN_LIST ARG_TEST_LABELS)
     list(APPEND ARG_TEST_LABELS threads)
   endif()
@@ -37,6 +39,9 @@ function(qel_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(QEL_FUZZ_COVERAGE)
+      target_compile_options(${name} PRIVATE ${QEL_FUZZ_COVERAGE})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -47,11 +52,10 @@ function(qel_add_library name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} qel_testkit
                           GTest::gtest_main GTest::gmock)
     qel_use_test_pch(${name}_tests)
-    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    if(ARG_TEST_LABELS)
-      list(APPEND properties LABELS "${ARG_TEST_LABELS}")
+    if(NOT ARG_TEST_SHARDS)
+      set(ARG_TEST_SHARDS 1)
     endif()
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    qel_add_gtest(${name}_tests LABELS ${ARG_TEST_LABELS} SHARDS ${ARG_TEST_SHARDS})
     if("threads" IN_LIST ARG_TEST_LABELS)
       qel_thread_tests(${name}_tests)
     endif()
@@ -109,4 +113,41 @@ endfunction()
 # whose CMakeLists.txt lists the sources.
 function(qel_unity_exclude)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# qel_add_gtest(<target> [LABELS <labels>] [SHARDS <n>])
+# A GoogleTest program is one ctest entry: all its cases run in one process,
+# which is what keeps the suite fast (a sanitizer build of a test program
+# takes about a second just to start, and listing the cases at build time
+# cost as much again). A program whose cases run long is split into SHARDS
+# entries ("<target>.<i>of<n>"), each running every n-th case in a process
+# of its own (GoogleTest's sharding), so that a long program does not hold
+# up the end of a parallel run; the longest start first. Only failing cases
+# are printed (--gtest_brief), each by its full name; a case that must run
+# alone (a whole day) is a program of its own.
+function(qel_add_gtest target)
+  cmake_parse_arguments(ARG "" "SHARDS" "LABELS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE 0 ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(test_name ${target})
+    else()
+      math(EXPR ordinal "${shard} + 1")
+      set(test_name ${target}.${ordinal}of${ARG_SHARDS})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${target} --gtest_brief=1)
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ARG_SHARDS GREATER 1)
+      list(APPEND environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+    endif()
+    # A whole program takes longer than one case did: the preset's time-out
+    # stays for the other tests. COST orders a parallel run, longest first.
+    set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200 COST ${ARG_SHARDS})
+    if(ARG_LABELS)
+      set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 # them stops compiling or starts ending in a wrong state unnoticed. The
 # figures mean nothing here (scripts/bench.sh measures). Fails when a program
 # exits with an error or a benchmark reports one (a day that ended wrong).
+# The programs run QEL_JOBS at once (default: the cores there are).
 # Usage: scripts/bench-smoke.sh [build folder, default build/bench]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,21 +14,43 @@ if [ ${#programs[@]} -eq 0 ]; then
   echo "bench-smoke: no benchmark programs in $dir" >&2
   exit 2
 fi
-# Each program runs in a scratch folder: the files a benchmark writes where
-# it runs (settings, keys, rate tables, logs) never land in the checkout.
+jobs="${QEL_JOBS:-$(nproc)}"
+# Each program runs in a scratch folder of its own: the files a benchmark
+# writes where it runs (settings, keys, rate tables, logs) never land in the
+# checkout, nor meet another program's.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+
+# One program; its output goes to <scratch>/<name>.out, and a failure leaves
+# <scratch>/<name>.failed.
+run_one() {
+  local program="$1" scratch="$2" name output
+  name="$(basename "$program")"
+  mkdir -p "$scratch/$name/run"
+  chmod 700 "$scratch/$name/run"
+  # A minimum time far below one iteration's: each case runs once. The
+  # station's local sockets go to the program's own runtime folder.
+  if ! output="$(cd "$scratch/$name" && XDG_RUNTIME_DIR="$scratch/$name/run" "$program" \
+    --benchmark_min_time=0.000001 2>&1)" ||
+    grep -q "ERROR OCCURRED" <<<"$output"; then
+    printf '%s\n' "$output" >"$scratch/$name.out"
+    touch "$scratch/$name.failed"
+    echo "bench-smoke: $name FAILED"
+  else
+    echo "bench-smoke: $name ran"
+  fi
+}
+export -f run_one
+for program in "${programs[@]}"; do realpath "$program"; done |
+  xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$scratch"
+
 failed=()
 for program in "${programs[@]}"; do
   name="$(basename "$program")"
-  # A minimum time far below one iteration's: each case runs once.
-  program="$(realpath "$program")"
-  if ! output="$(cd "$scratch" && "$program" --benchmark_min_time=0.000001 2>&1)" || grep -q "ERROR OCCURRED" <<<"$output"; then
-    echo "$output"
-    echo "bench-smoke: $name FAILED"
+  if [ -e "$scratch/$name.failed" ]; then
+    cat "$scratch/$name.out"
+    echo "bench-smoke: $name FAILED (its output above)"
     failed+=("$name")
-  else
-    echo "bench-smoke: $name ran"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then

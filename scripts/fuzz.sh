@@ -21,7 +21,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)" --target fuzzers
+cmake --build --preset ci -j "${QEL_JOBS:-$(nproc)}" --target fuzzers
 mkdir -p build/fuzz
 
 jobs="${FUZZ_JOBS:-2}"

@@ -30,7 +30,10 @@ begin "checking the format"
 scripts/check-format
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
-jobs="$(nproc)"
+# QEL_JOBS limits the compilers and the tests run at once (default: the
+# cores there are).
+jobs="${QEL_JOBS:-$(nproc)}"
+export QEL_JOBS="$jobs"
 
 begin "building (ci preset)"
 cmake --preset ci >/dev/null
@@ -40,8 +43,11 @@ cmake --build --preset ci -j "$jobs"
 begin "fuzzing"
 scripts/fuzz.sh
 
+# Each test program is one process (a long one a few shards); many of them
+# wait on sockets and timers as much as they compute, so twice as many run
+# as there are jobs.
 begin "running the tests (the failing ones are listed above)"
-ctest --preset ci -j "$jobs"
+ctest --preset ci -j "$((jobs * 2))"
 
 # The benchmarks, built once with g++ (not under the sanitizers), each run
 # for one iteration: they keep compiling and keep reaching their end state.

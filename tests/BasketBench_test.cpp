@@ -88,6 +88,8 @@ TEST_F(BasketBenchTest, FileFollowsTheFillsAndASecondStartRebuildsTheBasket) {
 
   // The definition went to the router's "ECHO" queue as the basket's
   // element.
+  // The basket's echo goes out after its orders.
+  RunUntil([&] { return !SentTo("ECHO").empty(); });
   const std::vector<qel::tools::StationMessage> echo = SentTo("ECHO");
   ASSERT_EQ(echo.size(), 1u);
   EXPECT_EQ(echo[0].type, 'X');

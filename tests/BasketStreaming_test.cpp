@@ -195,6 +195,8 @@ TEST_F(BasketStreamingTest, TheBasketOrderBoxSendsTheTemplatesBasket) {
     orders.push_back(Field(message.body, dov::tag::kSymbol) + " " + Field(message.body, dov::tag::kOrderQty) + " @ " +
                      fmt::sprintf("%.2f", std::stod(Field(message.body, dov::tag::kPrice))));
   EXPECT_EQ(orders, (std::vector<std::string>{"IBM 200 @ 20.10", "MSFT 400 @ 10.02"}));
+  // The basket's echo goes out after its orders.
+  RunUntil([&] { return !SentTo("ECHO").empty(); });
   const std::vector<qel::tools::StationMessage> echo = SentTo("ECHO");
   ASSERT_EQ(echo.size(), 1u);
   EXPECT_NE(echo[0].body.find("Sd=\"B\""), std::string::npos) << echo[0].body;

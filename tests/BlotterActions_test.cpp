@@ -142,7 +142,16 @@ protected:
     if (!connected)
       ADD_FAILURE() << "credit server: " << ::testing::PrintToString(m_credit->Events()) << " session "
                     << (doc->Credit().Session() != nullptr);
-    return connected;
+    // The accounts' limits reach the session's engine after the logon, on
+    // its worker: a check made before they are there has nothing to refuse.
+    const bool limits = connected && WaitReal([&] {
+                          std::string name;
+                          qel::CreditLimitSession *session = doc->Credit().Session();
+                          return session && session->FindAccount("ACC2", name) && session->FindAccount("ACC3", name);
+                        });
+    if (connected && !limits)
+      ADD_FAILURE() << "credit server: the limits of ACC2 and ACC3 never reached the session";
+    return limits;
   }
   static std::string ToHex(uint32_t value) {
     char text[16];
@@ -474,6 +483,9 @@ TEST_F(BlotterActionsOnRouterTest, CreditServerPassesOneAllocationAndRefusesAnot
       EXPECT_FALSE(SentTo("ALLOC", before).empty()) << Seen(before);
       EXPECT_NE(SentTo("ALLOC", before)[0].body.find("Acct=\"ACC3\""), std::string::npos);
     } else {
+      // The refusal comes back from the credit session's worker: wait for
+      // its box, then nothing of the allocation may have gone out.
+      m_loop.RunUntil([&] { return m_prompts.shown().size() > boxes; }, 30'000, 10);
       m_loop.RunPending();
       EXPECT_TRUE(SentTo("ALLOC", before).empty()) << Seen(before);
       EXPECT_TRUE(SentTo("AWY", before).empty()) << Seen(before);

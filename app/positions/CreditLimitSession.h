@@ -34,7 +34,9 @@ public:
   // Whether the server knows the account (asking it for the account's latest
   // data); name: the name the session's record holds it under.
   virtual bool FindAccount(const std::string &account, std::string &name) = 0;
-  // The verdict on one order (side code of the order dialect); 0 allows.
+  // The open/close letter of one order (side: the order dialect's side code):
+  // 'O' when it opens or adds to the position, 'C' when it closes it, 0 when
+  // the engine holds nothing of the account.
   virtual int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) = 0;
   // The group check over a batch; error: why it failed.
   virtual bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) = 0;

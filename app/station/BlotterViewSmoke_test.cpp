@@ -125,8 +125,11 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
 
   QTableView *table = OlvSmokeBlotterTable(*window);
   ASSERT_NE(table, nullptr);
-  // The rows are laid out on the document's timer.
-  for (int waited = 0; waited < 10000 && table->model()->rowCount() < 7; waited += 50) {
+  // The rows are laid out, and their cells filled, on the document's timer
+  // (a loaded machine takes a while).
+  for (int waited = 0; waited < 60000 && (table->model()->rowCount() < 7 || OlvSmokeRowOf(*table, "IBM") < 1 ||
+                                          OlvSmokeRowOf(*table, "GE") < 1);
+       waited += 50) {
     QTimer pause;
     pause.setSingleShot(true);
     QObject::connect(&pause, &QTimer::timeout, &pause, [&] { loop.Quit(0); });

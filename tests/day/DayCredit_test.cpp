@@ -229,7 +229,9 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
       << Check("account ACC1 maxqty=900 losslimit=25000 stopped=no");
   EXPECT_TRUE(Reaches("account ACC2 stopped=yes maxqty=5000")) << Check("account ACC2 stopped=yes maxqty=5000");
   EXPECT_EQ(Check("logons 2"), "");
-  EXPECT_EQ(Check("messages 8"), "");
+  // The second account's message may still be on its way when the first
+  // shows its limits.
+  EXPECT_TRUE(Reaches("messages 8", 10'000)) << Check("messages 8");
   EXPECT_EQ(Run("release account=ACC2"), "");
   EXPECT_TRUE(Reaches("account ACC2 stopped=no"));
   EXPECT_EQ(Check("messages 9"), "");

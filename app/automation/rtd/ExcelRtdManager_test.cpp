@@ -203,7 +203,10 @@ TEST(ManagerWithoutLoop, ServesNoSubscriptions) {
   manager.AddSecurityTopic(topic, ibm);
   EXPECT_FALSE(manager.IsSymbolWatched("IBM"));
   EXPECT_TRUE(ibm->Listeners().empty());
-  EXPECT_EQ(manager.NewSeqNum(), manager.GetSeqNum());
+  // Two statements: the order in which one call's arguments are evaluated
+  // is the compiler's choice.
+  const auto issued = manager.NewSeqNum();
+  EXPECT_EQ(issued, manager.GetSeqNum());
 }
 
 } // namespace
