@@ -5,7 +5,8 @@
 //
 // Settings (section "Upload"): "Host" (the default upload host: a host name,
 // taken as "https://" plus the name, or a URL beginning "https://" or
-// "http://", used as written; nothing uploads while it is empty), "User" and "Password" (the upload account; sent only over HTTPS).
+// "http://", used as written; nothing uploads while it is empty), "User" and "Password" (the upload account; sent only
+// over HTTPS).
 #include <atomic>
 #include <cstdint>
 #include <mutex>
