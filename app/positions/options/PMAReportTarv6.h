@@ -123,6 +123,8 @@ private:
   std::atomic<dov::CTarv6Account *> m_account{nullptr};
   std::atomic<bool> m_subscribed{false};
   std::atomic<bool> m_updatePending{false};
+  // This report's own set of the bound account's changed positions; 0: none.
+  uint32_t m_changeReader = 0;
   std::string m_title;
   Tarv6RiskResults m_results;
 };
