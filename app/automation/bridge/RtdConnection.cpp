@@ -93,8 +93,14 @@ void RtdConnection::OnSocket(uint32_t events) {
     if (m_fd >= 0 && CanTakeRequests())
       HandleFrames();
   }
-  if (m_fd >= 0 && !m_answering && (events & plat::kSocketReadable))
-    ReadSome();
+  if (m_fd >= 0 && (events & plat::kSocketReadable)) {
+    // A box of this connection's request is up: the socket rests (unwatched
+    // for reading) until the box closes, or its loop would spin on it.
+    if (m_answering)
+      UpdateWatch();
+    else
+      ReadSome();
+  }
 }
 
 void RtdConnection::ReadSome() {
@@ -171,7 +177,6 @@ void RtdConnection::Handle(const std::string &payload) {
   // Whatever the feed or the script object throws is this request's failure,
   // never the station's.
   m_answering = true;
-  UpdateWatch();
   struct AnswerEnd {
     RtdConnection &connection;
     ~AnswerEnd() { connection.EndAnswer(); }

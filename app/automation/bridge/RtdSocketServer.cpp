@@ -133,7 +133,7 @@ bool RtdSocketServer::Listen(const std::string &path) {
   m_listener = fd;
   m_path = path;
   m_inode = lstat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
-  m_loop.WatchSocket(fd, plat::kSocketReadable, [this](int, uint32_t) { OnAccept(); });
+  WatchListener();
   m_loggedFull = m_loggedNoDescriptors = false;
   BugOutLog(2, kServerSource, __LINE__, "RtdSocketServer::Listen() serving spreadsheets and scripts on %s",
             path.c_str());
@@ -208,6 +208,10 @@ void RtdSocketServer::OnRestOver() {
   m_loop.KillTimer(m_window, kAcceptRestTimer);
   if (!std::exchange(m_resting, false) || m_listener < 0)
     return;
+  WatchListener();
+}
+
+void RtdSocketServer::WatchListener() {
   m_loop.WatchSocket(m_listener, plat::kSocketReadable, [this](int, uint32_t) { OnAccept(); });
 }
 

@@ -63,6 +63,7 @@ public:
 
 private:
   bool Refuse(const std::string &why);
+  void WatchListener();
   void OnAccept();
   // Out of descriptors: stop watching the listener until the rest timer.
   void RestListener(int error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/automation/rtd/testing/RtdStationFixture.h"
+#include "app/tools/pairs/testing/WavePairs.h"
 
 namespace qel::rtd {
 namespace {
@@ -219,36 +220,9 @@ TEST_F(OrderTopics, PairsByNumberAndByIdInAnyCase) {
 }
 
 TEST_F(OrderTopics, APairsPreLoadSharesAreTheTotalItWasActivatedWith) {
-  Arb &pair = Pair("P1", "IBM", '1', "MSFT", '2');
+  Arb &pair = FileWavePair(pairs, pairHost, {.id = "P1"});
+  pair.m_totalSharesSymbol1 = 0; // not activated yet
   EXPECT_EQ(Read({"Arb", "P1", "PreLoadShares"}), Text(""));
-  // A pair complete enough to activate: IBM bought against half as many
-  // MSFT sold, in the money, both quoted, both customers known.
-  pair.m_description = "IBM/MSFT";
-  pair.m_customer1 = "ACC1";
-  pair.m_customer2 = "ACC2";
-  pair.m_accountIdCode1 = pair.m_accountIdCode2 = 'A';
-  pair.m_firm1 = pair.m_firm2 = "DOV";
-  pair.m_route1 = "NSDQ";
-  pair.m_route2 = "NYSE";
-  pair.m_minusDividedBy = 1;
-  pair.m_comparison = 4;
-  pair.m_requiredSpread = 2;
-  pair.m_bidAskLastSymbol1 = 1;
-  pair.m_bidAskLastSymbol2 = 2;
-  pair.m_sellFirstBuyFirstOrTogether = 2;
-  for (ArbItem *leg : {&pair.m_item1, &pair.m_item2}) {
-    leg->m_quantityType = 3;
-    leg->m_quantityAmount = 50;
-    leg->m_priceType = 4;
-  }
-  for (const auto &[symbol, bid] : {std::pair<const char *, double>{"IBM", 100}, {"MSFT", 50}}) {
-    FakePairSecurity &security = pairHost.AddSecurity(symbol);
-    security.bid = bid;
-    security.ask = bid + 0.1;
-    security.last = bid + 0.05;
-    security.bidSize = security.askSize = 5;
-  }
-  pair.RefreshLegSecurities();
   ASSERT_TRUE(pair.ActivateArb(500)) << (pairHost.boxes.empty() ? "" : pairHost.boxes.back().text);
   EXPECT_EQ(Read({"Arb", "P1", "PreLoadShares"}), Dbl(500));
 }
