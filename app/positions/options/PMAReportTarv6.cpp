@@ -76,6 +76,11 @@ void CPMAReportTarv6::Unbind(CCreditLimitProcessor *processor) {
     processor->UnsubscribeAccountSink(this, account);
 }
 
+bool CPMAReportTarv6::HasChangedPositionsWaiting() const {
+  dov::CTarv6Account *account = m_account.load();
+  return account && m_changeReader != 0 && account->HasChangedPositions(m_changeReader);
+}
+
 void CPMAReportTarv6::Unsubscribe() {
   // Through the processor the report subscribed at; null once that one is
   // gone, and with it the sink's registration.

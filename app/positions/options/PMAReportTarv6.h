@@ -106,6 +106,8 @@ public:
   const std::string &GetTitle() const { return m_title; }
   const std::string &GetAccountName() const { return m_accountName; }
   dov::CTarv6Account *GetBoundAccount() const { return m_account.load(); }
+  // Whether positions the server changed wait for the next computation.
+  bool HasChangedPositionsWaiting() const;
   bool IsSubscribed() const { return m_subscribed.load(); }
   // The attributes text of the account's attribute bits ("; " between).
   static std::string AttributesText(uint32_t attributes);

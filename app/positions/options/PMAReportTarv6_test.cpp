@@ -238,7 +238,10 @@ TEST_F(PMAReportTarv6Test, TwoWindowsOnOneAccountEachSeeEveryChange) {
   second.ClearChangedUnderlyingRows();
 
   SendPositions(t::Position("IBM", t::Number(10, 5)));
+  EXPECT_TRUE(report.HasChangedPositionsWaiting());
   report.DoCalc();
+  EXPECT_FALSE(report.HasChangedPositionsWaiting());
+  EXPECT_TRUE(second.HasChangedPositionsWaiting()) << "the first window took none of the second's";
   second.DoCalc();
   for (const CPMAReportTarv6 *each : {&report, &second}) {
     EXPECT_DOUBLE_EQ(5, each->Results().figures.at("IBM").profitLoss);

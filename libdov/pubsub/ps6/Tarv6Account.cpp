@@ -238,6 +238,12 @@ void CTarv6PositionTable::RemoveTouchedReader(uint32_t reader) {
   m_touchedByReader.erase(reader);
 }
 
+bool CTarv6PositionTable::HasTouched(uint32_t reader) {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  const auto found = m_touchedByReader.find(reader);
+  return found != m_touchedByReader.end() && !found->second.empty();
+}
+
 bool CTarv6PositionTable::TakeSmallestTouched(uint32_t reader, uint32_t &id) {
   plat::CriticalSectionLock lock(m_touchedCs);
   const auto found = m_touchedByReader.find(reader);

@@ -82,6 +82,7 @@ public:
   void RemoveTouchedReader(uint32_t reader);
   // As above, from the reader's own set; false for an unknown reader.
   bool TakeSmallestTouched(uint32_t reader, uint32_t &id);
+  bool HasTouched(uint32_t reader);
 
 private:
   Tarv6UpdateCounter &m_counter;
@@ -257,6 +258,7 @@ public:
   uint32_t AddChangedPositionsReader() { return m_positions.AddTouchedReader(); }
   void RemoveChangedPositionsReader(uint32_t reader) { m_positions.RemoveTouchedReader(reader); }
   bool TakeChangedPosition(uint32_t reader, uint32_t &index) { return m_positions.TakeSmallestTouched(reader, index); }
+  bool HasChangedPositions(uint32_t reader) { return m_positions.HasTouched(reader); }
 
   CTarv6PositionTable &Positions() { return m_positions; }
   const CTarv6PositionTable &Positions() const { return m_positions; }
