@@ -1,6 +1,7 @@
 // A bench file of any bytes reads without harm: every line it keeps has a
 // symbol and finite numbers within their ranges, and what it writes back
 // reads again to the same lines.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       !std::isfinite(read.GetShares()))
     __builtin_trap();
   if (read.GetWeighting() < qel::kWeightingNone || read.GetWeighting() > qel::kEqualDollarWeighted)
+    __builtin_trap();
+  // A basket id is two letters or none; a count of baskets is never negative.
+  const std::string id = read.GetBasketId();
+  if (read.GetShares() < 0 || (!id.empty() && (id.size() != 2 || !std::isalpha(static_cast<unsigned char>(id[0])) ||
+                                               !std::isalpha(static_cast<unsigned char>(id[1])))))
     __builtin_trap();
   for (const auto &[symbol, item] : read.Items()) {
     if (symbol.empty() || symbol.size() > qel::kBasketSymbolLength || symbol.find(';') != std::string::npos ||

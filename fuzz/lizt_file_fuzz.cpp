@@ -31,7 +31,8 @@ void CheckItems(const qel::Lizt &list) {
         !(item->m_targetQuantity > 0) || !std::isfinite(item->m_targetQuantity) ||
         !std::isfinite(item->m_targetPrice) || !std::isfinite(item->m_benchPrice) ||
         !std::isfinite(item->m_todayValueExec) || !std::isfinite(item->m_priorValExec) || item->m_ClOrdId.size() > 15 ||
-        item->m_RelatedOrder.size() > 15 || item->m_Strategy.size() > 63)
+        item->m_RelatedOrder.size() > 15 || item->m_Strategy.size() > 63 || item->m_todayQuanSent < 0 ||
+        item->m_QuanCan < 0 || item->m_todayQuanExec < 0 || item->m_priorQuanExec < 0)
       __builtin_trap();
   }
 }

@@ -427,8 +427,7 @@ TEST_F(RiskAnalysisCredit, TheServersAccountFeedsTheReportAndALaterChangeIsWorke
   EXPECT_DOUBLE_EQ(results.stepChanges.at(kOption).at(20), 2000);
   // Only the stock was worked again: its volatility is the underlying's now.
   EXPECT_NEAR(results.volatility.at("IBM"), 0.2 / 50 * 1587.4507 / 0.3, 1e-9);
-  uint32_t left = 0;
-  EXPECT_FALSE(report.GetBoundAccount()->TakeChangedPosition(left)) << left;
+  EXPECT_FALSE(report.HasChangedPositionsWaiting());
 
   // The document drops its credit-limit processor with its router link: the
   // report lets go of the account rather than read a record that went with

@@ -137,6 +137,9 @@ void BasketsModule::MakeDeskStation(ModuleContext &context) {
   };
   o.serverCredit = [this] { return m_batchCredit; };
   o.positions = [send] { return &send->Positions(); };
+  o.houseDeskBranch = [send] { return send->Host().IsHouseDeskBranch(); };
+  o.tarv6Available = [send] { return send->Host().IsTarv6Available(); };
+  o.reportTarv6Down = [send](const std::string &text) { send->Host().ReportTarv6Down(text); };
 }
 
 std::unique_ptr<StreamingQuotesDesk> BasketsModule::MakeDesk(std::shared_ptr<const BasketTemplate> basketTemplate,

@@ -122,4 +122,13 @@ bool DocumentBasketOrderStation::OpenStockOrderBar(const std::string &side, cons
   return opened;
 }
 
+bool DocumentBasketOrderStation::IsHouseDeskBranch() { return m_parts.houseDeskBranch && m_parts.houseDeskBranch(); }
+
+bool DocumentBasketOrderStation::IsTarv6Available() { return m_parts.tarv6Available && m_parts.tarv6Available(); }
+
+void DocumentBasketOrderStation::ReportTarv6Down(const std::string &text) {
+  if (m_parts.reportTarv6Down)
+    m_parts.reportTarv6Down(text);
+}
+
 } // namespace qel

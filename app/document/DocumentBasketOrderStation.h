@@ -32,6 +32,10 @@ struct BasketOrderStationParts {
   // The credit-limit processor's batch check (null: none).
   std::function<BatchCreditChecker *()> serverCredit;
   std::function<CustomerPositionCollection *()> positions;
+  // The credit-limit server gate (none: the server counts as down).
+  std::function<bool()> houseDeskBranch;
+  std::function<bool()> tarv6Available;
+  std::function<void(const std::string &text)> reportTarv6Down;
 };
 
 class DocumentBasketOrderStation final : public StreamingBasketOrderStation {
@@ -67,6 +71,9 @@ public:
                            const std::string &symbol) override;
   bool OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                          const std::string &customer, const std::string &reference) override;
+  bool IsHouseDeskBranch() override;
+  bool IsTarv6Available() override;
+  void ReportTarv6Down(const std::string &text) override;
 
 private:
   const StreamingDeskStation &m_station;

@@ -1,5 +1,9 @@
 #include "app/document/PositionFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -7,9 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fmt/printf.h>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "app/document/StartingPositions.h"
 #include "app/marketdata/securities/Securities.h"
@@ -154,6 +156,67 @@ std::string ExpandPositionsFileName(const std::string &patternIn, int year, int 
   return std::string(buffer, length);
 }
 
+namespace {
+
+// Opens a positions file without ever waiting: a name may come from a
+// script, and a FIFO would hold the whole station until someone opened its
+// other end. Only a regular file (or a new one) is taken; -1 with errno set
+// otherwise.
+int OpenRegularFile(const std::string &path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0)
+    return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
+// The system's text of the failure; empty when the whole text was written.
+std::string WriteRegularFile(const std::string &path, const std::string &text) {
+  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT);
+  if (fd < 0)
+    return std::strerror(errno);
+  int error = ftruncate(fd, 0) == 0 ? 0 : errno;
+  for (size_t done = 0; error == 0 && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      error = errno;
+  }
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  return error == 0 ? std::string() : std::string(std::strerror(error));
+}
+
+std::optional<std::string> ReadRegularFile(const std::string &path) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0)
+    return std::nullopt;
+  std::string text;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    close(fd);
+    if (n < 0)
+      return std::nullopt;
+    return text;
+  }
+}
+
+} // namespace
+
 int PositionFile::SavePositions(const std::string &name, std::string &error) {
   error.clear();
   // The pattern is read (and written back) on every save; a given name
@@ -166,15 +229,7 @@ int PositionFile::SavePositions(const std::string &name, std::string &error) {
     path = ExpandPositionsFileName(pattern, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
   }
   const std::string text = FormatPositionsFile(m_sources.positions(), m_services.isMine);
-  std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path.empty() ? std::string("The file name is empty.") : std::string(std::strerror(errno));
-  } else {
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int savedErrno = errno;
-    if (std::fclose(file) != 0 || !written)
-      error = std::strerror(written ? errno : savedErrno);
-  }
+  error = path.empty() ? std::string("The file name is empty.") : WriteRegularFile(path, text);
   if (!error.empty()) {
     BugOutLog(1, kPositionFileSource, __LINE__, "CBarDoc::SavePositions() '%s' not written: %s", path.c_str(),
               error.c_str());
@@ -210,16 +265,15 @@ int PositionFile::LoadPositionsFromFile() {
 }
 
 int PositionFile::LoadPositions(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    BugOutLog(1, kPositionFileSource, __LINE__, "CBarDoc::LoadPositionsFromFile() '%s' does not open", path.c_str());
+  const std::optional<std::string> whole = ReadRegularFile(path);
+  if (!whole) {
+    BugOutLog(1, kPositionFileSource, __LINE__, "CBarDoc::LoadPositionsFromFile() '%s' does not open: %s", path.c_str(),
+              std::strerror(errno));
     return -1;
   }
-  std::ostringstream whole;
-  whole << in.rdbuf();
   std::vector<PositionFileLine> lines;
   PositionFileFault fault;
-  if (!ReadPositionsFile(whole.str(), m_services.isMine, lines, fault)) {
+  if (!ReadPositionsFile(*whole, m_services.isMine, lines, fault)) {
     BugOutLog(1, kPositionFileSource, __LINE__,
               "CBarDoc::LoadPositionsFromFile - Invalid entry (%s,%s,%i). Not processing further entries.",
               fault.account.c_str(), fault.symbol.c_str(), fault.quantity);

@@ -1,5 +1,9 @@
 #include "app/document/PositionFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -233,6 +237,46 @@ TEST_F(PositionFileTest, LoadSetsStartPositionsOfAccountsWithoutServerPositions)
   EXPECT_EQ(StartQuantity("ACC1", "NOPRICE"), 7);
   EXPECT_TRUE(starting.Pending().size() == 1 && starting.Pending()[0].symbol == "MSFT")
       << "the waiting entries of the first load are gone";
+}
+
+TEST_F(PositionFileTest, OnlyARegularFileIsWrittenOrReadAndNothingWaits) {
+  StartPosition("ACC1", "IBM", 100, -2500);
+  PositionFile file = MakeFile();
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {fifo, "No such device or address"}, // nobody reads it: refused, not waited on
+      {(dir / "folder").string(), "Is a directory"},
+      {"/dev/null", "Invalid argument"},
+  };
+  for (const Case &c : cases) {
+    std::string error;
+    EXPECT_EQ(file.SavePositions(c.path, error), -1) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(file.LoadPositions(c.path), -1) << c.path;
+  }
+  // A FIFO with a reader is still no file.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string error;
+  EXPECT_EQ(file.SavePositions(fifo, error), -1);
+  EXPECT_EQ(error, "Invalid argument");
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "nothing was written into it";
+  close(reader);
+  EXPECT_TRUE(boxes.empty());
+
+  // A regular file, new or old, is written whole (an older, longer one is cut).
+  const std::string old = Write("old.csv", std::string(500, 'x'));
+  for (const std::string &path : {(dir / "new.csv").string(), old}) {
+    ASSERT_EQ(file.SavePositions(path, error), 0) << path << ": " << error;
+    EXPECT_EQ(Read(path), "ACC1,IBM,100\r\n") << path;
+  }
+  EXPECT_EQ(file.LoadPositions(old), 0);
 }
 
 TEST_F(PositionFileTest, ABadLineLoadsNothingAndNamesTheLine) {

@@ -6,6 +6,7 @@
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/credit/ServerRecordReaders.h"
 #include "libdov/credit/testing/CreditEngineFixture.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 
 namespace dov {
 namespace {
@@ -42,6 +43,28 @@ TEST_F(MarginReportTest, ReportOfAnAccountWithoutPositions) {
   EXPECT_EQ("\n\n********** Account '' START **********\n"
             "\n\n********** Account '' TotalMinimumMarginRequirement 0.000000 END **********\n",
             report);
+}
+
+// An account the server knows, with nothing to cover (no positions, or only
+// flat ones), is no failure: a total of 0 and not a line of the trace.
+TEST_F(MarginReportTest, AnAccountWithNothingToCoverHasNoMarginAndNoErrorLine) {
+  CreditCheckAccount *a = Profile("ACC1");
+  std::string report;
+  {
+    ScopedTraceLines trace;
+    EXPECT_EQ(0, a->WriteMarginReport(report));
+    EXPECT_TRUE(trace.Lines().empty()) << trace.Lines().front();
+  }
+  Position(a, "IBM", Int64Value(2, 0) + NumberValue(17, 150));
+  Position(a, "IBM PUT 20JAN17 150", Int64Value(2, 0) + NumberValue(17, 1.5));
+  ScopedTraceLines trace;
+  EXPECT_EQ(0, a->WriteMarginReport(report));
+  EXPECT_TRUE(trace.Lines().empty()) << trace.Lines().front();
+  EXPECT_EQ("\n\n********** Account 'ACC1' START **********\n"
+            "\n\n********** Account 'ACC1' TotalMinimumMarginRequirement 0.000000 END **********\n",
+            report);
+  EXPECT_TRUE(a->GetMarginSummaries().empty());
+  EXPECT_TRUE(optimiser.steps.empty());
 }
 
 TEST_F(MarginReportTest, ReportIsWrittenVerbatimWithTheOptimisersStrategies) {

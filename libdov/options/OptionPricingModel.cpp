@@ -126,7 +126,9 @@ int32_t OptionPricingModel::PriceLattice(plat::FileTime newYorkNow) {
   const int32_t lookupDay = std::max(LookupDay(days), 1);
   const double rate = OptionTermCurveAt(rateCurve, lookupDay);
   const double sigma = OptionTermCurveAt(volatilityCurve, lookupDay);
-  if (!IsFinitePositive(rate) || !IsFinitePositive(sigma))
+  // Rates of zero and below are real market rates and are priced; only a
+  // rate that is no number at all is refused.
+  if (!std::isfinite(rate) || !IsFinitePositive(sigma))
     return -1;
   const double carry = stockRate / 100;
 
@@ -249,7 +251,7 @@ int32_t OptionPricingModel::PriceClosedForm(plat::FileTime newYorkNow) {
     return -1;
   const double forward = interest * underlyingPrice / dividendDivisor;
   const double spread = sigma * std::sqrt(years);
-  if (spread == 0 || !IsFinitePositive(rate) || !IsFinitePositive(sigma) || !std::isfinite(forward))
+  if (spread == 0 || !std::isfinite(rate) || !IsFinitePositive(sigma) || !std::isfinite(forward))
     return -2;
   const double d1 = (std::log(forward / strike) + sigma * sigma * years / 2) / spread;
   const double nd1 = CumulativeNormal(d1);

@@ -248,8 +248,8 @@ TEST(OptionPricingModel, RefusedInputsWriteNoResults) {
       {"infinite price", INFINITY, 100, 0.3, 0.05, 5},
       {"zero strike", 100, 0, 0.3, 0.05, 5},
       {"strike not a number", 100, NAN, 0.3, 0.05, 5},
-      {"zero rate", 100, 100, 0.3, 0, 5},
-      {"negative rate", 100, 100, 0.3, -0.01, 5},
+      {"rate not a number", 100, 100, 0.3, NAN, 5},
+      {"infinite rate", 100, 100, 0.3, INFINITY, 5},
       {"stock rate not a number", 100, 100, 0.3, 0.05, NAN},
   };
   for (const Case &c : cases) {
@@ -356,6 +356,62 @@ TEST(OptionPricingModel, ClosedFormIsBlackScholesWithSimpleInterest) {
   v.model.exerciseStyle = 'E';
   ASSERT_EQ(v.model.PriceLattice(NewYork(2009, 1, 5, 17, 30)), 0);
   EXPECT_NEAR(v.model.callValue, call, 0.1);
+}
+
+TEST(OptionPricingModel, ZeroAndNegativeRatesArePriced) {
+  // 30 days as in the textbook case; the closed form counts a Friday expiry
+  // by the Saturday rule, so at 17:30 it sees 27 whole days.
+  const double valuation = Ole(2009, 1, 2), expiry = Ole(2009, 1, 30);
+  const double latticeDays = 28 + 7.5 / 24, closedDays = 27;
+  auto n = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+  for (double rate : {0.0, -0.005, 0.05}) {
+    for (double strike : {90.0, 100.0, 110.0}) {
+      Valuation v(100, strike, valuation, expiry);
+      v.rates[0].value = rate;
+      v.model.stockRate = rate * 100;
+      ASSERT_EQ(v.model.PriceLattice(NewYork(2009, 1, 2, 10, 0)), 0) << rate;
+      EXPECT_NEAR(v.model.putValue, TextbookTree(100, strike, latticeDays, rate, 0.30, false, true), 1e-9) << rate;
+      EXPECT_NEAR(v.model.callValue, TextbookTree(100, strike, latticeDays, rate, 0.30, true, true), 1e-9) << rate;
+
+      ASSERT_EQ(v.model.PriceClosedForm(NewYork(2009, 1, 2, 17, 30)), 0) << rate;
+      const double years = closedDays / 365;
+      const double interest = 1 + rate * years;
+      const double forward = interest * 100;
+      const double spread = 0.30 * std::sqrt(years);
+      const double d1 = (std::log(forward / strike) + spread * spread / 2) / spread;
+      const double call = (n(d1) * forward - n(d1 - spread) * strike) / interest;
+      // The seven-digit normal leaves a few 1e-5 at the money.
+      EXPECT_NEAR(v.model.callValue, call, 1e-4) << rate << " " << strike;
+      EXPECT_NEAR(v.model.putValue, call + (strike - forward) / interest, 1e-4) << rate << " " << strike;
+      EXPECT_NEAR(v.model.callDelta, n(d1), 1e-6) << rate << " " << strike;
+    }
+  }
+}
+
+TEST(OptionPricingModel, DegenerateRatesWriteWhatTheirStatusPromises) {
+  // No interest and a dividend that takes the whole price: every price level
+  // of the lattice is zero, so there is no delta, but the values stand.
+  Valuation wiped(100, 100, Ole(2009, 1, 5), Ole(2009, 3, 20));
+  wiped.rates[0].value = 0;
+  wiped.AddDividend(Ole(2009, 1, 5) - 1, 100);
+  wiped.model.callDelta = wiped.model.putDelta = 7;
+  EXPECT_EQ(wiped.model.PriceLattice(NewYork(2009, 1, 5, 12, 0)), -3);
+  EXPECT_EQ(wiped.model.callValue, 0);
+  EXPECT_NEAR(wiped.model.putValue, 100, 1e-9);
+  EXPECT_EQ(wiped.model.callDelta, 7);
+  EXPECT_EQ(wiped.model.putDelta, 7);
+
+  // A rate of -365 (as a fraction) over one day leaves nothing to discount
+  // by: the deltas are written, the values are not.
+  Valuation oneDay(100, 100, Ole(2009, 1, 5), Ole(2009, 1, 7));
+  oneDay.rates[0] = {1, -365};
+  oneDay.model.exerciseStyle = 'E';
+  oneDay.model.callValue = oneDay.model.putValue = 7;
+  EXPECT_EQ(oneDay.model.PriceClosedForm(NewYork(2009, 1, 5, 17, 30)), -3);
+  EXPECT_EQ(oneDay.model.callDelta, 0);
+  EXPECT_EQ(oneDay.model.putDelta, -1);
+  EXPECT_EQ(oneDay.model.callValue, 7);
+  EXPECT_EQ(oneDay.model.putValue, 7);
 }
 
 TEST(OptionPricingModel, ClosedFormWithNoTimeLeftHasNoSpread) {

@@ -96,7 +96,7 @@ TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
 // lock) must neither wait for that lock nor lose the report.
 TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
   testkit::HttpServer server;
-  dov::WriteIniString("Upload", "Host", server.HostPort());
+  dov::WriteIniString("Upload", "Host", "http://" + server.HostPort());
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {

@@ -56,13 +56,6 @@ std::string FormatLocalStamp(const char *format) {
   return fmt::sprintf(format, st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
 }
 
-// A host name gets the plain-HTTP scheme of the support site; a URL keeps its own.
-std::string UploadBase(const std::string &host) {
-  if (host.rfind("https://", 0) == 0 || host.rfind("http://", 0) == 0)
-    return host;
-  return "http://" + host;
-}
-
 // The last part of a name, after its last folder separator of either kind.
 std::string LastPart(const std::string &name) {
   const size_t cut = name.find_last_of("\\/");
@@ -108,6 +101,14 @@ bool IsInsideWorkingFolder(const std::string &folder) {
 }
 
 } // namespace
+
+std::string UploadBase(const std::string &host) {
+  // The upload account travels with every transfer, so a bare host name is
+  // never sent in clear; a written scheme is the user's choice.
+  if (strncasecmp(host.c_str(), "https://", 8) == 0 || strncasecmp(host.c_str(), "http://", 7) == 0)
+    return host;
+  return "https://" + host;
+}
 
 HomeOffice::HomeOffice() { m_transfers.SetOutcomeSink(LogOutcome); }
 

@@ -4,8 +4,9 @@
 // handed to the transfer service, which uploads them in the background.
 //
 // Settings (section "Upload"): "Host" (the default upload host: a host name,
-// or a URL beginning "https://" or "http://"; nothing uploads while it is
-// empty), "User" and "Password" (the upload account; sent only over HTTPS).
+// taken as "https://" plus the name, or a URL beginning "https://" or
+// "http://", used as written; nothing uploads while it is empty), "User" and "Password" (the upload account; sent only
+// over HTTPS).
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -22,6 +23,10 @@ constexpr int32_t kUploadAccessDenied = static_cast<int32_t>(0x80070005);  // E_
 constexpr int32_t kUploadFileInUse = static_cast<int32_t>(0x80070020);     // sharing violation
 constexpr int32_t kUploadInvalidArg = static_cast<int32_t>(0x80070057);    // E_INVALIDARG
 constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154); // REGDB_E_CLASSNOTREG
+
+// The address uploads go to for a configured host: a bare host name gets
+// "https://", a host written with its scheme is kept.
+std::string UploadBase(const std::string &host);
 
 // The program's upload service: made once by the program's start-up and kept
 // to its end, which hands it to whoever uploads.

@@ -22,7 +22,7 @@ protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
-    WriteIniString("Upload", "Host", m_server.HostPort());
+    WriteIniString("Upload", "Host", "http://" + m_server.HostPort());
     WriteIniString("Upload", "User", "support");
     WriteIniString("Upload", "Password", "secret-pw");
     plat::SystemTime st;
@@ -38,6 +38,18 @@ protected:
   testkit::StationEnv m_env;
   testkit::HttpServer m_server;
 };
+
+TEST(HomeOfficeAddress, ABareHostIsHttpsAndAWrittenSchemeIsKept) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"support.example", "https://support.example"},
+      {"support.example:8443", "https://support.example:8443"},
+      {"http://x", "http://x"},
+      {"HTTP://x", "HTTP://x"},
+      {"https://y/base", "https://y/base"},
+  };
+  for (const auto &[host, address] : cases)
+    EXPECT_EQ(UploadBase(host), address) << host;
+}
 
 TEST_F(HomeOfficeTest, UploadsAFileUnderTheStationsRemoteName) {
   testkit::WriteAll(m_env.File("report.txt"), "payload bytes");

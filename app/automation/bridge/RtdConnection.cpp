@@ -17,6 +17,7 @@ namespace qel {
 namespace rtd_connection_detail {
 
 constexpr const char *kConnectionSource = "RtdConnection.cpp";
+constexpr size_t kReadBufferBytes = 64 * 1024;
 
 // The code's own text when the callee gave none, so a refusal always says
 // something.
@@ -32,7 +33,8 @@ using namespace rtd_connection_detail;
 RtdConnection::RtdConnection(plat::MessageLoop &loop, int fd, int number, const RtdBridgeServices &services,
                              std::function<void()> onClosed, size_t outgoingHighWater)
     : m_loop(loop), m_fd(fd), m_name("RtdSocket_" + std::to_string(number)), m_services(services),
-      m_onClosed(std::move(onClosed)), m_highWater(outgoingHighWater) {}
+      m_onClosed(std::move(onClosed)), m_highWater(outgoingHighWater),
+      m_readBuffer(std::make_unique<char[]>(kReadBufferBytes)) {}
 
 RtdConnection::~RtdConnection() {
   m_destroying = true;
@@ -88,16 +90,22 @@ void RtdConnection::OnSocket(uint32_t events) {
   if (events & plat::kSocketWritable) {
     Flush();
     // Requests held back while the client was not reading go on.
-    if (m_fd >= 0 && OutgoingBytes() <= m_highWater)
+    if (m_fd >= 0 && CanTakeRequests())
       HandleFrames();
   }
-  if (m_fd >= 0 && (events & plat::kSocketReadable))
-    ReadSome();
+  if (m_fd >= 0 && (events & plat::kSocketReadable)) {
+    // A box of this connection's request is up: the socket rests (unwatched
+    // for reading) until the box closes, or its loop would spin on it.
+    if (m_answering)
+      UpdateWatch();
+    else
+      ReadSome();
+  }
 }
 
 void RtdConnection::ReadSome() {
-  char buffer[64 * 1024];
-  const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+  char *buffer = m_readBuffer.get();
+  const ssize_t n = recv(m_fd, buffer, kReadBufferBytes, 0);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
     return;
   if (n == 0) {
@@ -119,6 +127,8 @@ void RtdConnection::ReadSome() {
 }
 
 void RtdConnection::HandleFrames() {
+  if (m_answering)
+    return;
   std::string payload;
   for (;;) {
     bool full = false;
@@ -166,6 +176,11 @@ void RtdConnection::Handle(const std::string &payload) {
             RtdOpName(request.op), static_cast<long long>(request.req));
   // Whatever the feed or the script object throws is this request's failure,
   // never the station's.
+  m_answering = true;
+  struct AnswerEnd {
+    RtdConnection &connection;
+    ~AnswerEnd() { connection.EndAnswer(); }
+  } end{*this};
   try {
     Answer(request);
   } catch (const std::exception &e) {
@@ -177,6 +192,18 @@ void RtdConnection::Handle(const std::string &payload) {
               RtdOpName(request.op));
     QueueFrame(EncodeRtdReply(request.req, RtdResult{RtdCode::Fail, "internal error"}));
   }
+}
+
+void RtdConnection::EndAnswer() {
+  m_answering = false;
+  if (m_fd < 0) {
+    // Closed while the answer ran (the client left during a box): the owner
+    // kept this connection for now and reaps it when told again.
+    if (m_onClosed)
+      m_onClosed();
+    return;
+  }
+  UpdateWatch();
 }
 
 void RtdConnection::Answer(const RtdRequest &request) {
@@ -337,7 +364,7 @@ void RtdConnection::UpdateWatch() {
   if (m_fd < 0)
     return;
   uint32_t events = 0;
-  if (!m_closeWhenFlushed && OutgoingBytes() <= m_highWater)
+  if (CanTakeRequests())
     events |= plat::kSocketReadable;
   if (m_outStart < m_out.size())
     events |= plat::kSocketWritable;

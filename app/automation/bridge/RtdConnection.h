@@ -56,6 +56,9 @@ public:
   // Starts reading.
   void Start();
   bool IsClosed() const { return m_fd < 0; }
+  // A request of this connection is being answered; a box it raised may be
+  // running a nested loop. The owner keeps the connection until it is not.
+  bool IsAnswering() const { return m_answering; }
   bool HasFeed() const { return m_feed != nullptr; }
   const std::string &Name() const { return m_name; }
 
@@ -69,6 +72,7 @@ private:
   void HandleFrames();
   void Handle(const std::string &payload);
   void Answer(const RtdRequest &request);
+  void EndAnswer();
   RtdServer *Feed(RtdResult &refusal);
   void QueueFrame(const std::string &payload);
   void Flush();
@@ -76,6 +80,10 @@ private:
   void CloseNow(int level, const std::string &why);
   void CloseSocket();
   size_t OutgoingBytes() const { return m_out.size() - m_outStart; }
+  // Requests are read and handled only outside an answer: a box raised by
+  // one waits for the trader, and what the client sent meanwhile is taken in
+  // order once it closes.
+  bool CanTakeRequests() const { return !m_answering && !m_closeWhenFlushed && OutgoingBytes() <= m_highWater; }
 
   plat::MessageLoop &m_loop;
   int m_fd;
@@ -85,12 +93,16 @@ private:
   size_t m_highWater;
   std::unique_ptr<RtdServer> m_feed;
   RtdFrameReader m_reader;
+  // Kept with the connection: a request's box may run a nested loop that
+  // serves other connections, each one level deeper on the stack.
+  std::unique_ptr<char[]> m_readBuffer;
   std::string m_out;
   size_t m_outStart = 0;  // bytes of m_out already written
   size_t m_notifyEnd = 0; // end in m_out of the last queued notice
   bool m_helloDone = false;
   bool m_closeWhenFlushed = false;
   bool m_destroying = false;
+  bool m_answering = false;
   uint32_t m_watched = 0;
 };
 

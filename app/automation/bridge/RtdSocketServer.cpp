@@ -21,6 +21,7 @@ namespace rtd_socket_server_detail {
 
 constexpr const char *kServerSource = "RtdSocketServer.cpp";
 constexpr uint32_t kReapMessage = plat::kWmUser + 1;
+constexpr uintptr_t kAcceptRestTimer = 1;
 
 bool IsOursAlone(const struct stat &st) { return st.st_uid == getuid() && (st.st_mode & 0077) == 0; }
 
@@ -70,9 +71,11 @@ RtdSocketServer::RtdSocketServer(plat::MessageLoop &loop, RtdBridgeServices serv
     : m_loop(loop), m_services(std::move(services)), m_peerUid(settings.peerUid.value_or(getuid())),
       m_highWater(settings.outgoingHighWater) {
   m_window = m_loop.CreateWindow(
-      [this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam) -> plat::LResult {
+      [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
         if (message == kReapMessage)
           ReapClosed();
+        else if (message == plat::kWmTimer && wparam == kAcceptRestTimer)
+          OnRestOver();
         return 0;
       },
       "RtdSocketServer");
@@ -130,7 +133,8 @@ bool RtdSocketServer::Listen(const std::string &path) {
   m_listener = fd;
   m_path = path;
   m_inode = lstat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
-  m_loop.WatchSocket(fd, plat::kSocketReadable, [this](int, uint32_t) { OnAccept(); });
+  WatchListener();
+  m_loggedFull = m_loggedNoDescriptors = false;
   BugOutLog(2, kServerSource, __LINE__, "RtdSocketServer::Listen() serving spreadsheets and scripts on %s",
             path.c_str());
   return true;
@@ -142,10 +146,16 @@ void RtdSocketServer::OnAccept() {
     if (fd < 0) {
       if (errno == EINTR)
         continue;
+      if (errno == EMFILE || errno == ENFILE) {
+        // The client stays queued; the listener would be ready again at once.
+        RestListener(errno);
+        return;
+      }
       if (errno != EAGAIN && errno != EWOULDBLOCK)
         BugOutLog(1, kServerSource, __LINE__, "RtdSocketServer::OnAccept() accept failed: %s", std::strerror(errno));
       return;
     }
+    m_loggedNoDescriptors = false;
     ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
@@ -161,6 +171,15 @@ void RtdSocketServer::OnAccept() {
       close(fd);
       continue;
     }
+    if (m_connections.size() >= kRtdMaxConnections) {
+      if (!std::exchange(m_loggedFull, true))
+        BugOutLog(1, kServerSource, __LINE__,
+                  "RtdSocketServer::OnAccept() %zu clients are connected, the most served: further clients are closed "
+                  "until one leaves",
+                  m_connections.size());
+      close(fd);
+      continue;
+    }
     const int number = m_nextNumber++;
     const plat::WindowId window = m_window;
     plat::MessageLoop &loop = m_loop;
@@ -172,18 +191,46 @@ void RtdSocketServer::OnAccept() {
   }
 }
 
+void RtdSocketServer::RestListener(int error) {
+  if (!std::exchange(m_loggedNoDescriptors, true))
+    BugOutLog(1, kServerSource, __LINE__,
+              "RtdSocketServer::OnAccept() accept failed: %s; new clients wait while the station has no descriptors "
+              "left",
+              std::strerror(error));
+  if (m_resting || m_listener < 0)
+    return;
+  m_resting = true;
+  m_loop.UnwatchSocket(m_listener);
+  m_loop.SetTimer(m_window, kAcceptRestTimer, kRtdAcceptRestMs);
+}
+
+void RtdSocketServer::OnRestOver() {
+  m_loop.KillTimer(m_window, kAcceptRestTimer);
+  if (!std::exchange(m_resting, false) || m_listener < 0)
+    return;
+  WatchListener();
+}
+
+void RtdSocketServer::WatchListener() {
+  m_loop.WatchSocket(m_listener, plat::kSocketReadable, [this](int, uint32_t) { OnAccept(); });
+}
+
 void RtdSocketServer::ReapClosed() {
   // Destroying a connection releases its feed, which may call back into the
-  // server's services; the entries are taken out of the table first.
+  // server's services; the entries are taken out of the table first. One
+  // still answering (its box is up, in a nested loop) is reaped once the
+  // answer is over: the connection asks again then.
   std::vector<std::unique_ptr<RtdConnection>> closed;
   for (auto it = m_connections.begin(); it != m_connections.end();) {
-    if (it->second->IsClosed()) {
+    if (it->second->IsClosed() && !it->second->IsAnswering()) {
       closed.push_back(std::move(it->second));
       it = m_connections.erase(it);
     } else {
       ++it;
     }
   }
+  if (m_connections.size() < kRtdMaxConnections)
+    m_loggedFull = false;
   closed.clear();
 }
 
@@ -191,6 +238,8 @@ void RtdSocketServer::Close() {
   std::map<int, std::unique_ptr<RtdConnection>> connections;
   connections.swap(m_connections);
   connections.clear();
+  if (std::exchange(m_resting, false))
+    m_loop.KillTimer(m_window, kAcceptRestTimer);
   if (m_listener >= 0) {
     m_loop.UnwatchSocket(m_listener);
     close(m_listener);

@@ -7,6 +7,10 @@
 // user-interface loop; each connection is an RtdConnection with a feed of its
 // own.
 //
+// At most kRtdMaxConnections clients are served at once; one more is closed
+// as it connects. When the process runs out of descriptors the listener rests
+// for a second instead of being woken again and again.
+//
 // Destroy the server before what its services point at (dropping a
 // connection releases its feed) and before the loop.
 #include <cstdint>
@@ -19,6 +23,9 @@
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
+
+constexpr size_t kRtdMaxConnections = 32;
+constexpr uint32_t kRtdAcceptRestMs = 1000;
 
 // "" when neither folder is usable.
 std::string DefaultRtdSocketPath();
@@ -56,7 +63,11 @@ public:
 
 private:
   bool Refuse(const std::string &why);
+  void WatchListener();
   void OnAccept();
+  // Out of descriptors: stop watching the listener until the rest timer.
+  void RestListener(int error);
+  void OnRestOver();
   void ReapClosed();
 
   plat::MessageLoop &m_loop;
@@ -70,6 +81,10 @@ private:
   std::string m_error;
   int m_nextNumber = 1;
   std::map<int, std::unique_ptr<RtdConnection>> m_connections; // by number
+  // One log line for each run of refusals, not one per client or retry.
+  bool m_loggedFull = false;
+  bool m_loggedNoDescriptors = false;
+  bool m_resting = false;
 };
 
 } // namespace qel

@@ -1,7 +1,9 @@
 #include "app/automation/bridge/RtdSocketServer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -297,6 +300,177 @@ TEST_F(RtdSocketServerTest, AClientThatHasSentAllStillGetsItsReplies) {
   EXPECT_EQ(refresh["value"][0][1]["v"].get<std::string>().size(), 512u * 1024);
   EXPECT_TRUE(client.Ended());
   EXPECT_TRUE(m_feeds[0]->released);
+}
+
+// A script object whose save raises a box: while it is up, the box's own
+// loop runs (here, `box`).
+class BoxScriptApi : public FakeScriptApi {
+public:
+  RtdResult SavePositionsToFile(const std::string &file) override {
+    const RtdResult result = FakeScriptApi::SavePositionsToFile(file);
+    if (box)
+      box();
+    return result;
+  }
+  std::function<void()> box;
+};
+
+TEST_F(RtdSocketServerTest, AClientThatLeavesWhileItsBoxIsUpIsReleasedOnlyAfterTheBox) {
+  auto server = Serve();
+  BoxScriptApi api;
+  api.saveResult = {RtdCode::Fail, "No file name"};
+  server->SetScriptApi(&api);
+  auto client = Greeted();
+  EXPECT_EQ(client->Call(Request(2, "start")), Value(2, 1));
+  bool closedInTheBox = false;
+  api.box = [&] {
+    client.reset();
+    // The station lets the client go while the box is up: the write fails
+    // and the connection closes inside the box's loop.
+    m_feeds[0]->sink->Disconnect();
+    for (int i = 0; i < 10; ++i) {
+      m_loop.PollSockets(1);
+      m_loop.RunPending();
+    }
+    closedInTheBox = server->ConnectionCount() == 1;
+  };
+  client->Send(Request(3, "savePositions"));
+  for (int i = 0; i < 40 && server->ConnectionCount() > 0; ++i) {
+    m_loop.PollSockets(5);
+    m_loop.RunPending();
+  }
+  EXPECT_TRUE(closedInTheBox);
+  EXPECT_EQ(api.files, std::vector<std::string>{""});
+  EXPECT_EQ(server->ConnectionCount(), 0u);
+  EXPECT_TRUE(m_feeds[0]->released);
+
+  api.box = nullptr;
+  auto next = Greeted();
+  EXPECT_EQ(next->Call(Request(2, "savePositions")), Refusal(2, "E_FAIL", "No file name"));
+}
+
+TEST_F(RtdSocketServerTest, RequestsSentWhileABoxIsUpWaitForItAndAreAnsweredInOrder) {
+  auto server = Serve();
+  BoxScriptApi api;
+  api.saveResult = {RtdCode::Fail, "No file name"};
+  server->SetScriptApi(&api);
+  int depth = 0;
+  int deepest = 0;
+  api.box = [&] {
+    deepest = std::max(deepest, ++depth);
+    for (int i = 0; i < 3; ++i) {
+      m_loop.PollSockets(0);
+      m_loop.RunPending();
+    }
+    --depth;
+  };
+  auto client = Greeted();
+  constexpr int kCount = 200;
+  std::string frames;
+  for (int i = 0; i < kCount; ++i)
+    AppendRtdFrame(frames, Request(10 + i, "savePositions").dump());
+  client->SendRaw(frames);
+  for (int i = 0; i < kCount; ++i)
+    ASSERT_EQ(client->Next(), Refusal(10 + i, "E_FAIL", "No file name"));
+  EXPECT_EQ(api.files.size(), static_cast<size_t>(kCount));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(client->Call(Request(3, "hello", {{"version", 1}})), Value(3, {{"version", 1}}));
+}
+
+TEST_F(RtdSocketServerTest, OneClientOverTheMostIsClosedAndTheOthersAreStillServed) {
+  auto server = Serve();
+  std::vector<std::unique_ptr<Client>> clients;
+  for (size_t i = 0; i < kRtdMaxConnections; ++i)
+    clients.push_back(Greeted());
+  for (int i = 0; i < 2; ++i) {
+    Client extra(m_loop, m_path);
+    EXPECT_TRUE(extra.Ended()) << i;
+  }
+  const std::vector<std::string> lines = m_trace.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string &line) { return line.find("the most served") != std::string::npos; }),
+            1);
+  EXPECT_EQ(server->ConnectionCount(), kRtdMaxConnections);
+  for (auto &client : clients)
+    EXPECT_EQ(client->Call(Request(2, "hello", {{"version", 1}})), Value(2, {{"version", 1}}));
+
+  // One leaves: the next is served again.
+  clients.pop_back();
+  for (int i = 0; i < 20 && server->ConnectionCount() == kRtdMaxConnections; ++i) {
+    m_loop.PollSockets(5);
+    m_loop.RunPending();
+  }
+  auto again = Greeted();
+  EXPECT_EQ(again->Call(Request(2, "hello", {{"version", 1}})), Value(2, {{"version", 1}}));
+}
+
+// Lowers the process's descriptor limit so that only `spare` more can open;
+// puts it back when done.
+class ScopedDescriptorLimit {
+public:
+  explicit ScopedDescriptorLimit(int spare) {
+    getrlimit(RLIMIT_NOFILE, &m_saved);
+    const int lowest = dup(0);
+    close(lowest);
+    rlimit lowered = m_saved;
+    lowered.rlim_cur = static_cast<rlim_t>(lowest + spare);
+    m_set = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  }
+  ~ScopedDescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+  bool IsSet() const { return m_set; }
+
+private:
+  rlimit m_saved{};
+  bool m_set = false;
+};
+
+TEST_F(RtdSocketServerTest, WithoutDescriptorsTheListenerRestsAndTheFirstClientsAreServed) {
+  auto server = Serve();
+  auto first = Greeted();
+  auto second = Greeted();
+  // 78 clients from another process, so that they need none of ours.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const pid_t clients = fork();
+  ASSERT_GE(clients, 0);
+  if (clients == 0) {
+    close(gate[1]);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_path.c_str(), m_path.size());
+    for (int i = 0; i < 78; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        break;
+    }
+    char byte;
+    while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    _exit(0);
+  }
+  close(gate[0]);
+  {
+    ScopedDescriptorLimit limit(2);
+    ASSERT_TRUE(limit.IsSet());
+    for (int round = 0; round < 6; ++round) {
+      for (int i = 0; i < 50; ++i) {
+        m_loop.PollSockets(2);
+        m_loop.RunPending();
+      }
+      EXPECT_EQ(first->Call(Request(10 + round, "hello", {{"version", 1}})), Value(10 + round, {{"version", 1}}));
+      EXPECT_EQ(second->Call(Request(10 + round, "hello", {{"version", 1}})), Value(10 + round, {{"version", 1}}));
+      m_loop.AdvanceMs(kRtdAcceptRestMs);
+    }
+  }
+  const std::vector<std::string> lines = m_trace.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string &line) { return line.find("accept failed") != std::string::npos; }),
+            1);
+  EXPECT_GE(server->ConnectionCount(), 2u);
+  kill(clients, SIGKILL);
+  close(gate[1]);
+  int status = 0;
+  waitpid(clients, &status, 0);
 }
 
 TEST_F(RtdSocketServerTest, TheSocketFolderAndFileAreOursAlone) {

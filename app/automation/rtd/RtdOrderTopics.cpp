@@ -491,8 +491,7 @@ void RTD_ArbTopic::GetPropData(int index, RtdValue &value) {
     value = NonZeroDouble(pair.CalculateExecutedSpread());
     break;
   case -16:
-    // The pair engine keeps no pre-loaded share count: always 0, shown as
-    // an empty cell.
+    value = NonZeroDouble(pair.m_totalSharesSymbol1);
     break;
   case -17:
     value = RtdValue::Text(pair.GetStatusText());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/automation/rtd/testing/RtdStationFixture.h"
+#include "app/tools/pairs/testing/WavePairs.h"
 
 namespace qel::rtd {
 namespace {
@@ -216,6 +217,14 @@ TEST_F(OrderTopics, PairsByNumberAndByIdInAnyCase) {
   EXPECT_EQ(Read({"Arb", "P2", "ExQuan1ForTheDay"}), Dbl(500));
   EXPECT_EQ(Read({"Arb", "P2", "AvgPrice1ForTheDay"}), Dbl(10.1));
   EXPECT_EQ(Read({"Arb", "NOPE", "Symbol1"}), Text(""));
+}
+
+TEST_F(OrderTopics, APairsPreLoadSharesAreTheTotalItWasActivatedWith) {
+  Arb &pair = FileWavePair(pairs, pairHost, {.id = "P1"});
+  pair.m_totalSharesSymbol1 = 0; // not activated yet
+  EXPECT_EQ(Read({"Arb", "P1", "PreLoadShares"}), Text(""));
+  ASSERT_TRUE(pair.ActivateArb(500)) << (pairHost.boxes.empty() ? "" : pairHost.boxes.back().text);
+  EXPECT_EQ(Read({"Arb", "P1", "PreLoadShares"}), Dbl(500));
 }
 
 TEST_F(OrderTopics, PairHelpEvenWithoutAPair) {

@@ -72,6 +72,11 @@ void COptionAnalyticsCalculator::LoadInterestRates() {
   }
 }
 
+bool COptionAnalyticsCalculator::HasRateCurve() {
+  LoadInterestRates();
+  return !m_interestRatePoints.empty();
+}
+
 void COptionAnalyticsCalculator::PrepareSymbol(const std::string &optionSymbol) {
   std::string underlying;
   if (Security *security = FindOrAddCalculatorSecurity(m_host, optionSymbol))

@@ -41,6 +41,9 @@ public:
   void OnHistoricalRequestCompletion(const std::string &requestId, int completion, uint8_t dataType) override;
 
   bool AreRatesLoaded() const { return m_ratesLoaded; }
+  // Whether the rate curve has a point: asks the market's rates first when
+  // they are not all loaded yet.
+  bool HasRateCurve();
   size_t PendingRequests() const { return m_requestSymbols.size(); }
   const OptionModelRecord &GetDescription() const { return m_description; }
 

@@ -38,4 +38,9 @@ int PMACacheMarket::CalculatePrice(const std::string &optionSymbol, double under
   return calculator ? calculator->CalculatePrice(optionSymbol, underlyingPrice, volatilityPercent, value) : 1;
 }
 
+bool PMACacheMarket::HasRateCurve() {
+  COptionAnalyticsCalculator *calculator = m_calculator.Get();
+  return calculator && calculator->HasRateCurve();
+}
+
 } // namespace qel

@@ -21,6 +21,7 @@ public:
   double GetOptionImpliedVolatility(const std::string &symbol) override;
   int CalculatePrice(const std::string &optionSymbol, double underlyingPrice, double volatilityPercent,
                      double &value) override;
+  bool HasRateCurve() override;
 
 private:
   COptionPositions &m_store;

@@ -172,7 +172,19 @@ bool PMACacheTables::IsItemReady(CustomerPositionItem &item) {
   const std::string underlying = GetUnderlying(item.GetSymbol());
   if (underlying.empty() || GetLastPrice(underlying) == 0)
     return false;
-  return security->isStock || GetCachedVolatility(underlying) != 0;
+  if (!security->isStock && GetCachedVolatility(underlying) == 0)
+    return false;
+  if (!security->isOption)
+    return true;
+  if (m_market.HasRateCurve()) {
+    m_waitingForRates.clear();
+    return true;
+  }
+  if (m_waitingForRates.insert(underlying).second)
+    BugOutLog(2, kPMATablesSource, __LINE__,
+              "PMACache::IsItemReady() options on %s wait for interest rates before they are valued",
+              underlying.c_str());
+  return false;
 }
 
 // ---- the queues

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
   // 0 on success with the value of one unit of the option.
   virtual int CalculatePrice(const std::string &optionSymbol, double underlyingPrice, double volatilityPercent,
                              double &value) = 0;
+  // Whether the shared calculator has interest rates to price options with.
+  virtual bool HasRateCurve() = 0;
 };
 
 // The stand-in for the C library's rand(): the same sequence from the same
@@ -81,7 +84,9 @@ public:
   // Percent; 0 when unknown (asked again on the next use).
   double GetCachedVolatility(const std::string &symbol);
   double ComputeTheoreticalPrice(const std::string &symbol, double underlyingPrice);
-  // Whether the item's prices are available; asking fills the caches.
+  // Whether the item's prices are available; asking fills the caches. An
+  // option also waits for the calculator's rates: valued without them it
+  // would count as worthless in the requirement.
   bool IsItemReady(CustomerPositionItem &item);
   // Budgets in seconds, measured on the monotonic clock. A prep pass stops
   // once the budget is spent, or after N + 1 picks in a row (N the queue's
@@ -128,6 +133,8 @@ private:
   // in even when its underlying was not known at the time.
   std::map<CustomerPositionItem *, std::string> m_itemUnderlying;
   int m_lastPrepPicks = 0;
+  // Underlyings whose options were found waiting for rates, each logged once.
+  std::set<std::string> m_waitingForRates;
 };
 
 } // namespace qel

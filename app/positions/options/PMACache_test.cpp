@@ -182,6 +182,39 @@ TEST_F(PMACacheTest, StockNeedsItsPriceOptionAlsoTheUnderlyingsVolatility) {
   EXPECT_EQ(market.priceCalculations, calculations);
 }
 
+TEST_F(PMACacheTest, OptionsWaitForInterestRatesAndStocksDoNot) {
+  dov::ScopedTraceLines trace;
+  market.hasRates = false;
+  market.Stock("XYZ", 100);
+  market.Option(kCall, "XYZ");
+  market.volatilities["XYZ"] = 30;
+  market.optionValue = [](const std::string &, double price, double) { return std::max(price - 100, 0.0) + 1; };
+  StartPosition("A1", "XYZ", 100, -10000);
+  StartPosition("A1", kCall, 1, -500);
+  for (int pass = 0; pass < 3; ++pass)
+    Drain();
+  EXPECT_EQ(tables.PrepQueue(), std::vector<CustomerPositionItem *>{&Item("A1", kCall)});
+  EXPECT_EQ(Item("A1", "XYZ").GetRiskCacheState(), 3);
+  const PMACache &cache = positions.FindCustomer("A1")->GetPMACache();
+  EXPECT_EQ(cache.SymbolCurves().count(kCall), 0u) << "no option valued at 0";
+  EXPECT_EQ(cache.SymbolCurves().count("XYZ"), 1u);
+  EXPECT_EQ(cache.GetWorstPoint("XYZ"), (PMAWorstPoint{85, -1500}));
+  EXPECT_EQ(market.priceCalculations, 0);
+  const auto lines = trace.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string &line) {
+                            return line.find("options on XYZ wait for interest rates") != std::string::npos;
+                          }),
+            1);
+
+  market.hasRates = true;
+  Drain();
+  EXPECT_TRUE(tables.PrepQueue().empty());
+  EXPECT_EQ(Item("A1", kCall).GetRiskCacheState(), 3);
+  EXPECT_EQ(cache.GetWorstPoint("XYZ"), (PMAWorstPoint{85, -1900}));
+  EXPECT_DOUBLE_EQ(cache.GetRequirement(), -1900);
+}
+
 TEST_F(PMACacheTest, FailedOptionPriceStoresNoPoint) {
   market.Stock("XYZ", 100);
   market.Option(kCall, "XYZ");

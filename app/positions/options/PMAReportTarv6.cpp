@@ -66,9 +66,19 @@ std::string CPMAReportTarv6::AttributesText(uint32_t attributes) {
 
 void CPMAReportTarv6::Unbind(CCreditLimitProcessor *processor) {
   dov::CTarv6Account *account = m_account.exchange(nullptr);
+  // Without its processor the account record may be gone: nothing of it is
+  // touched then.
+  if (account && processor && m_changeReader != 0)
+    account->RemoveChangedPositionsReader(m_changeReader);
+  m_changeReader = 0;
   // Once the unsubscribe returns no update call for this report runs.
   if (m_subscribed.exchange(false) && account && processor)
     processor->UnsubscribeAccountSink(this, account);
+}
+
+bool CPMAReportTarv6::HasChangedPositionsWaiting() const {
+  dov::CTarv6Account *account = m_account.load();
+  return account && m_changeReader != 0 && account->HasChangedPositions(m_changeReader);
 }
 
 void CPMAReportTarv6::Unsubscribe() {
@@ -86,6 +96,7 @@ void CPMAReportTarv6::SetAccount(const std::string &account) {
     m_results = Tarv6RiskResults();
     if (CCreditLimitProcessor *processor = m_services.GetCreditLimitProcessor()) {
       if (dov::CTarv6Account *record = m_services.FindCreditAccount(*processor, account)) {
+        m_changeReader = record->AddChangedPositionsReader();
         m_account.store(record);
         m_subscribed.store(true);
         processor->SubscribeAccountSink(this, record);
@@ -116,6 +127,7 @@ void CPMAReportTarv6::DoCalc() {
               m_accountName.c_str());
     m_account.store(nullptr);
     m_subscribed.store(false);
+    m_changeReader = 0;
     account = nullptr;
   }
   if (!account)
@@ -143,7 +155,7 @@ void CPMAReportTarv6::DoCalc() {
     // Each index is looked up in the live table: one taken out of the set
     // is never passed over, even when its position came after a count.
     uint32_t index = 0;
-    while (account->TakeChangedPosition(index)) {
+    while (account->TakeChangedPosition(m_changeReader, index)) {
       if (const dov::CTarv6PositionData *position = account->GetPosition(index))
         ProcessPosition(*position);
     }

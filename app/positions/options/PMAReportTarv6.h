@@ -106,6 +106,8 @@ public:
   const std::string &GetTitle() const { return m_title; }
   const std::string &GetAccountName() const { return m_accountName; }
   dov::CTarv6Account *GetBoundAccount() const { return m_account.load(); }
+  // Whether positions the server changed wait for the next computation.
+  bool HasChangedPositionsWaiting() const;
   bool IsSubscribed() const { return m_subscribed.load(); }
   // The attributes text of the account's attribute bits ("; " between).
   static std::string AttributesText(uint32_t attributes);
@@ -123,6 +125,8 @@ private:
   std::atomic<dov::CTarv6Account *> m_account{nullptr};
   std::atomic<bool> m_subscribed{false};
   std::atomic<bool> m_updatePending{false};
+  // This report's own set of the bound account's changed positions; 0: none.
+  uint32_t m_changeReader = 0;
   std::string m_title;
   Tarv6RiskResults m_results;
 };

@@ -204,11 +204,11 @@ TEST_F(PMAReportTarv6Test, LaterComputationsWorkOnlyTheChangedPositions) {
   report.SetAccount("ACC1");
   report.ClearChangedUnderlyingRows();
 
-  // The first computation left the changed set alone; what it holds is
-  // worked again, once.
+  // The report's changed set starts when it binds: the first computation
+  // read every position, and nothing changed since.
   services.asked.clear();
   report.DoCalc();
-  EXPECT_EQ(1, std::count(services.asked.begin(), services.asked.end(),
+  EXPECT_EQ(0, std::count(services.asked.begin(), services.asked.end(),
                           std::make_pair(std::string("IBM_CALL_JAN26_150"), 0)));
   report.ClearChangedUnderlyingRows();
 
@@ -227,6 +227,33 @@ TEST_F(PMAReportTarv6Test, LaterComputationsWorkOnlyTheChangedPositions) {
   report.DoCalc();
   EXPECT_DOUBLE_EQ(3, R().figures.at("IBM").profitLoss);
   EXPECT_DOUBLE_EQ(2, R().figures.at("IBM CALL JAN26 150").profitLoss);
+}
+
+TEST_F(PMAReportTarv6Test, TwoWindowsOnOneAccountEachSeeEveryChange) {
+  SendPositions(t::Position("IBM", t::Number(10, 1)) + t::Position("AAPL", t::Number(10, 2)));
+  CPMAReportTarv6 second{services};
+  report.SetAccount("ACC1");
+  second.SetAccount("ACC1");
+  report.ClearChangedUnderlyingRows();
+  second.ClearChangedUnderlyingRows();
+
+  SendPositions(t::Position("IBM", t::Number(10, 5)));
+  EXPECT_TRUE(report.HasChangedPositionsWaiting());
+  report.DoCalc();
+  EXPECT_FALSE(report.HasChangedPositionsWaiting());
+  EXPECT_TRUE(second.HasChangedPositionsWaiting()) << "the first window took none of the second's";
+  second.DoCalc();
+  for (const CPMAReportTarv6 *each : {&report, &second}) {
+    EXPECT_DOUBLE_EQ(5, each->Results().figures.at("IBM").profitLoss);
+    EXPECT_DOUBLE_EQ(2, each->Results().figures.at("AAPL").profitLoss);
+    EXPECT_EQ(std::set<std::string>{"IBM"}, each->Results().changedUnderlyingRows);
+  }
+
+  // A window that closes leaves the other one its changes.
+  second.Unsubscribe();
+  SendPositions(t::Position("AAPL", t::Number(10, 9)));
+  report.DoCalc();
+  EXPECT_DOUBLE_EQ(9, R().figures.at("AAPL").profitLoss);
 }
 
 TEST_F(PMAReportTarv6Test, UpdatesOfTheBoundAccountMarkTheReportOnce) {

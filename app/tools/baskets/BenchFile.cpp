@@ -228,7 +228,25 @@ int WriteBenchFile(Basket &basket, const std::string &folder, BasketServices &se
   return 0;
 }
 
-std::optional<BenchRow> ParseBenchRow(std::string_view row) {
+namespace {
+
+// A basket id as the station makes them: two letters.
+bool IsBasketIdText(std::string_view text) {
+  return text.size() == 2 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A quantity of a bench file: a number that is not negative.
+dov::NumberOr<double> ReadBasketQuantity(std::string_view text, std::string_view field) {
+  const dov::NumberOr<double> read = ReadBasketNumber(text, field);
+  if (read && *read < 0)
+    return dov::NumberError{std::string(field), std::string(text.substr(0, 40)), dov::NumberFault::kNegative};
+  return read;
+}
+
+} // namespace
+
+std::optional<BenchRow> ParseBenchRow(std::string_view row, std::string *refusal) {
   // The whole row is read: a long symbol with wide numbers still fits a line
   // and must come back as it was written.
   const std::string_view cut = row;
@@ -267,8 +285,11 @@ std::optional<BenchRow> ParseBenchRow(std::string_view row) {
                             : !benchmark ? benchmark.error().Describe()
                             : !executed  ? executed.error().Describe()
                                          : money.error().Describe();
-    BugOutLog(1, kBenchFileSource, __LINE__, "BasketItem::Load('%s') Parse Failed, %s", std::string(cut).c_str(),
-              why.c_str());
+    if (refusal)
+      *refusal = "BasketItem::Load('" + std::string(cut.substr(0, kBenchLineLength)) + "') Parse Failed, " + why;
+    else
+      BugOutLog(1, kBenchFileSource, __LINE__, "BasketItem::Load('%s') Parse Failed, %s", std::string(cut).c_str(),
+                why.c_str());
     return std::nullopt;
   }
   read.target = *target;
@@ -282,14 +303,19 @@ std::optional<BenchRow> ParseBenchRow(std::string_view row) {
 
 int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateStore *templates, BasketServices &services,
                   const std::string &fileName) {
+  // A damaged file could hold a refusal on every line: the first is logged
+  // with the count, not each.
   int errors = 0;
+  std::string firstRefusal;
+  const auto refuse = [&](const std::string &why) {
+    if (errors++ == 0)
+      firstRefusal = why;
+  };
   const std::string defaultCurrency = services.GetDocSharedText();
-  const auto number = [&](std::string_view value, const char *field, double &into) {
-    const dov::NumberOr<double> read = ReadBasketNumber(value, field);
+  const auto number = [&](std::string_view value, const char *field, double &into, bool quantity) {
+    const dov::NumberOr<double> read = quantity ? ReadBasketQuantity(value, field) : ReadBasketNumber(value, field);
     if (!read) {
-      BugOutLog(1, kBenchFileSource, __LINE__, "Bench file '%s': %s", fileName.c_str(),
-                read.error().Describe().c_str());
-      ++errors;
+      refuse(read.error().Describe());
       return;
     }
     into = *read;
@@ -297,9 +323,7 @@ int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateSto
   const auto flag = [&](std::string_view value, const char *field, bool &into) {
     const dov::NumberOr<int32_t> read = dov::ReadInt32(value, field);
     if (!read) {
-      BugOutLog(1, kBenchFileSource, __LINE__, "Bench file '%s': %s", fileName.c_str(),
-                read.error().Describe().c_str());
-      ++errors;
+      refuse(read.error().Describe());
       return;
     }
     into = *read != 0;
@@ -314,9 +338,7 @@ int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateSto
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
     if (line.size() > kBenchLineLength) {
-      BugOutLog(1, kBenchFileSource, __LINE__, "Bench file '%s': a line of %d characters is not read", fileName.c_str(),
-                static_cast<int>(line.size()));
-      ++errors;
+      refuse(fmt::sprintf("a line of %d characters is not read", static_cast<int>(line.size())));
       continue;
     }
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
@@ -339,13 +361,10 @@ int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateSto
       basket.SetBranch(std::string(v));
     } else if (value("BasketDate=")) {
       const dov::NumberOr<int32_t> date = dov::ReadInt32InRange(v, "BasketDate", 0, 99991231);
-      if (date) {
+      if (date)
         basket.SetBasketDate(*date);
-      } else {
-        BugOutLog(1, kBenchFileSource, __LINE__, "Bench file '%s': %s", fileName.c_str(),
-                  date.error().Describe().c_str());
-        ++errors;
-      }
+      else
+        refuse(date.error().Describe());
     } else if (value("Customer=")) {
       basket.SetCustomer(std::string(v));
     } else if (value("Underlying=")) {
@@ -355,26 +374,29 @@ int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateSto
     } else if (value("StationID=")) {
       basket.SetStationId(std::string(v));
     } else if (value("BasketID=")) {
-      basket.SetBasketId(std::string(v));
+      if (IsBasketIdText(v))
+        basket.SetBasketId(std::string(v));
+      else
+        refuse("BasketID '" + std::string(v.substr(0, 16)) + "' is not two letters");
     } else if (value("BasketType=")) {
       basket.SetWeighting(BenchWeighting(v));
     } else if (value("Side=")) {
       basket.SetSideCode(ParseBasketSideWord(v));
     } else if (value("Divisor=")) {
       double read = basket.GetDivisor();
-      number(v, "Divisor", read);
+      number(v, "Divisor", read, false);
       basket.SetDivisor(read);
     } else if (value("Delta=")) {
       double read = basket.GetDelta();
-      number(v, "Delta", read);
+      number(v, "Delta", read, false);
       basket.SetDelta(read);
     } else if (value("BaseShares=")) {
       double read = basket.GetBaseShares();
-      number(v, "BaseShares", read);
+      number(v, "BaseShares", read, false);
       basket.SetBaseShares(read);
     } else if (value("Shares=")) {
       double read = basket.GetShares();
-      number(v, "Shares", read);
+      number(v, "Shares", read, true);
       basket.SetShares(read);
     } else if (value("IndexArb=")) {
       bool read = basket.IsIndexArb();
@@ -391,15 +413,19 @@ int ReadBenchText(Basket &basket, std::string_view text, const BasketTemplateSto
         basket.SetTemplate(templates->Find(std::string(v)));
     } else if (value("FillAdjustment=")) {
       basket.AddFillAdjustment(FillAdjustment::Parse(std::string(v) + "\n", defaultCurrency));
-    } else if (const std::optional<BenchRow> row = ParseBenchRow(line)) {
-      if (BasketItem *item = basket.AddItem(row->symbol, row->target))
-        item->SetFileFigures(row->target, row->sent, row->cancelled, row->benchmark, row->executed, row->money);
     } else {
-      ++errors;
+      std::string why;
+      if (const std::optional<BenchRow> row = ParseBenchRow(line, &why)) {
+        if (BasketItem *item = basket.AddItem(row->symbol, row->target))
+          item->SetFileFigures(row->target, row->sent, row->cancelled, row->benchmark, row->executed, row->money);
+      } else {
+        refuse(why);
+      }
     }
   }
   if (errors > 0)
-    BugOutLog(1, kBenchFileSource, __LINE__, "Basket::Load('%s') had %d Errors", fileName.c_str(), errors);
+    BugOutLog(1, kBenchFileSource, __LINE__, "Basket::Load('%s') had %d Errors; the first: %s", fileName.c_str(),
+              errors, firstRefusal.c_str());
   return errors;
 }
 

@@ -63,9 +63,10 @@ struct BenchRow {
   double money = 0;
   bool operator==(const BenchRow &) const = default;
 };
-// Null (logged) unless all seven fields are present and each number takes
-// its whole field within its range; the symbol is kept to 64 characters.
-std::optional<BenchRow> ParseBenchRow(std::string_view row);
+// Null (logged, or given `refusal`, said there) unless all seven fields are
+// present and each number takes its whole field within its range; the
+// symbol is kept to 64 characters.
+std::optional<BenchRow> ParseBenchRow(std::string_view row, std::string *refusal = nullptr);
 
 // Reads the text of a bench file into an empty basket; `templates` may be
 // null. Returns the number of lines that could not be read (logged once with

@@ -175,6 +175,42 @@ TEST_F(BenchFileTest, BadLinesAreCountedAndTheRestIsKept) {
   EXPECT_NE(back.FindItem("ORCL"), nullptr) << "a last line without a line end is read";
 }
 
+TEST_F(BenchFileTest, HostileLinesAreRefusedAndLoggedOnceWithTheirCount) {
+  struct Case {
+    const char *line;
+    const char *why;
+  } const kCases[] = {
+      {"BasketID=;<", "an id outside the alphabet"},        {"BasketID=A\x01", "a control byte in the id"},
+      {"BasketID=ABC", "an id of three letters"},           {"BasketID=", "an empty id"},
+      {"Shares=-5", "a negative count of baskets"},         {"IBM;300;-1;0;1;0;0;", "negative sent shares"},
+      {"IBM;300;0;-1;1;0;0;", "negative cancelled shares"}, {"IBM;300;0;0;1;-1;0;", "negative executed shares"},
+      {"BasketDate=-20260105", "a negative date"},          {"Divisor=1e999", "a divisor past a double"},
+  };
+  for (const Case &c : kCases) {
+    dov::ScopedTraceLines trace;
+    int errors = 0;
+    Basket &back = Read(std::string("BasketID=AB\nShares=2\n") + c.line + "\n", &errors);
+    EXPECT_EQ(errors, 1) << c.why;
+    EXPECT_EQ(back.GetBasketId(), "AB") << c.why;
+    EXPECT_EQ(back.GetShares(), 2) << c.why;
+    EXPECT_EQ(back.GetItemCount(), 0u) << c.why;
+    EXPECT_EQ(trace.Lines().size(), 1u) << c.why;
+  }
+
+  // A file of nothing but refusals still makes one line.
+  dov::ScopedTraceLines trace;
+  std::string text;
+  for (int i = 0; i < 10'000; ++i)
+    text += "IBM;1;-1;0;0;0;0;\n";
+  int errors = 0;
+  Read(text, &errors);
+  EXPECT_EQ(errors, 10'000);
+  ASSERT_EQ(trace.Lines().size(), 1u);
+  EXPECT_NE(trace.Lines()[0].find("had 10000 Errors; the first: BasketItem::Load('IBM;1;-1;0;0;0;0;') Parse Failed"),
+            std::string::npos)
+      << trace.Lines()[0];
+}
+
 TEST_F(BenchFileTest, LineEndsInsideValuesStayOnTheirLine) {
   Basket &basket = MakeSent();
   basket.SetDescription("two\nIBM;1;1;1;1;1;1;");

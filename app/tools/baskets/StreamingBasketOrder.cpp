@@ -45,6 +45,7 @@ constexpr const char *kBasketOrderPriceChoices[] = {"Prompt for prices I do not 
                                                     "Send to the Market those symbols whose price I do not have.",
                                                     "Cancel sending/changing the basket."};
 
+constexpr const char *kBasketNotAllowed = "Tarv6 connection is down.  Basket not allowed.";
 constexpr const char *kApproachingLimit = "You are approaching your credit limit in this account.\r\n\r\n";
 constexpr const char *kApproachingUnpriced =
     "You are approaching your credit limit in this account, and we are unable to determine the current market "
@@ -291,6 +292,11 @@ StreamingBasketOrderResult StreamingBasketOrder::OnBnClickedButtonBasketSendOrde
     StreamingBasketOrderResult checked = ValidateBasketOrder();
     if (!checked.ok)
       return checked;
+    // Checked before the basket exists, so a refusal uses no basket id.
+    if (!m_station.IsHouseDeskBranch() && !m_station.IsTarv6Available()) {
+      m_station.ReportTarv6Down(kBasketNotAllowed);
+      return {.ok = false, .message = kBasketNotAllowed, .focusControl = 0};
+    }
 
     // The collection's reference stands for the box's until the basket is
     // sent: declining gives it back, so the id returns and the basket leaves.

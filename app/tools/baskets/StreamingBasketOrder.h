@@ -131,6 +131,12 @@ public:
   // there. False when the station refused to open one.
   virtual bool OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                                  const std::string &customer, const std::string &reference) = 0;
+  // The credit-limit server gate every basket send passes: a house desk
+  // branch sends without the server; otherwise it must be connected, and a
+  // refusal is reported (box, trace line, notice).
+  virtual bool IsHouseDeskBranch() = 0;
+  virtual bool IsTarv6Available() = 0;
+  virtual void ReportTarv6Down(const std::string &text) = 0;
 };
 
 // The box's boxes and dialogs.

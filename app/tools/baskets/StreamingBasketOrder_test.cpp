@@ -364,6 +364,27 @@ TEST_F(StreamingBasketOrderTest, DeclinedBasketGivesItsIdBackAndLeavesNoFile) {
   EXPECT_FALSE(m_order.OnBnClickedButtonBasketSendOrder().ok) << "a negative limit counts as 0";
 }
 
+TEST_F(StreamingBasketOrderTest, WithTheCreditServerDownOnlyAHouseDeskSends) {
+  m_station.settings.confirmBasket = false;
+  m_station.tarv6Up = false;
+  const std::string nextId = m_settings.values["BasketID"];
+  const StreamingBasketOrderResult refused = m_order.OnBnClickedButtonBasketSendOrder();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(m_station.tarv6Reports, std::vector<std::string>{"Tarv6 connection is down.  Basket not allowed."});
+  EXPECT_EQ(m_baskets.Count(), 0u);
+  EXPECT_EQ(m_settings.values["BasketID"], nextId) << "no id used";
+  EXPECT_TRUE(m_station.sent.empty());
+  EXPECT_TRUE(m_station.announced.empty());
+  EXPECT_TRUE(m_prompts.shown.empty()) << "the report is the station's one box";
+
+  m_station.houseDesk = true;
+  EXPECT_TRUE(m_order.OnBnClickedButtonBasketSendOrder().ok);
+  EXPECT_EQ(m_station.tarv6Reports.size(), 1u);
+  EXPECT_EQ(m_station.sent.size(), 2u);
+  ASSERT_NE(OnlyBasket(), nullptr);
+  EXPECT_EQ(OnlyBasket()->GetBasketId(), "AA");
+}
+
 TEST_F(StreamingBasketOrderTest, NoBasketIdLeftSendsNothing) {
   for (char first = 'A'; first <= 'M'; ++first)
     for (char second = 'A'; second <= 'Z'; ++second) {

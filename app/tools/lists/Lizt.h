@@ -44,9 +44,10 @@ public:
   bool AddOrder(DotOrder &order, Lizt &list);
   bool RefreshFromOrders();
 
-  // The file row: 0 when taken, 1 when rejected (logged); 0 for an empty
-  // line, which changes nothing.
-  int Load(const std::string &line);
+  // The file row: 0 when taken, 1 when rejected (logged, or given
+  // `refusal`, said there); 0 for an empty line, which changes nothing. A
+  // count or quantity below 0 rejects the row.
+  int Load(const std::string &line, std::string *refusal = nullptr);
   // The file row into `row`: 0 when it fits kLiztRowBufferSize, else its
   // length (and `row` is left empty).
   int FormatRow(std::string &row) const;
@@ -119,7 +120,9 @@ public:
   // 0 when written, -1 when the file cannot be made or the list has no id.
   int Save(const std::string &folder);
   // 0 when read, -1 for another day's list or one missing required data,
-  // else the error number of the open (2: no such file).
+  // EFBIG for a file too large to be a list (not read), else the error
+  // number of the open (2: no such file). Refused lines are logged as one
+  // line with their count.
   int Load(const std::string &path);
   // The copy rows of every item that fits, in key order.
   std::string FormatCopyText() const;

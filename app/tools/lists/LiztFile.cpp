@@ -1,9 +1,12 @@
 // The list file: one ".LST" text file per list, its header, and one row per
 // item with the item's targets and its sent, cancelled and executed figures.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -37,6 +40,9 @@ constexpr size_t kLiztSymbolWidth = 63;
 constexpr size_t kLiztIdWidth = 15;
 constexpr size_t kLiztStrategyWidth = 63;
 constexpr size_t kLiztCopyRowLimit = 63;
+// Far above the largest list a desk sends; a bigger file is damage, and
+// reading it would hold up the start of the station.
+constexpr int64_t kLiztMostBytes = 4 * 1024 * 1024;
 
 // A header text or a row text kept to one line of the file.
 std::string OneFileLine(std::string_view text) { return std::string(text.substr(0, text.find_first_of("\r\n"))); }
@@ -86,11 +92,13 @@ dov::NumberOr<double> ReadRowNumber(std::string_view field, std::string_view nam
   return dov::ReadPrice(text, name, dov::ReadMode::kPrefix);
 }
 
-dov::NumberOr<int32_t> ReadRowInteger(std::string_view field, std::string_view name) {
+// A count of a row (shares sent, cancelled, executed): empty reads 0; below
+// 0 is refused.
+dov::NumberOr<int32_t> ReadRowCount(std::string_view field, std::string_view name) {
   const std::string text = TrimBlanks(field);
   if (text.empty())
     return {0, 0};
-  return dov::ReadInt32(text, name, dov::ReadMode::kPrefix);
+  return dov::ReadInt32InRange(text, name, 0, INT32_MAX, dov::ReadMode::kPrefix);
 }
 
 std::vector<std::string_view> SplitRow(std::string_view line) {
@@ -141,26 +149,27 @@ bool IsTodayLocal(int32_t yyyymmdd) {
 
 // ---- one row
 
-int LiztItem::Load(const std::string &input) {
+int LiztItem::Load(const std::string &input, std::string *refusal) {
   // A zero byte ends the row as it ends every text of the file.
   const std::string line = input.substr(0, std::min(input.find('\0'), kLiztLineRead));
   if (line.empty())
     return 0;
   const std::vector<std::string_view> fields = SplitRow(line);
   const std::string symbol(fields[0].substr(0, kLiztSymbolWidth));
-  if (!symbol.empty())
+  // A caller that collects the refusals has the symbol's said there too.
+  if (!symbol.empty() && !SetListSymbol(m_forms, symbol) && !refusal)
     SetSymbol(symbol);
   auto field = [&fields](size_t index) { return index < fields.size() ? fields[index] : std::string_view(); };
   const std::string sideField = TrimBlanks(field(1).substr(0, 3));
 
   const dov::NumberOr<double> targetQuantity = ReadRowNumber(field(2), "targetQuantity");
   const dov::NumberOr<double> targetPrice = ReadRowNumber(field(3), "targetPrice");
-  const dov::NumberOr<int32_t> sent = ReadRowInteger(field(4), "todayQuanSent");
-  const dov::NumberOr<int32_t> cancelled = ReadRowInteger(field(5), "QuanCan");
+  const dov::NumberOr<int32_t> sent = ReadRowCount(field(4), "todayQuanSent");
+  const dov::NumberOr<int32_t> cancelled = ReadRowCount(field(5), "QuanCan");
   const dov::NumberOr<double> bench = ReadRowNumber(field(6), "benchPrice");
-  const dov::NumberOr<int32_t> executed = ReadRowInteger(field(7), "todayQuanExec");
+  const dov::NumberOr<int32_t> executed = ReadRowCount(field(7), "todayQuanExec");
   const dov::NumberOr<double> value = ReadRowNumber(field(8), "todayValueExec");
-  const dov::NumberOr<int32_t> priorExecuted = ReadRowInteger(field(11), "priorQuanExec");
+  const dov::NumberOr<int32_t> priorExecuted = ReadRowCount(field(11), "priorQuanExec");
   const dov::NumberOr<double> priorValue = ReadRowNumber(field(12), "priorValExec");
   for (const dov::NumberError *error :
        {targetQuantity ? nullptr : &targetQuantity.error(), targetPrice ? nullptr : &targetPrice.error(),
@@ -168,17 +177,24 @@ int LiztItem::Load(const std::string &input) {
         executed ? nullptr : &executed.error(), value ? nullptr : &value.error(),
         priorExecuted ? nullptr : &priorExecuted.error(), priorValue ? nullptr : &priorValue.error()}) {
     if (error) {
-      BugOutLog(1, kLiztFileSource, __LINE__, "LiztItem::Load('%s') Parse Failed, %s", line.c_str(),
-                error->Describe().c_str());
+      if (refusal)
+        *refusal = "LiztItem::Load('" + line + "') Parse Failed, " + error->Describe();
+      else
+        BugOutLog(1, kLiztFileSource, __LINE__, "LiztItem::Load('%s') Parse Failed, %s", line.c_str(),
+                  error->Describe().c_str());
       return 1;
     }
   }
   // An option text that cannot be read gives the item no key to be filed
   // under: the row is refused like one without a symbol.
   if (symbol.empty() || GetSecuritySymbol().empty() || sideField.empty() || !(*targetQuantity > 0)) {
-    BugOutLog(1, kLiztFileSource, __LINE__, "LiztItem::Load('%s') Parse Failed, [%s];[%s];[%f];[%f];[%ld];[%ld];[%f];",
-              line.c_str(), symbol.c_str(), sideField.c_str(), *targetQuantity, *targetPrice, static_cast<long>(*sent),
-              static_cast<long>(*cancelled), *bench);
+    const std::string why = fmt::sprintf("LiztItem::Load('%s') Parse Failed, [%s];[%s];[%f];[%f];[%ld];[%ld];[%f];",
+                                         line, symbol, sideField, *targetQuantity, *targetPrice,
+                                         static_cast<long>(*sent), static_cast<long>(*cancelled), *bench);
+    if (refusal)
+      *refusal = why;
+    else
+      BugOutLog(1, kLiztFileSource, __LINE__, "%s", why.c_str());
     return 1;
   }
   m_targetOnClose = !field(14).empty() && field(14)[0] == '1';
@@ -311,6 +327,14 @@ int Lizt::Save(const std::string &folderText) {
 }
 
 int Lizt::Load(const std::string &path) {
+  // Read before anything of the list is reset, so a list already held keeps
+  // what it has.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && st.st_size > kLiztMostBytes) {
+    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') %lld bytes, more than a list file holds (%lld): not read",
+              path.c_str(), static_cast<long long>(st.st_size), static_cast<long long>(kLiztMostBytes));
+    return EFBIG;
+  }
   m_path = path;
   const size_t slash = path.find_last_of("/\\");
   m_ListName = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -331,7 +355,14 @@ int Lizt::Load(const std::string &path) {
     return error;
   }
   std::string nameLine;
+  // A damaged file could hold a refusal on every line: the first is logged
+  // with the count, not each.
   int errors = 0;
+  std::string firstRefusal;
+  const auto refuse = [&](const std::string &why) {
+    if (errors++ == 0)
+      firstRefusal = why;
+  };
   for (const std::string &line : ReadLiztLines(in)) {
     if (line.size() <= 2)
       continue;
@@ -341,7 +372,7 @@ int Lizt::Load(const std::string &path) {
       if (number)
         target = *number != 0;
       else
-        BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') %s", path.c_str(), number.error().Describe().c_str());
+        refuse(number.error().Describe());
     };
     if (StartsWithNoCase(line, "ListName=")) {
       nameLine = value("ListName=");
@@ -355,7 +386,7 @@ int Lizt::Load(const std::string &path) {
       if (date)
         m_ListDate = *date;
       else
-        BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') %s", path.c_str(), date.error().Describe().c_str());
+        refuse(date.error().Describe());
     } else if (StartsWithNoCase(line, "Customer=")) {
       m_Customer = value("Customer=");
     } else if (StartsWithNoCase(line, "StationID=")) {
@@ -372,10 +403,9 @@ int Lizt::Load(const std::string &path) {
       m_Saved = value("Saved=");
     } else {
       LiztItem fresh;
-      if (fresh.Load(line) != 0) {
-        ++errors;
-        BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s','%s') Parse Failed for line: '%s'", path.c_str(),
-                  m_ListName.c_str(), line.c_str());
+      std::string why;
+      if (fresh.Load(line, &why) != 0) {
+        refuse(why);
         continue;
       }
       auto held = m_items.find(fresh.GetSecuritySymbol());
@@ -397,13 +427,13 @@ int Lizt::Load(const std::string &path) {
   if (m_ListDate != 0 && !IsTodayLocal(m_ListDate))
     return -1;
   if (m_Branch.empty() || m_StationID.empty() || m_ListID.empty() || nameLine.empty()) {
-    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s','%s') failed.  Missing required data.", path.c_str(),
-              m_ListName.c_str());
+    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s','%s') failed.  Missing required data.%s", path.c_str(),
+              m_ListName.c_str(), errors > 0 ? fmt::sprintf("  %d lines refused.", errors).c_str() : "");
     return -1;
   }
   if (errors > 0)
-    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s','%s') had %d Errors", path.c_str(), m_ListName.c_str(),
-              errors);
+    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s','%s') had %d Errors; the first: %s", path.c_str(),
+              m_ListName.c_str(), errors, firstRefusal.c_str());
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "app/tools/lists/Lizt.h"
@@ -39,7 +41,7 @@ protected:
     option->m_targetOnClose = true;
     LiztItem *msft = list.AddItem("MSFT", 12.5);
     msft->m_side = 'H';
-    msft->m_priorQuanExec = -7;
+    msft->m_priorQuanExec = 7;
     msft->m_priorValExec = 123.456789;
   }
 
@@ -129,7 +131,7 @@ TEST_F(LiztFileTest, WriteReadWriteGivesTheSameFile) {
   ASSERT_EQ(read.Items().size(), 3U) << first;
   EXPECT_DOUBLE_EQ(read.FindItem("IBM_CALL_17JAN15_120")->m_targetQuantity, 1e10);
   EXPECT_DOUBLE_EQ(read.FindItem("IBM_CALL_17JAN15_120")->m_benchPrice, 0.00001);
-  EXPECT_EQ(read.FindItem("MSFT")->m_priorQuanExec, -7);
+  EXPECT_EQ(read.FindItem("MSFT")->m_priorQuanExec, 7);
 
   testkit::TempDir second;
   ASSERT_EQ(read.Save(second.path()), 0);
@@ -154,8 +156,7 @@ TEST_F(LiztFileTest, HeaderLinesInAnyCaseAndAnEmptyDescription) {
   EXPECT_DOUBLE_EQ(ibm->m_targetQuantity, 300);
   EXPECT_EQ(ibm->m_ClOrdId, "ID2");
   EXPECT_EQ(list.FindItem("MSFT")->m_side, 'z');
-  EXPECT_TRUE(trace.Has("Parse Failed for line: 'bad row'"));
-  EXPECT_TRUE(trace.Has("had 1 Errors"));
+  EXPECT_TRUE(trace.Has("had 1 Errors; the first: LiztItem::Load('bad row') Parse Failed"));
 }
 
 TEST_F(LiztFileTest, ListsOfAnotherDayAndListsMissingDataAreNotLoaded) {
@@ -177,6 +178,60 @@ TEST_F(LiztFileTest, ListsOfAnotherDayAndListsMissingDataAreNotLoaded) {
   }
   Lizt missing(nullptr, &m_station);
   EXPECT_EQ(missing.Load(m_dir.File("NONE.LST")), 2);
+}
+
+TEST_F(LiztFileTest, HostileLinesAreRefusedAndLoggedOnceWithTheirCount) {
+  const std::string header = "ListName=X.LST\nBranch=BR1\nStationID=ST1\nListID=NA\nListDate=20260105\n";
+  struct Case {
+    const char *line;
+    const char *why;
+  } const kCases[] = {
+      {"IBM; B;100;10;-1", "negative shares sent"},
+      {"IBM; B;100;10;0;-1", "negative shares cancelled"},
+      {"IBM; B;100;10;0;0;1;-1", "negative shares executed"},
+      {"IBM; B;100;10;0;0;1;0;0;;;-1", "negative prior shares executed"},
+      {"IBM; B;-100;10", "a negative target"},
+      {"IBM; B;100;10;99999999999", "shares past 32 bits"},
+      {"IndexArb=yes", "a flag that is no number"},
+  };
+  for (const Case &c : kCases) {
+    testkit::WriteAll(m_dir.File("X.LST"), header + "MSFT; S;10;1\n" + c.line + "\n");
+    dov::ScopedTraceLines trace;
+    Lizt list(nullptr, &m_station);
+    EXPECT_EQ(list.Load(m_dir.File("X.LST")), 0) << c.why;
+    EXPECT_EQ(list.FindItem("IBM"), nullptr) << c.why;
+    EXPECT_NE(list.FindItem("MSFT"), nullptr) << c.why;
+    ASSERT_EQ(trace.Lines().size(), 1u) << c.why;
+    EXPECT_NE(trace.Lines()[0].find("had 1 Errors; the first: "), std::string::npos) << trace.Lines()[0];
+  }
+
+  // Every line refused: one line with the count.
+  std::string garbage;
+  for (int i = 0; i < 2'000; ++i)
+    garbage += i % 2 ? "\x01\x02garbage;;;;;\xff\n" : "IBM_CALL_17JAN15_}20; B;100\n";
+  testkit::WriteAll(m_dir.File("X.LST"), garbage);
+  {
+    dov::ScopedTraceLines trace;
+    Lizt list(nullptr, &m_station);
+    EXPECT_EQ(list.Load(m_dir.File("X.LST")), -1);
+    ASSERT_EQ(trace.Lines().size(), 1u);
+    EXPECT_NE(trace.Lines()[0].find("Missing required data.  2000 lines refused."), std::string::npos)
+        << trace.Lines()[0];
+  }
+
+  // A file far past any list is not read at all (a sparse file: no disk used).
+  const std::string huge = m_dir.File("HUGE.LST");
+  testkit::WriteAll(huge, header);
+  std::filesystem::resize_file(huge, 100u * 1024 * 1024);
+  {
+    dov::ScopedTraceLines trace;
+    Lizt list(nullptr, &m_station);
+    EXPECT_EQ(list.Load(huge), EFBIG);
+    ASSERT_EQ(trace.Lines().size(), 1u);
+    EXPECT_NE(trace.Lines()[0].find("104857600 bytes, more than a list file holds"), std::string::npos)
+        << trace.Lines()[0];
+    EXPECT_TRUE(list.m_ListID.empty());
+  }
 }
 
 TEST_F(LiztFileTest, ARowTooLongIsLeftOutOfTheFile) {

@@ -94,6 +94,10 @@ public:
   // --- profit and loss, in the base currency (the hedge's in its own)
   double GetProfitLoss() const;
   double GetFxProfitLoss() const;
+  // What one unit of the leg's quantity at a price of 1 is worth in its
+  // currency, as its fills are booked: the contract size, and a hundredth of
+  // it for a pence-quoted symbol (a market suffix, currency "GBX").
+  double GetValueMultiplier() const;
 
   // The station this leg asks for rates, quotes and modes; null for a leg
   // with no document (a working copy in a test).

@@ -71,6 +71,12 @@ std::string ArbItem::GetCurrency() const {
   return currency == "GBX" ? "GBP" : currency;
 }
 
+double ArbItem::GetValueMultiplier() const {
+  const bool pence = m_security && m_security->GetSymbol().find('-') != std::string::npos &&
+                     TrimBlanks(m_security->GetCurrency()) == "GBX";
+  return pence ? m_contractSize * 0.01 : m_contractSize;
+}
+
 void ArbItem::UpdateFxSide() {
   if (IsBuySideCode(m_side))
     m_fxSide = m_forcedCurrency.empty() ? '1' : '2';

@@ -417,10 +417,11 @@ double ArbItem::GetProfitLoss() const {
   const double money = m_executedMoneyTotal + m_executedMoney;
   const int64_t quantity = int64_t{m_executedQuantityTotal} + m_executedQuantity;
   const double price = m_security ? m_security->GetMarkPrice() : 0;
-  const double result = LegProfitLoss(money, quantity, m_side, m_contractSize, price);
+  const double result = LegProfitLoss(money, quantity, m_side, GetValueMultiplier(), price);
   if (!m_security || !m_host)
     return result;
-  return result * m_host->GetCurrencyConversionRate(m_security->GetCurrency(), m_host->GetDocSharedText());
+  // The money is in pounds for a pence-quoted leg, so it converts as GBP.
+  return result * m_host->GetCurrencyConversionRate(GetCurrency(), m_host->GetDocSharedText());
 }
 
 double ArbItem::GetFxProfitLoss() const {

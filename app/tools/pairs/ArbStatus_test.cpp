@@ -629,6 +629,19 @@ TEST_F(ArbStatusTest, LegProfitAndLossValuesTheExecutionsAtTheCurrentPrice) {
   pair.m_item1.m_contractSize = 1;
   host.conversionRates[{"EUR", "USD"}] = 1.25;
   EXPECT_DOUBLE_EQ(pair.m_item1.GetProfitLoss(), 125);
+
+  // A pence-quoted leg: its fills were booked in pounds (a hundredth of the
+  // pence price), so its position is valued the same way and converted as
+  // pounds. 1,000 bought at 250p, marked at 260p: 100 pounds.
+  FakePairSecurity &vod = host.AddSecurity("VOD-L");
+  vod.currency = "GBX";
+  vod.last = 260;
+  pair.m_item1.m_security = &vod;
+  pair.m_item1.m_executedMoney = 0.01 * 250 * 1000;
+  pair.m_item1.m_executedQuantity = 1000;
+  host.conversionRates[{"GBP", "USD"}] = 1.25;
+  host.conversionRates[{"GBX", "USD"}] = 0.0125;
+  EXPECT_NEAR(pair.m_item1.GetProfitLoss(), 125.00, 1e-9);
 }
 
 TEST_F(ArbStatusTest, CurrencyHedgeProfitAndLossIsInUnitsOfMoney) {

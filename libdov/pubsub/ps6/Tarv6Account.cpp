@@ -185,6 +185,8 @@ Read CTarv6PositionTable::ApplySection(BinaryMessageReader &reader, uint32_t upd
         m_highest.store(update, std::memory_order_relaxed);
       plat::CriticalSectionLock lock(m_touchedCs);
       m_touched.insert(position->GetId());
+      for (auto &[readerId, touched] : m_touchedByReader)
+        touched.insert(position->GetId());
     }
   }
   return Read::Ok;
@@ -207,13 +209,45 @@ std::set<uint32_t> CTarv6PositionTable::TakeTouched() {
   return taken;
 }
 
+namespace {
+
+bool TakeSmallest(std::set<uint32_t> &ids, uint32_t &id) {
+  if (ids.empty())
+    return false;
+  id = *ids.begin();
+  ids.erase(ids.begin());
+  return true;
+}
+
+} // namespace
+
 bool CTarv6PositionTable::TakeSmallestTouched(uint32_t &id) {
   plat::CriticalSectionLock lock(m_touchedCs);
-  if (m_touched.empty())
-    return false;
-  id = *m_touched.begin();
-  m_touched.erase(m_touched.begin());
-  return true;
+  return TakeSmallest(m_touched, id);
+}
+
+uint32_t CTarv6PositionTable::AddTouchedReader() {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  const uint32_t reader = ++m_lastReader;
+  m_touchedByReader[reader];
+  return reader;
+}
+
+void CTarv6PositionTable::RemoveTouchedReader(uint32_t reader) {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  m_touchedByReader.erase(reader);
+}
+
+bool CTarv6PositionTable::HasTouched(uint32_t reader) {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  const auto found = m_touchedByReader.find(reader);
+  return found != m_touchedByReader.end() && !found->second.empty();
+}
+
+bool CTarv6PositionTable::TakeSmallestTouched(uint32_t reader, uint32_t &id) {
+  plat::CriticalSectionLock lock(m_touchedCs);
+  const auto found = m_touchedByReader.find(reader);
+  return found != m_touchedByReader.end() && TakeSmallest(found->second, id);
 }
 
 // ---- String list ------------------------------------------------------------------

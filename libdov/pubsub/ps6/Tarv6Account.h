@@ -75,6 +75,14 @@ public:
   std::set<uint32_t> TakeTouched();
   // Takes the smallest touched id out of the set; false when it is empty.
   bool TakeSmallestTouched(uint32_t &id);
+  // Readers of their own: each has a set of the ids touched since it was
+  // added, filled by the same payloads, so that two readers of one account
+  // both see every change. A reader id is never 0.
+  uint32_t AddTouchedReader();
+  void RemoveTouchedReader(uint32_t reader);
+  // As above, from the reader's own set; false for an unknown reader.
+  bool TakeSmallestTouched(uint32_t reader, uint32_t &id);
+  bool HasTouched(uint32_t reader);
 
 private:
   Tarv6UpdateCounter &m_counter;
@@ -86,6 +94,8 @@ private:
   std::atomic<uint32_t> m_highest{0};
   plat::CriticalSection m_touchedCs;
   std::set<uint32_t> m_touched;
+  std::map<uint32_t, std::set<uint32_t>> m_touchedByReader;
+  uint32_t m_lastReader = 0;
 };
 
 class CTarv6StringList {
@@ -243,6 +253,12 @@ public:
   // Takes the smallest index of the positions that payloads changed since
   // they were last taken; false when none are left.
   bool TakeChangedPosition(uint32_t &index) { return m_positions.TakeSmallestTouched(index); }
+  // A reader of the changed positions of its own (a risk window): starts
+  // empty, and takes its changes without taking them from anyone else.
+  uint32_t AddChangedPositionsReader() { return m_positions.AddTouchedReader(); }
+  void RemoveChangedPositionsReader(uint32_t reader) { m_positions.RemoveTouchedReader(reader); }
+  bool TakeChangedPosition(uint32_t reader, uint32_t &index) { return m_positions.TakeSmallestTouched(reader, index); }
+  bool HasChangedPositions(uint32_t reader) { return m_positions.HasTouched(reader); }
 
   CTarv6PositionTable &Positions() { return m_positions; }
   const CTarv6PositionTable &Positions() const { return m_positions; }

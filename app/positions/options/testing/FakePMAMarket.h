@@ -47,11 +47,13 @@ public:
     value = optionValue(symbol, underlyingPrice, volatilityPercent);
     return 0;
   }
+  bool HasRateCurve() override { return hasRates; }
 
   std::map<std::string, Security> securities;
   std::map<std::string, double> volatilities;
   // The value of one unit of an option; none: every calculation fails.
   std::function<double(const std::string &, double, double)> optionValue;
+  bool hasRates = true;
   std::map<std::string, int> findOrAdds;
   std::map<std::string, int> volatilityAsks;
   int priceCalculations = 0;

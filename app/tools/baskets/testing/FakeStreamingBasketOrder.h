@@ -126,6 +126,9 @@ public:
     orderBars.push_back({side, symbol, quantity, customer, reference});
     return true;
   }
+  bool IsHouseDeskBranch() override { return houseDesk; }
+  bool IsTarv6Available() override { return tarv6Up; }
+  void ReportTarv6Down(const std::string &text) override { tarv6Reports.push_back(text); }
 
   static std::vector<BatchOrder> Orders(const dov::CreditCheckBatch &batch) {
     std::vector<BatchOrder> out;
@@ -159,6 +162,10 @@ public:
   BasketLocalCreditAnswer local{.code = 1};
   std::map<std::string, BasketLocalCreditAnswer> localByAccount;
   std::set<std::string> establishing; // symbols whose orders establish a position
+  bool houseDesk = false;
+  bool tarv6Up = true;
+
+  std::vector<std::string> tarv6Reports{};
 
   std::vector<Sent> sent{};
   std::vector<Notice> notices{};
