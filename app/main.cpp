@@ -2,7 +2,8 @@
 // and the main frame's Qt side, then the application object's start-up, the
 // loop, and its shut-down. Without a display the station runs offscreen: once
 // start-up mode ends it saves a picture of the main window in the run folder
-// and closes as the program's own close does.
+// and closes as the program's own close does (with "--stay" it runs on).
+// SIGTERM and SIGINT close it as File/Exit does, without questions.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/Foundation.h"
+#include "app/station/EndSignalClose.h"
 #include "app/station/QtStation.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -72,18 +74,33 @@ int main(int argc, char **argv) {
     const std::string limits = plat::QtWindowHost::PlatformLimits();
     BugOutLog(2, "QEL", __LINE__, "main() platform limits: %s", limits.empty() ? "none" : limits.c_str());
 
-    if (offscreen && (dov::GetIniString("Debug", "Trader", "").empty() || !std::getenv("QEL_LOGON_PASSWORD") ||
-                      dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)) {
-      std::fputs("qel: without a display the station starts only unattended: set \"Trader\" of section \"Debug\", "
-                 "\"NewUserSettingsShown\" 1 of section \"Rir\", and QEL_LOGON_PASSWORD.\n",
-                 stderr);
+    const std::string unattended_problem = offscreen ? qel::UnattendedStartProblem() : std::string();
+    if (!unattended_problem.empty()) {
+      // The trace file is the last place a newcomer looks: the reason goes
+      // to standard error too.
+      BugOutLog(1, "QEL", __LINE__, "main() cannot start without a display: %s", unattended_problem.c_str());
+      std::fprintf(stderr,
+                   "qel: without a display the station starts only unattended, and %s. It needs \"Trader\" of "
+                   "section \"Debug\", \"NewUserSettingsShown\" 1 of section \"Rir\", and QEL_LOGON_PASSWORD.\n",
+                   unattended_problem.c_str());
       code = 2;
     } else {
       qel::QtStation station(loop, window_host);
       plat::QtFrameHost &frame_host = station.FrameHost();
-      qel::CBarApp app(station.Platform());
-      std::vector<std::string> args(argv + 1, argv + argc);
+      qel::AppPlatform platform = station.Platform();
+      platform.headless = offscreen;
+      qel::CBarApp app(platform);
+      qel::EndSignalClose end_signals(app);
+      std::vector<std::string> args;
+      bool stay = false;
+      for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--stay")
+          stay = true;
+        else
+          args.emplace_back(argv[i]);
+      }
       if (app.InitInstance(args)) {
+        end_signals.Started();
         if (qel::CBarDoc *doc = app.Document())
           doc->SetStrategyUploadService(&home_office);
         QTimer offscreen_watch;
@@ -121,6 +138,14 @@ int main(int argc, char **argv) {
                 reporter_saved = window->grab().save(QStringLiteral("reporter.png"), "PNG");
             if (!reporter_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
+            if (stay) {
+              // Kept running for other programs: the typed-entry socket and
+              // the script socket serve until SIGTERM closes it.
+              BugOutLog(2, "QEL", __LINE__, "main() pictures saved; staying (--stay)");
+              std::fputs("qel: pictures saved; staying until SIGTERM (--stay)\n", stdout);
+              std::fflush(stdout);
+              return;
+            }
             frame->PostMessage(qel::kMsgCloseProgramFrame, 0, 0);
           });
           offscreen_watch.start(250);

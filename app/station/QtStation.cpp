@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/ui/frame/MainFrame.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -137,5 +140,37 @@ QtStation::QtStation(plat::QtLoop &loop, plat::QtWindowHost &host)
 }
 
 QtStation::~QtStation() = default;
+
+std::string UnattendedStartProblem() {
+  const std::string path = dov::GetIniPath();
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return "the settings file " + path + " is missing or cannot be read";
+  std::string line;
+  bool any_text = false;
+  bool any_section = false;
+  while (std::getline(in, line)) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+      continue;
+    any_text = true;
+    any_section = any_section || line[first] == '[';
+  }
+  if (!any_text)
+    return "the settings file " + path + " is empty";
+  if (!any_section)
+    return "the settings file " + path + " is damaged: it holds no section";
+  std::vector<std::string> missing;
+  if (dov::GetIniString("Debug", "Trader", "").empty())
+    missing.push_back("\"Trader\" of section \"Debug\" is not set");
+  if (dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)
+    missing.push_back("\"NewUserSettingsShown\" of section \"Rir\" is not 1");
+  if (!std::getenv("QEL_LOGON_PASSWORD"))
+    missing.push_back("QEL_LOGON_PASSWORD is not set");
+  std::string problem;
+  for (const std::string &m : missing)
+    problem += (problem.empty() ? "" : "; ") + m;
+  return problem;
+}
 
 } // namespace qel

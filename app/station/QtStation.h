@@ -14,6 +14,11 @@
 
 namespace qel {
 
+// Why a start without a display cannot sign on unattended; empty when it
+// can. A settings file that is missing, empty or holds no section is named
+// as such: the keys it lacks would only hide that.
+std::string UnattendedStartProblem();
+
 class QtStation {
 public:
   // The QApplication, the loop and the window host exist first and outlive

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 #include "app/blotter/logic/BlotterLogicModule.h"
@@ -174,6 +175,13 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   int allow_multi = dov::GetIniInt("Admin", "AllowMulti", 0);
   bool other_copy = m_platform.instance && m_platform.instance->ActivatePreviousInstance();
   if (other_copy && allow_multi == 0) {
+    if (m_platform.headless) {
+      // The box would wait for a click that never comes.
+      BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() QEL is already running; ending");
+      std::fputs("qel: QEL is already running.\n", stderr);
+      m_exitCode = 1;
+      return false;
+    }
     services.prompt().MessageBox(0, "QEL is already running.", "QEL", plat::kMbOk);
     m_exitCode = 0;
     return false;
