@@ -7,17 +7,21 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/document/BarDoc.h"
@@ -275,6 +279,80 @@ TEST(StationSmoke, SigtermClosesAsFileExitWithoutAsking) {
   std::ifstream trace(dov::GetBugFilePath());
   const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("CMainFrame::CloseWithoutQuestions() SIGTERM: closing as File/Exit does"), std::string::npos);
+}
+
+// The menus that once stood empty hold their commands; each item is greyed
+// by its command's enabler (a command no window serves yet stays grey).
+TEST(StationSmoke, MenusHoldTheirCommandsGreyedByTheirEnablers) {
+  const std::vector<plat::FrameMenu> menus = StationMenus();
+  std::set<int> ids;
+  for (const plat::FrameMenu &menu : menus) {
+    SCOPED_TRACE(menu.title);
+    EXPECT_FALSE(menu.items.empty());
+    for (const plat::FrameMenuItem &item : menu.items)
+      if (item.command != 0)
+        EXPECT_TRUE(ids.insert(item.command).second) << item.text << " twice";
+  }
+
+  ScopedRuntimeFolder runtime;
+  testkit::StationEnv env;
+  plat::SetClock(nullptr);
+  dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+  dov::WriteIniString("Rir", "Branch", "NY1");
+  dov::WriteIniInt("Rir", "Splash_Delay", 0);
+  dov::WriteIniString("Debug", "DebugFile", "day.txt");
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  plat::QtLoop loop;
+  plat::SetLoop(&loop);
+  plat::QtWindowHost host(&loop);
+  QtStation station(loop, host);
+  station.Platform().init_from_debug_file = [](CBarDoc &, const std::string &) {};
+  station.Platform().logon_password_from_environment = [] { return std::string("pw"); };
+  CBarApp app(station.Platform());
+  ASSERT_TRUE(app.InitInstance({}));
+  QMainWindow *window = FindTopLevel<QMainWindow>([](QMainWindow *) { return true; });
+  ASSERT_NE(window, nullptr);
+  int greyed = 0;
+  int served = 0;
+  for (const char *title : {"&Strategies", "&Baskets", "&Lists", "&Quotes", "&Reports", "&View"}) {
+    SCOPED_TRACE(title);
+    const auto spec = std::find_if(menus.begin(), menus.end(), [&](const auto &m) { return m.title == title; });
+    ASSERT_NE(spec, menus.end());
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : window->menuBar()->findChildren<QMenu *>())
+      if (candidate->title() == QString::fromUtf8(title))
+        menu = candidate;
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    std::vector<QAction *> actions;
+    for (QAction *action : menu->actions())
+      if (!action->isSeparator())
+        actions.push_back(action);
+    std::vector<const plat::FrameMenuItem *> items;
+    for (const plat::FrameMenuItem &item : spec->items)
+      if (item.command != 0)
+        items.push_back(&item);
+    ASSERT_EQ(actions.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(items[i]->text);
+      EXPECT_EQ(actions[i]->text().toStdString(), items[i]->text);
+      const bool enabled = app.Frame()->IsCommandEnabled(items[i]->command);
+      EXPECT_EQ(actions[i]->isEnabled(), enabled);
+      ++(enabled ? served : greyed);
+    }
+  }
+  // Some are served in this build, some wait for their windows.
+  EXPECT_GT(served, 0);
+  EXPECT_GT(greyed, 0);
+  EXPECT_FALSE(app.Frame()->IsCommandEnabled(20153)); // no stock point-and-click window yet
+  app.Frame()->CloseWithoutQuestions("test");
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &guard, [&] { loop.Quit(-1); });
+  guard.start(20000);
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(app.ExitInstance(), 0);
+  plat::SetLoop(nullptr);
 }
 
 // Without a display the reason a start cannot sign on unattended is said
