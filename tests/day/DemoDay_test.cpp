@@ -3,9 +3,9 @@
 // resources/sample-day) logs on to the test router replaying the demo day with
 // the options run.sh gives it and to the credit-limit server serving the demo
 // account's limits. Another program types an order into the bar through the
-// station's socket, the trader sends it, and the router's acknowledgement and
-// fill come back: the order is done, its row is on the Done tab and the demo
-// account holds the shares.
+// station's socket, which sends it once the trader confirms; the router's
+// acknowledgement and fill come back: the order is done, its row is on the
+// Done tab and the demo account holds the shares.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -178,9 +178,14 @@ TEST_F(DemoDayTest, AnOrderTypedThroughTheSocketIsFilledAndShows) {
                30'000));
   ASSERT_TRUE(RunUntil([&] { return m_doc->IsTarv6Available() && DemoLimitsKnown(); }, 120'000));
 
-  // Another program types the order; the extra field starts empty.
+  // Another program types the order; its finish sends it as Enter would,
+  // and the trader confirms what was typed. The extra field starts empty.
   qel::COrderBar &bar = m_app->Frame()->OrderBar();
   EXPECT_EQ(bar.GetFieldText(qel::COrderBar::kExtraInfo), "");
+  m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetText(qel::CTransmitOrder::kMessage), "BUY 100 IBM at 150.25 for DEMO01");
+    s.Click(qel::CTransmitOrder::kSend);
+  });
   std::vector<plat::InstanceRecord> entry = {{qel::kMsgTypeInstruction, 'B', 0}, {qel::kMsgSetQuantity, 0, 100}};
   for (char c : std::string("IBM"))
     entry.push_back({qel::kMsgTypeSymbol, static_cast<uint32_t>(c), 0});
@@ -188,17 +193,6 @@ TEST_F(DemoDayTest, AnOrderTypedThroughTheSocketIsFilledAndShows) {
     entry.push_back({qel::kMsgAppendPrice, static_cast<uint32_t>(c), 0});
   entry.push_back({qel::kMsgFinishEntry, 0, 0});
   ASSERT_TRUE(plat::InstanceChannel::Send("ZRVBAR32", entry));
-  ASSERT_TRUE(RunUntil([&] { return bar.m_strSymbol == "IBM"; }, 10'000));
-  EXPECT_EQ(bar.GetFieldText(qel::COrderBar::kSideWord), "BUY");
-  EXPECT_EQ(bar.GetFieldText(qel::COrderBar::kQuantity), "100");
-  EXPECT_EQ(bar.GetFieldText(qel::COrderBar::kPrice), "150.25");
-
-  // The trader sends it and confirms.
-  m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
-    EXPECT_EQ(s.GetText(qel::CTransmitOrder::kMessage), "BUY 100 IBM at 150.25 for DEMO01");
-    s.Click(qel::CTransmitOrder::kSend);
-  });
-  m_app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(qel::kCmdSendOrder, 0), 0);
   ASSERT_TRUE(RunUntil([&] { return Order(7) && Order(7)->GetExecutedQuantity() == 100; }, 60'000))
       << m_router->Received().size() << " messages reached the router; " << m_fakes.dialogs.runs().size()
       << " dialogs, " << m_fakes.prompt.shown().size() << " boxes; router book " << m_router->TodaysBook().size()
@@ -206,6 +200,8 @@ TEST_F(DemoDayTest, AnOrderTypedThroughTheSocketIsFilledAndShows) {
       << m_fakes.dialogs.runs().front().template_id << " " << m_fakes.dialogs.runs().front().result << " then "
       << m_fakes.dialogs.runs().back().template_id << " " << m_fakes.dialogs.runs().back().title << " "
       << m_fakes.dialogs.runs().back().result;
+  // One question, the confirmation.
+  EXPECT_EQ(m_fakes.dialogs.runs().size(), 1u);
   qel::DotOrder *order = Order(7);
   EXPECT_EQ(order->GetQuantity(), 100);
   EXPECT_NEAR(order->GetAveragePrice(), 150.25, 1e-9);
