@@ -104,6 +104,8 @@ int main(int argc, char **argv) {
         if (qel::CBarDoc *doc = app.Document())
           doc->SetStrategyUploadService(&home_office);
         QTimer offscreen_watch;
+        QTimer ready_watch;
+        int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
         if (offscreen) {
@@ -140,18 +142,32 @@ int main(int argc, char **argv) {
               BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
-              // the script socket serve until SIGTERM closes it.
-              BugOutLog(2, "QEL", __LINE__, "main() pictures saved; staying (--stay)");
-              std::fputs("qel: pictures saved; staying until SIGTERM (--stay)\n", stdout);
-              std::fflush(stdout);
+              // the script socket serve until SIGTERM closes it. They are
+              // told once orders can go out: the credit-limit server, which
+              // every send needs, is reached only after start-up mode.
+              ready_watch.start(250);
               return;
             }
             frame->PostMessage(qel::kMsgCloseProgramFrame, 0, 0);
+          });
+          QObject::connect(&ready_watch, &QTimer::timeout, &ready_watch, [&, limit_ticks] {
+            qel::CBarDoc *doc = app.Document();
+            const bool live = doc && doc->IsTarv6Available();
+            if (!live && ++ready_ticks < limit_ticks)
+              return;
+            ready_watch.stop();
+            const char *said = live ? "pictures saved; the credit-limit server is live; staying until SIGTERM (--stay)"
+                                    : "pictures saved; the credit-limit server is not live, so orders are "
+                                      "refused; staying until SIGTERM (--stay)";
+            BugOutLog(2, "QEL", __LINE__, "main() %s", said);
+            std::printf("qel: %s\n", said);
+            std::fflush(stdout);
           });
           offscreen_watch.start(250);
         }
         loop.Run();
         offscreen_watch.stop();
+        ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)
           code = 3;

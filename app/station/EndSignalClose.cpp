@@ -1,6 +1,7 @@
 #include "app/station/EndSignalClose.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -71,15 +73,23 @@ void EndSignalClose::OnSignal(int signal) {
   const bool first = m_taken.empty();
   if (first)
     m_taken = name;
-  BugOutLog(2, "QEL", __LINE__, "EndSignalClose::OnSignal() %s", name);
+  // What waited on the screen tells why an unattended station stood still.
+  QWidget *waiting = QApplication::activeModalWidget();
+  std::string open;
+  if (waiting) {
+    open = " with open: " + waiting->windowTitle().toStdString();
+    if (auto *box = qobject_cast<QMessageBox *>(waiting))
+      open += " \"" + box->text().toStdString() + "\"";
+  }
+  BugOutLog(2, "QEL", __LINE__, "EndSignalClose::OnSignal() %s%s", name, open.c_str());
   if (m_started) {
     Close();
     return;
   }
   // The start-up waits in a dialog (the first-run settings, the logon):
   // cancelled, the start ends as the user's cancel ends it.
-  if (QWidget *modal = QApplication::activeModalWidget())
-    modal->close();
+  if (waiting)
+    waiting->close();
 }
 
 void EndSignalClose::Started() {

@@ -516,6 +516,7 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
     BugOutLog(3, "QEL", __LINE__, "CBarApp::OnInstanceRecord() refused 0x%X", message);
     return;
   }
+  BugOutLog(4, "QEL", __LINE__, "CBarApp::OnInstanceRecord() 0x%X %u", message, wparam);
   plat::LParam l = message == kMsgSetQuantity ? static_cast<plat::LParam>(static_cast<int32_t>(lparam))
                                               : static_cast<plat::LParam>(lparam);
   m_frame->PostMessage(message, wparam, l);

@@ -490,6 +490,9 @@ void CMainFrame::OnFirstRouterMessage() {
 }
 
 void CMainFrame::OnFinishEntry() {
+  BugOutLog(4, "QEL", __LINE__, "CMainFrame::OnFinishEntry() %s %s %s at %s",
+            m_bar.GetFieldText(COrderBar::kSideWord).c_str(), m_bar.GetFieldText(COrderBar::kQuantity).c_str(),
+            m_bar.GetFieldText(COrderBar::kSymbol).c_str(), m_bar.GetFieldText(COrderBar::kPrice).c_str());
   m_bar.EnableField(COrderBar::kSymbol, false);
   m_bar.EnableField(COrderBar::kSymbol, true);
   m_bar.m_strSymbol = m_bar.GetFieldText(COrderBar::kSymbol);

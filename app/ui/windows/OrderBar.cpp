@@ -137,6 +137,8 @@ void COrderBar::Message(Box kind, const std::string &text) {
   uint32_t type = plat::kMbOk;
   if (kind == Box::kError || kind == Box::kBarError)
     type |= plat::kMbIconError | plat::kMbSystemModal;
+  // The box waits for the trader; the trace keeps why the bar stopped.
+  BugOutLog(3, kOrderBarSource, __LINE__, "COrderBar::SendOrder() %s", text.c_str());
   plat::PromptService &prompt = m_prompt ? *m_prompt : plat::GetPromptService();
   prompt.MessageBox(0, text, kProgramTitle, type);
 }
