@@ -2,7 +2,8 @@
 // and the main frame's Qt side, then the application object's start-up, the
 // loop, and its shut-down. Without a display the station runs offscreen: once
 // start-up mode ends it saves a picture of the main window in the run folder
-// and closes as the program's own close does.
+// and closes as the program's own close does (with "--stay" it runs on).
+// SIGTERM and SIGINT close it as File/Exit does, without questions.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/Foundation.h"
+#include "app/station/EndSignalClose.h"
 #include "app/station/QtStation.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -72,21 +74,38 @@ int main(int argc, char **argv) {
     const std::string limits = plat::QtWindowHost::PlatformLimits();
     BugOutLog(2, "QEL", __LINE__, "main() platform limits: %s", limits.empty() ? "none" : limits.c_str());
 
-    if (offscreen && (dov::GetIniString("Debug", "Trader", "").empty() || !std::getenv("QEL_LOGON_PASSWORD") ||
-                      dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)) {
-      std::fputs("qel: without a display the station starts only unattended: set \"Trader\" of section \"Debug\", "
-                 "\"NewUserSettingsShown\" 1 of section \"Rir\", and QEL_LOGON_PASSWORD.\n",
-                 stderr);
+    const std::string unattended_problem = offscreen ? qel::UnattendedStartProblem() : std::string();
+    if (!unattended_problem.empty()) {
+      // The trace file is the last place a newcomer looks: the reason goes
+      // to standard error too.
+      BugOutLog(1, "QEL", __LINE__, "main() cannot start without a display: %s", unattended_problem.c_str());
+      std::fprintf(stderr,
+                   "qel: without a display the station starts only unattended, and %s. It needs \"Trader\" of "
+                   "section \"Debug\", \"NewUserSettingsShown\" 1 of section \"Rir\", and QEL_LOGON_PASSWORD.\n",
+                   unattended_problem.c_str());
       code = 2;
     } else {
       qel::QtStation station(loop, window_host);
       plat::QtFrameHost &frame_host = station.FrameHost();
-      qel::CBarApp app(station.Platform());
-      std::vector<std::string> args(argv + 1, argv + argc);
+      qel::AppPlatform platform = station.Platform();
+      platform.headless = offscreen;
+      qel::CBarApp app(platform);
+      qel::EndSignalClose end_signals(app);
+      std::vector<std::string> args;
+      bool stay = false;
+      for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--stay")
+          stay = true;
+        else
+          args.emplace_back(argv[i]);
+      }
       if (app.InitInstance(args)) {
+        end_signals.Started();
         if (qel::CBarDoc *doc = app.Document())
           doc->SetStrategyUploadService(&home_office);
         QTimer offscreen_watch;
+        QTimer ready_watch;
+        int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
         if (offscreen) {
@@ -121,12 +140,34 @@ int main(int argc, char **argv) {
                 reporter_saved = window->grab().save(QStringLiteral("reporter.png"), "PNG");
             if (!reporter_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
+            if (stay) {
+              // Kept running for other programs: the typed-entry socket and
+              // the script socket serve until SIGTERM closes it. They are
+              // told once orders can go out: the credit-limit server, which
+              // every send needs, is reached only after start-up mode.
+              ready_watch.start(250);
+              return;
+            }
             frame->PostMessage(qel::kMsgCloseProgramFrame, 0, 0);
+          });
+          QObject::connect(&ready_watch, &QTimer::timeout, &ready_watch, [&, limit_ticks] {
+            qel::CBarDoc *doc = app.Document();
+            const bool live = doc && doc->IsTarv6Available();
+            if (!live && ++ready_ticks < limit_ticks)
+              return;
+            ready_watch.stop();
+            const char *said = live ? "pictures saved; the credit-limit server is live; staying until SIGTERM (--stay)"
+                                    : "pictures saved; the credit-limit server is not live, so orders are "
+                                      "refused; staying until SIGTERM (--stay)";
+            BugOutLog(2, "QEL", __LINE__, "main() %s", said);
+            std::printf("qel: %s\n", said);
+            std::fflush(stdout);
           });
           offscreen_watch.start(250);
         }
         loop.Run();
         offscreen_watch.stop();
+        ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)
           code = 3;

@@ -4,32 +4,64 @@ set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: scripts/run.sh [--help] [station arguments...]
+usage: scripts/run.sh [--help] [--stay] [station arguments...]
 
 Starts the local test router with the demo day (resources/sample-day/day.txt,
-moved to today) on a free loopback port, writes the router's host and port
-into the run folder's settings (every other key is kept), starts the station
-logged on as the demo trader, and stops the router when the station ends.
+moved to today) and the local credit-limit server with the demo account's
+limits (resources/sample-day/credit.txt), each on a free loopback port,
+writes their hosts and ports into the run folder's settings (every other key
+is kept), starts the station logged on as the demo trader, and stops both
+servers when the station ends.
 
+The day announces the routes DEFAULT, NYSE and ARCA. The router books every
+order the station sends as branch QX from order 7 on, acknowledges it and
+fills an order with a limit whole at its limit (an order at the market stays
+open); it pings the station every 30 seconds and keeps the day's messages in
+the run folder (test-router.books), so a new run the same day goes on with
+the same numbers.
+
+  --stay               without a display: keep the station running after
+                       the pictures, for other programs (qel-post, the script
+                       socket), until it is sent SIGTERM or SIGINT
   QEL_RUN_DIR          the run folder (default run/); the station's settings,
                        trace log and layout live there. A new folder gets the
                        demo settings of resources/sample-day/qel.INI.
-  QEL_BUILD_DIR        a build tree that holds app/qel and tools/test-router;
-                       given, nothing is installed or built. Otherwise the
-                       packages are installed and the release preset built.
+  QEL_BUILD_DIR        a build tree that holds app/qel and the tools; given,
+                       nothing is installed or built. Otherwise the packages
+                       are installed and the release preset built.
+  QEL_JOBS             how many compile jobs the build runs at once (default:
+                       every core)
   QEL_LOGON_PASSWORD   the demo account's password (default "demo"); the
-                       router accepts only it, for user DEMO of branch QX.
+                       router and the credit server accept only it, for user
+                       DEMO of branch QX.
 
 With neither DISPLAY nor WAYLAND_DISPLAY set the station runs offscreen: it
 saves main-window.png (the blotter), messages.png (the messages tab) and
 reporter.png (the report window) in the run folder once the day is loaded and
-exits 0.
+exits 0 (with --stay it runs on).
+
+SIGTERM or SIGINT (Ctrl+C) closes the station as File/Exit does, without
+questions, and then the servers.
 USAGE
 }
 
-if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
-  usage
-  exit 0
+stay=0
+station_args=()
+for arg in "$@"; do
+  case "$arg" in
+  --help | -h)
+    usage
+    exit 0
+    ;;
+  --stay) stay=1 ;;
+  *) station_args+=("$arg") ;;
+  esac
+done
+
+jobs="${QEL_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]{0,3}$ ]]; then
+  echo "run.sh: QEL_JOBS must be a whole number of jobs from 1 (it is \"$jobs\")" >&2
+  exit 2
 fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,12 +73,13 @@ if [[ -n "${QEL_BUILD_DIR:-}" ]]; then
   build="$(cd "$QEL_BUILD_DIR" && pwd)"
 else
   (cd "$root" && scripts/install-deps.sh && cmake --preset release >/dev/null &&
-    cmake --build --preset release -j "$(nproc)" --target qel test-router)
+    cmake --build --preset release -j "$jobs" --target qel test-router test-credit-server qel-post window-gallery)
   build="$root/build/release"
 fi
 station="$build/app/qel"
 router_bin="$build/tools/test-router"
-for program in "$station" "$router_bin"; do
+credit_bin="$build/tools/test-credit-server"
+for program in "$station" "$router_bin" "$credit_bin"; do
   if [[ ! -x "$program" ]]; then
     echo "run.sh: $program is missing (build it, or point QEL_BUILD_DIR at a tree that has it)" >&2
     exit 1
@@ -55,43 +88,85 @@ done
 
 settings="$run_dir/qel.INI"
 [[ -f "$settings" ]] || cp "$root/resources/sample-day/qel.INI" "$settings"
+# A settings file the station cannot sign on from would only be named in
+# its trace: say so here, and leave the file as it is.
+if ! grep -q '^[[:space:]]*\[' "$settings"; then
+  echo "run.sh: the settings file $settings is empty or damaged (it holds no section);" \
+    "move it away and run again to start from the demo settings" >&2
+  exit 2
+fi
 export QEL_LOGON_PASSWORD="${QEL_LOGON_PASSWORD:-demo}"
+
+router_pid=""
+credit_pid=""
+credit_input=""
+stop_servers() {
+  local pid
+  for pid in "$router_pid" "$credit_pid"; do
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  [[ -z "$credit_input" ]] || rm -f "$credit_input"
+}
+trap stop_servers EXIT
+
+# Waits for a server's "listening on 127.0.0.1:PORT" line in its log and
+# prints the port.
+server_port() {
+  local name="$1" pid="$2" log="$3" port=""
+  for _ in $(seq 1 100); do
+    port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)"
+    [[ -n "$port" ]] && break
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "run.sh: the $name stopped:" >&2
+      cat "$log" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  if [[ -z "$port" ]]; then
+    echo "run.sh: the $name did not say its port" >&2
+    return 1
+  fi
+  echo "$port"
+}
 
 # The router picks a free port itself and says which.
 router_log="$run_dir/test-router.log"
 QEL_TEST_ROUTER_PASSWORD="$QEL_LOGON_PASSWORD" "$router_bin" --port 0 --as-today --enciphered --user DEMO_QX \
   --day-file "$root/resources/sample-day/day.txt" --record "$run_dir/station-sent.txt" \
+  --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books" \
   </dev/null >"$router_log" 2>&1 &
 router_pid=$!
-stop_router() {
-  if kill -0 "$router_pid" 2>/dev/null; then
-    kill "$router_pid" 2>/dev/null || true
-    wait "$router_pid" 2>/dev/null || true
-  fi
-}
-trap stop_router EXIT
+port="$(server_port "test router" "$router_pid" "$router_log")" || exit 1
 
-port=""
-for _ in $(seq 1 100); do
-  port="$(sed -n 's/^test-router: listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$router_log")"
-  [[ -n "$port" ]] && break
-  if ! kill -0 "$router_pid" 2>/dev/null; then
-    echo "run.sh: the test router stopped:" >&2
-    cat "$router_log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ -z "$port" ]]; then
-  echo "run.sh: the test router did not say its port" >&2
-  exit 1
-fi
+# The credit-limit server reads its commands from standard input and stops
+# at its end: a pipe held open by this script until the station ends. It
+# runs in the run folder, whose settings carry the logon cipher's constants.
+credit_users="$run_dir/credit-users.txt"
+(umask 077 && printf 'DEMO_QX %s\n' "$QEL_LOGON_PASSWORD" >"$credit_users")
+chmod 600 "$credit_users"
+credit_input="$run_dir/.credit-input.$$"
+rm -f "$credit_input"
+mkfifo -m 600 "$credit_input"
+credit_log="$run_dir/test-credit-server.log"
+(cd "$run_dir" && exec "$credit_bin" --users "$credit_users" --data "$root/resources/sample-day/credit.txt" \
+  --port 0 <"$credit_input" >"$credit_log" 2>&1) &
+credit_pid=$!
+exec 3>"$credit_input"
+credit_port="$(server_port "credit-limit server" "$credit_pid" "$credit_log")" || exit 1
 
-# Router host and port into the settings, every other line as it was.
-python3 - "$settings" "$port" <<'PY'
+# Router and credit-limit server hosts and ports into the settings, every
+# other line as it was.
+python3 - "$settings" "$port" "$credit_port" <<'PY'
 import sys
-path, port = sys.argv[1], sys.argv[2]
-want = {"rtr_machine": "127.0.0.1", "backup_rtr_machine": "LOCALHOST", "orderrtrportnumber": port}
+path, port, credit_port = sys.argv[1], sys.argv[2], sys.argv[3]
+names = ["RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber", "PRIMARY_CREDITLIMIT_MACHINE",
+         "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber"]
+values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port]
+want = {n.lower(): v for n, v in zip(names, values)}
 with open(path, encoding="utf-8", errors="surrogateescape") as f:
     lines = f.read().splitlines()
 out, section, done, start, end = [], None, set(), None, None
@@ -111,7 +186,7 @@ for i, line in enumerate(lines):
     out.append(line)
 if section == "router":
     end = len(out)
-missing = [k for k in ("RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber") if k.lower() not in done]
+missing = [k for k in names if k.lower() not in done]
 added = [k + "=" + want[k.lower()] for k in missing]
 if start is None:
     out += ["[Router]"] + added
@@ -125,10 +200,24 @@ PY
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
-  echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png and reporter.png in $run_dir"
+  if ((stay)); then
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png and reporter.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+  else
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png and reporter.png in $run_dir"
+  fi
 fi
-echo "run.sh: test router on 127.0.0.1:$port, station in $run_dir"
+((stay)) && station_args+=(--stay)
+echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port, station in $run_dir"
 cd "$run_dir"
+# The station in the background, so that a SIGTERM or Ctrl+C sent to this
+# script reaches it as its own close, and the servers stop after it.
 status=0
-"$station" "$@" || status=$?
+"$station" ${station_args[@]+"${station_args[@]}"} &
+station_pid=$!
+trap 'kill -TERM "$station_pid" 2>/dev/null || true' TERM INT
+while :; do
+  wait "$station_pid" && status=0 || status=$?
+  # A signal to this script interrupts the wait; the station is still closing.
+  kill -0 "$station_pid" 2>/dev/null || break
+done
 exit "$status"

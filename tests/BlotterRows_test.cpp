@@ -166,7 +166,7 @@ void CheckRows(olvItemManager &manager, const std::function<DotOrder *(int)> &or
 }
 
 TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
-  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 20, 6));
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 24, 6));
   const std::vector<RowWant> want = {
       // Filled 200 + 300: done, two execution rows.
       {1, kOlvRoot, "", kPlain, Is::done, kColorDoneOrder, "", "500", "", "Done", {kOlvExecution, kOlvExecution}},
@@ -198,7 +198,7 @@ TEST_F(BlotterRowsDayTest, SampleDayRowsStatesAndExecutions) {
 }
 
 TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
-  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 20, 6, true));
+  ASSERT_TRUE(Replay(QEL_SAMPLE_DAY_DIR "/day.txt", 24, 6, true));
   const struct {
     int sequence;
     int16_t tab;

@@ -73,7 +73,7 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   dov::RouterClient::DeleteOldRtrQueueMsgFiles();
   const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
   m_router = std::make_unique<qel::tools::TestRouter>(options);
-  ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 20);
+  ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 24);
   ASSERT_EQ(m_router->Start(0), 0);
 
   m_doc = std::make_unique<qel::CBarDoc>();

@@ -115,7 +115,7 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   station.Platform().logon_password_from_environment = [] { return std::string("pw"); };
   CBarApp app(station.Platform());
   ASSERT_TRUE(app.InitInstance({}));
-  EXPECT_EQ(replayed, 20);
+  EXPECT_EQ(replayed, 24);
   QMainWindow *window = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets())
     if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())

@@ -3,36 +3,82 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/ui/frame/MainFrame.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
-namespace {
-
-// The menus of the main window; the frame greys what no subsystem serves.
-std::vector<plat::FrameMenu> MainMenus() {
+std::vector<plat::FrameMenu> StationMenus() {
+  // Each item greys by its command's enabler (a command no window serves
+  // yet has none and stays grey). Ids and texts are the commands' own, as
+  // the tool bars and the document's command tables give them; 0 is a
+  // separator.
   return {
       {"&File", {{kCmdExit, "E&xit"}}},
       {"&Orders", {{kCmdSendOrder, "Send an order"}, {kCmdClearOrderInput, "Clear order input boxes"}}},
       // The pairs module serves these and enables them while it holds a pair.
       {"&Groups", {{20422, "&Stop All My Pairs"}, {20423, "Pause &All My Pairs"}, {20424, "&Unpause All My Pairs"}}},
-      {"&Strategies", {}},
-      {"&Baskets", {}},
-      {"&Lists", {}},
-      {"&Quotes", {}},
-      {"&Reports", {}},
-      {"&View", {}},
+      {"&Strategies",
+       {{20228, "Strategy &Manager..."},
+        {20379, "&Pause All Strategies"},
+        {0, ""},
+        {20221, "Strategy &Analysis..."},
+        {20243, "Strategy &Commentary..."}}},
+      {"&Baskets",
+       {{20091, "Basket &Manager..."},
+        {20025, "&Basket Order..."},
+        {20324, "&Quick Basket Order..."},
+        {20044, "&Cancel Basket..."}}},
+      {"&Lists",
+       {{20058, "L&ist Manager..."},
+        {20059, "&List Analysis..."},
+        {20060, "Canc&el List..."},
+        {20061, "Cha&nge List..."}}},
+      {"&Quotes",
+       {{20153, "Stoc&k Point-n-Click..."},
+        {20128, "Optio&n Point-n-Click..."},
+        {21102, "Option Point-n-Click Lite..."},
+        {0, ""},
+        {20143, "&Stock Quote Watch..."},
+        {20131, "&Option Quote Watch..."},
+        {20180, "Inde&x Quote Watch..."},
+        {20399, "Currency Quote Watch..."},
+        {0, ""},
+        {255, "Time And Sa&les..."},
+        {266, "C&harts..."},
+        {20333, "Price Alerts..."},
+        {20407, "Security Status Alerts..."}}},
+      {"&Reports",
+       {{20026, "&Customer P/L..."},
+        {20095, "&Basket P/L..."},
+        {20329, "&Flex P/L..."},
+        {21001, "Index Position/P&L Summary..."},
+        {20066, "Account &Detail..."},
+        {0, ""},
+        {20121, "Sa&ve Executions..."},
+        {20503, "&Save Positions"},
+        {20504, "&Load Positions..."},
+        {20227, "&Print Reports..."}}},
+      {"&View",
+       {{20154, "&Sort Orders..."},
+        {20145, "Clear All Filters"},
+        {21071, "Save Current Filter"},
+        {21072, "Restore Saved Filter"},
+        {0, ""},
+        {20035, "&Move an order to the other window\tCtrl+M"},
+        {20076, "Mi&nimize All Windows"},
+        {20261, "&Restore All Windows"}}},
       {"&Layout", {{kCmdWindowLayoutSave, "Save &Layout"}, {kCmdWindowManager, "&Window Manager..."}}},
       {"&Tools", {{kCmdServerConnectionDetail, "Server Connection &Detail..."}, {kCmdDiagnostics, "Dia&gnostics..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }
-
-} // namespace
 
 class QtStation::Chrome : public FrameChrome, public SkinEngine, public SplashHost {
 public:
@@ -41,7 +87,12 @@ public:
   void EnableMenus(bool options_only) override {
     m_host.EnableMenus(options_only ? std::vector<int>{2, 3} : std::vector<int>{});
   }
-  void AppendToolsItem(int command, const std::string &text) override { m_host.AppendMenuItem(9, command, text); }
+  void AppendToolsItem(int command, const std::string &text) override {
+    const std::vector<plat::FrameMenu> menus = StationMenus();
+    for (size_t i = 0; i < menus.size(); ++i)
+      if (menus[i].title == "&Tools")
+        m_host.AppendMenuItem(static_cast<int>(i), command, text);
+  }
   void EnableToolBar(int band_id, bool enable) override { m_host.EnableToolBar(band_id, enable); }
   void EnableOrderBar(bool enable) override { m_host.ShowOrderBar(true, enable); }
   void ShowOrderBar(bool show) override { m_host.ShowOrderBar(show, false); }
@@ -105,7 +156,7 @@ QtStation::QtStation(plat::QtLoop &loop, plat::QtWindowHost &host)
   m_platform.create_frame_window = [this](CMainFrame &frame) {
     if (!m_frameHost.CreateFrame(frame, CMainFrame::Template(), StatusPaneBarOrder()))
       return false;
-    m_frameHost.SetMenus(MainMenus(), [&frame](int id) { return frame.IsCommandEnabled(id); });
+    m_frameHost.SetMenus(StationMenus(), [&frame](int id) { return frame.IsCommandEnabled(id); });
     std::vector<plat::FrameToolBar> bars;
     for (const ToolBarSpec &spec : ToolBarSpecs()) {
       plat::FrameToolBar bar{spec.band_id, spec.text, {}};
@@ -137,5 +188,37 @@ QtStation::QtStation(plat::QtLoop &loop, plat::QtWindowHost &host)
 }
 
 QtStation::~QtStation() = default;
+
+std::string UnattendedStartProblem() {
+  const std::string path = dov::GetIniPath();
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return "the settings file " + path + " is missing or cannot be read";
+  std::string line;
+  bool any_text = false;
+  bool any_section = false;
+  while (std::getline(in, line)) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+      continue;
+    any_text = true;
+    any_section = any_section || line[first] == '[';
+  }
+  if (!any_text)
+    return "the settings file " + path + " is empty";
+  if (!any_section)
+    return "the settings file " + path + " is damaged: it holds no section";
+  std::vector<std::string> missing;
+  if (dov::GetIniString("Debug", "Trader", "").empty())
+    missing.push_back("\"Trader\" of section \"Debug\" is not set");
+  if (dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)
+    missing.push_back("\"NewUserSettingsShown\" of section \"Rir\" is not 1");
+  if (!std::getenv("QEL_LOGON_PASSWORD"))
+    missing.push_back("QEL_LOGON_PASSWORD is not set");
+  std::string problem;
+  for (const std::string &m : missing)
+    problem += (problem.empty() ? "" : "; ") + m;
+  return problem;
+}
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/frame/BarApp.h"
 #include "platform/qt/QtFrameHost.h"
@@ -13,6 +14,14 @@
 #include "platform/qt/QtWindowHost.h"
 
 namespace qel {
+
+// Why a start without a display cannot sign on unattended; empty when it
+// can. A settings file that is missing, empty or holds no section is named
+// as such: the keys it lacks would only hide that.
+std::string UnattendedStartProblem();
+
+// The main window's menus, each item with its command id (0: a separator).
+std::vector<plat::FrameMenu> StationMenus();
 
 class QtStation {
 public:

@@ -4,11 +4,13 @@
 // message once, in order, after it reconnects.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
+#include "tests/testkit/TempDir.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -84,6 +86,78 @@ TEST_F(TestRouterAnswersTest, BooksFillsTheChosenMessagesOrderAndCutsAFrameAfter
   EXPECT_FALSE(m_router->Fill(8, 1, 25.5));
   EXPECT_FALSE(m_router->Fill(9, 1, 25.5));
   EXPECT_FALSE(m_router->Fill(7, 101, 25.5));
+}
+
+// A restarted router goes on with the day's numbers and order numbers it
+// kept, so the station takes its next answers instead of dropping them as
+// repeats of messages it already has.
+TEST_F(TestRouterAnswersTest, ARestartedRouterGoesOnWithItsNumbers) {
+  testkit::TempDir folder;
+  qel::tools::TestRouterOptions options;
+  options.answer_branch = "ABC";
+  options.books_file = folder.File("router.books");
+  Start(options);
+  ASSERT_EQ(m_station->SendMsg("NYSE", 'X', NewOrder("100").c_str()), 0);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 2; }, 10'000, 10));
+  const uint16_t port = m_router->GetPort();
+
+  // Killed and started again on its port, from its folder.
+  m_router.reset();
+  m_router = std::make_unique<qel::tools::TestRouter>(options);
+  ASSERT_EQ(m_router->LoadBooksFile(), 1);
+  EXPECT_EQ(m_router->TodaysBook().size(), 2u);
+  ASSERT_EQ(m_router->Start(port), 0);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->SignonCount() == 1 && m_station->Connected(); }, 60'000, 10));
+  ASSERT_EQ(m_station->SendMsg("NYSE", 'X', NewOrder("200").c_str()), 0);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 4; }, 10'000, 10)) << m_station->got.size();
+  EXPECT_EQ(m_station->got[2].header.number, 3);
+  EXPECT_EQ(m_station->got[3].header.number, 4);
+  const std::string second = Field(2, dov::tag::kClOrdID);
+  EXPECT_EQ(second.substr(second.size() - 6), "-ABC-2");
+  EXPECT_EQ(Field(3, dov::tag::kExecType), "0");
+  // The first order is still the router's to cancel or fill.
+  EXPECT_TRUE(m_router->Fill(1, 100, 25.5));
+}
+
+// A books file the router cannot read changes nothing and says so; one of
+// another day starts the day afresh.
+TEST(TestRouterBooks, RefusedOrOldBooksLeaveTheRouterAsItWas) {
+  testkit::StationEnv env;
+  testkit::TempDir folder;
+  qel::tools::TestRouterOptions options;
+  options.books_file = folder.File("router.books");
+  const std::string today = qel::tools::TestRouter::NewYorkDay();
+  const std::string head = "qel-test-router-books 1\nday " + today + "\n";
+  const struct {
+    const char *name;
+    std::string text;
+    int result;
+    size_t messages;
+  } cases[] = {
+      {"not books", "hello\n", -1, 1},
+      {"no day", "qel-test-router-books 1\nm x\n", -1, 1},
+      {"another day", "qel-test-router-books 1\nday 19990101\nm a\nm b\n", 0, 1},
+      {"next not a number", head + "m a\nnext 1e3\n", -1, 1},
+      {"order quantity negative", head + "next 2\no 1 -5 0 0 0 1.5 0 Q X1 <DOVFIX 35=\"D\"/>\n", -1, 1},
+      {"order cut short", head + "next 2\no 1 5 0 0 0 1.5\n", -1, 1},
+      {"unknown line", head + "m a\nzz\n", -1, 1},
+      {"good", head + "m a\nm b\\nc\nnext 3\no 2 5 1 1 0 1.5 1.5 Q X2 <DOVFIX 35=\"D\"/>\n", 1, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    qel::tools::TestRouter router(options);
+    router.Publish("kept");
+    std::ofstream(options.books_file, std::ios::binary | std::ios::trunc) << c.text;
+    EXPECT_EQ(router.LoadBooksFile(), c.result);
+    EXPECT_EQ(router.TodaysBook().size(), c.messages);
+    if (c.result == 1) {
+      EXPECT_EQ(router.TodaysBook()[1], "b\nc");
+      ASSERT_EQ(router.Orders().count(2), 1u);
+      EXPECT_EQ(router.Orders().at(2).filled, 1);
+      EXPECT_EQ(router.Orders().at(2).queue, "Q");
+      EXPECT_EQ(router.Books().nextOrder, 3);
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 #include "app/blotter/logic/BlotterLogicModule.h"
@@ -174,6 +175,13 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   int allow_multi = dov::GetIniInt("Admin", "AllowMulti", 0);
   bool other_copy = m_platform.instance && m_platform.instance->ActivatePreviousInstance();
   if (other_copy && allow_multi == 0) {
+    if (m_platform.headless) {
+      // The box would wait for a click that never comes.
+      BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() QEL is already running; ending");
+      std::fputs("qel: QEL is already running.\n", stderr);
+      m_exitCode = 1;
+      return false;
+    }
     services.prompt().MessageBox(0, "QEL is already running.", "QEL", plat::kMbOk);
     m_exitCode = 0;
     return false;
@@ -508,6 +516,7 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
     BugOutLog(3, "QEL", __LINE__, "CBarApp::OnInstanceRecord() refused 0x%X", message);
     return;
   }
+  BugOutLog(4, "QEL", __LINE__, "CBarApp::OnInstanceRecord() 0x%X %u", message, wparam);
   plat::LParam l = message == kMsgSetQuantity ? static_cast<plat::LParam>(static_cast<int32_t>(lparam))
                                               : static_cast<plat::LParam>(lparam);
   m_frame->PostMessage(message, wparam, l);

@@ -64,6 +64,9 @@ struct AppPlatform {
   plat::MessageLoop *loop = nullptr;        // required
   SplashHost *splash = nullptr;             // null: no splash
   SingleInstance *instance = nullptr;       // null: always the only copy
+  // No display: nobody can answer a box, so what would be asked is logged
+  // and said on standard error, and a start that cannot go on fails.
+  bool headless = false;
   // Makes the frame's window and attaches it; false when it cannot.
   std::function<bool(CMainFrame &)> create_frame_window;
   // Runs the loop until the condition turns false (or the loop quits).

@@ -488,6 +488,19 @@ TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
   EXPECT_TRUE(app->OptionsOnly());
 }
 
+TEST_F(BarAppTest, ASecondCopyWithoutADisplaySaysSoAndFails) {
+  instance.other_copy = true;
+  platform.headless = true;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Start());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  // Nobody could click a box away: none is shown, and the start fails.
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  EXPECT_EQ(said, "qel: QEL is already running.\n");
+  EXPECT_NE(app->ExitCode(), 0);
+  EXPECT_EQ(instance.activations, 1);
+}
+
 TEST_F(BarAppTest, ChannelRecordsReachTheFrameOnlyWhenAccepted) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";

@@ -103,6 +103,10 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     return 0;
   });
   OnMessage(kMsgCloseProgramFrame, [this](plat::WParam, plat::LParam) { return OnCloseProgram(); });
+  OnMessage(kMsgCloseUnasked, [this](plat::WParam, plat::LParam) {
+    OnCloseUnasked();
+    return 0;
+  });
   OnMessage(kMsgChartLink, [this](plat::WParam, plat::LParam) {
     OnChartLinkMessage();
     return 0;
@@ -486,6 +490,9 @@ void CMainFrame::OnFirstRouterMessage() {
 }
 
 void CMainFrame::OnFinishEntry() {
+  BugOutLog(4, "QEL", __LINE__, "CMainFrame::OnFinishEntry() %s %s %s at %s",
+            m_bar.GetFieldText(COrderBar::kSideWord).c_str(), m_bar.GetFieldText(COrderBar::kQuantity).c_str(),
+            m_bar.GetFieldText(COrderBar::kSymbol).c_str(), m_bar.GetFieldText(COrderBar::kPrice).c_str());
   m_bar.EnableField(COrderBar::kSymbol, false);
   m_bar.EnableField(COrderBar::kSymbol, true);
   m_bar.m_strSymbol = m_bar.GetFieldText(COrderBar::kSymbol);
@@ -796,72 +803,87 @@ bool CMainFrame::AskWarning(bool alert_box, const std::string &section, const st
   return answer == plat::kIdYes;
 }
 
+std::vector<CMainFrame::StoppingWork> CMainFrame::WorkThatStops() {
+  std::vector<StoppingWork> work;
+  if (!m_doc)
+    return work;
+  auto ask_exit = [this](const char *text) { return [this, text] { return AskExit(text); }; };
+  if (m_doc->AnyOpenCustomTif())
+    work.push_back({"CustomTIF", ask_exit("WARNING!\r\n\r\nYou have outstanding custom time-in-force orders that "
+                                          "will NOT auto cancel if you exit QEL.\nAre you sure you want to exit?")});
+  if (m_doc->AnyOpenCustomChange())
+    work.push_back({"CustomChange", ask_exit("WARNING!\r\n\r\nYou have outstanding custom change orders that will "
+                                             "NOT be changed if you exit QEL.\nAre you sure you want to exit?")});
+  if (m_doc->AnyPingRouteOrders() && dov::GetIniInt("PingRouteConfig", "ConfirmExit", 1) == 1)
+    work.push_back({"PingRoute", [this] {
+                      return AskWarning(false, "PingRouteConfig",
+                                        "WARNING!\r\nYou have outstanding Ping Route Orders that will not re-route "
+                                        "if you exit QEL.  Are you sure you want to exit?");
+                    }});
+  if (m_doc->AnyCrosses() && dov::GetIniInt("CrossConfig", "ConfirmExit", 1) == 1)
+    work.push_back({"Cross", [this] {
+                      return AskWarning(false, "CrossConfig",
+                                        "WARNING!\r\nYou have outstanding Cross Orders that will not be sent if you "
+                                        "exit QEL.  Are you sure you want to exit?");
+                    }});
+  if (m_subsystems.price_alerts && m_subsystems.price_alerts->ActiveCount() > 0 &&
+      dov::GetIniInt("StockAlert", "ConfirmExit", 1) == 1)
+    work.push_back(
+        {"StockAlert", [this] { return AskWarning(true, "StockAlert", CStockAlertMessageBox::kAlertText); }});
+  if (m_subsystems.pairs && m_subsystems.pairs->PairCount() > 0)
+    work.push_back({"Arbs", ask_exit("WARNING!\r\n\r\nYou executed Arbs today -- any active Arbs will NOT continue "
+                                     "to execute & ALL Arb P&L Details will be lost if you exit QEL.\nAre you sure "
+                                     "you want to exit?")});
+  if (m_subsystems.strategies && m_subsystems.strategies->Exists() && m_subsystems.strategies->AnyRunning())
+    work.push_back({"Strategies", ask_exit("WARNING!\r\n\r\nYou have strategies running that will not continue if "
+                                           "you exit QEL.\nAre you sure you want to exit?")});
+  if (ConditionalOrderExitCheck *manager = m_subsystems.conditional_orders;
+      manager && manager->Exists() && manager->AnyLive())
+    work.push_back({"ConditionalOrders", ask_exit("WARNING!\r\n\r\nYou have conditional orders that will not fire "
+                                                  "if you exit QEL.\nAre you sure you want to exit?")});
+  if (m_subsystems.streaming_quotes && m_subsystems.streaming_quotes->AnyActive())
+    work.push_back({"StreamingQuotes", ask_exit("WARNING!\r\n\r\nYou have streaming quotes active that will be "
+                                                "cancelled if you exit QEL.\nAre you sure you want to exit?")});
+  return work;
+}
+
 void CMainFrame::OnClose() {
   plat::WindowRegistry &windows = Services().windows();
   if (plat::WindowId logoff = windows.FindByTitle("QEL Log Off"))
     windows.Close(logoff);
   std::string losses;
-  if (m_doc) {
-    if (m_doc->AnyOpenCustomTif()) {
-      if (!AskExit("WARNING!\r\n\r\nYou have outstanding custom time-in-force orders that will NOT auto cancel if "
-                   "you exit QEL.\nAre you sure you want to exit?"))
-        return;
-      losses += "CustomTIF, ";
-    }
-    if (m_doc->AnyOpenCustomChange()) {
-      if (!AskExit("WARNING!\r\n\r\nYou have outstanding custom change orders that will NOT be changed if you exit "
-                   "QEL.\nAre you sure you want to exit?"))
-        return;
-      losses += "CustomChange, ";
-    }
-    if (m_doc->AnyPingRouteOrders() && dov::GetIniInt("PingRouteConfig", "ConfirmExit", 1) == 1) {
-      if (!AskWarning(false, "PingRouteConfig",
-                      "WARNING!\r\nYou have outstanding Ping Route Orders that will not re-route if you exit QEL.  "
-                      "Are you sure you want to exit?"))
-        return;
-      losses += "PingRoute, ";
-    }
-    if (m_doc->AnyCrosses() && dov::GetIniInt("CrossConfig", "ConfirmExit", 1) == 1) {
-      if (!AskWarning(false, "CrossConfig",
-                      "WARNING!\r\nYou have outstanding Cross Orders that will not be sent if you exit QEL.  Are you "
-                      "sure you want to exit?"))
-        return;
-      losses += "Cross, ";
-    }
-    if (m_subsystems.price_alerts && m_subsystems.price_alerts->ActiveCount() > 0 &&
-        dov::GetIniInt("StockAlert", "ConfirmExit", 1) == 1) {
-      if (!AskWarning(true, "StockAlert", CStockAlertMessageBox::kAlertText))
-        return;
-      losses += "StockAlert, ";
-    }
-    if (m_subsystems.pairs && m_subsystems.pairs->PairCount() > 0) {
-      if (!AskExit("WARNING!\r\n\r\nYou executed Arbs today -- any active Arbs will NOT continue to execute & ALL "
-                   "Arb P&L Details will be lost if you exit QEL.\nAre you sure you want to exit?"))
-        return;
-      losses += "Arbs, ";
-    }
-    if (m_subsystems.strategies && m_subsystems.strategies->Exists() && m_subsystems.strategies->AnyRunning()) {
-      if (!AskExit("WARNING!\r\n\r\nYou have strategies running that will not continue if you exit QEL.\nAre you "
-                   "sure you want to exit?"))
-        return;
-      losses += "Strategies, ";
-    }
-    if (ConditionalOrderExitCheck *manager = m_subsystems.conditional_orders;
-        manager && manager->Exists() && manager->AnyLive()) {
-      if (!AskExit("WARNING!\r\n\r\nYou have conditional orders that will not fire if you exit QEL.\nAre you sure "
-                   "you want to exit?"))
-        return;
-      losses += "ConditionalOrders, ";
-    }
-    if (m_subsystems.streaming_quotes && m_subsystems.streaming_quotes->AnyActive()) {
-      if (!AskExit("WARNING!\r\n\r\nYou have streaming quotes active that will be cancelled if you exit QEL.\nAre "
-                   "you sure you want to exit?"))
-        return;
-      losses += "StreamingQuotes, ";
-    }
+  // Each question is asked only when the ones before it were answered yes.
+  for (const StoppingWork &work : WorkThatStops()) {
+    if (!work.ask())
+      return;
+    losses += std::string(work.name) + ", ";
   }
   if (!AskExit("Exit QEL?"))
     return;
+  FinishExit(losses);
+}
+
+void CMainFrame::CloseWithoutQuestions(const std::string &why) {
+  if (m_closing)
+    return;
+  m_closing = true;
+  BugOutLog(2, "QEL", __LINE__, "CMainFrame::CloseWithoutQuestions() %s: closing as File/Exit does", why.c_str());
+  // A question on the screen would hold the close until somebody answered.
+  CloseMsgBoxes();
+  plat::WindowRegistry &windows = Services().windows();
+  if (plat::WindowId logoff = windows.FindByTitle("QEL Log Off"))
+    windows.Close(logoff);
+  PostMessage(kMsgCloseUnasked, 0, 0);
+}
+
+void CMainFrame::OnCloseUnasked() {
+  std::string losses;
+  for (const StoppingWork &work : WorkThatStops())
+    losses += std::string(work.name) + ", ";
+  FinishExit(losses);
+}
+
+void CMainFrame::FinishExit(std::string losses) {
   if (!losses.empty() && m_doc) {
     losses.resize(losses.size() - 2);
     dov::NoticeMessage notice;

@@ -46,6 +46,8 @@ enum : uint32_t {
   kMsgRestoreWindows = 0x8035,
   kMsgAckMessage = 0x8036,
   kMsgCloseProgramFrame = 0x803C,
+  // The close that CloseWithoutQuestions posts, once any box is gone.
+  kMsgCloseUnasked = 0x8040,
   kMsgChartLink = 0x803D,
   kMsgNotifierClick = 0x047B,
   kMsgClearOrderBar = 0x81F4,
@@ -184,6 +186,11 @@ public:
 
   // ---- Handlers (also reachable as messages).
   plat::LResult OnCloseProgram();
+  // The close that File/Exit runs, for a request nobody can be asked about
+  // (the system ending the program): boxes on the screen are closed, the
+  // work that stops is named to the router as the trader's yes would name
+  // it, the strategies pause, then the program's own close. Logged with why.
+  void CloseWithoutQuestions(const std::string &why);
   void OnTimeChange();
   void OnSecurityChange(int index);
   void OnFirstRouterMessage();
@@ -220,6 +227,17 @@ protected:
 private:
   void SendWithTif(const std::string &tif);
   void CloseMsgBoxes();
+  // Work that only this program does and that stops with it, each with the
+  // question that lets the trader keep it, in the order they are asked.
+  struct StoppingWork {
+    const char *name;
+    std::function<bool()> ask;
+  };
+  std::vector<StoppingWork> WorkThatStops();
+  void OnCloseUnasked();
+  // The exit notice for the agreed losses ("A, B, "), the strategies
+  // paused, the close.
+  void FinishExit(std::string losses);
   plat::FileTime NewYorkNow() const;
   bool AskExit(const std::string &text);
   // The two warning dialogs; the check box goes back to the setting.

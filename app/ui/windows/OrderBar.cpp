@@ -137,6 +137,8 @@ void COrderBar::Message(Box kind, const std::string &text) {
   uint32_t type = plat::kMbOk;
   if (kind == Box::kError || kind == Box::kBarError)
     type |= plat::kMbIconError | plat::kMbSystemModal;
+  // The box waits for the trader; the trace keeps why the bar stopped.
+  BugOutLog(3, kOrderBarSource, __LINE__, "COrderBar::SendOrder() %s", text.c_str());
   plat::PromptService &prompt = m_prompt ? *m_prompt : plat::GetPromptService();
   prompt.MessageBox(0, text, kProgramTitle, type);
 }
@@ -1061,11 +1063,26 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
     return;
   }
   std::string text = GetFieldText(id);
+  // A selection (the whole text, since the focus came) gives way to the
+  // character; otherwise it goes at the end, as the other program types.
+  size_t from = text.size();
+  size_t to = text.size();
+  if (m_surface) {
+    const plat::Selection sel = m_surface->GetSel(id);
+    if (!sel.empty()) {
+      from = std::min(static_cast<size_t>(sel.start), text.size());
+      to = std::min(static_cast<size_t>(sel.end), text.size());
+    }
+  } else if (m_focusSelectsAll && m_focus == id) {
+    from = 0;
+  }
+  m_focusSelectsAll = false;
   if (ch == '\b') {
-    if (!text.empty())
-      text.pop_back();
+    if (from == to && from > 0)
+      --from;
+    text.erase(from, to - from);
   } else {
-    text += ch;
+    text.replace(from, to - from, 1, ch);
   }
   Put(id, text);
   if (id == kSideWord)

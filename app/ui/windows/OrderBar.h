@@ -122,11 +122,16 @@ public:
   virtual void TypeChar(int id, char ch, unsigned key_data);
   virtual void EnableField(int id, bool enable);
   virtual bool IsFieldEnabled(int id) const { return m_surface ? m_surface->IsEnabled(id) : m_disabled.count(id) == 0; }
+  // As the dialog manager moves the focus: the field's whole text is
+  // selected, so that what is typed next replaces it (the quantity's "0").
   virtual void FocusField(int id) {
-    if (m_surface)
+    if (m_surface) {
       m_surface->SetFocus(id);
-    else
+      m_surface->SetSel(id, 0, -1);
+    } else {
       m_focus = id;
+      m_focusSelectsAll = true;
+    }
   }
   virtual int FocusedField() const { return m_surface ? m_surface->GetFocus() : m_focus; }
 
@@ -195,6 +200,8 @@ private:
   std::vector<std::string> m_routes;
   std::vector<std::string> m_strategies{std::string()};
   int m_focus = 0;
+  // Without a window: the focused field's text is still selected whole.
+  bool m_focusSelectsAll = false;
   bool m_enabled = false;
   bool m_tabByDefault = true;
   // A send under way: a second Enter while its questions run sends nothing.

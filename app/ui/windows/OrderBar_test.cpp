@@ -548,6 +548,55 @@ TEST_F(OrderBarTest, TypedLettersGiveSideWords) {
   EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "SSHRT");
 }
 
+// What the trader types after the side letter replaces the quantity's "0":
+// the focus comes to the field with its text selected, by the letter's own
+// advance or by Tab, with or without the bar's window.
+TEST_F(OrderBarTest, KeystrokesAfterTheSideLetterGiveTheTypedQuantity) {
+  struct Case {
+    const char *name;
+    bool tabByDefault;
+    const char *keys; // after the side letter; '\t' moves to the quantity, '\b' erases
+    const char *quantity;
+  };
+  const std::vector<Case> cases = {
+      {"side then 100", true, "100", "100"},
+      {"side, tab, 100", false, "\t100", "100"},
+      {"typed, erased, retyped", true, "250\b\b00", "200"},
+      {"erased whole", true, "\b7", "7"},
+  };
+  for (bool windowed : {false, true}) {
+    plat::FakeSurface surface(COrderBar::Template());
+    if (windowed)
+      bar.Attach(&surface);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (windowed ? " (window)" : ""));
+      bar.ClearOrderEntry();
+      ASSERT_EQ(bar.GetFieldText(COrderBar::kQuantity), "0");
+      bar.SetTabByDefault(c.tabByDefault);
+      bar.FocusField(COrderBar::kSideWord);
+      bar.TypeChar(COrderBar::kSideWord, 'B', 0);
+      for (const char *key = c.keys; *key; ++key) {
+        if (*key == '\t')
+          bar.FocusField(COrderBar::kQuantity);
+        else if (windowed)
+          surface.TypeChar(COrderBar::kQuantity, static_cast<unsigned char>(*key)); // the window's own typing
+        else
+          bar.TypeChar(COrderBar::kQuantity, *key, 0);
+      }
+      EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), c.quantity);
+    }
+    bar.SetTabByDefault(true);
+    if (windowed)
+      bar.Attach(nullptr);
+  }
+  // The other program's characters go at the end once the selection is used.
+  bar.ClearOrderEntry();
+  bar.FocusField(COrderBar::kSymbol);
+  for (char ch : std::string("IBM"))
+    bar.TypeChar(COrderBar::kSymbol, ch, 0);
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
+}
+
 TEST_F(OrderBarTest, UpdateShortSaleCheck) {
   view.selfLocating.insert("SELF1");
   view.settings.defaultToLocated = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "libdov/settings/SessionKeys.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
 
@@ -399,6 +401,7 @@ int32_t TestRouter::Publish(const std::string &message) {
   std::vector<std::string> &book = m_book->days[NewYorkDay()];
   book.push_back(message);
   const auto count = static_cast<int32_t>(book.size());
+  SaveBooksFile();
   PumpAll("Publish");
   return count;
 }
@@ -765,7 +768,8 @@ int32_t TestRouter::Answer(const StationMessage &message) {
   PublishOrder(order, {});
   if (type == "D" || type == "E") {
     PublishOrder(order, {{dov::tag::kMsgType, "8"}, {dov::tag::kExecType, "0"}, {dov::tag::kOrdStatus, "0"}});
-    if (m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_received.size())
+    const bool chosen = m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_received.size();
+    if (chosen || (m_options.fill_all && order.price > 0))
       Fill(order.number, order.quantity, order.price);
     return order.number;
   }
@@ -789,6 +793,161 @@ int32_t TestRouter::Answer(const StationMessage &message) {
                        {dov::tag::kOrdStatus, "5"},
                        {dov::tag::kLeavesQty, std::to_string(order.quantity)}});
   return order.number;
+}
+
+// ---- the books a restarted router goes on from (books_file) ------------------
+//
+// "qel-test-router-books 1", "day YYYYMMDD", one "m <message>" line per
+// message in number order, "next <order number>" and one line per booked
+// order: "o <number> <quantity> <filled> <fills> <done> <price> <value>
+// <queue or -> <id> <fields>". Messages and fields are escaped as day-file lines.
+
+namespace {
+
+const char kBooksHeader[] = "qel-test-router-books 1";
+
+std::string MoneyText(double value) {
+  char text[64];
+  snprintf(text, sizeof text, "%.8f", value);
+  return text;
+}
+
+// One blank-separated word of line from at; at moves past it and its blank.
+std::string NextWord(const std::string &line, size_t &at) {
+  const size_t end = std::min(line.find(' ', at), line.size());
+  std::string word = line.substr(at, end - at);
+  at = end < line.size() ? end + 1 : end;
+  return word;
+}
+
+// A booked order's line; false (with the reason) when any part is refused.
+bool ReadOrderLine(const std::string &line, BookedOrder &order, std::string &why) {
+  size_t at = 2;
+  auto whole = [&](const char *field, int32_t min, int32_t &to) {
+    const dov::NumberOr<int32_t> read =
+        dov::ReadInt32InRange(NextWord(line, at), field, min, std::numeric_limits<int32_t>::max());
+    if (!read)
+      why = read.error().Describe();
+    else
+      to = *read;
+    return read.ok();
+  };
+  auto money = [&](const char *field, double &to) {
+    const dov::NumberOr<double> read = dov::ReadMoney(NextWord(line, at), field);
+    if (!read)
+      why = read.error().Describe();
+    else
+      to = *read;
+    return read.ok();
+  };
+  int32_t done = 0;
+  if (!whole("order", 1, order.number) || !whole("quantity", 0, order.quantity) || !whole("filled", 0, order.filled) ||
+      !whole("fills", 0, order.fills) || !whole("done", 0, done) || !money("price", order.price) ||
+      !money("value", order.value))
+    return false;
+  order.done = done != 0;
+  order.queue = NextWord(line, at);
+  if (order.queue == "-")
+    order.queue.clear();
+  order.id = NextWord(line, at);
+  order.fields = UnescapeDayLine(line.substr(at));
+  if (order.id.empty() || order.fields.empty()) {
+    why = "order " + std::to_string(order.number) + " incomplete";
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void TestRouter::SaveBooksFile() const {
+  if (m_options.books_file.empty())
+    return;
+  const std::string today = NewYorkDay();
+  std::string text = std::string(kBooksHeader) + "\nday " + today + "\n";
+  for (const std::string &message : Book(today))
+    text += "m " + EscapeDayLine(message) + "\n";
+  if (m_book->orderDay == today) {
+    text += "next " + std::to_string(m_book->nextOrder) + "\n";
+    for (const auto &[number, order] : m_book->orders)
+      text += "o " + std::to_string(number) + " " + std::to_string(order.quantity) + " " +
+              std::to_string(order.filled) + " " + std::to_string(order.fills) + " " + (order.done ? "1" : "0") + " " +
+              MoneyText(order.price) + " " + MoneyText(order.value) + " " + (order.queue.empty() ? "-" : order.queue) +
+              " " + order.id + " " + EscapeDayLine(order.fields) + "\n";
+  }
+  // Written whole beside the old one, then put in its place: a router
+  // stopped in the middle leaves the books of its last message.
+  const std::string fresh = m_options.books_file + ".new";
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      BugOutLog(1, kSource, __LINE__, "TestRouter: cannot write %s", fresh.c_str());
+      return;
+    }
+  }
+  if (std::rename(fresh.c_str(), m_options.books_file.c_str()) != 0)
+    BugOutLog(1, kSource, __LINE__, "TestRouter: cannot replace %s", m_options.books_file.c_str());
+}
+
+int TestRouter::LoadBooksFile() {
+  if (m_options.books_file.empty())
+    return 0;
+  std::ifstream in(m_options.books_file, std::ios::binary);
+  if (!in)
+    return 0;
+  const std::string today = NewYorkDay();
+  std::string line;
+  if (!std::getline(in, line) || line != kBooksHeader) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter: %s is no books file; not read", m_options.books_file.c_str());
+    return -1;
+  }
+  if (!std::getline(in, line) || line.rfind("day ", 0) != 0) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter: %s names no day; not read", m_options.books_file.c_str());
+    return -1;
+  }
+  if (line.substr(4) != today)
+    return 0; // another day's numbers: today starts at 1
+  std::vector<std::string> book;
+  std::map<int32_t, BookedOrder> orders;
+  int32_t next = 0;
+  int line_number = 2;
+  while (std::getline(in, line)) {
+    ++line_number;
+    std::string why;
+    if (line.rfind("m ", 0) == 0) {
+      book.push_back(UnescapeDayLine(line.substr(2)));
+      continue;
+    }
+    if (line.rfind("next ", 0) == 0) {
+      const dov::NumberOr<int32_t> read =
+          dov::ReadInt32InRange(line.substr(5), "next order", 1, std::numeric_limits<int32_t>::max());
+      if (read) {
+        next = *read;
+        continue;
+      }
+      why = read.error().Describe();
+    } else if (line.rfind("o ", 0) == 0) {
+      BookedOrder order;
+      if (ReadOrderLine(line, order, why) && orders.count(order.number) == 0) {
+        orders[order.number] = std::move(order);
+        continue;
+      }
+      if (why.empty())
+        why = "order " + std::to_string(order.number) + " twice";
+    } else {
+      why = "unknown line";
+    }
+    BugOutLog(1, kSource, __LINE__, "TestRouter: %s line %d refused (%s); nothing read", m_options.books_file.c_str(),
+              line_number, why.c_str());
+    return -1;
+  }
+  m_book->days[today] = std::move(book);
+  m_book->orders = std::move(orders);
+  m_book->nextOrder = next;
+  m_book->orderDay = next > 0 ? today : std::string();
+  PumpAll("LoadBooksFile");
+  return 1;
 }
 
 } // namespace qel::tools

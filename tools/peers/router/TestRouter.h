@@ -43,6 +43,10 @@ struct TestRouterOptions {
   // carries (counting the messages it sent this router) is filled whole at
   // its limit price.
   int32_t fill_message = 0;
+  // When set (with answer_branch), every new order with a limit price is
+  // filled whole at its limit right after its acknowledgement; an order
+  // without a price (at the market) stays open.
+  bool fill_all = false;
   // When set, after the router's message number N of the day went out on a
   // connection, the next frame is cut in the middle and the connection
   // dropped, as a router host that dies mid-write leaves it.
@@ -50,6 +54,11 @@ struct TestRouterOptions {
   // When set, the router sends each open session a PING this often, as a
   // live router does, so that a quiet day does not look like a dead link.
   int ping_seconds = 0;
+  // When set, today's book (every message in number order) and the booked
+  // orders are kept in this file, rewritten at each message, so that a
+  // restarted router goes on with the same numbers, as a real router does
+  // (LoadBooksFile reads it back).
+  std::string books_file;
 };
 
 // One order the router booked for answer_branch. Order numbers start again
@@ -214,6 +223,11 @@ public:
   bool Correct(int32_t order, int32_t quantity, double price, double corrected);
   // The order number of the booked order with this ClOrdID; 0 when none.
   int32_t FindOrder(const std::string &id) const;
+  // Reads back the books a router with the same books_file kept today:
+  // today's book and orders replace what this router holds (a day file loaded
+  // before is part of them). 1 when read, 0 when there is no file or it is
+  // of another day, -1 when it cannot be read (logged; nothing changes).
+  int LoadBooksFile();
   // The day books and orders, to hand to a restarted router.
   const RouterBooks &Books() const { return *m_book; }
   void SetBooks(RouterBooks books);
@@ -247,6 +261,8 @@ private:
   // Publishes the booked order's message with these fields set over it.
   void PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields);
   BookedOrder *FindOpen(int32_t order);
+  // Today's book and orders into books_file, when set.
+  void SaveBooksFile() const;
   // Whether message n is the one to skip, once.
   bool TakeDrop(int32_t n);
   // Whether message n is the one whose frame is cut (kill_after), once.

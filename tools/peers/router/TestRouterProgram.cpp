@@ -18,7 +18,8 @@ void Usage(FILE *out) {
                "A local order router on 127.0.0.1 speaking the FlipFlop session (plain\n"
                "up to version 6, enciphered from version 7).\n\n"
                "  --port N          listen on port N (default 2091; 0 picks a free one).\n"
-               "                    The station's Router/OrderRtrPortNumber is N - 2090.\n"
+               "                    Set the station's Router/OrderRtrPortNumber to N\n"
+               "                    itself: the station subtracts 2090 on its own.\n"
                "  --day-file FILE   today's messages, one per line, delivered 1, 2, 3 ...\n"
                "                    in the New York day; \\n in a line is a line feed,\n"
                "                    \\\\ a backslash; empty lines and '#' lines are skipped.\n"
@@ -41,10 +42,17 @@ void Usage(FILE *out) {
                "  --first-order N   the first order number --answer gives (default 1)\n"
                "  --fill-message N  with --answer: fill whole, at its limit, the order the\n"
                "                    station's message number N carries (its Nth message)\n"
+               "  --fill            with --answer: fill every new order that has a limit\n"
+               "                    whole at its limit once acknowledged (an order at\n"
+               "                    the market stays open)\n"
                "  --kill-after N    after the day's message N went out, cut the next frame\n"
                "                    in the middle and drop the connection\n"
                "  --ping N          PING each station every N seconds, as a live router\n"
                "                    does (default 0: never)\n"
+               "  --books FILE      keep today's messages and booked orders in FILE and\n"
+               "                    go on from them after a restart, numbers and all, as\n"
+               "                    a real router does (a file of another day is\n"
+               "                    replaced)\n"
                "  --enciphered      SIGNON user and password come enciphered, as the\n"
                "                    station's document sends them; checked deciphered\n"
                "  --help            this text\n\n"
@@ -81,13 +89,17 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       options.enciphered_logon = true;
       continue;
     }
+    if (arg == "--fill") {
+      options.fill_all = true;
+      continue;
+    }
     if (arg == "--as-today") {
       options.as_today = true;
       continue;
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
         arg != "--name" && arg != "--user" && arg != "--drop" && arg != "--answer" && arg != "--first-order" &&
-        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping") {
+        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping" && arg != "--books") {
       fprintf(stderr, "test-router: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
@@ -119,6 +131,8 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       refused = IntOption(options.fill_message, 0, std::numeric_limits<int32_t>::max())(arg, value);
     if (arg == "--kill-after")
       refused = IntOption(options.kill_after, 0, std::numeric_limits<int32_t>::max())(arg, value);
+    if (arg == "--books")
+      options.books_file = value;
     if (arg == "--ping")
       refused = IntOption(options.ping_seconds, 0, 86'400)(arg, value);
     if (!refused.empty()) {
@@ -139,13 +153,22 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
     }
     printf("test-router: %d messages for %s\n", count, TestRouter::NewYorkDay().c_str());
   }
+  if (!options.books_file.empty()) {
+    const int kept = router.LoadBooksFile();
+    if (kept < 0) {
+      fprintf(stderr, "test-router: cannot read the books of %s (see the trace)\n", options.books_file.c_str());
+      return 1;
+    }
+    if (kept > 0)
+      printf("test-router: going on from message %zu of %s\n", router.TodaysBook().size(), options.books_file.c_str());
+  }
   const int rc = router.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
     fprintf(stderr, "test-router: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
     return 1;
   }
-  printf("test-router: listening on 127.0.0.1:%u (station port setting %d)\n", router.GetPort(),
-         router.GetPortOffset());
+  printf("test-router: listening on 127.0.0.1:%u (station setting OrderRtrPortNumber=%u)\n", router.GetPort(),
+         router.GetPort());
   fflush(stdout);
 
   peer.ReadInput([&](const std::string &line) {
