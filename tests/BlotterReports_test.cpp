@@ -256,18 +256,15 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
   EXPECT_EQ(reports.RowCount(), 5);
 
-  // With the main window minimised a shown report flashes the program.
-  struct Flashes : plat::AlertService {
-    void FlashProgram() override { ++count; }
-    int count = 0;
-  } flashes;
-  m_fakes.services.SetAlert(&flashes);
+  // With the main window minimised a shown report flashes the main window
+  // once, through the one flash service.
+  m_fakes.alert.flashed.clear();
   m_surface->ShowWindow(plat::kSwShowMinimized);
   PublishFill(17, 2, "SLD", "50 MSFT 410.5");
   ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
-  EXPECT_EQ(flashes.count, 1);
+  EXPECT_EQ(m_fakes.alert.flashed, (std::vector<plat::WindowId>{m_frame->GetSafeHwnd()}));
+  EXPECT_EQ(m_surface->flashes(), 1);
   m_surface->ShowWindow(plat::kSwShowNormal);
-  m_fakes.services.SetAlert(nullptr);
 
   // The account becomes the trader's: its reports show.
   m_reporter->PostFilterOrPermissionChange(nullptr, "OTHER01");
