@@ -39,7 +39,10 @@ struct ReporterRecord {
   int32_t liquidity = 0;
   bool operator==(const ReporterRecord &) const = default;
 };
-ReporterRecord ReporterRecordOf(const dov::ZovevReport &report);
+// The report's fields; a report that names no leaves (the text form's
+// leaves line and the dialect's LeavesQty are optional, and read as 0) takes
+// the leaves of its order, to which the fill has been applied.
+ReporterRecord ReporterRecordOf(const dov::ZovevReport &report, const DotOrder *order);
 
 struct ReporterTicket {
   ReporterRecord record;

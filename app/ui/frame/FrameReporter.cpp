@@ -55,7 +55,7 @@ void FrameReporter::Destroy() {
 
 void FrameReporter::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) {
   if (m_window)
-    m_window->List().AddReport(ReporterRecordOf(report), order, number, text);
+    m_window->List().AddReport(ReporterRecordOf(report, order), order, number, text);
 }
 
 void FrameReporter::OnTitleTimer() {
