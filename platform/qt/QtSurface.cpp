@@ -790,6 +790,10 @@ int QtSurface::GetFocus() const {
 }
 
 Rect QtSurface::GetControlRect(int id) const { return FromQRect(Need(id)->geometry()); }
+Rect QtSurface::GetControlScreenRect(int id) const {
+  const QWidget *w = Need(id);
+  return FromQRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+}
 void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(ToQRect(rect)); }
 
 void QtSurface::SetFont(int id, const FontSpec &spec) {

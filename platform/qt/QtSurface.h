@@ -103,6 +103,7 @@ public:
   void SetFocus(int id) override;
   int GetFocus() const override;
   Rect GetControlRect(int id) const override;
+  Rect GetControlScreenRect(int id) const override;
   void MoveControl(int id, const Rect &rect) override;
   void SetFont(int id, const FontSpec &font) override;
   void SetTextColor(int id, ColorRef color) override;

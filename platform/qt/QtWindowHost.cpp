@@ -355,6 +355,12 @@ public:
     QAction *picked = popup.exec(QCursor::pos());
     return picked ? picked->data().toInt() : 0;
   }
+  int TrackPopupMenuBelow(const std::vector<PopupMenuItem> &menu, const Rect &control, WindowId) override {
+    QMenu popup;
+    Fill(popup, menu);
+    QAction *picked = popup.exec(QPoint(control.left, control.bottom));
+    return picked ? picked->data().toInt() : 0;
+  }
 
 private:
   static void Fill(QMenu &menu, const std::vector<PopupMenuItem> &items) {

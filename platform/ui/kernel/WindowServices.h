@@ -232,6 +232,11 @@ public:
   // Shows the menu at the screen point x, y and waits for the user: the id
   // picked, 0 when the menu was dismissed. A greyed entry cannot be picked.
   virtual int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId owner) = 0;
+  // The same, dropped below a control: the menu's top-left corner at the
+  // lower-left corner of the control's screen rectangle.
+  virtual int TrackPopupMenuBelow(const std::vector<PopupMenuItem> &menu, const Rect &control, WindowId owner) {
+    return TrackPopupMenu(menu, control.left, control.bottom, owner);
+  }
 };
 
 // Virtual-key codes the windows look at.
