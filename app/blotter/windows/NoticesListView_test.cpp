@@ -191,6 +191,7 @@ TEST_F(NoticesPaneTest, RowsTakeTheColourOfTheirKindAndTheBoldOfTheirColumn) {
     EXPECT_EQ(Pane().CellLookOf(0, 0).text, c.color) << c.kind;
     EXPECT_EQ(Pane().CellLookOf(0, 0).back, 255u);
   }
+  EXPECT_EQ(Pane().BackColor(), 255u); // the list's own, below the rows
   Pane().OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kMenuCommand, .column = 4, .value = 20102});
   EXPECT_TRUE(Pane().CellLookOf(0, 4).bold);
   EXPECT_FALSE(Pane().CellLookOf(0, 3).bold);

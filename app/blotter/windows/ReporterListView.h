@@ -149,6 +149,8 @@ public:
   int RowCount() const override { return static_cast<int>(m_DisplayedReporterTicketVector.size()); }
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // "ColorReporterBackground", below the last row too.
+  plat::ColorRef BackColor() const override { return m_background; }
 
   bool m_bFilter = true;
   int m_nRoundAvgPriceTo = 4;

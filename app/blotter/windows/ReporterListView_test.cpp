@@ -141,6 +141,9 @@ TEST_F(ReporterTest, CellsShowTheReportAndItsOrder) {
   Report(fx, 100000, 1.08125, 93001);
   EXPECT_EQ(View().CellText(0, 6), "1.08125");
   EXPECT_EQ(View().CellText(0, 12), "0");
+  // The rows' background is the list's own, below the last row too.
+  EXPECT_EQ(View().BackColor(), View().CellLookOf(0, 0).back);
+  EXPECT_EQ(View().BackColor(), 0xE0E0E0u);
 }
 
 // The leaves column: a report that names its leaves shows them; one that
