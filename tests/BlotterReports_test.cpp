@@ -241,7 +241,8 @@ TEST_F(BlotterReportsDayTest, EveryExecutionOfTheDayIsFiledOnceInTimeOrderWithIt
   ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
   EXPECT_EQ(copied.substr(0, copied.find('\n')),
             "Time\tBranch\tSeq\tInstr\tExQuan\tSymbol\tExPrice\tLvsQuan\tCustomer\tTrader\tOrder Time\tDestination");
-  EXPECT_NE(copied.find("\n09:30:11\tQX\t2\tSLD\t400\tMSFT\t410.5000\t"), std::string::npos) << copied;
+  // The fill of 400 on the 1,000 MSFT names no leaves: the order's 600 show.
+  EXPECT_NE(copied.find("\n09:30:11\tQX\t2\tSLD\t400\tMSFT\t410.5000\t600\t"), std::string::npos) << copied;
 }
 
 TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuildTheList) {
@@ -256,18 +257,15 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
   EXPECT_EQ(reports.RowCount(), 5);
 
-  // With the main window minimised a shown report flashes the program.
-  struct Flashes : plat::AlertService {
-    void FlashProgram() override { ++count; }
-    int count = 0;
-  } flashes;
-  m_fakes.services.SetAlert(&flashes);
+  // With the main window minimised a shown report flashes the main window
+  // once, through the one flash service.
+  m_fakes.alert.flashed.clear();
   m_surface->ShowWindow(plat::kSwShowMinimized);
   PublishFill(17, 2, "SLD", "50 MSFT 410.5");
   ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
-  EXPECT_EQ(flashes.count, 1);
+  EXPECT_EQ(m_fakes.alert.flashed, (std::vector<plat::WindowId>{m_frame->GetSafeHwnd()}));
+  EXPECT_EQ(m_surface->flashes(), 1);
   m_surface->ShowWindow(plat::kSwShowNormal);
-  m_fakes.services.SetAlert(nullptr);
 
   // The account becomes the trader's: its reports show.
   m_reporter->PostFilterOrPermissionChange(nullptr, "OTHER01");
@@ -343,9 +341,11 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kHeaderClick, .column = 0});
   EXPECT_EQ(Column(pane, 0), (std::vector<std::string>{"Router: Demo notice: the market closes early. ",
                                                        "Router: Good morning from the desk. "}));
+  // Lines the station files carry the time they were filed (the test
+  // clock's 14:30:00).
   EXPECT_EQ(pane.CopyShownTextWithHeader(), "Reason\tBranch\tSeq\tTime\tSymbol\tAcct\tCount\n\n"
-                                            "Router: Demo notice: the market closes early. \t\t0\t0\t\t\t1\t\n"
-                                            "Router: Good morning from the desk. \t\t0\t0\t\t\t1\t\n");
+                                            "Router: Demo notice: the market closes early. \t\t0\t143000\t\t\t1\t\n"
+                                            "Router: Good morning from the desk. \t\t0\t143000\t\t\t1\t\n");
   // The document's "Orders Shown" copy reaches the pane through the frame's
   // window port while the pane is in front.
   ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdCopyOrdersShown));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -13,10 +14,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "app/document/BarDoc.h"
@@ -200,6 +203,65 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   QApplication::sendEvent(table->viewport(), &rightRelease);
   EXPECT_TRUE(entries.contains("Cancel Order")) << entries.join(", ").toStdString();
   EXPECT_TRUE(cancelEnabled);
+
+  // The selection shows: a left click on the GE row selects it alone, and
+  // its background is the selection colour while the others keep theirs.
+  const QPoint onGe = table->visualRect(table->model()->index(ge, kOlvSmokeQuan)).center();
+  QMouseEvent pressGe(QEvent::MouseButtonPress, onGe, table->viewport()->mapToGlobal(onGe), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &pressGe);
+  QMouseEvent releaseGe(QEvent::MouseButtonRelease, onGe, table->viewport()->mapToGlobal(onGe), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &releaseGe);
+  QApplication::processEvents();
+  ASSERT_EQ(blotter.GetSelectedRowSet(), (std::set<int>{ge}));
+  // A point of the row's Symbol cell right of its text.
+  const auto rowPixel = [&](int row) {
+    const QRect cell = table->visualRect(table->model()->index(row, kOlvSmokeSymbol));
+    return table->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.center().y());
+  };
+  const auto rgb = [](plat::ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  EXPECT_EQ(rowPixel(ge), rgb(plat::kSelectionBack));
+  EXPECT_NE(rowPixel(ibm), rgb(plat::kSelectionBack));
+
+  // The order link drops: the rows go blank on the link-down colour, the
+  // list's background below them too; the link back gives the user's colour.
+  // (Read at once, without the loop: with no router the frame's status tick
+  // soon tells the view its own state.)
+  blotter.SetLinkStateBackground(7);
+  const QRect lastRow = table->visualRect(table->model()->index(table->model()->rowCount() - 1, kOlvSmokeSymbol));
+  ASSERT_LT(lastRow.bottom() + 5, table->viewport()->height());
+  const QImage down = table->viewport()->grab().toImage();
+  EXPECT_EQ(down.pixelColor(lastRow.center().x(), lastRow.bottom() + 5), rgb(olvview::kRed));
+  EXPECT_EQ(rowPixel(ibm), rgb(olvview::kRed));
+  EXPECT_TRUE(table->model()->index(ibm, kOlvSmokeSymbol).data().toString().isEmpty());
+  blotter.SetLinkStateBackground(olvview::kLinkRunning);
+  EXPECT_NE(table->viewport()->grab().toImage().pixelColor(lastRow.center().x(), lastRow.bottom() + 5),
+            rgb(olvview::kRed));
+  EXPECT_EQ(table->model()->index(ibm, kOlvSmokeSymbol).data().toString(), "IBM");
+
+  // The columns' widths follow the font: every caption that fits its column
+  // under a small font fits under a large one, the usual ones among them.
+  const auto fittingCaptions = [&](int points) {
+    QFont font = table->font();
+    font.setPointSize(points);
+    table->setFont(font);
+    QApplication::processEvents();
+    const QFontMetrics metrics(header->font());
+    std::set<std::string> fitting;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+      const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+      // The caption's text room: the section less 4 pixels each side.
+      if (!header->isSectionHidden(column) && metrics.horizontalAdvance(title) <= header->sectionSize(column) - 8)
+        fitting.insert(title.toStdString());
+    }
+    return fitting;
+  };
+  const std::set<std::string> small = fittingCaptions(8);
+  const std::set<std::string> large = fittingCaptions(16);
+  EXPECT_TRUE(std::includes(large.begin(), large.end(), small.begin(), small.end()));
+  for (const char *title : {"Dest", "Time", "Quan", "Symbol", "Price", "Acct", "LvsQuan", "ExQuan", "ExPrice"})
+    EXPECT_TRUE(large.count(title)) << title;
 
   app.Frame()->PostMessage(kMsgCloseProgramFrame, 0, 0);
   QTimer guard;

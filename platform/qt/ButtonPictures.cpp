@@ -77,6 +77,18 @@ bool PaintButtonPicture(QPainter &p, int resource, int x, int y) {
       p.fillRect(x + 2 + 5 * i, y + 12 - 4 * i, 3, 3 + 4 * i,
                  resource == kPicPositionOn ? QColor(0, 120, 0) : QColor(150, 150, 150));
     break;
+  case kPicDropArrowInactive: // greyed as the platform greys: an etched shadow
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(x + 5, y + 7), QPoint(x + 13, y + 7), QPoint(x + 9, y + 11)}));
+    p.setBrush(QColor(160, 160, 160));
+    p.drawPolygon(QPolygon({QPoint(x + 4, y + 6), QPoint(x + 12, y + 6), QPoint(x + 8, y + 10)}));
+    break;
+  case kPicDropArrow:
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(x + 4, y + 6), QPoint(x + 12, y + 6), QPoint(x + 8, y + 10)}));
+    break;
   default:
     p.restore();
     return false;

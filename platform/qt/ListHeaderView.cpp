@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "platform/qt/QtSurface.h"
+
 namespace plat {
 
 namespace {
@@ -37,7 +39,7 @@ ListHeaderView::ListHeaderView(QTableView *view) : QHeaderView(Qt::Horizontal, v
     PlaceFilterEdits();
     if (m_applying)
       return;
-    Report({.kind = ListEvent::kWidthChanged, .column = logical, .value = size});
+    Report({.kind = ListEvent::kWidthChanged, .column = logical, .value = SourceWidth(size)});
     Changed();
   });
   QObject::connect(this, &QHeaderView::geometriesChanged, this, [this] { PlaceFilterEdits(); });
@@ -48,6 +50,10 @@ ListHeaderView::ListHeaderView(QTableView *view) : QHeaderView(Qt::Horizontal, v
       Report({.kind = ListEvent::kVScroll});
   });
   view->viewport()->installEventFilter(this);
+  // The captions are in the list's font (a header has a font of its own
+  // otherwise, which the list's does not reach).
+  view->installEventFilter(this);
+  setFont(view->font());
 }
 
 ListHeaderView::~ListHeaderView() = default;
@@ -80,6 +86,8 @@ void ListHeaderView::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 bool ListHeaderView::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FontChange && watched == m_view)
+    setFont(m_view->font());
   if (event->type() == QEvent::Wheel && watched == m_view->viewport()) {
     Report({.kind = ListEvent::kMouseWheel});
     // The wheel moves the scroll bar within this turn of the loop; that is
@@ -90,6 +98,26 @@ bool ListHeaderView::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QHeaderView::eventFilter(watched, event);
+}
+
+int ListHeaderView::ShownWidth(int width) const {
+  if (width <= 0)
+    return width;
+  const int units = MeasureBaseUnits(font()).x;
+  return std::max(1, (2 * width * units + kDefaultBaseUnits.x) / (2 * kDefaultBaseUnits.x));
+}
+
+int ListHeaderView::SourceWidth(int shown) const {
+  if (shown <= 0)
+    return shown;
+  const int units = MeasureBaseUnits(font()).x;
+  return std::max(1, (2 * shown * kDefaultBaseUnits.x + units) / (2 * units));
+}
+
+void ListHeaderView::changeEvent(QEvent *event) {
+  QHeaderView::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    ApplyFromSource();
 }
 
 void ListHeaderView::SetSource(ListSource *source) {
@@ -120,8 +148,10 @@ void ListHeaderView::ApplyFromSource() {
     } else {
       if (isSectionHidden(i))
         showSection(i);
-      if (sectionSize(i) != width)
-        resizeSection(i, width);
+      // A size the user dragged stays to the pixel while it still reads as
+      // the source's width.
+      if (SourceWidth(sectionSize(i)) != width)
+        resizeSection(i, ShownWidth(width));
     }
   }
   if (static_cast<int>(m_look.order.size()) == count()) {
@@ -239,8 +269,9 @@ void ListHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     text_rect.setRight(arrow.rect.left() - 2);
   }
   const QVariant font = model() ? model()->headerData(logical, Qt::Horizontal, Qt::FontRole) : QVariant();
+  // The source's font marks (bold) over the header's own font and size.
   if (font.canConvert<QFont>())
-    painter->setFont(font.value<QFont>());
+    painter->setFont(font.value<QFont>().resolve(this->font()));
   const QVariant fore = model() ? model()->headerData(logical, Qt::Horizontal, Qt::ForegroundRole) : QVariant();
   painter->setPen(fore.canConvert<QColor>() && fore.value<QColor>().isValid() ? fore.value<QColor>()
                                                                               : palette().color(QPalette::ButtonText));

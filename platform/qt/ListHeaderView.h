@@ -37,12 +37,20 @@ public:
 
   QSize sizeHint() const override;
 
+  // A source's column width is in pixels at the dialog font the windows are
+  // laid out in (base units 6 x 13); the header shows it scaled to its own
+  // font, so captions and cells keep their room under a larger font.
+  int ShownWidth(int width) const;
+  int SourceWidth(int shown) const;
+
 protected:
   void paintSection(QPainter *painter, const QRect &rect, int logical) const override;
   void contextMenuEvent(QContextMenuEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  // A new font sizes the columns again.
+  void changeEvent(QEvent *event) override;
 
 private:
   bool OwnHeight() const;

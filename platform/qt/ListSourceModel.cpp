@@ -335,6 +335,26 @@ bool ListSourceDelegate::eventFilter(QObject *object, QEvent *event) {
   return true;
 }
 
+namespace {
+
+constexpr const char *kBackColor = "qelListBack";
+
+// The list's background behind and below its rows, as the source gives it.
+// A sheet of the view's own: a skin's sheet would override a palette. Set
+// only when it changes: a new sheet polishes the view again.
+void ApplyListBack(QTableView &view, const ListSource &source) {
+  const ColorRef color = source.BackColor();
+  const QVariant before = view.property(kBackColor);
+  if (before.isValid() && before.toUInt() == color)
+    return;
+  view.setProperty(kBackColor, QVariant::fromValue(static_cast<uint>(color)));
+  view.setStyleSheet(color == kDefaultColor
+                         ? QString()
+                         : QStringLiteral("QTableView { background-color: %1; }").arg(ToQColor(color).name()));
+}
+
+} // namespace
+
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {
   AttachListHeader(view, nullptr);
   view.setModel(nullptr);
@@ -343,12 +363,11 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
     return;
   auto model = std::make_unique<ListSourceModel>(*source);
   view.setModel(model.get());
-  const auto &columns = source->Columns();
-  for (size_t i = 0; i < columns.size(); ++i)
-    view.setColumnWidth(static_cast<int>(i), columns[i].width);
   ListSourceModel *attached = model.get();
   models[id] = std::move(model);
   AttachListHeader(view, source);
+  ApplyListBack(view, *source);
+  QObject::connect(attached, &QAbstractItemModel::modelReset, &view, [&view, source] { ApplyListBack(view, *source); });
   if (source->IsTree()) {
     InstallTreeGestures(view);
     return;

@@ -131,18 +131,16 @@ QFont DialogFont(const DialogTemplate &tmpl) {
   return font;
 }
 
-// Base units as Windows measures them: the average width of A-Z and a-z
-// (rounded) and the font's height.
+QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+Rect FromQRect(const QRect &r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+} // namespace
+
 BaseUnits MeasureBaseUnits(const QFont &font) {
   const QFontMetrics fm(font);
   const int total = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {std::max(1, (total / 26 + 1) / 2), std::max(1, fm.height())};
 }
-
-QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-Rect FromQRect(const QRect &r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-
-} // namespace
 
 QString PlainCaption(const std::string &text) {
   QString out;
@@ -371,8 +369,10 @@ void HostDialog::closeEvent(QCloseEvent *event) {
 void HostDialog::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
   m_surface.PlaceScrollBars();
-  if (CDialogModel *model = m_surface.model())
-    model->Dispatch(kWmSize, kSizeRestored, static_cast<LParam>(MakeWParam(width(), height())));
+  if (CDialogModel *model = m_surface.model()) {
+    const Size client = m_surface.GetClientSize();
+    model->Dispatch(kWmSize, kSizeRestored, static_cast<LParam>(MakeWParam(client.cx, client.cy)));
+  }
 }
 
 void HostDialog::moveEvent(QMoveEvent *event) {
@@ -790,6 +790,10 @@ int QtSurface::GetFocus() const {
 }
 
 Rect QtSurface::GetControlRect(int id) const { return FromQRect(Need(id)->geometry()); }
+Rect QtSurface::GetControlScreenRect(int id) const {
+  const QWidget *w = Need(id);
+  return FromQRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+}
 void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(ToQRect(rect)); }
 
 void QtSurface::SetFont(int id, const FontSpec &spec) {
@@ -1005,7 +1009,16 @@ ListSourceModel *QtSurface::ListModel(int id) const {
   return it == m_lists.end() ? nullptr : it->second.get();
 }
 
-Size QtSurface::GetClientSize() const { return {m_dialog->width(), m_dialog->height()}; }
+// As Windows counts it: the window's own scroll bars, while shown, are not
+// part of the client area.
+Size QtSurface::GetClientSize() const {
+  const int extent = m_dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QScrollBar *v = m_bars[kSbVert];
+  const QScrollBar *h = m_bars[kSbHorz];
+  const int cx = m_dialog->width() - (v && !v->isHidden() ? extent : 0);
+  const int cy = m_dialog->height() - (h && !h->isHidden() ? extent : 0);
+  return {std::max(0, cx), std::max(0, cy)};
+}
 std::string QtSurface::GetTitle() const { return m_dialog->windowTitle().toStdString(); }
 void QtSurface::SetTitle(const std::string &title) { m_dialog->setWindowTitle(QString::fromStdString(title)); }
 void QtSurface::SetIcon(int resource) { m_dialog->setWindowIcon(ResourcePixmap(resource)); }

@@ -12,6 +12,7 @@
 #include "platform/ui/kernel/DialogTemplate.h"
 
 class QButtonGroup;
+class QFont;
 class QScrollBar;
 class QWidget;
 
@@ -21,6 +22,9 @@ class CDialogModel;
 class DateTimeControl;
 class ListSourceModel;
 
+// Base units as Windows measures them: the average width of A-Z and a-z
+// (rounded) and the font's height.
+BaseUnits MeasureBaseUnits(const QFont &font);
 // The text Windows would show for a caption with "&" marks: "&&" is one
 // "&" and a single "&" only marks the next letter.
 QString PlainCaption(const std::string &text);
@@ -99,6 +103,7 @@ public:
   void SetFocus(int id) override;
   int GetFocus() const override;
   Rect GetControlRect(int id) const override;
+  Rect GetControlScreenRect(int id) const override;
   void MoveControl(int id, const Rect &rect) override;
   void SetFont(int id, const FontSpec &font) override;
   void SetTextColor(int id, ColorRef color) override;

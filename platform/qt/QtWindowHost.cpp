@@ -247,16 +247,6 @@ public:
   }
 };
 
-// The platform's attention request on the program's main windows.
-class QtAlert : public AlertService {
-public:
-  void FlashProgram() override {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-      if (widget->isWindow() && widget->inherits("QMainWindow"))
-        QApplication::alert(widget);
-  }
-};
-
 // Plain lines, paged by the font's height; to the printer the user picks,
 // or to a file (which Qt writes as PDF). Jobs that lay out their own pages
 // take the page form.
@@ -365,6 +355,12 @@ public:
     QAction *picked = popup.exec(QCursor::pos());
     return picked ? picked->data().toInt() : 0;
   }
+  int TrackPopupMenuBelow(const std::vector<PopupMenuItem> &menu, const Rect &control, WindowId) override {
+    QMenu popup;
+    Fill(popup, menu);
+    QAction *picked = popup.exec(QPoint(control.left, control.bottom));
+    return picked ? picked->data().toInt() : 0;
+  }
 
 private:
   static void Fill(QMenu &menu, const std::vector<PopupMenuItem> &items) {
@@ -400,7 +396,6 @@ struct QtWindowHost::Impl {
   window_host::QtLocale locale;
   window_host::QtDesktop desktop;
   window_host::QtFonts fonts;
-  window_host::QtAlert alert;
   window_host::QtPopupMenus menus;
 };
 
@@ -417,7 +412,8 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetPrint(&m_impl->printer);
   m_services.SetDesktop(&m_impl->desktop);
   m_services.SetFonts(&m_impl->fonts);
-  m_services.SetAlert(&m_impl->alert);
+  // Flashes stay with the alert service's default: each window's surface asks
+  // the desktop for attention on its own widget.
   m_services.SetMenus(&m_impl->menus);
 }
 

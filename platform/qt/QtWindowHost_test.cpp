@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -289,6 +290,46 @@ TEST_F(QtWindowHostTest, ListRowsShowTheirImagesAndADropDownEditsACell) {
   EXPECT_EQ(dialog.rows.servers[1], "beta");
   EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString().toStdString(), "beta");
   EXPECT_EQ(changed, 1);
+  dialog.DestroyWindow();
+}
+
+// The window's own scroll bars are not client area: a window that counts
+// the rows its client holds sees its last counted row whole, above the
+// horizontal bar and left of the vertical one.
+TEST_F(QtWindowHostTest, ClientAreaLeavesTheShownScrollBarsOut) {
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  surface->dialog()->show();
+  surface->dialog()->resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(surface->GetClientSize(), (Size{400, 300}));
+
+  surface->SetScrollInfo(kSbVert, ScrollInfo{0, 200, 20, 0, true});
+  surface->SetScrollInfo(kSbHorz, ScrollInfo{0, 100, 10, 0, true});
+  QScrollBar *vertical = surface->ScrollBar(kSbVert);
+  QScrollBar *horizontal = surface->ScrollBar(kSbHorz);
+  ASSERT_TRUE(vertical && vertical->isVisible());
+  ASSERT_TRUE(horizontal && horizontal->isVisible());
+  const Size client = surface->GetClientSize();
+  EXPECT_EQ(client.cx, 400 - vertical->width());
+  EXPECT_EQ(client.cx, vertical->geometry().left());
+  EXPECT_EQ(client.cy, horizontal->geometry().top());
+  constexpr int kRowHeight = 17;
+  const int rows = client.cy / kRowHeight;
+  EXPECT_LE(rows * kRowHeight, horizontal->geometry().top()); // the last counted row's bottom
+
+  // A resize tells the window its client size, the bars left out too.
+  dialog.sizes.clear();
+  surface->dialog()->resize(420, 310);
+  QApplication::processEvents();
+  ASSERT_FALSE(dialog.sizes.empty());
+  EXPECT_EQ(dialog.sizes.back(), (Size{420 - vertical->width(), 310 - horizontal->height()}));
+
+  // A bar hidden again gives its room back.
+  surface->SetScrollInfo(kSbHorz, ScrollInfo{0, 0, 0, 0, false});
+  EXPECT_FALSE(horizontal->isVisible());
+  EXPECT_EQ(surface->GetClientSize(), (Size{420 - vertical->width(), 310}));
   dialog.DestroyWindow();
 }
 

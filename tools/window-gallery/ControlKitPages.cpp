@@ -1,6 +1,7 @@
 #include "tools/window-gallery/ControlKitPages.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ui/controls/FloatEdit.h"
@@ -239,6 +240,41 @@ private:
   std::vector<std::unique_ptr<CPriceButton>> m_keys;
 };
 
+// ---- The menu button beside a price field, as the basket and list windows
+// place it; the command the menu gave shows beside it.
+class MenuButtonPage : public plat::CDialogModel {
+public:
+  enum : int { kDisabled = 3109, kPrice = 3110 };
+  static const plat::DialogTemplate &Template() {
+    static const plat::DialogTemplate tmpl = [] {
+      plat::DialogTemplate t;
+      t.id = 9124;
+      t.caption = "Menu button";
+      t.cx = 170;
+      t.cy = 48;
+      t.controls = {
+          Label("Price from", 7, 9, 40),
+          Ctl(kPrice, ControlKind::kEdit, "12.50", 50, 7, 60, 12),
+          Ctl(kPageMenuButton, ControlKind::kButton, "", 111, 7, 10, 12),
+          Ctl(kPageMenuChoice, ControlKind::kStatic, "", 130, 9, 35, 8),
+          Label("Disabled", 7, 27, 40),
+          Ctl(kDisabled, ControlKind::kButton, "", 111, 25, 10, 12, plat::kCsDisabled),
+      };
+      return t;
+    }();
+    return tmpl;
+  }
+  explicit MenuButtonPage(plat::WindowServices &services) : plat::CDialogModel(services, Template()) {
+    m_button.Attach(*this, kPageMenuButton);
+    m_disabled.Attach(*this, kDisabled);
+    OnCommand(kPageMenuButton, [this] { Surface().SetText(kPageMenuChoice, std::to_string(m_button.ShowMenu())); });
+  }
+
+private:
+  CMenuButton m_button;
+  CMenuButton m_disabled;
+};
+
 } // namespace
 
 std::vector<Entry> ControlKitEntries() {
@@ -251,6 +287,8 @@ std::vector<Entry> ControlKitEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new PriceSpinPage(s); }},
       {"send-button", 9124, "CSendOrderButton",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new SendButtonPage(s); }},
+      {"menu-button", 9124, "CMenuButton",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new MenuButtonPage(s); }},
   };
 }
 

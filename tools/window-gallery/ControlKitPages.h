@@ -16,6 +16,8 @@ enum : int {
   kPagePrice = 3104,
   kPagePriceSpin = 3105,
   kPageSide = 3106,
+  kPageMenuButton = 3107, // the price sources' drop-down arrow
+  kPageMenuChoice = 3108, // shows the command the menu gave, "0" for none
 };
 
 std::vector<Entry> ControlKitEntries();

@@ -3,10 +3,13 @@
 // lands in the next field, an up-down click steps its buddy.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/qt/QtLoop.h"
@@ -67,6 +70,47 @@ TEST_F(ControlKitQtPages, ALetterTypedIntoAQuantityEditLandsInTheNextField) {
   EXPECT_EQ(quantity->text(), QStringLiteral("25,005"));
   EXPECT_EQ(surface->GetFocus(), kPageSymbol);
   EXPECT_EQ(symbol->currentText(), QStringLiteral("IB")); // upper-cased by the combo's style
+}
+
+// A press on the menu button drops menu 132 below it, at its lower-left
+// corner; the entry picked reaches the window, a dismissed menu gives 0.
+TEST_F(ControlKitQtPages, AMenuButtonPressDropsThePriceSourcesBelowIt) {
+  plat::QtSurface *surface = OpenPage("menu-button");
+  ASSERT_NE(surface, nullptr);
+  auto *button = qobject_cast<QAbstractButton *>(surface->Widget(kPageMenuButton));
+  ASSERT_NE(button, nullptr);
+  const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+  QStringList entries;
+  QPoint shownAt;
+  const auto pick = [&](const QString &entry) {
+    QTimer::singleShot(0, [&, entry] {
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      shownAt = menu->pos();
+      entries.clear();
+      for (QAction *action : menu->actions())
+        entries << action->text();
+      for (QAction *action : menu->actions())
+        if (action->text() == entry) {
+          // As the user picks: the entry highlighted, then Enter.
+          menu->setActiveAction(action);
+          QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+          QApplication::sendEvent(menu, &enter);
+          return;
+        }
+      menu->close();
+    });
+  };
+  pick(QStringLiteral("From Ask Prices"));
+  button->click();
+  EXPECT_EQ(entries, (QStringList{"From Bid Prices", "From Ask Prices", "From Last Prices",
+                                  "From Prev Day's Close Prices", "From Midpoint"}));
+  EXPECT_EQ(shownAt, corner);
+  EXPECT_EQ(surface->GetText(kPageMenuChoice), "20093");
+  pick(QString()); // closed without a pick
+  button->click();
+  EXPECT_EQ(surface->GetText(kPageMenuChoice), "0");
 }
 
 TEST_F(ControlKitQtPages, AnUpDownClickStepsItsBuddy) {

@@ -213,9 +213,10 @@ TEST_F(GalleryTest, SnapshotRendersEveryDialogAndBar) {
     EXPECT_TRUE(file.exists() && file.size() > 0) << entry.name;
   }
   // The control kit's pictures, by the names the reviews look for.
-  for (const char *name : {"119-CQuantEntryCalc", "9122-CFloatEdit", "9123-CPriceSpin", "9124-CSendOrderButton",
-                           "9131-CSymbolCombo", "9133-CQuoteInfo", "9125-CMagDialog", "9000-DateTimePicker",
-                           "9141-CListCtrlEx", "9142-CTreeCtrlEx", "9143-CEmbedCtrlsListCtrl", "192-CSortOrders"}) {
+  for (const char *name :
+       {"119-CQuantEntryCalc", "9122-CFloatEdit", "9123-CPriceSpin", "9124-CSendOrderButton", "9124-CMenuButton",
+        "9131-CSymbolCombo", "9133-CQuoteInfo", "9125-CMagDialog", "9000-DateTimePicker", "9141-CListCtrlEx",
+        "9142-CTreeCtrlEx", "9143-CEmbedCtrlsListCtrl", "192-CSortOrders"}) {
     const QFileInfo file(QString::fromStdString(dir.File(std::string("shots/") + name + ".png")));
     EXPECT_TRUE(file.exists() && file.size() > 0) << name;
   }

@@ -64,7 +64,8 @@ TEST_F(ControlKitListsQtTest, AHeaderDragAndAResizeAreSavedAtOnceAndANewWindowRe
   EXPECT_EQ(dov::GetIniString("Orders", "Symbol", ""), "1;70;0;0;IBM MSFT AAPL GE T;0;");
   EXPECT_EQ(dov::GetIniString("Orders", "Price", ""), "0;70;1;0;;1;");
   header->resizeSection(1, 123);
-  EXPECT_EQ(dov::GetIniString("Orders", "Side", ""), "2;123;2;0;;0;");
+  // Kept as a width at the windows' dialog font, shown at the list's own.
+  EXPECT_EQ(dov::GetIniString("Orders", "Side", ""), "2;" + std::to_string(header->SourceWidth(123)) + ";2;0;;0;");
   // A sort rebuilds the rows; the header keeps what the user made of it.
   page->List().OnHeaderClick(3);
   QApplication::processEvents();
@@ -80,7 +81,7 @@ TEST_F(ControlKitListsQtTest, AHeaderDragAndAResizeAreSavedAtOnceAndANewWindowRe
   header = dynamic_cast<plat::ListHeaderView *>(view->horizontalHeader());
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->visualIndex(0), 3);
-  EXPECT_EQ(header->sectionSize(1), 123);
+  EXPECT_EQ(header->sectionSize(1), header->ShownWidth(header->SourceWidth(123)));
   EXPECT_EQ(again->List().m_nSortColumn, 2);
   EXPECT_EQ(again->List().m_bSortAscending, 0);
   again->DestroyWindow();

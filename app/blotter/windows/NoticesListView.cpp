@@ -8,6 +8,7 @@
 #include "app/ui/controls/SortOrders.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -157,6 +158,12 @@ DotNotice *CNoticesListView::AddNotice(const std::string &text) {
   std::replace(line->noticeText.begin(), line->noticeText.end(), '\n', ' ');
   line->message = text;
   line->kind = kNoticeSystem;
+  // A line has no message header to take its time from: it shows when it
+  // was filed.
+  plat::SystemTime now;
+  plat::GetLocalTime(now);
+  line->time = now.wHour * 10000 + now.wMinute * 100 + now.wSecond;
+  line->date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
   DotNotice *notice = line.get();
   m_ownLines.push_back(std::move(line));
   AddNotice(notice);

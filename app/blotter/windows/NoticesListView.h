@@ -92,6 +92,8 @@ public:
   int RowCount() const override { return static_cast<int>(m_shownNotices.size()); }
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // The rows' background below the last row too.
+  plat::ColorRef BackColor() const override { return m_background; }
 
   // Cell text of a notice by column number; empty for an unknown column.
   static std::string NoticeCellText(const DotNotice &notice, int column);

@@ -8,6 +8,7 @@
 
 #include "app/orders/DotNoticeCollection.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -190,6 +191,7 @@ TEST_F(NoticesPaneTest, RowsTakeTheColourOfTheirKindAndTheBoldOfTheirColumn) {
     EXPECT_EQ(Pane().CellLookOf(0, 0).text, c.color) << c.kind;
     EXPECT_EQ(Pane().CellLookOf(0, 0).back, 255u);
   }
+  EXPECT_EQ(Pane().BackColor(), 255u); // the list's own, below the rows
   Pane().OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kMenuCommand, .column = 4, .value = 20102});
   EXPECT_TRUE(Pane().CellLookOf(0, 4).bold);
   EXPECT_FALSE(Pane().CellLookOf(0, 3).bold);
@@ -288,6 +290,29 @@ TEST_F(NoticesPaneTest, StationLinesAreSystemNoticesThePaneKeeps) {
   EXPECT_EQ(line->kind, kNoticeSystem);
   EXPECT_EQ(Pane().CellText(0, 0), "Order router connected");
   EXPECT_EQ(Pane().CellText(0, 1), "SYSTEM");
+}
+
+// A station line shows the time it was filed; a router notice keeps the time
+// its message gave it.
+TEST_F(NoticesPaneTest, EachNoticeShowsItsOwnTime) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped(clock);
+  plat::SystemTime filed{};
+  filed.wYear = 2026;
+  filed.wMonth = 3;
+  filed.wDay = 16;
+  filed.wHour = 10;
+  filed.wMinute = 15;
+  filed.wSecond = 30;
+  clock.SetUtc(filed);
+  DotNotice *line = Pane().AddNotice("Order router connected");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(Pane().CellText(0, 3), "10:15:30");
+  EXPECT_EQ(line->date, 20260316);
+  clock.AdvanceMs(61'000);
+  Add({.text = "Busted", .time = 93005});
+  EXPECT_EQ(Pane().CellText(0, 3), "09:30:05");
+  EXPECT_EQ(Pane().CellText(1, 3), "10:15:30");
 }
 
 } // namespace

@@ -457,14 +457,22 @@ std::string COrderListView::CellText(int row, int column) const {
 }
 
 plat::CellLook COrderListView::CellLookOf(int row, int column) const {
-  plat::CellLook look = OnCustomDraw(row, column);
+  // While the link blanks the rows, a row is drawn as one without an item:
+  // in the list's background, whose colour tells the link state.
+  const bool blank = LinkBlanksRows();
+  plat::CellLook look = blank ? plat::CellLook{} : OnCustomDraw(row, column);
   if (look.back == plat::kDefaultColor)
     look.back = m_back;
-  if (column == 0 && !LinkBlanksRows())
+  if (column == 0 && !blank)
     if (olvItem *item = ItemAtRow(row)) {
       look.image = item->GetImage();
       look.indent = 0; // the tree's own indent shows the level
     }
+  // The list always shows its selection, over the row's own colours.
+  if (IsRowSelected(row)) {
+    look.back = plat::kSelectionBack;
+    look.text = plat::kSelectionText;
+  }
   return look;
 }
 

@@ -357,6 +357,8 @@ public:
   const std::vector<plat::ListColumn> &Columns() const override;
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // The order-link state's colour or the user's (SetLinkStateBackground).
+  plat::ColorRef BackColor() const override { return m_back; }
   int ImageStrip() const override { return olvview::kBitmapNormal; }
   int ImageSize() const override { return 16; }
   plat::ListHeaderLook HeaderLook() const override;

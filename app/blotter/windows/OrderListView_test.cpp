@@ -318,9 +318,31 @@ TEST_F(OrderListViewTest, RowsAreBlankWhileTheLinkIsDownAndTheUsersColourReturns
   view.SetLinkStateBackground(7);
   EXPECT_EQ(view.CellText(1, olvColumn::kSymbol), "");
   EXPECT_EQ(view.GetBackgroundColor(), olvview::kRed);
+  // The list and its blank rows show the link state's colour, not the rows'.
+  RowAt(1)->bold = true;
+  EXPECT_EQ(view.BackColor(), olvview::kRed);
+  EXPECT_EQ(view.CellLookOf(1, olvColumn::kSymbol), (plat::CellLook{plat::kDefaultColor, olvview::kRed}));
   view.SetLinkStateBackground(2);
   EXPECT_EQ(view.CellText(1, olvColumn::kSymbol), "XYZ");
   EXPECT_EQ(view.GetBackgroundColor(), 15790320u);
+  EXPECT_EQ(view.BackColor(), 15790320u);
+  EXPECT_TRUE(view.CellLookOf(1, olvColumn::kSymbol).bold);
+}
+
+// A selected row is drawn in the selection colours over its own, also while
+// the link blanks it; the others keep theirs.
+TEST_F(OrderListViewTest, SelectedRowsAreDrawnInTheSelectionColours) {
+  COrderListView &view = View(2);
+  view.SetRowSelected(1, true);
+  for (int link : {2, 7}) {
+    view.SetLinkStateBackground(link);
+    const plat::CellLook selected = view.CellLookOf(1, olvColumn::kSymbol);
+    EXPECT_EQ(selected.back, plat::kSelectionBack) << link;
+    EXPECT_EQ(selected.text, plat::kSelectionText) << link;
+    EXPECT_NE(view.CellLookOf(0, olvColumn::kSymbol).back, plat::kSelectionBack) << link;
+  }
+  view.SetRowSelected(1, false);
+  EXPECT_NE(view.CellLookOf(1, olvColumn::kSymbol).back, plat::kSelectionBack);
 }
 
 TEST_F(OrderListViewTest, ListFontAndItsDerivedFonts) {

@@ -90,7 +90,7 @@ std::string ReporterFormatAverage(double value, int round) {
 
 } // namespace
 
-ReporterRecord ReporterRecordOf(const dov::ZovevReport &report) {
+ReporterRecord ReporterRecordOf(const dov::ZovevReport &report, const DotOrder *order) {
   ReporterRecord record;
   record.branch = report.branch;
   record.sequence = report.sequence;
@@ -100,6 +100,8 @@ ReporterRecord ReporterRecordOf(const dov::ZovevReport &report) {
   record.symbol = report.symbol;
   record.price = report.lastPrice;
   record.leaves = report.leaves;
+  if (record.leaves == 0 && order)
+    record.leaves = static_cast<int32_t>(std::max<long>(order->GetLeavesQuantity(), 0));
   return record;
 }
 

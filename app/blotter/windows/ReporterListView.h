@@ -39,7 +39,10 @@ struct ReporterRecord {
   int32_t liquidity = 0;
   bool operator==(const ReporterRecord &) const = default;
 };
-ReporterRecord ReporterRecordOf(const dov::ZovevReport &report);
+// The report's fields; a report that names no leaves (the text form's
+// leaves line and the dialect's LeavesQty are optional, and read as 0) takes
+// the leaves of its order, to which the fill has been applied.
+ReporterRecord ReporterRecordOf(const dov::ZovevReport &report, const DotOrder *order);
 
 struct ReporterTicket {
   ReporterRecord record;
@@ -146,6 +149,8 @@ public:
   int RowCount() const override { return static_cast<int>(m_DisplayedReporterTicketVector.size()); }
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // "ColorReporterBackground", below the last row too.
+  plat::ColorRef BackColor() const override { return m_background; }
 
   bool m_bFilter = true;
   int m_nRoundAvgPriceTo = 4;

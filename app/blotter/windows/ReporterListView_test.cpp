@@ -9,6 +9,7 @@
 
 #include "app/blotter/testing/TestOrders.h"
 #include "app/blotter/windows/ReporterFrame.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -140,6 +141,42 @@ TEST_F(ReporterTest, CellsShowTheReportAndItsOrder) {
   Report(fx, 100000, 1.08125, 93001);
   EXPECT_EQ(View().CellText(0, 6), "1.08125");
   EXPECT_EQ(View().CellText(0, 12), "0");
+  // The rows' background is the list's own, below the last row too.
+  EXPECT_EQ(View().BackColor(), View().CellLookOf(0, 0).back);
+  EXPECT_EQ(View().BackColor(), 0xE0E0E0u);
+}
+
+// The leaves column: a report that names its leaves shows them; one that
+// names none shows what its order has left after the fill (never below 0).
+TEST_F(ReporterTest, LeavesComeFromTheReportElseFromTheFilledOrder) {
+  struct Case {
+    int quantity;
+    int executed;
+    int cancelled;
+    int32_t reportLeaves;
+    const char *shown;
+  } const kCases[] = {
+      {1000, 400, 0, 0, "600"},   // a fill of 400 on 1,000
+      {1000, 400, 100, 0, "500"}, // less what was cancelled
+      {1000, 400, 0, 250, "250"}, // the router's own count
+      {1000, 1000, 0, 0, "0"},    // done
+      {100, 150, 0, 0, "0"},      // over-filled: nothing left, not minus
+  };
+  int sequence = 20;
+  for (const Case &c : kCases) {
+    DotOrder &order =
+        Order({.sequence = ++sequence, .quantity = c.quantity, .executed = c.executed, .cancelled = c.cancelled});
+    dov::ZovevReport report;
+    report.branch = order.GetBranch();
+    report.sequence = order.GetSequence();
+    report.lastShares = 400;
+    report.leaves = c.reportLeaves;
+    View().AddReport(ReporterRecordOf(report, &order), &order, 0, {});
+    EXPECT_EQ(View().CellText(0, 7), c.shown) << c.quantity << " " << c.executed << " " << c.reportLeaves;
+  }
+  dov::ZovevReport alone;
+  alone.leaves = 0;
+  EXPECT_EQ(ReporterRecordOf(alone, nullptr).leaves, 0);
 }
 
 // Where a new report goes: the first row not sorting before it, in the

@@ -150,6 +150,46 @@ void CPinButton::SetPinned(bool pinned) {
   ShowBitmap(pinned ? 227 : 228);
 }
 
+// ---- Menu button.
+
+const std::vector<plat::PopupMenuItem> &CMenuButton::Menu() {
+  static const std::vector<plat::PopupMenuItem> kMenuItems = {
+      {kFromBid, "From Bid Prices"},    {kFromAsk, "From Ask Prices"},
+      {kFromLast, "From Last Prices"},  {kFromPrevClose, "From Prev Day's Close Prices"},
+      {kFromMidpoint, "From Midpoint"},
+  };
+  return kMenuItems;
+}
+
+DrawList CMenuButton::Face(const Rect &client, bool selected, bool disabled, bool focus) {
+  DrawList face = ButtonPictureFace(client, disabled ? plat::kPicDropArrowInactive : plat::kPicDropArrow, selected);
+  if (focus) {
+    plat::DrawItem ring;
+    ring.key = kFocus;
+    ring.rect = {client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+    ring.edge = plat::DrawEdge::kFrame;
+    face.items.push_back(ring);
+  }
+  return face;
+}
+
+void CMenuButton::DrawItem(bool selected) {
+  plat::ControlSurface &surface = Surface();
+  const int id = GetDlgCtrlID();
+  surface.SetDrawList(id, Face(ClientRect(surface, id), selected, !surface.IsEnabled(id), surface.GetFocus() == id));
+}
+
+int CMenuButton::ShowMenu() {
+  const int id = GetDlgCtrlID();
+  DrawItem(true);
+  const int command =
+      Services().menus().TrackPopupMenuBelow(Menu(), Surface().GetControlScreenRect(id), Window()->GetSafeHwnd());
+  // The window may have gone while the menu was open.
+  if (Window() && Window()->HasSurface())
+    DrawItem(false);
+  return command;
+}
+
 // ---- Region button.
 
 void CRgnButton::PreSubclassWindow() { UpdateRegion(); }

@@ -6,6 +6,7 @@
 // their own. The painted ones draw through the draw list.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/ControlModel.h"
@@ -114,6 +115,35 @@ public:
   plat::ColorRef m_crBack = plat::Rgb(0xC0, 0xC0, 0xC0);
   void Redraw();
   void PreSubclassWindow() override { Redraw(); }
+};
+
+// The drop-down arrow beside the basket and list windows' price fields: a
+// press lets the window show the price sources of menu 132 below it. It draws
+// the scroll bar's down arrow, pushed while its menu is open, greyed while
+// disabled, with a focus rectangle while it has the focus.
+class CMenuButton : public plat::CControlModel {
+public:
+  enum : int {
+    kMenu = 132,
+    kFromBid = 20092,
+    kFromAsk = 20093,
+    kFromLast = 20094,
+    kFromPrevClose = 20142,
+    kFromMidpoint = 20178,
+  };
+  // The first pop-up of menu 132.
+  static const std::vector<plat::PopupMenuItem> &Menu();
+  // Shows the menu below the button (at its lower-left corner) and waits:
+  // the command chosen, 0 when the user chose nothing. The menu sends no
+  // notifications.
+  int ShowMenu();
+  // Paints the face; selected: pushed.
+  void DrawItem(bool selected);
+  static plat::DrawList Face(const plat::Rect &client, bool selected, bool disabled, bool focus);
+
+  void PreSubclassWindow() override { DrawItem(false); }
+  void OnSetFocus() override { DrawItem(false); }
+  void OnKillFocus() override { DrawItem(false); }
 };
 
 // A key of an on-screen price keypad: types into, adds to or clears its

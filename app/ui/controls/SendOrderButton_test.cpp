@@ -30,6 +30,7 @@ enum : int {
   kKeyNickel = 2014,
   kKeyClear = 2015,
   kKeyBack = 2016,
+  kMenuButton = 2017,
 };
 
 const plat::DialogTemplate &ButtonsTemplate() {
@@ -56,6 +57,7 @@ const plat::DialogTemplate &ButtonsTemplate() {
         Ctl(kKeyNickel, ControlKind::kButton, "0.05", 125, 115, 25, 14),
         Ctl(kKeyClear, ControlKind::kButton, "C", 155, 115, 20, 14),
         Ctl(kKeyBack, ControlKind::kButton, "<=", 180, 115, 20, 14),
+        Ctl(kMenuButton, ControlKind::kButton, "", 205, 115, 12, 14),
     };
     return t;
   }();
@@ -67,9 +69,14 @@ public:
   explicit ButtonsDialog(plat::WindowServices &services) : plat::CDialogModel(services, ButtonsTemplate()) {
     OnCommand(kPin, [this] { ++pin_commands; });
     OnCommand(kScale, [this] { ++scale_commands; });
+    // As the basket and list windows use it: a press drops the menu.
+    OnCommand(kMenuButton, [this] { chosen.push_back(menu_button.ShowMenu()); });
+    menu_button.Attach(*this, kMenuButton);
   }
   int pin_commands = 0;
   int scale_commands = 0;
+  CMenuButton menu_button;
+  std::vector<int> chosen;
 
 protected:
   bool OnInitDialog() override { return true; }
@@ -140,6 +147,53 @@ TEST_F(SmallButtonsTest, SendButtonShowsTheSideAndTheFocus) {
   ASSERT_NE(list.Find(3), nullptr);
   EXPECT_EQ(list.Find(3)->text, "Send");
   EXPECT_NE(list.Find(4), nullptr); // the focus frame
+}
+
+// A press on the menu button drops the price sources of menu 132 below it,
+// at its lower-left corner, and hands the window the pick (0: dismissed).
+TEST_F(SmallButtonsTest, MenuButtonDropsMenu132BelowItselfAndGivesThePick) {
+  EXPECT_EQ(PictureOf(kMenuButton), plat::kPicDropArrow);
+  std::vector<std::string> labels;
+  for (const plat::PopupMenuItem &item : CMenuButton::Menu())
+    labels.push_back(item.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"From Bid Prices", "From Ask Prices", "From Last Prices",
+                                              "From Prev Day's Close Prices", "From Midpoint"}));
+  fakes.menus.picks = {CMenuButton::kFromAsk};
+  surface.Click(kMenuButton);
+  surface.Click(kMenuButton); // dismissed
+  ASSERT_EQ(fakes.menus.shown.size(), 2u);
+  EXPECT_EQ(fakes.menus.shown[0], CMenuButton::Menu());
+  const plat::Rect button = surface.GetControlScreenRect(kMenuButton);
+  EXPECT_EQ(fakes.menus.points[0], std::make_pair(button.left, button.bottom));
+  EXPECT_EQ(dialog.chosen, (std::vector<int>{20093, 0}));
+  // Raised again once the menu is gone.
+  EXPECT_EQ(surface.control(kMenuButton).draw_list.items.front().edge, plat::DrawEdge::kRaised);
+}
+
+TEST(MenuButtonFace, PushedWhileSelectedGreyedWhileDisabledRingedWithTheFocus) {
+  struct Case {
+    bool selected;
+    bool disabled;
+    bool focus;
+    plat::DrawEdge edge;
+    int picture;
+  } const kCases[] = {
+      {false, false, false, plat::DrawEdge::kRaised, plat::kPicDropArrow},
+      {true, false, false, plat::DrawEdge::kSunken, plat::kPicDropArrow},
+      {false, true, false, plat::DrawEdge::kRaised, plat::kPicDropArrowInactive},
+      {true, false, true, plat::DrawEdge::kSunken, plat::kPicDropArrow},
+  };
+  const plat::Rect client{0, 0, 18, 21};
+  for (const Case &c : kCases) {
+    const plat::DrawList face = CMenuButton::Face(client, c.selected, c.disabled, c.focus);
+    ASSERT_GE(face.items.size(), 2u);
+    EXPECT_EQ(face.items[0].edge, c.edge) << c.selected << c.disabled << c.focus;
+    EXPECT_EQ(face.items[1].picture.resource, c.picture) << c.selected << c.disabled << c.focus;
+    const bool ringed = face.items.back().edge == plat::DrawEdge::kFrame;
+    EXPECT_EQ(ringed, c.focus);
+    if (ringed)
+      EXPECT_EQ(face.items.back().rect, (plat::Rect{3, 3, 15, 18}));
+  }
 }
 
 TEST_F(SmallButtonsTest, TogglesShowTheirStateAndThePinTellsItsWindowLater) {

@@ -112,8 +112,8 @@ class CTreeCtrlEx : public plat::ListSource, public PrintableListView, private p
 public:
   static constexpr ColorRef kTreeBack = 0xE1FFFF; // light yellow
   static constexpr ColorRef kWindowText = 0x000000;
-  static constexpr ColorRef kHighlight = 0xD77800;
-  static constexpr ColorRef kHighlightText = 0xFFFFFF;
+  static constexpr ColorRef kHighlight = plat::kSelectionBack;
+  static constexpr ColorRef kHighlightText = plat::kSelectionText;
   // The text's width in pixels in the normal or bold font.
   using Measure = std::function<int(const std::string &text, bool bold)>;
 

@@ -55,7 +55,7 @@ void FrameReporter::Destroy() {
 
 void FrameReporter::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) {
   if (m_window)
-    m_window->List().AddReport(ReporterRecordOf(report), order, number, text);
+    m_window->List().AddReport(ReporterRecordOf(report, order), order, number, text);
 }
 
 void FrameReporter::OnTitleTimer() {
@@ -140,6 +140,8 @@ std::string FrameReporter::UnderlyingSymbol(DotOrder &order) const {
 
 bool FrameReporter::BeepOnReport() const { return m_doc.Settings().beepOnReport != 0; }
 bool FrameReporter::ShowReportAlert() const { return m_doc.Settings().showReportAlert != 0; }
+void FrameReporter::FlashMainWindow() { m_frame.FlashMainWindow(); }
+
 bool FrameReporter::ReportFlash() const { return m_doc.Settings().reportFlash != 0; }
 
 bool FrameReporter::IsMainWindowMinimized() const {

@@ -75,7 +75,8 @@ public:
   bool ReportFlash() const override;
   ReporterSound ReportSound(bool buy, bool foreign) const override;
   bool IsMainWindowMinimized() const override;
-  void FlashMainWindow() override { m_services.alert().FlashProgram(); }
+  // The main window's own flash (CMainFrame::FlashMainWindow).
+  void FlashMainWindow() override;
   // The main frame's taskbar pop-up.
   void ShowReportNotifier(const std::string &text, plat::ColorRef color, DotOrder *order) override;
 

@@ -562,8 +562,11 @@ TEST_F(MainFrameTest, TaskbarPopUpIsMadeHiddenAndShowsTheReportersAlert) {
   EXPECT_FALSE(frame->IsMainWindowMinimized());
   surface->Minimize();
   EXPECT_TRUE(frame->IsMainWindowMinimized());
+  fakes.alert.flashed.clear();
   frame->FlashMainWindow();
   EXPECT_EQ(surface->flashes(), 1);
+  // Through the one flash service, as every window's flash.
+  EXPECT_EQ(fakes.alert.flashed, (std::vector<plat::WindowId>{frame->GetSafeHwnd()}));
   frame->ShowReportNotifier("ABC 12\r\nBUY 100 IBM @ 25.5000", 0xFF0000);
   EXPECT_TRUE(popUp->IsWindowVisible());
   EXPECT_EQ(popUp->control(CTaskbarNotifier::kText).text_color, 0xFF0000u);

@@ -17,6 +17,8 @@ bool IsButtonPicture(int resource) {
   case kPicSendOtherFocus:
   case kPicPositionOn:
   case kPicPositionOff:
+  case kPicDropArrow:
+  case kPicDropArrowInactive:
     return true;
   default:
     return false;

@@ -18,6 +18,9 @@ enum : int {
   kPicSendOtherFocus = 20442,
   kPicPositionOn = 21222,
   kPicPositionOff = 21223,
+  // The scroll bar's down arrow as the platform draws it, and greyed.
+  kPicDropArrow = 31004,
+  kPicDropArrowInactive = 31005,
 };
 
 // Whether the resource is one of these pictures (16 x 16, one image).

@@ -36,6 +36,11 @@ struct CellLook {
   bool operator==(const CellLook &) const = default;
 };
 
+// The look of a selected row in a list that draws its selection through
+// its cells' looks (the system's highlight and highlight text).
+constexpr ColorRef kSelectionBack = 0xD77800;
+constexpr ColorRef kSelectionText = 0xFFFFFF;
+
 // The header as a whole. A hidden column is one 0 pixels wide.
 struct ListHeaderLook {
   // Display position -> column index; empty for the columns' own order.
@@ -117,6 +122,9 @@ public:
   virtual const std::vector<ListColumn> &Columns() const = 0;
   virtual std::string CellText(int row, int column) const = 0;
   virtual CellLook CellLookOf(int /*row*/, int /*column*/) const { return {}; }
+  // The list's own background, behind the cells and below the last row;
+  // kDefaultColor: the platform's. A change is told as a reset.
+  virtual ColorRef BackColor() const { return kDefaultColor; }
 
   // Drop-down editing: the entries offered for a cell, and the user's pick.
   // An edit the user cancels calls nothing.

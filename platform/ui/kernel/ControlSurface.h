@@ -97,6 +97,9 @@ public:
   // The control with the keyboard focus; 0 for none.
   virtual int GetFocus() const = 0;
   virtual Rect GetControlRect(int id) const = 0;
+  // The control's rectangle on the screen (a menu dropped below it opens
+  // there); a surface that knows no screen gives the client rectangle.
+  virtual Rect GetControlScreenRect(int id) const { return GetControlRect(id); }
   // Moves and sizes the control without redrawing or changing its z-order.
   virtual void MoveControl(int id, const Rect &rect) = 0;
   virtual void SetFont(int id, const FontSpec &font) = 0;

@@ -41,10 +41,8 @@ public:
   bool ChooseFont(FontChoice &, WindowId) override { return false; }
 };
 
-class NoAlert : public AlertService {
-public:
-  void FlashProgram() override {}
-};
+// The surface flashes its own window.
+class SurfaceAlert : public AlertService {};
 
 class NoMenus : public PopupMenuService {
 public:
@@ -62,7 +60,7 @@ NoShell g_no_shell;
 NoPrinter g_no_printer;
 NoLocks g_no_locks;
 NoFonts g_no_fonts;
-NoAlert g_no_alert;
+SurfaceAlert g_no_alert;
 NoMenus g_no_menus;
 
 } // namespace
@@ -75,6 +73,8 @@ FontService &WindowServices::fonts() const { return m_fonts ? *m_fonts : g_no_fo
 AlertService &WindowServices::alert() const { return m_alert ? *m_alert : g_no_alert; }
 PopupMenuService &WindowServices::menus() const { return m_menus ? *m_menus : g_no_menus; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
+
+void AlertService::FlashWindow(WindowId, ControlSurface &surface) { surface.FlashWindow(); }
 
 LocaleFormats NormalizeLocale(LocaleFormats formats) {
   if (formats.decimal == '\0')

@@ -204,12 +204,16 @@ public:
   virtual bool ChooseFont(FontChoice &font, WindowId owner) = 0;
 };
 
+class ControlSurface;
+
+// Every flash of a window goes through here (WindowRegistry::Flash, and so
+// the main window's flash on a report).
 class AlertService {
 public:
   virtual ~AlertService() = default;
-  // Draws the user's eye to the program once (the taskbar entry flashes);
-  // nothing when the program is in front.
-  virtual void FlashProgram() = 0;
+  // Draws the user's eye to the open window once (its caption or taskbar
+  // entry flashes, as the desktop does it; nothing when it is in front).
+  virtual void FlashWindow(WindowId window, ControlSurface &surface);
 };
 
 // A pop-up menu's entry: id 0 without a popup is a separator; an entry with
@@ -228,6 +232,11 @@ public:
   // Shows the menu at the screen point x, y and waits for the user: the id
   // picked, 0 when the menu was dismissed. A greyed entry cannot be picked.
   virtual int TrackPopupMenu(const std::vector<PopupMenuItem> &menu, int x, int y, WindowId owner) = 0;
+  // The same, dropped below a control: the menu's top-left corner at the
+  // lower-left corner of the control's screen rectangle.
+  virtual int TrackPopupMenuBelow(const std::vector<PopupMenuItem> &menu, const Rect &control, WindowId owner) {
+    return TrackPopupMenu(menu, control.left, control.bottom, owner);
+  }
 };
 
 // Virtual-key codes the windows look at.
@@ -318,7 +327,7 @@ public:
   PrintService &print() const;
   // The font dialog; none answers as a cancelled dialog.
   FontService &fonts() const;
-  // The application alert; none does nothing.
+  // The flash of a window; none asks the window's surface.
   AlertService &alert() const;
   const KeyboardState &keyboard() const;
   // Pop-up menus; without a host's, no menu shows (every pick is 0).

@@ -59,7 +59,7 @@ void CWndModel::AttachSurface(ControlSurface *surface, WindowId parent) {
   };
   entry.flash = [this] {
     if (m_surface)
-      m_surface->FlashWindow();
+      m_services.alert().FlashWindow(m_window, *m_surface);
   };
   entry.raise = [this] {
     if (m_surface)

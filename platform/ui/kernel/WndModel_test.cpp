@@ -171,6 +171,23 @@ TEST_F(WndModelTest, ModelessWindowTicksIsFoundAndDeletesItselfWhenClosed) {
   loop.AdvanceMs(3000); // its timer died with it
 }
 
+// A window's flash, asked by its id, goes through the alert service once;
+// the service has the window's surface flash it.
+TEST_F(WndModelTest, FlashByIdGoesThroughTheAlertServiceOnce) {
+  auto *dialog = new SampleDialog(fakes.services);
+  dialog->SetAutoDelete(true);
+  ASSERT_TRUE(dialog->Create());
+  FakeSurface *surface = fakes.dialogs.OpenSurface(900);
+  ASSERT_NE(surface, nullptr);
+  const WindowId id = dialog->GetSafeHwnd();
+  EXPECT_TRUE(fakes.windows.Flash(id));
+  EXPECT_EQ(fakes.alert.flashed, std::vector<WindowId>{id});
+  EXPECT_EQ(surface->flashes(), 1);
+  EXPECT_FALSE(fakes.windows.Flash(id + 1000)); // no such window: nothing
+  EXPECT_EQ(fakes.alert.flashed.size(), 1u);
+  EXPECT_TRUE(fakes.windows.Close(id));
+}
+
 TEST_F(WndModelTest, FailedModelessCreationDeletesTheSelfDeletingModel) {
   bool deleted = false;
   auto *dialog = new SampleDialog(fakes.services, &deleted);

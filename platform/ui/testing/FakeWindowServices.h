@@ -67,6 +67,16 @@ public:
   std::vector<uint32_t> beeps;
 };
 
+// Every flash of a window, in order; the window's surface still flashes.
+class RecordingAlert : public AlertService {
+public:
+  void FlashWindow(WindowId window, ControlSurface &surface) override {
+    flashed.push_back(window);
+    AlertService::FlashWindow(window, surface);
+  }
+  std::vector<WindowId> flashed;
+};
+
 // Pop-up menus: each shown menu is kept; the picks are the test's, in
 // order (0, dismissed, when none is left).
 class ScriptedPopupMenus : public PopupMenuService {
@@ -221,6 +231,7 @@ struct FakeWindowServices {
   RecordingShell shell;
   RecordingPrinter printer;
   ScriptedPopupMenus menus;
+  RecordingAlert alert;
   FakeKeyboard keyboard;
   FakeLocale locale;
   FakeDesktop desktop;
