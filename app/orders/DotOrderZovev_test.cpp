@@ -59,10 +59,15 @@ TEST_F(DotOrderZovevTest, QuantityIsTheOpenPartForStockAndOptionLeg) {
     bool option;
     int32_t ordered, executed, cancelled, expected;
   } const kCases[] = {
-      {false, 1000, 300, 100, 600}, {false, 500, 0, 0, 500}, {false, 200, 150, 50, 0},
-      {true, 1000, 300, 100, 600},  {true, 10, 0, 4, 6},
+      {false, 1000, 300, 100, 600},
+      {false, 500, 0, 0, 500},
+      {false, 200, 150, 50, 0},
+      {true, 1000, 300, 100, 600},
+      {true, 10, 0, 4, 6},
       // Over-executed: nothing is open, and the record never asks for less than nothing.
-      {false, 100, 120, 0, 0},      {false, 100, 90, 20, 0}, {true, 10, 12, 0, 0},
+      {false, 100, 120, 0, 0},
+      {false, 100, 90, 20, 0},
+      {true, 10, 12, 0, 0},
   };
   for (const Case &c : kCases) {
     ZovevTestOrder t;
@@ -188,7 +193,8 @@ TEST_F(DotOrderZovevTest, PutLegCarriesOnlyThePutMark) {
   EXPECT_EQ(r.flags, dov::kOrdPut);
   EXPECT_EQ(r.changeFlags, dov::kChgPut);
   const std::string text = dov::FormatZovevOrderText(r);
-  EXPECT_EQ(text, "BR1 !SEQ!\n\nBUY PUT\n10 IBM JAN27 150 25.50\nDAY\n10 IBM JAN27 150 25.50\nDAY\n\nRE BR1 42/010526\n");
+  EXPECT_EQ(text,
+            "BR1 !SEQ!\n\nBUY PUT\n10 IBM JAN27 150 25.50\nDAY\n10 IBM JAN27 150 25.50\nDAY\n\nRE BR1 42/010526\n");
   r.changeFlags = 0;
   EXPECT_EQ(dov::FormatZovevOrderText(r), text);
 }
