@@ -29,6 +29,7 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/XmlElement.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "tests/ConditionalOrdersTwoFeeds.h"
 #include "tests/day/DayQuotes.h"
@@ -171,6 +172,16 @@ TEST_F(ConditionalOrdersHedgeDayTest, EachOptionExecutionBringsTheStockOrderThat
   EXPECT_EQ(Field(first, dov::tag::kOrderQty), "200") << first;
   EXPECT_EQ(Field(first, dov::tag::kSide), "2") << first;    // a sale
   EXPECT_EQ(Field(first, dov::tag::kOrdType), "1") << first; // at the market
+  // The stock order names the hedge in its group item, as the hedge's echo does.
+  std::string echoGroup = "?";
+  for (const qel::tools::StationMessage &message : router.Received())
+    if (message.destination == "ECHO" && message.body.find(" CO=\"" + tag + "\"") != std::string::npos)
+      if (const auto echo = dov::XmlElement::Parse(message.body); echo && echo->GetAttribute("Grp"))
+        echoGroup = *echo->GetAttribute("Grp");
+  dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+  ASSERT_GT(order.Parse(first, false), 0);
+  EXPECT_EQ(order.GetCustomerExtraItem("G"), echoGroup) << first;
+  EXPECT_TRUE(tag.ends_with("-" + echoGroup)) << tag;
   EXPECT_EQ(m_manager->FindOrder(key)->GetState(nullptr), qel::kCoActive);
   // The underlying was priced at the middle of its quote.
   ASSERT_FALSE(m_greeks.prices.empty());

@@ -18,7 +18,9 @@
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/conditional/COTrailingStop.h"
+#include "app/orders/conditional/ConditionalOrderHost.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "libdov/dialect/Tags.h"
@@ -124,6 +126,22 @@ protected:
     return text ? text : "";
   }
 
+  // The "Grp" attribute of an echo element.
+  static std::string EchoGroup(const std::string &body) {
+    const size_t start = body.find(" Grp=\"");
+    if (start == std::string::npos)
+      return "?";
+    const size_t from = start + 6;
+    return body.substr(from, body.find('"', from) - from);
+  }
+  // The "G-" item among an order's customer-extra items, as the router recorded it.
+  static std::string GroupItem(const std::string &body) {
+    dov::CZovevFIX message(dov::CZovevFIX::kOrder);
+    if (message.Parse(body, false) <= 0)
+      return "?";
+    return message.GetCustomerExtraItem("G");
+  }
+
   PassingCheckSteps m_checkSteps;
   plat::ScopedCryptContainers m_containers;
   FakeStockQuoteHost m_quoteHost;
@@ -177,6 +195,9 @@ TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOn
   const std::string sell = Sent("NYSE")[0].body;
   EXPECT_EQ(Field(sell, dov::tag::kOrderQty), "300");
   EXPECT_EQ(Field(sell, dov::tag::kSymbol), "IBM");
+  // The order names its stop in the group item, as the stop's echo does.
+  EXPECT_EQ(GroupItem(sell), EchoGroup(echoes[0].body));
+  EXPECT_EQ(trailing, "STA1-" + GroupItem(sell));
 
   // The stop order fires at or below 40 with its own limit.
   Last(40.5);
@@ -185,6 +206,8 @@ TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOn
   ASSERT_EQ(Sent("ARCA").size(), 1u);
   EXPECT_EQ(Field(Sent("ARCA")[0].body, dov::tag::kOrderQty), "200");
   EXPECT_EQ(std::stod(Field(Sent("ARCA")[0].body, dov::tag::kPrice)), 39.5);
+  EXPECT_EQ(GroupItem(Sent("ARCA")[0].body), EchoGroup(echoes[1].body));
+  EXPECT_EQ(stop, "STA1-" + GroupItem(Sent("ARCA")[0].body));
 
   // Once each, whatever the prices do after.
   for (const double price : {60.0, 30.0, 20.0})
@@ -194,6 +217,25 @@ TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOn
   EXPECT_EQ(m_manager->FindOrder(trailing)->GetState(nullptr), kCoDone);
   EXPECT_EQ(m_manager->FindOrder(stop)->GetState(nullptr), kCoDone);
   EXPECT_FALSE(m_manager->HasLiveOrders());
+}
+
+// A stop's order takes the capacity the order ticket would give: the
+// account's own, adjusted for a short-exempt sale; 'A' for an account the
+// station holds no record of.
+TEST_F(ConditionalOrdersStopsTest, CapacityIsTheTicketsForTheAccountAndSide) {
+  m_doc->FindOrAddKtwCustomer("AGENCY")->capacity = 'A';
+  m_doc->FindOrAddKtwCustomer("PRINCIPAL")->capacity = 'P';
+  ConditionalOrderTrading *trading = m_manager->GetHost().GetTrading();
+  ASSERT_NE(trading, nullptr);
+  struct Case {
+    const char *account, *side;
+    char capacity;
+  } const kCases[] = {
+      {"AGENCY", "SSHRT EXEMPT", 'B'},    {"AGENCY", "SL", 'A'},    {"PRINCIPAL", "SL", 'P'},
+      {"PRINCIPAL", "SSHRT EXEMPT", 'E'}, {"NORECORD", "BUY", 'A'}, {"", "SL", 'A'},
+  };
+  for (const Case &c : kCases)
+    EXPECT_EQ(trading->GetCapacity(c.account, c.side), c.capacity) << c.account << " " << c.side;
 }
 
 TEST_F(ConditionalOrdersStopsTest, WithTheFeedDownNothingFires) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
@@ -67,7 +68,8 @@ protected:
     // The firm and branch of the messages' stamp, as Init hands them on.
     m_doc->Messages().Configure({.firmOnHeader = "KTW", .branchCode = "ABC"});
     m_doc->Messages().SetDialogs(&m_dialogs);
-    m_doc->Messages().SetCustomerChangeSender(&m_changes);
+    if (m_recordCustomerChanges)
+      m_doc->Messages().SetCustomerChangeSender(&m_changes);
   }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {
@@ -104,8 +106,29 @@ protected:
     m_dialogs.bust.quantity = quantity;
   }
 
+  // The cross and basket account changes, the dialog answering OK.
+  void ChangeCrossAccount(FakeCross &cross, const std::string &account) {
+    m_dialogs.cross.result = 1;
+    m_dialogs.cross.cross = &cross;
+    m_dialogs.cross.account = account;
+    m_doc->OnChangeCrossAccount();
+  }
+  void ChangeBasketAccount(FakeBasket &basket, const std::string &account) {
+    m_dialogs.basket.result = 1;
+    m_dialogs.basket.basket = &basket;
+    m_dialogs.basket.account = account;
+    m_doc->OnChangeBasketAccount();
+  }
+
   ScriptedMessageDialogs m_dialogs;
   RecordingCustomerChanges m_changes;
+  // False: each order's change goes by the document's own sender, the blotter's.
+  bool m_recordCustomerChanges = true;
+};
+
+class AccountChangesThroughTheBlotterTest : public OrderMessagesTest {
+protected:
+  AccountChangesThroughTheBlotterTest() { m_recordCustomerChanges = false; }
 };
 
 TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
@@ -155,15 +178,9 @@ TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
   m_doc->OnChangeSpreadAccount();
   FakeCross cross;
   cross.orders = {leg};
-  m_dialogs.cross.result = 1;
-  m_dialogs.cross.cross = &cross;
-  m_dialogs.cross.account = "NEW2";
-  m_doc->OnChangeCrossAccount();
+  ChangeCrossAccount(cross, "NEW2");
   FakeBasket basket;
-  m_dialogs.basket.result = 1;
-  m_dialogs.basket.basket = &basket;
-  m_dialogs.basket.account = "NEW3";
-  m_doc->OnChangeBasketAccount();
+  ChangeBasketAccount(basket, "NEW3");
 
   ASSERT_TRUE(Received(5));
   const auto &got = m_router->Received();
@@ -194,6 +211,53 @@ TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
   EXPECT_EQ(basketOrder->GetSequence(), 32);
   EXPECT_EQ(cross.customerText, "NEW2");
   EXPECT_EQ(m_changes.sent.size(), 2u); // the spread's leg, the cross's order
+}
+
+// The document's own wiring: a cross's account change tells the back
+// office, then moves each order of the cross by the blotter's change.
+TEST_F(AccountChangesThroughTheBlotterTest, CrossChangeSendsTheTextAndEachOrdersChange) {
+  DotOrder *first = AddOrder(61, "IBM", "ACC1", 0);
+  DotOrder *second = AddOrder(62, "GE", "ACC1", 0);
+  FakeCross cross;
+  cross.orders = {first, second};
+  ChangeCrossAccount(cross, "NEW2");
+
+  // Each order's change is the blotter's: its allocation element, then its
+  // account-change text.
+  const auto texts = [&] {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &message : m_router->Received())
+      if (message.destination == "AWY" && message.type == 'L')
+        out.push_back(message);
+    return out;
+  };
+  ASSERT_TRUE(RunUntil([&] { return texts().size() >= 3; })) << m_router->Received().size();
+  m_loop.AdvanceMs(500);
+  const auto got = texts();
+  ASSERT_EQ(got.size(), 3u);
+  size_t allocations = 0;
+  for (const auto &message : m_router->Received())
+    allocations += message.destination == "ALLOC" ? 1 : 0;
+  EXPECT_EQ(allocations, 2u);
+  EXPECT_EQ(
+      got[0].body.rfind("KTW ABC xxxx R 031226 1030\n\nCC_LCL_MSG ABC 0 Cross_CAAAB_STA1 20260312 NEW2 NOEXCUST ", 0),
+      0u)
+      << got[0].body;
+  EXPECT_NE(got[1].body.find("\nCC_LCL_MSG ABC 61 IBM 260312 NEW2 NOEXCUST "), std::string::npos) << got[1].body;
+  EXPECT_NE(got[2].body.find("\nCC_LCL_MSG ABC 62 GE 260312 NEW2 NOEXCUST "), std::string::npos) << got[2].body;
+  EXPECT_TRUE(got[2].body.ends_with(" TABLE NOCOMMISSION NOREP")) << got[2].body;
+}
+
+// The stamp names the branch the trader works now: the router settings page
+// moved it after start-up.
+TEST_F(OrderMessagesTest, AccountChangeStampNamesTheCurrentBranch) {
+  m_doc->SetHomeBranch("B2");
+  ASSERT_EQ(m_doc->GetBranch(), "B2");
+  FakeBasket basket;
+  ChangeBasketAccount(basket, "NEW3");
+  ASSERT_TRUE(Received(1));
+  EXPECT_EQ(m_router->Received()[0].body.rfind("KTW B2 xxxx R 031226 1030\n\nCC_LCL_MSG ABC 0 Basket_AC_STA1 ", 0), 0u)
+      << m_router->Received()[0].body;
 }
 
 TEST_F(OrderMessagesTest, StrategyCompletionNotice) {

@@ -8,7 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "app/automation/script/ScriptAPI.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/ScriptModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
@@ -30,7 +37,9 @@
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -68,6 +77,17 @@ protected:
     ibm.roundLot = 100;
   }
 
+  // The document's own appliers, and the trader's account as the router's
+  // customer list names it.
+  void TakeCustomerList() {
+    m_doc->Side().InstallAppliers();
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = 1;
+    header.type = 'L';
+    m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+  }
+
   PassingCheckSteps m_checkSteps;
 
   std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
@@ -76,6 +96,100 @@ protected:
     return message;
   }
 };
+
+// A router that books what the station sends: its copy and acknowledgement
+// of each order come back.
+class BookingRouterTest : public SendPathTest {
+protected:
+  BookingRouterTest() { m_routerOptions.answer_branch = "ABC"; }
+};
+
+// An order sent to STINGY carries the mark, the router's copy gives it back
+// to the order the document books, and the blotter then changes its price by
+// a cancel, keeping the change for the cancel's "UR OUT".
+TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel) {
+  TakeCustomerList();
+  m_facts.securities["IBM"].askExchangeCode = 6;
+  m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
+  NewOrderRequest stingy = Request("IBM", 100, "25.45");
+  ASSERT_TRUE(m_doc->SendNewOrder(&stingy, "STINGY", 1, true, true));
+  NewOrderRequest plain = Request("IBM", 200, "25.45");
+  ASSERT_TRUE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(2));
+  ASSERT_EQ(m_router->Received()[0].destination, "ADDQ");
+  // The router's copy and acknowledgement of each, taken by the document.
+  ASSERT_TRUE(RunUntil([&] { return m_station->got.size() >= 4; })) << m_station->got.size();
+  for (const auto &got : m_station->got)
+    m_doc->OnData(got.body, got.header, "");
+  DotOrderCollection &orders = m_doc->Desk().MainOrders();
+  ASSERT_EQ(orders.GetOrderCount(), 2);
+  DotOrder *stingyOrder = nullptr;
+  DotOrder *plainOrder = nullptr;
+  for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
+    DotOrder *order = orders.GetOrderAt(i);
+    (order->GetQuantity() == 100 ? stingyOrder : plainOrder) = order;
+  }
+  ASSERT_NE(stingyOrder, nullptr);
+  ASSERT_NE(plainOrder, nullptr);
+  EXPECT_TRUE(stingyOrder->HasTag10072());
+  EXPECT_FALSE(plainOrder->HasTag10072());
+  auto *host = m_doc->Modules().Find<DocumentBlotterLogic>();
+  auto *blotter = m_doc->Modules().Find<BlotterLogicModule>();
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(blotter && blotter->Logic());
+  EXPECT_TRUE(host->IsStingy(*stingyOrder));
+  EXPECT_FALSE(host->IsStingy(*plainOrder));
+
+  const size_t before = m_router->Received().size();
+  plat::ScriptedPromptService prompts;
+  plat::ScopedPromptService scopedPrompts{prompts};
+  prompts.QueueAnswer(plat::kIdYes);
+  ASSERT_TRUE(blotter->Logic()->ChangeOrderPrice(*stingyOrder, "25.40"));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.last().text, "Change Order Price when UR OUT is received on order ABC-1?");
+  ASSERT_TRUE(Received(before + 1));
+  m_loop.RunPending();
+  ASSERT_EQ(m_router->Received().size(), before + 1) << "only the cancel goes now";
+  auto cancel = Parse(m_router->Received()[before].body);
+  EXPECT_STREQ(cancel->GetFieldText(dov::tag::kMsgType), "F");
+  ASSERT_EQ(host->StingyResends().count(stingyOrder->GetOrderKey()), 1u);
+  EXPECT_EQ(host->StingyResends().at(stingyOrder->GetOrderKey()).GetLimitPrice(), 25.40);
+}
+
+// A station whose trader switched the script API on.
+class ScriptOrdersTest : public SendPathTest {
+protected:
+  void SetUp() override {
+    dov::WriteIniInt("ScriptAPI", "Enable", 1);
+    SendPathTest::SetUp();
+  }
+};
+
+// A script's bare "C" is a buy to cover: the router reads the cover mark;
+// "Cover" spelled out is a plain buy.
+TEST_F(ScriptOrdersTest, ABareCIsABuyToCover) {
+  auto *module = m_doc->Modules().Find<ScriptModule>();
+  ASSERT_NE(module, nullptr);
+  TakeCustomerList();
+  m_doc->UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE");
+  const RtdResult cover = module->Script().SendNewOrder("C", 100, "IBM", "25.5", "ACC1", "NYSE", "");
+  ASSERT_TRUE(cover.ok()) << cover.message;
+  ASSERT_TRUE(module->Script().SendNewOrder("Cover", 200, "IBM", "25.5", "ACC1", "NYSE", "").ok());
+  // The queue goes once the script has been quiet a moment (the router
+  // link's timer ticks it in the program).
+  m_loop.AdvanceMs(1000);
+  m_doc->Credit().TickBatch();
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; }));
+  ASSERT_EQ(Orders().size(), 2u);
+  auto covered = Parse(Orders()[0].body);
+  EXPECT_STREQ(covered->GetFieldText(dov::tag::kOrderQty), "100");
+  EXPECT_STREQ(covered->GetFieldText(dov::tag::kSide), "1");
+  EXPECT_STREQ(covered->GetFieldText(dov::tag::kFlag3), "1");
+  auto plain = Parse(Orders()[1].body);
+  EXPECT_STREQ(plain->GetFieldText(dov::tag::kOrderQty), "200");
+  EXPECT_STREQ(plain->GetFieldText(dov::tag::kSide), "1");
+  EXPECT_FALSE(plain->HasField(dov::tag::kFlag3));
+}
 
 TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   NewOrderRequest plain = Request("IBM", 100, "25.5");

@@ -126,6 +126,7 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
     }
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
+  m_baseCurrency->TakeFromSettings();
   ConfigureSendPath();
   m_routerModule->Configure();
   // The credit percentage reaches the client credit check with the credit

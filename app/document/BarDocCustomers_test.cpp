@@ -19,6 +19,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
@@ -124,6 +125,23 @@ TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
   EXPECT_EQ(ports.windows.tradingWindowAccounts, std::vector<std::string>{"ACC5"});
   EXPECT_EQ(ports.windows.customerListRefreshes, 1);
   EXPECT_TRUE(doc->Credit().Customers().Pending().count("ACC5")) << "the credit session learns the account";
+}
+
+// Without "DefaultCustomer" the first account listed becomes the default,
+// for the send path too: a currency pair's ticket and a basket sent on the
+// default account both go on it.
+TEST_F(BarDocCustomersTest, TheListedDefaultAccountIsTheSendPathsToo) {
+  ASSERT_EQ(doc->Settings().defaultCustomer, "");
+  Deliver("TC_LCL_MSG AB TR1 ACC1 ACC2", 'L');
+  EXPECT_EQ(doc->Settings().defaultCustomer, "ACC1");
+  const OrderTransmission &send = doc->Transmission();
+  EXPECT_EQ(send.Settings().defaultCustomer, "ACC1") << "the basket lines compare the basket's account with it";
+  EXPECT_EQ(send.GetDefaultCustomerForSymbol("EUR/USD", false), "ACC1");
+  EXPECT_EQ(send.GetDefaultCustomerForSymbol("IBM", true), "ACC1");
+  EXPECT_EQ(send.GetDefaultCustomerForSymbol("IBM", false), "ACC1");
+  // A later list names no new default.
+  Deliver("TC_LCL_MSG AB TR1 ACC3", 'L');
+  EXPECT_EQ(send.GetDefaultCustomerForSymbol("EUR/USD", false), "ACC1");
 }
 
 TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {

@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/ParentOrdersModule.h"
+#include "app/document/UserSession.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/ListCommands.h"
@@ -48,6 +49,10 @@ int BarDocServices::SendAdminMessage(const std::string &destination, const std::
 // --- branch, symbol and route classification
 
 std::string CBarDoc::GetBranch() const { return m_state->m_classification->GetBranch(); }
+void BarDocServices::SetHomeBranch(const std::string &branch) {
+  Doc().m_state->Session().SetBranch(branch);
+  Doc().m_state->m_classification->AppendBranch(branch);
+}
 bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_state->m_classification->IsMyBranch(branch); }
 bool BarDocServices::IsNasdaqSymbol(const std::string &symbol) {
   return Doc().m_state->m_classification->IsNasdaqSymbol(symbol);

@@ -52,6 +52,9 @@ public:
   int SendAdminMessage(const std::string &destination, const std::string &body);
 
   // --- branch, symbol and route classification, with GetBranch, IsMyBranch
+  // The router settings page's new home branch: the logon branch, and the
+  // newest of the branches worked since log-on (GetBranch).
+  void SetHomeBranch(const std::string &branch);
   bool IsNasdaqSymbol(const std::string &symbol);
   bool IsExchangeListedSymbol(const std::string &symbol);
   bool IsOtcSymbol(const std::string &symbol);

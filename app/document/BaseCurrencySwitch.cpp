@@ -87,6 +87,8 @@ bool BaseCurrencySwitch::Set(const std::string &currency) {
   return true;
 }
 
+void BaseCurrencySwitch::TakeFromSettings() { m_session.SetSharedText(m_settings.baseCurrency); }
+
 void BaseCurrencySwitch::SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener) {
   const auto index = static_cast<size_t>(slot);
   if (index >= m_listeners.size())

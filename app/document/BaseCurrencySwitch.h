@@ -65,6 +65,9 @@ public:
   // pairs are active; a text that cannot be stored in the settings file is
   // refused (logged). False when the currency did not change.
   bool Set(const std::string &currency);
+  // Once the document has read its settings: the currency they name reaches
+  // every holder Set reaches, so the station works in it from the start.
+  void TakeFromSettings();
 
   // Not owned; null empties the slot.
   void SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener);

@@ -9,6 +9,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderDesk.h"
@@ -163,11 +164,12 @@ std::string ConditionalOrdersSide::GetDeliverTo(const std::string &account) {
   return m_station ? m_station->Settings().firm.substr(0, 3) : std::string();
 }
 
-char ConditionalOrdersSide::GetCapacity(const std::string &account, const std::string &) {
-  if (m_appliers)
-    if (const CustomerRecord *customer = m_appliers->FindOrAddKtwCustomer(account); customer && customer->capacity != 0)
-      return customer->capacity;
-  return 'A';
+char ConditionalOrdersSide::GetCapacity(const std::string &account, const std::string &side) {
+  // The ticket's own rule, so a short-exempt stop goes with the exempt
+  // capacity; neither a market maker nor a program rides on a stop.
+  const CustomerRecord *customer = m_appliers ? m_appliers->FindOrAddKtwCustomer(account) : nullptr;
+  const std::string code = GetOrderCapacityCode(customer, side, 0, "");
+  return code.empty() || code[0] == 0 ? 'A' : code[0];
 }
 
 bool ConditionalOrdersSide::SendNewOrder(NewOrderRequest &request, const std::string &destination) {

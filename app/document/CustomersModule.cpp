@@ -1,6 +1,7 @@
 #include "app/document/CustomersModule.h"
 
 #include <functional>
+#include <utility>
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
@@ -10,6 +11,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/StationAppliers.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
 #include "libdov/log/BugOut.h"
@@ -174,6 +176,14 @@ void CustomersModule::OnDefaultAccount(const std::string &account) {
     s.defaultOptionCustomer = account;
   if (s.defaultFxCustomer.empty())
     s.defaultFxCustomer = account;
+  // The send path keeps its own copy (the basket lines and the currency
+  // tickets read it); one default account means both change together.
+  OrderTransmission &transmission = m_send->Transmission();
+  TransmissionSettings sendSettings = transmission.Settings();
+  sendSettings.defaultCustomer = s.defaultCustomer;
+  sendSettings.defaultOptionCustomer = s.defaultOptionCustomer;
+  sendSettings.defaultFxCustomer = s.defaultFxCustomer;
+  transmission.Configure(std::move(sendSettings));
   if (const DocumentPorts &ports = m_station->Ports(); ports.frame)
     ports.frame->SetDefaultAccount(account);
 }

@@ -228,9 +228,10 @@ bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &
   return record->GetMaster()->ChangeSlavePrice(*record, priceText) != nullptr;
 }
 
-// The order model carries no stingy mark, so no order takes the cancel and
-// re-send form; the table keeps what would be re-sent.
-bool DocumentBlotterLogic::IsStingy(DotOrder &) { return false; }
+// The mark the send path gave an order sent to STINGY comes back with the
+// router's copy of it; such an order changes its price by a cancel and a
+// re-send.
+bool DocumentBlotterLogic::IsStingy(DotOrder &order) { return order.HasTag10072(); }
 
 void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequest &request) {
   m_stingyResends.insert_or_assign(order.GetOrderKey(), request);

@@ -4,6 +4,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/BasketLists.h"
 #include "libdov/log/QelAssert.h"
 
@@ -17,6 +18,13 @@ void AppliedOrderFollowers::AddOrderToBlotter(DotOrder &order) {
 void AppliedOrderFollowers::NotifyOrderUpdate(DotOrder &order) {
   if (m_appliers)
     m_appliers->Appliers().Hooks().NotifyOrderUpdate(order, nullptr, nullptr);
+}
+
+void BlotterCustomerChanges::SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                                                const std::string &rep, const std::string &commission,
+                                                const std::string &extraCustomer, const std::string &openClose) {
+  if (BlotterOperations *blotter = m_blotter ? m_blotter() : nullptr)
+    blotter->SendCustomerChange(order, customer, basis, rep, commission, extraCustomer, openClose);
 }
 
 OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
@@ -33,9 +41,13 @@ OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
 void OrderMessagesModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();
   auto *appliers = context.Find<ApplierRole>();
-  QEL_ASSERT(send && appliers, return );
+  auto *station = context.Find<StationRole>();
+  QEL_ASSERT(send && appliers && station, return );
   m_followers.SetAppliers(appliers);
   m_messages.emplace(send->Host(), send->Transmission(), m_settings);
+  m_customerChanges.SetBlotter([&context] { return context.Find<BlotterOperations>(); });
+  m_messages->SetCustomerChangeSender(&m_customerChanges);
+  m_messages->SetCurrentBranch([station] { return station->Branch(); });
   appliers->Appliers().SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
   context.Provide<OrderMessagesModule>(*this);
 }

@@ -2,7 +2,9 @@
 // The messages about orders already out: street busts, account changes of
 // spreads, crosses and baskets, the basket and list ids of the station's own
 // orders, and strategy completion notices.
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/BasketIdStore.h"
@@ -12,6 +14,7 @@
 namespace qel {
 
 class ApplierRole;
+class BlotterOperations;
 class BasketCollectionPort;
 class LiztCollectionPort;
 class Strategy;
@@ -26,6 +29,20 @@ public:
 
 private:
   ApplierRole *m_appliers = nullptr;
+};
+
+// The blotter's customer change, found when a change is sent: the blotter's
+// logic connects after the messages, and a station without it moves the
+// group's account but no order.
+class BlotterCustomerChanges : public CustomerChangeSender {
+public:
+  void SetBlotter(std::function<BlotterOperations *()> blotter) { m_blotter = std::move(blotter); }
+  void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                          const std::string &rep, const std::string &commission, const std::string &extraCustomer,
+                          const std::string &openClose) override;
+
+private:
+  std::function<BlotterOperations *()> m_blotter;
 };
 
 class OrderMessagesModule final : public DocumentModule {
@@ -52,6 +69,7 @@ private:
   const LiztCollectionPort *m_listIds = nullptr;
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;
+  BlotterCustomerChanges m_customerChanges;
   // The next ids in the settings file, for the sequence below.
   SettingsBasketIdStore m_idStore;
   BasketIdSequence m_ids;

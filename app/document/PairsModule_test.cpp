@@ -15,7 +15,9 @@
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPairHost.h"
+#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/GroupKey.h"
@@ -25,6 +27,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
@@ -147,6 +150,26 @@ TEST_F(PairsWiringTest, TheStepsTheFanOutAndTheEndOfStartUpReachThePairs) {
   EXPECT_EQ(m_doc.GetArbTemplates(), nullptr);
   EXPECT_FALSE(Enabled(kCmdStopAllMyPairs));
   EXPECT_EQ(m_doc.Quotes().CountActivePairs(), 0);
+}
+
+// The base currency of the settings holds from start-up, before any switch:
+// the send path's limits, the document's shared text (the securities and the
+// baskets read it) and the pairs all work in it.
+TEST(BaseCurrencyAtStartUpTest, EveryHolderTakesTheSettingsCurrency) {
+  testkit::StationEnv env;
+  dov::WriteIniString("Currency", "BaseCurrency", "CAD");
+  CBarDoc doc;
+  EXPECT_EQ(doc.BaseCurrency().Get(), "CAD");
+  EXPECT_EQ(doc.Side().GetSharedText(), "CAD");
+  auto *send = doc.Modules().Find<SendRole>();
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->Host().GetBaseCurrency(), "CAD");
+  // The limit is kept in the base currency: in it, no conversion applies.
+  EXPECT_DOUBLE_EQ(doc.GetDollarLimitInCurrency("CAD"), 500000);
+  auto *module = doc.Modules().Find<PairsModule>();
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(module->Host(), nullptr);
+  EXPECT_EQ(module->Host()->GetDocSharedText(), "CAD");
 }
 
 TEST_F(PairsWiringTest, CommandsTheFeedAndTheBaseCurrencyActOnTheRunningPair) {

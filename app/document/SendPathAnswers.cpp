@@ -179,7 +179,9 @@ int64_t SendPathAnswers::GetShortQuantitySent(const std::string &symbol) const {
   return found == m_state.shortQuantitySent.end() ? 0 : found->second;
 }
 
-std::string SendPathAnswers::GetBaseCurrency() const { return m_state.baseCurrency; }
+// The base currency is the session's shared text, which the base-currency
+// switch keeps from start-up on.
+std::string SendPathAnswers::GetBaseCurrency() const { return m_session.GetSharedText(); }
 
 double SendPathAnswers::GetCurrencyConversionRate(const std::string &from, const std::string &to) const {
   return qel::GetCurrencyConversionRate(&m_currencies, from, to, 0);

@@ -197,6 +197,35 @@ double RoundToTick(double price, float tick, int decimals, bool up) {
   return p / scale;
 }
 
+namespace {
+// Far finer than any increment and far coarser than a double's error on a
+// price.
+constexpr double kIncrementTolerance = 1e-6;
+constexpr int kFinestPriceDecimals = 8;
+} // namespace
+
+double PriceIncrement(double price) {
+  double increment = 0.01;
+  for (int decimals = 2; decimals < kFinestPriceDecimals; ++decimals, increment /= 10) {
+    const double units = std::fabs(price) / increment;
+    if (std::fabs(units - std::round(units)) < kIncrementTolerance)
+      return increment;
+  }
+  return increment;
+}
+
+// The limit becomes the last increment on the allowed side of it; a price
+// off the increment counts as it stands.
+bool IsPriceAboveLimit(double price, double limit) {
+  const double increment = PriceIncrement(price);
+  return price / increment > std::floor(limit / increment + kIncrementTolerance) + kIncrementTolerance;
+}
+
+bool IsPriceBelowLimit(double price, double limit) {
+  const double increment = PriceIncrement(price);
+  return price / increment < std::ceil(limit / increment - kIncrementTolerance) - kIncrementTolerance;
+}
+
 std::string GetOrderCapacityCode(const KtwCustomer *customer, const std::string &sideWord, unsigned char marketMaker,
                                  const std::string &programTrading) {
   if (!customer)

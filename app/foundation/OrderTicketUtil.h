@@ -51,6 +51,14 @@ bool ConvertLegOrderToDovFix(const dov::ZovevOrder &leg, std::vector<std::string
 // down; unchanged when already on one, or for a zero tick.
 double RoundToTick(double price, float tick, int decimals, bool up);
 
+// A price against a limit computed from a quote (a percentage or an amount
+// off it): compared at the price's own increment, whole hundredths or the
+// finer decimal the price carries, so a limit that the arithmetic leaves a
+// hair off a tick still counts at that tick. The limit itself is allowed.
+double PriceIncrement(double price);
+bool IsPriceAboveLimit(double price, double limit);
+bool IsPriceBelowLimit(double price, double limit);
+
 // The customer's capacity letter adjusted for the side, a market maker and
 // program trading; empty without a customer.
 std::string GetOrderCapacityCode(const KtwCustomer *customer, const std::string &sideWord, unsigned char marketMaker,

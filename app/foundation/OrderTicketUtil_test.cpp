@@ -254,3 +254,31 @@ TEST(OrderTicketUtilTest, SpreadLegs) {
 } // namespace
 
 } // namespace qel
+
+namespace qel {
+namespace {
+
+// Limits a percentage or an amount leaves a hair off a tick count at that
+// tick; a limit between ticks allows the tick on its allowed side.
+TEST(PriceLimitTest, PricesCompareWithLimitsAtTheirIncrement) {
+  EXPECT_DOUBLE_EQ(PriceIncrement(10.15), 0.01);
+  EXPECT_DOUBLE_EQ(PriceIncrement(10), 0.01);
+  EXPECT_DOUBLE_EQ(PriceIncrement(0.1234), 0.0001);
+  EXPECT_DOUBLE_EQ(PriceIncrement(-3.5), 0.01);
+  const struct {
+    double price, limit;
+    bool above, below;
+  } cases[] = {
+      {10.15, 10 * 1.015, false, false}, {10.16, 10 * 1.015, true, false}, {10.14, 10 * 1.015, false, true},
+      {9.85, 10 * 0.985, false, false},  {9.84, 10 * 0.985, false, true},  {9.86, 10 * 0.985, true, false},
+      {0.3, 0.1 + 0.2, false, false},    {10.13, 10.1234, true, false},    {10.12, 10.1234, false, true},
+      {10.125, 10.1234, true, false},    {-1.5, -1.5, false, false},       {-1.49, -1.5, true, false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(IsPriceAboveLimit(c.price, c.limit), c.above) << c.price << " " << c.limit;
+    EXPECT_EQ(IsPriceBelowLimit(c.price, c.limit), c.below) << c.price << " " << c.limit;
+  }
+}
+
+} // namespace
+} // namespace qel

@@ -1,6 +1,7 @@
 // The copy of a working order into a text-order record, which the change
 // senders (the list change window, the blotter's change-price action) start
 // from before they alter the fields they change.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -94,8 +95,9 @@ void DotOrder::FillZovevOrder(dov::ZovevOrder &record) {
 
   // The open part, not the ordered quantity: a change of a partly done order
   // must not ask the router for the done part again. The option leg below
-  // repeats it for the same reason.
-  const int32_t open = GetQuantity() - GetExecutedQuantity() - GetCancelledQuantity();
+  // repeats it for the same reason. An over-executed order has nothing open,
+  // and a negative quantity would read as a sell-back to the router.
+  const int32_t open = std::max(0, GetQuantity() - GetExecutedQuantity() - GetCancelledQuantity());
 
   if (option) {
     record.changedSide = record.side;

@@ -7,6 +7,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "libdov/dialect/OrderText.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "platform/core/Clock.h"
@@ -58,8 +59,15 @@ TEST_F(DotOrderZovevTest, QuantityIsTheOpenPartForStockAndOptionLeg) {
     bool option;
     int32_t ordered, executed, cancelled, expected;
   } const kCases[] = {
-      {false, 1000, 300, 100, 600}, {false, 500, 0, 0, 500}, {false, 200, 150, 50, 0},
-      {true, 1000, 300, 100, 600},  {true, 10, 0, 4, 6},
+      {false, 1000, 300, 100, 600},
+      {false, 500, 0, 0, 500},
+      {false, 200, 150, 50, 0},
+      {true, 1000, 300, 100, 600},
+      {true, 10, 0, 4, 6},
+      // Over-executed: nothing is open, and the record never asks for less than nothing.
+      {false, 100, 120, 0, 0},
+      {false, 100, 90, 20, 0},
+      {true, 10, 12, 0, 0},
   };
   for (const Case &c : kCases) {
     ZovevTestOrder t;
@@ -171,6 +179,24 @@ TEST_F(DotOrderZovevTest, OptionCarriesItsFieldsAndLegButNoCapacity) {
     EXPECT_EQ(r.changedMaturityYear, 27);
     EXPECT_EQ(r.changedStrike, 150);
   }
+}
+
+// A put's leg marks itself PUT and nothing else; outside a cancel line the
+// mark adds no word, so the text the router reads is the same as without it.
+TEST_F(DotOrderZovevTest, PutLegCarriesOnlyThePutMark) {
+  ZovevTestOrder t;
+  t.MakeCall();
+  t.record->instrument = 'P';
+  t.record->openClose = 0;
+  t.record->quantity = 10;
+  dov::ZovevOrder r = t.Fill();
+  EXPECT_EQ(r.flags, dov::kOrdPut);
+  EXPECT_EQ(r.changeFlags, dov::kChgPut);
+  const std::string text = dov::FormatZovevOrderText(r);
+  EXPECT_EQ(text,
+            "BR1 !SEQ!\n\nBUY PUT\n10 IBM JAN27 150 25.50\nDAY\n10 IBM JAN27 150 25.50\nDAY\n\nRE BR1 42/010526\n");
+  r.changeFlags = 0;
+  EXPECT_EQ(dov::FormatZovevOrderText(r), text);
 }
 
 TEST_F(DotOrderZovevTest, TextsAreCutAtTheRecordWidths) {

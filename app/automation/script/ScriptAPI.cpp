@@ -185,6 +185,10 @@ RtdResult CScriptAPI::SendNewOrder2(const std::string &side, int32_t quantity, c
   request.SetCustomer(account.substr(0, 21));
   request.SetQuantity(quantity);
   request.SetSideText(sideText);
+  // Only the bare letter marks a buy to cover; "Cover" and the like are
+  // plain buys.
+  if (side == "C")
+    request.SetMark3(1);
   request.SetRoute(destination.substr(0, 11));
 
   std::string freeText;

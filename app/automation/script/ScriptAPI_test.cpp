@@ -46,8 +46,9 @@ TEST_F(ScriptApiTest, SideIsTheFirstUpperCaseLetter) {
   const struct {
     const char *side;
     const char *text; // empty: refused
-  } cases[] = {{"B", "BUY"},   {"Buy", "BUY"}, {"C", "BUY"},   {"Cover", "BUY"},   {"S", "SL"},
-               {"T", "SSHRT"}, {"H", "SSHRT"}, {"X", "SSHRT"}, {"M", "BUY MINUS"}, {"P", "SL PLUS"},
+    bool cover = false;
+  } cases[] = {{"B", "BUY"},   {"Buy", "BUY"}, {"C", "BUY", true}, {"Cover", "BUY"},   {"S", "SL"},
+               {"T", "SSHRT"}, {"H", "SSHRT"}, {"X", "SSHRT"},     {"M", "BUY MINUS"}, {"P", "SL PLUS"},
                {"b", ""},      {"", ""},       {"Z", ""}};
   for (const auto &c : cases) {
     host.queued.clear();
@@ -60,6 +61,8 @@ TEST_F(ScriptApiTest, SideIsTheFirstUpperCaseLetter) {
     } else {
       ASSERT_TRUE(result.ok()) << c.side << " " << result.message;
       EXPECT_EQ(Last().GetSideText(), c.text) << c.side;
+      // Only the bare letter marks a buy to cover.
+      EXPECT_EQ(Last().HasFlag(kReqMark3), c.cover) << c.side;
     }
   }
 }

@@ -141,6 +141,9 @@ public:
   void SendAllocation(const std::string &branch, const std::string &side, const std::string &symbol) override;
   void PairAction(PairActionKind action) override;
   PairSelection GetPairSelection() override;
+  void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                          const std::string &rep, const std::string &commission, const std::string &extraCustomer,
+                          const std::string &openClose) override;
   void PairsCommand(const olvRowList &rows, int what);
 
   // --- Strategy and child-order actions (parent-order rows only).

@@ -203,6 +203,14 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
     ShowError("Please change customer for baskets, lists, or spreads separately.", false);
 }
 
+// A group's account change moves each order the same way the dialog does;
+// the children of a parent follow only a change made in the blotter.
+void olvBusinessLogic::SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                                          const std::string &rep, const std::string &commission,
+                                          const std::string &extraCustomer, const std::string &openClose) {
+  BuildAndSendAllocationChangeCustMsg(order, customer, basis, rep, commission, extraCustomer, openClose);
+}
+
 bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, const std::string &newAccount,
                                                            const std::string &basis, const std::string &rep,
                                                            const std::string &commission,

@@ -31,6 +31,10 @@ std::string TicketPrice(const std::string &priceText) {
   return priceText;
 }
 
+int64_t OpenQuantity(DotOrder &order) {
+  return int64_t{order.GetQuantity()} - int64_t{order.GetExecutedQuantity()} - int64_t{order.GetCancelledQuantity()};
+}
+
 } // namespace
 
 void PrintTo(const StreetFillTicket &ticket, std::ostream *out) {
@@ -52,9 +56,7 @@ StreetFillTicket StreetFills::Prefill(DotOrder &order) {
     if (!kindWord.empty())
       ticket.side += " " + kindWord;
   }
-  const int64_t open =
-      int64_t{order.GetQuantity()} - int64_t{order.GetExecutedQuantity()} - int64_t{order.GetCancelledQuantity()};
-  ticket.quantity = fmt::sprintf("%ld", open);
+  ticket.quantity = fmt::sprintf("%ld", std::max<int64_t>(0, OpenQuantity(order)));
   ticket.symbol = order.GetSymbol();
   if (!stock)
     ticket.symbol += " " + order.GetOptionDescription();
@@ -98,7 +100,9 @@ int StreetFills::FillOnTheStreet(std::vector<DotOrder *> orders) {
   // The set is ours from here; it goes out of scope on every path.
   if (!Gate(kFillRefused))
     return 0;
-  orders.erase(std::remove(orders.begin(), orders.end(), nullptr), orders.end());
+  // An order with nothing open has nothing to fill; a ticket for it would
+  // offer a negative quantity, so it is left out as a single fill leaves it.
+  std::erase_if(orders, [](DotOrder *order) { return !order || OpenQuantity(*order) <= 0; });
   if (orders.empty())
     return 0;
   if (orders.size() == 1)
@@ -116,7 +120,7 @@ int StreetFills::FillOneOnTheStreet(DotOrder *order) {
     return 0;
   // Nothing left to fill counts as handled, so a run over the selection
   // goes on to the next order.
-  if (int64_t{order->GetExecutedQuantity()} + int64_t{order->GetCancelledQuantity()} >= int64_t{order->GetQuantity()})
+  if (OpenQuantity(*order) <= 0)
     return 1;
   return RunTicket(Prefill(*order), "FillOneOnTheStreet");
 }

@@ -242,7 +242,7 @@ TEST_F(StreetFillsTest, FillTheSet) {
 
 // The blotter's Shift rule over three selected orders, the middle one done:
 // with Shift a ticket for each order with something left, in turn; without
-// it one ticket for the three.
+// it one ticket for the two with something open.
 TEST_F(StreetFillsTest, ShiftRuleOverTheSelection) {
   StreetFills fills = Fills();
   DotOrder &first = Order({});
@@ -260,7 +260,47 @@ TEST_F(StreetFillsTest, ShiftRuleOverTheSelection) {
   fakeBlotter.FillOnTheStreet(false);
   ASSERT_EQ(ticketWindows.tickets.size(), 1u);
   EXPECT_EQ(ticketWindows.tickets[0].branchSeq, "<MULTIPLE>");
-  EXPECT_EQ(ticketWindows.tickets[0].orders, (std::vector<DotOrder *>{&first, &done, &last}));
+  EXPECT_EQ(ticketWindows.tickets[0].orders, (std::vector<DotOrder *>{&first, &last}));
+}
+
+// A set keeps only the orders with something open: alone, a done or
+// over-executed order shows no ticket; beside an open one, the ticket is the
+// open order's own, and no prefilled quantity is ever negative.
+TEST_F(StreetFillsTest, SetLeavesOutOrdersWithNothingOpen) {
+  StreetFills fills = Fills();
+  DotOrder &open = Order({.executed = 100});
+  DotOrder &over = Order({.executed = 1200});
+  DotOrder &done = Order({.executed = 400, .cancelled = 600});
+  DotOrder &overCancelled = Order({.executed = 700, .cancelled = 700});
+  struct Case {
+    const char *name;
+    std::vector<DotOrder *> set;
+    int result;
+    const char *branchSeq; // nullptr: no ticket
+    std::vector<DotOrder *> ticketOrders;
+  };
+  const Case cases[] = {
+      {"over-executed alone", {&over}, 0, nullptr, {}},
+      {"every order done", {&over, &done, &overCancelled}, 0, nullptr, {}},
+      {"over-executed beside an open one", {&over, &open}, 1, "QAB 41", {&open}},
+      {"open among done ones", {&done, &open, &overCancelled}, 1, "QAB 41", {&open}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ticketWindows.tickets.clear();
+    EXPECT_EQ(fills.FillOnTheStreet(c.set), c.result);
+    if (!c.branchSeq) {
+      EXPECT_TRUE(ticketWindows.tickets.empty());
+      continue;
+    }
+    ASSERT_EQ(ticketWindows.tickets.size(), 1u);
+    EXPECT_EQ(ticketWindows.tickets[0].branchSeq, c.branchSeq);
+    EXPECT_EQ(ticketWindows.tickets[0].quantity, "900");
+    EXPECT_EQ(ticketWindows.tickets[0].orders, c.ticketOrders);
+  }
+  for (DotOrder *order : {&over, &done, &overCancelled})
+    EXPECT_EQ(StreetFills::Prefill(*order).quantity, "0");
+  EXPECT_TRUE(refusals.empty());
 }
 
 // A frame without the fill ticket shows none and greys the fill; a station

@@ -43,6 +43,8 @@ CODeltaNeutral::CODeltaNeutral(ConditionalOrderManager &manager, ConditionalOrde
     : ConditionalOrder(manager, &request), m_trading(trading),
       m_hedge(BuildHedgeRequest(request, trading.GetTraderId(), manager.GetHost().GetStationId())),
       m_routeName(std::move(route)), m_optionSymbol(std::move(optionSymbol)) {
+  // Every stock order of the hedge names it in its group item, as its echo's "Grp" does.
+  m_hedge.SetPingID(GetId());
   const NewOrderRequestFields &f = m_hedge.Fields();
   m_tag = m_hedge.GetBranch() + "-" + std::string(f.trader, strnlen(f.trader, sizeof f.trader)) + "-" +
           m_hedge.GetStation() + "-" + GetId();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
@@ -84,11 +85,11 @@ bool COTrailingStop::IsTimeToAct(const ConditionalOrderEvent &) {
   if (IsBuy()) {
     if (price < m_benchmark)
       UpdateBenchmark(price);
-    fire = (m_type == kTrailFixed || m_type == kTrailPercent) && price >= Threshold();
+    fire = (m_type == kTrailFixed || m_type == kTrailPercent) && !IsPriceBelowLimit(price, Threshold());
   } else {
     if (price > m_benchmark)
       UpdateBenchmark(price);
-    fire = (m_type == kTrailFixed || m_type == kTrailPercent) && price <= Threshold();
+    fire = (m_type == kTrailFixed || m_type == kTrailPercent) && !IsPriceAboveLimit(price, Threshold());
   }
   if (fire)
     BugOutLog(3, kCOTrailingStopSource, __LINE__, "COTrailingStop::IsTimeToAct(): %p firing on price %f",

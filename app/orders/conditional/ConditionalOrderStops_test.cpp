@@ -91,7 +91,8 @@ TEST_F(ConditionalOrderStopsTest, TrailingStopFiresOnceWhenThePriceComesBackByTh
     int firedAt;
   } cases[] = {
       {"SL", kTrailFixed, 1.0, 50, {51, 52, 51.5, 51.0, 40}, 3},   // benchmark 52, fires at 52 - 1
-      {"BUY", kTrailPercent, 10, 20, {19, 20.8, 20.9, 21, 30}, 3}, // 1.1 * 19 in doubles is above 20.9
+      {"BUY", kTrailPercent, 10, 20, {19, 20.8, 20.9, 21, 30}, 2}, // 1.1 * 19 is 20.9 at the price's increment
+      {"SL", kTrailPercent, 1.5, 10, {9.86, 9.85}, 1},             // 0.985 * 10 in doubles is above 9.85
       {"SL", kTrailPercent, 10, 50, {45}, 0},                      // equality fires
       {"SL", kTrailFixed, 1.0, 50, {60, 59.5, 59.0}, 2},           // a price that moves the benchmark never fires
       {"SL", kTrailNone, 1.0, 50, {10, 100, 1}, -1},               // no type, never
@@ -146,8 +147,10 @@ TEST_F(ConditionalOrderStopsTest, StopOrderFiresOnceAtOrPastTheStop) {
 TEST_F(ConditionalOrderStopsTest, TheFiredOrderIsTheTradersWithTheDocumentsRouteAndCustomer) {
   m_ibm.lastTrade = 50;
   NewOrderRequest limit = StockRequest("SL", 200, "39.5");
-  ASSERT_FALSE(m_manager->AddStopOrder(limit, "DEFAULT", 40).empty());
-  ASSERT_FALSE(m_manager->AddTrailingStop(StockRequest("SSHRT", 300, "41"), "FAST", kTrailFixed, 1).empty());
+  const std::string stop = m_manager->AddStopOrder(limit, "DEFAULT", 40);
+  const std::string trailing = m_manager->AddTrailingStop(StockRequest("SSHRT", 300, "41"), "FAST", kTrailFixed, 1);
+  ASSERT_FALSE(stop.empty());
+  ASSERT_FALSE(trailing.empty());
   Price(39); // both fire on the one change, one after the other
 
   ASSERT_EQ(m_trading.sent.size(), 2u);
@@ -173,6 +176,10 @@ TEST_F(ConditionalOrderStopsTest, TheFiredOrderIsTheTradersWithTheDocumentsRoute
     EXPECT_EQ(sent.Fields().capacity, 'A');
     EXPECT_EQ(sent.GetRoute(), "NYSEDEST");
     EXPECT_EQ(m_trading.sent[i].destination, "NYSEDEST");
+    // The group item names the stop, as its echo's "Grp" does.
+    const std::string &key = i == 0 ? stop : trailing;
+    EXPECT_EQ(sent.GetPingID(), Order(key)->GetEchoAttributes().at("Grp"));
+    EXPECT_TRUE(key.ends_with("-" + sent.GetPingID())) << key;
   }
   EXPECT_EQ(m_trading.resolved, (std::vector<std::string>{"DEFAULT|IBM|stock", "FAST|IBM|stock"}));
   EXPECT_EQ(limit.GetPriceText(), "39.50") << "the caller keeps its request";

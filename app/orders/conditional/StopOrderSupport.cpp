@@ -122,6 +122,9 @@ COStopBase::COStopBase(ConditionalOrderManager &manager, ConditionalOrderTrading
     : ConditionalOrder(manager, &given), m_trading(trading), m_request(std::move(request)),
       m_routeName(std::move(route)), m_name(name), m_cancelWords(cancelWords) {
   BugOutLog(4, m_name, __LINE__, "%s::%s() called for %p", m_name, m_name, static_cast<void *>(this));
+  // The order the stop sends names the stop in its group item, the same id
+  // its echo's "Grp" carries, so the router's records tie the two together.
+  m_request.SetPingID(GetId());
   m_security = m_trading.FindOrAddSecurity(m_request.GetSecurityKey(nullptr));
 }
 

@@ -42,6 +42,13 @@ bool OrderMessages::CheckAccountText(const std::string &account) {
   return false;
 }
 
+// The branch the trader works now, not the one of start-up: the router
+// settings page may have moved it since, and the list and pair changes stamp
+// with the current one too.
+std::string OrderMessages::AccountChangeStamp() const {
+  return Stamp(m_currentBranch ? m_currentBranch() : m_settings.branchCode, 'R');
+}
+
 bool OrderMessages::CreditServerGate(const char *what) {
   if (m_host.IsHouseDeskBranch() || m_host.IsTarv6Available())
     return true;
@@ -60,7 +67,7 @@ void OrderMessages::OnChangeSpreadAccount() {
       fmt::sprintf("%s 0 Spread_%s_%s %s %s NOEXCUST ", spread.GetBranch(), spread.GetGroupId(), spread.GetStation(),
                    GroupDateText(spread.GetDateNumber()), answer.account);
   bool sent = false;
-  if (!Send("AWY", 'L', FormatAccountChangeText(Stamp(m_settings.branchCode, 'R'), identity), sent)) {
+  if (!Send("AWY", 'L', FormatAccountChangeText(AccountChangeStamp(), identity), sent)) {
     ErrorBox(kNotHookedUp);
     return;
   }
@@ -82,7 +89,7 @@ bool OrderMessages::FormatAccountChangeMessage(int32_t crossDate, const std::str
   const std::string identity =
       fmt::sprintf("%s 0 Cross_%s_%s %s %s NOEXCUST ", branch, groupId, station, GroupDateText(crossDate), account);
   bool sent = false;
-  if (Send("AWY", 'L', FormatAccountChangeText(Stamp(m_settings.branchCode, 'R'), identity), sent))
+  if (Send("AWY", 'L', FormatAccountChangeText(AccountChangeStamp(), identity), sent))
     return true;
   ErrorBox(kNotHookedUp);
   return false;
@@ -121,7 +128,7 @@ void OrderMessages::OnChangeBasketAccount() {
   const int32_t date = basket.GetDateNumber();
   const std::string identity = fmt::sprintf("%s 0 Basket_%s_%s %ld %s NOEXCUST ", branch, basketId, station,
                                             static_cast<long>(date), answer.account);
-  const std::string stamp = Stamp(m_settings.branchCode, 'R');
+  const std::string stamp = AccountChangeStamp();
   bool sent = false;
   if (!Send("AWY", 'L', FormatAccountChangeText(stamp, identity), sent)) {
     ErrorBox(kNotHookedUp);

@@ -153,6 +153,9 @@ public:
   // blotter the legs of spreads and crosses keep their account.
   void SetDialogs(OrderMessageDialogs *dialogs) { m_dialogs = dialogs; }
   void SetCustomerChangeSender(CustomerChangeSender *sender) { m_customerChanges = sender; }
+  // The document's current branch, read for each account-change stamp;
+  // without it the branch settled at start-up.
+  void SetCurrentBranch(std::function<std::string()> branch) { m_currentBranch = std::move(branch); }
   // Whether an allocation id is a customer-change allocation (those do not
   // stop a bust); none is without a test.
   void SetCustomerChangeAllocationTest(std::function<bool(const std::string &)> test) {
@@ -182,12 +185,14 @@ private:
   bool CreditServerGate(const char *what);
   bool CheckAccountText(const std::string &account);
   std::string Stamp(const std::string &name, char letter) const;
+  std::string AccountChangeStamp() const;
 
   TransmissionHost &m_host;
   OrderTransmission &m_transmission;
   OrderMessageSettings m_settings;
   OrderMessageDialogs *m_dialogs = nullptr;
   CustomerChangeSender *m_customerChanges = nullptr;
+  std::function<std::string()> m_currentBranch;
   std::function<bool(const std::string &)> m_isCustomerChangeAllocation;
 };
 

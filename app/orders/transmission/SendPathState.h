@@ -29,7 +29,6 @@ struct SendPathState {
   std::map<std::string, int64_t> easyToBorrow;
   std::map<std::string, int64_t> shortQuantitySent;
   std::map<std::string, CustomerFacts> customers;
-  std::string baseCurrency;
 };
 
 } // namespace qel

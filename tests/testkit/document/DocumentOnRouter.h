@@ -96,7 +96,7 @@ protected:
     dov::dialect_testing::ResetProcessTables();
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    m_router = std::make_unique<qel::tools::TestRouter>();
+    m_router = std::make_unique<qel::tools::TestRouter>(m_routerOptions);
     ASSERT_EQ(m_router->Start(0), 0);
     m_station = std::make_unique<StationRouterClient>(m_loop, m_registry);
     m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
@@ -141,6 +141,8 @@ protected:
   }
 
   StationEnv m_env;
+  // What the router does; a derived test sets them before SetUp.
+  qel::tools::TestRouterOptions m_routerOptions;
   dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
   plat::ManualLoop m_loop;
   std::unique_ptr<qel::tools::TestRouter> m_router;

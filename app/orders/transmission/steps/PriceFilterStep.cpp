@@ -1,6 +1,7 @@
 #include <cmath>
 #include <fmt/printf.h>
 
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/steps/SendSteps.h"
@@ -65,16 +66,19 @@ bool PriceFilterStep::Filter(SendContext &context, const SecurityFacts &security
   }
   bool overRange = false;
   bool overPercent = false;
+  // Both sides are in the security's own prices (the rate multiplies each),
+  // so they compare at the price's increment: a price at the limit passes.
+  const double ownPrice = LeadingPriceNumber(r.priceText);
   if (side == 'B') {
     if (reference <= 0)
       percent = -percent;
-    overRange = range != 0 && price > (reference + range) * rate;
-    overPercent = percent != 0 && price > (percent / 100 + 1) * reference * rate;
+    overRange = range != 0 && IsPriceAboveLimit(ownPrice, reference + range);
+    overPercent = percent != 0 && IsPriceAboveLimit(ownPrice, (percent / 100 + 1) * reference);
   } else if (side == 'S') {
     if (reference <= 0)
       percent = -percent;
-    overRange = range != 0 && price < (reference - range) * rate;
-    overPercent = percent != 0 && price < (1 - percent / 100) * reference * rate;
+    overRange = range != 0 && IsPriceBelowLimit(ownPrice, reference - range);
+    overPercent = percent != 0 && IsPriceBelowLimit(ownPrice, (1 - percent / 100) * reference);
   }
   if (!overRange && !overPercent)
     return true;

@@ -29,6 +29,10 @@ public:
   }
   void PairAction(PairActionKind action) override { pairActions.push_back(action); }
   PairSelection GetPairSelection() override { return pairs; }
+  void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &, const std::string &,
+                          const std::string &, const std::string &, const std::string &openClose) override {
+    customerChanges.push_back({&order, customer, openClose});
+  }
 
   StreetFillDesk *desk = nullptr;
   std::vector<DotOrder *> selection;
@@ -36,6 +40,13 @@ public:
   std::vector<bool> fills; // the Shift state of each street fill
   std::vector<Allocation> allocations;
   std::vector<PairActionKind> pairActions;
+  struct CustomerChange {
+    DotOrder *order;
+    std::string customer;
+    std::string openClose;
+    bool operator==(const CustomerChange &) const = default;
+  };
+  std::vector<CustomerChange> customerChanges;
 };
 
 } // namespace qel
