@@ -1,8 +1,12 @@
 #pragma once
 // A document that sends to a router link of the benchmark's own, without a
 // router session: branch ABC, trader TRADER1 at station STA1, IBM quoted
-// 25.40 / 25.50 with lots of 100, every send check passing, the credit
-// server connected and route NYSE known. The active document while it lives.
+// 25.40 / 25.50 with lots of 100, the credit server connected and route NYSE
+// known. The six send checks run for real (ACC1 is the trader's account, as
+// the router's customer message makes it; the limits are the settings',
+// the credit engine the document's own over a connected credit session), or
+// are scripted to pass, for the figure without them. The active document
+// while it lives.
 #include <memory>
 
 #include "app/document/BarDoc.h"
@@ -16,11 +20,14 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
+#include "libdov/session/RouterClient.h"
 
 namespace qel {
 
+enum class SendChecks { kReal, kScriptedToPass };
+
 struct SendingDocument {
-  explicit SendingDocument(OrderRouterLink &link) {
+  explicit SendingDocument(OrderRouterLink &link, SendChecks checks = SendChecks::kReal) {
     SecurityFacts &ibm = facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
@@ -34,12 +41,18 @@ struct SendingDocument {
     doc->Session().SetStationId("STA1");
     doc->Side().SetOrderRouter(&link);
     doc->Side().SetSecurityFacts(&facts);
-    doc->Transmission().UseCheckSteps(steps.Steps());
+    if (checks == SendChecks::kScriptedToPass)
+      doc->Transmission().UseCheckSteps(steps.Steps());
     auto credit = std::make_unique<FakeCreditLimitSession>();
     credit->connected = true;
     doc->Credit().AdoptSession(std::move(credit));
     doc->Appliers().Destinations().SetBranch("ABC");
     doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = 1;
+    header.type = 'L';
+    doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "ORDERS-1");
   }
   ~SendingDocument() {
     doc.reset();

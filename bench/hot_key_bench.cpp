@@ -101,7 +101,8 @@ private:
 };
 
 // Alt+B in a stock window: the three guards read from the settings file,
-// the document's hot-key send, the send path and the dialect message.
+// the document's hot-key send, the send path and the dialect message; the
+// six send checks real (scripted:0) or scripted to pass (scripted:1).
 void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
   HotKeyBenchFolder folder("qel_hot_key_bench_send");
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
@@ -113,7 +114,7 @@ void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
                                    .disabled = false,
                                    .loadOnly = false});
   HotKeyBenchRouterLink link;
-  qel::SendingDocument sending(link);
+  qel::SendingDocument sending(link, state.range(0) ? qel::SendChecks::kScriptedToPass : qel::SendChecks::kReal);
   std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
   if (!doc->Tables().LoadHotKeys() || !doc->Tables().hotKeys.count("ALTB"))
     state.SkipWithError("the stored key was not read");
@@ -127,7 +128,7 @@ void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
   doc.reset();
   qel::SetActiveDocumentSource({});
 }
-BENCHMARK(BM_HotKeyCommandToRouterClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HotKeyCommandToRouterClient)->ArgName("scripted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The start-up read of a settings file holding all 84 keys with their six
 // sections each: every template's image checked and decoded, its strategy

@@ -89,8 +89,9 @@ public:
 
 // Enter on a filled bar (Retain Order Data checked, so the fields stay for
 // the next Enter) with the confirmation off and the credit server up: the
-// bar's checks, the request, the send path and the dialect message. The
-// account-rights steps answer yes as a trader's own account would.
+// bar's checks, the request, the send path and the dialect message; the six
+// send checks real (scripted:0: ACC1 is the trader's own account) or
+// scripted to pass (scripted:1).
 void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_order_entry_bench";
   std::filesystem::create_directories(folder);
@@ -100,7 +101,7 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
   {
     CountingRouterLink link;
-    qel::SendingDocument sending(link);
+    qel::SendingDocument sending(link, state.range(0) ? qel::SendChecks::kScriptedToPass : qel::SendChecks::kReal);
     std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
     qel::ScriptedOrderCommandDialogs dialogs;
     qel::ScriptedOrderEntryDialogs entryDialogs;
@@ -134,6 +135,6 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
   }
   std::filesystem::current_path(before);
 }
-BENCHMARK(BM_OrderBarEnterToRouterClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderBarEnterToRouterClient)->ArgName("scripted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,9 +1,13 @@
 // Every applied order change goes through the document's order-update
 // fan-out: 100,000 updates of 10,000 acknowledged orders (plain, basket,
 // list, pair, parent and child orders in turn) through
-// CBarDoc::NotifyOrderUpdate, every follower a counting fake. Each run's end
-// is checked (each follower told as often as its orders changed, each order
-// bound once), and a run that ends wrong fails.
+// CBarDoc::NotifyOrderUpdate, the group followers counting fakes and the
+// blotter's rows the document's own. The orders come as the appliers make
+// them: stamped with their entry time and filed in the blotter by the
+// new-order path before any update, so that the updates refresh rows. Each
+// run's end is checked (each follower told as often as its orders changed,
+// each order bound once, each order's row there), and a run that ends wrong
+// fails.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/orders/DotOrderImpl.h"
@@ -86,6 +92,11 @@ struct BenchOrder {
     record.quantity = 300;
     record.itemS = "ST1";
     record.answeredByRouter = true; // acknowledged: bound on its first update
+    // 09:30 New York on a winter day, a second apart, as the router's
+    // acknowledgements stamp them.
+    static int64_t entry = 134'000'000'000'000'000LL;
+    entry += 10'000'000;
+    record.answerTime = entry;
     switch (kind) {
     case kBasket:
       record.account = "ACC1.TR1.AB";
@@ -128,6 +139,14 @@ void BM_OrderUpdatesThroughTheFanOut(benchmark::State &state) {
     orders.reserve(kOrders);
     for (int n = 0; n < kOrders; ++n)
       orders.push_back(std::make_unique<BenchOrder>(static_cast<Kind>(n % kKinds)));
+    // The new-order path files each order's row before its first update.
+    BlotterOrderFollower *rows = slots.Blotter();
+    if (!rows) {
+      state.SkipWithError("the document has no blotter rows");
+      break;
+    }
+    for (const auto &o : orders)
+      rows->AddOrder(o->order);
     // The parents come first, so every child finds one.
     for (const auto &o : orders)
       if (o->kind == kParent) {
@@ -150,6 +169,14 @@ void BM_OrderUpdatesThroughTheFanOut(benchmark::State &state) {
     const bool right = baskets.told == updates[kBasket] && lists.told == updates[kList] &&
                        pairs.told == updates[kPair] && parents.parentsBound - parentsBefore == ordersOf[kParent] - 1 &&
                        parents.childrenBound == ordersOf[kChild] && parents.childUpdates == updates[kChild];
+    olvItemManager *manager = doc->Modules().Find<DocumentBlotterRows>()->Manager();
+    bool filed = manager != nullptr;
+    for (const auto &o : orders)
+      filed = filed && manager->FindItemByOrder(&o->order) != nullptr;
+    if (!filed) {
+      state.SkipWithError("an order has no row in the blotter");
+      break;
+    }
     if (!right) {
       state.SkipWithError("a follower was told a wrong number of times");
       break;

@@ -20,8 +20,14 @@
 // show the last quote sent; a day that ends otherwise fails, however fast.
 //
 // The benchmark process also holds both peers on the same loop and thread:
-// the CPU time and the peak resident size (VmHWM) are the station's and the
-// peers' together. Counters: the day's CPU (day_cpu_s, the whole process),
+// the process's CPU time and peak resident size (VmHWM) are the station's
+// and the peers' together. The loop meters its thread's CPU by owner: the
+// peers' sockets and windows, and what the benchmark does to the peers
+// directly (publishing quotes, booking and answering orders), are the
+// peers'; the rest of the process is the station's. Counters: the day's CPU
+// (day_cpu_s, the whole process; station_cpu_s and peers_cpu_s its parts),
+// which day of the process it was (day_of_process: 1 is a fresh process,
+// the figure to quote; later days run warm),
 // the resident size once the day is open and at its peak, the text the
 // router peer keeps (its book and what it received: part of the peak that
 // is not the station's) and the order-record pool. Arguments: orders, quote
@@ -72,6 +78,8 @@
 namespace {
 
 constexpr int kSymbols = 500;
+// The loop owner of everything the peers do.
+constexpr int kPeers = 1;
 constexpr int kAccounts = 40;
 // The station's trace level when its settings name none ("DebugAppEx").
 constexpr int kDefaultTraceLevel = 3;
@@ -253,14 +261,16 @@ public:
     char date[16];
     std::snprintf(date, sizeof date, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
     m_date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
-    qel::tools::TestRouterOptions options;
-    options.user = std::string(kTrader) + "_" + kBranch;
-    options.password = kPassword;
-    options.enciphered_logon = true;
-    options.window = 50;
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
-    m_desk = std::make_unique<RouterDesk>(*m_router, dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay), date);
-    m_quotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    AsPeers([&] {
+      qel::tools::TestRouterOptions options;
+      options.user = std::string(kTrader) + "_" + kBranch;
+      options.password = kPassword;
+      options.enciphered_logon = true;
+      options.window = 50;
+      m_router = std::make_unique<qel::tools::TestRouter>(options);
+      m_desk = std::make_unique<RouterDesk>(*m_router, dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay), date);
+      m_quotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    });
     m_window = m_loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam) {
       if (message == qel::kMsgSecurityChanged)
         ++m_windowPosts;
@@ -282,18 +292,27 @@ public:
   // The peers up, the document started, logged on, out of start-up mode,
   // its quote feed up and every symbol subscribed.
   std::string Open() {
-    if (m_router->Start(0) != 0)
-      return "the router did not start";
-    m_quotes->AddUser("LSR7639", "HB8TN4KM");
-    if (m_quotes->Start(0) != 0)
-      return "the quote server did not start";
-    // The router's morning: the desk's accounts and the quote grant.
-    for (int a = 0; a < kAccounts; ++a)
-      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L',
-                                              std::string("TC_LCL_MSG ") + kBranch + " " + kTrader + " " + Account(a)));
-    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
-                                            std::string("<QuoteAuth><User Br=\"") + kBranch + "\" Tr=\"" + kTrader +
-                                                "\" QF=\"0S\"/></QuoteAuth>"));
+    std::string wrong;
+    AsPeers([&] {
+      if (m_router->Start(0) != 0) {
+        wrong = "the router did not start";
+        return;
+      }
+      m_quotes->AddUser("LSR7639", "HB8TN4KM");
+      if (m_quotes->Start(0) != 0) {
+        wrong = "the quote server did not start";
+        return;
+      }
+      // The router's morning: the desk's accounts and the quote grant.
+      for (int a = 0; a < kAccounts; ++a)
+        m_router->Publish(m_router->MakeMessage(
+            "ORDERS", "RTR", 'L', std::string("TC_LCL_MSG ") + kBranch + " " + kTrader + " " + Account(a)));
+      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
+                                              std::string("<QuoteAuth><User Br=\"") + kBranch + "\" Tr=\"" + kTrader +
+                                                  "\" QF=\"0S\"/></QuoteAuth>"));
+    });
+    if (!wrong.empty())
+      return wrong;
 
     dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
@@ -342,13 +361,15 @@ public:
     int sent = 0;
     for (int r = 0; r < Rounds(); ++r) {
       // The round's quotes first: its orders are priced on them.
-      for (int i = 0; i < kSymbols; ++i)
-        Publish(i, r);
+      AsPeers([&] {
+        for (int i = 0; i < kSymbols; ++i)
+          Publish(i, r);
+      });
       m_published += kSymbols;
       size_t cursor = 0;
       if (!m_loop.RunUntil(
               [&] {
-                m_desk->AnswerNewOrders();
+                AsPeers([&] { m_desk->AnswerNewOrders(); });
                 for (; cursor < m_securities.size(); ++cursor)
                   if (!HasQuote(static_cast<int>(cursor), r))
                     return false;
@@ -363,7 +384,7 @@ public:
     // The router books the last orders; its answers reach the station.
     if (!m_loop.RunUntil(
             [&] {
-              m_desk->AnswerNewOrders();
+              AsPeers([&] { m_desk->AnswerNewOrders(); });
               return m_desk->Booked() >= sent;
             },
             120'000, 1))
@@ -422,6 +443,10 @@ public:
     return {};
   }
 
+  // The loop's CPU metering by owner, from the start of the day.
+  void StartMetering() { m_loop.SetOwnerCpuMetering(true); }
+  double PeersCpuSeconds() const { return m_loop.OwnerCpuSeconds(kPeers); }
+
   int64_t QuotesPublished() const { return m_published; }
   int64_t WindowPosts() const { return m_windowPosts; }
   size_t RouterMessages() const { return m_router->TodaysBook().size(); }
@@ -438,6 +463,12 @@ public:
 
 private:
   static std::string Account(int a) { return "ACC" + std::to_string(a); }
+  // What the benchmark does to the peers is the peers' work, and what they
+  // make meanwhile (windows, listening sockets) belongs to them.
+  template <typename Work> void AsPeers(Work &&work) {
+    plat::ScopedLoopOwner peers(m_loop, kPeers);
+    work();
+  }
   qel::CStockQuoteProcessor *Stock() { return m_doc->Quotes().Stock(); }
 
   int Rounds() const { return m_rounds; }
@@ -485,8 +516,12 @@ private:
 void BM_TradingDay(benchmark::State &state) {
   const int orders = static_cast<int>(state.range(0));
   const int quotes = static_cast<int>(state.range(1));
+  // Later days of one process run with warm caches and a grown heap.
+  static int daysInProcess = 0;
   double cpuBefore = 0;
   double cpuDay = 0;
+  double peersBefore = 0;
+  double peersDay = 0;
   double residentBefore = 0;
   int64_t published = 0;
   int64_t posts = 0;
@@ -498,12 +533,16 @@ void BM_TradingDay(benchmark::State &state) {
     auto day = std::make_unique<TradingDay>(orders, quotes);
     std::string wrong = day->Open();
     residentBefore = PeakResidentMb();
+    ++daysInProcess;
+    day->StartMetering();
+    peersBefore = day->PeersCpuSeconds();
     cpuBefore = ProcessCpuSeconds();
     state.ResumeTiming();
     if (wrong.empty())
       wrong = day->Run();
     state.PauseTiming();
     cpuDay = ProcessCpuSeconds() - cpuBefore;
+    peersDay = day->PeersCpuSeconds() - peersBefore;
     if (wrong.empty())
       wrong = day->Check();
     published = day->QuotesPublished();
@@ -522,6 +561,9 @@ void BM_TradingDay(benchmark::State &state) {
   state.counters["router_msgs"] = static_cast<double>(routerMessages);
   state.counters["window_posts"] = static_cast<double>(posts);
   state.counters["day_cpu_s"] = cpuDay;
+  state.counters["station_cpu_s"] = cpuDay - peersDay;
+  state.counters["peers_cpu_s"] = peersDay;
+  state.counters["day_of_process"] = daysInProcess;
   state.counters["rss_at_open_MB"] = residentBefore;
   state.counters["peak_rss_MB"] = PeakResidentMb();
   state.counters["router_text_MB"] = routerText;

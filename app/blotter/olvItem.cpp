@@ -418,12 +418,16 @@ void olvItem::UpdateState() {
   bool anyDone = false;
   bool anyCancelled = false;
   bool anyOpen = false;
-  const int count = GetChildCount();
+  // After one child's change the others' states stand: a row with an order
+  // of its own then has nothing to take from its children.
+  const bool childrenCurrent = Has(kChildrenCurrent);
+  const int count = order && childrenCurrent ? 0 : GetChildCount();
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
       continue;
-    child->UpdateState();
+    if (!childrenCurrent)
+      child->UpdateState();
     if (order)
       continue;
     if (child->IsOpen()) {
@@ -455,6 +459,7 @@ void olvItem::UpdateState() {
 }
 
 void olvItem::UpdateTab() {
+  const int16_t before = m_tab;
   const BlotterSettings &settings = m_manager.GetSettings();
   if (IsMovedToOpen())
     m_tab = kTabOpen;
@@ -468,6 +473,20 @@ void olvItem::UpdateTab() {
     m_tab = kTabOpen;
   const int16_t current = m_manager.GetCurrentTab();
   const int count = GetChildCount();
+  if (Has(kChildrenCurrent)) {
+    // The children's tabs stand: the row is on the current tab when any of
+    // them is. Only when that moves the row do the children that follow
+    // their parent's tab (executions) need to be told, below.
+    const int16_t own = m_tab;
+    for (int i = 0; i < count && m_tab != current; ++i) {
+      const olvItem *child = GetChild(i);
+      if (child && child->GetTab() == current)
+        m_tab = current;
+    }
+    if (m_tab == before)
+      return;
+    m_tab = own;
+  }
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
@@ -736,7 +755,21 @@ void olvItem::Refresh() {
     }
   }
   if (m_parent && m_parent->GetKind() != kOlvRoot)
-    m_parent->Refresh();
+    m_parent->RefreshAfterChild();
+}
+
+void olvItem::RefreshAfterChild() {
+  // A basket of thousands of orders would otherwise evaluate every order
+  // row again on each update of one of them.
+  struct ChildrenCurrent {
+    explicit ChildrenCurrent(olvItem &row) : item(row), was(row.Has(kChildrenCurrent)) {
+      item.Set(kChildrenCurrent, true);
+    }
+    ~ChildrenCurrent() { item.Set(kChildrenCurrent, was); }
+    olvItem &item;
+    bool was;
+  } scope(*this);
+  Refresh();
 }
 
 void olvItem::DescribeDetails(std::string &details, bool finishedOnly) {

@@ -319,6 +319,9 @@ protected:
     kOnPage = 1u << 10,
     kLayoutPending = 1u << 11,
     kChildLaidOut = 1u << 12,
+    // While the row refreshes for a child that changed: its other children
+    // stand as they were and are not evaluated again.
+    kChildrenCurrent = 1u << 13,
   };
   bool Has(Flag flag) const { return (m_flags & flag) != 0; }
   void SetTab(int16_t tab) { m_tab = tab; }
@@ -331,6 +334,8 @@ protected:
 
 private:
   void DescribeDetails(std::string &details, bool finishedOnly);
+  // The refresh a changed child asks of its parent row.
+  void RefreshAfterChild();
   void HideChildren();
 
   olvItemManager &m_manager;

@@ -165,6 +165,49 @@ TEST_F(OlvItemTest, AParentTakesTheCurrentTabOfAChild) {
   EXPECT_EQ(a.GetTab(), kTabOpen);
 }
 
+TEST_F(OlvItemTest, AChildsRefreshLeavesTheGroupAsAWholeEvaluationWould) {
+  // The group row takes its state and tab from its children as they stand
+  // when one of them refreshes; the figures must be those a full
+  // evaluation of every child gives.
+  struct Case {
+    const char *name;
+    std::vector<int> executed; // of 100, per child
+    int16_t viewTab;
+    int changed; // the child whose order is then filled
+    int16_t state, tab;
+  } const kCases[] = {
+      {"the last open child fills", {100, 0}, kTabOpen, 1, kTabDone, kTabDone},
+      {"one of two open children fills", {0, 0, 100}, kTabOpen, 0, kTabOpen, kTabOpen},
+      {"a fill brings the group to the done view", {0, 0}, kTabDone, 1, kTabOpen, kTabDone},
+      {"an open group with a done child stays on the done view", {100, 0, 0}, kTabDone, 2, kTabOpen, kTabDone},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    BlotterSettings settings;
+    settings.autoMoveToDone = true;
+    olvItemManager &manager = Manager(settings);
+    manager.SetViewFilter(c.viewTab);
+    TestGroupRow group(manager, kOlvBasket, "B1");
+    std::vector<DotOrderImpl *> orders;
+    std::vector<std::unique_ptr<TestOrderRow>> rows;
+    for (size_t i = 0; i < c.executed.size(); ++i) {
+      orders.push_back(&m_orders.Make({.sequence = static_cast<int>(i) + 1, .executed = c.executed[i]}));
+      rows.push_back(std::make_unique<TestOrderRow>(manager, &group, orders.back(), kOlvStandAloneOrder));
+      group.AddChild(rows.back().get());
+    }
+    group.Refresh();
+    orders[static_cast<size_t>(c.changed)]->SetExecutedQuantity(100);
+    rows[static_cast<size_t>(c.changed)]->Refresh();
+    EXPECT_EQ(group.GetState(), c.state);
+    EXPECT_EQ(group.GetTab(), c.tab);
+    const int16_t state = group.GetState();
+    const int16_t tab = group.GetTab();
+    group.Refresh();
+    EXPECT_EQ(group.GetState(), state) << "as a whole evaluation gives";
+    EXPECT_EQ(group.GetTab(), tab) << "as a whole evaluation gives";
+  }
+}
+
 TEST_F(OlvItemTest, ExecutionRowsAreMadeOnceForExecutionsAndBusts) {
   olvItemManager &manager = Manager();
   DotOrder &order = m_orders.Make({.executed = 100});

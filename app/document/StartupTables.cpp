@@ -12,6 +12,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/Validators.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -232,11 +233,13 @@ void StartupTables::LoadCustomerPlMru() {
 
 bool StartupTables::LoadHotKeys() {
   try {
-    // Each section is read once: the settings file is parsed on every read,
-    // and a file with every key programmed is large.
-    const std::map<std::string, std::string> records = ReadHotKeySection("HotKey");
-    const std::map<std::string, std::string> strategies = ReadHotKeySection("HotKeyStrategy");
-    const std::map<std::string, std::string> types = ReadHotKeySection("HotKeyType");
+    // One read of the settings file for the three sections: a file with
+    // every key programmed is large.
+    const std::vector<std::map<std::string, std::string>> sections =
+        ReadHotKeySections({kHotKeySection, kHotKeyStrategySection, kHotKeyTypeSection});
+    const std::map<std::string, std::string> &records = sections[0];
+    const std::map<std::string, std::string> &strategies = sections[1];
+    const std::map<std::string, std::string> &types = sections[2];
     auto valueOf = [](const std::map<std::string, std::string> &section, const std::string &name) {
       const auto found = section.find(name);
       return found == section.end() ? std::string() : found->second;

@@ -732,6 +732,57 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
   return 0;
 }
 
+int Sockit2me_Base::SendDataBatch(const std::vector<std::string> &messages) {
+  if (m_state != Connected) {
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendDataBatch(%lu messages) but state=%s", Name(),
+              static_cast<unsigned long>(messages.size()), GetStateName(m_state).c_str());
+    return -1;
+  }
+  const size_t prefix = m_prefixOutgoing ? 4 : 0;
+  size_t total = 0;
+  for (const std::string &message : messages)
+    if (!message.empty() && message.size() <= static_cast<size_t>(kMaxExpectedPrefixedMsgLength))
+      total += prefix + message.size();
+  auto buffer = std::make_unique<char[]>(total + 1);
+  size_t at = 0;
+  for (const std::string &message : messages) {
+    if (message.empty())
+      continue;
+    if (message.size() > static_cast<size_t>(kMaxExpectedPrefixedMsgLength)) {
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendDataBatch(...,%lu) over %ld bytes, not sent", Name(),
+                static_cast<unsigned long>(message.size()), static_cast<long>(kMaxExpectedPrefixedMsgLength));
+      continue;
+    }
+    if (m_rawDataTrace && dov::GetBugOutTraceLevel() >= 99) {
+      BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoSendData() Data'%.*s' Size=%ld", Name(),
+                static_cast<int>(message.size()), message.data(), static_cast<long>(message.size()));
+    }
+    if (prefix)
+      PutLength(buffer.get() + at, static_cast<uint32_t>(message.size()));
+    std::memcpy(buffer.get() + at + prefix, message.data(), message.size());
+    at += prefix + message.size();
+  }
+  if (at == 0)
+    return 0;
+  buffer[at] = '\0';
+  bool overflow = false;
+  {
+    plat::CriticalSectionLock lock(m_sendLock);
+    if (m_sendRing.size() >= m_sendRingLimit)
+      overflow = true;
+    else
+      m_sendRing.push_back(Entry{std::move(buffer), at, false});
+  }
+  if (overflow) {
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendDataBatch() send ring full at %lu messages, closing",
+              Name(), static_cast<unsigned long>(m_sendRingLimit));
+    AbortConnection(Closed);
+    return -1;
+  }
+  SendQueuedBuffers(false);
+  return 0;
+}
+
 void Sockit2me_Base::SendAck() {
   if (SendRingCount() == 0)
     SendData("~~Ack", 6);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libdov/net/NetNotices.h"
 #include "platform/core/Sync.h"
@@ -67,6 +68,11 @@ public:
   // Queues the buffer itself: taken on 0 (queued) and -2 (size 0, freed);
   // left with the caller on -1 (not connected).
   int SendData(std::unique_ptr<char[]> &buffer, size_t size);
+  // Queues the messages as one piece, each framed as SendData frames it, so
+  // that one write can carry them all. A message of size 0, or one too
+  // large for its frame, is left out (logged). 0 queued, -1 not connected
+  // or the ring full (as SendData).
+  int SendDataBatch(const std::vector<std::string> &messages);
   // The oldest received message (zero-terminated; the size excludes the
   // zero), or none.
   std::unique_ptr<char[]> GetRecvData(size_t &size);

@@ -234,6 +234,39 @@ TEST_F(Sockit2meTest, WouldBlockKeepsEveryMessageWholeAndInOrder) {
   EXPECT_GT(s.queue_empty_calls, 0);
 }
 
+TEST_F(Sockit2meTest, ABatchGoesOutFramedAsItsMessagesOneByOne) {
+  RawListener listener;
+  int peer = -1;
+  TestSession &s = Connected(listener, peer);
+  ASSERT_EQ(0, s.SendDataBatch({"one", "", "two", "three"}));
+  EXPECT_EQ(Frame("one") + Frame("two") + Frame("three"), ReadExactly(peer, 23)) << "the empty one is left out";
+  // Behind a socket that would block, a batch waits whole and in order.
+  std::vector<std::string> sent;
+  FillUntilWouldBlock(s, sent);
+  std::vector<std::string> batch;
+  for (int i = 0; i < 50; ++i)
+    batch.push_back(std::string(static_cast<size_t>(i % 5 + 1), static_cast<char>('a' + i % 26)));
+  const std::string huge(static_cast<size_t>(Sockit2me_Base::kMaxExpectedPrefixedMsgLength) + 1, 'h');
+  batch.push_back(huge);
+  ASSERT_EQ(0, s.SendDataBatch(batch));
+  ASSERT_EQ(0, s.SendData("last", 4));
+  std::string expected;
+  for (const std::string &m : sent)
+    expected += Frame(m);
+  for (size_t i = 0; i + 1 < batch.size(); ++i)
+    expected += Frame(batch[i]);
+  expected += Frame("last");
+  std::string got;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        ReadAvailable(peer, got);
+        return got.size() >= expected.size();
+      },
+      600'000));
+  EXPECT_TRUE(got == expected) << "the message too large for its frame is not sent";
+  EXPECT_EQ(-1, NewSession().SendDataBatch({"not connected"}));
+}
+
 TEST_F(Sockit2meTest, ManyQueuedMessagesLeaveInRoundsOfAHundred) {
   RawListener listener;
   int peer = -1;

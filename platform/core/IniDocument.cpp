@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/core/File.h"
 #include "platform/core/Types.h"
@@ -24,6 +25,19 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 bool IsBlankLine(const std::string &text) { return TrimBlanks(text).empty(); }
+
+struct NoCaseHash {
+  size_t operator()(std::string_view text) const {
+    size_t hash = 14695981039346656037u; // FNV-1a over the lower-cased bytes
+    for (char c : text)
+      hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211u;
+    return hash;
+  }
+};
+
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
 
 } // namespace
 
@@ -187,10 +201,13 @@ std::vector<IniDocument::Entry> IniDocument::Entries(std::string_view section) c
   if (header == npos)
     return entries;
   size_t end = SectionEnd(header);
+  // Keys seen so far, without case: a long section (thousands of stored
+  // templates) would otherwise search its own front once for every line.
+  std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> seen;
+  seen.reserve(end - header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (m_lines[i].kind == Line::kEntry && FindKey(header, m_lines[i].name) == i) {
+    if (m_lines[i].kind == Line::kEntry && seen.insert(m_lines[i].name).second)
       entries.emplace_back(m_lines[i].name, m_lines[i].value);
-    }
   }
   return entries;
 }

@@ -118,6 +118,45 @@ TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
   EXPECT_EQ(out, std::string(1, '\0'));
 }
 
+TEST_F(ProfileTest, SectionListsTheFirstOfEachKeyInFileOrder) {
+  struct Case {
+    const char *name;
+    std::string file;
+    std::string lines; // what GetPrivateProfileSection lists, '\n' for '\0'
+  };
+  const std::vector<Case> cases = {
+      {"repeats in other case and blanks", "[S]\nb=1\n A =2\nB=3\na = 4\nc=5\n", "b=1\nA=2\nc=5\n"},
+      {"comments and unknown lines between", "[S]\n; x=1\nx=2\nno equals\n=3\nX=4\n", "x=2\n"},
+      {"a second section of the name is not read", "[S]\nk=1\n[T]\nk=2\n[s]\nk=3\nm=4\n", "k=1\n"},
+      {"keys that differ only past a common front", "[S]\nkey=1\nkey1=2\nKEY=3\nkey10=4\nKey1=5\n",
+       "key=1\nkey1=2\nkey10=4\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(m_ini, c.file);
+    std::string out;
+    GetPrivateProfileSection("s", out, 1000, m_ini);
+    std::string expected = c.lines;
+    for (char &ch : expected)
+      ch = ch == '\n' ? '\0' : ch;
+    EXPECT_EQ(out, expected + std::string(1, '\0'));
+  }
+
+  // A long section keeps its order and drops each repeat, wherever it is.
+  std::string file = "[S]\n";
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    file += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    expected += "K" + std::to_string(i) + "=" + std::to_string(i) + std::string(1, '\0');
+  }
+  for (int i = 2999; i >= 0; i -= 7)
+    file += "k" + std::to_string(i) + "=again\n";
+  WriteAll(m_ini, file);
+  std::string out;
+  GetPrivateProfileSection("S", out, 1 << 20, m_ini);
+  EXPECT_EQ(out, expected + std::string(1, '\0'));
+}
+
 TEST_F(ProfileTest, IntReadsSignAndLeadingDigits) {
   WriteAll(m_ini, "[N]\n"
                   "Plain=42\n"

@@ -1,6 +1,8 @@
 #include "platform/loop/LoopCore.h"
 
 #include <algorithm>
+#include <time.h>
+
 #include <condition_variable>
 #include <exception>
 
@@ -62,7 +64,7 @@ WindowId LoopCore::CreateWindow(WindowProc proc, const std::string &name) {
   auto shared = std::make_shared<WindowProc>(std::move(proc));
   std::lock_guard<std::mutex> lock(m_mutex);
   WindowId id = m_nextWindow++;
-  m_windows.emplace(id, Window{std::move(shared), name});
+  m_windows.emplace(id, Window{std::move(shared), name, OwnerHere()});
   return id;
 }
 
@@ -127,11 +129,12 @@ bool LoopCore::PostMessage(WindowId window, uint32_t message, WParam wparam, LPa
 LResult LoopCore::SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
   if (IsLoopThread()) {
     std::shared_ptr<WindowProc> proc;
+    int owner = 0;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      proc = ProcOf(window);
+      proc = ProcOf(window, &owner);
     }
-    return proc ? CallProc(*proc, window, message, wparam, lparam) : 0;
+    return proc ? CallProc(*proc, owner, window, message, wparam, lparam) : 0;
   }
   auto call = std::make_shared<SentCall>();
   call->message = Posted{window, message, wparam, lparam};
@@ -182,7 +185,7 @@ bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
   std::lock_guard<std::mutex> lock(m_mutex);
   Watch &watch = m_watches[fd];
   replaced = std::move(watch.callback);
-  watch = Watch{events, std::move(shared), m_nextGeneration++, real_work};
+  watch = Watch{events, std::move(shared), m_nextGeneration++, real_work, OwnerHere()};
   return true;
 }
 
@@ -226,6 +229,7 @@ int LoopCore::DeliverOne() {
   std::shared_ptr<SentCall> call;
   Posted message{};
   std::shared_ptr<WindowProc> proc;
+  int owner = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_sent.empty()) {
@@ -238,11 +242,11 @@ int LoopCore::DeliverOne() {
     } else {
       return -1;
     }
-    proc = ProcOf(message.window);
+    proc = ProcOf(message.window, &owner);
   }
   LResult result = 0;
   if (proc)
-    result = CallProc(*proc, message.window, message.message, message.wparam, message.lparam);
+    result = CallProc(*proc, owner, message.window, message.message, message.wparam, message.lparam);
   if (call)
     call->Complete(result);
   return proc ? 1 : 0;
@@ -263,6 +267,7 @@ size_t LoopCore::FireDueTimers() {
 bool LoopCore::FireNextDueTimerAt(uint64_t now) {
   TimerKey key{};
   std::shared_ptr<WindowProc> proc;
+  int owner = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = EarliestDue(now);
@@ -274,10 +279,10 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
     // the period, as with Windows timers.
     const uint64_t next = timer.due_ms + timer.period_ms;
     timer.due_ms = next > now ? next : now + timer.period_ms;
-    proc = ProcOf(key.first);
+    proc = ProcOf(key.first, &owner);
   }
   if (proc)
-    CallProc(*proc, key.first, kWmTimer, key.second, 0);
+    CallProc(*proc, owner, key.first, kWmTimer, key.second, 0);
   return true;
 }
 
@@ -323,6 +328,7 @@ std::vector<LoopCore::SocketWatch> LoopCore::SocketWatches() const {
 bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> generation) {
   std::shared_ptr<SocketCallback> callback;
   uint32_t events = 0;
+  int owner = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_watches.find(fd);
@@ -334,7 +340,9 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
     if (events == 0)
       return false;
     callback = it->second.callback;
+    owner = it->second.owner;
   }
+  const int previous = SwitchOwner(owner);
   try {
     (*callback)(fd, events);
   } catch (const std::exception &e) {
@@ -342,6 +350,7 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
   } catch (...) {
     ReportFault(LoopFault{0, 0, fd, "unknown exception"});
   }
+  SwitchOwner(previous);
   return true;
 }
 
@@ -360,15 +369,61 @@ void LoopCore::RequestWake() {
     OnWakeNeeded();
 }
 
-LResult LoopCore::CallProc(const WindowProc &proc, WindowId window, uint32_t message, WParam wparam, LParam lparam) {
+LResult LoopCore::CallProc(const WindowProc &proc, int owner, WindowId window, uint32_t message, WParam wparam,
+                           LParam lparam) {
+  const int previous = SwitchOwner(owner);
+  LResult result = 0;
   try {
-    return proc(window, message, wparam, lparam);
+    result = proc(window, message, wparam, lparam);
   } catch (const std::exception &e) {
     ReportFault(LoopFault{window, message, -1, e.what()});
   } catch (...) {
     ReportFault(LoopFault{window, message, -1, "unknown exception"});
   }
-  return 0;
+  SwitchOwner(previous);
+  return result;
+}
+
+namespace {
+
+uint64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+} // namespace
+
+int LoopCore::SwitchOwner(int owner) {
+  const int previous = m_owner;
+  if (owner == previous || !IsLoopThread())
+    return previous;
+  if (m_metering) {
+    const uint64_t now = ThreadCpuNs();
+    m_ownerCpuNs[previous] += now - m_meterMarkNs;
+    m_meterMarkNs = now;
+  }
+  m_owner = owner;
+  return previous;
+}
+
+void LoopCore::SetOwnerCpuMetering(bool on) {
+  if (!IsLoopThread() || on == m_metering)
+    return;
+  const uint64_t now = ThreadCpuNs();
+  if (m_metering)
+    m_ownerCpuNs[m_owner] += now - m_meterMarkNs;
+  m_meterMarkNs = now;
+  m_metering = on;
+}
+
+double LoopCore::OwnerCpuSeconds(int owner) const {
+  uint64_t ns = 0;
+  if (auto it = m_ownerCpuNs.find(owner); it != m_ownerCpuNs.end())
+    ns = it->second;
+  if (m_metering && owner == m_owner && IsLoopThread())
+    ns += ThreadCpuNs() - m_meterMarkNs;
+  return static_cast<double>(ns) / 1e9;
 }
 
 void LoopCore::ReportFault(LoopFault fault) {
@@ -387,9 +442,13 @@ void LoopCore::ReportFault(LoopFault fault) {
   }
 }
 
-std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window) const {
+std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window, int *owner) const {
   auto it = m_windows.find(window);
-  return it == m_windows.end() ? nullptr : it->second.proc;
+  if (it == m_windows.end())
+    return nullptr;
+  if (owner)
+    *owner = it->second.owner;
+  return it->second.proc;
 }
 
 std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(uint64_t now) {

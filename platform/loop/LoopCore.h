@@ -72,6 +72,19 @@ public:
 
   bool IsLoopThread() const { return std::this_thread::get_id() == m_loopThread; }
 
+  // CPU time by owner, for a process that hosts peers beside the program on
+  // one loop (the long-day benchmark). Windows made and sockets watched on
+  // the loop thread belong to the owner current then; while a procedure or
+  // callback runs its own owner is current, so what a peer makes in turn
+  // (an accepted connection) stays the peer's. 0 is the program.
+  // Returns the previous owner.
+  int SwitchOwner(int owner);
+  // Off by default: metering reads the thread's CPU clock at every change
+  // of owner.
+  void SetOwnerCpuMetering(bool on);
+  // The loop thread's CPU time spent as that owner while metering was on.
+  double OwnerCpuSeconds(int owner) const;
+
   // Posted messages plus messages sent from other threads, not yet delivered.
   size_t PendingCount() const;
   // Delivers queued messages in order (those sent from other threads first,
@@ -120,6 +133,7 @@ private:
   struct Window {
     std::shared_ptr<WindowProc> proc;
     std::string name;
+    int owner = 0;
   };
   struct Posted {
     WindowId window;
@@ -139,14 +153,16 @@ private:
     std::shared_ptr<SocketCallback> callback;
     uint64_t generation;
     bool real_work;
+    int owner = 0;
   };
 
   int DeliverOne();
   bool FireNextDueTimerAt(uint64_t now);
-  LResult CallProc(const WindowProc &proc, WindowId window, uint32_t message, WParam wparam, LParam lparam);
+  LResult CallProc(const WindowProc &proc, int owner, WindowId window, uint32_t message, WParam wparam, LParam lparam);
+  int OwnerHere() const { return IsLoopThread() ? m_owner : 0; }
   void ReportFault(LoopFault fault);
-  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;     // m_mutex held
-  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now); // m_mutex held
+  std::shared_ptr<WindowProc> ProcOf(WindowId window, int *owner = nullptr) const; // m_mutex held
+  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now);                   // m_mutex held
 
   const std::thread::id m_loopThread;
   mutable std::mutex m_mutex;
@@ -161,6 +177,25 @@ private:
   LoopFaultHandler m_faultHandler;
   std::atomic<uint64_t> m_faultCount{0};
   std::atomic<bool> m_wakePending{false};
+  // Loop thread only.
+  int m_owner = 0;
+  bool m_metering = false;
+  uint64_t m_meterMarkNs = 0;
+  std::map<int, uint64_t> m_ownerCpuNs;
+};
+
+// Makes owner current on the loop for the scope (what a benchmark does to a
+// peer directly counts as the peer's).
+class ScopedLoopOwner {
+public:
+  ScopedLoopOwner(LoopCore &loop, int owner) : m_loop(loop), m_previous(loop.SwitchOwner(owner)) {}
+  ~ScopedLoopOwner() { m_loop.SwitchOwner(m_previous); }
+  ScopedLoopOwner(const ScopedLoopOwner &) = delete;
+  ScopedLoopOwner &operator=(const ScopedLoopOwner &) = delete;
+
+private:
+  LoopCore &m_loop;
+  int m_previous;
 };
 
 } // namespace plat

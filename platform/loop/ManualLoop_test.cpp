@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -431,6 +432,67 @@ TEST_F(ManualLoopTest, SocketWatchReportsReadinessWhileItLasts) {
   // The peer's close is readiness too: the owner's read sees the end.
   pair.ClosePeer();
   EXPECT_EQ(m_loop.PollSockets(1000), 1u);
+}
+
+// Spins until the thread's CPU clock has moved by at least ns.
+void BurnThreadCpu(uint64_t ns) {
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
+  };
+  const uint64_t start = now();
+  while (now() - start < ns) {
+  }
+}
+
+TEST_F(ManualLoopTest, CpuTimeGoesToTheOwnerOfWhatRunsAndWhatItMakes) {
+  constexpr int kPeer = 1;
+  constexpr uint64_t kBurnNs = 20'000'000;
+  m_loop.SetOwnerCpuMetering(true);
+  SocketPair pair;
+  WindowId made = 0;
+  WindowId peerWindow = 0;
+  {
+    ScopedLoopOwner peer(m_loop, kPeer);
+    // The peer's socket callback makes a window: the window is the peer's too.
+    ASSERT_TRUE(m_loop.WatchSocket(pair.ours(), kSocketReadable, [&](int fd, uint32_t) {
+      char buf[8];
+      EXPECT_GT(read(fd, buf, sizeof buf), 0);
+      made = m_loop.CreateWindow([](WindowId, uint32_t, WParam, LParam) {
+        BurnThreadCpu(kBurnNs);
+        return LResult{0};
+      });
+    }));
+    peerWindow = m_loop.CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; });
+  }
+  const WindowId ours = m_loop.CreateWindow([&](WindowId, uint32_t, WParam, LParam) {
+    BurnThreadCpu(kBurnNs);
+    // A send to the peer from inside the program's procedure runs as the
+    // peer and comes back to the program.
+    m_loop.SendMessage(peerWindow, kWmUser, 0, 0);
+    BurnThreadCpu(kBurnNs);
+    return LResult{0};
+  });
+  ASSERT_EQ(write(pair.peer(), "x", 1), 1);
+  ASSERT_EQ(m_loop.PollSockets(1000), 1u);
+  ASSERT_NE(made, 0u);
+  const double peerBefore = m_loop.OwnerCpuSeconds(kPeer);
+  m_loop.PostMessage(made, kWmUser, 0, 0);
+  m_loop.RunPending();
+  const double peerBurn = m_loop.OwnerCpuSeconds(kPeer) - peerBefore;
+  EXPECT_GE(peerBurn, kBurnNs / 1e9);
+  const double programBefore = m_loop.OwnerCpuSeconds(0);
+  m_loop.PostMessage(ours, kWmUser, 0, 0);
+  m_loop.RunPending();
+  EXPECT_GE(m_loop.OwnerCpuSeconds(0) - programBefore, 2 * kBurnNs / 1e9);
+  // The program's burns are not the peer's (its send to the peer burns nothing).
+  EXPECT_LT(m_loop.OwnerCpuSeconds(kPeer) - peerBefore, peerBurn + kBurnNs / 1e9);
+  m_loop.SetOwnerCpuMetering(false);
+  m_loop.UnwatchSocket(pair.ours());
+  m_loop.DestroyWindow(made);
+  m_loop.DestroyWindow(peerWindow);
+  m_loop.DestroyWindow(ours);
 }
 
 TEST_F(ManualLoopTest, SocketWatchCanBeReplacedAndRemovedFromItsCallback) {

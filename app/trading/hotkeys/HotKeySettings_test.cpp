@@ -195,6 +195,23 @@ TEST_F(HotKeySettingsTest, AWholeSectionReadsAsItsKeysOneByOne) {
   EXPECT_TRUE(ReadHotKeySection("HotKeyStrategy").empty());
 }
 
+TEST_F(HotKeySettingsTest, SeveralSectionsFromOneReadMatchTheirOwnReads) {
+  testkit::WriteAll(dov::GetIniPath(), "[HotKey]\nALTB=00\naltb=11\n[HotKeyType]\nalt7=is_Stock\n"
+                                       "[hotkeystrategy]\nF5 = \"VWAP\" \n[HotKey]\nALTC=22\n");
+  const std::vector<std::map<std::string, std::string>> sections =
+      ReadHotKeySections({"HotKey", "HotKeyStrategy", "HotKeyType", "HotKeyDisabled"});
+  ASSERT_EQ(sections.size(), 4u);
+  int n = 0;
+  for (const char *name : {"HotKey", "HotKeyStrategy", "HotKeyType", "HotKeyDisabled"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(sections[n++], ReadHotKeySection(name));
+  }
+  // The first spelling of a key, of the first section of the name.
+  EXPECT_EQ(sections[0], (std::map<std::string, std::string>{{"ALTB", "00"}}));
+  EXPECT_EQ(sections[1], (std::map<std::string, std::string>{{"F5", "VWAP"}}));
+  EXPECT_TRUE(sections[3].empty());
+}
+
 TEST(HotKeyNameTest, NamesAndTheirParts) {
   struct Case {
     const char *name;

@@ -8,7 +8,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/core/Profile.h"
+#include "platform/core/IniDocument.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 
@@ -80,37 +81,28 @@ std::optional<NewOrderRequest> ReadHotKeyRecord(const std::string &key) {
 }
 
 std::map<std::string, std::string> ReadHotKeySection(const char *section) {
-  // The section call cuts at its room; a room the section fills may have cut
-  // a value, so it is asked again with more until the section fits.
-  const std::string path = dov::GetIniPath();
-  std::string run;
-  for (uint32_t room = 64 * 1024;; room *= 2) {
-    const uint32_t length = plat::GetPrivateProfileSection(section, run, room, path);
-    if (length + 2 < room || room >= (1u << 30)) {
-      run.resize(std::min<size_t>(run.size(), length));
-      break;
+  return std::move(ReadHotKeySections({section}).front());
+}
+
+std::vector<std::map<std::string, std::string>> ReadHotKeySections(std::initializer_list<const char *> sections) {
+  // One read of the file for all of them: with every key programmed the
+  // templates alone are hundreds of kilobytes, parsed again on each read.
+  plat::IniDocument doc;
+  const uint32_t error = plat::LoadIniFile(dov::GetIniPath(), doc);
+  if (error != plat::kErrorSuccess && error != plat::kErrorFileNotFound)
+    BugOutLog(1, kHotKeyTemplatesSource, __LINE__, "Hot keys: the settings file could not be read (error %u)", error);
+  std::vector<std::map<std::string, std::string>> read;
+  read.reserve(sections.size());
+  for (const char *section : sections) {
+    std::map<std::string, std::string> &values = read.emplace_back();
+    for (const auto &[key, value] : doc.Entries(section)) {
+      std::string name = key;
+      for (char &c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      values.emplace(std::move(name), std::string(plat::UnquoteValue(value)));
     }
   }
-  std::map<std::string, std::string> values;
-  size_t start = 0;
-  while (start < run.size()) {
-    size_t end = run.find('\0', start);
-    if (end == std::string::npos)
-      end = run.size();
-    const std::string line = run.substr(start, end - start);
-    start = end + 1;
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos)
-      continue;
-    std::string name = line.substr(0, equals);
-    for (char &c : name)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string value = line.substr(equals + 1);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-      value = value.substr(1, value.size() - 2);
-    values.emplace(std::move(name), std::move(value));
-  }
-  return values;
+  return read;
 }
 
 std::optional<NewOrderRequest> DecodeHotKeyRecord(const std::string &key, const std::string &stored) {

@@ -4,6 +4,7 @@
 // settings file as hexadecimal digits with a checksum.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ std::optional<NewOrderRequest> DecodeHotKeyRecord(const std::string &key, const 
 // case, the first of a name kept, as the profile compares names without
 // case.
 std::map<std::string, std::string> ReadHotKeySection(const char *section);
+// The same for several sections, from one read of the settings file.
+std::vector<std::map<std::string, std::string>> ReadHotKeySections(std::initializer_list<const char *> sections);
 // Writes the template's image under the key; false when the file refused it.
 bool WriteHotKeyRecord(const std::string &key, const NewOrderRequest &request);
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -582,23 +584,37 @@ void ps3Subscriber::OnTopicUpdateNow(TopicSubscription *record) { Queue(record, 
 void ps3Subscriber::SendPendingUpdates() {
   if (SendRingCount() != 0)
     return;
-  while (!m_ring.empty()) {
-    TopicSubscription *record = m_ring.front();
-    m_ring.pop_front();
-    if (!record || m_pending.erase(record) == 0)
-      continue;
-    const size_t queued = SendRingCount();
-    ps3TopicImpl *topic = record->topic;
-    const std::string text = topic->GetUpdateText(record->last_cycle, record->mask);
-    if (!text.empty()) {
-      const size_t size = text.size();
-      auto buffer = std::make_unique<char[]>(size + 1);
-      std::memcpy(buffer.get(), text.data(), size + 1);
-      topic->CountBytesSent(size);
-      SendOwned(buffer, size);
-      m_manager->CountSent(this, size);
+  // The updates waiting go out in batches of one write each: a write for
+  // every update was most of the cost of a frame passed downstream.
+  constexpr size_t kBatchUpdates = 64;
+  constexpr size_t kBatchBytes = 32 * 1024;
+  std::vector<std::string> batch;
+  while (!m_ring.empty() && IsConnected()) {
+    batch.clear();
+    size_t bytes = 0;
+    while (!m_ring.empty() && batch.size() < kBatchUpdates && bytes < kBatchBytes) {
+      TopicSubscription *record = m_ring.front();
+      m_ring.pop_front();
+      if (!record || m_pending.erase(record) == 0)
+        continue;
+      ps3TopicImpl *topic = record->topic;
+      std::string text = topic->GetUpdateText(record->last_cycle, record->mask);
+      if (text.empty())
+        continue;
+      topic->CountBytesSent(text.size());
+      bytes += text.size();
+      batch.push_back(std::move(text));
     }
-    if (queued != 0 || !IsConnected())
+    if (batch.empty())
+      break;
+    if (SendDataBatch(batch) == 0) {
+      m_messagesSent += static_cast<int64_t>(batch.size());
+      m_bytesSent += static_cast<int64_t>(bytes);
+    }
+    for (const std::string &text : batch)
+      m_manager->CountSent(this, text.size());
+    // A socket that would block keeps the rest for the next turn.
+    if (SendRingCount() != 0)
       break;
   }
   m_lastDrain = plat::GetSystemTimeAsFileTime();
