@@ -1060,6 +1060,9 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
 
   if (newState == kRunning && m_pOpenDialog == 0 && oldState != kNeverStarted) {
     if (oldState == kPausedState) {
+      // A run again after a pause keeps its start but takes the history that
+      // arrived meanwhile into its profile.
+      m_HistoryBuilt = false;
       SetStrategySyncPointTime(when);
       CheckTimeLeftToComplete();
     } else {

@@ -112,6 +112,28 @@ TEST_F(VwapMarketDataTest, FeedReportFillsTheCurveAndTheQuoteState) {
   EXPECT_DOUBLE_EQ(s.m_FirstReferencePrice, 10.0) << "the first one of the run stays";
 }
 
+// The feed's VWAP volume counts in whole round lots of the security: odd
+// lots stay out of the curve and of the money.
+TEST_F(VwapMarketDataTest, FeedVolumeCountsInWholeRoundLots) {
+  struct Case {
+    const char *quote;
+    int32_t volume;
+  };
+  const Case cases[] = {
+      {"{VWv=12345|vWap=10|BBu=100|}", 12300},
+      {"{VWv=12345|vWap=10|BBu=0|}", 12300}, // no lot size: 100
+      {"{VWv=12345|vWap=10|BBu=10|}", 12340},
+      {"{VWv=99|vWap=10|BBu=100|}", 0},
+  };
+  for (const Case &c : cases) {
+    Strategy_VWAP &s = MakeAtDayStart();
+    double money = 0;
+    EXPECT_EQ(Report(s, 10, 0, 0, c.quote, &money), c.volume) << c.quote;
+    EXPECT_DOUBLE_EQ(money, c.volume * 10.0) << c.quote;
+    EXPECT_EQ(s.m_FeedCumulativeVolume, c.volume) << c.quote;
+  }
+}
+
 TEST_F(VwapMarketDataTest, QueriesAnswerNothingBeforeAnyMarketData) {
   Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"VolumeIncrementToIgnore", "500"}});
   Report(s, 10, 0, 0, "{VWv=250000|vWap=10.02|vBp=9.99|vAp=10.01|vLp=10|}");
@@ -486,6 +508,39 @@ TEST_F(VwapMarketHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
     EXPECT_EQ(s.m_HistoricalCumulativeVolumeByMinute[100] - s.m_HistoricalCumulativeVolumeByMinute[99], c.average);
     EXPECT_GE(s.m_HistoricalCumulativeVolumeByMinute[441], 1) << "the profile can always divide";
   }
+}
+
+// Built once per run: history that arrives during the run changes nothing;
+// a run again after a pause takes it in, once.
+TEST_F(VwapMarketHistoryTest, ProfileIsBuiltOncePerRun) {
+  AddDay(20251201, 1000);
+  AddDay(20251202, 1000);
+  Strategy_VWAP &s = MakeAtDayStart();
+  s.m_pHistory = &m_history;
+  s.ChangeState(Strategy::kRunning);
+  EXPECT_FALSE(s.m_HistoryBuilt);
+  s.OnTimer();
+  ASSERT_TRUE(s.m_HistoryBuilt);
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000);
+
+  AddDay(20251203, 4000);
+  Advance(1);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000) << "not rebuilt within the run";
+
+  s.ChangeState(Strategy::kPausedState);
+  Advance(60);
+  s.ChangeState(Strategy::kRunning);
+  EXPECT_FALSE(s.m_HistoryBuilt);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "the three days of the new run";
+  // A fourth day would leave the highest out (1,000 a minute): the profile
+  // of the run stays.
+  AddDay(20251204, 1000);
+  Advance(1);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "built once";
+  m_manager.DestroyMembers();
 }
 
 TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
