@@ -442,12 +442,10 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
     const int64_t goal = int64_t{total} - m_pMasterOrder->GetCancelledQuantity();
     done = total > 0 && executedNow >= goal;
     if (!done && m_PartialQuantity > 0) {
-      // A partial goal that the auctions' portions already cover is no goal
-      // of the intraday trading: it must not end the run before it trades.
-      // The target adjustment is not added: it already turns the parent's
-      // quantity into the part, and the part less it would be a goal that
-      // most runs never reach.
-      const int64_t partialGoal = int64_t{m_PartialQuantity} - m_MyVolumeOnClose - m_MyVolumeOnOpen;
+      // The part the run may work: the parent's intraday quantity cut by the
+      // target adjustment to what was done before plus the part, less the
+      // recent cancels. A goal of nothing ends no run before it trades.
+      const int64_t partialGoal = goal - m_MyVolumeOnClose - m_MyVolumeOnOpen + int64_t{GetTargetQuantityAdjustment()};
       done = partialGoal > 0 && executedNow >= partialGoal;
     }
   }
