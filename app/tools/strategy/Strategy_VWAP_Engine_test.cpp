@@ -159,9 +159,14 @@ TEST_F(VwapEngineTest, TimeAndStartGatesHoldThePassBeforeTheSchedule) {
     strategy.m_HostedStartTime_secondsPastMidnight = c.hostedStart;
     strategy.TriggerPrice = c.triggerPrice;
     strategy.m_LastPrice = 10.00;
+    m_parent.SetStrategyWorking(0);
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
     EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight != 0, c.reachesSchedule);
+    // The parent is worked once the start conditions are met, the
+    // super-peg's own path included.
+    EXPECT_EQ(m_parent.GetStrategyWorking(),
+              c.reachesSchedule || c.settings.count("SuperPeg_Discretion_cents") != 0 ? 1 : 0);
     if (c.status != nullptr) {
       EXPECT_TRUE(StatusHas(strategy, c.status)) << strategy.GetCommentaryStatus();
     }

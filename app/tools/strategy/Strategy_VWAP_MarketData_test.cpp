@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -648,6 +650,57 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   store->m_DetailWindowStart = 0;
   s.RequestSalesDetailFor_Ideal_Price_Benchmark();
   EXPECT_EQ(store->m_DetailWindowStart, 0) << "asked once per strategy";
+}
+
+// The manager's tick gives a Done strategy whose "Ideal" price is pending
+// its timer, outside the rotation, until the price is known; a Done strategy
+// with nothing pending is left alone.
+TEST_F(VwapMarketIdealRequestTest, TheManagersTickWorksOutAPendingIdealPrice) {
+  m_processor = std::make_unique<CTimeAndSalesProcessor>(m_timeAndSalesHost);
+  m_host.timeAndSales = m_processor.get();
+  Strategy_VWAP &s = MakeAtDayStart({{"Benchmark", "Ideal"}});
+  s.m_Side = 'B';
+  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_RunFinishSeconds = 36000;
+  ASSERT_NE(s.SendNewOrder(m_parent, 400, "10.00", "ARCA", "DAY", "", false, ""), nullptr);
+  Ack(1, 400).SetAveragePrice(10.00);
+  Strategy_VWAP &plain = Make({}, nullptr);
+  plain.m_State = Strategy::kDoneState;
+  plain.m_HasBeenStarted = true;
+  Strategy_TnS_Security *store = m_manager.GetTimeAndSalesClient()->FindSecurity("IBM");
+  store->m_PendingRequests = 0;
+
+  // Done: the sales detail of its window is asked for.
+  s.m_HasBeenStarted = true;
+  s.m_State = Strategy::kDoneState;
+  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  ASSERT_TRUE(s.m_IdealPriceRequested);
+  EXPECT_TRUE(s.HasPendingBenchmark());
+  EXPECT_FALSE(plain.HasPendingBenchmark());
+  EXPECT_EQ(m_manager.CountRunnableStrategies(), 0) << "a pending benchmark is not a runnable strategy";
+  m_manager.OnTimer();
+  EXPECT_EQ(s.m_IdealPrice, 0) << "the detail is still on its way";
+
+  // The detail arrives.
+  store->m_PriceLevels[999] = Strategy_TnS_PriceLevel{500, 999, {{500, 100000}}};
+  store->m_PendingRequests = 0;
+  Advance(1);
+  m_manager.OnTimer();
+  EXPECT_NEAR(s.m_IdealPrice, 9.99, 1e-9);
+  EXPECT_FALSE(s.HasPendingBenchmark());
+  EXPECT_EQ(plain.m_LastOnTimerSeconds, 0) << "nothing pending: not ticked";
+
+  std::ifstream file(m_manager.GetLogFolder() + "S1Q-BR-1__StrategySummary_for_S1Q-BR-1.txt", std::ios::binary);
+  std::string header, values;
+  ASSERT_TRUE(std::getline(file, header));
+  ASSERT_TRUE(std::getline(file, values));
+  std::vector<std::string> fields;
+  for (size_t at = 0, tab; (tab = values.find('\t', at)) != std::string::npos; at = tab + 1)
+    fields.push_back(values.substr(at, tab - at));
+  ASSERT_GT(fields.size(), 8u);
+  EXPECT_NE(header.find("\tBenchmark\t"), std::string::npos);
+  EXPECT_NEAR(std::strtod(fields[8].c_str(), nullptr), 9.99, 1e-9) << values;
+  m_manager.DestroyMembers();
 }
 
 } // namespace
