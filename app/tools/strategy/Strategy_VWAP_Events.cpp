@@ -942,6 +942,11 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
   if (oldState == newState)
     return;
   Strategy::OnStrategyStateChanged(oldState, newState);
+  // The profile is built once per run: a run that ends leaves the next one
+  // to build it again from the history known by then. (A start that waits
+  // for the open keeps the profile it built while pending.)
+  if (oldState == kRunning)
+    m_HistoryBuilt = false;
   if (newState == kStartPending)
     return;
 
@@ -1063,9 +1068,6 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
 
   if (newState == kRunning && m_pOpenDialog == 0 && oldState != kNeverStarted) {
     if (oldState == kPausedState) {
-      // A run again after a pause keeps its start but takes the history that
-      // arrived meanwhile into its profile.
-      m_HistoryBuilt = false;
       SetStrategySyncPointTime(when);
       CheckTimeLeftToComplete();
     } else {

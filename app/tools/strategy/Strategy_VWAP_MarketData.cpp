@@ -120,8 +120,6 @@ void Strategy_VWAP::Start() {
   m_QuantityIntraDay = 0;
   m_DeadlineForCompletion_secPastMidnight = 0;
   m_pFirstChildOfRun = nullptr;
-  // The profile is built once per run, from the history known by then.
-  m_HistoryBuilt = false;
   // The next feed report is the first of this run: it fills the curve back
   // to the run's sync point.
   SecondIntervalIndex_FirstDataFromTarv3Feed = 0;
