@@ -27,18 +27,16 @@ namespace {
 using qel::ChartData;
 using qel::CTimeAndSalesProcessor;
 
-// The chart's requests over the service. The local server answers the
-// service's count query (the one the chart's intraday request is made of)
-// with quote records, and only interval queries with bars: the bars are
-// asked with the interval query here, everything else as the program asks.
+// The chart's requests over the service, as the program asks them; the
+// intraday requests are counted.
 class LoopbackChartFeed final : public qel::ChartFeed {
 public:
-  explicit LoopbackChartFeed(CTimeAndSalesProcessor &processor) : m_processor(processor), m_program(processor) {}
+  explicit LoopbackChartFeed(CTimeAndSalesProcessor &processor) : m_program(processor) {}
 
-  int RequestIntradayBars(std::string &requestId, const std::string &symbol, unsigned long days, unsigned long,
-                          dov::CTimeAndSalesClient *client) override {
+  int RequestIntradayBars(std::string &requestId, const std::string &symbol, unsigned long days,
+                          unsigned long barMinutes, dov::CTimeAndSalesClient *client) override {
     intradayRequests.push_back(days);
-    return m_processor.RequestIntervalTrades(requestId, symbol, days, client, 0);
+    return m_program.RequestIntradayBars(requestId, symbol, days, barMinutes, client);
   }
   int RequestDailyBars(std::string &requestId, const std::string &symbol, unsigned long days,
                        dov::CTimeAndSalesClient *client) override {
@@ -55,7 +53,6 @@ public:
   std::vector<unsigned long> intradayRequests;
 
 private:
-  CTimeAndSalesProcessor &m_processor;
   qel::ProcessorChartFeed m_program;
 };
 
@@ -119,9 +116,11 @@ protected:
 };
 
 TEST_F(QuoteEnginesChartTest, IntradayBarsLoadThenLiveTradesKeepTheChartCurrent) {
-  // Today's 5-minute bars: open, close, high, low, volume, traded value.
+  // Today's minutes: open, close, high, low, volume, traded value; the
+  // server joins them into 5-minute bars (09:30 of two minutes).
   Start("number IBM 20260127\n"
-        "interval IBM key=570 p1=20 p2=21 p3=22 p4=19 c1=100 c2=3 extra=2050\n"
+        "interval IBM key=570 p1=20 p2=20.5 p3=21.5 p4=19 c1=60 c2=2 extra=1230\n"
+        "interval IBM key=571 p1=20.5 p2=21 p3=22 p4=20 c1=40 c2=1 extra=820\n"
         "interval IBM key=575 p1=21 p2=22 p3=23 p4=20 c1=200 c2=4 extra=4300\n"
         "interval IBM key=540 p1=20 p2=21 p3=22 p4=19 c1=100 c2=3 extra=2050\n");
   qel::ChartSettings settings;

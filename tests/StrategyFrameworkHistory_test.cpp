@@ -39,7 +39,7 @@ protected:
 
   // The server with IBM's day, the processor connected to it and the
   // strategies' client on that processor.
-  void Start() {
+  void Start(const std::string &moreHistory = "") {
     m_server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
     ASSERT_NO_FATAL_FAILURE(testkit::AdmitStationToServer5(*m_server, m_env));
     std::string error;
@@ -53,7 +53,8 @@ protected:
                               "best IBM center=Q price=150.2 size=3 price2=150.3 size2=4 time=93000\n"
                               "# GE's answers carry only the server's running number\n"
                               "trade GE center=N price=20 volume=700 time=100000 flags=16\n"
-                              "best GE center=Q price=19.9 size=1 price2=20.1 size2=1 time=93000\n";
+                              "best GE center=Q price=19.9 size=1 price2=20.1 size2=1 time=93000\n"
+                           << moreHistory;
     ASSERT_LT(0, m_server->LoadHistoryFile(history, error)) << error;
     ASSERT_EQ(0, m_server->Start(0));
     m_processor = testkit::ConnectTimeAndSales(m_tsHost, *m_server);
@@ -139,6 +140,30 @@ TEST_F(StrategyFrameworkHistoryTest, ARequestTheServerNeverAnswersExpiresAfterTw
   EXPECT_TRUE(Logged("had no answer in 120 seconds"));
   // The record is free again: a new sales detail may be asked.
   EXPECT_EQ(ibm, m_client->RequestSalesDetail("IBM", 93000, 110000, false, 0, 0));
+}
+
+// The history request asks by count for days of one-minute bars: the server
+// answers with the bars of each day under its date, which the record files
+// by day and minute (volume, traded value, low, high, close).
+TEST_F(StrategyFrameworkHistoryTest, TheHistoryRequestBringsTheBarsOfEachDay) {
+  Start("number MSFT 20251230\n"
+        "interval MSFT key=570 p1=40 p2=41 p3=42 p4=39 c1=1000 c2=5 extra=40500\n"
+        "interval MSFT key=571 p1=41 p2=41.5 p3=41.5 p4=41 c1=500 c2=2 extra=20600\n"
+        "number MSFT 20251231\n"
+        "interval MSFT key=570 p1=42 p2=43 p3=44 p4=41 c1=2000 c2=7 extra=85000\n");
+  Strategy_TnS_Security *msft = m_client->RequestHistory("MSFT");
+  ASSERT_TRUE(RunUntil([&] { return !msft->IsBusy(); }));
+  ASSERT_EQ(2u, msft->m_IntervalDays.size());
+  const qel::Strategy_TnS_IntervalDay &first = *msft->m_IntervalDays.at(20251230);
+  EXPECT_EQ(2, first.m_Count);
+  const qel::Strategy_TnS_Interval &open = first.m_Intervals[30]; // 09:30
+  EXPECT_EQ(1000, open.m_Volume);
+  EXPECT_FLOAT_EQ(40500.0f, open.m_Money);
+  EXPECT_FLOAT_EQ(39.0f, open.m_Low);
+  EXPECT_FLOAT_EQ(42.0f, open.m_High);
+  EXPECT_FLOAT_EQ(41.0f, open.m_Last);
+  EXPECT_EQ(500, first.m_Intervals[31].m_Volume);
+  EXPECT_EQ(2000, msft->m_IntervalDays.at(20251231)->m_Intervals[30].m_Volume);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,7 +279,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // The reasons the strategy gives for holding back, in its status line.
   const auto reasonShown = [&] {
     const std::string &status = strategy->GetCommentaryStatus();
-    for (const char *reason : {"Max Show Quantity", "Delay", "prevents market participation"})
+    // "NOT sending": the last lot of the schedule waits for its end.
+    for (const char *reason : {"Max Show Quantity", "Delay", "prevents market participation", "NOT sending"})
       if (status.find(reason) != std::string::npos)
         return true;
     return false;
@@ -320,6 +322,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     }
     Idle(t + kMinuteMs);
     NoteChildren(*parent, t);
+    if (m == 0)
+      EXPECT_EQ(parent->GetStrategyWorking(), 1) << "the first passes after the open work the parent";
 
     // The schedule against what is out, at the end of the minute.
     const Intraday now = IntradayNow();
@@ -473,11 +477,15 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     EXPECT_LE(marketTotal, market.volume);
   }
 
-  // The summary file, written when the strategy became Done.
+  // The summary file, written when the strategy became Done and again once
+  // the "Ideal" benchmark is worked out from the day's prints.
   const std::string summaryFile =
       Manager()->GetLogFolder() + parent->GetName() + "__StrategySummary_for_" + parent->GetName() + ".txt";
   ASSERT_TRUE(m_station.Loop().RunUntil([&] { return std::filesystem::exists(summaryFile); }, 180'000, 1000))
       << summaryFile;
+  ASSERT_TRUE(m_station.Loop().RunUntil([&] { return strategy->m_IdealPrice > 0; }, 180'000, 1000));
+  EXPECT_GE(strategy->m_IdealPrice, 19.80);
+  EXPECT_LE(strategy->m_IdealPrice, 19.95);
   std::ifstream file(summaryFile, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("Symbol\tSide\tShares\tLimit Price\tOrder Time\tExecuted Shares\tAverage Price\t"
@@ -486,9 +494,70 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
                        0),
             0u)
       << text.substr(0, 400);
-  // A row for every child, by its name.
-  for (const SeenChild &seen : m_seen)
-    EXPECT_NE(text.find("\n" + seen.child->GetName() + "\t"), std::string::npos) << seen.child->GetName();
+  const auto fieldsOf = [](const std::string &line) {
+    std::vector<std::string> fields;
+    for (size_t at = 0, tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+      fields.push_back(line.substr(at, tab - at));
+    return fields;
+  };
+  const size_t valuesAt = text.find("\r\n") + 2;
+  const std::vector<std::string> values = fieldsOf(text.substr(valuesAt, text.find("\r\n", valuesAt) - valuesAt));
+  ASSERT_GT(values.size(), 8u);
+  EXPECT_NEAR(std::strtod(values[8].c_str(), nullptr), strategy->m_IdealPrice, 0.00005) << "the benchmark";
+  // A row for every child, by its name, with the bid and ask it was sent
+  // into.
+  for (const SeenChild &seen : m_seen) {
+    const size_t at = text.find("\n" + seen.child->GetName() + "\t");
+    ASSERT_NE(at, std::string::npos) << seen.child->GetName();
+    const std::vector<std::string> row = fieldsOf(text.substr(at + 1, text.find("\r\n", at) - at - 1));
+    ASSERT_GE(row.size(), 6u) << seen.child->GetName();
+    EXPECT_GT(std::strtod(row[4].c_str(), nullptr), 0) << seen.child->GetName() << " bid";
+    EXPECT_GT(std::strtod(row[5].c_str(), nullptr), 0) << seen.child->GetName() << " ask";
+  }
+}
+
+// The strategy's volume profile comes from the time-and-sales server's bars
+// of the past days, asked for when the parent is bound: the build logs its
+// days and an average daily volume.
+TEST_F(VwapStrategyTest, VwapDayBuildsItsProfileFromThePastDaysBars) {
+  ASSERT_NO_FATAL_FAILURE(StartDay());
+  {
+    std::ofstream history("ibm-days.history");
+    for (const char *day : {"20251229", "20251230", "20251231"}) {
+      history << "number IBM " << day << "\n";
+      for (int minute = 570; minute < 960; ++minute)
+        history << "interval IBM key=" << minute << " p1=19.9 p2=19.9 p3=19.95 p4=19.85 c1=2500 c2=10 extra=49750\n";
+    }
+  }
+  ASSERT_EQ(Quotes().LoadHistoryFile("ibm-days.history"), "");
+  DayMarket market;
+  for (int m = 0; m < 30; ++m)
+    market.Minute(m, At(9, 30) + m * kMinuteMs);
+  ASSERT_EQ(Quote(market.Minute(30, m_station.NowMs())), "");
+  qel::StrategyTemplate &source =
+      VwapTemplate("PROFILE", {{"OrderSize", "100"}, {"Price_Mkt_Based_or_Pegged", "1"}, {"Destination", "ARCA;"}});
+  qel::MasterOrder *parent = PublishParent(955, 5000);
+  ASSERT_NE(parent, nullptr);
+  qel::Strategy_VWAP *strategy = Start(source, *parent);
+  ASSERT_NE(strategy, nullptr);
+  ASSERT_TRUE(m_station.RunUntil([&] { return strategy->m_HistoryBuilt; }, 60'000));
+  EXPECT_GT(strategy->m_HistoricalCumulativeVolumeByMinute[qel::kVwapLastMinuteIndex], 0);
+  EXPECT_GT(strategy->m_HistoricalAverageVolumeByMinute[100], 0) << "12:00 traded on the past days";
+
+  // The build's line in the strategy log.
+  ASSERT_NE(strategy->m_hLogFile, nullptr);
+  std::fflush(strategy->m_hLogFile);
+  std::string line;
+  std::ifstream log(strategy->m_LogFileName);
+  for (std::string text; std::getline(log, text);)
+    if (text.find("BuildHistoricalVolumeArrays()") != std::string::npos &&
+        text.find("history days") != std::string::npos)
+      line = text;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(line, found, std::regex("(\\d+) history days, average daily volume ([0-9,]+)")))
+      << line;
+  EXPECT_EQ(found[1], "3");
+  EXPECT_NE(found[2], "0");
 }
 
 // Go-Along at 10 %: from 10:00 the strategy keeps its intraday quantity at

@@ -187,6 +187,9 @@ public:
   bool IsEverySlaveDone() const;
   void SetStrategyHost(const std::string &host);
   const std::string &GetStrategyHost() const { return m_strategyHost; }
+  // Set to 1 by a strategy's engine once it works the order.
+  int32_t GetStrategyWorking() const { return m_strategyWorking; }
+  void SetStrategyWorking(int32_t working) { m_strategyWorking = working; }
 
   // --- the parent order's texts (empty without the order)
   std::string GetBranch() const;
@@ -210,6 +213,7 @@ private:
   std::string m_strategyHost;
   CachedQuantities m_cached;
   bool m_cancelAllPending = false;
+  int32_t m_strategyWorking = 0;
 };
 
 // A child order's record in its parent's family: pending (only the quantity
@@ -251,6 +255,13 @@ public:
   // Seconds of the New York day; 0 = none.
   void SetSendTime(int32_t seconds) { m_sendTime = seconds; }
   int32_t GetFirstUpdateTime() const { return m_firstUpdateTime; }
+  // The security's bid and ask when the child was sent; 0 = not noted.
+  double GetBidAtSend() const { return m_bidAtSend; }
+  double GetAskAtSend() const { return m_askAtSend; }
+  void SetQuoteAtSend(double bid, double ask) {
+    m_bidAtSend = bid;
+    m_askAtSend = ask;
+  }
 
   // The document's every new or changed child order.
   void OnOrderUpdate(DotOrder &order);
@@ -283,6 +294,8 @@ private:
   char m_marketOnClose = 0;
   int32_t m_sendTime = 0;
   int32_t m_firstUpdateTime = 0;
+  double m_bidAtSend = 0;
+  double m_askAtSend = 0;
   SlaveOrder *m_replaces = nullptr;
   SlaveOrder *m_replacedBy = nullptr;
   int32_t m_number = 0;

@@ -29,18 +29,17 @@ bool AddsWithin(int64_t total, int64_t more) { return more <= std::numeric_limit
 } // namespace
 
 bool ChartBarRecord::Read(const dov::CTarv5IntervalData &interval, ChartBarRecord &out) {
-  if (!std::isfinite(interval.IntervalPrice1) || !std::isfinite(interval.IntervalPrice2) ||
-      !std::isfinite(interval.IntervalPrice3) || !std::isfinite(interval.IntervalPrice4) ||
-      !std::isfinite(interval.IntervalExtra) ||
-      interval.IntervalCount1 > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+  if (!std::isfinite(interval.Open()) || !std::isfinite(interval.Close()) || !std::isfinite(interval.High()) ||
+      !std::isfinite(interval.Low()) || !std::isfinite(interval.TradedValue()) ||
+      interval.Volume() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
     return false;
-  out.open = interval.IntervalPrice1;
-  out.close = interval.IntervalPrice2;
-  out.high = interval.IntervalPrice3;
-  out.low = interval.IntervalPrice4;
-  out.volume = static_cast<int64_t>(interval.IntervalCount1);
-  out.tradedValue = interval.IntervalExtra;
-  out.minute = interval.Key;
+  out.open = interval.Open();
+  out.close = interval.Close();
+  out.high = interval.High();
+  out.low = interval.Low();
+  out.volume = static_cast<int64_t>(interval.Volume());
+  out.tradedValue = interval.TradedValue();
+  out.minute = interval.Minute();
   return true;
 }
 

@@ -187,7 +187,7 @@ void ChartData::OnHistoricalIntervalTrade(const std::string &requestId, uint32_t
   if (!ChartBarRecord::Read(interval, record)) {
     BugOutLog(1, kChartDataSource, __LINE__,
               "CQelChartEx::OnHistoricalIntervalTrade(\"%s\") bar %u of [%s] refused: a number is out of range",
-              requestId.c_str(), interval.Key, topic.c_str());
+              requestId.c_str(), interval.Minute(), topic.c_str());
     return;
   }
   // The answer's number is the bars' date.

@@ -43,6 +43,7 @@ void FeedProcessor::ConnectToNext(const std::string &given) {
     m_walk.lastConnectAttempt = plat::GetSystemTimeAsFileTime();
     const std::vector<std::string> machines = m_config.machines();
     std::string machine = given;
+    bool roundStarts = false;
     if (!machine.empty()) {
       for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i] == machine) {
@@ -54,10 +55,13 @@ void FeedProcessor::ConnectToNext(const std::string &given) {
         return;
       if (m_walk.machineIndex < 0 || m_walk.machineIndex >= static_cast<int>(machines.size()))
         m_walk.machineIndex = 0;
+      roundStarts = m_walk.machineIndex == 0;
       machine = machines[static_cast<size_t>(m_walk.machineIndex++)];
     }
-    BugOutLog(2, m_config.source, __LINE__, "%s::%s() Try Quote Machine '%s'", m_config.owner, m_config.walkName,
-              machine.c_str());
+    // While no machine answers, one line per round of the list.
+    if (!m_failingOver || roundStarts)
+      BugOutLog(2, m_config.source, __LINE__, "%s::%s() Try Quote Machine '%s'", m_config.owner, m_config.walkName,
+                machine.c_str());
     const int port = m_config.port();
     if (machine.empty() || port <= 0)
       return;
@@ -89,9 +93,18 @@ bool FeedProcessor::Open(const std::string &host, int port, const FeedLogon &log
 void FeedProcessor::NoteConnected() {
   if (m_config.waitRule != FeedWaitRule::kFromLastWalk)
     m_waitStart = 0;
+  m_failingOver = false;
+  m_retryWaitsSinceFailOver = 0;
+}
+
+void FeedProcessor::NoteFailOver() {
+  m_failingOver = true;
+  m_retryWaitsSinceFailOver = 0;
 }
 
 bool FeedProcessor::RetryWaitedTooLong() {
+  if (m_failingOver && ++m_retryWaitsSinceFailOver < 2)
+    return false;
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   if (m_config.waitRule == FeedWaitRule::kFromLastWalk)
     return now - m_walk.lastConnectAttempt > kRetryWaitLimit;
@@ -101,6 +114,7 @@ bool FeedProcessor::RetryWaitedTooLong() {
 }
 
 void FeedProcessor::FailOver(const std::string &name) {
+  NoteFailOver();
   m_sessions.CloseSession(name);
   Arm();
   ConnectToNext();

@@ -107,9 +107,16 @@ public:
   // A session reported "Connected".
   void NoteConnected();
   // A session reported "Connect Retry Wait": true once it waited too long.
+  // After a failover the machine switched to is first given its own retry:
+  // its first report after the switch (the connect that failed) is no
+  // reason to move on, so the machines are tried at most one per retry
+  // delay of their sessions.
   bool RetryWaitedTooLong();
   // Gives the session up and walks on to the next machine.
   void FailOver(const std::string &name);
+  // Tells the walk it failed over (for processors that give a session up by
+  // themselves and then connect to the next machine).
+  void NoteFailOver();
 
   void CloseUpstreamSessions();
   // True when an upstream session is in the state ("Connected", "Connect
@@ -124,6 +131,9 @@ private:
   bool m_armed = true;
   std::string m_machine;
   plat::FileTime m_waitStart = 0; // UTC file time, 0 none
+  // Since the last failover, until a session connects: retry waits seen.
+  bool m_failingOver = false;
+  int m_retryWaitsSinceFailOver = 0;
 };
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
@@ -181,6 +182,36 @@ TEST_F(OptionQuoteProcessorTest, TheWaitCountsFromTheConnectAndRestartsForTheNex
   m_loop.VirtualClock().AdvanceMs(2'000);
   m_processor->OnSessionStateChange(&second);
   EXPECT_EQ("127.0.0.3", m_processor->GetQuoteMachine());
+}
+
+// No machine answers: the machines are tried in list order, each with its
+// own wait and its session's own retry, never faster than one per retry
+// delay of the sessions.
+TEST_F(OptionQuoteProcessorTest, WhenNoMachineAnswersTheMachinesAreTriedAtThePaceOfTheirRetries) {
+  constexpr int kRetryDelayMs = 5'000;
+  const auto sessionOf = [&](const std::string &host) {
+    for (int i = 0; i < m_processor->Manager().ReapSessions(); ++i)
+      if (m_processor->Manager().GetSession(i)->GetName().rfind(host, 0) == 0)
+        return m_processor->Manager().GetSession(i)->GetName();
+    return std::string();
+  };
+  m_processor->ConnectToPriceServer();
+  std::vector<std::string> tried{m_processor->GetQuoteMachine()};
+  for (int ms = 0; ms <= 120'000; ms += kRetryDelayMs) {
+    FakeOptionSession refused(sessionOf(tried.back()), "Connect Retry Wait");
+    m_processor->OnSessionStateChange(&refused);
+    if (m_processor->GetQuoteMachine() != tried.back()) {
+      tried.push_back(m_processor->GetQuoteMachine());
+      FakeOptionSession first(sessionOf(tried.back()), "Connect Retry Wait");
+      m_processor->OnSessionStateChange(&first);
+      EXPECT_EQ(m_processor->GetQuoteMachine(), tried.back()) << "at " << ms << " ms";
+    }
+    m_loop.VirtualClock().AdvanceMs(kRetryDelayMs);
+  }
+  EXPECT_GE(tried.size(), 3u);
+  EXPECT_LE(tried.size(), 1u + 120'000 / kRetryDelayMs);
+  for (size_t i = 0; i < tried.size(); ++i)
+    EXPECT_EQ(tried[i], m_host.machines[i % 3]) << i;
 }
 
 TEST_F(OptionQuoteProcessorTest, ARetryWaitBeforeTheFirstRouterMessageStays) {

@@ -145,6 +145,7 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
     return;
   if (m_feed.RetryWaitedTooLong()) {
     if (name == m_quoteSession) {
+      m_feed.NoteFailOver();
       CloseSessions();
       Arm();
       ConnectToPriceServer({});

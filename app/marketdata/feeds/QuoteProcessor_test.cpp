@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
@@ -122,6 +124,9 @@ TEST_F(QuoteProcessorTest, ARetryWaitOverThirtySecondsMovesToTheNextMachineAndPa
   EXPECT_EQ(m_processor.GetQuoteMachine(), "127.0.0.2");
   FakeSession next(m_processor.GetQuoteSessionName(), "Connect Retry Wait");
   m_processor.OnSessionStateChange(&next);
+  EXPECT_EQ(m_processor.GetQuoteMachine(), "127.0.0.2") << "the new machine has its own retry first";
+  m_loop.VirtualClock().AdvanceMs(5'000);
+  m_processor.OnSessionStateChange(&next);
   EXPECT_EQ(m_processor.GetQuoteMachine(), "127.0.0.3") << "the wait is counted from the first loss";
   EXPECT_EQ(m_host.pauses, 1);
 
@@ -131,6 +136,33 @@ TEST_F(QuoteProcessorTest, ARetryWaitOverThirtySecondsMovesToTheNextMachineAndPa
   m_processor.OnSessionStateChange(&lost);
   EXPECT_EQ(m_host.pauses, 2) << "a new loss pauses again";
   EXPECT_EQ(m_processor.GetQuoteMachine(), "127.0.0.3");
+}
+
+// No machine answers: after the first 30 seconds the machines are tried in
+// list order, each after its own session's retry, so never faster than one
+// per retry delay.
+TEST_F(QuoteProcessorTest, WhenNoMachineAnswersTheMachinesAreTriedAtThePaceOfTheirRetries) {
+  constexpr int kRetryDelayMs = 5'000;
+  m_host.machines = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+  m_processor.ConnectToPriceServer({});
+  std::vector<std::string> tried{m_processor.GetQuoteMachine()};
+  for (int ms = 0; ms <= 120'000; ms += kRetryDelayMs) {
+    // The machine's session is refused at each of its retries.
+    FakeSession refused(m_processor.GetQuoteSessionName(), "Connect Retry Wait");
+    m_processor.OnSessionStateChange(&refused);
+    if (m_processor.GetQuoteMachine() != tried.back()) {
+      tried.push_back(m_processor.GetQuoteMachine());
+      // The new machine's first connect is refused at once.
+      FakeSession first(m_processor.GetQuoteSessionName(), "Connect Retry Wait");
+      m_processor.OnSessionStateChange(&first);
+      EXPECT_EQ(m_processor.GetQuoteMachine(), tried.back()) << "at " << ms << " ms";
+    }
+    m_loop.VirtualClock().AdvanceMs(kRetryDelayMs);
+  }
+  EXPECT_GE(tried.size(), 4u) << "round the list";
+  EXPECT_LE(tried.size(), 1u + 90'000 / kRetryDelayMs) << "at most one switch per retry delay after 30 s";
+  for (size_t i = 0; i < tried.size(); ++i)
+    EXPECT_EQ(tried[i], m_host.machines[i % 3]) << i;
 }
 
 TEST_F(QuoteProcessorTest, SessionReportsWaitForTheFirstRouterMessage) {

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -249,6 +251,29 @@ TEST_F(TimeAndSalesProcessorTest, AMachineIsGivenThirtySecondsFromTheLastAttempt
   FakeSession second("127.0.0.2:1", "Connect Retry Wait");
   m_processor->OnSessionStateChange(&second);
   EXPECT_EQ("127.0.0.2", m_processor->GetQuoteMachine()) << "the strategy's attempt started the count again";
+}
+
+// No machine answers: the machines are tried in list order, each with its
+// own 30 seconds and its session's own retry.
+TEST_F(TimeAndSalesProcessorTest, WhenNoMachineAnswersTheMachinesAreTriedAtThePaceOfTheirRetries) {
+  constexpr int kRetryDelayMs = 5'000;
+  m_processor->ConnectToQuoteServer();
+  std::vector<std::string> tried{m_processor->GetQuoteMachine()};
+  for (int ms = 0; ms <= 120'000; ms += kRetryDelayMs) {
+    FakeSession refused(tried.back() + ":1", "Connect Retry Wait");
+    m_processor->OnSessionStateChange(&refused);
+    if (m_processor->GetQuoteMachine() != tried.back()) {
+      tried.push_back(m_processor->GetQuoteMachine());
+      FakeSession first(tried.back() + ":1", "Connect Retry Wait");
+      m_processor->OnSessionStateChange(&first);
+      EXPECT_EQ(m_processor->GetQuoteMachine(), tried.back()) << "at " << ms << " ms";
+    }
+    m_loop.VirtualClock().AdvanceMs(kRetryDelayMs);
+  }
+  EXPECT_GE(tried.size(), 3u);
+  EXPECT_LE(tried.size(), 1u + 120'000 / kRetryDelayMs);
+  for (size_t i = 0; i < tried.size(); ++i)
+    EXPECT_EQ(tried[i], m_host.machines[i % 3]) << i;
 }
 
 TEST_F(TimeAndSalesProcessorTest, TopicRecordsComeAndGoWithTheirTopics) {

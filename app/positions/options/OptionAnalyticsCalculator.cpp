@@ -179,8 +179,9 @@ void COptionAnalyticsCalculator::OnHistoricalIntervalTrade(const std::string &re
                                                            const dov::CTarv5IntervalData &interval) {
   if (m_requestSymbols.count(requestId) == 0)
     return;
-  const uint64_t position = (static_cast<uint64_t>(intervalNumber) << 16) | interval.Key;
-  m_intervalPrices[requestId][position] = interval.IntervalPrice4;
+  // The volatility is that of the bars' closes.
+  const uint64_t position = (static_cast<uint64_t>(intervalNumber) << 16) | interval.Minute();
+  m_intervalPrices[requestId][position] = interval.Close();
 }
 
 void COptionAnalyticsCalculator::OnHistoricalRequestCompletion(const std::string &requestId, int, uint8_t) {

@@ -53,10 +53,15 @@ protected:
       calculator = std::make_unique<COptionAnalyticsCalculator>(host, store);
     return *calculator;
   }
-  static dov::CTarv5IntervalData Interval(uint16_t key, double last) {
+  // A bar closing at this price; its open, high and low lie elsewhere, so
+  // that a volatility of any other price would differ.
+  static dov::CTarv5IntervalData Interval(uint16_t key, double close) {
     dov::CTarv5IntervalData interval;
     interval.Key = key;
-    interval.IntervalPrice4 = last;
+    interval.IntervalPrice1 = close > 0 ? close + 0.5 : 0; // open
+    interval.IntervalPrice2 = close;
+    interval.IntervalPrice3 = close > 0 ? close + 2 : 0; // high
+    interval.IntervalPrice4 = close > 0 ? close - 1 : 0; // low
     return interval;
   }
 
@@ -175,7 +180,7 @@ TEST_F(CalculatorTest, HistoryGivesTheStocksDefaultVolatility) {
   EXPECT_EQ(record->m_defaultVolatility, 33);
   EXPECT_EQ(c.PendingRequests(), 0u);
 
-  // 100, 101, 100: two returns, ln(1.01) and ln(100/101).
+  // Closes 100, 101, 100: two returns, ln(1.01) and ln(100/101).
   ASSERT_EQ(c.RequestHistoricalVolatility(id, "XYZ", 3, 0), 0);
   c.OnHistoricalIntervalTrade(id, 1, "XYZ", Interval(1, 100));
   c.OnHistoricalIntervalTrade(id, 1, "XYZ", Interval(2, 101));

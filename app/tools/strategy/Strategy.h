@@ -66,6 +66,9 @@ public:
   virtual std::string GetDescription();
   virtual bool IsSameStrategy(const Strategy &other) const { return &other == this; }
   virtual std::string GetReportText() { return {}; }
+  // A Done strategy still working out its benchmark, which the manager's
+  // tick gives its timer until the figure is known.
+  virtual bool HasPendingBenchmark() const { return false; }
   // The description cut to 127 characters.
   std::string GetDescriptionText();
   // 0 base, 1 VWAP ("Go-Along"), 2 Max Show.

@@ -548,6 +548,7 @@ void StrategyManager::OnTimer() {
   std::string failure;
   try {
     OnTimer2();
+    TickPendingBenchmarks();
   } catch (const std::exception &error) {
     failure = error.what();
   } catch (...) {
@@ -725,6 +726,18 @@ void StrategyManager::OnTimer2() {
 
   const int level = dov::GetBugOutTraceLevel();
   dov::SetBugOutDebugLevel(runnable > 5 && level > 7 ? 7 : level);
+}
+
+void StrategyManager::TickPendingBenchmarks() {
+  // Outside the rotation: these are not runnable and their ticks stay out of
+  // the load figures. A tick may change the list, so each is looked up again.
+  std::vector<Strategy *> pending;
+  for (Strategy *strategy : m_Strategies)
+    if (strategy->GetState() == Strategy::kDoneState && strategy->HasPendingBenchmark())
+      pending.push_back(strategy);
+  for (Strategy *strategy : pending)
+    if (std::find(m_Strategies.begin(), m_Strategies.end(), strategy) != m_Strategies.end())
+      RunOneStrategy(*strategy);
 }
 
 void StrategyManager::RunOneStrategy(Strategy &strategy) {

@@ -197,6 +197,8 @@ private:
   void NoteDroppedTypeXmsg(const TypeXMessage &message);
   void DeleteOldLogFiles();
   void RunOneStrategy(Strategy &strategy);
+  // Done strategies still working out their benchmark.
+  void TickPendingBenchmarks();
   // A strategy's handler of a clock step or price alert; an exception halts it.
   void RunGuarded(Strategy &strategy, const char *where, const std::function<void()> &work);
   // Takes the tick's guard for a stretch that pumps messages; the release

@@ -100,6 +100,8 @@ struct SettingAttribute {
   const char *templateKey; // null: not read by the settings handler
   ValueForm adjustForm;    // as a running strategy takes it
   const char *strategyKey; // null: not read by the adjust handler
+  // The adjust handler leaves it to this attribute when both are there.
+  const char *adjustGivesWayTo = nullptr;
 };
 
 // In the order the handlers apply them. "Pr" has a rule of its own.
@@ -129,8 +131,8 @@ constexpr SettingAttribute kSettingAttributes[] = {
     {"ToCXL", ValueForm::kPresent, "Convert2MktOrCxl_CXL", ValueForm::kOnUnlessNo, "Convert2MktOrCxl_CXL"},
     {"Dyn", ValueForm::kPresent, "DynamicAggressivenessAdjustment", ValueForm::kOnUnlessNo,
      "DynamicAggressivenessAdjustment"},
-    {"RanQ", ValueForm::kPresent, "RandomizeQuantity", ValueForm::kPresent, nullptr},
-    // The adjust records carry "RanQ"; a running strategy takes only "RQ".
+    // The adjust records carry "RanQ"; a running strategy takes "RQ" first.
+    {"RanQ", ValueForm::kPresent, "RandomizeQuantity", ValueForm::kOnUnlessNo, "RandomizeQuantity", "RQ"},
     {"RQ", ValueForm::kOnUnlessNo, nullptr, ValueForm::kOnUnlessNo, "RandomizeQuantity"},
     {"nQ", ValueForm::kInteger, "QuantityMinimum", ValueForm::kInteger, "QuantityMinimumPerOrder"},
     {"xQ", ValueForm::kInteger, "QuantityMaximum", ValueForm::kInteger, "QuantityMaximumPerOrder"},
@@ -504,7 +506,8 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyAdjust(dov::XmlElement &root) {
           strategy->SettingAdjustment(price.key);
       continue;
     }
-    if (entry.strategyKey == nullptr)
+    if (entry.strategyKey == nullptr ||
+        (entry.adjustGivesWayTo != nullptr && adjust->GetAttribute(entry.adjustGivesWayTo) != nullptr))
       continue;
     const std::optional<SettingValue> setting = ReadSettingValue(entry.adjustForm, entry.attribute, *value);
     if (!setting)

@@ -401,6 +401,30 @@ TEST_F(StrategyMessagesTest, AdjustmentsOfOtherStationsChangeTheRunningStrategy)
       "<Strategy_VWAP Br=\"ABC\" Tr=\"T1\" Ord=\"NOT-HELD\"><Adjust Du=\"5\"/></Strategy_VWAP>"));
 }
 
+// The adjust records a strategy writes carry "RanQ": the station that
+// mirrors the strategy takes it, unless the record also says "RQ".
+TEST_F(StrategyMessagesTest, AdjustTakesRandomizeQuantityFromEitherAttribute) {
+  HeldParent &held = AddParent();
+  FollowedStrategy &strategy = Attach(held, AddTemplate("FAST"));
+  const std::string ord = held.parent->GetName();
+  struct Case {
+    const char *attributes;
+    const char *before;
+    const char *after;
+  };
+  const Case cases[] = {
+      {"RanQ=Y", "N", "Y"},      {"RanQ=N", "Y", "N"},      {"RQ=Y", "N", "Y"},
+      {"RanQ=Y RQ=N", "N", "N"}, {"RQ=Y RanQ=N", "N", "Y"},
+  };
+  for (const Case &c : cases) {
+    strategy.Properties().SetProperty("RandomizeQuantity", c.before);
+    ASSERT_TRUE(manager->OnRecvMessageTypeX("<Strategy_VWAP Name=FAST Rev=295 Ord=" + ord +
+                                            " Br=ABC Tr=T1 >\n\t<Adjust " + c.attributes + " />\n</Strategy_VWAP>\n"))
+        << c.attributes;
+    EXPECT_EQ(strategy.Properties().GetProperty("RandomizeQuantity").Value, c.after) << c.attributes;
+  }
+}
+
 // ---------------------------------------------------------------- control
 
 TEST_F(StrategyMessagesTest, SendLogHomeUploadsOnlyThatOrdersFiles) {

@@ -489,15 +489,16 @@ void Strategy_TimeAndSales::OnHistoricalTrade(const std::string &requestId, uint
 void Strategy_TimeAndSales::OnHistoricalIntervalTrade(const std::string &requestId, uint32_t requestNumber,
                                                       const std::string &topic,
                                                       const dov::CTarv5IntervalData &interval) {
-  // In the record's order: money, low, high and last price, then the volume.
+  // The bar's volume, traded value, low, high and close; the close is the
+  // interval's last price.
   int32_t volume = 0;
-  if (!IsTnSFloatReadable(interval.IntervalPrice1) || !IsTnSFloatReadable(interval.IntervalPrice2) ||
-      !IsTnSFloatReadable(interval.IntervalPrice3) || !IsTnSFloatReadable(interval.IntervalPrice4) ||
-      !ReadTnSSize(interval.IntervalCount1, volume)) {
+  if (!IsTnSFloatReadable(interval.TradedValue()) || !IsTnSFloatReadable(interval.Low()) ||
+      !IsTnSFloatReadable(interval.High()) || !IsTnSFloatReadable(interval.Close()) ||
+      !ReadTnSSize(interval.Volume(), volume)) {
     BugOutLog(1, kStrategyTimeAndSalesSource, __LINE__,
               "Strategy_TimeAndSales::OnHistoricalIntervalTrade(\"%s\") interval %u of [%s] refused: a number is out "
               "of range",
-              requestId.c_str(), interval.Key, topic.c_str());
+              requestId.c_str(), interval.Minute(), topic.c_str());
     return;
   }
   const int32_t date = AnswerDate(requestId, requestNumber);
@@ -508,17 +509,17 @@ void Strategy_TimeAndSales::OnHistoricalIntervalTrade(const std::string &request
   auto &slot = r->m_IntervalDays[date];
   if (!slot)
     slot = std::make_unique<Strategy_TnS_IntervalDay>(date);
-  Strategy_TnS_Interval &entry = slot->m_Intervals[Strategy_TnS_IntervalDay::IntervalIndex(interval.Key)];
-  const double money = interval.IntervalPrice1;
+  Strategy_TnS_Interval &entry = slot->m_Intervals[Strategy_TnS_IntervalDay::IntervalIndex(interval.Minute())];
+  const double money = interval.TradedValue();
   entry.m_Volume = volume;
   if (money != 0) {
     entry.m_Money = static_cast<float>(money);
-    if (interval.IntervalPrice2 != 0)
-      entry.m_Low = static_cast<float>(interval.IntervalPrice2);
-    if (interval.IntervalPrice3 != 0)
-      entry.m_High = static_cast<float>(interval.IntervalPrice3);
-    if (interval.IntervalPrice4 != 0)
-      entry.m_Last = static_cast<float>(interval.IntervalPrice4);
+    if (interval.Low() != 0)
+      entry.m_Low = static_cast<float>(interval.Low());
+    if (interval.High() != 0)
+      entry.m_High = static_cast<float>(interval.High());
+    if (interval.Close() != 0)
+      entry.m_Last = static_cast<float>(interval.Close());
   } else {
     entry.m_Volume = 0;
     entry.m_Money = 0;

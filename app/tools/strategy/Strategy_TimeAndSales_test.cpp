@@ -45,15 +45,18 @@ dov::CTarv5Trade TnSAmend(dov::CTarv5Trade t, double earlierPrice, uint32_t earl
   return t;
 }
 
+// A bar as the service sends it: open, close, high and low, the volume and
+// the traded value; the open is of no use to the history.
 dov::CTarv5IntervalData TnSInterval(uint16_t minute, uint64_t volume, double money, double low, double high,
-                                    double last) {
+                                    double last, double open = 0) {
   dov::CTarv5IntervalData v;
   v.Key = minute;
-  v.IntervalCount1 = volume;
-  v.IntervalPrice1 = money;
-  v.IntervalPrice2 = low;
+  v.IntervalPrice1 = open;
+  v.IntervalPrice2 = last;
   v.IntervalPrice3 = high;
-  v.IntervalPrice4 = last;
+  v.IntervalPrice4 = low;
+  v.IntervalCount1 = volume;
+  v.IntervalExtra = money;
   return v;
 }
 
@@ -303,6 +306,26 @@ TEST_F(StrategyTimeAndSalesTest, IntervalsFillTheirMinuteOfTheirDate) {
   EXPECT_FLOAT_EQ(10.2f, next.m_High);
   EXPECT_EQ(5, d.m_Intervals[0].m_Volume) << "before 09:00";
   EXPECT_EQ(6, d.m_Intervals[450].m_Volume) << "after 16:30";
+}
+
+// A bar of the service files its volume, traded value, low, high and close.
+TEST_F(StrategyTimeAndSalesTest, IntervalFilesTheBarsVolumeValueLowHighAndClose) {
+  dov::CTarv5IntervalData bar;
+  bar.Key = 600; // 10:00
+  bar.IntervalPrice1 = 10;
+  bar.IntervalPrice2 = 11;
+  bar.IntervalPrice3 = 12;
+  bar.IntervalPrice4 = 9;
+  bar.IntervalCount1 = 1000;
+  bar.IntervalCount2 = 7;
+  bar.IntervalExtra = 10500;
+  m_client->OnHistoricalIntervalTrade("Q", kTnSYesterday, "IBM|Q|30", bar);
+  const Strategy_TnS_Interval &e = m_client->FindSecurity("IBM")->m_IntervalDays.at(kTnSYesterday)->m_Intervals[60];
+  EXPECT_EQ(1000, e.m_Volume);
+  EXPECT_FLOAT_EQ(10500.0f, e.m_Money);
+  EXPECT_FLOAT_EQ(9.0f, e.m_Low);
+  EXPECT_FLOAT_EQ(12.0f, e.m_High);
+  EXPECT_FLOAT_EQ(11.0f, e.m_Last);
 }
 
 TEST_F(StrategyTimeAndSalesTest, NumbersOutOfRangeAreRefusedWithALine) {

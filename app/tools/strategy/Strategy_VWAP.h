@@ -127,6 +127,7 @@ public:
   void OnStrategyAdjustment();
   std::string GetSettingsDescription();
   void WriteSummaryFile();
+  bool HasPendingBenchmark() const override;
 
   // --- deployment targets
   int32_t VolumeThatShouldBeDeployedByNow(int32_t second);
@@ -538,6 +539,7 @@ private:
   // A refused send: logged and counted; past 30 in a row the strategy pauses
   // and the trader and the desk are told. Always null.
   SlaveOrder *VwapOrdersSendFailed(int32_t quantity, const std::string &priceText);
+  void VwapOrdersNoteQuoteAtSend(SlaveOrder &child);
 
   // -- start and market data (Strategy_VWAP_MarketData.cpp)
   // When a refused quote snapshot was last logged (seconds past midnight).
@@ -563,7 +565,6 @@ private:
   std::map<std::string, int32_t> m_EventsSkewRefused;
   bool m_EventsRunStartLogged = false;
   bool m_EventsCalcBusy = false;
-  bool m_EventsIdealTried = false;
 
   // -- records and adjustments (Strategy_VWAP_Records.cpp)
   // Where the records go: the manager's type-X destination, else "MASTER".

@@ -405,6 +405,7 @@ void Strategy_VWAP::Run_Engine() {
               FormatHHMMSS(now).c_str());
   }
   m_WhereAmI = "Strategy_VWAP(2195): ";
+  parent.SetStrategyWorking(1);
   if (SuperPeg_Discretion_cents > 0) {
     ReportSuperPegWaiting();
     return;

@@ -10,6 +10,7 @@
 
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/tools/testing/VwapStrategyTest.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 namespace {
@@ -158,9 +159,14 @@ TEST_F(VwapEngineTest, TimeAndStartGatesHoldThePassBeforeTheSchedule) {
     strategy.m_HostedStartTime_secondsPastMidnight = c.hostedStart;
     strategy.TriggerPrice = c.triggerPrice;
     strategy.m_LastPrice = 10.00;
+    m_parent.SetStrategyWorking(0);
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
     EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight != 0, c.reachesSchedule);
+    // The parent is worked once the start conditions are met, the
+    // super-peg's own path included.
+    EXPECT_EQ(m_parent.GetStrategyWorking(),
+              c.reachesSchedule || c.settings.count("SuperPeg_Discretion_cents") != 0 ? 1 : 0);
     if (c.status != nullptr) {
       EXPECT_TRUE(StatusHas(strategy, c.status)) << strategy.GetCommentaryStatus();
     }
@@ -400,6 +406,25 @@ TEST_F(VwapEngineTest, ChildOrderLimitHaltsWithANoticeAndABox) {
            message.text.find("ErrLvl=\"4\"") != std::string::npos;
   });
   EXPECT_TRUE(noticed);
+}
+
+// A limit of 0 in the settings file allows no child at all: the first pass
+// halts the strategy before it sends anything.
+TEST_F(VwapEngineTest, ChildOrderLimitOfZeroHaltsTheFirstPass) {
+  dov::WriteIniString("Strategy", "ChildOrderLimit", "0");
+  PinnedVwap &strategy = Running();
+  strategy.SetStartingData(36000);
+  ASSERT_EQ(strategy.m_ChildOrderLimit, 0);
+  m_sender.refuse = false;
+  strategy.target = 1000;
+  strategy.Run_Engine();
+  EXPECT_EQ(strategy.m_State, Strategy::kDoneState);
+  EXPECT_TRUE(m_sender.sent.empty());
+  const auto &queue = m_manager.GetTypeXQueue();
+  EXPECT_TRUE(std::any_of(queue.begin(), queue.end(), [](const TypeXMessage &message) {
+    return message.name == "NOTICE" &&
+           message.text.find("Strategy halted.  Maximum child order count reached.") != std::string::npos;
+  }));
 }
 
 TEST_F(VwapEngineTest, OverCommittedParentCancelsTheExcessAndStops) {

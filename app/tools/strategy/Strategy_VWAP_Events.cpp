@@ -149,14 +149,15 @@ void Strategy_VWAP::OnTimer2() {
     if (m_IdealRequestWaiting && (m_pHistory == nullptr || !m_pHistory->IsBusy()))
       RequestSalesDetailFor_Ideal_Price_Benchmark();
     const bool historyIdle = m_pHistory == nullptr || !m_pHistory->IsBusy();
-    if (m_HasBeenStarted && historyIdle && m_IdealPriceRequested && !(m_IdealPrice > 0) && !m_EventsIdealTried) {
-      // One try once the history has answered: a benchmark the day's trades
-      // cannot give stays unknown rather than rewriting the file every tick.
-      m_EventsIdealTried = true;
+    if (m_HasBeenStarted && historyIdle && m_IdealPriceRequested && !(m_IdealPrice > 0)) {
       m_WhereAmI = "Strategy_VWAP::OnTimer2() CalculateIdealPrice()";
       m_IdealPrice = CalculateIdealPrice();
-      m_WhereAmI = "Strategy_VWAP::OnTimer2() WriteSummaryFile()";
-      WriteSummaryFile();
+      // Nothing worked out yet (the store answering, or a try too soon
+      // after the last) leaves the file as it is until a later tick.
+      if (m_IdealPrice != 0) {
+        m_WhereAmI = "Strategy_VWAP::OnTimer2() WriteSummaryFile()";
+        WriteSummaryFile();
+      }
     }
     return;
   }
@@ -251,6 +252,11 @@ void Strategy_VWAP::Timer2_Stats() {
   BugOutLog(2, kVwapEventsSource, __LINE__, "Timer2_Stats()[%s] DynaAggr.001 %s", name,
             row(m_HistDynaAggr_ms, false).c_str());
   BugOutLog(2, kVwapEventsSource, __LINE__, "Timer2_Stats()[%s] %s", name, dollars);
+}
+
+bool Strategy_VWAP::HasPendingBenchmark() const {
+  return m_State == kDoneState && m_HasBeenStarted && (m_IdealPriceRequested || m_IdealRequestWaiting) &&
+         !(m_IdealPrice > 0);
 }
 
 // --- own-order accounting
@@ -442,12 +448,10 @@ int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
     const int64_t goal = int64_t{total} - m_pMasterOrder->GetCancelledQuantity();
     done = total > 0 && executedNow >= goal;
     if (!done && m_PartialQuantity > 0) {
-      // A partial goal that the auctions' portions already cover is no goal
-      // of the intraday trading: it must not end the run before it trades.
-      // The target adjustment is not added: it already turns the parent's
-      // quantity into the part, and the part less it would be a goal that
-      // most runs never reach.
-      const int64_t partialGoal = int64_t{m_PartialQuantity} - m_MyVolumeOnClose - m_MyVolumeOnOpen;
+      // The part the run may work: the parent's intraday quantity cut by the
+      // target adjustment to what was done before plus the part, less the
+      // recent cancels. A goal of nothing ends no run before it trades.
+      const int64_t partialGoal = goal - m_MyVolumeOnClose - m_MyVolumeOnOpen + int64_t{GetTargetQuantityAdjustment()};
       done = partialGoal > 0 && executedNow >= partialGoal;
     }
   }
@@ -938,6 +942,11 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
   if (oldState == newState)
     return;
   Strategy::OnStrategyStateChanged(oldState, newState);
+  // The profile is built once per run: a run that ends leaves the next one
+  // to build it again from the history known by then. (A start that waits
+  // for the open keeps the profile it built while pending.)
+  if (oldState == kRunning)
+    m_HistoryBuilt = false;
   if (newState == kStartPending)
     return;
 
@@ -1008,9 +1017,8 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
       }
     }
     SendSummaryRecord();
-    // The manager's tick runs only starting and running strategies: no timer
-    // pass of a Done strategy comes to write the report, so it is written
-    // now with what the run knows at its end.
+    // Written now with what the run knows at its end; a pending "Ideal"
+    // benchmark writes it again once worked out.
     WriteSummaryFile();
   }
 

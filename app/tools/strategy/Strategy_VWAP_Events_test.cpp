@@ -238,9 +238,11 @@ TEST_F(VwapEventsTest, RunEndsWhenItsFillsReachTheGoal) {
   const Case cases[] = {
       {0, 0, 4999, Strategy::kRunning},
       {0, 0, 5000, Strategy::kDoneState},
-      {1000, 200, 800, Strategy::kDoneState},
-      // A partial goal that the closing portion already covers ends nothing.
+      // The part is the run's whole goal, whatever the auctions' portions.
+      {1000, 200, 800, Strategy::kRunning},
+      {1000, 200, 1000, Strategy::kDoneState},
       {100, 200, 0, Strategy::kRunning},
+      {100, 200, 100, Strategy::kDoneState},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.filled);
@@ -257,6 +259,39 @@ TEST_F(VwapEventsTest, RunEndsWhenItsFillsReachTheGoal) {
     parent.GetSlaves()[0]->OnOrderUpdate(order);
     EXPECT_EQ(strategy.GetState(), c.state);
   }
+}
+
+// A second run of a partial quantity works the part on top of what the
+// first run did: 500 done and a part of 1,000 end at 1,500.
+TEST_F(VwapEventsTest, SecondRunOfAPartEndsAtWhatWasDoneBeforePlusThePart) {
+  MasterOrder &parent = Parent(5000);
+  Strategy_VWAP &strategy = Make({{"PartialQuantityForMaster", "1000"}}, &parent);
+  strategy.m_StartOfThisRun_secondsPastMidnight = 36000; // 10:00:00
+  const auto child = [&](int32_t hhmmss) -> DotOrderImpl & {
+    parent.AddSlave(std::make_unique<SlaveOrder>(2000, &parent, strategy.m_SerialNumber));
+    SlaveOrder &slave = *parent.GetSlaves().back();
+    m_childOrders.push_back(std::make_unique<RouterOrder>(2000, "Y-" + slave.GetName(), "BUY"));
+    DotOrderImpl &order = m_childOrders.back()->order;
+    order.SetTimeNumber(hhmmss);
+    return order;
+  };
+  // The first run's child, sent at 09:40.
+  DotOrderImpl &earlier = child(94000);
+  Entry(earlier, 94100, 500, 10.00);
+  parent.GetSlaves()[0]->OnOrderUpdate(earlier);
+  strategy.CalcMyCumulativeVolumesAndMonies();
+  ASSERT_EQ(strategy.m_PreviouslyDoneQuantity, 500);
+
+  strategy.m_State = Strategy::kRunning;
+  DotOrderImpl &now = child(100100);
+  Entry(now, 100200, 500, 10.00);
+  parent.GetSlaves()[1]->OnOrderUpdate(now);
+  EXPECT_EQ(strategy.GetMyExecutedQuantity(), 1000);
+  EXPECT_EQ(strategy.GetState(), Strategy::kRunning);
+  Entry(now, 100300, 500, 10.00);
+  parent.GetSlaves()[1]->OnOrderUpdate(now);
+  EXPECT_EQ(strategy.GetMyExecutedQuantity(), 1500);
+  EXPECT_EQ(strategy.GetState(), Strategy::kDoneState);
 }
 
 TEST_F(VwapEventsTest, ManualChildrenAfterTheSyncPointAreSetAside) {

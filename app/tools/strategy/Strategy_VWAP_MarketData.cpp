@@ -360,9 +360,10 @@ int32_t Strategy_VWAP::SetMarketDataFromQuoteFeed(double &cumulativeMoney) {
 
   if (quote.BBu > 0 && m_RoundLotSize == 0)
     m_RoundLotSize = quote.BBu;
-  // The volume comes in shares; the station's round-lot figure is this
-  // number cut to whole lots, which would hide the odd lots of a thin symbol.
-  const int32_t volume = quote.VWv;
+  // The curve counts the feed's VWAP volume in whole round lots, as the
+  // security reports it, so that odd lots never move the schedule.
+  const int32_t lot = quote.BBu > 0 ? quote.BBu : 100;
+  const int32_t volume = quote.VWv / lot * lot;
 
   if (quote.vLt > 0 && VwapMarketIsTimeOfDay(quote.vLt)) {
     const int32_t lag = now - VwapSecondsOfHhmmss(quote.vLt);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -110,6 +112,28 @@ TEST_F(VwapMarketDataTest, FeedReportFillsTheCurveAndTheQuoteState) {
   Report(s, 10, 0, 5, "{VWv=250100|vLp=10.05|}");
   EXPECT_DOUBLE_EQ(s.m_ReferencePrice, 10.0);
   EXPECT_DOUBLE_EQ(s.m_FirstReferencePrice, 10.0) << "the first one of the run stays";
+}
+
+// The feed's VWAP volume counts in whole round lots of the security: odd
+// lots stay out of the curve and of the money.
+TEST_F(VwapMarketDataTest, FeedVolumeCountsInWholeRoundLots) {
+  struct Case {
+    const char *quote;
+    int32_t volume;
+  };
+  const Case cases[] = {
+      {"{VWv=12345|vWap=10|BBu=100|}", 12300},
+      {"{VWv=12345|vWap=10|BBu=0|}", 12300}, // no lot size: 100
+      {"{VWv=12345|vWap=10|BBu=10|}", 12340},
+      {"{VWv=99|vWap=10|BBu=100|}", 0},
+  };
+  for (const Case &c : cases) {
+    Strategy_VWAP &s = MakeAtDayStart();
+    double money = 0;
+    EXPECT_EQ(Report(s, 10, 0, 0, c.quote, &money), c.volume) << c.quote;
+    EXPECT_DOUBLE_EQ(money, c.volume * 10.0) << c.quote;
+    EXPECT_EQ(s.m_FeedCumulativeVolume, c.volume) << c.quote;
+  }
 }
 
 TEST_F(VwapMarketDataTest, QueriesAnswerNothingBeforeAnyMarketData) {
@@ -488,6 +512,39 @@ TEST_F(VwapMarketHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
   }
 }
 
+// Built once per run: history that arrives during the run changes nothing;
+// a run again after a pause takes it in, once.
+TEST_F(VwapMarketHistoryTest, ProfileIsBuiltOncePerRun) {
+  AddDay(20251201, 1000);
+  AddDay(20251202, 1000);
+  Strategy_VWAP &s = MakeAtDayStart();
+  s.m_pHistory = &m_history;
+  s.ChangeState(Strategy::kRunning);
+  EXPECT_FALSE(s.m_HistoryBuilt);
+  s.OnTimer();
+  ASSERT_TRUE(s.m_HistoryBuilt);
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000);
+
+  AddDay(20251203, 4000);
+  Advance(1);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000) << "not rebuilt within the run";
+
+  s.ChangeState(Strategy::kPausedState);
+  Advance(60);
+  s.ChangeState(Strategy::kRunning);
+  EXPECT_FALSE(s.m_HistoryBuilt);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "the three days of the new run";
+  // A fourth day would leave the highest out (1,000 a minute): the profile
+  // of the run stays.
+  AddDay(20251204, 1000);
+  Advance(1);
+  s.OnTimer();
+  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "built once";
+  m_manager.DestroyMembers();
+}
+
 TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
   auto today = std::make_unique<Strategy_TnS_IntervalDay>(kMdToday);
   today->m_Intervals[31] =
@@ -593,6 +650,57 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   store->m_DetailWindowStart = 0;
   s.RequestSalesDetailFor_Ideal_Price_Benchmark();
   EXPECT_EQ(store->m_DetailWindowStart, 0) << "asked once per strategy";
+}
+
+// The manager's tick gives a Done strategy whose "Ideal" price is pending
+// its timer, outside the rotation, until the price is known; a Done strategy
+// with nothing pending is left alone.
+TEST_F(VwapMarketIdealRequestTest, TheManagersTickWorksOutAPendingIdealPrice) {
+  m_processor = std::make_unique<CTimeAndSalesProcessor>(m_timeAndSalesHost);
+  m_host.timeAndSales = m_processor.get();
+  Strategy_VWAP &s = MakeAtDayStart({{"Benchmark", "Ideal"}});
+  s.m_Side = 'B';
+  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_RunFinishSeconds = 36000;
+  ASSERT_NE(s.SendNewOrder(m_parent, 400, "10.00", "ARCA", "DAY", "", false, ""), nullptr);
+  Ack(1, 400).SetAveragePrice(10.00);
+  Strategy_VWAP &plain = Make({}, nullptr);
+  plain.m_State = Strategy::kDoneState;
+  plain.m_HasBeenStarted = true;
+  Strategy_TnS_Security *store = m_manager.GetTimeAndSalesClient()->FindSecurity("IBM");
+  store->m_PendingRequests = 0;
+
+  // Done: the sales detail of its window is asked for.
+  s.m_HasBeenStarted = true;
+  s.m_State = Strategy::kDoneState;
+  s.RequestSalesDetailFor_Ideal_Price_Benchmark();
+  ASSERT_TRUE(s.m_IdealPriceRequested);
+  EXPECT_TRUE(s.HasPendingBenchmark());
+  EXPECT_FALSE(plain.HasPendingBenchmark());
+  EXPECT_EQ(m_manager.CountRunnableStrategies(), 0) << "a pending benchmark is not a runnable strategy";
+  m_manager.OnTimer();
+  EXPECT_EQ(s.m_IdealPrice, 0) << "the detail is still on its way";
+
+  // The detail arrives.
+  store->m_PriceLevels[999] = Strategy_TnS_PriceLevel{500, 999, {{500, 100000}}};
+  store->m_PendingRequests = 0;
+  Advance(1);
+  m_manager.OnTimer();
+  EXPECT_NEAR(s.m_IdealPrice, 9.99, 1e-9);
+  EXPECT_FALSE(s.HasPendingBenchmark());
+  EXPECT_EQ(plain.m_LastOnTimerSeconds, 0) << "nothing pending: not ticked";
+
+  std::ifstream file(m_manager.GetLogFolder() + "S1Q-BR-1__StrategySummary_for_S1Q-BR-1.txt", std::ios::binary);
+  std::string header, values;
+  ASSERT_TRUE(std::getline(file, header));
+  ASSERT_TRUE(std::getline(file, values));
+  std::vector<std::string> fields;
+  for (size_t at = 0, tab; (tab = values.find('\t', at)) != std::string::npos; at = tab + 1)
+    fields.push_back(values.substr(at, tab - at));
+  ASSERT_GT(fields.size(), 8u);
+  EXPECT_NE(header.find("\tBenchmark\t"), std::string::npos);
+  EXPECT_NEAR(std::strtod(fields[8].c_str(), nullptr), 9.99, 1e-9) << values;
+  m_manager.DestroyMembers();
 }
 
 } // namespace

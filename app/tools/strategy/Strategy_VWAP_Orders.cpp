@@ -392,6 +392,7 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   // 7.
   m_SendFailureCount = 0;
   child->SetSendTime(VwapOrdersSystemNewYorkSecond());
+  VwapOrdersNoteQuoteAtSend(*child);
   // The destination the rotation counts the child's shares under.
   if (child->GetRoute().empty() && !destination.empty())
     child->SetRoute(destination);
@@ -402,6 +403,12 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
                 m_Name.c_str(), child->GetName().c_str(), executedBefore, cancelledBefore, childrenBefore, openBefore);
   }
   return child;
+}
+
+void Strategy_VWAP::VwapOrdersNoteQuoteAtSend(SlaveOrder &child) {
+  // The summary report sets each child against the market it was sent into.
+  if (m_pSecurity != nullptr)
+    child.SetQuoteAtSend(m_pSecurity->GetBid(), m_pSecurity->GetAsk());
 }
 
 SlaveOrder *Strategy_VWAP::VwapOrdersSendFailed(int32_t quantity, const std::string &priceText) {
@@ -1024,9 +1031,10 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
       ParentOrderSender *sender = parent.GetManager();
       // Only a replacement that went out is working the shares at the new
       // price; a refused one leaves the child as it was.
-      if (sender != nullptr && sender->ChangeOrderPrice(child, target) != nullptr)
+      if (SlaveOrder *replacement = sender != nullptr ? sender->ChangeOrderPrice(child, target) : nullptr) {
+        VwapOrdersNoteQuoteAtSend(*replacement);
         result = std::max(result, 1);
-      else
+      } else
         BugOutLog(1, kVwapOrdersSource, __LINE__,
                   "Strategy_VWAP[%s]::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded() re-price of %s refused",
                   m_Name.c_str(), name.c_str());

@@ -549,6 +549,30 @@ TEST_F(VwapOrdersTest, StaleChildrenGoToTheLimitButNotTwice) {
   EXPECT_EQ(m_repricer.repriced.size(), 1u);
 }
 
+// Every child the strategy sends keeps the quote it went into: auction
+// and intraday children, and the replacement of a re-priced one.
+TEST_F(VwapOrdersTest, EveryChildSentKeepsTheQuoteOfThatMoment) {
+  Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_MKT", "Y"}});
+  strategy.m_LimitPrice = 10.00;
+  SlaveOrder *opening = strategy.SendAdditionalQuantity(100, 0, true, false);
+  SlaveOrder *intraday = strategy.SendAdditionalQuantity(100, 9.99, false, false);
+  ASSERT_NE(opening, nullptr);
+  ASSERT_NE(intraday, nullptr);
+  for (const SlaveOrder *child : {opening, intraday}) {
+    EXPECT_DOUBLE_EQ(child->GetBidAtSend(), 9.99);
+    EXPECT_DOUBLE_EQ(child->GetAskAtSend(), 10.01);
+  }
+
+  Quote("{vBp=9.97|vAp=9.98|}");
+  WorkingChild(strategy, 300, "9.95").GetOrder()->SetTimeNumber(95800);
+  EXPECT_EQ(strategy.ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(10.01), 1);
+  const SlaveOrder &replacement = *m_parent.GetSlaves().back();
+  ASSERT_NE(replacement.GetReplaces(), nullptr);
+  EXPECT_DOUBLE_EQ(replacement.GetBidAtSend(), 9.97);
+  EXPECT_DOUBLE_EQ(replacement.GetAskAtSend(), 9.98);
+  EXPECT_DOUBLE_EQ(intraday->GetBidAtSend(), 9.99) << "a child keeps its own";
+}
+
 TEST_F(VwapOrdersTest, ARefusedRepriceIsNotCountedAsDone) {
   Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_MKT", "Y"}});
   m_repricer.refuseReprices = true;

@@ -67,6 +67,12 @@ bool VwapRecordsIsWritableValue(std::string_view value) {
                      [](char c) { return VwapRecordsIsVisible(c) && c != '"' && c != '<' && c != '>'; });
 }
 
+// An empty value is written "" so that it does not swallow the next
+// attribute; any other value keeps its bytes.
+std::string VwapRecordsValueText(std::string_view value) {
+  return value.empty() ? std::string("\"\"") : std::string(value);
+}
+
 bool VwapRecordsIsWritableLetter(char c) { return VwapRecordsIsVisible(c) && c != '"' && c != '<' && c != '>'; }
 
 // The template name as the records have always carried it. Anything else a
@@ -305,7 +311,8 @@ void Strategy_VWAP::SendNewStateRecord(int32_t oldState, int32_t newState, const
   }
   const int32_t now = std::max(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves), 0);
   record += fmt::sprintf("\t<NewState Tm=%d:%02d:%02d ST=%s STold=%s", now / 3600, now % 3600 / 60, now % 60,
-                         VwapRecordsStateText(newState), VwapRecordsStateText(oldState));
+                         VwapRecordsValueText(VwapRecordsStateText(newState)),
+                         VwapRecordsValueText(VwapRecordsStateText(oldState)));
   if (m_PreviouslyDoneQuantity != 0) {
     record += fmt::sprintf(" PrevQ=%d", m_PreviouslyDoneQuantity);
     if (m_PreviouslyDoneMoney != 0 && RecordsIsFinite("PrevM", m_PreviouslyDoneMoney))
@@ -490,7 +497,7 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
                 m_Name.c_str(), attribute, value.c_str());
       return;
     }
-    add(fmt::sprintf(" %s=%s", attribute, value.empty() ? "\"\"" : value), fmt::sprintf(" %s=%s", longName, value));
+    add(fmt::sprintf(" %s=%s", attribute, VwapRecordsValueText(value)), fmt::sprintf(" %s=%s", longName, value));
   };
   const int32_t runStart = m_StartOfThisRun_secondsPastMidnight;
   const int64_t toClose = int64_t{kVwapRecordsClose} - runStart;

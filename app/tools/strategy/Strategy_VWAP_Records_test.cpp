@@ -178,9 +178,10 @@ TEST_F(VwapRecordsTest, NewStateRecords) {
       {0, 1, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=Pend STold=New />\n</Strategy_VWAP>\r\n"},
       {2, 4, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=Done STold=Run />\n</Strategy_VWAP>\r\n"},
       {3, 6, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=Removed STold=Paused />\n</Strategy_VWAP>\r\n"},
-      // Foreign and ERROR have no name on the wire.
-      {2, 5, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST= STold=Run />\n</Strategy_VWAP>\r\n"},
-      {2, 7, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST= STold=Run />\n</Strategy_VWAP>\r\n"},
+      // Foreign and ERROR have no name on the wire: an empty value.
+      {2, 5, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=\"\" STold=Run />\n</Strategy_VWAP>\r\n"},
+      {2, 7, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=\"\" STold=Run />\n</Strategy_VWAP>\r\n"},
+      {5, 2, 0, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=Run STold=\"\" />\n</Strategy_VWAP>\r\n"},
       {3, 2, 300, 3000.5, nullptr,
        h + "\t<NewState Tm=11:05:03 ST=Run STold=Paused PrevQ=300 PrevM=3000.50 />\n</Strategy_VWAP>\r\n"},
       {3, 2, 300, 0, nullptr, h + "\t<NewState Tm=11:05:03 ST=Run STold=Paused PrevQ=300 />\n</Strategy_VWAP>\r\n"},
@@ -197,6 +198,22 @@ TEST_F(VwapRecordsTest, NewStateRecords) {
     ASSERT_FALSE(m_manager.GetTypeXQueue().empty());
     EXPECT_EQ(m_manager.GetTypeXQueue().back().name, "MASTER");
   }
+
+  // A reader takes the empty state as empty, and the attribute after it as
+  // itself.
+  Drain();
+  strategy.m_PreviouslyDoneQuantity = 0;
+  strategy.SendNewStateRecord(Strategy::kRunning, Strategy::kError, nullptr);
+  const std::vector<std::string> records = Queued();
+  ASSERT_EQ(records.size(), 1u);
+  const auto root = dov::XmlElement::Parse(records[0]);
+  ASSERT_NE(root, nullptr);
+  const dov::XmlElement *state = root->FindNthChild("NewState", 0);
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(state->GetAttribute("ST"), nullptr);
+  EXPECT_EQ(*state->GetAttribute("ST"), "");
+  ASSERT_NE(state->GetAttribute("STold"), nullptr);
+  EXPECT_EQ(*state->GetAttribute("STold"), "Run");
 }
 
 TEST_F(VwapRecordsTest, NewStateCarriesItsExtraElementOnlyWhileShorterThan1848) {

@@ -576,11 +576,11 @@ std::string Strategy_VWAP::GetReportText() {
     DotOrder *order = entry.child->GetOrder();
     if (entry.fill < 0) {
       const int32_t quantity = order != nullptr ? order->GetQuantity() : 0;
-      // The Bid Price and Ask Price columns stay empty: a child does not
-      // keep the quote of the moment it was sent.
+      const auto quote = [](double price) { return price != 0 ? VwapReportsFormat("%.2f", price) : std::string(); };
       orderRows.push_back(entry.child->GetName() + "\t" + FormatHHMMSS(entry.time) + "\t" +
                           (quantity != 0 ? VwapReportsWhole(quantity) : std::string()) + "\t" +
-                          (order != nullptr ? order->GetPriceText() : std::string()) + "\t\t\t");
+                          (order != nullptr ? order->GetPriceText() : std::string()) + "\t" +
+                          quote(entry.child->GetBidAtSend()) + "\t" + quote(entry.child->GetAskAtSend()) + "\t");
       continue;
     }
     const std::string type = order->GetFillStatusText(entry.fill);

@@ -497,6 +497,9 @@ TEST_F(VwapReportsTest, TheReportListsChildOrdersAndFillsSideBySideInTimeOrder) 
   const std::string name1 = m_parent.GetSlaves()[0]->GetName();
   const std::string name2 = m_parent.GetSlaves()[1]->GetName();
   const std::string name3 = m_parent.GetSlaves()[2]->GetName();
+  // The quote each child was sent into; the second's bid was not known.
+  m_parent.GetSlaves()[0]->SetQuoteAtSend(9.995, 10.01);
+  m_parent.GetSlaves()[1]->SetQuoteAtSend(0, 10.02);
 
   const std::vector<std::string> lines = Lines(strategy.GetReportText());
   ASSERT_EQ(lines.size(), 9u);
@@ -508,11 +511,11 @@ TEST_F(VwapReportsTest, TheReportListsChildOrdersAndFillsSideBySideInTimeOrder) 
             "Orders Sent By QEL \x96 chronological order\t\t\t\t\t\t\tFills By QEL \x96 chronological order\t");
   EXPECT_EQ(lines[4], "Order Name\tOrder Time\tQuantity\tPrice\tBid Price\tAsk Price\t\tExecution Quantity\tExecution "
                       "Price\tReport Time\t");
-  EXPECT_EQ(lines[5], name1 + "\t10:00:00\t300\t10.00\t\t\t\t300\t10.00\t10:01:30\t");
+  EXPECT_EQ(lines[5], name1 + "\t10:00:00\t300\t10.00\t9.99\t10.01\t\t300\t10.00\t10:01:30\t");
   // Not acknowledged: no order record, so no quantity or price; listed at the
   // time the report is made.
   EXPECT_EQ(lines[6], name3 + "\t10:00:00\t\t\t\t\t\t200\t9.99\t10:02:00\t");
-  EXPECT_EQ(lines[7], name2 + "\t10:05:00\t200\t9.99\t\t\t\t(50)\t9.99\t10:06:00\t");
+  EXPECT_EQ(lines[7], name2 + "\t10:05:00\t200\t9.99\t\t10.02\t\t(50)\t9.99\t10:06:00\t");
   EXPECT_EQ(lines[8], ".\t.\t.\t.\t.\t.\t\t100\t10.01\t10:09:00\t");
 }
 

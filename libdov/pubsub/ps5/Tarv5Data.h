@@ -98,6 +98,17 @@ struct CTarv5IntervalData {
   uint64_t IntervalCount2 = 0;
   double IntervalExtra = 0;
   bool operator==(const CTarv5IntervalData &) const = default;
+  // The fields as every reader takes a bar: price 1 the open, price 2 the
+  // close, price 3 the high, price 4 the low, the first count the volume,
+  // the extra number the traded value, the key the bar's minute after
+  // midnight.
+  double Open() const { return IntervalPrice1; }
+  double Close() const { return IntervalPrice2; }
+  double High() const { return IntervalPrice3; }
+  double Low() const { return IntervalPrice4; }
+  uint64_t Volume() const { return IntervalCount1; }
+  double TradedValue() const { return IntervalExtra; }
+  uint16_t Minute() const { return Key; }
   // The 2-byte key, then a counted string holding the four prices, the two
   // counts and, optionally, the extra number.
   bool Decode(BinaryMessageReader &reader);

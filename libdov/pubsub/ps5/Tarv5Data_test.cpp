@@ -178,6 +178,38 @@ TEST(Tarv5Data, IntervalsReadBackAndNeedTheirSixValues) {
   EXPECT_FALSE(CTarv5IntervalData{}.Decode(bad));
 }
 
+// A bar as its readers take it, whatever it went through on the wire: the
+// four prices open, close, high and low, the first count the volume, the
+// extra number the traded value, the key the minute.
+TEST(Tarv5Data, IntervalsReadAsBars) {
+  struct Case {
+    CTarv5IntervalData sent;
+    double open, close, high, low;
+    uint64_t volume;
+    double tradedValue;
+    uint16_t minute;
+  };
+  const Case cases[] = {
+      {{600, 10, 11, 12, 9, 1000, 7, 10500}, 10, 11, 12, 9, 1000, 10500, 600},
+      {{571, 20.5, 20.25, 21, 20, 1ull << 40, 0, 0}, 20.5, 20.25, 21, 20, 1ull << 40, 0, 571},
+      {{0, 0, 0, 0, 0, 0, 3, 0}, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    std::string wire;
+    c.sent.Encode(wire);
+    BinaryMessageReader r(wire);
+    CTarv5IntervalData got;
+    ASSERT_TRUE(got.Decode(r));
+    EXPECT_EQ(c.open, got.Open());
+    EXPECT_EQ(c.close, got.Close());
+    EXPECT_EQ(c.high, got.High());
+    EXPECT_EQ(c.low, got.Low());
+    EXPECT_EQ(c.volume, got.Volume());
+    EXPECT_EQ(c.tradedValue, got.TradedValue());
+    EXPECT_EQ(c.minute, got.Minute());
+  }
+}
+
 TEST(Tarv5Data, OptionSymbolsAreKnownByTheirSides) {
   EXPECT_TRUE(CTarv5Data("IBM_CALL_150").IsOption);
   EXPECT_TRUE(CTarv5Data("IBM_PUT_150").IsOption);

@@ -1,9 +1,11 @@
 #include "tools/peers/quote5/QuoteServer5.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "libdov/log/BugOut.h"
@@ -425,7 +427,7 @@ int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
       break;
     }
     case QuoteServer5Line::kInterval:
-      h.intervals.push_back(parsed.interval);
+      h.intervals.emplace_back(h.number, parsed.interval);
       break;
     case QuoteServer5Line::kStart:
       h.start_total = parsed.number;
@@ -641,7 +643,7 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
   dov::AppendInt32(frame, h.number != 0 ? h.number : m_requestNumber);
   size_t sent = 0;
   if (reply == dov::kTarv5Intervals1 || reply == dov::kTarv5Intervals2) {
-    for (const dov::CTarv5IntervalData &v : h.intervals) {
+    for (const auto &[day, v] : h.intervals) {
       if (sent++ == limit)
         break;
       v.Encode(frame);
@@ -664,10 +666,52 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
     }
   }
   Apply(frame);
+  // A query by count asks for days of bars of a length.
+  uint32_t days = 0, minutes = 0;
+  if (!q.option && ReadWhole(q.begin, days) && ReadWhole(q.end, minutes))
+    AnswerBars(name, q.request_id, h, days, minutes, limit);
   // The completion ends the query topic at this end too.
   Apply(dov::ps5wire::MakeDataHeader(name, h.incomplete ? dov::kTarv5RequestComplete2 : dov::kTarv5RequestComplete, 0,
                                      q.request_id));
   ++m_answered;
+}
+
+void QuoteServer5::AnswerBars(const std::string &name, const std::string &requestId, const History &h, uint32_t days,
+                              uint32_t minutes, size_t limit) {
+  // The bars by day, each starting at its minute rounded down to the length:
+  // the first open, the last close, the highest high, the lowest low, the
+  // counts and traded values added.
+  std::map<uint32_t, std::map<uint16_t, dov::CTarv5IntervalData>> byDay;
+  for (const auto &[filed, v] : h.intervals) {
+    const uint32_t day = filed != 0 ? filed : h.number;
+    const auto start = static_cast<uint16_t>(minutes > 1 ? v.Key - v.Key % minutes : v.Key);
+    auto [it, added] = byDay[day].try_emplace(start, v);
+    dov::CTarv5IntervalData &bar = it->second;
+    bar.Key = start;
+    if (added)
+      continue;
+    bar.IntervalPrice2 = v.Close();
+    bar.IntervalPrice3 = std::max(bar.High(), v.High());
+    if (v.Low() > 0 && (bar.Low() <= 0 || v.Low() < bar.Low()))
+      bar.IntervalPrice4 = v.Low();
+    bar.IntervalCount1 += v.Volume();
+    bar.IntervalCount2 += v.IntervalCount2;
+    bar.IntervalExtra += v.TradedValue();
+  }
+  while (byDay.size() > days)
+    byDay.erase(byDay.begin());
+  size_t sent = 0;
+  for (const auto &[day, bars] : byDay) {
+    std::string frame = dov::ps5wire::MakeDataHeader(name, dov::kTarv5Intervals1, 0, requestId);
+    ++m_requestNumber;
+    dov::AppendInt32(frame, day != 0 ? day : m_requestNumber);
+    for (const auto &[start, bar] : bars) {
+      if (sent++ == limit)
+        break;
+      bar.Encode(frame);
+    }
+    Apply(frame);
+  }
 }
 
 void QuoteServer5::NoteSubscriptions() {

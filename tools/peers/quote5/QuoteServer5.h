@@ -27,7 +27,12 @@
 // c1= c2= [extra=]", "start SYM TOTAL" (the total volume a trades reply
 // starts from), "incomplete SYM" (its replies end with 137, not 136) and
 // "number SYM N" (its replies carry N where they carry the server's running
-// request number, as servers that date their answers do).
+// request number, as servers that date their answers do; the interval lines
+// after it are bars of the day N).
+//
+// A query by count (days|bar minutes) is answered with the symbol's quotes,
+// then with its bars of the last that many days, one reply per day carrying
+// the day's date, each day's intervals joined into bars of that length.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,7 +145,8 @@ private:
   class OwnFeed;
   struct History {
     std::vector<dov::CTarv5Data> records;
-    std::vector<dov::CTarv5IntervalData> intervals;
+    // Each with the day it was filed under (0: none named).
+    std::vector<std::pair<uint32_t, dov::CTarv5IntervalData>> intervals;
     uint32_t start_total = 0;
     bool incomplete = false;
     uint32_t number = 0; // carried by its replies; 0: the running number
@@ -148,6 +154,8 @@ private:
   void QueueQuery(const std::string &name, uint32_t bits);
   void AnswerQueries();
   void Answer(const std::string &name, uint32_t bits);
+  void AnswerBars(const std::string &name, const std::string &requestId, const History &h, uint32_t days,
+                  uint32_t minutes, size_t limit);
   void SendToLoggedOn(const std::string &message);
   void GreetSessions();
   void NoteSubscriptions();
