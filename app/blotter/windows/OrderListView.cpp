@@ -286,6 +286,10 @@ void COrderListView::ReleaseRegistry() {
   NotifyReset();
 }
 
+bool COrderListView::IsOrderOnCurrentTab(DotOrder *order) {
+  return m_pBusinessLogic && m_pBusinessLogic->IsOrderOnCurrentTab(order);
+}
+
 void COrderListView::BuildColumns() {
   m_pColumnLayout = std::make_unique<ColumnLayout>(kOlvViewSection);
   m_HeaderCtrl.m_pLayout = m_pColumnLayout.get();

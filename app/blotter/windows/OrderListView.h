@@ -202,7 +202,8 @@ public:
 class COrderListView final : public plat::ListSource,
                              public BlotterView,
                              public BlotterSelectionSource,
-                             public OrderBlotter {
+                             public OrderBlotter,
+                             public BlotterTabView {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -351,6 +352,9 @@ public:
   olvItemManager *GetItemManager() const { return m_pItemManager; }
   olvBusinessLogic *GetBusinessLogic() const { return m_pBusinessLogic; }
   OrderListViewHost &Host() const { return m_host; }
+  // ---- BlotterTabView: the rows the blotter logic counts on the tab shown;
+  // none before the initial update.
+  bool IsOrderOnCurrentTab(DotOrder *order) override;
 
   // ---- plat::ListSource
   int RowCount() const override;

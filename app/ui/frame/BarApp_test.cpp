@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
@@ -18,6 +22,7 @@
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
+#include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -34,10 +39,12 @@
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DebugDay.h"
 
 namespace qel {
 namespace {
@@ -119,6 +126,61 @@ protected:
   std::string env_password;
   std::string replayed;
 };
+
+// The station started over the demo day, replayed from a debug file as
+// today's by the real document, with the rows laid out by its timer.
+class BarAppDayTest : public BarAppTest {
+protected:
+  bool StartOnTheDemoDay() {
+    plat::SystemTime now{};
+    dov::GetNewYorkSystemTime(now);
+    char today[8];
+    std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
+    const std::string debugFile = env.File("day.dbg");
+    if (!testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today))
+      return false;
+    dov::WriteIniString("Debug", "DebugFile", debugFile);
+    dov::WriteIniString("Debug", "Trader", "DEMO");
+    dov::WriteIniString("Rir", "Branch", "QX");
+    env_password = "pw";
+    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &file) {
+      // A replay signs nobody on: the demo trader's branch, as the logon gives it.
+      doc.Session().SetBranch("QX");
+      long records = 0;
+      doc.InitFromDebugFile(file, &records);
+      doc.EndStartupMode();
+    };
+    if (!Start())
+      return false;
+    loop.AdvanceMs(1000);
+    return true;
+  }
+  static std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+// "Save Executions..." is served once the blotter shows the document's rows,
+// and writes the executed orders of the tab the blotter shows.
+TEST_F(BarAppDayTest, SaveExecutionsWritesTheExecutedOrdersOfTheBlottersTab) {
+  dov::WriteIniInt("Input", "AutoMoveToDone", 1);
+  dov::WriteIniString("COrderListView", "SaveExecSelectedCols", "Seq|ExQuan");
+  ASSERT_TRUE(StartOnTheDemoDay());
+  const int save = ExecutionExportModule::kCmdSaveExecutions;
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(save));
+  // The open tab: MSFT partly sold and F with a busted fill; IBM, filled,
+  // moved to the done tab; nothing else executed.
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
+  const std::string saved = dov::GetIniString("Rir", "RecentlySavedFile", "");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n2,400\r\n4,200\r\n");
+  app->Frame()->Blotter().SetTab(kTabDone);
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
+  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n1,500\r\n");
+}
 
 TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvironment) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
