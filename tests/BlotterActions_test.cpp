@@ -506,15 +506,54 @@ TEST_F(BlotterActionsOnRouterTest, KeptChangeIsNotSentAfterTheCancelWasRefusedAn
   m_loop.RunPending();
   ASSERT_TRUE(Cancels(SentTo("INET", before)[0], 41)) << Seen(before);
 
+  const auto &parked = m_doc->Appliers().CustomChanges();
+  ASSERT_EQ(parked.count(order->GetOrderKey()), 1u);
   Publish('A', RouterText(1, 'A', "BQZ 41\nBUY 300 IBM 20\nTLTC\nDAY\n"));
-  ASSERT_TRUE(m_loop.RunUntil([&] { return host->StingyResends().empty(); }, 30'000, 10)) << Seen(before);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return parked.empty(); }, 30'000, 10)) << Seen(before);
 
   before = m_router->Received().size();
   Publish('A', RouterText(2, 'A', "BQZ 41\nBUY 300 IBM 20\nUR OUT\nDAY\n"));
   ASSERT_TRUE(m_loop.RunUntil([&] { return order->GetLeavesQuantity() == 0; }, 30'000, 10)) << Seen(before);
   m_loop.RunPending();
   EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
-  EXPECT_TRUE(host->StingyResends().empty());
+  EXPECT_TRUE(parked.empty());
+}
+
+// A stingy change: the order is cancelled, and its out sends the new order
+// at the new price for what went out, once.
+TEST_F(BlotterActionsOnRouterTest, KeptChangeIsSentOnceWhenTheCancelIsOut) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ConnectCredit());
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::olvItem *row = OpenOrder(42);
+  ASSERT_NE(row, nullptr);
+  qel::DotOrder *order = row->GetOrder();
+  // An account the credit server knows: the new order is checked in full.
+  order->SetAccount("ACC2");
+  auto *host = m_doc->Modules().Find<qel::DocumentBlotterLogic>();
+  ASSERT_NE(host, nullptr);
+  size_t before = m_router->Received().size();
+  ASSERT_TRUE(host->CancelOrder(*order));
+  qel::NewOrderRequest change;
+  ASSERT_TRUE(host->BuildChangeRequest(*order, "20.5", change));
+  host->StoreStingyResend(*order, change);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_TRUE(Cancels(SentTo("INET", before)[0], 42)) << Seen(before);
+
+  before = m_router->Received().size();
+  Publish('A', RouterText(1, 'A', "BQZ 42\nBUY 300 IBM 20\nUR OUT 300\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunUntil([] { return false; }, 1'000, 10);
+  const std::vector<qel::tools::StationMessage> sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  // A new order of the dialect, not a replace of the order that went out.
+  EXPECT_EQ(sent[0].type, 'X') << Seen(before);
+  for (const char *field : {" 35=\"D\"", " 54=\"1\"", " 38=\"300\"", " 55=\"IBM\"", " 44=\"20.500000\""})
+    EXPECT_NE(sent[0].body.find(field), std::string::npos) << field << Seen(before);
+  EXPECT_EQ(sent[0].body.find(" 41="), std::string::npos) << Seen(before);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+  EXPECT_TRUE(m_doc->Appliers().CustomChanges().empty());
 }
 
 // The group day beside the demo day: a basket, a list and a pair of station

@@ -8,7 +8,6 @@
 #include "app/blotter/ConditionalRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/document/AllocationsModule.h"
-#include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
@@ -28,7 +27,6 @@
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
-#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/BlotterOperations.h"
@@ -146,26 +144,8 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_commands = context.Find<CommandsModule>();
   m_services = context.Find<DocumentServices>();
   m_context = &context;
-  // A replacement kept for a cancel lives only until the router answers
-  // that cancel.
-  m_appliers = context.Find<AppliersModule>();
-  if (m_appliers) {
-    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
-    hooks.cancelAnswered = [this](DotOrder &order) { ClearStingyResend(order.GetOrderKey()); };
-    m_appliers->SetOrderGroupHooks(hooks);
-  }
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
-}
-
-void DocumentBlotterLogic::TearDown() {
-  if (m_appliers) {
-    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
-    hooks.cancelAnswered = nullptr;
-    m_appliers->SetOrderGroupHooks(hooks);
-    m_appliers = nullptr;
-  }
-  m_stingyResends.clear();
 }
 
 bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
@@ -229,18 +209,42 @@ bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &
 }
 
 // The order model carries no stingy mark, so no order takes the cancel and
-// re-send form; the table keeps what would be re-sent.
+// re-send form here.
 bool DocumentBlotterLogic::IsStingy(DotOrder &) { return false; }
 
+// The new price waits as a parked change of the order: its "UR OUT" sends a
+// new order there for what went out, at most what was still open at the
+// request, and a refused cancel drops it with the too-late box.
 void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequest &request) {
-  m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
-}
-
-void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) {
-  if (m_stingyResends.erase(orderKey) != 0)
-    BugOutLog(2, kBlotterLogicSource, __LINE__,
-              "DocumentBlotterLogic: cancel of %s answered; its replacement at the new price dropped",
-              orderKey.c_str());
+  if (!m_commands) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "StoreStingyResend(%s): no parked changes; the new price is not kept",
+              order.GetOrderKey().c_str());
+    return;
+  }
+  const long leaves = order.GetLeavesQuantity();
+  if (leaves < 0 || leaves > std::numeric_limits<int32_t>::max()) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__,
+              "StoreStingyResend(%s): leaves %ld out of range; the new price is not kept", order.GetOrderKey().c_str(),
+              leaves);
+    return;
+  }
+  const std::string &extra = order.GetCustomerExtra();
+  const auto value = [&extra](const char *name) {
+    const std::string item = FindExtraItem(extra, name);
+    return item.empty() ? item : item.substr(2);
+  };
+  m_commands->StorePendingChange(order.GetOrderKey(), PendingDetailsChange{
+                                                          .order = &order,
+                                                          .route = request.GetRoute(),
+                                                          .maxShow = value("M"),
+                                                          .peg = value("P"),
+                                                          .discretion = value("I"),
+                                                          .priceText = NewOrderRequest(request).GetPriceText(),
+                                                          .timeInForce = order.GetTimeInForce(),
+                                                          .quantityChange = 0,
+                                                          .openQuantity = static_cast<int32_t>(leaves),
+                                                          .executedQuantity = order.GetWorkingExecutedQuantity(),
+                                                      });
 }
 
 // --- selection, groups and cancels
