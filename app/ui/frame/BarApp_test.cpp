@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/blotter/logic/BlotterGroups.h"
@@ -436,16 +437,24 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
   ASSERT_NE(std::find(ids.begin(), ids.end(), PositionFileModule::kCmdLoadPositions), ids.end());
   // Before, the frame knew none of them: the menu greyed every one.
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(PositionFileModule::kCmdSavePositions));
-  // The frame enables what the document enables, except that a command on
-  // the blotter's selection is greyed while nothing is selected ("Allocate
-  // Orders..." opens its window without one).
-  for (int id : ids) {
-    const bool frame = app->Frame()->IsCommandEnabled(id);
-    if (COrderListView::IsSelectionCommand(id) && id != kCmdAllocateOrders)
-      EXPECT_FALSE(frame) << id;
-    else
-      EXPECT_EQ(frame, app->Document()->Modules().IsCommandEnabled(id)) << id;
+  // The frame enables what the document's enablers say, the blotter's
+  // selection commands too: the frame greys none of them on its own.
+  std::set<int> orderCommands;
+  for (const DocumentCommandEntry &entry : app->Document()->Side().OrderCommandEntries())
+    orderCommands.insert(entry.id);
+  for (int id : ids)
+    if (!orderCommands.count(id))
+      EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
+  // With nothing selected: "Strategy Commentary..." and the verbs of the
+  // list rows' menu are always enabled; the two that apply a strategy wait
+  // for the frame's apply window, which this frame lacks.
+  for (int id : {20243, 20366, 20367, 20368, 20369, 20370, 20371, 20372, 20307, 20374, 20375, 20376}) {
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    const bool applies = id == 20366 || id == 20367;
+    EXPECT_EQ(app->Document()->Modules().IsCommandEnabled(id), !applies) << id;
+    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), !applies) << id;
   }
+  EXPECT_TRUE(app->Frame()->Blotter().GetSelectedItems().empty());
 }
 
 // The send path's questions are the trading windows, over the station's own
