@@ -30,6 +30,8 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/PairsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -626,6 +628,21 @@ TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsS
     EXPECT_EQ(m_ports.frame.posts.back().message, static_cast<uint32_t>(plat::kWmCommand));
     EXPECT_EQ(m_ports.frame.posts.back().wparam, g.command);
   }
+  // "Cancel List..." as the main window runs it: the cancel window opens
+  // with the row's list chosen.
+  struct CancelListWindows : qel::FakeDocumentWindows, qel::CancelLiztWindow {
+    qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
+      shown.push_back(current);
+      return {};
+    }
+    std::vector<std::optional<qel::ListKey>> shown;
+  } windows;
+  m_doc->Side().SetPorts(qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, &windows});
+  ASSERT_TRUE(m_doc->Modules().OnCommand(static_cast<int>(m_ports.frame.posts.back().wparam)));
+  m_doc->Side().SetPorts(m_ports.Ports());
+  ASSERT_EQ(windows.shown.size(), 1u);
+  EXPECT_EQ(windows.shown[0], (qel::ListKey{.branch = "QX", .station = "DEMO", .listId = "PQ"}));
+
   qel::BasketsModule *baskets = m_doc->Modules().Find<qel::BasketsModule>();
   ASSERT_TRUE(baskets && baskets->Engine());
   qel::Basket *current = baskets->Engine()->Book().GetCurrentBasket();

@@ -22,6 +22,7 @@
 #include "app/document/PairsModule.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -323,12 +324,14 @@ bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
       return false;
     engine->Book().SetCurrentBasket(basket);
   } else if (key.kind == kOlvLizt) {
-    // The list windows choose their list themselves: the document keeps no
-    // current list for them to preselect.
     ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
     LiztCollection *collection = lists ? lists->Lizts() : nullptr;
     if (!collection || !collection->Find(key.branch, key.station, key.id))
       return false;
+    // The list windows preselect the document's current list.
+    ListCommandsModule *commands = m_context->Find<ListCommandsModule>();
+    if (ListCommands *listCommands = commands ? commands->Lists() : nullptr)
+      listCommands->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
   } else {
     return false;
   }
