@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -58,19 +57,8 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 
 } // namespace
 
-namespace {
-
-// One count for the process: a number names one order whichever document
-// made it.
-uint64_t NextCreationNumber() {
-  static std::atomic<uint64_t> made{0};
-  return ++made;
-}
-
-} // namespace
-
 DotOrderImpl::DotOrderImpl(OrderData *record, OrderHost *host, int32_t tradeDate)
-    : m_creationNumber(NextCreationNumber()), m_record(record), m_host(host), m_tradeDate(tradeDate) {
+    : m_creationNumber(OrderData::NextCreationNumber()), m_record(record), m_host(host), m_tradeDate(tradeDate) {
   if (host && record)
     record->host = host;
 }
