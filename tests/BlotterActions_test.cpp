@@ -30,6 +30,8 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/PairsModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -518,15 +520,54 @@ TEST_F(BlotterActionsOnRouterTest, KeptChangeIsNotSentAfterTheCancelWasRefusedAn
   m_loop.RunPending();
   ASSERT_TRUE(Cancels(SentTo("INET", before)[0], 41)) << Seen(before);
 
+  const auto &parked = m_doc->Appliers().CustomChanges();
+  ASSERT_EQ(parked.count(order->GetOrderKey()), 1u);
   Publish('A', RouterText(1, 'A', "BQZ 41\nBUY 300 IBM 20\nTLTC\nDAY\n"));
-  ASSERT_TRUE(m_loop.RunUntil([&] { return host->StingyResends().empty(); }, 30'000, 10)) << Seen(before);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return parked.empty(); }, 30'000, 10)) << Seen(before);
 
   before = m_router->Received().size();
   Publish('A', RouterText(2, 'A', "BQZ 41\nBUY 300 IBM 20\nUR OUT\nDAY\n"));
   ASSERT_TRUE(m_loop.RunUntil([&] { return order->GetLeavesQuantity() == 0; }, 30'000, 10)) << Seen(before);
   m_loop.RunPending();
   EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
-  EXPECT_TRUE(host->StingyResends().empty());
+  EXPECT_TRUE(parked.empty());
+}
+
+// A stingy change: the order is cancelled, and its out sends the new order
+// at the new price for what went out, once.
+TEST_F(BlotterActionsOnRouterTest, KeptChangeIsSentOnceWhenTheCancelIsOut) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ConnectCredit());
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::olvItem *row = OpenOrder(42);
+  ASSERT_NE(row, nullptr);
+  qel::DotOrder *order = row->GetOrder();
+  // An account the credit server knows: the new order is checked in full.
+  order->SetAccount("ACC2");
+  auto *host = m_doc->Modules().Find<qel::DocumentBlotterLogic>();
+  ASSERT_NE(host, nullptr);
+  size_t before = m_router->Received().size();
+  ASSERT_TRUE(host->CancelOrder(*order));
+  qel::NewOrderRequest change;
+  ASSERT_TRUE(host->BuildChangeRequest(*order, "20.5", change));
+  host->StoreStingyResend(*order, change);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  ASSERT_TRUE(Cancels(SentTo("INET", before)[0], 42)) << Seen(before);
+
+  before = m_router->Received().size();
+  Publish('A', RouterText(1, 'A', "BQZ 42\nBUY 300 IBM 20\nUR OUT 300\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunUntil([] { return false; }, 1'000, 10);
+  const std::vector<qel::tools::StationMessage> sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  // A new order of the dialect, not a replace of the order that went out.
+  EXPECT_EQ(sent[0].type, 'X') << Seen(before);
+  for (const char *field : {" 35=\"D\"", " 54=\"1\"", " 38=\"300\"", " 55=\"IBM\"", " 44=\"20.500000\""})
+    EXPECT_NE(sent[0].body.find(field), std::string::npos) << field << Seen(before);
+  EXPECT_EQ(sent[0].body.find(" 41="), std::string::npos) << Seen(before);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+  EXPECT_TRUE(m_doc->Appliers().CustomChanges().empty());
 }
 
 // The group day beside the demo day: a basket, a list and a pair of station
@@ -599,6 +640,21 @@ TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsS
     EXPECT_EQ(m_ports.frame.posts.back().message, static_cast<uint32_t>(plat::kWmCommand));
     EXPECT_EQ(m_ports.frame.posts.back().wparam, g.command);
   }
+  // "Cancel List..." as the main window runs it: the cancel window opens
+  // with the row's list chosen.
+  struct CancelListWindows : qel::FakeDocumentWindows, qel::CancelLiztWindow {
+    qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
+      shown.push_back(current);
+      return {};
+    }
+    std::vector<std::optional<qel::ListKey>> shown;
+  } windows;
+  m_doc->Side().SetPorts(qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, &windows});
+  ASSERT_TRUE(m_doc->Modules().OnCommand(static_cast<int>(m_ports.frame.posts.back().wparam)));
+  m_doc->Side().SetPorts(m_ports.Ports());
+  ASSERT_EQ(windows.shown.size(), 1u);
+  EXPECT_EQ(windows.shown[0], (qel::ListKey{.branch = "QX", .station = "DEMO", .listId = "PQ"}));
+
   qel::BasketsModule *baskets = m_doc->Modules().Find<qel::BasketsModule>();
   ASSERT_TRUE(baskets && baskets->Engine());
   qel::Basket *current = baskets->Engine()->Book().GetCurrentBasket();

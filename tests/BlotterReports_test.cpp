@@ -245,6 +245,38 @@ TEST_F(BlotterReportsDayTest, EveryExecutionOfTheDayIsFiledOnceInTimeOrderWithIt
   EXPECT_NE(copied.find("\n09:30:11\tQX\t2\tSLD\t400\tMSFT\t410.5000\t600\t"), std::string::npos) << copied;
 }
 
+// The destination column names the route the router serves by the order's
+// queue; a queue it never named shows as it stands.
+TEST_F(BlotterReportsDayTest, DestinationColumnNamesTheRouteOfTheQueue) {
+  ASSERT_TRUE(Replay());
+  CReporterListView &reports = Reports();
+  plat::SystemTime now;
+  dov::GetNewYorkSystemTime(now);
+  char date[8];
+  std::snprintf(date, sizeof date, "%02d%02d%02d", now.wMonth, now.wDay, now.wYear % 100);
+  // An order the queue's router sent, and its fill.
+  const auto orderAndFill = [&](const std::string &queue, int sequence, int number) {
+    const std::string seq = std::to_string(sequence);
+    const auto header = [&](int n, char type) {
+      return queue + " RTR " + std::to_string(n) + " " + type + " " + date + " 100000\n" + queue + "\nQX " + seq + "\n";
+    };
+    m_router->Publish(m_router->MakeMessage(
+        "ORDERS", queue, 'O', header(number, 'O') + "DEMO\n\nBUY\n100 IBM 150\nDAY A\n\nDEMO01.DEMO S-DEMO\n"));
+    m_router->Publish(m_router->MakeMessage("ORDERS", queue, 'R', header(number + 1, 'R') + "BOT\n100 IBM 150\nDAY\n"));
+  };
+  m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "OUTQ_LCL_MSG QX ARCA ARCAQ S\n"));
+  orderAndFill("ARCAQ", 7, 20);
+  orderAndFill("BOXQ", 8, 22);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
+  ASSERT_TRUE(Order(7) && Order(8));
+  EXPECT_EQ(Order(7)->GetRoute(), "ARCAQ");
+  EXPECT_EQ(Order(8)->GetRoute(), "BOXQ");
+  EXPECT_EQ(reports.CellText(0, 2), "8") << Rows(reports);
+  EXPECT_EQ(reports.CellText(0, 11), "BOXQ") << Rows(reports);
+  EXPECT_EQ(reports.CellText(1, 2), "7") << Rows(reports);
+  EXPECT_EQ(reports.CellText(1, 11), "ARCA") << Rows(reports);
+}
+
 TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuildTheList) {
   ASSERT_TRUE(Replay());
   CReporterListView &reports = Reports();

@@ -61,6 +61,18 @@ public:
   virtual void RestoreSelection() = 0;
 };
 
+// The blotter as the executions export sees it. The blotter's window answers
+// it while it shows the document's rows; until then the export has nothing
+// to choose orders with.
+class BlotterTabView {
+public:
+  virtual ~BlotterTabView() = default;
+  // True when the order has a blotter row on the tab the blotter shows (open,
+  // done or cancelled), the row carries neither hide mark, and the order has
+  // no linked parent record; false for null.
+  virtual bool IsOrderOnCurrentTab(DotOrder *order) = 0;
+};
+
 // Makes the row kinds. Group makers answer null when the order's group has
 // no model object; a group item comes back with the key of its kind's map.
 class olvItemFactory {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -826,6 +827,59 @@ TEST_F(GroupRowsTest, RemovedChildLeavesTheGroupAndAGoneObjectShowsNothing) {
   // Removing the group takes it out of its kind's map.
   manager.RemoveOlvItem(key);
   EXPECT_EQ(manager.FindGroupItem(kOlvSpreadOrder, "B1"), nullptr);
+}
+
+// A list row's name cell carries today's date code: filed before midnight
+// and removed after it, the row goes by the key it was filed under, from
+// every map, the row vector and the quote cache.
+TEST_F(GroupRowsTest, ListRowFiledBeforeMidnightIsRemovedAfterIt) {
+  plat::SystemTime before{};
+  before.wYear = 2026;
+  before.wMonth = 1;
+  before.wDay = 5;
+  before.wHour = 23;
+  before.wMinute = 59;
+  before.wSecond = 50;
+  m_clock.SetUtc(before);
+  olvItemManager &manager = Manager();
+  GroupRowFigures figures = TechBasket();
+  figures.id = "XL1";
+  m_groups.groups[{kOlvLizt, "XL1"}] = figures;
+  DotOrderImpl &leg = Order(kOlvLizt, "XL1", "XL1");
+  olvGroupRow *list = GroupOf(leg);
+  ASSERT_NE(list, nullptr);
+  const std::string filed = list->GetFiledKey();
+  EXPECT_EQ(filed, EncodeDateCode(20260105) + "-ABC-ST1_XL1");
+  EXPECT_EQ(manager.FindItemByKey(filed), list);
+  list->SetExpanded(true);
+  manager.LayOutAll();
+  ASSERT_GE(list->GetDisplayLine(), 1);
+  manager.SetCachedCell(list, olvColumn::kLastPrice, "12.5");
+  const uint64_t serial = list->GetSerial();
+  olvItem *legRow = leg.GetBlotterItem();
+  ASSERT_NE(legRow, nullptr);
+  const size_t items = manager.GetItemCount();
+  const int32_t lastLine = std::max(list->GetDisplayLine(), legRow->GetDisplayLine());
+
+  m_clock.AdvanceMs(20'000);
+  ASSERT_NE(list->GetText(olvColumn::kOrderName), filed) << "the name cell moved to the new day";
+  manager.RemoveOlvItem(list->GetText(olvColumn::kOrderName));
+  EXPECT_EQ(manager.GetItemCount(), items) << "no row is filed under today's name";
+
+  manager.RemoveOlvItem(filed);
+  EXPECT_EQ(manager.GetItemCount(), items - 2);
+  EXPECT_EQ(manager.FindItemByKey(filed), nullptr);
+  EXPECT_EQ(manager.FindGroupItem(kOlvLizt, "XL1"), nullptr);
+  EXPECT_EQ(manager.FindItemBySerial(serial), nullptr);
+  EXPECT_EQ(manager.FindItemByOrder(&leg), nullptr);
+  EXPECT_EQ(leg.GetBlotterItem(), nullptr);
+  EXPECT_FALSE(manager.HasCachedCells(list));
+  for (int32_t row = 0; row <= lastLine; ++row) {
+    EXPECT_NE(manager.GetRowItem(row), list) << row;
+    EXPECT_NE(manager.GetRowItem(row), legRow) << row;
+  }
+  for (const auto &owned : manager.GetAllItems())
+    EXPECT_TRUE(owned.get() != list && owned.get() != legRow);
 }
 
 } // namespace

@@ -304,6 +304,11 @@ public:
   uint64_t GetSerial() const { return m_serial; }
   // Set by the manager when the row is filed (the row is off the list then).
   void SetSerial(uint64_t serial) { m_serial = serial; }
+  // The key the manager filed the row under (its name cell then); empty
+  // when another row held that key. A cell made from today's date names
+  // the row differently after midnight: the row is removed by this key.
+  const std::string &GetFiledKey() const { return m_filedKey; }
+  void SetFiledKey(std::string key) { m_filedKey = std::move(key); }
 
 protected:
   enum Flag : uint16_t {
@@ -348,6 +353,7 @@ private:
   uint64_t m_spare = 0;
   uint16_t m_flags = kOpen | kLayoutPending;
   uint64_t m_serial = 0;
+  std::string m_filedKey;
 };
 
 // A row with children: the child operations over its sorted collection.

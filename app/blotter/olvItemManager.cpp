@@ -441,9 +441,9 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   const int kind = item->GetKind();
   const bool execution = kind == kOlvExecution || kind == kOlvBust;
   if (!execution) {
-    const std::string key = item->GetText(olvColumn::kOrderName);
-    if (!key.empty())
-      m_ItemsByKey.emplace(key, item);
+    std::string key = item->GetText(olvColumn::kOrderName);
+    if (!key.empty() && m_ItemsByKey.emplace(key, item).second)
+      item->SetFiledKey(std::move(key));
     if (DotOrder *order = item->GetOrder()) {
       m_ItemsByOrder.emplace(order, item);
       order->SetBlotterItem(item);
@@ -590,6 +590,15 @@ void olvItemManager::RemoveOlvItem(const std::string &key) {
     return;
   }
   RemoveItem(item);
+}
+
+void olvItemManager::RemoveOlvItem(olvItem &item) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::RemoveOlvItem(%s)", item.GetFiledKey().c_str());
+  // Only a row this registry filed (the root never is).
+  if (FindItemBySerial(item.GetSerial()) != &item)
+    return;
+  RemoveItem(&item);
 }
 
 void olvItemManager::RemoveItem(olvItem *item) {

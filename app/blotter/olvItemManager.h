@@ -65,6 +65,8 @@ public:
   // owning list, the row vector and the quote-cell cache; the orders are told
   // they have no row. Nothing for an unknown key.
   void RemoveOlvItem(const std::string &key);
+  // The same for the row itself, whatever its name cell reads now.
+  void RemoveOlvItem(olvItem &item);
   // Adds an execution or bust row made by a row (already a child of it).
   olvItem *AddExecutionItem(std::unique_ptr<olvItem> item);
   // Files a group row made for its model object before any order of the

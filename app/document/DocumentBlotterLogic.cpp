@@ -8,7 +8,6 @@
 #include "app/blotter/ConditionalRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/document/AllocationsModule.h"
-#include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
@@ -23,6 +22,7 @@
 #include "app/document/PairsModule.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -146,26 +146,8 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_commands = context.Find<CommandsModule>();
   m_services = context.Find<DocumentServices>();
   m_context = &context;
-  // A replacement kept for a cancel lives only until the router answers
-  // that cancel.
-  m_appliers = context.Find<AppliersModule>();
-  if (m_appliers) {
-    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
-    hooks.cancelAnswered = [this](DotOrder &order) { ClearStingyResend(order.GetOrderKey()); };
-    m_appliers->SetOrderGroupHooks(hooks);
-  }
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
-}
-
-void DocumentBlotterLogic::TearDown() {
-  if (m_appliers) {
-    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
-    hooks.cancelAnswered = nullptr;
-    m_appliers->SetOrderGroupHooks(hooks);
-    m_appliers = nullptr;
-  }
-  m_stingyResends.clear();
 }
 
 bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
@@ -233,15 +215,39 @@ bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &
 // re-send.
 bool DocumentBlotterLogic::IsStingy(DotOrder &order) { return order.HasTag10072(); }
 
+// The new price waits as a parked change of the order: its "UR OUT" sends a
+// new order there for what went out, at most what was still open at the
+// request, and a refused cancel drops it with the too-late box.
 void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequest &request) {
-  m_stingyResends.insert_or_assign(order.GetOrderKey(), request);
-}
-
-void DocumentBlotterLogic::ClearStingyResend(const std::string &orderKey) {
-  if (m_stingyResends.erase(orderKey) != 0)
-    BugOutLog(2, kBlotterLogicSource, __LINE__,
-              "DocumentBlotterLogic: cancel of %s answered; its replacement at the new price dropped",
-              orderKey.c_str());
+  if (!m_commands) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "StoreStingyResend(%s): no parked changes; the new price is not kept",
+              order.GetOrderKey().c_str());
+    return;
+  }
+  const long leaves = order.GetLeavesQuantity();
+  if (leaves < 0 || leaves > std::numeric_limits<int32_t>::max()) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__,
+              "StoreStingyResend(%s): leaves %ld out of range; the new price is not kept", order.GetOrderKey().c_str(),
+              leaves);
+    return;
+  }
+  const std::string &extra = order.GetCustomerExtra();
+  const auto value = [&extra](const char *name) {
+    const std::string item = FindExtraItem(extra, name);
+    return item.empty() ? item : item.substr(2);
+  };
+  m_commands->StorePendingChange(order.GetOrderKey(), PendingDetailsChange{
+                                                          .order = &order,
+                                                          .route = request.GetRoute(),
+                                                          .maxShow = value("M"),
+                                                          .peg = value("P"),
+                                                          .discretion = value("I"),
+                                                          .priceText = NewOrderRequest(request).GetPriceText(),
+                                                          .timeInForce = order.GetTimeInForce(),
+                                                          .quantityChange = 0,
+                                                          .openQuantity = static_cast<int32_t>(leaves),
+                                                          .executedQuantity = order.GetWorkingExecutedQuantity(),
+                                                      });
 }
 
 // --- selection, groups and cancels
@@ -320,12 +326,14 @@ bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
       return false;
     engine->Book().SetCurrentBasket(basket);
   } else if (key.kind == kOlvLizt) {
-    // The list windows choose their list themselves: the document keeps no
-    // current list for them to preselect.
     ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
     LiztCollection *collection = lists ? lists->Lizts() : nullptr;
     if (!collection || !collection->Find(key.branch, key.station, key.id))
       return false;
+    // The list windows preselect the document's current list.
+    ListCommandsModule *commands = m_context->Find<ListCommandsModule>();
+    if (ListCommands *listCommands = commands ? commands->Lists() : nullptr)
+      listCommands->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
   } else {
     return false;
   }

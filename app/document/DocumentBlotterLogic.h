@@ -4,7 +4,6 @@
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -14,7 +13,6 @@
 
 namespace qel {
 
-class AppliersModule;
 class COrderDetails;
 class CommandsModule;
 class DocumentServices;
@@ -39,7 +37,6 @@ public:
   ~DocumentBlotterLogic() override;
   const char *Name() const override { return "BlotterLogicHost"; }
   void Connect(ModuleContext &context) override;
-  void TearDown() override;
 
   // --- BlotterLogicHost
   bool BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) override;
@@ -142,12 +139,6 @@ public:
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }
 
-  // Drops the order's replacement: the router answered its cancel (out or
-  // too late), so it is never sent later at the price given up on.
-  void ClearStingyResend(const std::string &orderKey);
-  // The replacements waiting for their order's cancel, by order key.
-  const std::map<std::string, NewOrderRequest> &StingyResends() const { return m_stingyResends; }
-
 private:
   static SlaveOrder *ChildRecord(DotOrder &order);
   static MasterOrder *ParentOf(DotOrder &order);
@@ -157,13 +148,10 @@ private:
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
   CommandsModule *m_commands = nullptr;
-  // The appliers tell of each answered cancel while this module is connected.
-  AppliersModule *m_appliers = nullptr;
   // The document's modules, for those connected after this one (the
   // allocation store, the credit session, the street-fill desk).
   ModuleContext *m_context = nullptr;
   DocumentServices *m_services = nullptr;
-  std::map<std::string, NewOrderRequest> m_stingyResends;
   std::function<bool(const std::string &name)> m_isDriver;
 };
 

@@ -110,23 +110,32 @@ TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
   EXPECT_EQ(host->NextInChain(middle), &acknowledged);
 }
 
-// A replacement kept for an order's cancel goes when the appliers tell that
-// the router answered that cancel; another order's stays.
-TEST_F(DocumentBlotterLogicTest, AnsweredCancelDropsOnlyThatOrdersReplacement) {
-  auto *logic = doc.Modules().Find<DocumentBlotterLogic>();
+// A stingy change waits as the order's parked change: the new price, the
+// order's route and items, and what was open and done at the request, for
+// the order's "UR OUT" to send.
+TEST_F(DocumentBlotterLogicTest, StingyChangeIsParkedForTheOrdersOut) {
   auto *appliers = doc.Modules().Find<AppliersModule>();
-  ASSERT_TRUE(logic && appliers);
-  DotOrderImpl &answered = orders.Make({.sequence = 1});
-  DotOrderImpl &waiting = orders.Make({.sequence = 2});
+  ASSERT_NE(appliers, nullptr);
+  DotOrderImpl &order =
+      orders.Make({.sequence = 7, .quantity = 500, .extra = "S-ST1 P-0.02 I-0.05 M-100", .executed = 200});
+  order.SetRoute("INET");
+  order.SetTimeInForce("DAY");
   NewOrderRequest request;
-  request.SetPriceText("20.5");
-  logic->StoreStingyResend(answered, request);
-  logic->StoreStingyResend(waiting, request);
-  const OrderGroupHooks &hooks = appliers->Appliers().GetOrderGroupHooks();
-  ASSERT_TRUE(hooks.cancelAnswered);
-  hooks.cancelAnswered(answered);
-  EXPECT_EQ(logic->StingyResends().count(answered.GetOrderKey()), 0u);
-  EXPECT_EQ(logic->StingyResends().count(waiting.GetOrderKey()), 1u);
+  ASSERT_TRUE(host->BuildChangeRequest(order, "20.5", request));
+  host->StoreStingyResend(order, request);
+  const auto &parked = appliers->Appliers().CustomChanges();
+  ASSERT_EQ(parked.count(order.GetOrderKey()), 1u);
+  const CustomChangeRecord &record = parked.at(order.GetOrderKey());
+  EXPECT_EQ(record.changed, &order);
+  EXPECT_EQ(record.route, "INET");
+  EXPECT_EQ(record.priceText, "20.50");
+  EXPECT_EQ(record.timeInForce, "DAY");
+  EXPECT_EQ(record.peg, "0.02");
+  EXPECT_EQ(record.discretion, "0.05");
+  EXPECT_EQ(record.maxShow, "100");
+  EXPECT_EQ(record.quantityChange, 0);
+  EXPECT_EQ(record.leavesAtRequest, 300);
+  EXPECT_EQ(record.executedAtRequest, 200);
 }
 
 // A strategy made from the template goes onto the parent through the

@@ -235,11 +235,7 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
   // group is there.
   if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder || !GroupKnownNow(order))
     return false;
-  // Removed by its key only when the key names this very row.
-  const std::string key = item.GetText(olvColumn::kOrderName);
-  if (key.empty() || m_manager->FindItemByKey(key) != &item)
-    return false;
-  m_manager->RemoveOlvItem(key);
+  m_manager->RemoveOlvItem(item);
   m_manager->AddOrder(order);
   return true;
 }

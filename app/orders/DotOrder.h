@@ -389,6 +389,11 @@ public:
   virtual std::string ReservedTextB() = 0;
   virtual int32_t ReservedNumberB() = 0;
 
+  // The order's creation number: one order of the process, from 1, never
+  // given to another order (two orders may share one key). Change notices
+  // carry it, as no pointer travels in a message.
+  virtual uint64_t GetCreationNumber() const = 0;
+
   // --- Listeners of kOrderChangeMessage.
   // An entry of the window whose parameter is the one given (any, for 0) is
   // kept and returned; otherwise one is appended.

@@ -58,7 +58,7 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 } // namespace
 
 DotOrderImpl::DotOrderImpl(OrderData *record, OrderHost *host, int32_t tradeDate)
-    : m_record(record), m_host(host), m_tradeDate(tradeDate) {
+    : m_creationNumber(OrderData::NextCreationNumber()), m_record(record), m_host(host), m_tradeDate(tradeDate) {
   if (host && record)
     record->host = host;
 }

@@ -343,6 +343,7 @@ public:
   // Branch, '-', sequence: the key of the collection's good-till index.
   std::string GetBranchSequenceKey();
   const std::list<OrderListener> &GetListeners() const { return m_listeners; }
+  uint64_t GetCreationNumber() const override { return m_creationNumber; }
 
 private:
   int32_t LeavesOf() const;
@@ -353,6 +354,7 @@ private:
   ParentOrderAccess *ParentAccess() const;
 
   std::list<OrderListener> m_listeners;
+  const uint64_t m_creationNumber;
   OrderData *m_record;
   OrderHost *m_host;
   int32_t m_tradeDate;

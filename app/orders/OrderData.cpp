@@ -387,6 +387,10 @@ public:
     std::lock_guard lock(m_mutex);
     return m_blocks.size() * kRecordsPerBlock;
   }
+  uint64_t NextCreationNumber() {
+    std::lock_guard lock(m_mutex);
+    return ++m_creationNumbers;
+  }
 
 private:
   struct FreeRecord {
@@ -409,6 +413,7 @@ private:
   }
 
   std::mutex m_mutex;
+  uint64_t m_creationNumbers = 0;
   FreeRecord *m_free = nullptr;
   std::vector<std::unique_ptr<std::byte[]>> m_blocks;
 };
@@ -421,6 +426,8 @@ RecordPool &Pool() {
 } // namespace
 
 // --- The record
+
+uint64_t OrderData::NextCreationNumber() { return Pool().NextCreationNumber(); }
 
 void *OrderData::operator new(std::size_t size) {
   if (size != sizeof(OrderData))

@@ -71,6 +71,9 @@ public:
   OrderData &operator=(const OrderData &) = delete;
   ~OrderData();
 
+  // The next order's creation number (from 1): the pool that owns every
+  // order record of the process counts the orders made over them.
+  static uint64_t NextCreationNumber();
   // A trading day makes records by the ten thousand and keeps them until
   // its collection ends: they come from blocks of a pool that stays with the
   // process, which costs far less than the general heap at this size.

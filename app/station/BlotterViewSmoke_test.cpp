@@ -34,6 +34,7 @@
 #include "platform/qt/ListHeaderView.h"
 #include "platform/qt/TreeListView.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DebugDay.h"
 
 namespace qel {
 namespace {
@@ -42,34 +43,6 @@ namespace {
 // beside the main window's, whose tab bar names the same tabs).
 constexpr int kOlvSmokeQuan = 7;
 constexpr int kOlvSmokeSymbol = 8;
-
-// The demo day as a debug file: one zero-padded record per router message.
-bool OlvSmokeWriteDebugFile(const std::string &day, const std::string &path, const std::string &today) {
-  std::ifstream in(day);
-  std::ofstream out(path, std::ios::binary);
-  if (!in || !out)
-    return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("ORDERS ", 0) != 0)
-      continue;
-    std::string record;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
-        record += '\n';
-        ++i;
-      } else {
-        record += line[i];
-      }
-    }
-    // The day's own date, as the test router moves it, is today's.
-    for (size_t at = record.find(" 121426 "); at != std::string::npos; at = record.find(" 121426 ", at + 1))
-      record.replace(at + 1, 6, today);
-    record.resize(kDebugRecordSize, '\0');
-    out.write(record.data(), static_cast<std::streamsize>(record.size()));
-  }
-  return true;
-}
 
 QTableView *OlvSmokeBlotterTable(QMainWindow &window) {
   for (QTableView *table : window.findChildren<QTableView *>())
@@ -97,7 +70,7 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   dov::GetNewYorkSystemTime(now);
   char today[8];
   std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
-  ASSERT_TRUE(OlvSmokeWriteDebugFile(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today));
+  ASSERT_TRUE(testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today));
   dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
   dov::WriteIniString("Rir", "Branch", "QX");
   dov::WriteIniInt("Rir", "Splash_Delay", 0);

@@ -164,22 +164,6 @@ std::string ToolTipText(const std::string &summary, const std::string &quoteText
   return tip;
 }
 
-plat::LParam OrderKeyTable::HandleOf(const std::string &key) {
-  const auto found = m_handles.find(key);
-  if (found != m_handles.end())
-    return found->second;
-  m_keys.push_back(key);
-  const auto handle = static_cast<plat::LParam>(m_keys.size());
-  m_handles.emplace(key, handle);
-  return handle;
-}
-
-std::string OrderKeyTable::KeyOf(plat::LParam handle) const {
-  if (handle < 1 || static_cast<size_t>(handle) > m_keys.size())
-    return {};
-  return m_keys[static_cast<size_t>(handle) - 1];
-}
-
 } // namespace olvview
 
 COrderListView::COrderListView(OrderListViewHost &host) : m_host(host) {
@@ -204,12 +188,9 @@ plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, 
     if (!m_pItemManager)
       return 0;
     switch (message) {
-    case olvview::kMsgOrderChanged: {
-      const std::string key = m_orderKeys.KeyOf(lparam);
-      if (!key.empty())
-        OnOrderChanged(key);
+    case olvview::kMsgOrderChanged:
+      OnOrderChanged(static_cast<uint64_t>(lparam));
       return 0;
-    }
     case olvview::kMsgSecurityChanged:
       return OnSecurityChanged(static_cast<int32_t>(wparam), static_cast<int64_t>(lparam));
     default:
@@ -223,11 +204,17 @@ plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, 
   return 0;
 }
 
-bool COrderListView::PostOrderChanged(const std::string &orderKey) {
+bool COrderListView::PostOrderChanged(uint64_t orderNumber) {
   plat::MessageLoop *loop = plat::GetLoop();
-  if (!loop || m_window == 0 || orderKey.empty())
+  if (!loop || m_window == 0 || orderNumber == 0)
     return false;
-  return loop->PostMessage(m_window, olvview::kMsgOrderChanged, 0, m_orderKeys.HandleOf(orderKey));
+  return loop->PostMessage(m_window, olvview::kMsgOrderChanged, 0, static_cast<plat::LParam>(orderNumber));
+}
+
+void COrderListView::ListenTo(DotOrder &order) {
+  const uint64_t number = order.GetCreationNumber();
+  m_listenedOrders[number] = &order;
+  order.AddListener(m_window, static_cast<plat::LParam>(number));
 }
 
 void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *logic) {
@@ -284,6 +271,10 @@ void COrderListView::ReleaseRegistry() {
   m_nListItemCount = 0;
   m_bVisiblePageStale = true;
   NotifyReset();
+}
+
+bool COrderListView::IsOrderOnCurrentTab(DotOrder *order) {
+  return m_pBusinessLogic && m_pBusinessLogic->IsOrderOnCurrentTab(order);
 }
 
 void COrderListView::BuildColumns() {
@@ -655,7 +646,7 @@ void COrderListView::ListenToNewOrders() {
   for (; m_nItemsListened < items.size(); ++m_nItemsListened) {
     DotOrder *order = items[m_nItemsListened]->GetOrder();
     if (order && order->GetBlotterItem() == items[m_nItemsListened].get())
-      order->AddListener(m_window, m_orderKeys.HandleOf(order->GetOrderKey()));
+      ListenTo(*order);
   }
 }
 

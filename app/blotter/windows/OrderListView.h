@@ -50,7 +50,7 @@ class COrderListView;
 namespace olvview {
 
 // Messages the view's window takes.
-inline constexpr uint32_t kMsgOrderChanged = 0x042A;    // lparam: the order key's handle (OrderKeyTable)
+inline constexpr uint32_t kMsgOrderChanged = 0x042A;    // lparam: the order's creation number
 inline constexpr uint32_t kMsgSecurityChanged = 0x802A; // wparam the security's index, lparam the row's serial
 inline constexpr uint32_t kMsgReporterFilter = 0x802D;
 
@@ -134,22 +134,6 @@ double MoneyValue(double markPrice, int32_t leaves, int32_t executed, double ave
 // when the quote is longer than one character and everything fits.
 std::string ToolTipText(const std::string &summary, const std::string &quoteText);
 
-// The keys of the orders the view listens to, by the handle their change
-// posts (0x042A) carry: no pointer travels in a message. A handle stays
-// bound to its key for the view's life.
-class OrderKeyTable {
-public:
-  // The key's handle, made at its first use.
-  plat::LParam HandleOf(const std::string &key);
-  // The key of a handle; empty for an unknown one.
-  std::string KeyOf(plat::LParam handle) const;
-  size_t Size() const { return m_keys.size(); }
-
-private:
-  std::vector<std::string> m_keys; // handle - 1 -> key
-  std::unordered_map<std::string, plat::LParam> m_handles;
-};
-
 } // namespace olvview
 
 using olvview::ListFont;
@@ -202,7 +186,8 @@ public:
 class COrderListView final : public plat::ListSource,
                              public BlotterView,
                              public BlotterSelectionSource,
-                             public OrderBlotter {
+                             public OrderBlotter,
+                             public BlotterTabView {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -315,18 +300,19 @@ public:
 
   // ---- Rows, filters and the list's own selection.
   // Defined with the clicks, sorting and filters (OrderListViewClicks.cpp):
-  // the order-change post (0x042A) of the order with the key, the header's
-  // filter change, and the row operations the upkeep shares with them.
-  void OnOrderChanged(const std::string &orderKey);
+  // the order-change post (0x042A) of the order with the creation number,
+  // the header's filter change, and the row operations the upkeep shares
+  // with them.
+  void OnOrderChanged(uint64_t orderNumber);
   void OnHeaderFilterChange(int column, const std::string &text);
   void ClearFilters() override;
   void DeselectAll();
   void RestoreSelection(const std::vector<olvItem *> &items);
   void RelayoutRows(bool keepSelection);
   void ToggleExpand(int row);
-  // Posts 0x042A for the order to the view's window, as the order's own
-  // change notice does; false without a window.
-  bool PostOrderChanged(const std::string &orderKey);
+  // Posts 0x042A for the order of the creation number to the view's
+  // window, as the order's own change notice does; false without a window.
+  bool PostOrderChanged(uint64_t orderNumber);
   // The list control's selection, by row.
   bool IsRowSelected(int row) const { return m_selectedRows.count(row) != 0; }
   void SetRowSelected(int row, bool selected);
@@ -351,6 +337,9 @@ public:
   olvItemManager *GetItemManager() const { return m_pItemManager; }
   olvBusinessLogic *GetBusinessLogic() const { return m_pBusinessLogic; }
   OrderListViewHost &Host() const { return m_host; }
+  // ---- BlotterTabView: the rows the blotter logic counts on the tab shown;
+  // none before the initial update.
+  bool IsOrderOnCurrentTab(DotOrder *order) override;
 
   // ---- plat::ListSource
   int RowCount() const override;
@@ -676,11 +665,17 @@ private:
   // Registers the view's window with the orders of rows filed since the
   // last call, so their changes reach it (0x042A).
   void ListenToNewOrders();
+  // Adds the view's window to the order's listeners under its creation
+  // number.
+  void ListenTo(DotOrder &order);
   std::string TotalsText(bool executed);
 
   OrderListViewHost &m_host;
   plat::WindowId m_window = 0;
-  olvview::OrderKeyTable m_orderKeys;
+  // The orders listened to, by creation number. An order may be gone: its
+  // pointer is only compared with the registry's orders, and used once the
+  // registry holds it with that number.
+  std::unordered_map<uint64_t, DotOrder *> m_listenedOrders;
   size_t m_nItemsListened = 0;
 
   CCustomDrawHeaderCtrl m_HeaderCtrl;

@@ -630,10 +630,15 @@ private:
 
 } // namespace
 
-void COrderListView::OnOrderChanged(const std::string &orderKey) {
-  DotOrder *order = orderKey.empty() ? nullptr : m_host.FindOrderByKey(orderKey);
-  olvItem *item = order ? order->GetBlotterItem() : nullptr;
-  if (!item || !m_pItemManager)
+void COrderListView::OnOrderChanged(uint64_t orderNumber) {
+  const auto listened = m_listenedOrders.find(orderNumber);
+  if (listened == m_listenedOrders.end() || !m_pItemManager)
+    return;
+  // The registry holds the order's row only while the order lives; another
+  // order made at the same place has a number of its own.
+  DotOrder *order = listened->second;
+  olvItem *item = m_pItemManager->FindItemByOrder(order);
+  if (!item || order->GetCreationNumber() != orderNumber)
     return;
   const olvRowList selected = GetSelectedItems();
   if (m_host.HasDocument() && !m_host.IsStartUpMode()) {

@@ -922,8 +922,8 @@ TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndDropUnknownKeys) {
   olvItem *row = Filed({.sequence = 1});
   m_view.SetRowSelected(row->GetDisplayLine(), true);
   m_view.UpdateSelectionState();
-  m_view.OnOrderChanged("no such order");
-  m_view.OnOrderChanged("");
+  m_view.OnOrderChanged(999'999'999);
+  m_view.OnOrderChanged(0);
   EXPECT_FALSE(m_view.IsSelectionStale());
   EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{row}));
 }

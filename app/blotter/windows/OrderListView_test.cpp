@@ -697,20 +697,43 @@ TEST_F(OrderListViewTest, AddOrderOfAShownOrderMakesNoSecondRow) {
   EXPECT_EQ(view.GetSelectedRowSet(), (std::set<int>{2}));
 }
 
-TEST_F(OrderListViewTest, OrderChangePostsCarryTheKeyAndUnknownOrdersAreDropped) {
-  olvview::OrderKeyTable keys;
-  const plat::LParam a = keys.HandleOf("ABC-1");
-  EXPECT_EQ(keys.HandleOf("ABC-1"), a);
-  EXPECT_NE(keys.HandleOf("ABC-2"), a);
-  EXPECT_EQ(keys.KeyOf(a), "ABC-1");
-  EXPECT_EQ(keys.KeyOf(0), "");
-  EXPECT_EQ(keys.KeyOf(99), "");
-
+TEST_F(OrderListViewTest, OrderChangePostsNameOneOrderAndUnknownOrdersAreDropped) {
   COrderListView &view = View(2);
-  EXPECT_TRUE(view.PostOrderChanged("NOPE-9"));
+  EXPECT_TRUE(view.PostOrderChanged(999'999'999));
+  EXPECT_FALSE(view.PostOrderChanged(0));
   m_loop.RunPending();
   EXPECT_EQ(view.RowCount(), 3) << "a post whose order has no row changes nothing";
   EXPECT_EQ(view.WindowProc(olvview::kMsgOrderChanged, 0, 12345), 0);
+
+  // Two orders under one key (an order met again in a replay): each has a
+  // row, and a change of the second repaints its own row only.
+  DotOrderImpl &first = m_orders.Make({.sequence = 7});
+  DotOrderImpl &second = m_orders.Make({.sequence = 7});
+  ASSERT_EQ(first.GetOrderKey(), second.GetOrderKey());
+  ASSERT_NE(first.GetCreationNumber(), second.GetCreationNumber());
+  view.AddOrder(&first);
+  view.AddOrder(&second);
+  m_manager->LayOutAll();
+  view.UpdateItemCount();
+  olvItem *firstRow = first.GetBlotterItem();
+  olvItem *secondRow = second.GetBlotterItem();
+  ASSERT_TRUE(firstRow && secondRow && firstRow != secondRow);
+  ASSERT_GE(secondRow->GetDisplayLine(), 0);
+  view.SetPage(0, 10);
+  view.TakeInvalidatedCells();
+  // The order's own notice names it by its creation number.
+  const auto listens = [&view](DotOrderImpl &order) {
+    for (const OrderListener &listener : order.GetListeners())
+      if (listener.window == view.GetSafeHwnd())
+        return static_cast<uint64_t>(listener.parameter);
+    return uint64_t{0};
+  };
+  EXPECT_EQ(listens(first), first.GetCreationNumber());
+  ASSERT_EQ(listens(second), second.GetCreationNumber());
+  ASSERT_TRUE(view.PostOrderChanged(second.GetCreationNumber()));
+  m_loop.RunPending();
+  const std::vector<std::pair<int, int>> repainted = view.TakeInvalidatedCells();
+  EXPECT_EQ(repainted, (std::vector<std::pair<int, int>>{{secondRow->GetDisplayLine(), -1}}));
 }
 
 } // namespace

@@ -14,23 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/BlotterPorts.h"
 #include "platform/core/Types.h"
 
 namespace qel {
 
 class DotOrder;
 class DotOrderCollection;
-
-// The blotter as the export sees it. The blotter's window answers it once it
-// is made; until then the export has nothing to choose orders with.
-class BlotterTabView {
-public:
-  virtual ~BlotterTabView() = default;
-  // True when the order has a blotter row on the tab the blotter shows (open,
-  // done or cancelled), the row carries neither hide mark, and the order has
-  // no linked parent record; false for null.
-  virtual bool IsOrderOnCurrentTab(DotOrder *order) = 0;
-};
 
 inline constexpr const char *kDefaultExecutionFilePattern = "qelexec_%Y%m%d.csv";
 // The columns when the user chose none.

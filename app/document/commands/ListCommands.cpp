@@ -163,7 +163,7 @@ ListCommands::Outcome ListCommands::OnListsCancelList() {
   auto *window = Slot<CancelLiztWindow>();
   if (!window)
     return Outcome::kNothing;
-  const CancelListChoice choice = window->RunCancelLizt();
+  const CancelListChoice choice = window->RunCancelLizt(m_currentList);
   if (!choice.ok)
     return Outcome::kNothing;
   const std::optional<ListFacts> list =

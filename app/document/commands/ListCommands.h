@@ -74,12 +74,21 @@ public:
   virtual ListCustomerChoice RunLiztChangeCust() = 0;
 };
 
+// A list of the session by its parts.
+struct ListKey {
+  std::string branch;
+  std::string station;
+  std::string listId;
+  bool operator==(const ListKey &) const = default;
+};
+
 // The cancel-list window (CCancelLizt): the same lists, the current one
 // preselected, and the confirm check box ("Basket" "ConfirmOrderTransmit").
 class CancelLiztWindow {
 public:
   virtual ~CancelLiztWindow() = default;
-  virtual CancelListChoice RunCancelLizt() = 0;
+  // current: the document's current list (none: nothing preselected).
+  virtual CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) = 0;
 };
 
 // The list manager (CLiztManager), modal.
@@ -181,6 +190,10 @@ public:
   // The group the blotter last made current; empty texts: none.
   void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
   OrderList *CurrentOrderList();
+  // The list the blotter last made current, kept beside the current basket
+  // for the list windows to preselect.
+  void SetCurrentList(ListKey list) { m_currentList = std::move(list); }
+  const std::optional<ListKey> &CurrentList() const { return m_currentList; }
 
   void OnListManager();
   void OnListAnalysis();
@@ -203,6 +216,7 @@ private:
   std::string m_currentBranch;
   std::string m_currentStation;
   std::string m_currentOrderList;
+  std::optional<ListKey> m_currentList;
 };
 
 // The list and pair commands in the document.

@@ -65,7 +65,10 @@ class FakeListWindows : public FakeDocumentWindows,
                         public PairsManagerWindow {
 public:
   ListCustomerChoice RunLiztChangeCust() override { return Ran("LiztChangeCust", listCustomer); }
-  CancelListChoice RunCancelLizt() override { return Ran("CancelLizt", cancelList); }
+  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override {
+    preselected = current;
+    return Ran("CancelLizt", cancelList);
+  }
   ListManagerChoice RunLiztManager() override { return Ran("LiztManager", manager); }
   WindowShown ShowLiztAnalysis() override { return Ran("LiztAnalysis", WindowShown{true}); }
   WindowShown RunChangeLizt() override { return Ran("ChangeLizt", WindowShown{true}); }
@@ -82,6 +85,7 @@ public:
   BasketManagerChoice basketManager{.ok = true, .send = true};
   PairCustomerChoice pairCustomer{.ok = true, .branch = "AB", .station = "ST1", .pairId = "AC", .customer = "NEW9"};
   std::vector<std::string> runs;
+  std::optional<ListKey> preselected;
 
 private:
   // Each window notes its run and answers as set.
@@ -442,6 +446,17 @@ TEST_F(ListCommandsTest, CancelListCancelsTheListsOpenOrdersAfterTheQuestion) {
     EXPECT_EQ(BoxTexts(), c.boxes);
   }
   EXPECT_TRUE(router.sent.empty());
+}
+
+TEST_F(ListCommandsTest, CancelListWindowPreselectsTheCurrentList) {
+  ListCommands lists = Lists();
+  listWindows.cancelList.ok = false;
+  lists.OnListsCancelList();
+  EXPECT_EQ(listWindows.preselected, std::nullopt);
+  lists.SetCurrentList({.branch = "AB", .station = "ST1", .listId = "NA"});
+  lists.OnListsCancelList();
+  EXPECT_EQ(listWindows.preselected, (ListKey{.branch = "AB", .station = "ST1", .listId = "NA"}));
+  EXPECT_TRUE(cancelled.empty());
 }
 
 TEST_F(ListCommandsTest, CancelOrderListSendsTheRequestThenCancelsUnlessDeclined) {

@@ -17,6 +17,7 @@
 #include "app/document/RouterIntake.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
@@ -336,11 +337,19 @@ bool CBarApp::CreateFrame() {
     rows->Host().SetQuoteWindow(m_blotter->GetSafeHwnd());
     COrderListView *blotter = m_blotter.get();
     CBarDoc *document = m_doc.get();
+    // While it shows the rows, "Save Executions..." chooses its orders by
+    // the blotter's current tab.
     rows->SetRegistryListener([blotter, document](olvItemManager *manager) {
+      ExecutionExportModule *exporter = document->Modules().Find<ExecutionExportModule>();
+      if (exporter)
+        exporter->SetBlotter(nullptr);
       blotter->ReleaseRegistry();
       BlotterLogicModule *logic = document->Modules().Find<BlotterLogicModule>();
-      if (manager)
-        blotter->OnInitialUpdate(manager, logic ? logic->Logic() : nullptr);
+      if (!manager)
+        return;
+      blotter->OnInitialUpdate(manager, logic ? logic->Logic() : nullptr);
+      if (exporter)
+        exporter->SetBlotter(blotter);
     });
     rows->SetStartupEndedListener([blotter] { blotter->RefreshAllRows(); });
   }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
@@ -18,6 +23,7 @@
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
+#include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -34,10 +40,12 @@
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DebugDay.h"
 
 namespace qel {
 namespace {
@@ -119,6 +127,61 @@ protected:
   std::string env_password;
   std::string replayed;
 };
+
+// The station started over the demo day, replayed from a debug file as
+// today's by the real document, with the rows laid out by its timer.
+class BarAppDayTest : public BarAppTest {
+protected:
+  bool StartOnTheDemoDay() {
+    plat::SystemTime now{};
+    dov::GetNewYorkSystemTime(now);
+    char today[8];
+    std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
+    const std::string debugFile = env.File("day.dbg");
+    if (!testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today))
+      return false;
+    dov::WriteIniString("Debug", "DebugFile", debugFile);
+    dov::WriteIniString("Debug", "Trader", "DEMO");
+    dov::WriteIniString("Rir", "Branch", "QX");
+    env_password = "pw";
+    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &file) {
+      // A replay signs nobody on: the demo trader's branch, as the logon gives it.
+      doc.Session().SetBranch("QX");
+      long records = 0;
+      doc.InitFromDebugFile(file, &records);
+      doc.EndStartupMode();
+    };
+    if (!Start())
+      return false;
+    loop.AdvanceMs(1000);
+    return true;
+  }
+  static std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+// "Save Executions..." is served once the blotter shows the document's rows,
+// and writes the executed orders of the tab the blotter shows.
+TEST_F(BarAppDayTest, SaveExecutionsWritesTheExecutedOrdersOfTheBlottersTab) {
+  dov::WriteIniInt("Input", "AutoMoveToDone", 1);
+  dov::WriteIniString("COrderListView", "SaveExecSelectedCols", "Seq|ExQuan");
+  ASSERT_TRUE(StartOnTheDemoDay());
+  const int save = ExecutionExportModule::kCmdSaveExecutions;
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(save));
+  // The open tab: MSFT partly sold and F with a busted fill; IBM, filled,
+  // moved to the done tab; nothing else executed.
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
+  const std::string saved = dov::GetIniString("Rir", "RecentlySavedFile", "");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n2,400\r\n4,200\r\n");
+  app->Frame()->Blotter().SetTab(kTabDone);
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
+  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n1,500\r\n");
+}
 
 TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvironment) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
@@ -374,16 +437,24 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
   ASSERT_NE(std::find(ids.begin(), ids.end(), PositionFileModule::kCmdLoadPositions), ids.end());
   // Before, the frame knew none of them: the menu greyed every one.
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(PositionFileModule::kCmdSavePositions));
-  // The frame enables what the document enables, except that a command on
-  // the blotter's selection is greyed while nothing is selected ("Allocate
-  // Orders..." opens its window without one).
-  for (int id : ids) {
-    const bool frame = app->Frame()->IsCommandEnabled(id);
-    if (COrderListView::IsSelectionCommand(id) && id != kCmdAllocateOrders)
-      EXPECT_FALSE(frame) << id;
-    else
-      EXPECT_EQ(frame, app->Document()->Modules().IsCommandEnabled(id)) << id;
+  // The frame enables what the document's enablers say, the blotter's
+  // selection commands too: the frame greys none of them on its own.
+  std::set<int> orderCommands;
+  for (const DocumentCommandEntry &entry : app->Document()->Side().OrderCommandEntries())
+    orderCommands.insert(entry.id);
+  for (int id : ids)
+    if (!orderCommands.count(id))
+      EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
+  // With nothing selected: "Strategy Commentary..." and the verbs of the
+  // list rows' menu are always enabled; the two that apply a strategy wait
+  // for the frame's apply window, which this frame lacks.
+  for (int id : {20243, 20366, 20367, 20368, 20369, 20370, 20371, 20372, 20307, 20374, 20375, 20376}) {
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    const bool applies = id == 20366 || id == 20367;
+    EXPECT_EQ(app->Document()->Modules().IsCommandEnabled(id), !applies) << id;
+    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), !applies) << id;
   }
+  EXPECT_TRUE(app->Frame()->Blotter().GetSelectedItems().empty());
 }
 
 // The send path's questions are the trading windows, over the station's own

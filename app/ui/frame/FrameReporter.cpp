@@ -9,6 +9,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -131,6 +132,10 @@ bool FrameReporter::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_
 std::string FrameReporter::OrderTrader(DotOrder &order) const {
   const OrderData *data = order.GetOrderData();
   return data ? data->trader : std::string();
+}
+
+std::string FrameReporter::DestinationDisplayName(const std::string &destination) const {
+  return m_doc.Appliers().Destinations().RouteForQueue(destination);
 }
 
 std::string FrameReporter::UnderlyingSymbol(DotOrder &order) const {

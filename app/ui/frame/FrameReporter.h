@@ -70,6 +70,9 @@ public:
   bool IsHouseDeskBranch() const override;
   std::string OrderTrader(DotOrder &order) const override;
   std::string UnderlyingSymbol(DotOrder &order) const override;
+  // The route the router serves by the queue an order went to ("Update
+  // OutQue"); empty for a queue it never named.
+  std::string DestinationDisplayName(const std::string &destination) const override;
   bool BeepOnReport() const override;
   bool ShowReportAlert() const override;
   bool ReportFlash() const override;

@@ -220,13 +220,15 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   case kCmdExit:
     return true;
   default:
-    // A blotter command's state is computed afresh whenever it is shown.
+    // The document's enable tables decide the commands it serves; the
+    // blotter's own table only those the blotter runs itself, computed
+    // afresh whenever it is shown.
+    if (const auto enabler = m_enablers.find(id); enabler != m_enablers.end() && enabler->second)
+      return enabler->second();
     if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
       m_blotter.MarkSelectionStale();
       return m_blotter.IsCommandEnabled(id);
     }
-    if (const auto enabler = m_enablers.find(id); enabler != m_enablers.end() && enabler->second)
-      return enabler->second();
     return m_commands.count(id) != 0;
   }
 }
@@ -237,8 +239,7 @@ bool CMainFrame::OnUnhandledCommand(int id, int) {
   if (m_blotterActive && COrderListView::IsSelectionCommand(id)) {
     if (m_blotter.OnSelectionCommand(id))
       return true;
-    m_blotter.MarkSelectionStale();
-    if (!m_blotter.IsCommandEnabled(id))
+    if (!IsCommandEnabled(id))
       return true;
   }
   return RunCommandHandler(id);
