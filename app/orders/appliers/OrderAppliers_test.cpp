@@ -821,6 +821,11 @@ public:
                     " " + account);
     return true;
   }
+  bool SetBasketAccountById(const std::string &branch, int32_t date, const std::string &basket,
+                            const std::string &second, const std::string &account) override {
+    calls.push_back("basket " + branch + " " + std::to_string(date) + " " + basket + " " + second + " " + account);
+    return true;
+  }
   bool SetListAccount(const std::string &branch, int32_t list, const std::string &second,
                       const std::string &account) override {
     calls.push_back("list " + branch + " " + std::to_string(list) + " " + second + " " + account);
@@ -872,6 +877,9 @@ TEST_F(OrderAppliersTest, GroupCustomerChangesReachTheirCollections) {
   };
   const Case cases[] = {
       {"Basket_-5_X", false, {"basket AB 20261214 5 X NEW1"}},
+      {"Basket_AB_ST1", false, {"basket AB 20261214 AB ST1 NEW1"}},
+      {"Basket_MZ_ST1", false, {"basket AB 20261214 MZ ST1 NEW1"}},
+      {"Basket_N_ST1", false, {"basket AB 20261214 N ST1 NEW1"}},
       {"List_NB_7", false, {"list AB 2 7 NEW1"}},
       {"List_NA3_7", false, {"list AB 30 7 NEW1"}},
       {"List_12", false, {"list AB 12  NEW1"}},
@@ -889,7 +897,7 @@ TEST_F(OrderAppliersTest, GroupCustomerChangesReachTheirCollections) {
     appliers.OnCustomerChangeLine(std::string("CC_LCL_MSG AB 1 ") + c.group + " 261214 NEW1", Header());
     EXPECT_EQ(groups.calls, c.calls);
   }
-  EXPECT_EQ(groups.redraws, 7) << "only found groups redraw";
+  EXPECT_EQ(groups.redraws, 10) << "only found groups redraw";
 }
 
 TEST_F(OrderAppliersTest, CustomerChangeOfAParentReachesItsChildrenAndALegItsSpread) {
