@@ -15,6 +15,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -213,6 +214,33 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
     onOpenTab += w.tab == kTabOpen;
   }
   EXPECT_EQ(onOpenTab, 3);
+}
+
+// A cancel-replace chain of text orders: at each step the acknowledged
+// replacement and its original name each other, and the order details
+// window, from any order of the chain, lists the whole chain in its order.
+TEST_F(BlotterRowsDayTest, TextReplaceChainLinksEachOriginalAndItsReplacement) {
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
+  const std::vector<DotOrder *> chain = {Order(17), Order(18), Order(19)};
+  for (DotOrder *order : chain)
+    ASSERT_NE(order, nullptr);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(chain[i]->GetReplacedOrderAck(), i == 0 ? nullptr : chain[i - 1]);
+    EXPECT_EQ(chain[i]->GetReplacingOrderAck(), i + 1 == chain.size() ? nullptr : chain[i + 1]);
+  }
+  DocumentBlotterLogic *details = m_doc->Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(details, nullptr);
+  for (DotOrder *start : chain) {
+    SCOPED_TRACE(start->GetSequence());
+    DotOrder *first = start;
+    for (int guard = 0; details->PreviousInChain(*first) && guard < 10; ++guard)
+      first = details->PreviousInChain(*first);
+    std::vector<DotOrder *> listed = {first};
+    for (DotOrder *next = details->NextInChain(*first); next && listed.size() < 10; next = details->NextInChain(*next))
+      listed.push_back(next);
+    EXPECT_EQ(listed, chain);
+  }
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
