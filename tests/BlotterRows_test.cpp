@@ -25,9 +25,12 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
@@ -241,6 +244,43 @@ TEST_F(BlotterRowsDayTest, TextReplaceChainLinksEachOriginalAndItsReplacement) {
       listed.push_back(next);
     EXPECT_EQ(listed, chain);
   }
+}
+
+// Groups hear of an order before the blotter does: the first order of a new
+// basket and of a new list sits under its group's row after its first
+// message, without waiting for another update to move it there.
+TEST_F(BlotterRowsDayTest, FirstOrderOfANewGroupSitsUnderItsRowAtOnce) {
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
+  const std::string letters = dov::EncodeDateLetters(2000 + m_date / 10000, m_date / 100 % 100, m_date % 100);
+  dov::RouterMessageHeader header;
+  header.queue_name = "ORDERS";
+  header.year = m_date / 10000;
+  header.month = m_date / 100 % 100;
+  header.day = m_date % 100;
+  header.hour = 11;
+  header.type = 'X';
+  const struct {
+    int sequence;
+    const char *account;
+    int groupKind;
+  } cases[] = {{31, "DEMO01.DEMO.MY", kOlvBasket}, {32, "DEMO01.DEMO.PX", kOlvLizt}};
+  dov::ScopedTraceLines trace;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.account);
+    header.number = 100 + c.sequence;
+    m_doc->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 54=\"1\" 55=\"IBM\" 40=\"2\" 44=\"150\" 59=\"0\" 38=\"100\" "
+                                  "116=\"DEMO\" 60=\"" +
+                                      std::to_string(20000000 + m_date) + "-11:00:00\" 11=\"" + letters + "-QX-" +
+                                      std::to_string(c.sequence) + "\" 115=\"" + c.account + "\" 11000=\"S-DEMO\"/>",
+                                  header, 0);
+    DotOrder *order = Order(c.sequence);
+    ASSERT_NE(order, nullptr);
+    olvItem *row = order->GetBlotterItem();
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetParent(), nullptr);
+    EXPECT_EQ(row->GetParent()->GetKind(), c.groupKind);
+  }
+  EXPECT_FALSE(trace.Has("filed under its group late"));
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
