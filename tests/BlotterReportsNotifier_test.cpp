@@ -32,17 +32,14 @@
 
 namespace {
 
-// The document's hooks as they were, and the reporter's alert on each
+// A receiver beside the document's hooks: the reporter's alert on each
 // report: while the main window is minimised and start-up is over.
-class ReportsNotifierRelay final : public qel::ApplierHooks {
+class ReportsNotifierRelay final : public qel::NullApplierHooks {
 public:
-  ReportsNotifierRelay(qel::ApplierHooks &inner, qel::CMainFrame &frame, const qel::DocumentRouter &router)
-      : m_inner(inner), m_frame(frame), m_router(router) {}
-  qel::ApplierHooks &Inner() { return m_inner; }
+  ReportsNotifierRelay(qel::CMainFrame &frame, const qel::DocumentRouter &router) : m_frame(frame), m_router(router) {}
   int alerts = 0;
 
-  void AddReport(const dov::ZovevReport &report, qel::DotOrder *order, int32_t time, std::string_view text) override {
-    m_inner.AddReport(report, order, time, text);
+  void AddReport(const dov::ZovevReport &report, qel::DotOrder *order, int32_t, std::string_view) override {
     if (!order || !m_frame.IsMainWindowMinimized() || m_router.IsStartupMode())
       return;
     ++alerts;
@@ -54,42 +51,7 @@ public:
     m_frame.ShowReportNotifier(alert, !side.empty() && side[0] == 'B' ? 0xFF0000 : 0x0000FF);
   }
 
-  void NotifyOrderUpdate(qel::DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override {
-    m_inner.NotifyOrderUpdate(order, admin, report);
-  }
-  void AddOrderToBlotter(qel::DotOrder &order) override { m_inner.AddOrderToBlotter(order); }
-  void ApplyExecutionToPositions(qel::DotOrder &order, int32_t quantity, double price) override {
-    m_inner.ApplyExecutionToPositions(order, quantity, price);
-  }
-  void UpdatePositionWindows(qel::DotOrder &order) override { m_inner.UpdatePositionWindows(order); }
-  void RefreshCustomerPL(const std::string &account) override { m_inner.RefreshCustomerPL(account); }
-  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
-                      bool asReport) override {
-    return m_inner.IsIgnoredOrder(branch, account, symbol, asReport);
-  }
-  bool IsKnownAccount(const std::string &account) override { return m_inner.IsKnownAccount(account); }
-  bool IsMyBranch(const std::string &branch) override { return m_inner.IsMyBranch(branch); }
-  void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
-                       const std::string &symbol, int32_t quantity, bool easyToBorrow) override {
-    m_inner.ShowRejectPopup(text, account, time, symbol, quantity, easyToBorrow);
-  }
-  void OnConditionalOrderUpdate(qel::DotOrder &order) override { m_inner.OnConditionalOrderUpdate(order); }
-  void OnConditionalAdmin(qel::DotOrder &order, double price) override { m_inner.OnConditionalAdmin(order, price); }
-  void OnConditionalReject(qel::DotOrder *order) override { m_inner.OnConditionalReject(order); }
-  bool SendCustomChange(const qel::CustomChangeRecord &change, int32_t quantity) override {
-    return m_inner.SendCustomChange(change, quantity);
-  }
-  bool SendToRouter(const std::string &destination, char type, const std::string &text) override {
-    return m_inner.SendToRouter(destination, type, text);
-  }
-  void OnOrderListMessage(std::string_view text) override { m_inner.OnOrderListMessage(text); }
-  void OnQuoteMessage(std::string_view text) override { m_inner.OnQuoteMessage(text); }
-  void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override {
-    m_inner.WriteSetting(section, key, value);
-  }
-
 private:
-  qel::ApplierHooks &m_inner;
   qel::CMainFrame &m_frame;
   const qel::DocumentRouter &m_router;
 };
@@ -118,12 +80,12 @@ protected:
     ASSERT_TRUE(m_frame->OnCreate());
 
     qel::CBarDoc &doc = *m_station.Document();
-    m_relay = std::make_unique<ReportsNotifierRelay>(doc.Appliers().Hooks(), *m_frame, doc.Router());
-    doc.Side().SetApplierHooks(m_relay.get());
+    m_relay = std::make_unique<ReportsNotifierRelay>(*m_frame, doc.Router());
+    doc.Side().AddApplierHooks(*m_relay);
   }
   void TearDown() override {
     if (m_relay && m_station.Document())
-      m_station.Document()->Side().SetApplierHooks(&m_relay->Inner());
+      m_station.Document()->Side().RemoveApplierHooks(*m_relay);
     if (m_surface && !m_surface->destroyed())
       m_surface->DestroyWindow();
     m_station.EndStation();

@@ -15,6 +15,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -24,9 +25,12 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
@@ -213,6 +217,70 @@ TEST_F(BlotterRowsDayTest, SampleDayWithTheAutoMovesFilesDoneAndCancelledTabs) {
     onOpenTab += w.tab == kTabOpen;
   }
   EXPECT_EQ(onOpenTab, 3);
+}
+
+// A cancel-replace chain of text orders: at each step the acknowledged
+// replacement and its original name each other, and the order details
+// window, from any order of the chain, lists the whole chain in its order.
+TEST_F(BlotterRowsDayTest, TextReplaceChainLinksEachOriginalAndItsReplacement) {
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
+  const std::vector<DotOrder *> chain = {Order(17), Order(18), Order(19)};
+  for (DotOrder *order : chain)
+    ASSERT_NE(order, nullptr);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(chain[i]->GetReplacedOrderAck(), i == 0 ? nullptr : chain[i - 1]);
+    EXPECT_EQ(chain[i]->GetReplacingOrderAck(), i + 1 == chain.size() ? nullptr : chain[i + 1]);
+  }
+  DocumentBlotterLogic *details = m_doc->Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(details, nullptr);
+  for (DotOrder *start : chain) {
+    SCOPED_TRACE(start->GetSequence());
+    DotOrder *first = start;
+    for (int guard = 0; details->PreviousInChain(*first) && guard < 10; ++guard)
+      first = details->PreviousInChain(*first);
+    std::vector<DotOrder *> listed = {first};
+    for (DotOrder *next = details->NextInChain(*first); next && listed.size() < 10; next = details->NextInChain(*next))
+      listed.push_back(next);
+    EXPECT_EQ(listed, chain);
+  }
+}
+
+// Groups hear of an order before the blotter does: the first order of a new
+// basket and of a new list sits under its group's row after its first
+// message, without waiting for another update to move it there.
+TEST_F(BlotterRowsDayTest, FirstOrderOfANewGroupSitsUnderItsRowAtOnce) {
+  ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
+  const std::string letters = dov::EncodeDateLetters(2000 + m_date / 10000, m_date / 100 % 100, m_date % 100);
+  dov::RouterMessageHeader header;
+  header.queue_name = "ORDERS";
+  header.year = m_date / 10000;
+  header.month = m_date / 100 % 100;
+  header.day = m_date % 100;
+  header.hour = 11;
+  header.type = 'X';
+  const struct {
+    int sequence;
+    const char *account;
+    int groupKind;
+  } cases[] = {{31, "DEMO01.DEMO.MY", kOlvBasket}, {32, "DEMO01.DEMO.PX", kOlvLizt}};
+  dov::ScopedTraceLines trace;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.account);
+    header.number = 100 + c.sequence;
+    m_doc->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 54=\"1\" 55=\"IBM\" 40=\"2\" 44=\"150\" 59=\"0\" 38=\"100\" "
+                                  "116=\"DEMO\" 60=\"" +
+                                      std::to_string(20000000 + m_date) + "-11:00:00\" 11=\"" + letters + "-QX-" +
+                                      std::to_string(c.sequence) + "\" 115=\"" + c.account + "\" 11000=\"S-DEMO\"/>",
+                                  header, 0);
+    DotOrder *order = Order(c.sequence);
+    ASSERT_NE(order, nullptr);
+    olvItem *row = order->GetBlotterItem();
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetParent(), nullptr);
+    EXPECT_EQ(row->GetParent()->GetKind(), c.groupKind);
+  }
+  EXPECT_FALSE(trace.Has("filed under its group late"));
 }
 
 TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/FromServer.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
@@ -156,6 +158,39 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
     qel::FeedRouterMessage(replay, message);
   EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
+}
+
+// The modules hear of the logon once, when the order router link first
+// reports connected (after each module connected), and not again when the
+// link comes back after a drop.
+TEST_F(OrderDayTest, ModulesHearOfTheLogonOnceAndNotOnAReconnect) {
+  class LogonJournal final : public qel::DocumentModule {
+  public:
+    explicit LogonJournal(std::vector<std::string> &journal) : m_journal(journal) {}
+    const char *Name() const override { return "Logon journal"; }
+    void Connect(qel::ModuleContext &) override { m_journal.push_back("connect"); }
+    void Logon() override { m_journal.push_back("logon"); }
+
+  private:
+    std::vector<std::string> &m_journal;
+  };
+  std::vector<std::string> journal;
+  m_doc = std::make_unique<qel::CBarDoc>();
+  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
+                               [this] { return m_doc.get(); });
+  m_doc->Modules().Add(std::make_unique<LogonJournal>(journal));
+  EXPECT_EQ(journal, std::vector<std::string>{"connect"});
+  LogOnToRouter("STA1");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return journal.size() == 2; }, 30'000, 10));
+  EXPECT_EQ(journal, (std::vector<std::string>{"connect", "logon"}));
+
+  // The link drops and comes back: what the router sends after the drop
+  // arrives, and the modules heard of no second logon.
+  m_router->DropConnections();
+  Publish(Fix("35=\"D\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
+  ASSERT_TRUE(Reaches(1, {0, 0, 0}, 120'000)) << State(1);
+  EXPECT_TRUE(m_doc->Router().FromServer()->IsConnected());
+  EXPECT_EQ(journal, (std::vector<std::string>{"connect", "logon"}));
 }
 
 // A peer's fill and bust counts that are signed or past 32 bits reach the

@@ -324,6 +324,24 @@ TEST_F(OrderEntryDialogsCustomerTest, BasketAccountChangeSendsTheBasketsChangeRe
   EXPECT_NE(received[before].body.find(" ACC2 NOEXCUST"), std::string::npos) << received[before].body;
 }
 
+// The router's customer-change line of a basket names it by its id: the
+// basket of that id takes the new account, its sibling keeps its own.
+TEST_F(OrderEntryDialogsCustomerTest, RoutersBasketAccountChangeReachesTheBasketOfTheId) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::BasketCollection *collection = MakeBaskets({"AA", "AB"});
+  ASSERT_NE(collection, nullptr);
+  qel::Basket *aa = collection->FindByParts("BQZ", m_date, "ST1", "AA");
+  qel::Basket *ab = collection->FindByParts("BQZ", m_date, "ST1", "AB");
+  ASSERT_NE(aa, nullptr);
+  ASSERT_NE(ab, nullptr);
+  const std::string before = aa->GetCustomer();
+  Publish('L',
+          "KTW BQZ xxxx R 031226 1030\n\nCC_LCL_MSG BQZ 0 Basket_AB_ST1 " + std::to_string(m_date) + " ACC2 NOEXCUST ");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return ab->GetCustomer() == "ACC2"; }, 30'000, 10)) << ab->GetCustomer();
+  EXPECT_EQ(aa->GetCustomer(), before);
+}
+
 TEST_F(OrderEntryDialogsCustomerTest, RefusedCommissionKeepsTheDialogOpenAndSendsNothing) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(MakeCustomer("ACC1"));

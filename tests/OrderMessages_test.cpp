@@ -288,7 +288,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   m_doc->Side().SetBasketCollection(&known);
   RecordingApplierHooks hooks;
   hooks.myBranches.insert("ABC");
-  m_doc->Side().SetApplierHooks(&hooks);
+  m_doc->Side().AddApplierHooks(hooks);
   dov::WriteIniString("Basket", "BasketID", "AC");
   dov::WriteIniString("Basket", "ListID", "NA");
   // The router replays the station's basket order AD and list order NC.
@@ -321,7 +321,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   replay(54, "ACC1.X.AFB", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
   EXPECT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 4);
-  m_doc->Side().SetApplierHooks(nullptr);
+  m_doc->Side().RemoveApplierHooks(hooks);
 }
 
 } // namespace

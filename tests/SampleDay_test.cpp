@@ -44,6 +44,12 @@ TEST(AsTodayTest, HeaderDatesAndDialectDatesMoveToTheDayGiven) {
        "60=20260309-10:00:00\x01"},
       // Too few header words: nothing to move.
       {"Q S 6\nbody", "Q S 6\nbody"},
+      // A text order's RE line names today's original; one without a date,
+      // or with no six digits after the slash, stays.
+      {"ORDERS RTR 7 O 121426 093007\nNYSE RTR 7 O 121426 093007\nNYSE\nQX 18\n\nRE QX 17/121426\n",
+       "ORDERS RTR 7 O 030926 093007\nNYSE RTR 7 O 030926 093007\nNYSE\nQX 18\n\nRE QX 17/030926\n"},
+      {"Q S 8 O 121426 0930\nRE QX 17\nRE QX 17/1214\nRE QX 17/121426",
+       "Q S 8 O 030926 0930\nRE QX 17\nRE QX 17/1214\nRE QX 17/030926"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(qel::tools::RewriteAsToday(c.in, "20260309"), c.out) << c.in;

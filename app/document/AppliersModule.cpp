@@ -164,21 +164,103 @@ void DocumentApplierHooks::ApplyExecutionToPositions(DotOrder &order, int32_t qu
     m_openOrders->OnOrderExecution(order, quantity, price);
 }
 
+// --- ApplierHookChain
+
+void ApplierHookChain::Add(ApplierHooks &receiver) {
+  if (&receiver != &m_own && std::find(m_receivers.begin(), m_receivers.end(), &receiver) == m_receivers.end())
+    m_receivers.push_back(&receiver);
+}
+
+void ApplierHookChain::Remove(ApplierHooks &receiver) { std::erase(m_receivers, &receiver); }
+
+template <typename Call> void ApplierHookChain::Tell(Call call) {
+  call(m_own);
+  const std::vector<ApplierHooks *> receivers = m_receivers;
+  for (ApplierHooks *receiver : receivers) {
+    if (std::find(m_receivers.begin(), m_receivers.end(), receiver) != m_receivers.end())
+      call(*receiver);
+  }
+}
+
+template <typename Ask> bool ApplierHookChain::AnySays(Ask ask) {
+  if (ask(m_own))
+    return true;
+  const std::vector<ApplierHooks *> receivers = m_receivers;
+  return std::any_of(receivers.begin(), receivers.end(), [&ask](ApplierHooks *receiver) { return ask(*receiver); });
+}
+
+void ApplierHookChain::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,
+                                         const dov::ZovevReport *report) {
+  Tell([&](ApplierHooks &h) { h.NotifyOrderUpdate(order, admin, report); });
+}
+void ApplierHookChain::AddOrderToBlotter(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.AddOrderToBlotter(order); });
+}
+void ApplierHookChain::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
+  Tell([&](ApplierHooks &h) { h.ApplyExecutionToPositions(order, quantity, price); });
+}
+void ApplierHookChain::UpdatePositionWindows(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.UpdatePositionWindows(order); });
+}
+void ApplierHookChain::RefreshCustomerPL(const std::string &account) {
+  Tell([&](ApplierHooks &h) { h.RefreshCustomerPL(account); });
+}
+void ApplierHookChain::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.AddReport(report, order, time, text); });
+}
+bool ApplierHookChain::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                                      bool asReport) {
+  return AnySays([&](ApplierHooks &h) { return h.IsIgnoredOrder(branch, account, symbol, asReport); });
+}
+bool ApplierHookChain::IsKnownAccount(const std::string &account) {
+  return AnySays([&](ApplierHooks &h) { return h.IsKnownAccount(account); });
+}
+bool ApplierHookChain::IsMyBranch(const std::string &branch) {
+  return AnySays([&](ApplierHooks &h) { return h.IsMyBranch(branch); });
+}
+void ApplierHookChain::ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
+                                       const std::string &symbol, int32_t quantity, bool easyToBorrow) {
+  Tell([&](ApplierHooks &h) { h.ShowRejectPopup(text, account, time, symbol, quantity, easyToBorrow); });
+}
+void ApplierHookChain::OnConditionalOrderUpdate(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalOrderUpdate(order); });
+}
+void ApplierHookChain::OnConditionalAdmin(DotOrder &order, double price) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalAdmin(order, price); });
+}
+void ApplierHookChain::OnConditionalReject(DotOrder *order) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalReject(order); });
+}
+// A change or a message goes out once: the first hook that sends it.
+bool ApplierHookChain::SendCustomChange(const CustomChangeRecord &change, int32_t quantity) {
+  return AnySays([&](ApplierHooks &h) { return h.SendCustomChange(change, quantity); });
+}
+bool ApplierHookChain::SendToRouter(const std::string &destination, char type, const std::string &text) {
+  return AnySays([&](ApplierHooks &h) { return h.SendToRouter(destination, type, text); });
+}
+void ApplierHookChain::OnOrderListMessage(std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.OnOrderListMessage(text); });
+}
+void ApplierHookChain::OnQuoteMessage(std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.OnQuoteMessage(text); });
+}
+void ApplierHookChain::WriteSetting(const std::string &section, const std::string &key, const std::string &value) {
+  Tell([&](ApplierHooks &h) { h.WriteSetting(section, key, value); });
+}
+
 AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
                                PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
                                PositionUpdates &positions, const OrderClassification &classification,
                                const DocumentSettings &settings, const StartupTables &tables, Send send)
     : m_session(session), m_transmission(transmission), m_settings(settings), m_tables(tables),
       m_facts(session, router), m_ownHooks(positions, classification), m_groups(pingRoutes, crosses),
-      m_appliers(orders, m_ownHooks, &router.TraceStore(), m_facts,
+      m_appliers(orders, m_chain, &router.TraceStore(), m_facts,
                  ConstructionApplierSettings(settings, session, tables)),
       m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {
   m_appliers.SetPorts(&m_ports);
   m_ownHooks.SetReportPorts(&m_ports.m_ports);
   SetOrderGroupHooks({});
 }
-
-void AppliersModule::SetHooks(ApplierHooks *hooks) { m_appliers.SetHooks(hooks ? *hooks : m_ownHooks); }
 
 void AppliersModule::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   OrderGroupHooks chosen = hooks;

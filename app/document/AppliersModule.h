@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
@@ -111,6 +112,50 @@ private:
   const DocumentPorts *m_reportPorts = nullptr;
 };
 
+// The hooks the appliers talk to: the document's own always, then every
+// receiver an area or a test added, in the order they joined. A receiver is
+// told of everything the document is told; it never takes the document's
+// place, so the fan-out, the position bookings and the reject pop-up run
+// whatever else listens. A question is yes when any of them says yes; a send
+// is done by the first that sends.
+class ApplierHookChain final : public ApplierHooks {
+public:
+  explicit ApplierHookChain(ApplierHooks &own) : m_own(own) {}
+  // Not owned; a receiver added twice is told once.
+  void Add(ApplierHooks &receiver);
+  void Remove(ApplierHooks &receiver);
+
+  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
+  void AddOrderToBlotter(DotOrder &order) override;
+  void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override;
+  void UpdatePositionWindows(DotOrder &order) override;
+  void RefreshCustomerPL(const std::string &account) override;
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) override;
+  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                      bool asReport) override;
+  bool IsKnownAccount(const std::string &account) override;
+  bool IsMyBranch(const std::string &branch) override;
+  void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
+                       const std::string &symbol, int32_t quantity, bool easyToBorrow) override;
+  void OnConditionalOrderUpdate(DotOrder &order) override;
+  void OnConditionalAdmin(DotOrder &order, double price) override;
+  void OnConditionalReject(DotOrder *order) override;
+  bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) override;
+  bool SendToRouter(const std::string &destination, char type, const std::string &text) override;
+  void OnOrderListMessage(std::string_view text) override;
+  void OnQuoteMessage(std::string_view text) override;
+  void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override;
+
+private:
+  // Each hook in turn (a receiver may leave while it is told: the list is
+  // copied first).
+  template <typename Call> void Tell(Call call);
+  template <typename Ask> bool AnySays(Ask ask);
+
+  ApplierHooks &m_own;
+  std::vector<ApplierHooks *> m_receivers;
+};
+
 // Who the station is, from the user's session, and whether the router is
 // still replaying the day.
 class DocumentStationFacts : public StationFacts {
@@ -147,9 +192,10 @@ public:
   OrderAppliers &Appliers() { return m_appliers; }
   StationAppliers &Station() { return m_station; }
   DocumentPorts &Ports() { return m_ports.m_ports; }
-  // The areas that follow orders (not owned; null puts back the document's
-  // own, which book positions and do nothing else).
-  void SetHooks(ApplierHooks *hooks);
+  // A receiver of everything the appliers tell the document (not owned),
+  // told after the document's own hooks, which always run; and its leaving.
+  void AddHooks(ApplierHooks &hooks) { m_chain.Add(hooks); }
+  void RemoveHooks(ApplierHooks &hooks) { m_chain.Remove(hooks); }
   // The conditional orders' manager the document's own hooks tell (null: none).
   void SetConditionalOrders(ConditionalOrderManager *manager) { m_ownHooks.SetConditionalOrders(manager); }
   // The order-list groups' intake of type "L" messages (none: dropped).
@@ -175,6 +221,7 @@ private:
   DocumentApplierPorts m_ports;
   DocumentStationFacts m_facts;
   DocumentApplierHooks m_ownHooks;
+  ApplierHookChain m_chain{m_ownHooks};
   DocumentGroups m_groups;
   OrderAppliers m_appliers;
   StationAppliers m_station;

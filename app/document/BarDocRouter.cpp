@@ -42,6 +42,7 @@ public:
   }
   // The pairs recount their legs here, among the areas that take the step.
   void StartupEnded() override { m_doc.m_modules->RunStep("EndStartupMode"); }
+  void Logon() override { m_doc.m_modules->Logon(); }
 
 private:
   CBarDoc::State &m_doc;

@@ -91,7 +91,6 @@ class RecordingHooks : public OrderDocumentHooks {
 public:
   void OnOrderQuantityChange(DotOrder &, int32_t change) override { changes.push_back(change); }
   void OnOrderCancelledChange(DotOrder &, int32_t change) override { changes.push_back(-change); }
-  bool IsExecutionOnlyAccount(const std::string &branch) override { return branch == "XO"; }
   void MoveOrderExposure(DotOrder &, const std::string &account, bool) override { moved.push_back(account); }
   bool IsKnownAccount(const std::string &account) override { return account == "MINE"; }
   std::vector<int32_t> changes;
@@ -149,6 +148,9 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   EXPECT_EQ(recorded->changes, (std::vector<int32_t>{5, -3}));
   EXPECT_EQ(recorded->moved, (std::vector<std::string>{"ACC"}));
   EXPECT_TRUE(doc.IsKnownAccount("MINE"));
+  // Execution-only branches come from the patterns alone, never the hooks.
+  EXPECT_FALSE(doc.IsExecutionOnlyAccount("XO"));
+  doc.Tables().executionsOnly = {"X?"};
   EXPECT_TRUE(doc.IsExecutionOnlyAccount("XO"));
 
   SetActiveDocumentSource(nullptr);

@@ -344,10 +344,21 @@ void DocumentBaskets::FindOrLoadForOrder(DotOrder &order) {
 bool DocumentBaskets::SetBasketAccount(const std::string &branch, int32_t tradeDate, int32_t place,
                                        const std::string &secondId, const std::string &account) {
   const std::string id = BasketIdAtPlace(place);
+  if (id.empty()) {
+    BugOutLog(1, kDocumentBasketsSource, __LINE__,
+              "SetBasketAccount() basket %ld of branch '%s' refused: no basket id of the day", static_cast<long>(place),
+              branch.c_str());
+    return false;
+  }
+  return SetBasketAccountById(branch, tradeDate, id, secondId, account);
+}
+
+bool DocumentBaskets::SetBasketAccountById(const std::string &branch, int32_t tradeDate, const std::string &id,
+                                           const std::string &secondId, const std::string &account) {
   if (id.empty() || account.empty() || BasketAccountHasControl(account)) {
     BugOutLog(1, kDocumentBasketsSource, __LINE__,
-              "SetBasketAccount() basket %ld of branch '%s' refused: no basket id of the day, or no account",
-              static_cast<long>(place), branch.c_str());
+              "SetBasketAccount() basket '%s' of branch '%s' refused: no basket id, or no account", id.c_str(),
+              branch.c_str());
     return false;
   }
   Basket *basket = m_collection ? m_collection->FindByParts(branch, tradeDate, secondId, id) : nullptr;

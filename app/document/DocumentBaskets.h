@@ -222,6 +222,8 @@ private:
   // "AA", 27 "BA") and `secondId` its station.
   bool SetBasketAccount(const std::string &branch, int32_t tradeDate, int32_t basket, const std::string &secondId,
                         const std::string &account) override;
+  bool SetBasketAccountById(const std::string &branch, int32_t tradeDate, const std::string &basketId,
+                            const std::string &secondId, const std::string &account) override;
   // StreamingQuoteFollower
   void OnOrderUpdate(DotOrder &order) override;
 

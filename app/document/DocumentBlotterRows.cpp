@@ -229,14 +229,17 @@ bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
 }
 
 bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
-  // A new order reaches the rows before the fan-out hands it to its basket,
-  // list, pair, spread or cross collection, which may make the group for it
-  // only then: an order row left at the top moves under its group once the
-  // group is there.
+  // The groups hear of an order before the rows do, so its group is there
+  // when its row is made; should a group come only later (made outside the
+  // fan-out), the row left at the top moves under it once it is there.
   if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder || !GroupKnownNow(order))
     return false;
   m_manager->RemoveOlvItem(item);
   m_manager->AddOrder(order);
+  // The fan-out tells the groups before the rows: a late filing means a
+  // group was made outside it.
+  BugOutLog(3, kRowsSource, __LINE__, "DocumentBlotterRows::RefileUnderGroup(%s) filed under its group late",
+            key.c_str());
   return true;
 }
 

@@ -254,7 +254,16 @@ void DocumentRouter::OnRouterClosedSession(const std::string &text) {
   m_logOffTime = dov::GetLocalNewYorkFileTime();
 }
 
-void DocumentRouter::OnRouterConnected() { m_logOffTime = 0; }
+// The modules' logon step belongs to the first connection of the day; a
+// reconnect is the same logon going on.
+void DocumentRouter::OnRouterConnected() {
+  m_logOffTime = 0;
+  if (m_loggedOn)
+    return;
+  m_loggedOn = true;
+  if (m_hooks.logon)
+    m_hooks.logon();
+}
 
 void DocumentRouter::OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) {
   m_intake.OnData(body, header, key);

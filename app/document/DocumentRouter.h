@@ -47,6 +47,7 @@ struct RouterDocumentHooks {
   std::function<bool()> isClosing;
   std::function<void()> parentOrderRequests; // the waiting parent-order change requests
   std::function<void()> securitiesTick;      // the securities collection's 250-ms step
+  std::function<void()> logon;               // once: the order router first connected
 };
 
 class DocumentRouter : public RouterIntakeHost, public RouterClientOwner {
@@ -210,6 +211,7 @@ private:
   uint32_t m_unackedPeriod = 30011;
   plat::WindowId EnsureTimerWindow();
   plat::FileTime m_logOffTime = 0;
+  bool m_loggedOn = false; // the modules heard of the logon
 };
 
 } // namespace qel

@@ -70,7 +70,8 @@ void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.m_layout->Se
 void DocumentSide::SetRouterAppliers(RouterAppliers *appliers) { m_doc.m_routerModule->SetAppliers(appliers); }
 bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.m_routerModule->AreAppliersChosen(); }
 void DocumentSide::InstallAppliers() { m_doc.m_routerModule->SetAppliers(&m_doc.m_appliersModule->Station()); }
-void DocumentSide::SetApplierHooks(ApplierHooks *hooks) { m_doc.m_appliersModule->SetHooks(hooks); }
+void DocumentSide::AddApplierHooks(ApplierHooks &hooks) { m_doc.m_appliersModule->AddHooks(hooks); }
+void DocumentSide::RemoveApplierHooks(ApplierHooks &hooks) { m_doc.m_appliersModule->RemoveHooks(hooks); }
 void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.m_appliersModule->Ports() = ports; }
 void DocumentSide::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   m_doc.m_appliersModule->SetOrderGroupHooks(hooks);
@@ -213,11 +214,10 @@ void DocumentSide::OnOrderCancelledChange(DotOrder *order, int32_t change) {
     m_orderHooks->OnOrderCancelledChange(*order, change);
 }
 
-// The branch patterns of the settings decide; an area's hooks may add
-// branches of their own.
+// The execution-only branch patterns of the settings alone decide: the send
+// path, the order hosts and the appliers must give one answer.
 bool DocumentSide::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_doc.m_classification->IsExecutionOnlyBranch(branch) ||
-         (m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch));
+  return m_doc.m_classification->IsExecutionOnlyBranch(branch);
 }
 
 void DocumentSide::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {

@@ -118,7 +118,10 @@ public:
   bool AreRouterAppliersChosen() const;
   // The order appliers become the router intake's entry points.
   void InstallAppliers();
-  void SetApplierHooks(ApplierHooks *hooks);
+  // A receiver of everything the appliers tell the document (not owned),
+  // beside the document's own hooks, which always run; and its leaving.
+  void AddApplierHooks(ApplierHooks &hooks);
+  void RemoveApplierHooks(ApplierHooks &hooks);
   void SetApplierPorts(const DocumentPorts &ports);
   void SetOrderGroupHooks(const OrderGroupHooks &hooks);
   void SetGroupAccounts(const GroupAccounts &groups);

@@ -98,6 +98,7 @@ RouterModule::RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSes
       .isClosing = [&doc] { return doc.IsClosing(); },
       .parentOrderRequests = {}, // the appliers' module answers it
       .securitiesTick = [&doc] { doc.TickSecurities(); },
+      .logon = [&doc] { doc.Logon(); },
   });
   m_router.SetDocumentTimers([&doc](uintptr_t id) { doc.OnDocumentTimer(id); }, [&doc] { doc.TickCreditBatch(); });
 }

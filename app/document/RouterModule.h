@@ -40,6 +40,8 @@ public:
   virtual void SendNotice(const std::string &text, int errorLevel) = 0;
   // Start-up mode ends: the areas that follow the day's replay catch up.
   virtual void StartupEnded() {}
+  // The order router connected for the first time: the modules' logon.
+  virtual void Logon() {}
 };
 
 // The document's own entry points until the appliers of orders, reports and

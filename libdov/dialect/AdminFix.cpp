@@ -34,9 +34,11 @@ long TodayYymmdd() {
 int CAdminFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
   AddParsedOrdType();
-  double stop = GetFieldDouble(tag::kStopPx);
-  SetDoubleField(tag::kStopPx, stop, 6);
-  m_priceType.stop = stop;
+  // A price that is no price stays as it came: SaveToAdmin refuses it.
+  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
+    SetDoubleField(tag::kStopPx, *stop, 6);
+    m_priceType.stop = *stop;
+  }
 
   if (strcmp(GetFieldText(tag::kExecType), "5") == 0) {
     // A replaced order is reported as filled out and cancelled.
@@ -51,7 +53,8 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
     SetFlagBit(tag::kStatusBits, 12, true);
   else if (strcmp(exec_type, "H") == 0 || strcmp(exec_type, "G") == 0)
     SetFlagBit(tag::kStatusBits, 13, true);
-  SetPrice(GetFieldDouble(PriceTag()));
+  if (const NumberOr<double> price = ReadPriceField(PriceTag()))
+    SetPrice(*price);
   return count;
 }
 
@@ -136,6 +139,15 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin &r) {
 
 int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   using dialect::CutC;
+  // Read before the price type is synchronised into its tags, which would
+  // write over a refused text.
+  const NumberOr<double> limit = ReadPriceField(PriceTag());
+  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
+  const NumberOr<double> corrected_price = ReadPriceField(tag::kCorrectedPrice);
+  const NumberOr<double> confirmed_price = ReadPriceField(tag::kConfirmedPrice);
+  const NumberOr<double> stopped_price = ReadPriceField(tag::kStoppedPrice);
+  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
+  auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
   r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kAdminExecInst);
   std::string branch = GetOrigClOrdIDBranch();
@@ -156,8 +168,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
     contra.number = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
     contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
   }
-  r.correctedPrice = GetFieldDouble(tag::kCorrectedPrice);
-  r.secondPrice = GetFieldDouble(tag::kConfirmedPrice);
+  r.correctedPrice = value(corrected_price);
+  r.secondPrice = value(confirmed_price);
   const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
   r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
@@ -186,23 +198,27 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
     sequence = GetFieldInt(tag::kSequence);
   r.sequence = static_cast<int32_t>(sequence);
   SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
+  r.strike = value(strike);
   const NumberOr<int32_t> out_quantity = ReadQuantityField(tag::kOutQty);
   r.outQuantity = out_quantity.ok() ? *out_quantity : 0;
   r.number10069 = static_cast<int32_t>(GetFieldInt(tag::kAdminNumber));
-  r.stoppedPrice = GetFieldDouble(tag::kStoppedPrice);
+  r.stoppedPrice = value(stopped_price);
   m_priceType.stop = SyncStopPrice();
   r.priceType = m_priceType;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
-  // A bust or admin whose quantity is signed or past 32 bits (or whose
-  // maturity day is no day) is refused as a whole: "-100" would otherwise
-  // undo real fills.
-  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &out_quantity, &maturity_day}) {
-    if (!read->ok()) {
-      BugOutLog(1, kSource, __LINE__, "Admin refused: %s", read->error().Describe().c_str());
-      return 1;
-    }
+  // A bust or admin whose quantity is signed or past 32 bits, whose maturity
+  // day is no day or whose price is no price is refused as a whole: "-100"
+  // would otherwise undo real fills, "12.5.3" reprice them at 12.50.
+  std::optional<dialect::FieldRefusal> refused;
+  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &out_quantity, &maturity_day})
+    dialect::NoteRefusal(refused, "quantity", *read);
+  for (const NumberOr<double> *read : {&limit, &stop, &corrected_price, &confirmed_price, &stopped_price, &strike})
+    dialect::NoteRefusal(refused, "price", *read);
+  if (refused) {
+    BugOutLog(1, kSource, __LINE__, "Admin refused: %s", refused->error.Describe().c_str());
+    return 1;
   }
   return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
@@ -346,6 +348,101 @@ TEST_F(ReportAdminTest, RejectOfAnUnwritableOrderIsEmpty) {
   std::string out = "x";
   EXPECT_EQ(reject.Format(out, false), 0);
   EXPECT_EQ(out, "");
+}
+
+// Every price field of the three record readers goes through the price
+// reader: a text that is no price refuses the whole record (never its leading
+// digits), a sign is a price (debit spreads) but no strike, and an absent
+// field is 0.
+TEST_F(ReportAdminTest, PricesThatAreNoPricesRefuseTheRecord) {
+  enum class Reader { kOrder, kReport, kAdmin };
+  const struct Field {
+    Reader reader;
+    int tag;
+    bool strike;
+  } kFields[] = {
+      {Reader::kOrder, tag::kPrice, false},           {Reader::kOrder, tag::kStopPx, false},
+      {Reader::kOrder, tag::kStrikePrice, true},      {Reader::kOrder, tag::kCancelPrice, false},
+      {Reader::kOrder, tag::kCancelStopPrice, false}, {Reader::kOrder, tag::kChangedPrice, false},
+      {Reader::kOrder, tag::kChangedStopPx, false},   {Reader::kOrder, tag::kChangedStrikePrice, true},
+      {Reader::kReport, tag::kLastPx, false},         {Reader::kReport, tag::kPrice, false},
+      {Reader::kReport, tag::kStopPx, false},         {Reader::kReport, tag::kCorrectedPrice, false},
+      {Reader::kReport, tag::kConfirmedPrice, false}, {Reader::kReport, tag::kStrikePrice, true},
+      {Reader::kAdmin, tag::kPrice, false},           {Reader::kAdmin, tag::kStopPx, false},
+      {Reader::kAdmin, tag::kCorrectedPrice, false},  {Reader::kAdmin, tag::kConfirmedPrice, false},
+      {Reader::kAdmin, tag::kStoppedPrice, false},    {Reader::kAdmin, tag::kStrikePrice, true},
+  };
+  const struct Case {
+    const char *text; // null: the field is absent
+    bool read;        // as a price; a strike refuses every sign
+    double value;
+  } kCases[] = {{"12.5.3", false, 0},   {"abc", false, 0},     {"1e3", false, 0},
+                {"-0.05", true, -0.05}, {"12.50", true, 12.5}, {nullptr, true, 0}};
+  // Reads the record of the field's kind; the value is the field's own.
+  auto read = [](const Field &field, const std::string &text, double &value) {
+    switch (field.reader) {
+    case Reader::kOrder: {
+      CZovevFIX message;
+      message.ParseOrder(text, true);
+      ZovevOrder r;
+      const int result = message.ToZovevOrder(r);
+      const std::map<int, double> values = {{tag::kPrice, r.priceType.limit},
+                                            {tag::kStopPx, r.priceType.stop},
+                                            {tag::kStrikePrice, r.strike},
+                                            {tag::kCancelPrice, r.cancelPrice},
+                                            {tag::kCancelStopPrice, r.cancelStopPrice},
+                                            {tag::kChangedPrice, r.changedPriceType.limit},
+                                            {tag::kChangedStopPx, r.changedPriceType.stop},
+                                            {tag::kChangedStrikePrice, r.changedStrike}};
+      value = values.at(field.tag);
+      return result;
+    }
+    case Reader::kReport: {
+      CReportFIX report;
+      report.Parse(text, true);
+      ZovevReport r;
+      const int result = report.SaveToReport(r);
+      const std::map<int, double> values = {{tag::kLastPx, r.lastPrice},          {tag::kPrice, r.priceType.limit},
+                                            {tag::kStopPx, r.priceType.stop},     {tag::kCorrectedPrice, r.price10046},
+                                            {tag::kConfirmedPrice, r.price10047}, {tag::kStrikePrice, r.strike}};
+      value = values.at(field.tag);
+      return result;
+    }
+    case Reader::kAdmin: {
+      CAdminFIX admin;
+      admin.Parse(text, true);
+      ZovevAdmin r;
+      const int result = admin.SaveToAdmin(r);
+      const std::map<int, double> values = {
+          {tag::kPrice, r.priceType.limit},         {tag::kStopPx, r.priceType.stop},
+          {tag::kCorrectedPrice, r.correctedPrice}, {tag::kConfirmedPrice, r.secondPrice},
+          {tag::kStoppedPrice, r.stoppedPrice},     {tag::kStrikePrice, r.strike}};
+      value = values.at(field.tag);
+      return result;
+    }
+    }
+    return -1;
+  };
+  for (const Field &field : kFields) {
+    for (const Case &c : kCases) {
+      std::string text = "35=8\x01"
+                         "11=a15-ABC-12\x01"
+                         "54=1\x01"
+                         "55=IBM\x01"
+                         "38=100\x01"
+                         "32=100\x01"
+                         "151=0\x01";
+      if (c.text)
+        text += std::to_string(field.tag) + "=" + c.text + "\x01";
+      const bool reads = c.read && !(field.strike && c.value < 0);
+      double value = -1;
+      const int result = read(field, text, value);
+      const std::string what = std::to_string(field.tag) + "=" + (c.text ? c.text : "(absent)");
+      EXPECT_EQ(result, reads ? 0 : 1) << what;
+      if (reads)
+        EXPECT_DOUBLE_EQ(value, c.value) << what;
+    }
+  }
 }
 
 } // namespace

@@ -1142,6 +1142,20 @@ NumberOr<int32_t> CDovFix::ReadMaturityDayField(int tag) const {
   return ReadInt32InRange(text, "tag " + std::to_string(tag), 0, 31);
 }
 
+NumberOr<double> CDovFix::ReadPriceField(int tag) const {
+  const char *text = GetFieldText(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadPrice(text, "tag " + std::to_string(tag));
+}
+
+NumberOr<double> CDovFix::ReadNonNegativePriceField(int tag) const {
+  const char *text = GetFieldText(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadNonNegativePrice(text, "tag " + std::to_string(tag));
+}
+
 double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
 
 const char *CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,16 @@ namespace dov {
 
 struct ZovevOrder;
 struct OrderTextOptions;
+
+namespace dialect {
+// A field a reader refused, with the kind of value it was meant to be
+// ("quantity", "price", "maturity day"), so a caller can say what it went
+// without.
+struct FieldRefusal {
+  const char *kind = "";
+  NumberError error;
+};
+} // namespace dialect
 
 // Placeholder for a limit or stop price that the order type requires but
 // that is not known yet.
@@ -186,6 +197,13 @@ public:
   NumberOr<int32_t> ReadQuantityField(int tag) const;
   // A maturity day (absent or empty is 0, no day): 0 to 31, else refused.
   NumberOr<int32_t> ReadMaturityDayField(int tag) const;
+  // A price field through the range-checked price reader: absent or empty is
+  // 0; a sign is allowed (a debit spread is priced below zero), "12.5.3",
+  // letters, an exponent or trailing junk are refused, and the error names
+  // the tag.
+  NumberOr<double> ReadPriceField(int tag) const;
+  // The same for a strike, which is never below zero.
+  NumberOr<double> ReadNonNegativePriceField(int tag) const;
   double GetFieldDouble(int tag) const;
 
   // Stores a value after parsing: tag 11 and 11000 replace their texts
@@ -334,8 +352,13 @@ public:
   std::string GetPriceText();
 
   // Fills a cleared record from the message's tags: 0, or 1 (logged) when an
-  // order, leaves or changed quantity is signed or past 32 bits.
+  // order, leaves or changed quantity is signed or past 32 bits, or a price
+  // or strike is no price.
   int ToZovevOrder(ZovevOrder &record);
+  // The same without the log line: every field that reads is filled (a
+  // refused one reads 0) and the first refusal, if any, comes back for the
+  // caller to judge and log.
+  std::optional<dialect::FieldRefusal> ReadZovevOrder(ZovevOrder &record);
   // The message as a multi-line order text.
   std::string ToOrderText();
   std::string ToOrderText(const OrderTextOptions &options);
@@ -487,6 +510,12 @@ double LeadingDouble(const char *text);
 // The same of a text that need not end in a NUL; the plain decimal forms are
 // read in place.
 double LeadingDouble(std::string_view text);
+
+// Keeps the first refusal among a record's reads.
+template <typename T> void NoteRefusal(std::optional<FieldRefusal> &first, const char *kind, const NumberOr<T> &read) {
+  if (!first && !read.ok())
+    first = FieldRefusal{kind, read.error()};
+}
 // Copies at most max characters.
 std::string Cut(std::string_view text, size_t max);
 std::string CutC(const char *text, size_t max);

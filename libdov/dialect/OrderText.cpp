@@ -485,8 +485,10 @@ std::string FormatZovevAdminText(const ZovevAdmin &record, const OrderTextOption
 std::string CDovFix::ToOrderText() { return ToOrderText(OrderTextOptions{}); }
 
 std::string CDovFix::ToOrderText(const OrderTextOptions &options) {
+  // A text shows what reads; whether the message is refused is its
+  // reader's call, not the renderer's.
   ZovevOrder record;
-  ToZovevOrder(record);
+  (void)ReadZovevOrder(record);
   return FormatZovevOrderText(record, options);
 }
 

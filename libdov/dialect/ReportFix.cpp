@@ -33,12 +33,15 @@ std::string FormatRecordTransactTime(long date, long time) {
 int CReportFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
   AddParsedOrdType();
-  double price = GetFieldDouble(tag::kPrice);
-  double stop = GetFieldDouble(tag::kStopPx);
-  SetDoubleField(tag::kPrice, price, 6);
-  SetDoubleField(tag::kStopPx, stop, 6);
-  m_priceType.limit = price;
-  m_priceType.stop = stop;
+  // A price that is no price stays as it came: SaveToReport refuses it.
+  if (const NumberOr<double> price = ReadPriceField(tag::kPrice)) {
+    SetDoubleField(tag::kPrice, *price, 6);
+    m_priceType.limit = *price;
+  }
+  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
+    SetDoubleField(tag::kStopPx, *stop, 6);
+    m_priceType.stop = *stop;
+  }
   return count;
 }
 
@@ -118,6 +121,15 @@ int CReportFIX::LoadFromReport(const ZovevReport &r) {
 
 int CReportFIX::SaveToReport(ZovevReport &r) {
   using dialect::CutC;
+  // Read before the price type is synchronised into tags 44 and 99, which
+  // would write over a refused text.
+  const NumberOr<double> limit = ReadPriceField(tag::kPrice);
+  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
+  const NumberOr<double> last_price = ReadPriceField(tag::kLastPx);
+  const NumberOr<double> corrected_price = ReadPriceField(tag::kCorrectedPrice);
+  const NumberOr<double> confirmed_price = ReadPriceField(tag::kConfirmedPrice);
+  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
+  auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
   r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kReportExecInst);
   r.letter9570 = GetFieldText(tag::kReportLetter)[0];
@@ -130,8 +142,8 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   SetBit(r.flags, kRptClose, open_close == 'C');
   SetBit(r.instrumentFlags, kInstProduct2, GetFieldText(tag::kProduct)[0] == '2');
   r.routing2 = CutC(GetFieldText(tag::kRouting2), 7);
-  r.price10046 = GetFieldDouble(tag::kCorrectedPrice);
-  r.price10047 = GetFieldDouble(tag::kConfirmedPrice);
+  r.price10046 = value(corrected_price);
+  r.price10047 = value(confirmed_price);
   char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
   SetBit(r.flags, kRptCustomer, customer_or_firm == '0');
   r.exchange = CutC(GetFieldText(tag::kSecurityExchange), 4);
@@ -157,7 +169,7 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   SetBit(r.flags, kRptOpen, open_close == 'O');
   SetBit(r.flags, kRptFirm, customer_or_firm == '1');
   SetBit(r.flags, kRptPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
-  r.lastPrice = GetFieldDouble(tag::kLastPx);
+  r.lastPrice = value(last_price);
   SetBit(r.instrumentFlags, kInstPut, IsPut());
   const NumberOr<int32_t> last_shares = ReadQuantityField(tag::kLastShares);
   r.lastShares = last_shares.ok() ? *last_shares : 0;
@@ -166,6 +178,7 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   long sequence = GetClOrdIDSequence();
   r.sequence = static_cast<int32_t>(sequence > 0 ? sequence : GetFieldInt(tag::kSequence));
   SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
+  r.strike = value(strike);
   GetTag10043Flags(r.flags, kReportBits);
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevContra{};
@@ -177,13 +190,17 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
     contra.number2 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber2 + 4 * k));
   }
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
-  // A quantity that is signed or past 32 bits is no fill: the report is
-  // refused as a whole, never applied with a wrapped or cut count.
-  for (const NumberOr<int32_t> *read : {&last_shares, &leaves}) {
-    if (!read->ok()) {
-      BugOutLog(1, kReportFixSource, __LINE__, "Report refused: %s", read->error().Describe().c_str());
-      return 1;
-    }
+  // A quantity that is signed or past 32 bits, or a price that is no price
+  // ("12.5.3" is not 12.50), is no fill: the report is refused as a whole,
+  // never applied with a wrapped or cut count or a made-up price.
+  std::optional<dialect::FieldRefusal> refused;
+  for (const NumberOr<int32_t> *read : {&last_shares, &leaves})
+    dialect::NoteRefusal(refused, "quantity", *read);
+  for (const NumberOr<double> *read : {&limit, &stop, &last_price, &corrected_price, &confirmed_price, &strike})
+    dialect::NoteRefusal(refused, "price", *read);
+  if (refused) {
+    BugOutLog(1, kReportFixSource, __LINE__, "Report refused: %s", refused->error.Describe().c_str());
+    return 1;
   }
   return 0;
 }

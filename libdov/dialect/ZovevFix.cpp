@@ -239,6 +239,25 @@ std::string CDovFix::GetPriceText() {
 // --- Conversion to the text order record
 
 int CDovFix::ToZovevOrder(ZovevOrder &r) {
+  const std::optional<dialect::FieldRefusal> refused = ReadZovevOrder(r);
+  if (!refused)
+    return 0;
+  BugOutLog(1, kZovevFixSource, __LINE__, "Order refused: %s", refused->error.Describe().c_str());
+  return 1;
+}
+
+std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
+  // The prices are read before GetPriceText synchronises the price type into
+  // tags 44 and 99, which would write over a refused text.
+  const NumberOr<double> limit = ReadPriceField(tag::kPrice);
+  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
+  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
+  const NumberOr<double> cancel_price = ReadPriceField(tag::kCancelPrice);
+  const NumberOr<double> cancel_stop_price = ReadPriceField(tag::kCancelStopPrice);
+  const NumberOr<double> changed_strike = ReadNonNegativePriceField(tag::kChangedStrikePrice);
+  const NumberOr<double> changed_price = ReadPriceField(tag::kChangedPrice);
+  const NumberOr<double> changed_stop = ReadPriceField(tag::kChangedStopPx);
+  auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
   using dialect::Cut;
   using dialect::CutC;
   const char *deliver_to = GetFieldText(tag::kDeliverToCompID);
@@ -303,7 +322,7 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
   r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
-  r.strike = GetFieldDouble(tag::kStrikePrice);
+  r.strike = value(strike);
   r.priceType = m_priceType;
   r.priceText = Cut(GetPriceText(), 31);
   r.sellerDays = static_cast<int32_t>(GetFieldInt(tag::kSellerDays));
@@ -311,8 +330,8 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.capacity = GetFieldText(tag::kRule80A)[0];
   const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
-  r.cancelPrice = GetFieldDouble(tag::kCancelPrice);
-  r.cancelStopPrice = GetFieldDouble(tag::kCancelStopPrice);
+  r.cancelPrice = value(cancel_price);
+  r.cancelStopPrice = value(cancel_stop_price);
 
   long change_bits = GetFieldInt(tag::kChangeBits);
   uint32_t &c = r.changeFlags;
@@ -353,10 +372,10 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.changedMaturityDay = static_cast<int8_t>(changed_maturity_day.ok() ? *changed_maturity_day : 0);
   r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
   r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
-  r.changedStrike = GetFieldDouble(tag::kChangedStrikePrice);
+  r.changedStrike = value(changed_strike);
   r.changedPriceType.SetFromFixOrdType(GetFieldText(tag::kChangedOrdType)[0]);
-  r.changedPriceType.limit = GetFieldDouble(tag::kChangedPrice);
-  r.changedPriceType.stop = GetFieldDouble(tag::kChangedStopPx);
+  r.changedPriceType.limit = value(changed_price);
+  r.changedPriceType.stop = value(changed_stop);
   r.changedText = CutC(GetFieldText(tag::kChangedPriceText), 31);
   r.changedSellerDays = static_cast<int32_t>(GetFieldInt(tag::kChangedSellerDays));
   r.changedTif = Cut(TifWordOf(GetFieldText(tag::kChangedTimeInForce)[0]), 3);
@@ -384,17 +403,19 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
   const char *flag3 = GetFieldText(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
-  // A quantity that is signed or past 32 bits, or a maturity day that is no
-  // day, is no order: the record is refused as a whole, never applied with a
-  // count of 0 or a wrapped one.
-  for (const NumberOr<int32_t> *read :
-       {&quantity, &leaves, &changed_quantity, &changed_leaves, &maturity_day, &changed_maturity_day}) {
-    if (!read->ok()) {
-      BugOutLog(1, kZovevFixSource, __LINE__, "Order refused: %s", read->error().Describe().c_str());
-      return 1;
-    }
-  }
-  return 0;
+  // A quantity that is signed or past 32 bits, a maturity day that is no
+  // day, or a price that is no price is no order: the record is refused as a
+  // whole, never applied with a count or price of 0 or a wrapped one.
+  std::optional<dialect::FieldRefusal> refused;
+  using dialect::NoteRefusal;
+  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &changed_quantity, &changed_leaves})
+    NoteRefusal(refused, "quantity", *read);
+  for (const NumberOr<int32_t> *read : {&maturity_day, &changed_maturity_day})
+    NoteRefusal(refused, "maturity day", *read);
+  for (const NumberOr<double> *read :
+       {&limit, &stop, &strike, &cancel_price, &cancel_stop_price, &changed_strike, &changed_price, &changed_stop})
+    NoteRefusal(refused, "price", *read);
+  return refused;
 }
 
 // --- CZovevFIX
@@ -439,8 +460,12 @@ int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
   if (keep_as_read)
     return count;
   SetOrdTypeFromFix(GetFieldText(tag::kOrdType)[0]);
-  SetPrice(GetFieldDouble(tag::kPrice));
-  SetStopPrice(GetFieldDouble(tag::kStopPx));
+  // A price that is no price stays as it came, so the record readers refuse
+  // the message instead of taking its leading digits.
+  if (const NumberOr<double> limit = ReadPriceField(tag::kPrice))
+    SetPrice(*limit);
+  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx))
+    SetStopPrice(*stop);
   return count;
 }
 

@@ -72,31 +72,11 @@ RejectPopups::Shown RejectPopups::ShowRejectPopup(const RejectPopupArgs &reject)
   return Shown::kBox;
 }
 
-// Everything the appliers ask goes on to the hooks in place when the module
-// connected; only the reject pop-up is answered here.
-class RejectPopupsModule::HookRelay final : public ApplierHooks {
+// The module's place among the appliers' hooks: it answers the reject
+// pop-up and nothing else.
+class RejectPopupsModule::HookRelay final : public NullApplierHooks {
 public:
-  HookRelay(ApplierHooks &inner, RejectPopupsModule &module) : m_inner(inner), m_module(module) {}
-  ApplierHooks &Inner() { return m_inner; }
-
-  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override {
-    m_inner.NotifyOrderUpdate(order, admin, report);
-  }
-  void AddOrderToBlotter(DotOrder &order) override { m_inner.AddOrderToBlotter(order); }
-  void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override {
-    m_inner.ApplyExecutionToPositions(order, quantity, price);
-  }
-  void UpdatePositionWindows(DotOrder &order) override { m_inner.UpdatePositionWindows(order); }
-  void RefreshCustomerPL(const std::string &account) override { m_inner.RefreshCustomerPL(account); }
-  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) override {
-    m_inner.AddReport(report, order, time, text);
-  }
-  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
-                      bool asReport) override {
-    return m_inner.IsIgnoredOrder(branch, account, symbol, asReport);
-  }
-  bool IsKnownAccount(const std::string &account) override { return m_inner.IsKnownAccount(account); }
-  bool IsMyBranch(const std::string &branch) override { return m_inner.IsMyBranch(branch); }
+  explicit HookRelay(RejectPopupsModule &module) : m_module(module) {}
   void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
                        const std::string &symbol, int32_t quantity, bool allowLocate) override {
     m_module.ShowRejectPopup({.text = text,
@@ -106,23 +86,8 @@ public:
                               .quantity = quantity,
                               .allowLocate = allowLocate});
   }
-  void OnConditionalOrderUpdate(DotOrder &order) override { m_inner.OnConditionalOrderUpdate(order); }
-  void OnConditionalAdmin(DotOrder &order, double price) override { m_inner.OnConditionalAdmin(order, price); }
-  void OnConditionalReject(DotOrder *order) override { m_inner.OnConditionalReject(order); }
-  bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) override {
-    return m_inner.SendCustomChange(change, quantity);
-  }
-  bool SendToRouter(const std::string &destination, char type, const std::string &text) override {
-    return m_inner.SendToRouter(destination, type, text);
-  }
-  void OnOrderListMessage(std::string_view text) override { m_inner.OnOrderListMessage(text); }
-  void OnQuoteMessage(std::string_view text) override { m_inner.OnQuoteMessage(text); }
-  void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override {
-    m_inner.WriteSetting(section, key, value);
-  }
 
 private:
-  ApplierHooks &m_inner;
   RejectPopupsModule &m_module;
 };
 
@@ -153,15 +118,14 @@ void RejectPopupsModule::Connect(ModuleContext &context) {
       },
       .notifier = [station] { return station->Ports().notifier; },
       .windows = [station] { return station->Ports().windows; }});
-  m_relay = std::make_unique<HookRelay>(appliers->Hooks(), *this);
-  m_appliersModule->SetHooks(m_relay.get());
+  m_relay = std::make_unique<HookRelay>(*this);
+  m_appliersModule->AddHooks(*m_relay);
   context.Provide<RejectPopupsModule>(*this);
 }
 
 void RejectPopupsModule::TearDown() {
-  // The appliers go back to the hooks they had before.
   if (m_appliersModule && m_relay)
-    m_appliersModule->SetHooks(&m_relay->Inner());
+    m_appliersModule->RemoveHooks(*m_relay);
 }
 
 RejectPopups::Shown RejectPopupsModule::ShowRejectPopup(const RejectPopupArgs &reject) {

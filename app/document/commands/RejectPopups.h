@@ -90,8 +90,7 @@ public:
   RejectPopupsModule();
   ~RejectPopupsModule() override;
   const char *Name() const override { return "Reject pop-ups"; }
-  // Takes the appliers' reject hook; the rest of their hooks go on to those
-  // in place when it connects.
+  // Joins the appliers' hooks as the receiver of their reject pop-ups.
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -14,11 +15,18 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/OrderUpdateFanOut.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/testing/RecordingApplierHooks.h"
+#include "app/tools/BasketLists.h"
 #include "libdov/log/testing/ScopedBugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/DateLetters.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -185,6 +193,73 @@ TEST(RejectPopupsDocumentTest, TheAppliersRejectHookReachesThePopUp) {
   EXPECT_EQ(ports.notifier.boxes[1].text, "REJ: no");
   // The rest of the hooks still answer as before.
   EXPECT_TRUE(appliers->Hooks().IsMyBranch("AB"));
+}
+
+// Hooks an area or a test adds join the document's own, never replace them:
+// the added ones hear of the fill and the reject, and the fan-out's blotter
+// and basket slots and the reject pop-up still get theirs.
+TEST(RejectPopupsDocumentTest, AddedHooksRunBesideTheDocumentsOwn) {
+  testkit::StationEnv env;
+  FakeDocumentPorts ports;
+  CBarDoc doc;
+  doc.Side().SetPorts(ports.Ports());
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  doc.OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ACC1");
+  OrderUpdateFanOut *fanOut = doc.Modules().Find<OrderUpdateFanOut>();
+  ASSERT_NE(fanOut, nullptr);
+  struct Slots : BlotterOrderFollower, BasketCollectionPort {
+    void AddOrder(DotOrder &) override { log.push_back("blotter add"); }
+    void OnOrderUpdate(DotOrder &) override { log.push_back("blotter update"); }
+    bool HasBasketID(const std::string &, const std::string &, const std::string &) const override { return false; }
+    void FindOrLoadForOrder(DotOrder &) override { log.push_back("basket"); }
+    std::vector<std::string> log;
+  } slots;
+  fanOut->Slots().SetBlotter(&slots);
+  fanOut->Slots().SetBaskets(&slots);
+  RecordingApplierHooks added;
+  doc.Side().AddApplierHooks(added);
+  doc.Side().AddApplierHooks(added); // once is enough
+
+  const auto apply = [&doc](const std::string &fields) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.year = 26;
+    header.month = 12;
+    header.day = 14;
+    header.hour = 10;
+    header.type = 'X';
+    doc.Appliers().ParseDovFix("<DOVFIX 54=\"1\" 38=\"200\" 55=\"IBM\" 40=\"2\" 44=\"20\" 59=\"0\" "
+                               "116=\"TR1\" 60=\"20261214-10:00:00\" " +
+                                   fields + "/>",
+                               header, 0);
+  };
+  // The first order is of basket AD, the second of the trader's own account.
+  const std::string first = "115=\"ACC1.X.AD\" 11=\"" + dov::EncodeDateLetters(2026, 12, 14) + "-AB-1\" ";
+  const std::string second = "115=\"ACC1\" 11=\"" + dov::EncodeDateLetters(2026, 12, 14) + "-AB-2\" ";
+  apply(first + "35=\"D\"");
+  apply(first + "35=\"8\" 150=\"0\" 39=\"0\"");
+  apply(first + "35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"20\" 17=\"E1\"");
+  apply(second + "35=\"D\"");
+  apply(second + "35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-WARNING NO\"");
+
+  ASSERT_EQ(doc.Desk().MainOrders().GetOrderCount(), 2);
+  EXPECT_EQ(added.executions.size(), 1u) << "the fill";
+  ASSERT_EQ(added.rejectPopups.size(), 1u) << "the reject";
+  EXPECT_GE(added.updates.size(), 5u);
+  EXPECT_EQ(std::count(slots.log.begin(), slots.log.end(), "basket"), 3) << "the basket order's three updates";
+  EXPECT_NE(std::find(slots.log.begin(), slots.log.end(), "blotter add"), slots.log.end());
+  EXPECT_NE(std::find(slots.log.begin(), slots.log.end(), "blotter update"), slots.log.end());
+  ASSERT_EQ(ports.notifier.boxes.size(), 1u) << "the document's reject pop-up";
+  EXPECT_EQ(ports.notifier.boxes[0].caption, "Reject");
+
+  // Gone, it hears nothing more; the document goes on.
+  doc.Side().RemoveApplierHooks(added);
+  const size_t heard = added.updates.size();
+  apply(first + "35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"20\" 17=\"E2\"");
+  EXPECT_EQ(added.updates.size(), heard);
+  fanOut->Slots().SetBlotter(nullptr);
+  fanOut->Slots().SetBaskets(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // replacements and restatements prepared for them.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <type_traits>
 
 #include "app/orders/DotOrderCollection.h"
@@ -88,6 +89,14 @@ void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
     m.RemoveField(tag);
   else
     m.SetField(tag, value);
+}
+
+// A reject kills its order whatever its quantity says, so a field that does
+// not read is told once and the reject applied with the rest.
+void ReadRejectedOrder(dov::CZovevFIX &inner, dov::ZovevOrder &record) {
+  if (const std::optional<dov::dialect::FieldRefusal> refused = inner.ReadZovevOrder(record))
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix reject applied without its %s: %s", refused->kind,
+              refused->error.Describe().c_str());
 }
 
 } // namespace
@@ -326,7 +335,7 @@ void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_vie
   if (orderText.empty())
     orderText = "NULL";
   dov::ZovevOrder record;
-  inner.ToZovevOrder(record);
+  ReadRejectedOrder(inner, record);
   record.flags &= ~dov::kOrdAdmin;
   std::string price;
   dov::FormatPriceTypeText(record.priceType, price);
@@ -462,7 +471,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   // 6.4
   inner.SetFlagBit(dov::tag::kOrderStatusBits, 0, false);
   dov::ZovevOrder record;
-  inner.ToZovevOrder(record);
+  ReadRejectedOrder(inner, record);
   record.changeFlags |= dov::kChgCxl;
   record.flags &= ~dov::kOrdCxl;
   // 6.5

@@ -22,6 +22,9 @@ public:
   // the account; false when there is none.
   virtual bool SetBasketAccount(const std::string &branch, int32_t tradeDate, int32_t basket,
                                 const std::string &secondId, const std::string &account) = 0;
+  // The same of the basket named by its id text ("AB").
+  virtual bool SetBasketAccountById(const std::string &branch, int32_t tradeDate, const std::string &basketId,
+                                    const std::string &secondId, const std::string &account) = 0;
 };
 
 class OrderListAccounts {

@@ -14,6 +14,7 @@
 #include "app/orders/appliers/testing/RecordingApplierHooks.h"
 #include "app/orders/appliers/testing/RecordingGroupHooks.h"
 #include "app/orders/testing/FakeOrderDocument.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -219,6 +220,49 @@ TEST_F(OrderAppliersTest, SignedOrWideFillAndBustCountsChangeNothing) {
   EXPECT_EQ(order->GetExecutedQuantity(), 100);
   EXPECT_DOUBLE_EQ(order->GetAveragePrice(), 20);
   EXPECT_EQ(hooks.PositionShares(), 100);
+}
+
+// A fill, out or acknowledgement whose price is no price ("12.5.3" is not
+// 12.50, "abc" not 0) is refused with a log line: the order keeps its
+// executed quantity, average price and price, and the position stands.
+TEST_F(OrderAppliersTest, PricesThatAreNoPricesChangeNothing) {
+  NewAckedOrder();
+  Fill(100, "20", "E1");
+  for (const char *price : {"12.5.3", "abc", "1e3"}) {
+    SCOPED_TRACE(price);
+    dov::ScopedTraceLines trace;
+    Fill(50, price, std::string("X") + price);
+    Apply({{35, "8"}, {150, "4"}, {39, "4"}, {44, price}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {44, price}});
+    EXPECT_TRUE(trace.Has("refused: ")) << "the refusal names the field";
+    DotOrder *order = Only();
+    EXPECT_EQ(order->GetExecutedQuantity(), 100);
+    EXPECT_DOUBLE_EQ(order->GetAveragePrice(), 20);
+    EXPECT_EQ(order->GetCancelledQuantity(), 0);
+    EXPECT_DOUBLE_EQ(order->GetLimitPrice(), 20);
+    EXPECT_EQ(hooks.PositionShares(), 100);
+  }
+  // A debit spread's price below zero is a price.
+  Fill(50, "-0.05", "E2");
+  EXPECT_EQ(Only()->GetExecutedQuantity(), 150);
+}
+
+// A reject kills its order whatever its quantity says: an unreadable one is
+// told in one line and the reject applied without it.
+TEST_F(OrderAppliersTest, RejectWithAnUnreadableQuantityIsAppliedAndSaysSo) {
+  Apply({{35, "D"}});
+  dov::ScopedTraceLines trace;
+  Apply({{35, "8"}, {150, "8"}, {39, "8"}, {38, "abc"}, {58, "NO"}});
+  DotOrder *order = Only();
+  EXPECT_TRUE(order->GetFlagC());
+  EXPECT_EQ(order->GetCancelledQuantity(), 200);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+  int told = 0;
+  for (const std::string &line : trace.Lines()) {
+    told += line.find("reject applied without its quantity: tag 38") != std::string::npos;
+    EXPECT_EQ(line.find("Order refused"), std::string::npos) << line;
+  }
+  EXPECT_EQ(told, 1);
 }
 
 // An order copy or acknowledgement whose order or leaves quantity is signed
@@ -777,6 +821,11 @@ public:
                     " " + account);
     return true;
   }
+  bool SetBasketAccountById(const std::string &branch, int32_t date, const std::string &basket,
+                            const std::string &second, const std::string &account) override {
+    calls.push_back("basket " + branch + " " + std::to_string(date) + " " + basket + " " + second + " " + account);
+    return true;
+  }
   bool SetListAccount(const std::string &branch, int32_t list, const std::string &second,
                       const std::string &account) override {
     calls.push_back("list " + branch + " " + std::to_string(list) + " " + second + " " + account);
@@ -828,6 +877,9 @@ TEST_F(OrderAppliersTest, GroupCustomerChangesReachTheirCollections) {
   };
   const Case cases[] = {
       {"Basket_-5_X", false, {"basket AB 20261214 5 X NEW1"}},
+      {"Basket_AB_ST1", false, {"basket AB 20261214 AB ST1 NEW1"}},
+      {"Basket_MZ_ST1", false, {"basket AB 20261214 MZ ST1 NEW1"}},
+      {"Basket_N_ST1", false, {"basket AB 20261214 N ST1 NEW1"}},
       {"List_NB_7", false, {"list AB 2 7 NEW1"}},
       {"List_NA3_7", false, {"list AB 30 7 NEW1"}},
       {"List_12", false, {"list AB 12  NEW1"}},
@@ -845,7 +897,7 @@ TEST_F(OrderAppliersTest, GroupCustomerChangesReachTheirCollections) {
     appliers.OnCustomerChangeLine(std::string("CC_LCL_MSG AB 1 ") + c.group + " 261214 NEW1", Header());
     EXPECT_EQ(groups.calls, c.calls);
   }
-  EXPECT_EQ(groups.redraws, 7) << "only found groups redraw";
+  EXPECT_EQ(groups.redraws, 10) << "only found groups redraw";
 }
 
 TEST_F(OrderAppliersTest, CustomerChangeOfAParentReachesItsChildrenAndALegItsSpread) {

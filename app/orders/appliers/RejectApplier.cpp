@@ -431,6 +431,14 @@ namespace {
 // A group id shorter than four characters is a list number: a number as
 // written (negative for a basket), or "N" and a letter (lists 1 to 26), or
 // "NA" and a digit (lists 27 to 36). 0: not a list number.
+// Basket ids are handed out from "AA" and list ids from "NA": a short id of
+// capital letters that is no list code and sorts below "NA" names a basket by
+// its own text.
+bool IsBasketId(const std::string &id) {
+  return !id.empty() && id < "NA" &&
+         std::all_of(id.begin(), id.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; });
+}
+
 int32_t ReadListNumber(const std::string &id) {
   if (id.empty())
     return 0;
@@ -467,6 +475,8 @@ void OrderAppliers::ApplyGroupCustomerChange(const std::string &branch, int32_t 
       found = m_groups.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
     else if (number > 0 && m_groups.lists)
       found = m_groups.lists->SetListAccount(branch, number, secondId, account);
+    else if (number == 0 && IsBasketId(groupId) && m_groups.baskets)
+      found = m_groups.baskets->SetBasketAccountById(branch, tradeDate, groupId, secondId, account);
   } else if (groupId[0] == 'B' && m_groups.spreads) {
     SpreadGroup *spread = m_groups.spreads->FindSpread(groupId, secondId);
     if (spread && !spread->IsClosed()) {

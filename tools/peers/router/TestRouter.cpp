@@ -540,6 +540,14 @@ std::string RewriteAsToday(const std::string &message, const std::string &day) {
     const size_t second = out.find('\n', first + 1);
     RewriteHeaderDate(out, first + 1, second == std::string::npos ? out.size() : second, mmddyy, true);
   }
+  // The "RE <branch> <sequence>/MMDDYY" line of a text order names the order
+  // it replaces by its day: a replayed chain must name today's original.
+  for (size_t line = out.find("\nRE "); line != std::string::npos; line = out.find("\nRE ", line + 1)) {
+    const size_t end = std::min(out.find('\n', line + 1), out.size());
+    const size_t slash = out.find('/', line + 4);
+    if (slash != std::string::npos && slash + 7 <= end && AllDigits(std::string_view(out).substr(slash + 1, 6)))
+      out.replace(slash + 1, 6, mmddyy);
+  }
   // Tags 52 and 60: 52="YYYYMMDD-..." or, between 0x01 bytes, 52=YYYYMMDD-...
   for (const char *tag : {"52=", "60="}) {
     for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 3)) {
