@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (in the ci tree: clang, where every library
-# carries the fuzzer's coverage) and runs each for a short time on
-# its seed corpus (fuzz/corpus/<name>/), FUZZ_JOBS at once (default 2, the
-# cores of a CI machine; never more than the cores there are). Fails on any crash, hang or sanitizer report; the input
+# Builds the libFuzzer targets and runs each for a short time on its seed
+# corpus (fuzz/corpus/<name>/), FUZZ_JOBS at once (default QEL_JOBS, else 2,
+# the cores of a CI machine; never more than the cores there are). The
+# targets come from the ci tree (FUZZ_PRESET, default ci), where only the
+# targets themselves carry the fuzzer's coverage: enough to run every seed
+# and a brief random search. For a real search, FUZZ_PRESET=fuzzing builds
+# a tree whose libraries carry the coverage too (build/fuzzing). Fails on any crash, hang or sanitizer report; the input
 # that caused it is kept in build/fuzz/artifacts/<name>/ and its log in
-# build/fuzz/<name>.log. Run one again with build/ci/fuzz/<name> <input>.
+# build/fuzz/<name>.log. Run one again with build/<preset>/fuzz/<name> <input>.
 #
 # Time: FUZZ_SECONDS per target when set; otherwise the run takes about
 # FUZZ_TOTAL_SECONDS (default 30, what the test command spends) whatever the
-# number of targets, and each target gets its share, at least 5 seconds.
+# number of targets, and each target gets its share, at least 1 second (its
+# seeds always run whole first).
 #   scripts/fuzz.sh [name ...]      only the named targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +24,12 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "${QEL_JOBS:-$(nproc)}" --target fuzzers
+preset="${FUZZ_PRESET:-ci}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "${QEL_JOBS:-$(nproc)}" --target fuzzers
 mkdir -p build/fuzz
 
-jobs="${FUZZ_JOBS:-2}"
+jobs="${FUZZ_JOBS:-${QEL_JOBS:-2}}"
 if [ "$jobs" -gt "$(nproc)" ]; then jobs="$(nproc)"; fi
 if [ "$jobs" -gt "${#targets[@]}" ]; then jobs=${#targets[@]}; fi
 if [ -n "${FUZZ_SECONDS:-}" ]; then
@@ -32,7 +37,7 @@ if [ -n "${FUZZ_SECONDS:-}" ]; then
 else
   rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
   seconds=$(( ${FUZZ_TOTAL_SECONDS:-30} / rounds ))
-  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+  if [ "$seconds" -lt 1 ]; then seconds=1; fi
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -49,7 +54,7 @@ run_one() {
   mkdir -p "$artifacts"
   local seeds=()
   if [ -d "fuzz/corpus/$name" ]; then seeds=("$PWD/fuzz/corpus/$name"); fi
-  if "build/ci/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
+  if "build/$preset/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
       "$work" "${seeds[@]}" > "$log" 2>&1; then
     echo "ok" > "build/fuzz/$name.result"
   else

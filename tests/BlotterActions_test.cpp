@@ -61,14 +61,19 @@
 
 namespace {
 
-// The credit server's accounts: each order of at most 500 shares.
+// The credit server's accounts: each order of at most 500 shares; ACC4 is
+// stopped (attributes 0x800), which an allocation's reduced check still
+// refuses (it leaves out the size limits).
 constexpr char kBlotterActionsCreditData[] = "clock 0.05\n"
                                              "account ACC2 integer 106 1000000000\n"
                                              "account ACC2 integer 108 1000000000\n"
                                              "account ACC2 integer 107 500\n"
                                              "account ACC3 integer 106 1000000000\n"
                                              "account ACC3 integer 108 1000000000\n"
-                                             "account ACC3 integer 107 500\n";
+                                             "account ACC3 integer 107 500\n"
+                                             "account ACC4 integer 106 1000000000\n"
+                                             "account ACC4 integer 108 1000000000\n"
+                                             "account ACC4 word 119 2048\n";
 
 class BlotterActionsOnRouterTest : public testkit::RouterDayTest {
 protected:
@@ -149,10 +154,23 @@ protected:
     const bool limits = connected && WaitReal([&] {
                           std::string name;
                           qel::CreditLimitSession *session = doc->Credit().Session();
-                          return session && session->FindAccount("ACC2", name) && session->FindAccount("ACC3", name);
+                          if (!session || !session->FindAccount("ACC2", name) || !session->FindAccount("ACC3", name) ||
+                              !session->FindAccount("ACC4", name))
+                            return false;
+                          // Every record is there once ACC2's order within
+                          // its size passes, one past it is refused and the
+                          // stopped ACC4's is refused.
+                          const auto verdict = [&](const char *account, int32_t quantity) {
+                            qel::CreditLimitSession::OrderCheck order{
+                                .account = account, .symbol = "IBM", .quantity = quantity, .priceInDollars = 20};
+                            dov::CreditCheckResult result;
+                            std::string text;
+                            return session->CheckOrder(order, result, text);
+                          };
+                          return verdict("ACC2", 100) == 1 && verdict("ACC2", 600) != 1 && verdict("ACC4", 100) != 1;
                         });
     if (connected && !limits)
-      ADD_FAILURE() << "credit server: the limits of ACC2 and ACC3 never reached the session";
+      ADD_FAILURE() << "credit server: the limits of ACC2, ACC3 and ACC4 never reached the session";
     return limits;
   }
   static std::string ToHex(uint32_t value) {
@@ -463,7 +481,7 @@ TEST_F(BlotterActionsOnRouterTest, CreditServerPassesOneAllocationAndRefusesAnot
     bool passes;
   } cases[] = {
       {"within the limits", {"ACC2 [100]$0.02(JS)Cents/Share_NOEX", "ACC3 [200]$0.02(JS)Cents/Share_NOEX"}, true},
-      {"past ACC2's order size", {"ACC2 [600]$0.02(JS)Cents/Share_NOEX"}, false},
+      {"to a stopped account", {"ACC4 [300]$0.02(JS)Cents/Share_NOEX"}, false},
   };
   int sequence = 30;
   for (const auto &c : cases) {
@@ -493,7 +511,7 @@ TEST_F(BlotterActionsOnRouterTest, CreditServerPassesOneAllocationAndRefusesAnot
       EXPECT_TRUE(SentTo("AWY", before).empty()) << Seen(before);
       ASSERT_EQ(m_prompts.shown().size(), boxes + 1) << Seen(before);
       EXPECT_EQ(m_prompts.last().text.rfind(
-                    "Tarv6 ALLOCATION REJECT: Allocation would cause credit limit to be exceeded - ACC2 (", 0),
+                    "Tarv6 ALLOCATION REJECT: Allocation would cause credit limit to be exceeded - ACC4 (", 0),
                 0u)
           << m_prompts.last().text;
     }

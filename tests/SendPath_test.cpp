@@ -11,6 +11,7 @@
 #include "app/automation/script/ScriptAPI.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
@@ -152,8 +153,12 @@ TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel
   ASSERT_EQ(m_router->Received().size(), before + 1) << "only the cancel goes now";
   auto cancel = Parse(m_router->Received()[before].body);
   EXPECT_STREQ(cancel->GetFieldText(dov::tag::kMsgType), "F");
-  ASSERT_EQ(host->StingyResends().count(stingyOrder->GetOrderKey()), 1u);
-  EXPECT_EQ(host->StingyResends().at(stingyOrder->GetOrderKey()).GetLimitPrice(), 25.40);
+  // The new price waits as the order's parked change, sent on its out.
+  auto *appliers = m_doc->Modules().Find<AppliersModule>();
+  ASSERT_NE(appliers, nullptr);
+  const auto &parked = appliers->Appliers().CustomChanges();
+  ASSERT_EQ(parked.count(stingyOrder->GetOrderKey()), 1u);
+  EXPECT_EQ(parked.at(stingyOrder->GetOrderKey()).priceText, "25.40");
 }
 
 // A station whose trader switched the script API on.

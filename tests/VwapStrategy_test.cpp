@@ -285,6 +285,15 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
         return true;
     return false;
   };
+  // The volume profile comes from the time-and-sales server in real time:
+  // built before the open, as it is on a day that is not run faster than
+  // the clock (the maximum show is fixed from it at the first pass).
+  for (int round = 0; round < 3000 && !strategy->m_HistoryBuilt; ++round) {
+    m_station.Loop().PollSockets(10);
+    m_station.Loop().AdvanceMs(100);
+  }
+  ASSERT_TRUE(strategy->m_HistoryBuilt) << "the volume profile was never built";
+  ASSERT_LT(m_station.NowMs(), At(9, 29));
   bool maxShowTold = false;
   m_onStep = [&] {
     maxShowTold = maxShowTold || strategy->GetCommentaryStatus().find("Max Show Quantity") != std::string::npos;

@@ -239,7 +239,7 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
   // The fan-out tells the groups before the rows: a late filing means a
   // group was made outside it.
   BugOutLog(3, kRowsSource, __LINE__, "DocumentBlotterRows::RefileUnderGroup(%s) filed under its group late",
-            key.c_str());
+            order.GetOrderKey().c_str());
   return true;
 }
 
