@@ -53,7 +53,8 @@ using namespace qel;
 
 // A day of branch QX with the trader's customer DEMO01: IBM bought in two
 // fills and one of them busted, MSFT partly sold, F filled for an account
-// that is not the trader's, station notices and a reject.
+// that is not the trader's, station texts, a reject and the desk's notices
+// for the trader's customer.
 const char kBlotterReportsDay[] =
     "ORDERS RTR 1 L 121426 093000\\nTC_LCL_MSG QX DEMO DEMO01\n"
     "ORDERS RTR 2 J 121426 093001\\nGood morning from the desk.\\n\n"
@@ -74,7 +75,10 @@ const char kBlotterReportsDay[] =
     "ORDERS RTR 12 R 121426 093017\\nNYSE RTR 12 R 121426 093017\\nNYSE\\nQX 3\\nBOT\\n100 F 12\\nDAY\\n\n"
     "ORDERS RTR 13 S 121426 093018\\nNYSE RTR 13 S 121426 093018\\nREJ-From NYSE: UNKNOWN SYMBOL\\nNYSE\\nQX "
     "4\\nDEMO\\n\\nBUY\\n100 XYZQ 10\\nDAY A\\n\\nDEMO01.DEMO S-DEMO\\n\n"
-    "ORDERS RTR 14 J 121426 093019\\nDemo notice: the market closes early.\\n\n";
+    "ORDERS RTR 14 J 121426 093019\\nDemo notice: the market closes early.\\n\n"
+    "ORDERS RTR 15 X 121426 093020\\n<QelNotice Cust=\"DEMO01\" Notice=\"Good morning from the desk.\"/>\n"
+    "ORDERS RTR 16 X 121426 093021\\n<QelNotice Cust=\"DEMO01\" Notice=\"Demo notice: the market closes "
+    "early.\"/>\n";
 
 class BlotterReportsDayTest : public ::testing::Test {
 protected:
@@ -115,7 +119,7 @@ protected:
       std::fputs(kBlotterReportsDay, file);
       std::fclose(file);
     }
-    EXPECT_EQ(m_router->LoadDayFile(dayFile), 14);
+    EXPECT_EQ(m_router->LoadDayFile(dayFile), 16);
     if (m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<CBarDoc>();
@@ -275,6 +279,22 @@ TEST_F(BlotterReportsDayTest, DestinationColumnNamesTheRouteOfTheQueue) {
   EXPECT_EQ(reports.CellText(0, 11), "BOXQ") << Rows(reports);
   EXPECT_EQ(reports.CellText(1, 2), "7") << Rows(reports);
   EXPECT_EQ(reports.CellText(1, 11), "ARCA") << Rows(reports);
+
+  // An option order names, after its route, the routing code of its order
+  // text.
+  const std::string seq = "9";
+  const auto header = [&](int n, char type) {
+    return std::string("ARCAQ RTR ") + std::to_string(n) + " " + type + " " + date + " 100001\nARCAQ\nQX " + seq + "\n";
+  };
+  m_router->Publish(m_router->MakeMessage(
+      "ORDERS", "ARCAQ", 'O',
+      header(24, 'O') + "DEMO OPX1\n\nBUY CALL\n10 IBM 15JAN27 150 2.5\nDAY A\n\nDEMO01.DEMO S-DEMO\n"));
+  m_router->Publish(
+      m_router->MakeMessage("ORDERS", "ARCAQ", 'R', header(25, 'R') + "BOT CALL\n10 IBM 15JAN27 150 2.5\nDAY\n"));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
+  ASSERT_NE(Order(9), nullptr);
+  EXPECT_EQ(reports.CellText(0, 2), "9") << Rows(reports);
+  EXPECT_EQ(reports.CellText(0, 11), "ARCA:OPX1") << Rows(reports);
 }
 
 TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuildTheList) {
@@ -365,19 +385,19 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   // Newest first.
   EXPECT_NE(texts.front().find("Demo notice"), std::string::npos) << Rows(pane);
 
-  pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kFilterChanged, .column = 0, .text = "^Router: Demo*"});
+  pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kFilterChanged, .column = 0, .text = "^Demo*"});
   EXPECT_FALSE(shown("Demo notice"));
   EXPECT_TRUE(shown("Good morning"));
   pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kFilterChanged, .column = 0, .text = "*desk*,*early*"});
   EXPECT_EQ(pane.RowCount(), 2) << Rows(pane);
   pane.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kHeaderClick, .column = 0});
-  EXPECT_EQ(Column(pane, 0), (std::vector<std::string>{"Router: Demo notice: the market closes early. ",
-                                                       "Router: Good morning from the desk. "}));
-  // Lines the station files carry the time they were filed (the test
-  // clock's 14:30:00).
+  EXPECT_EQ(Column(pane, 0),
+            (std::vector<std::string>{"Demo notice: the market closes early.", "Good morning from the desk."}));
+  // A router notice carries its message's number and time, and the account
+  // it names.
   EXPECT_EQ(pane.CopyShownTextWithHeader(), "Reason\tBranch\tSeq\tTime\tSymbol\tAcct\tCount\n\n"
-                                            "Router: Demo notice: the market closes early. \t\t0\t143000\t\t\t1\t\n"
-                                            "Router: Good morning from the desk. \t\t0\t143000\t\t\t1\t\n");
+                                            "Demo notice: the market closes early.\tSYSTEM\t16\t93021\t\tDEMO01\t1\t\n"
+                                            "Good morning from the desk.\tSYSTEM\t15\t93020\t\tDEMO01\t1\t\n");
   // The document's "Orders Shown" copy reaches the pane through the frame's
   // window port while the pane is in front.
   ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdCopyOrdersShown));
@@ -392,6 +412,60 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   // same port.
   ASSERT_NE(m_ports->GetReporter(), nullptr);
   EXPECT_EQ(m_ports->GetReporter()->GetRowCount(), Reports().RowCount());
+}
+
+// The appliers file the router's notices through the frame: the trader's
+// accounts only, once per message, each in its kind's colour. The replay is
+// start-up mode, so the day's notices reach the pane when it ends.
+TEST_F(BlotterReportsDayTest, RouterNoticesAreFiledForTheTradersAccountsOnceInTheirKindsColour) {
+  ASSERT_TRUE(Replay());
+  m_frame->UpdateStatusPanes();
+  CNoticesListView &pane = m_frame->NoticesView();
+  DotNoticeCollection &kept = m_doc->Desk().Notices();
+  const auto rowsOf = [&](const DotNotice *notice) {
+    std::vector<int> rows;
+    for (int row = 0; row < pane.RowCount(); ++row)
+      if (pane.ShownAt(row) == notice)
+        rows.push_back(row);
+    return rows;
+  };
+  // The day's reject of DEMO01 (message 13).
+  const DotNotice *reject = kept.FindNotice("ORDERS", 13);
+  ASSERT_NE(reject, nullptr) << Rows(pane);
+  EXPECT_NE(reject->noticeText.find("UNKNOWN SYMBOL"), std::string::npos) << reject->noticeText;
+  EXPECT_EQ(reject->kind, kNoticeOther);
+  const std::vector<int> rejectRows = rowsOf(reject);
+  ASSERT_EQ(rejectRows.size(), 1u) << Rows(pane);
+  EXPECT_EQ(pane.CellLookOf(rejectRows[0], 0).text, CNoticesListView::KindColor(kNoticeOther));
+  // The bust of the trader's order, with its admin record.
+  EXPECT_NE(kept.FindNotice("ORDERS", 10), nullptr) << Rows(pane);
+  // Station texts name no account: only a trader who sees every customer
+  // has them.
+  EXPECT_EQ(kept.FindNotice("ORDERS", 2), nullptr);
+  EXPECT_EQ(kept.FindNotice("ORDERS", 14), nullptr);
+
+  // Live: a reject of an account that is not the trader's is not filed.
+  const int count = kept.GetNoticeCount();
+  const int rows = pane.RowCount();
+  const int other = m_router->Publish(m_router->MakeMessage(
+      "ORDERS", "RTR", 'S',
+      "NYSE RTR 30 S 121426 100000\nREJ-From NYSE: UNKNOWN SYMBOL\nNYSE\nQX 5\nDEMO\n\nBUY\n100 XYZQ "
+      "10\nDAY A\n\nOTHER01.DEMO S-DEMO\n"));
+  // A notice of the trader's account, and the same message once more.
+  const std::string notice =
+      m_router->MakeMessage("ORDERS", "RTR", 'X', "<QelNotice Cust=\"DEMO01\" Notice=\"Desk closes at four.\"/>");
+  const int first = m_router->Publish(notice);
+  const int again = m_router->Publish(notice);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return kept.FindNotice("ORDERS", first) != nullptr; }, 30'000, 10)) << Rows(pane);
+  m_loop.RunUntil([] { return false; }, 500, 10);
+  EXPECT_EQ(kept.FindNotice("ORDERS", other), nullptr);
+  EXPECT_EQ(kept.FindNotice("ORDERS", again), nullptr);
+  EXPECT_EQ(kept.GetNoticeCount(), count + 1);
+  EXPECT_EQ(pane.RowCount(), rows + 1) << Rows(pane);
+  const DotNotice *desk = kept.FindNotice("ORDERS", first);
+  EXPECT_EQ(rowsOf(desk).size(), 1u);
+  EXPECT_EQ(desk->noticeText, "Desk closes at four.");
+  EXPECT_EQ(desk->account, "DEMO01");
 }
 
 // Notices of every kind filed through the frame (the collection keeps them,
@@ -418,10 +492,10 @@ TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColour
     header.number = ++number;
     header.type = c.type;
     header.hour = 10;
-    FrameNoticeArgs args;
+    RouterNotice args;
     args.header = &header;
     args.message = c.text;
-    args.notice_text = c.text;
+    args.noticeText = c.text;
     args.account = "DEMO01";
     m_frame->AddNotice(args);
     ASSERT_EQ(pane.RowCount(), before + (number - 500)) << c.text;
@@ -435,10 +509,10 @@ TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColour
   again.queue_name = "ORDERS";
   again.number = 501;
   again.type = 'J';
-  FrameNoticeArgs repeat;
+  RouterNotice repeat;
   repeat.header = &again;
   repeat.message = "QX Station notice";
-  repeat.notice_text = "QX Station notice";
+  repeat.noticeText = "QX Station notice";
   repeat.account = "DEMO01";
   m_frame->AddNotice(repeat);
   EXPECT_EQ(pane.RowCount(), before + 8);

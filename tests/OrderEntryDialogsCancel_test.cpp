@@ -18,6 +18,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/ListsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -39,11 +40,16 @@
 namespace {
 
 // The frame's window port as far as these tests need it: the cancel-basket
-// slot, answered by the frame's dialogs.
-class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows, public qel::CancelBasketWindow {
+// and cancel-list slots, answered by the frame's dialogs.
+class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows,
+                                 public qel::CancelBasketWindow,
+                                 public qel::CancelLiztWindow {
 public:
   qel::CancelBasketChoice RunCancelBasket() override {
     return dialogs ? dialogs->RunCancelBasket() : qel::CancelBasketChoice{};
+  }
+  qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
+    return dialogs ? dialogs->RunCancelLizt(current) : qel::CancelListChoice{};
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
 };
@@ -258,6 +264,58 @@ TEST_F(OrderEntryDialogsCancelTest, CancelBasketListsTheCollectionsBasketsAndCan
   EXPECT_EQ(CancelledSequences(before), (std::vector<int>{2, 3})) << Seen(before);
   // The dialog's holds are given back: the collection keeps both baskets.
   EXPECT_EQ(collection->Count(), 2u);
+}
+
+// "Cancel List..." from a list row's menu: the row makes its list the
+// document's current one and the cancel window opens with it chosen.
+TEST_F(OrderEntryDialogsCancelTest, CancelListFromAListRowOpensTheWindowWithThatListChosen) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  m_doc->Modules().RunStep("Lizts", m_env.path());
+  qel::ListsModule *lists = m_doc->Modules().Find<qel::ListsModule>();
+  ASSERT_TRUE(lists && lists->Lizts());
+  // Orders of the lists PA and PQ, each list made from its first order as
+  // the appliers make it.
+  const auto listOrder = [&](int32_t sequence, const char *list) {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(300);
+    order->SetSymbol("IBM");
+    order->SetPriceText("20");
+    order->SetRoute("INET");
+    order->SetAccount("ACC1");
+    order->SetClearingCode(list);
+    order->GetOrderData()->itemS = "ST1";
+    lists->FindOrLoadForOrder(*order);
+    m_doc->Modules().Find<qel::DocumentBlotterRows>()->AddOrder(*order);
+    return Rows()->FindItemByOrder(order);
+  };
+  ASSERT_TRUE(listOrder(1, "PA"));
+  qel::olvItem *row = listOrder(2, "PQ");
+  ASSERT_TRUE(row && row->GetParent());
+  qel::olvItem *listRow = row->GetParent();
+  ASSERT_EQ(listRow->GetKind(), qel::kOlvLizt);
+  // The row's menu posts the command to the main window, which runs it.
+  const size_t posts = m_ports.frame.posts.size();
+  m_logic->CancelOrders({listRow});
+  ASSERT_EQ(m_ports.frame.posts.size(), posts + 1);
+  ASSERT_EQ(m_ports.frame.posts.back().wparam, static_cast<plat::WParam>(qel::kCmdCancelList));
+  ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(qel::kCmdCancelList));
+  std::vector<std::string> listed;
+  int chosen = -1;
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    for (int i = 0, n = s.GetCount(qel::CCancelLizt::kListList); i < n; ++i)
+      listed.push_back(s.GetItemText(qel::CCancelLizt::kListList, i));
+    chosen = s.GetCurSel(qel::CCancelLizt::kListList);
+    s.Click(plat::kIdCancel);
+  });
+  const size_t before = m_router->Received().size();
+  ASSERT_TRUE(m_doc->Modules().OnCommand(static_cast<int>(m_ports.frame.posts.back().wparam)));
+  m_loop.RunPending();
+  ASSERT_EQ(listed, (std::vector<std::string>{"BQZ   ST1 PA", "BQZ   ST1 PQ"}));
+  EXPECT_EQ(chosen, 1);
+  // Closed without a choice: nothing is cancelled.
+  EXPECT_TRUE(CancelledSequences(before).empty()) << Seen(before);
 }
 
 TEST_F(OrderEntryDialogsCancelTest, CancelAllCancelledInTheDialogSendsNothing) {

@@ -77,6 +77,11 @@ void DocumentApplierPorts::AddNotice(const std::string &text) {
     m_ports.frame->AddNotice(text);
 }
 
+void DocumentApplierPorts::PostNotice(const RouterNotice &notice) {
+  if (m_ports.frame)
+    m_ports.frame->FileNotice(notice);
+}
+
 bool DocumentApplierPorts::ShowModelessBox(const std::string &text, const std::string &title) {
   return m_ports.notifier && m_ports.notifier->ShowModelessBox(text, title, 0);
 }

@@ -35,6 +35,7 @@ struct StartupTables;
 class DocumentApplierPorts : public ApplierPorts {
 public:
   void AddNotice(const std::string &text) override;
+  void PostNotice(const RouterNotice &notice) override;
   bool ShowModelessBox(const std::string &text, const std::string &title) override;
   void PlaySound(const std::string &name) override;
   bool ShowFeedback(const FeedbackWindowText &feedback) override;

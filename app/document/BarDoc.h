@@ -163,7 +163,7 @@ public:
   // --- appliers (BarDocAppliers.cpp)
   void ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header);
   bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes);
-  void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
+  void PostNotice(const struct RouterNotice &notice);
   void SendNotice(const std::string &text, int errorLevel);
   bool SendNotice(const NoticeArgs &args);
   CustomerRecord *FindKtwCustomer(const std::string &account);

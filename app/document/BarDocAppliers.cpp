@@ -61,9 +61,7 @@ void CBarDoc::ParseDovFix(std::string_view text, const dov::RouterMessageHeader 
 bool CBarDoc::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) {
   return Appliers().IsRecentMessage(header, minutes);
 }
-void CBarDoc::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
-  Appliers().PostNotice(header, text, title);
-}
+void CBarDoc::PostNotice(const RouterNotice &notice) { Appliers().PostNotice(notice); }
 void CBarDoc::SendNotice(const std::string &text, int errorLevel) {
   m_state->m_appliersModule->Station().SendNotice(text, errorLevel);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/document/DocumentWindows.h"
+#include "app/orders/appliers/NoticeFiler.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -57,14 +58,17 @@ public:
   }
 };
 
-// The main frame as the document sees it.
-class MainFrameSink {
+// The main frame as the document sees it; it files the router's notices.
+class MainFrameSink : public NoticeFiler {
 public:
   virtual ~MainFrameSink() = default;
   // Posts one of the messages above to the main frame; false without a frame.
   virtual bool PostToFrame(uint32_t message, plat::WParam wparam = 0, plat::LParam lparam = 0) = 0;
   // A line in the frame's notice pane.
   virtual void AddNotice(const std::string &text) = 0;
+  // The end of start-up mode: the notices filed while the day was replayed
+  // reach the messages pane.
+  virtual void RefileNotices() {}
   virtual plat::WindowId FrameWindow() const = 0;
   // The order bar's default account changed.
   virtual void SetDefaultAccount(const std::string & /*account*/) {}

@@ -375,8 +375,10 @@ void DocumentRouter::EndStartupMode() {
   BugOutLog(2, kDocumentRouterSource, __LINE__, "CBarDoc::EndStartupMode");
   if (m_ports.windows)
     m_ports.windows->DestroyByTitle("QEL Startup");
-  if (m_ports.frame)
+  if (m_ports.frame) {
+    m_ports.frame->RefileNotices();
     m_ports.frame->PostToFrame(kMsgNewExecutionReport, 0, 0);
+  }
   if (m_hooks.startupEnded)
     m_hooks.startupEnded();
   m_startupMode = false;

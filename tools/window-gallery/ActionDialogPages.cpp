@@ -8,8 +8,12 @@ namespace qel::gallery {
 
 namespace {
 
-// A trader of branch NYC with two routes, three accounts and two baskets.
-class StandInActionStation : public CancelDialogView, public CustomerDialogView, public BasketChooserView {
+// A trader of branch NYC with two routes, three accounts, two baskets and
+// two lists.
+class StandInActionStation : public CancelDialogView,
+                             public CustomerDialogView,
+                             public BasketChooserView,
+                             public LiztChooserView {
 public:
   std::string LogonBranch() const override { return "NYC"; }
   std::string TraderId() const override { return "JSMITH"; }
@@ -44,6 +48,9 @@ public:
              .current = true,
              .key = "AB"}};
   }
+  std::vector<LiztListing> ListLizts() override {
+    return {{.branch = "NYC", .station = "ST1", .listId = "NA"}, {.branch = "NYC", .station = "ST1", .listId = "NB"}};
+  }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
 };
 
@@ -75,6 +82,10 @@ std::vector<Entry> ActionDialogEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CFreeCancel(s, Station()); }},
       {"cancel-basket", CCancelBasket::kIdd, "CCancelBasket",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelBasket(s, Station(), false); }},
+      {"cancel-list", CCancelLizt::kIdd, "CCancelLizt",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CCancelLizt(s, Station(), false, LiztListing{.branch = "NYC", .station = "ST1", .listId = "NB"});
+       }},
       {"change-cust-on-order", CChangeCustOnOrder::kIdd, "CChangeCustOnOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *dialog = new CChangeCustOnOrder(s, Station());

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -64,6 +66,13 @@ public:
 
 class FakeMainFrameSink : public MainFrameSink {
 public:
+  struct Filed {
+    std::string queue;
+    int32_t number = 0;
+    std::string noticeText;
+    std::string account;
+    std::string orderAccount;
+  };
   struct Post {
     uint32_t message = 0;
     plat::WParam wparam = 0;
@@ -74,6 +83,16 @@ public:
     return true;
   }
   void AddNotice(const std::string &text) override { notices.push_back(text); }
+  // Listed as the pane's reason and message, and kept whole.
+  void FileNotice(const RouterNotice &notice) override {
+    notices.push_back(notice.noticeText + ": " + notice.message);
+    filed.push_back(Filed{.queue = notice.header ? notice.header->queue_name : std::string(),
+                          .number = notice.header ? notice.header->number : 0,
+                          .noticeText = notice.noticeText,
+                          .account = notice.account,
+                          .orderAccount = notice.order ? notice.order->account : std::string()});
+  }
+  void RefileNotices() override { ++refiled; }
   plat::WindowId FrameWindow() const override { return window; }
   void SetDefaultAccount(const std::string &account) override { defaultAccounts.push_back(account); }
   void ShowAccountControl(bool show) override { accountControlShown.push_back(show); }
@@ -108,6 +127,8 @@ public:
   plat::WindowId window = 0;
   std::vector<Post> posts;
   std::vector<std::string> notices;
+  std::vector<Filed> filed; // the router notices among them
+  int refiled = 0;
   std::vector<std::string> defaultAccounts;
   std::vector<bool> accountControlShown;
   std::vector<std::pair<std::string, bool>> currentSecurities;

@@ -89,7 +89,7 @@ void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, c
     notice += " " + group + " ";
   if (const std::string state = attribute("Sta"); !state.empty())
     notice += " " + state + " ";
-  PostNotice(&header, text, notice);
+  PostNotice({.header = &header, .message = std::string(text), .noticeText = notice, .account = *customer});
 }
 
 void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element) {

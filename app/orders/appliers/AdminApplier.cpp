@@ -251,7 +251,11 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
         title += " " + reason;
     }
   }
-  PostNotice(m.header, m.messageText, title);
+  PostNotice({.header = m.header,
+              .message = std::string(m.messageText),
+              .noticeText = title,
+              .admin = &m.admin,
+              .account = order ? order->GetAccount() : std::string()});
 }
 
 // 8. An out: a parent order's chain shrinks; an out of an order the station
@@ -284,7 +288,11 @@ void OrderAppliers::ApplyPossibleDuplicate(AdminMessage &m) {
                   admin.side.c_str(), admin.quantity, admin.symbol.c_str());
     Box(text, "POS DUPE");
   }
-  PostNotice(m.header, m.messageText, "POSS DUPE");
+  PostNotice({.header = m.header,
+              .message = std::string(m.messageText),
+              .noticeText = "POSS DUPE",
+              .admin = &admin,
+              .account = m.order ? m.order->GetAccount() : std::string()});
 }
 
 // 10. No order: skipped; a bust of it is listed.
@@ -468,7 +476,11 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   m_hooks->UpdatePositionWindows(order);
   m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
   m_hooks->AddOrderToBlotter(order);
-  PostNotice(header, messageText, "BUSTED");
+  PostNotice({.header = header,
+              .message = std::string(messageText),
+              .noticeText = "BUSTED",
+              .admin = &admin,
+              .account = order.GetAccount()});
   m_hooks->RefreshCustomerPL(order.GetAccount());
 }
 
@@ -497,7 +509,11 @@ void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, con
   m_hooks->UpdatePositionWindows(order);
   m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
   m_hooks->AddOrderToBlotter(order);
-  PostNotice(header, messageText, "CORRECTED PRICE");
+  PostNotice({.header = header,
+              .message = std::string(messageText),
+              .noticeText = "CORRECTED PRICE",
+              .admin = &admin,
+              .account = order.GetAccount()});
   if (!order.GetAccount().empty())
     m_hooks->RefreshCustomerPL(order.GetAccount());
 }

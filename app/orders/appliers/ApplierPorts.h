@@ -5,6 +5,8 @@
 // recording fake of app/orders/appliers/testing/FakeApplierPorts.h.
 #include <string>
 
+#include "app/orders/appliers/NoticeFiler.h"
+
 namespace qel {
 
 // What the feedback window shows: the router's title and message, and a
@@ -20,8 +22,12 @@ struct FeedbackWindowText {
 class ApplierPorts {
 public:
   virtual ~ApplierPorts() = default;
-  // A line in the main frame's notice pane.
+  // A line the station files itself in the main frame's notice pane (what
+  // it could not apply); every trader sees it.
   virtual void AddNotice(const std::string &text) = 0;
+  // A router message's notice, filed by the main frame for the trader whose
+  // account it concerns.
+  virtual void PostNotice(const RouterNotice &notice) = 0;
   // A modeless box; a second one with the same title while the first is
   // open is not shown. Returns whether shown.
   virtual bool ShowModelessBox(const std::string &text, const std::string &title) = 0;

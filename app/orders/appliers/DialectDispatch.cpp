@@ -343,7 +343,13 @@ void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_vie
   std::snprintf(rejectText, sizeof rejectText, "Reject of order %s-%d:\r\n%s %d of %s at %s\r\n%s",
                 record.branch.c_str(), record.sequence, record.side.c_str(), record.quantity, record.symbol.c_str(),
                 price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
-  AddNotice(std::string(rejectText) + ": " + std::string(text));
+  // Filed with the rejected order, so that the trader whose account it is
+  // sees it.
+  PostNotice({.header = &header,
+              .message = std::string(text),
+              .noticeText = rejectText,
+              .order = &record,
+              .account = record.onBehalfOfCompId});
   m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
                            record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
   if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
@@ -479,7 +485,11 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   if (orderText.empty())
     orderText = "NULL";
   const std::string why = reason.empty() ? "Reject Message" : reason;
-  AddNotice(why + ": " + orderText);
+  PostNotice({.header = &header,
+              .message = orderText,
+              .noticeText = why,
+              .order = &record,
+              .account = record.onBehalfOfCompId});
   m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
                            record.quantity, false);
   TraceHandle second = NewTrace(text, header);

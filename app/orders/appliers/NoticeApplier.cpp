@@ -40,7 +40,10 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
   if (!element->GetAttribute("Cust"))
     account = Attribute(*element, "Acct");
   const std::string beep = Attribute(*element, "Beep");
-  AddNotice(notice.empty() ? std::string(text) : notice);
+  PostNotice({.header = &header,
+              .message = std::string(text),
+              .noticeText = notice.empty() ? std::string(text) : notice,
+              .account = account});
   const std::string type = Attribute(*element, "Type");
   const std::string trader = Attribute(*element, "Tr");
   const std::string station = Attribute(*element, "StaID");

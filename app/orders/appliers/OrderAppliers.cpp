@@ -90,10 +90,12 @@ void OrderAppliers::AddNotice(const std::string &text) {
     m_ports->AddNotice(text);
 }
 
-void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
-  if (!header || text.empty())
+void OrderAppliers::PostNotice(const RouterNotice &notice) {
+  if (!notice.header || notice.message.empty())
     return;
-  AddNotice(std::string(title) + ": " + std::string(text));
+  ++m_noticeCount;
+  if (m_ports)
+    m_ports->PostNotice(notice);
 }
 
 void OrderAppliers::Box(const std::string &text, const std::string &title) {
@@ -316,7 +318,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     } else {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ADMIN parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
-      PostNotice(&header, copy, "ADMIN not applied");
+      AddNotice("ADMIN not applied: " + std::string(copy));
     }
     return;
   }
@@ -327,7 +329,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     return;
   }
   case 'J':
-    PostNotice(&header, copy, "Router");
+    PostNotice({.header = &header, .message = std::string(copy), .noticeText = std::string(copy)});
     return;
   case 'K': {
     dov::ZovevOrder record;
@@ -342,7 +344,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     } else {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ACK parse failure.  Msg '%.*s'", static_cast<int>(copy.size()),
                 copy.data());
-      PostNotice(&header, copy, "ACK not applied");
+      AddNotice("ACK not applied: " + std::string(copy));
     }
     return;
   }
@@ -352,7 +354,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
       return;
     if (IsRecentMessage(&header, 5))
       Box(std::string(copy), "Notice!");
-    PostNotice(&header, copy, copy.substr(at));
+    PostNotice({.header = &header, .message = std::string(copy), .noticeText = std::string(copy.substr(at))});
     return;
   }
   case 'O': {
@@ -368,7 +370,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     } else {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() NEW ORDER parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
-      PostNotice(&header, copy, "ORDER not applied");
+      AddNotice("ORDER not applied: " + std::string(copy));
     }
     return;
   }
@@ -379,7 +381,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     } else {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() REPORT parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
-      PostNotice(&header, copy, "REPORT not applied");
+      AddNotice("REPORT not applied: " + std::string(copy));
     }
     return;
   }

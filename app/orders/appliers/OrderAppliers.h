@@ -216,7 +216,9 @@ public:
 
   // --- helpers the document exposes under its own names
   bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) const;
-  void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
+  // A router message's notice for the main frame to file; nothing without a
+  // header or a message.
+  void PostNotice(const RouterNotice &notice);
   CustomerRecord *FindKtwCustomer(const std::string &account);
   CustomerRecord *FindOrAddKtwCustomer(const std::string &account);
   void ForgetClosedOrder(DotOrder &order);

@@ -392,6 +392,37 @@ TEST_F(TextAppliersTest, SignedOrWideCountsInTextsChangeNothing) {
   EXPECT_EQ(hooks.PositionShares(), 100);
 }
 
+// Router notices go to the frame whole: the message's key, its text, what
+// the pane shows, the record it concerns and the account, so that the frame
+// files the trader's own once.
+TEST_F(TextAppliersTest, RouterNoticesCarryTheirMessageRecordAndAccount) {
+  Text('O', kOrder);
+  Text('K', kAck);
+  Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\n100 IBM 25.5\nDAY\n");
+  Text('A', "NYSE RTR 17 A 121426 1002\nAB 7\nBUSTED BOT\n100 IBM 25.5\nDAY\n");
+  Text('J', "AB Good morning from the desk.\n");
+  appliers.OnNoticeMessage(Header(30), R"(<QelNotice Cust="ACC9" Notice="Call the desk"/>)");
+  Apply({{35, "D"}, {11, Id(2)}});
+  Apply({{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(2)}, {58, "REJ-UNKNOWN SYMBOL"}});
+  ASSERT_EQ(ports.posted.size(), 4u) << ::testing::PrintToString(ports.notices);
+  const FakeApplierPorts::Posted &bust = ports.posted[0];
+  EXPECT_EQ(bust.noticeText, "BUSTED");
+  EXPECT_TRUE(bust.hasAdmin);
+  EXPECT_NE(bust.message.find("BUSTED BOT"), std::string::npos);
+  const FakeApplierPorts::Posted &station = ports.posted[1];
+  EXPECT_EQ(station.noticeText, "AB Good morning from the desk.\n");
+  EXPECT_EQ(station.account, "");
+  EXPECT_EQ(ports.posted[2].noticeText, "Call the desk");
+  EXPECT_EQ(ports.posted[2].account, "ACC9");
+  const FakeApplierPorts::Posted &reject = ports.posted[3];
+  EXPECT_EQ(reject.noticeText.rfind("Reject of order AB-2:", 0), 0u) << reject.noticeText;
+  EXPECT_NE(reject.noticeText.find("REJ-UNKNOWN SYMBOL"), std::string::npos);
+  EXPECT_EQ(reject.account, "ACC1");
+  EXPECT_EQ(reject.queue, ports.posted[2].queue);
+  EXPECT_NE(reject.number, ports.posted[2].number);
+  EXPECT_EQ(appliers.GetNoticeCount(), 4u);
+}
+
 TEST_F(TextAppliersTest, RejectBeforeItsOrderLeavesTheOrderBornRejected) {
   appliers.RejectedOrderKeys().insert("261214-AB-7");
   Text('O', kOrder);

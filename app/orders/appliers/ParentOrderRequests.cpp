@@ -74,7 +74,11 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
   // 5, 6.
   if (m_settings.showMasterOrderPopup && IsRecentMessage(header, 5))
     Box(text, std::string("Master Order Change ") + action);
-  PostNotice(header, orderText, std::string("Master Auto Change/Cancel Request:  ") + action + " " + text);
+  PostNotice({.header = header,
+              .message = std::string(orderText),
+              .noticeText = std::string("Master Auto Change/Cancel Request:  ") + action + " " + text,
+              .order = &record,
+              .account = parent->GetAccount()});
   // 7. Only a fresh confirmation moves child orders.
   if (dov::GetNewYorkTimeAsFileTime() - messageTime > 30 * kOneSecond)
     return;

@@ -162,7 +162,8 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
       }
     }
   }
-  AddNotice(reason + ": " + std::string(text));
+  PostNotice(
+      {.header = &header, .message = std::string(text), .noticeText = reason, .order = &record, .account = account});
   m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
                            record.quantity, false);
   return result;

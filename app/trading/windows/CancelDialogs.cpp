@@ -417,4 +417,64 @@ void CCancelBasket::OnCancel() {
   CDialogModel::OnCancel();
 }
 
+// ---- CCancelLizt
+
+std::string LiztListingText(const LiztListing &list) {
+  return fmt::sprintf("%-4s %4s %2s", list.branch, list.station, list.listId);
+}
+
+const plat::DialogTemplate &CCancelLizt::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "Cancel A List";
+    t.cx = 160;
+    t.cy = 84;
+    t.controls = {
+        Ctl(-1, ControlKind::kGroup, "List", 6, 4, 148, 32),
+        Ctl(kListList, ControlKind::kDropList, "", 14, 16, 132, 80, plat::kCsVScroll),
+        Ctl(kConfirmEach, ControlKind::kCheck, "Confirm Each Cancel", 14, 42, 100, 10),
+        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 20, 62, 50, 14, plat::kCsDefault),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 90, 62, 50, 14),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+CCancelLizt::CCancelLizt(plat::WindowServices &services, LiztChooserView &view, bool confirmEach,
+                         std::optional<LiztListing> current)
+    : CDialogModel(services, Template()), m_view(view), m_confirmSetting(confirmEach), m_current(std::move(current)) {}
+
+bool CCancelLizt::OnInitDialog() {
+  m_bConfirmEach = m_confirmSetting ? 1 : 0;
+  CDialogModel::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  s.SetCheck(kConfirmEach, m_bConfirmEach ? plat::kBstChecked : plat::kBstUnchecked);
+  const bool allAccounts = m_view.CanTradeAccount("");
+  m_listed.clear();
+  s.ResetContent(kListList);
+  for (LiztListing &list : m_view.ListLizts()) {
+    if (!allAccounts && !m_view.IsMyBranch(list.branch))
+      continue;
+    s.AddString(kListList, LiztListingText(list));
+    if (m_current && *m_current == list)
+      s.SetCurSel(kListList, static_cast<int>(m_listed.size()));
+    m_listed.push_back(std::move(list));
+  }
+  return true;
+}
+
+void CCancelLizt::OnOK() {
+  const int picked = Surface().GetCurSel(kListList);
+  if (picked < 0 || static_cast<size_t>(picked) >= m_listed.size()) {
+    MessageBox("Please Select a List.", "QEL", plat::kMbOk | plat::kMbIconError);
+    Surface().SetFocus(kListList);
+    return;
+  }
+  m_bConfirmEach = Surface().GetCheck(kConfirmEach) == plat::kBstChecked ? 1 : 0;
+  m_pLizt = m_listed[static_cast<size_t>(picked)];
+  EndDialog(plat::kIdOk);
+}
+
 } // namespace qel

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs that gather a group cancel: the filters of a mass cancel, the
 // particulars of an order worked away from the station that is reported
-// cancelled, and the working basket to cancel. None of them sends anything;
+// cancelled, and the working basket or the order list to cancel. None of them sends anything;
 // the caller reads the members after OK and does the cancelling.
 #include <cstdint>
 #include <optional>
@@ -204,6 +204,57 @@ private:
   BasketChooserView &m_view;
   bool m_confirmSetting;
   std::vector<BasketListing> m_listed;
+};
+
+// One order list of the session as the cancel-list window lists it.
+struct LiztListing {
+  std::string branch;
+  std::string station;
+  std::string listId;
+  bool operator==(const LiztListing &) const = default;
+};
+
+// What the cancel-list window reads of the station.
+class LiztChooserView {
+public:
+  virtual ~LiztChooserView() = default;
+  // Every list of the session, in the collection's order.
+  virtual std::vector<LiztListing> ListLizts() = 0;
+  virtual bool IsMyBranch(const std::string &branch) = 0;
+  virtual bool CanTradeAccount(const std::string &account) = 0;
+};
+
+// "%-4s %4s %2s": branch, station and list id.
+std::string LiztListingText(const LiztListing &list);
+
+// The order list whose open orders to cancel: the lists of the user's
+// branches (every list for a trader who may trade any account), the
+// document's current list preselected, and whether each cancel asks first.
+class CCancelLizt : public plat::CDialogModel {
+public:
+  enum : int { kIdd = 185, kListList = 1250, kConfirmEach = 1251 };
+
+  // confirmEach: "Basket" "ConfirmOrderTransmit"; current: the document's
+  // current list (none: nothing chosen).
+  CCancelLizt(plat::WindowServices &services, LiztChooserView &view, bool confirmEach,
+              std::optional<LiztListing> current);
+  static const plat::DialogTemplate &Template();
+
+  int m_bConfirmEach = 0;
+  // The chosen list after OK.
+  std::optional<LiztListing> m_pLizt;
+  // The lists shown, in their rows' order.
+  const std::vector<LiztListing> &Listed() const { return m_listed; }
+
+protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+private:
+  LiztChooserView &m_view;
+  bool m_confirmSetting;
+  std::optional<LiztListing> m_current;
+  std::vector<LiztListing> m_listed;
 };
 
 } // namespace qel

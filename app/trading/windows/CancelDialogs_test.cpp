@@ -12,7 +12,7 @@
 namespace qel {
 namespace {
 
-class CancelDlgTestView : public CancelDialogView, public BasketChooserView {
+class CancelDlgTestView : public CancelDialogView, public BasketChooserView, public LiztChooserView {
 public:
   std::string LogonBranch() const override { return "BR1"; }
   std::string TraderId() const override { return "JS"; }
@@ -34,6 +34,8 @@ public:
   bool IsMyBranch(const std::string &branch) override { return branch == "BR1"; }
   void HoldBasket(const BasketListing &b) override { ++holds[b.basketId]; }
   void ReleaseBasket(const BasketListing &b) override { --holds[b.basketId]; }
+  // LiztChooserView
+  std::vector<LiztListing> ListLizts() override { return lists; }
 
   bool confirm = true;
   bool allAccounts = true;
@@ -45,6 +47,7 @@ public:
   std::vector<std::string> resolved;
   std::vector<BasketListing> baskets;
   std::map<std::string, int> holds;
+  std::vector<LiztListing> lists;
 };
 
 class CancelDialogsTest : public ::testing::Test {
@@ -369,6 +372,74 @@ TEST_F(CancelDialogsTest, CancelBasketListsTheWorkingBasketsAndHoldsThemWhileOpe
     }
     for (const auto &[id, count] : view.holds)
       EXPECT_EQ(count, 0) << id;
+  }
+}
+
+TEST_F(CancelDialogsTest, CancelListOffersTheTradersListsWithTheCurrentOneChosen) {
+  view.lists = {{.branch = "BR1", .station = "ST1", .listId = "PA"},
+                {.branch = "BR9", .station = "ST9", .listId = "PZ"},
+                {.branch = "BR1", .station = "ST1", .listId = "PQ"}};
+  struct Case {
+    const char *name;
+    bool allAccounts;
+    std::optional<LiztListing> current;
+    std::vector<std::string> listed;
+    int preselected;
+    int choose; // -2: keep the preselection; -1: clear it
+    std::optional<std::string> chosen;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"the current list chosen",
+       false,
+       LiztListing{.branch = "BR1", .station = "ST1", .listId = "PQ"},
+       {"BR1   ST1 PA", "BR1   ST1 PQ"},
+       1,
+       -2,
+       "PQ",
+       ""},
+      {"another branch's list for an all-accounts trader",
+       true,
+       std::nullopt,
+       {"BR1   ST1 PA", "BR9   ST9 PZ", "BR1   ST1 PQ"},
+       -1,
+       1,
+       "PZ",
+       ""},
+      {"a current list the trader may not see",
+       false,
+       LiztListing{.branch = "BR9", .station = "ST9", .listId = "PZ"},
+       {"BR1   ST1 PA", "BR1   ST1 PQ"},
+       -1,
+       -2,
+       std::nullopt,
+       "Please Select a List."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes.prompt.Clear();
+    view.allAccounts = c.allAccounts;
+    CCancelLizt dialog(fakes.services, view, false, c.current);
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      EXPECT_EQ(Items(s, CCancelLizt::kListList), c.listed);
+      EXPECT_EQ(s.GetCurSel(CCancelLizt::kListList), c.preselected);
+      EXPECT_EQ(s.GetCheck(CCancelLizt::kConfirmEach), plat::kBstUnchecked);
+      if (c.choose >= -1)
+        s.Choose(CCancelLizt::kListList, c.choose);
+      s.Click(CCancelLizt::kConfirmEach);
+      s.Click(plat::kIdOk);
+      if (!s.modal_ended()) {
+        EXPECT_EQ(s.GetFocus(), CCancelLizt::kListList);
+        s.Click(plat::kIdCancel);
+      }
+    });
+    dialog.DoModal();
+    EXPECT_EQ(fakes.prompt.last().text, c.refusal);
+    EXPECT_EQ(dialog.m_pLizt.has_value(), c.chosen.has_value());
+    if (c.chosen) {
+      EXPECT_EQ(dialog.m_pLizt->listId, *c.chosen);
+      EXPECT_EQ(dialog.m_bConfirmEach, 1);
+    }
   }
 }
 

@@ -316,6 +316,10 @@ void FramePorts::AddReport(const dov::ZovevReport &report, DotOrder *order, int3
 
 void FramePorts::AddNotice(const std::string &text) { m_frame.AddNotice(text); }
 
+void FramePorts::FileNotice(const RouterNotice &notice) { m_frame.AddNotice(notice); }
+
+void FramePorts::RefileNotices() { m_frame.RefileNotices(); }
+
 plat::WindowId FramePorts::FrameWindow() const { return m_frame.GetSafeHwnd(); }
 
 void FramePorts::LoadTheme() { m_frame.LoadTheme(); }

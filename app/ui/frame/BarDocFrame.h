@@ -10,6 +10,7 @@
 #include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
@@ -161,6 +162,7 @@ class FramePorts : public MainFrameSink,
                    public MainWindowView,
                    public SupportDesktop,
                    public CancelBasketWindow,
+                   public CancelLiztWindow,
                    public RejectWindows {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
@@ -190,6 +192,8 @@ public:
 
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
   void AddNotice(const std::string &text) override;
+  void FileNotice(const RouterNotice &notice) override;
+  void RefileNotices() override;
   plat::WindowId FrameWindow() const override;
   // The document's initialisation steps the frame has: its theme and the
   // order bar's boxes. The tip, the shared bitmap, the colour schemes, the
@@ -246,6 +250,8 @@ public:
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
   // CancelBasketWindow
   CancelBasketChoice RunCancelBasket() override;
+  // CancelLiztWindow
+  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
   // RejectWindows
   void DestroyRejectWithLocate() override;
   RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override;

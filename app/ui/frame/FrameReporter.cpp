@@ -138,6 +138,8 @@ std::string FrameReporter::DestinationDisplayName(const std::string &destination
   return m_doc.Appliers().Destinations().RouteForQueue(destination);
 }
 
+std::string FrameReporter::OptionRouteText(DotOrder &order) const { return order.GetRoutingId(); }
+
 std::string FrameReporter::UnderlyingSymbol(DotOrder &order) const {
   const Security *security = order.GetSecurity();
   return security ? security->GetUnderlyingSymbol() : std::string();

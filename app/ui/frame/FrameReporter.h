@@ -70,6 +70,9 @@ public:
   bool IsHouseDeskBranch() const override;
   std::string OrderTrader(DotOrder &order) const override;
   std::string UnderlyingSymbol(DotOrder &order) const override;
+  // An option order's further route: the routing code its order text or
+  // tag 217 named (the exchange's own routing), empty when none.
+  std::string OptionRouteText(DotOrder &order) const override;
   // The route the router serves by the queue an order went to ("Update
   // OutQue"); empty for a queue it never named.
   std::string DestinationDisplayName(const std::string &destination) const override;

@@ -617,33 +617,34 @@ void CMainFrame::SelectTab(int tab) {
     m_tabs->SelectTab(tab);
 }
 
-void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
+void CMainFrame::AddNotice(const RouterNotice &notice) {
   if (!m_doc)
     return;
-  std::string account = args.account;
-  if (account.empty() && args.order)
-    account = args.order->account;
+  std::string account = notice.account;
+  if (account.empty() && notice.order)
+    account = notice.order->account;
   if (!m_doc->IsMyCustomer(account) && !m_doc->IsMyAllocationAccount(account))
     return;
-  if (!args.header || args.message.empty()) {
+  if (!notice.header || notice.message.empty()) {
     AddAllNotices();
     return;
   }
+  const dov::RouterMessageHeader &header = *notice.header;
   std::string branch;
-  if (std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(args.message))
+  if (std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(notice.message))
     if (const std::string *br = element->GetAttribute("Br"))
       branch = *br;
-  if (m_doc->QueToView() == "ALL" && args.header->queue_name == "NOTICE" && !branch.empty())
+  if (m_doc->QueToView() == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
     return;
   if (!m_noticeCollection)
     return;
   DotNoticeCollection &collection = *m_noticeCollection;
-  if (collection.FindNotice(args.header->queue_name.c_str(), args.header->number))
+  if (collection.FindNotice(header.queue_name.c_str(), header.number))
     return;
   int before = collection.GetNoticeCount();
-  DotNotice *notice =
-      collection.FindOrAddNotice(*args.header, args.message, args.notice_text.c_str(), args.order, nullptr);
-  bool added = notice && collection.GetNoticeCount() > before;
+  DotNotice *filed =
+      collection.FindOrAddNotice(header, notice.message, notice.noticeText.c_str(), notice.order, notice.admin);
+  bool added = filed && collection.GetNoticeCount() > before;
   if (m_doc->IsStartupMode()) {
     if (!added)
       m_notices.RedrawAll();

@@ -14,6 +14,7 @@
 
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
+#include "app/orders/appliers/NoticeFiler.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
@@ -79,15 +80,6 @@ enum : int {
   kCmdWindowManager = 20415,
   kCmdTipOfTheDay = 21256,
   kCmdAbout = 57664,
-};
-
-// The arguments of a notice to file.
-struct FrameNoticeArgs {
-  const dov::RouterMessageHeader *header = nullptr;
-  std::string message;
-  std::string notice_text;
-  const dov::ZovevOrder *order = nullptr;
-  std::string account;
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {
@@ -156,7 +148,15 @@ public:
   void SetOrderBarAccount(const std::string &account);
   // A line the document files.
   void AddNotice(const std::string &text);
-  void AddNotice(const FrameNoticeArgs &args);
+  // Files a router notice for the trader whose account it concerns, once per
+  // message key; without a header or a message, every notice kept.
+  void AddNotice(const RouterNotice &notice);
+  // The end of start-up mode: every notice kept reaches the pane. Each
+  // passed the account test when it was filed, so none is asked again.
+  void RefileNotices() {
+    if (m_doc)
+      AddAllNotices();
+  }
   void UpdateStatusPanes();
   void UpdateStatusPane(int id);
   void SetStatusMessage(const std::string &text);

@@ -533,10 +533,10 @@ TEST_F(MainFrameTest, NoticesFromOtherBranchesAreNotFiledWhenViewingAll) {
   dov::RouterMessageHeader header;
   header.queue_name = "NOTICE";
   header.number = 12;
-  FrameNoticeArgs args;
+  RouterNotice args;
   args.header = &header;
   args.message = "<QelNotice Br=\"LA2\" NoticeText=\"hello\"/>";
-  args.notice_text = "hello";
+  args.noticeText = "hello";
   frame->AddNotice(args);
   EXPECT_EQ(notices.RowCount(), 0);
   // A plain line from the document.

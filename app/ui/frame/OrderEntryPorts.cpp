@@ -10,6 +10,7 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/ListsModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -22,6 +23,8 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -112,6 +115,20 @@ void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
     basket->Release();
 }
 
+std::vector<LiztListing> DocLiztChooser::ListLizts() {
+  std::vector<LiztListing> listed;
+  ListsModule *module = m_doc.Modules().Find<ListsModule>();
+  LiztCollection *lizts = module ? module->Lizts() : nullptr;
+  if (!lizts)
+    return listed;
+  for (const auto &[key, list] : lizts->Lists())
+    listed.push_back(LiztListing{.branch = list->m_Branch, .station = list->m_StationID, .listId = list->m_ListID});
+  return listed;
+}
+
+bool DocLiztChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+
 // ---- the station as the action dialogs read it
 
 std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
@@ -146,7 +163,7 @@ std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Sett
 // ---- the dialogs
 
 FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc) {
+    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc), m_lists(doc) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -195,6 +212,20 @@ CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
                             .station = dialog.m_pBasket->station,
                             .basketId = dialog.m_pBasket->basketId,
                             .askFirst = dialog.m_bConfirmEach != 0};
+}
+
+CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &current) {
+  std::optional<LiztListing> chosen;
+  if (current)
+    chosen = LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId};
+  CCancelLizt dialog(m_services, m_lists, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0, chosen);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pLizt)
+    return {};
+  return CancelListChoice{.ok = true,
+                          .branch = dialog.m_pLizt->branch,
+                          .station = dialog.m_pLizt->station,
+                          .listId = dialog.m_pLizt->listId,
+                          .askFirst = dialog.m_bConfirmEach != 0};
 }
 
 BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
@@ -429,6 +460,10 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
 
 CancelBasketChoice FramePorts::RunCancelBasket() {
   return m_orderDialogs ? m_orderDialogs->RunCancelBasket() : CancelBasketChoice{};
+}
+
+CancelListChoice FramePorts::RunCancelLizt(const std::optional<ListKey> &current) {
+  return m_orderDialogs ? m_orderDialogs->RunCancelLizt(current) : CancelListChoice{};
 }
 
 void FramePorts::DestroyRejectWithLocate() {

@@ -12,6 +12,7 @@
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
@@ -75,6 +76,18 @@ private:
   CBarDoc &m_doc;
 };
 
+// The session's order lists, from the document's list collection.
+class DocLiztChooser : public LiztChooserView {
+public:
+  explicit DocLiztChooser(CBarDoc &doc) : m_doc(doc) {}
+  std::vector<LiztListing> ListLizts() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+
+private:
+  CBarDoc &m_doc;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
@@ -93,6 +106,8 @@ public:
   // The document's window slots the frame's window port hands on: the
   // basket to cancel, and the one reject pop-up with its locate offer.
   CancelBasketChoice RunCancelBasket();
+  // The list whose open orders to cancel, the current one chosen.
+  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   void DestroyRejectWithLocate();
   RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args);
 
@@ -146,6 +161,7 @@ private:
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;
+  DocLiztChooser m_lists;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   // The open reject pop-up (it deletes itself when its window goes).
