@@ -1,8 +1,10 @@
 #pragma once
-// A document on the local test router: the document fixture, the test router on loopback, the document's order-router
-// client logged on to it, and a document of branch ABC, trader TRADER1 and station STA1 with a route list, the
-// securities of the test and the credit-limit server taken as live. Tests derive from it and add what they need in
-// their own SetUp after calling this one. Header only: the executables that
+// A document on the local test router: the document fixture, the test
+// router on loopback, the document's order-router client logged on to it,
+// and a document of branch ABC, trader TRADER1 and station STA1 with a route
+// list, the securities of the test and the credit-limit server taken as
+// live. Tests derive from it and add what they need in their own SetUp
+// after calling this one. Header only: the executables that
 // use it link the document and the test router themselves.
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // A test of one document on the local test router: the document fixture
 // with today's date and the trace and queue files made ready; the test makes
 // the router and the document. At the end the document goes first, then the
-// router, and the loop runs what they left before it is put away. Header only: the executables that use it link
-// the document and the test router themselves.
+// router, and the loop runs what they left before it is put away. Header
+// only: the executables that use it link the document and the test router
+// themselves.
 #include <gtest/gtest.h>
 
 #include <functional>
