@@ -53,6 +53,7 @@
 #include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
@@ -591,14 +592,12 @@ TEST_F(BlotterActionsOnRouterTest, KeptChangeIsSentOnceWhenTheCancelIsOut) {
 // The group day beside the demo day: a basket, a list and a pair of station
 // DEMO, replayed as today's into a document of branch QX with the trading
 // tools' collections made as the start-up makes them.
-class BlotterActionsOnGroupDayTest : public ::testing::Test {
+class BlotterActionsOnGroupDayTest : public testkit::DocumentFixture {
 protected:
-  BlotterActionsOnGroupDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~BlotterActionsOnGroupDayTest() override {
     m_doc.reset();
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   bool Replay() {
@@ -623,11 +622,7 @@ protected:
     return order && order->GetBlotterItem() ? order->GetBlotterItem()->GetParent() : nullptr;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   qel::olvBusinessLogic *m_logic = nullptr;
   int m_date = 0;
 };

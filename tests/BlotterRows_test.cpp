@@ -34,6 +34,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
@@ -42,15 +43,13 @@ namespace blotter_rows {
 
 using namespace qel;
 
-class BlotterRowsDayTest : public ::testing::Test {
+class BlotterRowsDayTest : public testkit::DocumentFixture {
 protected:
-  BlotterRowsDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~BlotterRowsDayTest() override {
     m_doc.reset();
     SetActiveDocumentSource({});
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   // The day file replayed as today's into a document of branch QX, station
@@ -98,11 +97,7 @@ protected:
     return rows ? rows->Manager() : nullptr;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::unique_ptr<tools::TestRouter> m_router;
-  FakeDocumentPorts m_ports;
-  std::unique_ptr<CBarDoc> m_doc;
   int m_date = 0;
   int32_t m_rowsInStartUp = -1;
 };

@@ -49,6 +49,7 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
@@ -125,9 +126,8 @@ std::vector<int> BvCommands(const std::vector<COrderListView::MenuEntry> &menu, 
   return ids;
 }
 
-class BlotterViewDayTest : public ::testing::Test {
+class BlotterViewDayTest : public testkit::DocumentFixture {
 protected:
-  BlotterViewDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~BlotterViewDayTest() override {
     m_view.reset();
     m_frameHost.reset();
@@ -135,7 +135,6 @@ protected:
     SetActiveDocumentSource({});
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   // The group day replayed as today's into a document of branch QX, station
@@ -221,11 +220,7 @@ protected:
     return all;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::unique_ptr<tools::TestRouter> m_router;
-  FakeDocumentPorts m_ports;
-  std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BvFrameHost> m_frameHost;
   std::unique_ptr<COrderListView> m_view;
   BvMenus m_menus;

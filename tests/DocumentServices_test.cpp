@@ -21,6 +21,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
@@ -30,15 +31,13 @@ namespace {
 constexpr uint32_t kBookRouterAddress = 0x7F000003; // 127.0.0.3
 constexpr const char *kServicesRefusal = "Tarv6 connection is down.  Order NOT SENT.";
 
-class DocumentServicesRoutersTest : public ::testing::Test {
+class DocumentServicesRoutersTest : public testkit::DocumentFixture {
 protected:
-  DocumentServicesRoutersTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~DocumentServicesRoutersTest() override {
     m_doc.reset();
     m_book.reset();
     m_orders.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   void SetUp() override {
     dov::CreateBugFileIfMissing();
@@ -104,14 +103,10 @@ protected:
     m_doc->ConnectCreditLimitServer();
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
-  qel::FakeDocumentPorts m_ports;
   std::unique_ptr<qel::tools::TestRouter> m_orders;
   std::unique_ptr<qel::tools::TestRouter> m_book;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   qel::FakeCreditLimitSession *m_credit = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -39,16 +40,14 @@ constexpr char kTrader[] = "TRADER7";
 constexpr char kBranch[] = "BR7";
 constexpr char kPassword[] = "pw-7";
 
-class DocumentTeardownTest : public ::testing::Test {
+class DocumentTeardownTest : public testkit::DocumentFixture {
 protected:
-  DocumentTeardownTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~DocumentTeardownTest() override {
     m_doc.reset();
     m_credit.Stop();
     m_quotes.reset();
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   void SetUp() override {
@@ -115,16 +114,12 @@ protected:
     return m_loop.RunUntil(done, virtualMs, 10);
   }
 
-  testkit::StationEnv m_env;
   plat::ScopedCryptContainers m_containers;
-  plat::ManualLoop m_loop;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
   std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<qel::tools::QuoteServer> m_quotes;
   qel::tools::CreditServer m_credit;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(DocumentTeardownTest, AFullyConnectedDocumentLeavesNothingBehind) {

@@ -21,6 +21,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
@@ -55,22 +56,16 @@ TEST(AsTodayTest, HeaderDatesAndDialectDatesMoveToTheDayGiven) {
     EXPECT_EQ(qel::tools::RewriteAsToday(c.in, "20260309"), c.out) << c.in;
 }
 
-class SampleDayTest : public ::testing::Test {
+class SampleDayTest : public testkit::DocumentFixture {
 protected:
-  SampleDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~SampleDayTest() override {
     m_doc.reset();
     qel::SetActiveDocumentSource({});
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {

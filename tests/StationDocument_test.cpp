@@ -23,6 +23,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -50,15 +51,13 @@ std::string StationLines(const std::string &log) {
   return out;
 }
 
-class StationDocumentTest : public ::testing::Test {
+class StationDocumentTest : public testkit::DocumentFixture {
 protected:
-  StationDocumentTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~StationDocumentTest() override {
     m_doc.reset();
     m_backup.reset();
     m_router.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   void SetUp() override {
     dov::SetBugOutTraceLevel(3);
@@ -135,16 +134,12 @@ protected:
   }
   qel::CFromServer &Client() { return *m_doc->Router().FromServer(); }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::string m_trader = "TRADER7";
   // Long enough that its enciphered text runs past 32 characters.
   std::string m_password = "correct-horse-battery-staple";
   std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<qel::tools::TestRouter> m_backup;
-  qel::FakeDocumentPorts m_ports;
   std::unique_ptr<qel::RecordingAppliers> m_appliers;
-  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) {

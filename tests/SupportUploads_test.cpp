@@ -20,6 +20,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/HttpServer.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace {
 
@@ -57,33 +58,20 @@ constexpr char kSettings[] = "[Rir]\r\nBranch=BR1\r\nAlwaysOnTop=1\r\n"
                              "[Security]\r\nLinkKeyWordA=0x11111111\r\n"
                              "[Upload]\r\nHost=HOST\r\nUser=qel\r\nPassword=upload-secret\r\n";
 
-class SupportUploadsTest : public ::testing::Test {
+class SupportUploadsTest : public testkit::DocumentFixture {
 protected:
-  SupportUploadsTest() : m_loop(m_env.clock) {
-    plat::SetLoop(&m_loop);
+  SupportUploadsTest() {
     dov::CreateBugFileIfMissing(); // the failures are traced
-    plat::SystemTime t;
-    t.wYear = 2018;
-    t.wMonth = 1;
-    t.wDay = 26;
-    t.wHour = 14;
-    t.wMinute = 5;
-    t.wSecond = 9;
-    m_env.clock.SetUtc(t);
+    SetUtc(2018, 1, 26, 14, 5, 9);
     std::string settings = kSettings;
     settings.replace(settings.find("HOST"), 4, "http://" + m_server.HostPort());
     WriteFile(dov::GetIniPath(), settings);
-    m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Session().SetBranch("BR1");
-    m_doc->Session().SetTraderName("TR1");
-    m_doc->Session().SetStationId("ST1");
+    MakeDocument({.branch = "BR1", .trader = "TR1", .station = "ST1"});
     m_doc->Support().SetDesktop(&m_desktop);
   }
   ~SupportUploadsTest() override {
     m_doc.reset();
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   // Runs the loop until the running transfer has handed its end back.
@@ -97,12 +85,8 @@ protected:
     return texts;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
   testkit::HttpServer m_server;
-  qel::FakeDocumentPorts m_ports;
   RecordingDesktop m_desktop;
-  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(SupportUploadsTest, SettingsFileGoesUpUnderItsDayNameWithoutSecrets) {

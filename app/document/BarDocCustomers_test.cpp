@@ -29,7 +29,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -44,56 +44,36 @@ public:
   std::vector<std::string> sent;
 };
 
-class BarDocCustomersTest : public ::testing::Test {
+class BarDocCustomersTest : public testkit::DocumentFixture {
 protected:
-  BarDocCustomersTest() : loop(clock) {
-    plat::SetLoop(&loop);
-    plat::SystemTime now{};
-    now.wYear = 2026;
-    now.wMonth = 12;
-    now.wDay = 14;
-    now.wHour = 15;
-    clock.SetUtc(now);
-    doc = std::make_unique<CBarDoc>();
-    doc->Session().SetBranch("AB");
-    doc->Session().SetTraderName("TR1");
-    doc->Session().SetStationId("STA1");
-    doc->Side().SetPorts(ports.Ports());
-    doc->Side().InstallAppliers();
-    doc->Side().SetOrderRouter(&link);
+  BarDocCustomersTest() {
+    SetUtc(2026, 12, 14, 15);
+    MakeDocument({.branch = "AB", .trader = "TR1", .station = "STA1", .appliers = true, .router = &link});
   }
-  ~BarDocCustomersTest() override {
-    doc.reset();
-    plat::SetLoop(nullptr);
-  }
+  // The document goes before the link it sends through.
+  ~BarDocCustomersTest() override { m_doc.reset(); }
 
   void Deliver(const std::string &text, char type = 'X') {
     dov::RouterMessageHeader h;
     h.queue_name = "QUE1";
     h.number = ++number;
     h.type = type;
-    doc->OnData(text, h, "QUE1-" + std::to_string(number));
+    m_doc->OnData(text, h, "QUE1-" + std::to_string(number));
   }
 
-  testkit::TempDir dir{true};
-  plat::FakeClock clock;
-  plat::ScopedClock scopedClock{clock};
-  plat::ManualLoop loop;
-  FakeDocumentPorts ports;
   RecordingLink link;
-  std::unique_ptr<CBarDoc> doc;
   int32_t number = 0;
 };
 
 TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
   Deliver(R"(<Position Acct="ACC1" Pwr="900"><Pos Sym="IBM" Qty="100" Cost="-2000"/></Position>)");
-  CustomerIndividual *account = doc->Positions().FindCustomer("ACC1");
+  CustomerIndividual *account = m_doc->Positions().FindCustomer("ACC1");
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(account->GetBuyingPower(), 900);
   CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   ASSERT_NE(ibm->FirstStartLine(), nullptr);
-  EXPECT_TRUE(doc->Customers().AccountSymbols().Symbols("ACC1").count("IBM"));
+  EXPECT_TRUE(m_doc->Customers().AccountSymbols().Symbols("ACC1").count("IBM"));
 
   Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
   EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
@@ -104,37 +84,37 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
 
 TEST_F(BarDocCustomersTest, TraderChangeNeedsTheSettingsKeyAndReachesTheWindows) {
   const dov::KeyWords key = dov::GetTraderChangeKeyWords();
-  ASSERT_TRUE(doc->Side().Encryption().SetAlgorithm(1, key.a, key.b));
+  ASSERT_TRUE(m_doc->Side().Encryption().SetAlgorithm(1, key.a, key.b));
   dov::CQelEncryptionAlgorithms router;
   ASSERT_TRUE(router.SetAlgorithm(1, key.a, key.b));
   std::string trader;
   ASSERT_TRUE(router.Encrypt("TR1", trader));
 
   Deliver(R"(<TRPW TR=")" + trader + R"(" BR="AB" CHGBR="XY" NoOpt="Y"/>)");
-  EXPECT_TRUE(doc->Customers().Rights().noOptions);
-  EXPECT_TRUE(doc->CanTradeAccount("XY"));
-  EXPECT_EQ(ports.frame.accountControlShown, std::vector<bool>{true});
-  EXPECT_EQ(ports.windows.settingsReloads, 1);
+  EXPECT_TRUE(m_doc->Customers().Rights().noOptions);
+  EXPECT_TRUE(m_doc->CanTradeAccount("XY"));
+  EXPECT_EQ(m_ports.frame.accountControlShown, std::vector<bool>{true});
+  EXPECT_EQ(m_ports.windows.settingsReloads, 1);
 }
 
 TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
   Deliver("TC_LCL_MSG AB TR1 ACC5", 'L');
-  EXPECT_EQ(doc->Settings().defaultCustomer, "ACC5");
-  EXPECT_EQ(doc->Settings().defaultFxCustomer, "ACC5");
-  EXPECT_EQ(ports.frame.defaultAccounts, std::vector<std::string>{"ACC5"});
-  EXPECT_EQ(ports.windows.tradingWindowAccounts, std::vector<std::string>{"ACC5"});
-  EXPECT_EQ(ports.windows.customerListRefreshes, 1);
-  EXPECT_TRUE(doc->Credit().Customers().Pending().count("ACC5")) << "the credit session learns the account";
+  EXPECT_EQ(m_doc->Settings().defaultCustomer, "ACC5");
+  EXPECT_EQ(m_doc->Settings().defaultFxCustomer, "ACC5");
+  EXPECT_EQ(m_ports.frame.defaultAccounts, std::vector<std::string>{"ACC5"});
+  EXPECT_EQ(m_ports.windows.tradingWindowAccounts, std::vector<std::string>{"ACC5"});
+  EXPECT_EQ(m_ports.windows.customerListRefreshes, 1);
+  EXPECT_TRUE(m_doc->Credit().Customers().Pending().count("ACC5")) << "the credit session learns the account";
 }
 
 // Without "DefaultCustomer" the first account listed becomes the default,
 // for the send path too: a currency pair's ticket and a basket sent on the
 // default account both go on it.
 TEST_F(BarDocCustomersTest, TheListedDefaultAccountIsTheSendPathsToo) {
-  ASSERT_EQ(doc->Settings().defaultCustomer, "");
+  ASSERT_EQ(m_doc->Settings().defaultCustomer, "");
   Deliver("TC_LCL_MSG AB TR1 ACC1 ACC2", 'L');
-  EXPECT_EQ(doc->Settings().defaultCustomer, "ACC1");
-  const OrderTransmission &send = doc->Transmission();
+  EXPECT_EQ(m_doc->Settings().defaultCustomer, "ACC1");
+  const OrderTransmission &send = m_doc->Transmission();
   EXPECT_EQ(send.Settings().defaultCustomer, "ACC1") << "the basket lines compare the basket's account with it";
   EXPECT_EQ(send.GetDefaultCustomerForSymbol("EUR/USD", false), "ACC1");
   EXPECT_EQ(send.GetDefaultCustomerForSymbol("IBM", true), "ACC1");
@@ -150,7 +130,7 @@ TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
   notice.errorLevel = 2;
   notice.customer = "ACC1";
   notice.quantity = 300;
-  ASSERT_TRUE(doc->SendNotice(notice));
+  ASSERT_TRUE(m_doc->SendNotice(notice));
   ASSERT_EQ(link.sent.size(), 1u);
   const std::string &sent = link.sent[0];
   EXPECT_EQ(sent.rfind("NOTICE X <QelNotice", 0), 0u) << sent;
@@ -159,8 +139,8 @@ TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
     EXPECT_NE(sent.find(part), std::string::npos) << part << " in " << sent;
 
   // Out-queue lines given before and after the appliers exist both count.
-  doc->UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT dq");
-  EXPECT_EQ(doc->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
+  m_doc->UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT dq");
+  EXPECT_EQ(m_doc->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
   CBarDoc fresh;
   fresh.Session().SetBranch("AB");
   fresh.UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT early");
@@ -170,7 +150,7 @@ TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
 TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
   std::vector<std::string> cancelled;
   int blotterSteps = 0;
-  doc->Side().SetTimerClients(DocumentTimerClients{
+  m_doc->Side().SetTimerClients(DocumentTimerClients{
       .cancelOrder =
           [&cancelled](DotOrder &order) {
             cancelled.push_back(order.GetOrderKey());
@@ -180,21 +160,21 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
       .reporterTitle = {},
       .refreshVisibleRows = {},
   });
-  doc->Router().StartTimers();
-  DotOrder *order = doc->Desk().MainOrders().AddNewOrder("AB", 7, 20261214, "DAY", nullptr);
+  m_doc->Router().StartTimers();
+  DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("AB", 7, 20261214, "DAY", nullptr);
   order->SetQuantity(100);
-  doc->Appliers().TimedCancels()["k7"] = TimedCancel{order, false, dov::GetNewYorkTimeAsFileTime() + 15'000'000};
-  loop.AdvanceMs(1000);
+  m_doc->Appliers().TimedCancels()["k7"] = TimedCancel{order, false, dov::GetNewYorkTimeAsFileTime() + 15'000'000};
+  m_loop.AdvanceMs(1000);
   EXPECT_TRUE(cancelled.empty()) << "not due yet";
-  loop.AdvanceMs(1000);
+  m_loop.AdvanceMs(1000);
   EXPECT_EQ(cancelled, std::vector<std::string>{order->GetOrderKey()});
   EXPECT_GE(blotterSteps, 3);
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  doc->Customers().Starting().AddPendingPosition("ACC1", "NOPRICE", 10);
-  loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
-  EXPECT_TRUE(doc->Customers().Starting().Pending().empty());
+  m_doc->Customers().Starting().AddPendingPosition("ACC1", "NOPRICE", 10);
+  m_loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
+  EXPECT_TRUE(m_doc->Customers().Starting().Pending().empty());
 }
 
 TEST(FormatFileTimeText, LeavesOutWhatIsZero) {

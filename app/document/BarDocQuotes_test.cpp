@@ -12,32 +12,19 @@
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
-#include "platform/core/testing/ScopedProcessFacts.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
 // An initialised document with no window and no quote machine: nothing in
 // here may reach the network.
-class BarDocQuotesTest : public ::testing::Test {
+class BarDocQuotesTest : public testkit::DocumentFixture {
 protected:
-  BarDocQuotesTest() {
-    plat::SystemTime now;
-    now.wYear = 2026;
-    now.wMonth = 1;
-    now.wDay = 26;
-    now.wHour = 14;
-    m_clock.SetUtc(now);
-    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
-    dov::WriteIniString("Rir", "Branch", "NY1");
-  }
+  BarDocQuotesTest() { PrepareInit(); }
 
   void Start() {
-    m_doc = std::make_unique<CBarDoc>();
-    m_doc->Session().SetTraderName("JSMITH");
+    MakeDocument({.trader = "JSMITH", .ports = false});
     ASSERT_TRUE(m_doc->Init());
   }
 
@@ -49,12 +36,6 @@ protected:
     m_doc->OnData("<QuoteAuth><User Br=\"NY1\" Tr=\"JSMITH\" QF=\"" + letters + "\"/></QuoteAuth>", header, "");
   }
 
-  testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
-                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  std::unique_ptr<CBarDoc> m_doc;
   int m_messageNumber = 0;
 };
 

@@ -16,10 +16,9 @@
 #include "app/positions/options/OptionPositions.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Profile.h"
-#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -48,28 +47,17 @@ private:
   std::set<std::string> m_made;
 };
 
-class BarDocTeardownTest : public ::testing::Test {
+class BarDocTeardownTest : public testkit::DocumentFixture {
 protected:
-  BarDocTeardownTest() {
-    plat::SystemTime now;
-    now.wYear = 2026;
-    now.wMonth = 1;
-    now.wDay = 26;
-    now.wHour = 14;
-    m_clock.SetUtc(now);
-    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
-    dov::WriteIniString("Rir", "Branch", "NY1");
-  }
+  BarDocTeardownTest() { PrepareInit(); }
+  ~BarDocTeardownTest() override { m_doc.reset(); }
   void Make() {
     auto going = std::make_unique<GoingModule>(m_gone);
     GoingModule *module = going.get();
     std::vector<std::unique_ptr<DocumentModule>> areas;
     areas.push_back(std::move(going));
-    m_doc = std::make_unique<CBarDoc>(std::move(areas));
+    MakeDocument({.trader = "JSMITH", .areas = std::move(areas)});
     module->m_doc = m_doc.get();
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Session().SetTraderName("JSMITH");
   }
   // Read whole: the settings store's own reader stops at 3071 characters.
   std::string Input(const std::string &key) {
@@ -78,15 +66,8 @@ protected:
     return value;
   }
 
-  testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
-                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  FakeDocumentPorts m_ports;
   // Outlives the document: the components report to it as they go.
   std::vector<std::string> m_gone;
-  std::unique_ptr<CBarDoc> m_doc;
 };
 
 TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrderWhileClosing) {
@@ -158,8 +139,8 @@ TEST_F(BarDocTeardownTest, OptionPositionsTakeTheStockRatesAndWriteTheirFilesInT
   store->EnsureLoaded();
   store->SetInterestRatePoint(30, 4.5);
   m_doc.reset();
-  EXPECT_EQ(testkit::ReadAll(m_dir.File(COptionPositions::kRatesFile)), "30 4.500000|USE_DEFAULT_INTEREST_RATES\r\n");
-  EXPECT_EQ(testkit::ReadAll(m_dir.File(COptionPositions::kVolatilityFile)), "");
+  EXPECT_EQ(testkit::ReadAll(m_env.File(COptionPositions::kRatesFile)), "30 4.500000|USE_DEFAULT_INTEREST_RATES\r\n");
+  EXPECT_EQ(testkit::ReadAll(m_env.File(COptionPositions::kVolatilityFile)), "");
 }
 
 TEST_F(BarDocTeardownTest, DocumentThatNeverLoggedOnKeepsTheSavedListsAndClosesTheSameWay) {

@@ -12,9 +12,9 @@
 #include "app/foundation/ProgramUtil.h"
 #include "app/orders/appliers/testing/RecordingAppliers.h"
 #include "libdov/text/NewYorkTime.h"
-#include "platform/core/testing/ScopedProcessFacts.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -64,29 +64,23 @@ TEST(DebugRecordTest, HeaderWordsTextAndKey) {
   }
 }
 
-class InitFromDebugFileTest : public ::testing::Test {
+class InitFromDebugFileTest : public testkit::DocumentFixture {
 protected:
   InitFromDebugFileTest() {
-    plat::SetLoop(&m_loop);
-    m_doc.Side().SetPorts(m_ports.Ports());
-    m_doc.Side().SetRouterAppliers(&m_appliers);
+    MakeDocument();
+    m_doc->Side().SetRouterAppliers(&m_appliers);
   }
-  ~InitFromDebugFileTest() override { plat::ClearLoop(&m_loop); }
+  // The document goes before the appliers it hands the messages to.
+  ~InitFromDebugFileTest() override { m_doc.reset(); }
 
   void WriteFile(const std::vector<std::string> &texts, const std::string &tail = {}) {
     std::string bytes;
     for (const std::string &text : texts)
       bytes += Record(text);
-    testkit::WriteAll(m_dir.File("capture.dbg"), bytes + tail);
+    testkit::WriteAll(m_env.File("capture.dbg"), bytes + tail);
   }
 
-  testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "deskpc", "trader", 0,
-                                                              m_dir.File("machine.hive"), m_dir.File("user.hive")}};
-  plat::ManualLoop m_loop;
-  FakeDocumentPorts m_ports;
   RecordingAppliers m_appliers;
-  CBarDoc m_doc;
 };
 
 TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLoggingOn) {
@@ -94,7 +88,7 @@ TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLo
              "ORDERS RTR 2 J 093001 093001\nthe same message again"},
             "ORDERS RTR 3 J 0930"); // a cut last record
   long replayed = -1;
-  ASSERT_TRUE(m_doc.InitFromDebugFile(m_dir.File("capture.dbg"), &replayed));
+  ASSERT_TRUE(m_doc->InitFromDebugFile(m_env.File("capture.dbg"), &replayed));
   EXPECT_EQ(replayed, 3);
   EXPECT_EQ(m_appliers.Keys(), (std::vector<std::string>{"ORDERS-1", "ORDERS-2"}));
   ASSERT_FALSE(m_appliers.calls.empty());
@@ -102,13 +96,13 @@ TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLo
   // The capture has no date; replayed as today's it raises no date question.
   EXPECT_TRUE(m_ports.notifier.boxes.empty());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
-  EXPECT_EQ(m_doc.Router().FromServer(), nullptr);
+  EXPECT_EQ(m_doc->Router().FromServer(), nullptr);
 }
 
 TEST_F(InitFromDebugFileTest, MissingFileSaysSoAndStartsAsUsual) {
-  EXPECT_FALSE(m_doc.InitFromDebugFile(m_dir.File("none.dbg")));
+  EXPECT_FALSE(m_doc->InitFromDebugFile(m_env.File("none.dbg")));
   ASSERT_FALSE(m_ports.notifier.boxes.empty());
-  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Can't find " + m_dir.File("none.dbg") + " starting as usual");
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Can't find " + m_env.File("none.dbg") + " starting as usual");
   EXPECT_NE(m_ports.notifier.boxes[0].kind & plat::kMbSystemModal, 0u);
   // The usual start asked for what it misses (and the test cancelled).
   EXPECT_FALSE(m_ports.notifier.questions.empty());
@@ -126,7 +120,7 @@ TEST_F(InitFromDebugFileTest, LoopIsPumpedEveryQuarterThousandRecordsWithinItsBo
   for (int n = 1; n <= 300; ++n)
     texts.push_back("ORDERS RTR " + std::to_string(n) + " J 093000 093000\nnotice");
   WriteFile(texts);
-  ASSERT_TRUE(m_doc.InitFromDebugFile(m_dir.File("capture.dbg")));
+  ASSERT_TRUE(m_doc->InitFromDebugFile(m_env.File("capture.dbg")));
   EXPECT_EQ(delivered, static_cast<int>(kDebugPumpMaxMessages)); // one pump, at record 250
 
   // The time bound: each message here takes 20 ms.

@@ -14,23 +14,20 @@
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
-#include "libdov/log/testing/ScopedBugOut.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
 // A headless station in a folder of its own, and its blotter logic host.
-class DocumentBlotterLogicTest : public ::testing::Test {
+class DocumentBlotterLogicTest : public testkit::DocumentFixture {
 protected:
   void SetUp() override {
-    host = doc.Modules().Find<BlotterLogicHost>();
+    MakeDocument({.ports = false});
+    host = m_doc->Modules().Find<BlotterLogicHost>();
     ASSERT_NE(host, nullptr);
   }
 
-  testkit::TempDir dir{true};
-  dov::ScopedBugOut log;
-  CBarDoc doc;
   BlotterLogicHost *host = nullptr;
   TestOrders orders;
 };
@@ -38,7 +35,7 @@ protected:
 // A station without its router or credit server: nothing the blotter's
 // actions send is reported as sent.
 TEST_F(DocumentBlotterLogicTest, WithoutPeersNothingCountsAsSent) {
-  EXPECT_NE(doc.Modules().Find<BlotterOperations>(), nullptr);
+  EXPECT_NE(m_doc->Modules().Find<BlotterOperations>(), nullptr);
   EXPECT_NE(host->SendRouterMessage("CBOE", 'X', "<Spread MTy=\"X\" Brn=\"A\" Sta=\"B\" Grp=\"C\" /> x"), 0);
   DotOrderImpl &order = orders.Make({.quantity = 300, .basketId = "B1", .executed = 100});
   EXPECT_FALSE(host->SendOrderMessage(TextOrderSend{.text = "\n\nBUY\n", .quantity = "200", .order = &order}));
@@ -114,7 +111,7 @@ TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
 // order's route and items, and what was open and done at the request, for
 // the order's "UR OUT" to send.
 TEST_F(DocumentBlotterLogicTest, StingyChangeIsParkedForTheOrdersOut) {
-  auto *appliers = doc.Modules().Find<AppliersModule>();
+  auto *appliers = m_doc->Modules().Find<AppliersModule>();
   ASSERT_NE(appliers, nullptr);
   DotOrderImpl &order =
       orders.Make({.sequence = 7, .quantity = 500, .extra = "S-ST1 P-0.02 I-0.05 M-100", .executed = 200});
@@ -147,9 +144,9 @@ TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuan
   order.SetMasterOrder(&parent);
   StrategyTemplate_VWAP loose(nullptr);
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "no strategy manager yet";
-  doc.Modules().RunStep("StrategyManager");
-  doc.Modules().RunStep("StrategyTemplates");
-  auto *strategies = doc.Modules().Find<StrategiesModule>();
+  m_doc->Modules().RunStep("StrategyManager");
+  m_doc->Modules().RunStep("StrategyTemplates");
+  auto *strategies = m_doc->Modules().Find<StrategiesModule>();
   ASSERT_TRUE(strategies && strategies->Manager() && strategies->Templates());
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "a template of no manager";
   StrategyTemplate_VWAP vwap(strategies->Templates());

@@ -22,9 +22,7 @@
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
-#include "platform/core/testing/ScopedProcessFacts.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 
@@ -54,38 +52,20 @@ std::vector<std::unique_ptr<DocumentModule>> Areas(std::unique_ptr<RecordingModu
   return areas;
 }
 
-class DocumentInitTest : public ::testing::Test {
+// The machine name is read from the computer's.
+class DocumentInitTest : public testkit::DocumentFixture {
 protected:
-  DocumentInitTest() {
-    plat::SystemTime now;
-    now.wYear = 2026;
-    now.wMonth = 1;
-    now.wDay = 26;
-    now.wHour = 14;
-    m_clock.SetUtc(now);
-    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
-    dov::WriteIniString("Rir", "Branch", "NY1");
-  }
+  DocumentInitTest() : DocumentFixture("tradingdeskpc01.example.com") { PrepareInit(); }
 
   // Builds and initialises a document; the recording module stays readable.
   bool Start(const std::string &trader = "JSMITH") {
     auto module = std::make_unique<RecordingModule>();
     m_factory = module.get();
-    m_doc = std::make_unique<CBarDoc>(Areas(std::move(module)));
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Session().SetTraderName(trader);
+    MakeDocument({.trader = trader, .areas = Areas(std::move(module))});
     return m_doc->Init();
   }
 
-  testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
-                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  FakeDocumentPorts m_ports;
   RecordingModule *m_factory = nullptr;
-  std::unique_ptr<CBarDoc> m_doc;
 };
 
 // A whole document with no window: built, initialised, every object of the

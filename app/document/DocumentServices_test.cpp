@@ -24,8 +24,8 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -42,28 +42,19 @@ public:
   std::vector<std::string> sent;
 };
 
-class DocumentServicesTest : public ::testing::Test {
+class DocumentServicesTest : public testkit::DocumentFixture {
 protected:
-  DocumentServicesTest() : loop(env.clock) {
-    plat::SetLoop(&loop);
+  DocumentServicesTest() {
     dov::SetBugOutTraceLevel(4);
     dov::CreateBugFileIfMissing();
   }
-  ~DocumentServicesTest() override {
-    doc.reset();
-    plat::SetLoop(nullptr);
-  }
+  // The document goes before the link it sends through.
+  ~DocumentServicesTest() override { m_doc.reset(); }
   void SetUp() override { MakeDocument("ABC"); }
 
   void MakeDocument(const std::string &branch) {
-    doc.reset();
-    doc = std::make_unique<CBarDoc>();
-    doc->Session().SetBranch(branch);
-    doc->Session().SetTraderName("TR1");
-    doc->Session().SetStationId("STA1");
-    doc->Side().SetPorts(ports.Ports());
-    doc->Side().InstallAppliers();
-    doc->Side().SetOrderRouter(&link);
+    DocumentFixture::MakeDocument(
+        {.branch = branch, .trader = "TR1", .station = "STA1", .appliers = true, .router = &link});
     credit = nullptr;
   }
   // A credit-limit session of the given state, as its area connects it.
@@ -71,7 +62,7 @@ protected:
     auto session = std::make_unique<FakeCreditLimitSession>();
     session->connected = connected;
     credit = session.get();
-    doc->Credit().AdoptSession(std::move(session));
+    m_doc->Credit().AdoptSession(std::move(session));
   }
   std::vector<std::string> Notices() const {
     std::vector<std::string> out;
@@ -82,13 +73,9 @@ protected:
   }
   static std::string Trace() { return testkit::ReadAll(dov::GetBugFilePath()); }
 
-  testkit::StationEnv env;
-  plat::ManualLoop loop;
   plat::ScriptedPromptService prompts;
   plat::ScopedPromptService scopedPrompts{prompts};
-  FakeDocumentPorts ports;
   SentLink link;
-  std::unique_ptr<CBarDoc> doc;
   FakeCreditLimitSession *credit = nullptr;
 };
 
@@ -107,7 +94,7 @@ TEST_F(DocumentServicesTest, GateLetsHouseDesksThroughAndOthersOnlyWhileTheSessi
     MakeDocument(c.branch);
     if (c.credit != kNone)
       GiveCreditSession(c.credit == kUp);
-    EXPECT_EQ(doc->IsTarv6Available(), c.available) << c.branch << " " << c.credit;
+    EXPECT_EQ(m_doc->IsTarv6Available(), c.available) << c.branch << " " << c.credit;
     // Asking shows, logs and sends nothing.
     EXPECT_TRUE(prompts.shown().empty());
   }
@@ -118,11 +105,11 @@ TEST_F(DocumentServicesTest, GateReadsTheSessionFlagOnEveryCall) {
   GiveCreditSession(false);
   for (bool connected : {false, true, false, true}) {
     credit->connected = connected;
-    EXPECT_EQ(doc->IsTarv6Available(), connected);
+    EXPECT_EQ(m_doc->IsTarv6Available(), connected);
   }
   // A session dropped (the server's machines changed) refuses again.
-  doc->Credit().Drop();
-  EXPECT_FALSE(doc->IsTarv6Available());
+  m_doc->Credit().Drop();
+  EXPECT_FALSE(m_doc->IsTarv6Available());
 }
 
 TEST_F(DocumentServicesTest, RefusalIsShownLoggedAndSentAsGiven) {
@@ -139,7 +126,7 @@ TEST_F(DocumentServicesTest, RefusalIsShownLoggedAndSentAsGiven) {
   for (const Case &c : cases) {
     prompts.Clear();
     link.sent.clear();
-    doc->ReportTarv6Down(c.given);
+    m_doc->ReportTarv6Down(c.given);
     ASSERT_EQ(prompts.shown().size(), 1u) << c.given;
     EXPECT_EQ(prompts.last().text, c.shown);
     EXPECT_EQ(prompts.last().caption, "QEL");
@@ -155,8 +142,8 @@ TEST_F(DocumentServicesTest, RefusalIsShownLoggedAndSentAsGiven) {
 TEST_F(DocumentServicesTest, ScriptBatchRefusalIsTheDocumentsOneReport) {
   const plat::FileTime queued = 1'000'000'000;
   NewOrderRequest request;
-  doc->Credit().Batch().Queue(request, "NYSE", "BUY", 100, "IBM", 25.5, "ACC1", queued);
-  doc->Credit().Batch().Tick(queued + 6'000'000); // quiet for 0.6 s
+  m_doc->Credit().Batch().Queue(request, "NYSE", "BUY", 100, "IBM", 25.5, "ACC1", queued);
+  m_doc->Credit().Batch().Tick(queued + 6'000'000); // quiet for 0.6 s
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.last().text, "Tarv6 connection is down.  Send of orders NOT ALLOWED.");
   EXPECT_EQ(prompts.last().caption, "QEL");
@@ -165,19 +152,19 @@ TEST_F(DocumentServicesTest, ScriptBatchRefusalIsTheDocumentsOneReport) {
 
 TEST_F(DocumentServicesTest, PumpCountsWhatItDispatched) {
   int delivered = 0;
-  const plat::WindowId window = loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+  const plat::WindowId window = m_loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
     ++delivered;
     return plat::LResult{0};
   });
-  EXPECT_EQ(doc->PumpMessages(), 0); // nothing waiting
+  EXPECT_EQ(m_doc->PumpMessages(), 0); // nothing waiting
   for (int i = 0; i < 1500; ++i)
-    ASSERT_TRUE(loop.PostMessage(window, plat::kWmUser + 1, 0, 0));
-  EXPECT_EQ(doc->PumpMessages(), 1000);
+    ASSERT_TRUE(m_loop.PostMessage(window, plat::kWmUser + 1, 0, 0));
+  EXPECT_EQ(m_doc->PumpMessages(), 1000);
   EXPECT_EQ(delivered, 1000);
-  EXPECT_EQ(doc->PumpMessages(), 500);
+  EXPECT_EQ(m_doc->PumpMessages(), 500);
   EXPECT_EQ(delivered, 1500);
-  EXPECT_EQ(doc->PumpMessages(), 0);
-  loop.DestroyWindow(window);
+  EXPECT_EQ(m_doc->PumpMessages(), 0);
+  m_loop.DestroyWindow(window);
 }
 
 TEST_F(DocumentServicesTest, PumpStopsRightAfterTheMessageTakenWhenTheStationCloses) {
@@ -188,76 +175,76 @@ TEST_F(DocumentServicesTest, PumpStopsRightAfterTheMessageTakenWhenTheStationClo
   for (const Case &c : cases) {
     MakeDocument("ABC");
     int delivered = 0;
-    const plat::WindowId window = loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+    const plat::WindowId window = m_loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
       if (++delivered == c.closeAt)
-        doc->Side().BeginClosing();
+        m_doc->Side().BeginClosing();
       return plat::LResult{0};
     });
     for (int i = 0; i < 10; ++i)
-      ASSERT_TRUE(loop.PostMessage(window, plat::kWmUser + 1, 0, 0));
+      ASSERT_TRUE(m_loop.PostMessage(window, plat::kWmUser + 1, 0, 0));
     if (c.closeAt == 0)
-      doc->Side().BeginClosing();
-    EXPECT_EQ(doc->PumpMessages(), DocumentServices::kPumpStoppedClosing) << c.closeAt;
+      m_doc->Side().BeginClosing();
+    EXPECT_EQ(m_doc->PumpMessages(), DocumentServices::kPumpStoppedClosing) << c.closeAt;
     EXPECT_EQ(delivered, c.delivered) << c.closeAt;
-    loop.DestroyWindow(window);
+    m_loop.DestroyWindow(window);
   }
 }
 
 TEST_F(DocumentServicesTest, OrderBarRequestsReachTheMainFrame) {
-  doc->PostOrderBarReset();
-  ASSERT_EQ(ports.frame.CountPosts(kMsgResetOrderBar), 1u);
-  EXPECT_EQ(ports.frame.posts.back().wparam, 1u);
-  EXPECT_EQ(ports.frame.posts.back().lparam, 0);
-  EXPECT_TRUE(doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
-  ports.frame.acceptsOrders = false;
-  EXPECT_FALSE(doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
-  ASSERT_EQ(ports.frame.loadedOrders.size(), 2u);
-  EXPECT_EQ(ports.frame.loadedOrders[0].second, "BUY 100 IBM");
+  m_doc->PostOrderBarReset();
+  ASSERT_EQ(m_ports.frame.CountPosts(kMsgResetOrderBar), 1u);
+  EXPECT_EQ(m_ports.frame.posts.back().wparam, 1u);
+  EXPECT_EQ(m_ports.frame.posts.back().lparam, 0);
+  EXPECT_TRUE(m_doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
+  m_ports.frame.acceptsOrders = false;
+  EXPECT_FALSE(m_doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
+  ASSERT_EQ(m_ports.frame.loadedOrders.size(), 2u);
+  EXPECT_EQ(m_ports.frame.loadedOrders[0].second, "BUY 100 IBM");
 
   // Without a main window: nothing posted, nothing loaded.
-  doc->Side().SetPorts(DocumentPorts{});
-  doc->PostOrderBarReset();
-  EXPECT_FALSE(doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
-  EXPECT_EQ(ports.frame.CountPosts(kMsgResetOrderBar), 1u);
+  m_doc->Side().SetPorts(DocumentPorts{});
+  m_doc->PostOrderBarReset();
+  EXPECT_FALSE(m_doc->LoadOrderBar(nullptr, "BUY 100 IBM"));
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgResetOrderBar), 1u);
 }
 
 TEST_F(DocumentServicesTest, HighFrequencySweepNeedsTheSwitchAndFourRoutes) {
-  doc->SetHighFrequencySweep(true);
+  m_doc->SetHighFrequencySweep(true);
   for (int n = 1; n <= 3; ++n)
-    doc->UpdateOutQueues("OUTQ_LCL_MSG ABC HFR" + std::to_string(n) + " HFQ" + std::to_string(n));
-  EXPECT_FALSE(doc->IsHighFrequencySweep()); // three routes
-  doc->UpdateOutQueues("OUTQ_LCL_MSG ABC HFR4 HFQ4");
-  EXPECT_TRUE(doc->IsHighFrequencySweep());
-  doc->SetHighFrequencySweep(false);
-  EXPECT_FALSE(doc->IsHighFrequencySweep());
+    m_doc->UpdateOutQueues("OUTQ_LCL_MSG ABC HFR" + std::to_string(n) + " HFQ" + std::to_string(n));
+  EXPECT_FALSE(m_doc->IsHighFrequencySweep()); // three routes
+  m_doc->UpdateOutQueues("OUTQ_LCL_MSG ABC HFR4 HFQ4");
+  EXPECT_TRUE(m_doc->IsHighFrequencySweep());
+  m_doc->SetHighFrequencySweep(false);
+  EXPECT_FALSE(m_doc->IsHighFrequencySweep());
   EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "HighFrequencySweep", -1), 0);
-  doc->SetHighFrequencySweep(true);
+  m_doc->SetHighFrequencySweep(true);
   EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "HighFrequencySweep", -1), 1);
-  EXPECT_TRUE(doc->IsHighFrequencySweep());
+  EXPECT_TRUE(m_doc->IsHighFrequencySweep());
 }
 
 TEST_F(DocumentServicesTest, SendersFollowTheirTable) {
   // No book router client: both book senders answer 0 and show nothing, even
   // with the credit server down.
-  EXPECT_EQ(doc->SendRouterMessage("DESK", 'X', "<Claim/>"), 0);
-  EXPECT_EQ(doc->SendBookAdminMessage("DESK", "<Claim/>"), 0);
+  EXPECT_EQ(m_doc->SendRouterMessage("DESK", 'X', "<Claim/>"), 0);
+  EXPECT_EQ(m_doc->SendBookAdminMessage("DESK", "<Claim/>"), 0);
   EXPECT_TRUE(prompts.shown().empty());
 
   // A missing destination or body answers 0 before the gate is asked.
-  EXPECT_EQ(doc->SendAdminMessage("", "<Rsp/>"), 0);
-  EXPECT_EQ(doc->SendAdminMessage("RSPQ", ""), 0);
+  EXPECT_EQ(m_doc->SendAdminMessage("", "<Rsp/>"), 0);
+  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", ""), 0);
   EXPECT_TRUE(prompts.shown().empty());
   EXPECT_TRUE(link.sent.empty());
 
   // The order router's admin sender is gated: the default refusal once.
-  EXPECT_EQ(doc->SendAdminMessage("RSPQ", "<Rsp/>"), 0);
+  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<Rsp/>"), 0);
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.last().text, kDefaultRefusal);
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0].rfind("NOTICE X ", 0), 0u);
 
   GiveCreditSession(true);
-  EXPECT_EQ(doc->SendAdminMessage("RSPQ", "<Rsp/>"), 1);
+  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<Rsp/>"), 1);
   EXPECT_EQ(link.sent.back(), "RSPQ X <Rsp/>");
   EXPECT_EQ(prompts.shown().size(), 1u);
 }
@@ -283,7 +270,7 @@ TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {
                         &Q::SetIEXTops};
   auto showOnly = [&](Setter on) {
     for (Setter set : all)
-      (doc->QuoteDisplay().*set)(set == on);
+      (m_doc->QuoteDisplay().*set)(set == on);
   };
   struct Case {
     const char *name;
@@ -299,7 +286,7 @@ TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {
       {"ShowFXQuotes", &Q::SetShowFXQuotes, false, false, false, true},
       {"ShowNasdaqIndexQuotes", &Q::SetShowNasdaqIndexQuotes, false, false, false, true},
   };
-  DocumentServices &services = *doc->Modules().Find<DocumentServices>();
+  DocumentServices &services = *m_doc->Modules().Find<DocumentServices>();
   for (const Case &c : cases) {
     showOnly(c.flag);
     const E state = services.EnableState();
@@ -317,9 +304,9 @@ TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {
   const std::function<bool()> notOptionsOnly = services.EnabledUnless(&E::optionsOnly);
   EXPECT_FALSE(fx());
   EXPECT_TRUE(notOptionsOnly());
-  doc->Side().SetOptionsOnly(true);
+  m_doc->Side().SetOptionsOnly(true);
   EXPECT_FALSE(notOptionsOnly());
-  doc->UpdateOutQueues("OUTQ_LCL_MSG ABC FXTRADE FXTRADE");
+  m_doc->UpdateOutQueues("OUTQ_LCL_MSG ABC FXTRADE FXTRADE");
   EXPECT_TRUE(fx());
 }
 

@@ -26,19 +26,20 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
-class ListsWiringTest : public ::testing::Test {
+class ListsWiringTest : public testkit::DocumentFixture {
 protected:
   ListsWiringTest() {
-    m_doc.Session().SetBranch("B12");
-    m_doc.Session().SetStationId("STA1");
-    m_module = m_doc.Modules().Find<ListsModule>();
+    MakeDocument({.branch = "B12", .station = "STA1", .ports = false});
+    m_module = m_doc->Modules().Find<ListsModule>();
   }
+  // The document goes while the scripted prompts are still in force.
+  ~ListsWiringTest() override { m_doc.reset(); }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &account, const std::string &tag66) {
     auto record = std::make_unique<OrderData>();
@@ -54,13 +55,11 @@ protected:
     record->listId = tag66;
     record->itemS = "STA1";
     record->targetLocation = "NYSE";
-    return m_doc.Desk().MainOrders().AddOrder(std::move(record));
+    return m_doc->Desk().MainOrders().AddOrder(std::move(record));
   }
 
-  testkit::StationEnv m_env;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
-  CBarDoc m_doc;
   ListsModule *m_module = nullptr;
   testkit::TempDir m_folder;
 };
@@ -75,8 +74,8 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
   const struct timespec times[2] = {{now, 0}, {now, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, m_folder.File("B12_STA1_NC.LST").c_str(), times, 0), 0);
   dov::WriteIniString("Basket", "FilesDirectory", m_folder.path());
-  m_doc.Modules().RunStep("Lizts", m_folder.path());
-  m_doc.Modules().RunStep("OrderLists");
+  m_doc->Modules().RunStep("Lizts", m_folder.path());
+  m_doc->Modules().RunStep("OrderLists");
   LiztCollection *lists = m_module->Lizts();
   OrderListCollection *groups = m_module->OrderLists();
   ASSERT_NE(lists, nullptr);
@@ -87,9 +86,9 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
   DotOrder *listOrder = AddOrder(21, "ACC1.TR.NB", "");
   DotOrder *groupOrder = AddOrder(22, "ACC1", "G1");
   DotOrder *basketOrder = AddOrder(23, "ACC1.TR.AB", "");
-  m_doc.NotifyOrderUpdate(listOrder, nullptr, nullptr);
-  m_doc.NotifyOrderUpdate(groupOrder, nullptr, nullptr);
-  m_doc.NotifyOrderUpdate(basketOrder, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(listOrder, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(groupOrder, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(basketOrder, nullptr, nullptr);
   Lizt *list = lists->Find("B12", "STA1", "NB");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->FindItem("IBM")->m_todayQuanSent, 500);
@@ -98,11 +97,11 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
 
   // Type "L" messages name groups.
   dov::RouterMessageHeader header;
-  m_doc.Appliers().ParseDovFix(R"(<DOVFIX 35="L" 66="ABC"/>)", header, 0);
+  m_doc->Appliers().ParseDovFix(R"(<DOVFIX 35="L" 66="ABC"/>)", header, 0);
   EXPECT_NE(groups->FindByName("ABC"), nullptr);
 
   // The account change of a list by its number ("NB" is the second list).
-  const GroupAccounts &accounts = m_doc.Customers().Groups();
+  const GroupAccounts &accounts = m_doc->Customers().Groups();
   ASSERT_NE(accounts.lists, nullptr);
   EXPECT_TRUE(accounts.lists->SetListAccount("B12", 2, "STA1", "ACC9"));
   EXPECT_EQ(list->m_Customer, "ACC9");
@@ -113,17 +112,17 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
   m_env.clock.AdvanceMs(1000);
   list->FindItem("IBM")->m_lastChange = m_env.clock.UtcNow();
   m_env.clock.AdvanceMs(10000);
-  EXPECT_TRUE(m_doc.Modules().OnTimer(DocumentRouter::kRouterTimer));
+  EXPECT_TRUE(m_doc->Modules().OnTimer(DocumentRouter::kRouterTimer));
   EXPECT_GT(list->m_lastSaved, saved);
 
-  m_doc.Modules().RunStep("Lizts.Close");
-  m_doc.Modules().RunStep("OrderLists.Close");
+  m_doc->Modules().RunStep("Lizts.Close");
+  m_doc->Modules().RunStep("OrderLists.Close");
   EXPECT_EQ(m_module->Lizts(), nullptr);
   EXPECT_EQ(m_module->OrderLists(), nullptr);
-  EXPECT_EQ(m_doc.Customers().Groups().lists, nullptr);
+  EXPECT_EQ(m_doc->Customers().Groups().lists, nullptr);
   DotOrder *late = AddOrder(24, "ACC1.TR.ND", "G2");
-  m_doc.NotifyOrderUpdate(late, nullptr, nullptr);
-  m_doc.Appliers().ParseDovFix(R"(<DOVFIX 35="L" 66="XYZ"/>)", header, 0);
+  m_doc->NotifyOrderUpdate(late, nullptr, nullptr);
+  m_doc->Appliers().ParseDovFix(R"(<DOVFIX 35="L" 66="XYZ"/>)", header, 0);
 }
 
 } // namespace

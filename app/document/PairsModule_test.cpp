@@ -36,6 +36,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -72,17 +73,18 @@ std::string PairFxDealer(const std::string &name, double bid, double ask) {
   return out + PairFxNumber(4, bid) + PairFxNumber(3, ask);
 }
 
-class PairsWiringTest : public ::testing::Test {
+class PairsWiringTest : public testkit::DocumentFixture {
 protected:
   PairsWiringTest() {
+    MakeDocument({.branch = "B12", .station = "STA1", .ports = false});
     ArbTemplate stored("Window3");
     stored.m_description = "IBM v MSFT";
     stored.m_item1.SetSymbol("IBM");
     stored.m_item2.SetSymbol("MSFT");
     dov::WriteIniString(kArbTemplateSection, "Window3", stored.Format());
-    m_doc.Session().SetBranch("B12");
-    m_doc.Session().SetStationId("STA1");
   }
+  // The document goes while the scripted prompts are still in force.
+  ~PairsWiringTest() override { m_doc.reset(); }
 
   DotOrder *AddPairOrder(int32_t executed) {
     auto record = std::make_unique<OrderData>();
@@ -98,25 +100,23 @@ protected:
     record->account = "ACC1";
     record->itemG = "AAAB";
     record->itemS = "STA1";
-    return m_doc.Desk().MainOrders().AddOrder(std::move(record));
+    return m_doc->Desk().MainOrders().AddOrder(std::move(record));
   }
 
-  bool Enabled(int command) { return m_doc.Modules().IsCommandEnabled(command); }
+  bool Enabled(int command) { return m_doc->Modules().IsCommandEnabled(command); }
 
-  testkit::StationEnv m_env;
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
-  CBarDoc m_doc;
 };
 
 TEST_F(PairsWiringTest, TheStepsTheFanOutAndTheEndOfStartUpReachThePairs) {
-  EXPECT_EQ(m_doc.GetArbTemplates(), nullptr);
-  m_doc.Modules().RunStep("ArbTemplates");
-  ASSERT_NE(m_doc.GetArbTemplates(), nullptr);
-  EXPECT_NE(m_doc.GetArbTemplates()->Find("Window3"), nullptr);
+  EXPECT_EQ(m_doc->GetArbTemplates(), nullptr);
+  m_doc->Modules().RunStep("ArbTemplates");
+  ASSERT_NE(m_doc->GetArbTemplates(), nullptr);
+  EXPECT_NE(m_doc->GetArbTemplates()->Find("Window3"), nullptr);
   EXPECT_FALSE(Enabled(kCmdStopAllMyPairs)) << "no collection yet";
-  m_doc.Modules().RunStep("Arbs");
-  ArbCollection *collection = m_doc.GetArbCollection();
+  m_doc->Modules().RunStep("Arbs");
+  ArbCollection *collection = m_doc->GetArbCollection();
   ASSERT_NE(collection, nullptr);
   for (int command : {kCmdStopAllMyPairs, kCmdPauseAllMyPairs, kCmdUnpauseAllMyPairs})
     EXPECT_FALSE(Enabled(command)) << command << ": an empty collection";
@@ -125,31 +125,31 @@ TEST_F(PairsWiringTest, TheStepsTheFanOutAndTheEndOfStartUpReachThePairs) {
   // of start-up mode.
   DotOrder *order = AddPairOrder(100);
   ASSERT_NE(order, nullptr);
-  m_doc.NotifyOrderUpdate(order, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(order, nullptr, nullptr);
   const std::string key = FormatGroupKey("B12", "STA1", "AAAB");
   Arb *pair = collection->FindByKey(key);
   ASSERT_NE(pair, nullptr);
   EXPECT_TRUE(collection->Contains(*pair));
-  EXPECT_EQ(m_doc.GetArbKeyOfOrder(order), key);
+  EXPECT_EQ(m_doc->GetArbKeyOfOrder(order), key);
   EXPECT_EQ(pair->m_item1.m_executedQuantity, 0);
   for (int command : {kCmdStopAllMyPairs, kCmdPauseAllMyPairs, kCmdUnpauseAllMyPairs})
     EXPECT_TRUE(Enabled(command)) << command;
 
-  m_doc.EndStartupMode();
+  m_doc->EndStartupMode();
   EXPECT_EQ(pair->m_item1.m_executedQuantity, 100);
   EXPECT_EQ(pair->m_item1.m_workingQuantity, 400);
 
   // The other areas' hooks into the pairs.
-  EXPECT_NE(m_doc.Customers().Groups().pairs, nullptr);
-  EXPECT_TRUE(m_doc.Customers().Groups().pairs->SetPairAccount("AAAB", "STA1", "ACC9"));
+  EXPECT_NE(m_doc->Customers().Groups().pairs, nullptr);
+  EXPECT_TRUE(m_doc->Customers().Groups().pairs->SetPairAccount("AAAB", "STA1", "ACC9"));
   EXPECT_EQ(pair->m_customer2, "ACC9");
 
-  m_doc.Modules().RunStep("ArbTemplates.Close");
-  m_doc.Modules().RunStep("Arbs.Close");
-  EXPECT_EQ(m_doc.GetArbCollection(), nullptr);
-  EXPECT_EQ(m_doc.GetArbTemplates(), nullptr);
+  m_doc->Modules().RunStep("ArbTemplates.Close");
+  m_doc->Modules().RunStep("Arbs.Close");
+  EXPECT_EQ(m_doc->GetArbCollection(), nullptr);
+  EXPECT_EQ(m_doc->GetArbTemplates(), nullptr);
   EXPECT_FALSE(Enabled(kCmdStopAllMyPairs));
-  EXPECT_EQ(m_doc.Quotes().CountActivePairs(), 0);
+  EXPECT_EQ(m_doc->Quotes().CountActivePairs(), 0);
 }
 
 // The base currency of the settings holds from start-up, before any switch:
@@ -173,39 +173,39 @@ TEST(BaseCurrencyAtStartUpTest, EveryHolderTakesTheSettingsCurrency) {
 }
 
 TEST_F(PairsWiringTest, CommandsTheFeedAndTheBaseCurrencyActOnTheRunningPair) {
-  m_doc.Modules().RunStep("ArbTemplates");
-  m_doc.Modules().RunStep("Arbs");
-  Arb *pair = m_doc.GetArbCollection()->CreateFromTemplate(*m_doc.GetArbTemplates()->Find("Window3"), "B12", "STA1");
+  m_doc->Modules().RunStep("ArbTemplates");
+  m_doc->Modules().RunStep("Arbs");
+  Arb *pair = m_doc->GetArbCollection()->CreateFromTemplate(*m_doc->GetArbTemplates()->Find("Window3"), "B12", "STA1");
   ASSERT_NE(pair, nullptr);
   pair->m_idle = 0;
   pair->m_started = 1;
   pair->m_active = 1;
 
   WindowsFeedSide windows;
-  m_doc.SetQuoteFeedClients(&windows);
-  EXPECT_EQ(m_doc.Quotes().CountActivePairs(), 1) << "the windows' side leaves the pairs theirs";
-  m_doc.Quotes().PauseAllPairs();
+  m_doc->SetQuoteFeedClients(&windows);
+  EXPECT_EQ(m_doc->Quotes().CountActivePairs(), 1) << "the windows' side leaves the pairs theirs";
+  m_doc->Quotes().PauseAllPairs();
   EXPECT_TRUE(pair->m_paused);
-  m_doc.Quotes().ResubscribePointAndClickWindows();
+  m_doc->Quotes().ResubscribePointAndClickWindows();
   EXPECT_EQ(windows.resubscribes, 1);
-  m_doc.SetQuoteFeedClients(nullptr);
-  EXPECT_TRUE(m_doc.Modules().OnCommand(kCmdUnpauseAllMyPairs));
+  m_doc->SetQuoteFeedClients(nullptr);
+  EXPECT_TRUE(m_doc->Modules().OnCommand(kCmdUnpauseAllMyPairs));
   EXPECT_FALSE(pair->m_paused);
-  EXPECT_TRUE(m_doc.Modules().OnCommand(kCmdPauseAllMyPairs));
+  EXPECT_TRUE(m_doc->Modules().OnCommand(kCmdPauseAllMyPairs));
   EXPECT_TRUE(pair->m_paused);
 
-  m_doc.SetBaseCurrency("GBP");
+  m_doc->SetBaseCurrency("GBP");
   EXPECT_EQ(m_prompts.last().caption, "Error!!");
-  EXPECT_EQ(m_doc.Settings().baseCurrency, "USD");
+  EXPECT_EQ(m_doc->Settings().baseCurrency, "USD");
   EXPECT_EQ(pair->GetBaseCurrency(), "USD");
 
-  EXPECT_TRUE(m_doc.Modules().OnCommand(kCmdStopAllMyPairs));
+  EXPECT_TRUE(m_doc->Modules().OnCommand(kCmdStopAllMyPairs));
   EXPECT_EQ(pair->m_status, kArbComplete);
-  EXPECT_EQ(m_doc.Quotes().CountActivePairs(), 0);
+  EXPECT_EQ(m_doc->Quotes().CountActivePairs(), 0);
   m_prompts.Clear();
-  m_doc.SetBaseCurrency("GBP");
+  m_doc->SetBaseCurrency("GBP");
   EXPECT_EQ(m_prompts.last().caption, "Warning!!") << "a template is defined";
-  EXPECT_EQ(m_doc.Settings().baseCurrency, "GBP");
+  EXPECT_EQ(m_doc->Settings().baseCurrency, "GBP");
   EXPECT_EQ(dov::GetIniString("Currency", "BaseCurrency", ""), "GBP");
   EXPECT_EQ(pair->GetBaseCurrency(), "GBP") << "the pairs read the document's base currency";
 }
@@ -214,15 +214,15 @@ TEST_F(PairsWiringTest, CommandsTheFeedAndTheBaseCurrencyActOnTheRunningPair) {
 // feed's record of the currency security: the "BMO" dealer's bid and ask,
 // the record's last price and value date.
 TEST_F(PairsWiringTest, TheCurrencyQuoteIsTheOptionFeedsBmoDealer) {
-  auto *module = m_doc.Modules().Find<PairsModule>();
+  auto *module = m_doc->Modules().Find<PairsModule>();
   ASSERT_NE(module, nullptr);
   DocumentPairHost &host = *module->Host();
   EXPECT_EQ(host.GetForeignExchangePairMode(), 2);
   FakePairSecurity euro("EUR/USD_Tarv5", kKindCurrency);
   EXPECT_EQ(host.FindFxQuoteRecord(euro), nullptr) << "no option feed";
 
-  m_doc.Quotes().MakeOptionProcessor();
-  CTarv4Option *record = m_doc.Quotes().Option()->Quotes().GetOrAddOption("EUR/USD_Tarv5");
+  m_doc->Quotes().MakeOptionProcessor();
+  CTarv4Option *record = m_doc->Quotes().Option()->Quotes().GetOrAddOption("EUR/USD_Tarv5");
   ASSERT_NE(record, nullptr);
   const std::string natixisOnly = PairFxBlock(0, PairFxDealer("NATIXIS", 1.08, 1.09));
   ASSERT_TRUE(record->Decode(natixisOnly.data(), static_cast<int32_t>(natixisOnly.size()), 1));
@@ -239,7 +239,7 @@ TEST_F(PairsWiringTest, TheCurrencyQuoteIsTheOptionFeedsBmoDealer) {
   EXPECT_DOUBLE_EQ(quote->GetLast(), 1.15);
   EXPECT_EQ(quote->GetSettlementDate(), 20260311);
 
-  m_doc.Quotes().DropOptionProcessor();
+  m_doc->Quotes().DropOptionProcessor();
   EXPECT_EQ(quote->GetBid(), 0) << "the record the pair kept outlives the feed and reads nothing";
   EXPECT_EQ(quote->GetSettlementDate(), 0);
 }

@@ -12,44 +12,20 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
-#include "platform/core/testing/ScopedProcessFacts.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
-class RtdModuleTest : public ::testing::Test {
+class RtdModuleTest : public testkit::DocumentFixture {
 protected:
-  RtdModuleTest() {
-    plat::SystemTime now{};
-    now.wYear = 2026;
-    now.wMonth = 1;
-    now.wDay = 26;
-    now.wHour = 14;
-    m_clock.SetUtc(now);
-    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
-    dov::WriteIniString("Rir", "Branch", "NY1");
-  }
-  void Make() {
-    m_doc = std::make_unique<CBarDoc>();
-    m_doc->Side().SetPorts(m_ports.Ports());
-    m_doc->Session().SetTraderName("JSMITH");
-  }
+  RtdModuleTest() { PrepareInit(); }
+  void Make() { MakeDocument({.trader = "JSMITH"}); }
   RtdModule &Rtd() { return *static_cast<ModuleContext &>(m_doc->Modules()).Find<RtdModule>(); }
   static RtdResult Start(RtdServer &feed, rtd::FakeRtdSink &sink) {
     int32_t result = 0;
     return feed.ServerStart(&sink, result);
   }
-
-  testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
-                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
-  plat::FakeClock m_clock;
-  plat::ScopedClock m_scopedClock{m_clock};
-  FakeDocumentPorts m_ports;
-  std::unique_ptr<CBarDoc> m_doc;
 };
 
 TEST_F(RtdModuleTest, ConnectionsAreRefusedUntilInitAndServedAfter) {

@@ -21,7 +21,7 @@
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -37,18 +37,9 @@ public:
 
 RtdJson SocketRefusal(const RtdJson &reply) { return {reply.value("code", ""), reply.value("message", "")}; }
 
-class RtdSocketModuleTest : public ::testing::Test {
+class RtdSocketModuleTest : public testkit::DocumentFixture {
 protected:
-  RtdSocketModuleTest() : m_loop(m_env.clock) {
-    plat::SetLoop(&m_loop);
-    m_doc = std::make_unique<CBarDoc>();
-    m_doc->Side().SetPorts(m_ports.Ports());
-  }
-  ~RtdSocketModuleTest() override {
-    m_doc.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
+  RtdSocketModuleTest() { MakeDocument(); }
   RtdSocketModule &Socket() { return *m_doc->Modules().Find<RtdSocketModule>(); }
   std::unique_ptr<RtdSocketTestClient> Greeted() {
     auto client = std::make_unique<RtdSocketTestClient>(m_loop, m_path);
@@ -57,10 +48,6 @@ protected:
     return client;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  FakeDocumentPorts m_ports; // outlives the document
-  std::unique_ptr<CBarDoc> m_doc;
   std::string m_path = m_env.File("rtd/rtd.sock");
 };
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <ostream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -687,6 +689,170 @@ std::string FormatOrderKey(const OrderData &record) {
 
 std::string FormatBranchSequenceKey(const OrderData &record) {
   return dov::FormatBranchSequenceKey(record.branch, record.sequence);
+}
+
+// --- Test failure messages
+
+namespace {
+
+// Writes "name=value" pairs separated by commas: texts quoted, characters
+// as themselves when printable, links as addresses.
+class OrderDataWriter {
+public:
+  explicit OrderDataWriter(std::ostream &out) : m_out(out) {}
+
+  template <class T> void operator()(const char *name, const T &value) {
+    m_out << (m_first ? "" : ", ") << name << '=';
+    m_first = false;
+    Write(value);
+  }
+
+private:
+  void Write(const std::string &text) { m_out << '"' << text << '"'; }
+  void Write(bool value) { m_out << (value ? "true" : "false"); }
+  void Write(char letter) {
+    if (std::isprint(static_cast<unsigned char>(letter)))
+      m_out << '\'' << letter << '\'';
+    else
+      m_out << static_cast<int>(letter);
+  }
+  void Write(const void *link) {
+    if (link)
+      m_out << link;
+    else
+      m_out << "null";
+  }
+  void Write(const RouterMessageRefList &list) {
+    m_out << '[';
+    for (size_t i = 0; i < list.size(); ++i)
+      m_out << (i ? " " : "") << list[i].number << '/' << (list[i].type ? list[i].type : '-');
+    m_out << ']';
+  }
+  template <class N>
+  requires std::is_arithmetic_v<N>
+  void Write(N number) { m_out << +number; }
+
+  std::ostream &m_out;
+  bool m_first = true;
+};
+
+} // namespace
+
+void PrintTo(const OrderData &record, std::ostream *out) {
+  *out << '{';
+  OrderDataWriter write(*out);
+  write("securityKey", record.securityKey);
+  write("currency", record.currency);
+  write("marked", record.marked);
+  write("brokerDealer", record.brokerDealer);
+  write("covered", record.covered);
+  write("uncovered", record.uncovered);
+  write("firm", record.firm);
+  write("customer", record.customer);
+  write("nonMember", record.nonMember);
+  write("principal", record.principal);
+  write("cashSettlement", record.cashSettlement);
+  write("nextDaySettlement", record.nextDaySettlement);
+  write("flag3", record.flag3);
+  write("allOrNone", record.allOrNone);
+  write("doNotReduce", record.doNotReduce);
+  write("doNotIncrease", record.doNotIncrease);
+  write("tryToScale", record.tryToScale);
+  write("notHeld", record.notHeld);
+  write("shownInBlotter", record.shownInBlotter);
+  write("answeredByRouter", record.answeredByRouter);
+  write("ended", record.ended);
+  write("stateFlagA", record.stateFlagA);
+  write("linked", record.linked);
+  write("zItemC", record.zItemC);
+  write("zItemN", record.zItemN);
+  write("zItemY", record.zItemY);
+  write("zItemZ", record.zItemZ);
+  write("cancelRequested", record.cancelRequested);
+  write("priceChangeSent", record.priceChangeSent);
+  write("fromMessage", record.fromMessage);
+  write("impItem", record.impItem);
+  write("tag10072Set", record.tag10072Set);
+  write("slaveOrder", static_cast<const void *>(record.slaveOrder));
+  write("masterOrder", static_cast<const void *>(record.masterOrder));
+  write("host", static_cast<const void *>(record.host));
+  write("arb", static_cast<const void *>(record.arb));
+  write("capacityCode", record.capacityCode);
+  write("maturityDay", record.maturityDay);
+  write("maturityMonth", record.maturityMonth);
+  write("maturityYear", record.maturityYear);
+  write("orderMonth", record.orderMonth);
+  write("orderDay", record.orderDay);
+  write("orderYear", record.orderYear);
+  write("sellerDays", record.sellerDays);
+  write("strike", record.strike);
+  write("stopPrice", record.stopPrice);
+  write("averagePrice", record.averagePrice);
+  write("limitPriceValue", record.limitPriceValue);
+  write("muValue", record.muValue);
+  write("capacityLetter", record.capacityLetter);
+  write("openClose", record.openClose);
+  write("originLetter", record.originLetter);
+  write("settlementCode", record.settlementCode);
+  write("instrument", record.instrument);
+  write("listingLetters", record.listingLetters);
+  write("destinationFirm", record.destinationFirm);
+  write("branch", record.branch);
+  write("timeText", record.timeText);
+  write("sideWord", record.sideWord);
+  write("symbol", record.symbol);
+  write("timeInForce", record.timeInForce);
+  write("account", record.account);
+  write("trader", record.trader);
+  write("marketMakerId", record.marketMakerId);
+  write("routingCode", record.routingCode);
+  write("boothCode", record.boothCode);
+  write("thirdIdentityPart", record.thirdIdentityPart);
+  write("itemG", record.itemG);
+  write("targetLocation", record.targetLocation);
+  write("seriesText", record.seriesText);
+  write("optionDescription", record.optionDescription);
+  write("itemT", record.itemT);
+  write("changedRoutingText", record.changedRoutingText);
+  write("itemC", record.itemC);
+  write("itemR", record.itemR);
+  write("allocationId", record.allocationId);
+  write("itemS", record.itemS);
+  write("stationOverride", record.stationOverride);
+  write("commissionText", record.commissionText);
+  write("itemU", record.itemU);
+  write("itemD", record.itemD);
+  write("itemCG", record.itemCG);
+  write("listId", record.listId);
+  write("cmtaText", record.cmtaText);
+  write("capacityText", record.capacityText);
+  write("tag5358Text", record.tag5358Text);
+  write("settlementText", record.settlementText);
+  write("customerExtra", record.customerExtra);
+  write("ordTypeText", record.ordTypeText);
+  write("execInstText", record.execInstText);
+  write("messageText", record.messageText);
+  write("cancelRequestId", record.cancelRequestId);
+  write("priceText", record.priceText);
+  write("firstPriceText", record.firstPriceText);
+  write("senderSubId", record.senderSubId);
+  write("sequence", record.sequence);
+  write("time", record.time);
+  write("quantity", record.quantity);
+  write("executed", record.executed);
+  write("cancelled", record.cancelled);
+  write("pendingCancel", record.pendingCancel);
+  write("cachedQuantityA", record.cachedQuantityA);
+  write("cachedQuantityB", record.cachedQuantityB);
+  write("pegDifference", record.pegDifference);
+  write("discretionOffset", record.discretionOffset);
+  write("maxFloor", record.maxFloor);
+  write("fills", record.fills ? record.fills->GetCount() : -1);
+  write("routerMessages", record.routerMessages);
+  write("allocation", record.allocation ? record.allocation->GetAllocationId() : std::string("none"));
+  write("answerTime", record.answerTime);
+  write("lastMessageTime", record.lastMessageTime);
+  *out << '}';
 }
 
 } // namespace qel

@@ -9,6 +9,7 @@
 // record owns its fills, router-message references and allocation list.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,12 @@ public:
   OrderData(const OrderData &source);
   OrderData &operator=(const OrderData &) = delete;
   ~OrderData();
+
+  // Field by field. The links (document, parent, child, pair) compare as the
+  // objects they point to, and so do the owned fill list and allocation: two
+  // records are equal only while neither holds fills or an allocation, which
+  // is what the builders make.
+  bool operator==(const OrderData &) const = default;
 
   // The next order's creation number (from 1): the pool that owns every
   // order record of the process counts the orders made over them.
@@ -238,6 +245,9 @@ public:
   int64_t answerTime = 0;      // file time of the router message whose order message was applied
   int64_t lastMessageTime = 0; // file time of the last router message applied
 };
+
+// Every field by name, for test failure messages.
+void PrintTo(const OrderData &record, std::ostream *out);
 
 // Builds a record from an execution report for an order the station does not
 // hold yet; the hub applies the fill afterwards.

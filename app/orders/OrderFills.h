@@ -128,6 +128,8 @@ struct RouterMessageRef {
   char type = 0;       // type letter of the router message
   uint8_t gtc = 0;     // 1 when the message text names the order GTC
   uint8_t spare[2] = {0, 0};
+
+  bool operator==(const RouterMessageRef &) const = default;
 };
 static_assert(sizeof(RouterMessageRef) == 8, "router-message references are 8-byte plain records");
 

@@ -31,6 +31,7 @@
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/ScopedRuntimeFolder.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
@@ -69,33 +70,8 @@ void ClickButton(QWidget *parent, const QString &text) {
     }
 }
 
-// Each start listens on the station's socket; a test keeps it in a private
-// runtime folder so that tests running at once (or a station the user runs)
-// never find one another.
-class ScopedRuntimeFolder {
-public:
-  ScopedRuntimeFolder() {
-    char pattern[] = "/tmp/qel-smoke-XXXXXX";
-    m_folder = mkdtemp(pattern);
-    if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
-      m_old = old;
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-  }
-  ~ScopedRuntimeFolder() {
-    if (m_old)
-      setenv("XDG_RUNTIME_DIR", m_old->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(m_folder);
-  }
-
-private:
-  std::string m_folder;
-  std::optional<std::string> m_old;
-};
-
 TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   // The real loop's timers run on the system clock.
   plat::SetClock(nullptr);
@@ -166,7 +142,7 @@ TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
 // Where the user left the window and which tool bar was hidden come back at
 // the next start.
 TEST(StationSmoke, TheNextStartRestoresPlacementAndToolBars) {
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   plat::SetClock(nullptr);
   dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
@@ -233,7 +209,7 @@ TEST(StationSmoke, TheNextStartRestoresPlacementAndToolBars) {
 // SIGTERM ends a running station as File/Exit does, with no question: the
 // placement and the tool bars are written, and the trace says why it closed.
 TEST(StationSmoke, SigtermClosesAsFileExitWithoutAsking) {
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   plat::SetClock(nullptr);
   dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
@@ -294,7 +270,7 @@ TEST(StationSmoke, MenusHoldTheirCommandsGreyedByTheirEnablers) {
         EXPECT_TRUE(ids.insert(item.command).second) << item.text << " twice";
   }
 
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   plat::SetClock(nullptr);
   dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);

@@ -5,6 +5,7 @@
 // Texts are cut to the widths in the comments (characters, without a
 // terminator) wherever the record is filled; a cleared record is all empty.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "libdov/dialect/DovFix.h"
@@ -135,10 +136,15 @@ struct ZovevOrder {
   std::string marketMakerId; // 4 (tag 9307)
   uint8_t flag3 = 0;
 
+  bool operator==(const ZovevOrder &) const = default;
+
   void ReplaceCustomerExtra(const std::string &text) { customerExtra = text; }
   // Appends the order's multi-line text (OrderText.h).
   void Format(OrderTextBuffer &buffer) const;
 };
+
+// Every field by name, for test failure messages.
+void PrintTo(const ZovevOrder &record, std::ostream *out);
 
 // ZovevReport::instrumentFlags
 enum ZovevInstrumentFlags : uint32_t {

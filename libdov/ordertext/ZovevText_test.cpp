@@ -471,37 +471,11 @@ TEST(ZovevOrderTest, RenderedOrdersReadBack) {
   std::string text = FormatZovevOrderText(stock);
   ZovevOrder back;
   ASSERT_EQ(ParseZovevOrder(text, back), 0) << text;
-  EXPECT_EQ(back.destination, stock.destination);
-  EXPECT_EQ(back.branch, stock.branch);
-  EXPECT_EQ(back.sequence, stock.sequence);
-  EXPECT_EQ(back.exchange, stock.exchange);
-  EXPECT_EQ(back.routing, stock.routing);
-  EXPECT_EQ(back.routing2, stock.routing2);
-  EXPECT_EQ(back.booth, stock.booth);
-  EXPECT_EQ(back.side, stock.side);
-  EXPECT_EQ(back.quantity, stock.quantity);
-  EXPECT_EQ(back.symbol, stock.symbol);
-  EXPECT_EQ(back.priceType, stock.priceType);
-  EXPECT_EQ(back.tif, stock.tif);
-  EXPECT_EQ(back.flags, stock.flags);
-  EXPECT_EQ(back.capacity, stock.capacity);
-  EXPECT_EQ(back.changeFlags, stock.changeFlags);
-  EXPECT_EQ(back.changedSide, stock.changedSide);
-  EXPECT_EQ(back.changedQuantity, stock.changedQuantity);
-  EXPECT_EQ(back.changedPriceType, stock.changedPriceType);
-  EXPECT_EQ(back.changedTif, stock.changedTif);
-  EXPECT_EQ(back.changedCapacity, stock.changedCapacity);
-  EXPECT_EQ(back.leaves, stock.leaves);
-  EXPECT_EQ(back.leavesNote, stock.leavesNote);
-  EXPECT_EQ(back.changedRouting, stock.changedRouting);
-  EXPECT_EQ(back.onBehalfOfCompId, stock.onBehalfOfCompId);
-  EXPECT_EQ(back.onBehalfOfSubId, stock.onBehalfOfSubId);
-  EXPECT_EQ(back.onBehalfOfLocation, stock.onBehalfOfLocation);
-  EXPECT_EQ(back.customerExtra, stock.customerExtra);
-  EXPECT_EQ(back.replacedBranch, stock.replacedBranch);
-  EXPECT_EQ(back.replacedSequence, stock.replacedSequence);
-  EXPECT_EQ(back.replacedDate, stock.replacedDate);
-  EXPECT_EQ(back.giveUp, stock.giveUp);
+  // The reader adds the price texts; every other field is the rendered one.
+  ZovevOrder want = stock;
+  want.priceText = "25 STP 26";
+  want.changedText = "27";
+  EXPECT_EQ(back, want);
 }
 
 TEST(ZovevOrderTest, RenderedOptionOrderReadsBack) {
@@ -525,14 +499,9 @@ TEST(ZovevOrderTest, RenderedOptionOrderReadsBack) {
   std::string text = FormatZovevOrderText(option);
   ZovevOrder back;
   ASSERT_EQ(ParseZovevOrder(text, back), 0) << text;
-  EXPECT_EQ(back.flags, option.flags);
-  EXPECT_EQ(back.side, option.side);
-  EXPECT_EQ(back.maturityMonth, option.maturityMonth);
-  EXPECT_EQ(back.maturityYear, option.maturityYear);
-  EXPECT_DOUBLE_EQ(back.strike, option.strike);
-  EXPECT_EQ(back.priceType, option.priceType);
-  EXPECT_EQ(back.capacity, option.capacity);
-  EXPECT_EQ(back.customerExtra, option.customerExtra);
+  ZovevOrder want = option;
+  want.priceText = "12.50";
+  EXPECT_EQ(back, want);
 }
 
 TEST(ZovevAckTest, ReadsTheOrderAfterTheAcknowledgement) {

@@ -20,9 +20,11 @@ namespace testkit {
 
 class StationEnv {
 public:
-  StationEnv()
+  // `computerName` is the machine's name as the station reads it (the
+  // router's machine field is cut from it).
+  explicit StationEnv(const std::string &computerName = "TESTPC")
       : m_dir(true), m_scopedClock(clock), m_facts({.module_file_name = m_dir.File("qel"),
-                                                    .computer_name = "TESTPC",
+                                                    .computer_name = computerName,
                                                     .user_name = "trader",
                                                     .remote_session = 0,
                                                     .machine_hive = m_dir.File("machine.reg"),

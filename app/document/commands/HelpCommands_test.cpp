@@ -17,25 +17,21 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
 const std::string kEnDash = "\xE2\x80\x93";
 
-class HelpCommandsTest : public ::testing::Test {
+class HelpCommandsTest : public testkit::DocumentFixture {
 protected:
-  HelpCommandsTest() { m_doc.Side().SetPorts(m_ports.Ports()); }
+  HelpCommandsTest() { MakeDocument(); }
 
   const FakeUserNotifier::Box &OnlyBox() {
     EXPECT_EQ(m_ports.notifier.boxes.size(), 1u);
     return m_ports.notifier.boxes.back();
   }
-
-  testkit::StationEnv m_env;
-  FakeDocumentPorts m_ports; // outlives the document, which uses it as it closes
-  CBarDoc m_doc;
 };
 
 TEST_F(HelpCommandsTest, EachAboutBoxHasItsTitleAnOkButtonAndItsText) {
@@ -83,7 +79,7 @@ TEST_F(HelpCommandsTest, EachAboutBoxHasItsTitleAnOkButtonAndItsText) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.title);
     m_ports.notifier.boxes.clear();
-    ASSERT_TRUE(m_doc.Modules().OnCommand(c.command));
+    ASSERT_TRUE(m_doc->Modules().OnCommand(c.command));
     const FakeUserNotifier::Box &box = OnlyBox();
     EXPECT_EQ(box.caption, c.title);
     EXPECT_EQ(box.kind, plat::kMbOk);
@@ -100,21 +96,21 @@ TEST_F(HelpCommandsTest, EachAboutBoxHasItsTitleAnOkButtonAndItsText) {
     EXPECT_TRUE(box.text.size() >= c.ending.size() &&
                 box.text.compare(box.text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
         << box.text;
-    EXPECT_TRUE(m_doc.Router().IsStartupMode()) << "an About box changes nothing";
+    EXPECT_TRUE(m_doc->Router().IsStartupMode()) << "an About box changes nothing";
   }
 }
 
 TEST_F(HelpCommandsTest, EndStartupModeEndsItOnceAndIsThenGreyed) {
-  ASSERT_TRUE(m_doc.Router().IsStartupMode());
-  EXPECT_TRUE(m_doc.Modules().IsCommandEnabled(kCmdEndStartupMode));
-  EXPECT_TRUE(m_doc.OnUpdateEndStartupMode());
+  ASSERT_TRUE(m_doc->Router().IsStartupMode());
+  EXPECT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdEndStartupMode));
+  EXPECT_TRUE(m_doc->OnUpdateEndStartupMode());
 
-  ASSERT_TRUE(m_doc.Modules().OnCommand(kCmdEndStartupMode));
-  EXPECT_FALSE(m_doc.Router().IsStartupMode());
-  EXPECT_FALSE(m_doc.Modules().IsCommandEnabled(kCmdEndStartupMode));
+  ASSERT_TRUE(m_doc->Modules().OnCommand(kCmdEndStartupMode));
+  EXPECT_FALSE(m_doc->Router().IsStartupMode());
+  EXPECT_FALSE(m_doc->Modules().IsCommandEnabled(kCmdEndStartupMode));
   // The startup window went with it.
   EXPECT_EQ(m_ports.windows.destroyed, std::vector<std::string>{"QEL Startup"});
-  m_doc.OnHelpEndStartupMode();
+  m_doc->OnHelpEndStartupMode();
   EXPECT_EQ(m_ports.windows.destroyed.size(), 1u);
 }
 
@@ -131,8 +127,8 @@ TEST_F(HelpCommandsTest, MenuStateTakesOverARefreshRateThatMovedMoreThanATenth) 
   for (const Step &step : steps) {
     SCOPED_TRACE(step.stored);
     dov::WriteIniString("Display", "RefreshRateInSeconds", step.stored);
-    m_doc.Modules().IsCommandEnabled(kCmdEndStartupMode);
-    EXPECT_EQ(m_doc.Connection().refreshPeriod, step.period);
+    m_doc->Modules().IsCommandEnabled(kCmdEndStartupMode);
+    EXPECT_EQ(m_doc->Connection().refreshPeriod, step.period);
   }
 }
 

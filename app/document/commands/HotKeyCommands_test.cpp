@@ -17,26 +17,24 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
 
-class HotKeyOrderCommandTest : public ::testing::Test {
+class HotKeyOrderCommandTest : public testkit::DocumentFixture {
 protected:
   HotKeyOrderCommandTest() {
-    doc = std::make_unique<CBarDoc>();
-    doc->Session().SetTraderName("TR1");
-    doc->Session().SetStationId("STA1");
-    doc->Side().SetPorts(ports.Ports());
+    MakeDocument({.trader = "TR1", .station = "STA1"});
     auto session = std::make_unique<FakeCreditLimitSession>();
     credit = session.get();
-    doc->Credit().AdoptSession(std::move(session));
-    ports.windows.dialogs.insert(DocumentDialog::kHotKeyOrder);
+    m_doc->Credit().AdoptSession(std::move(session));
+    m_ports.windows.dialogs.insert(DocumentDialog::kHotKeyOrder);
   }
-  ~HotKeyOrderCommandTest() override { doc.reset(); }
+  // The document goes while the scripted prompts are still in force.
+  ~HotKeyOrderCommandTest() override { m_doc.reset(); }
 
-  void Run() { EXPECT_TRUE(doc->Modules().OnCommand(kCmdHotKeyOrder)); }
+  void Run() { EXPECT_TRUE(m_doc->Modules().OnCommand(kCmdHotKeyOrder)); }
   std::vector<std::string> Boxes() {
     std::vector<std::string> texts;
     for (const plat::ShownPrompt &box : prompts.shown())
@@ -45,12 +43,9 @@ protected:
     return texts;
   }
 
-  testkit::TempDir dir{true};
   plat::ScriptedPromptService prompts;
   plat::ScopedPromptService scopedPrompts{prompts};
-  FakeDocumentPorts ports; // outlives the document, which tears down through it
-  FakeCreditLimitSession *credit = nullptr;
-  std::unique_ptr<CBarDoc> doc;
+  FakeCreditLimitSession *credit = nullptr; // the document's
 };
 
 TEST_F(HotKeyOrderCommandTest, RefusedWhileTheCreditServerIsDownUnlessTheBranchIsAnInHouseDesk) {
@@ -67,13 +62,13 @@ TEST_F(HotKeyOrderCommandTest, RefusedWhileTheCreditServerIsDownUnlessTheBranchI
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.branch) + (c.connected ? " connected" : " down"));
-    ports.windows.titles.clear();
-    ports.windows.hotKeyOrderOpens = 0;
-    doc->Session().SetBranch(c.branch);
+    m_ports.windows.titles.clear();
+    m_ports.windows.hotKeyOrderOpens = 0;
+    m_doc->Session().SetBranch(c.branch);
     credit->connected = c.connected;
-    EXPECT_TRUE(doc->Modules().IsCommandEnabled(kCmdHotKeyOrder)) << "the gate refuses when run, it does not grey";
+    EXPECT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdHotKeyOrder)) << "the gate refuses when run, it does not grey";
     Run();
-    EXPECT_EQ(ports.windows.hotKeyOrderOpens, c.opens ? 1 : 0);
+    EXPECT_EQ(m_ports.windows.hotKeyOrderOpens, c.opens ? 1 : 0);
     const std::vector<std::string> boxes = Boxes();
     if (c.opens)
       EXPECT_TRUE(boxes.empty());
@@ -83,33 +78,33 @@ TEST_F(HotKeyOrderCommandTest, RefusedWhileTheCreditServerIsDownUnlessTheBranchI
 }
 
 TEST_F(HotKeyOrderCommandTest, AFrameWithoutTheWindowGreysTheCommandAndItDoesNothing) {
-  ports.windows.dialogs.clear();
-  doc->Session().SetBranch("AB");
+  m_ports.windows.dialogs.clear();
+  m_doc->Session().SetBranch("AB");
   credit->connected = false;
-  EXPECT_FALSE(doc->Modules().IsCommandEnabled(kCmdHotKeyOrder));
+  EXPECT_FALSE(m_doc->Modules().IsCommandEnabled(kCmdHotKeyOrder));
   Run();
-  EXPECT_EQ(ports.windows.hotKeyOrderOpens, 0);
+  EXPECT_EQ(m_ports.windows.hotKeyOrderOpens, 0);
   EXPECT_TRUE(Boxes().empty()) << "a greyed command reached by its key asks nothing";
 }
 
 TEST_F(HotKeyOrderCommandTest, AnOpenWindowIsBroughtToTheTopInsteadOfASecondOne) {
-  doc->Session().SetBranch("AB");
+  m_doc->Session().SetBranch("AB");
   credit->connected = true;
   Run();
   Run();
-  EXPECT_EQ(ports.windows.hotKeyOrderOpens, 1);
-  EXPECT_EQ(ports.windows.broughtToTop, std::vector<std::string>{"Hot Keys"});
+  EXPECT_EQ(m_ports.windows.hotKeyOrderOpens, 1);
+  EXPECT_EQ(m_ports.windows.broughtToTop, std::vector<std::string>{"Hot Keys"});
   // A hidden one is the frame's to show: the port is asked to open, and it
   // keeps its one window.
-  ports.windows.hidden.insert("Hot Keys");
+  m_ports.windows.hidden.insert("Hot Keys");
   Run();
-  EXPECT_EQ(ports.windows.hotKeyOrderOpens, 2);
-  EXPECT_EQ(ports.windows.broughtToTop.size(), 1u);
+  EXPECT_EQ(m_ports.windows.hotKeyOrderOpens, 2);
+  EXPECT_EQ(m_ports.windows.broughtToTop.size(), 1u);
   // While the server is down even the open window is not brought forward.
   credit->connected = false;
   Run();
-  EXPECT_EQ(ports.windows.hotKeyOrderOpens, 2);
-  EXPECT_EQ(ports.windows.broughtToTop.size(), 1u);
+  EXPECT_EQ(m_ports.windows.hotKeyOrderOpens, 2);
+  EXPECT_EQ(m_ports.windows.broughtToTop.size(), 1u);
   EXPECT_EQ(Boxes().size(), 1u);
 }
 

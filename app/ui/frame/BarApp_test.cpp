@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <sstream>
 
@@ -44,6 +43,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/ScopedRuntimeFolder.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DebugDay.h"
 
@@ -304,34 +304,10 @@ TEST_F(BarAppTest, ComSwitchesEndTheProgramWithZero) {
   EXPECT_FALSE(CBarApp::IsComSwitch("-optionsonly"));
 }
 
-// Points the runtime folder (where the station's socket lives) at a fresh
-// private folder for the test's life.
-class ScopedRuntimeFolder {
-public:
-  ScopedRuntimeFolder() {
-    char pattern[] = "/tmp/qel-barapp-XXXXXX";
-    m_folder = mkdtemp(pattern);
-    if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
-      m_old = old;
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-  }
-  ~ScopedRuntimeFolder() {
-    if (m_old)
-      setenv("XDG_RUNTIME_DIR", m_old->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(m_folder);
-  }
-
-private:
-  std::string m_folder;
-  std::optional<std::string> m_old;
-};
-
 // The real socket: another program's typed entry reaches the order-entry bar,
 // and a second start finds the first, asks it to restore and ends.
 TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   plat::SetLoop(&loop); // the socket is watched through the program's loop
   struct LoopGuard {
     plat::MessageLoop *loop;
@@ -376,7 +352,7 @@ TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
 // while "Provider" of "News" is the news program; with the provider off the
 // record closes its connection like any record the station does not take.
 TEST_F(BarAppTest, OverTheSocketNewsSymbolsReachThePointAndClickWindowOnlyFromTheNewsProgram) {
-  ScopedRuntimeFolder runtime;
+  testkit::ScopedRuntimeFolder runtime;
   plat::SetLoop(&loop);
   struct LoopGuard {
     plat::MessageLoop *loop;

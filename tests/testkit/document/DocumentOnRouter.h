@@ -1,10 +1,10 @@
 #pragma once
-// A document on the local test router: a scratch station, a virtual-time
-// loop, the test router on loopback, the document's order-router client
-// logged on to it, and a document of branch ABC, trader TRADER1 and station
-// STA1 with a route list, the securities of the test and the credit-limit
-// server taken as live. Tests derive from it and add what they need in
-// their own SetUp after calling this one. Header only: the executables that
+// A document on the local test router: the document fixture, the test
+// router on loopback, the document's order-router client logged on to it,
+// and a document of branch ABC, trader TRADER1 and station STA1 with a route
+// list, the securities of the test and the credit-limit server taken as
+// live. Tests derive from it and add what they need in their own SetUp
+// after calling this one. Header only: the executables that
 // use it link the document and the test router themselves.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace testkit {
@@ -80,15 +80,14 @@ private:
   plat::WindowId m_window = 0;
 };
 
-class DocumentOnRouter : public ::testing::Test {
+class DocumentOnRouter : public DocumentFixture {
 protected:
-  DocumentOnRouter() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~DocumentOnRouter() override {
     m_doc.reset();
     m_station.reset();
     m_router.reset();
+    // What the client left runs while the registry it belongs to is there.
     m_loop.RunPending();
-    plat::SetLoop(nullptr);
     dov::dialect_testing::ResetProcessTables();
   }
 
@@ -103,11 +102,7 @@ protected:
     ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && m_router->SessionCount() == 1; }));
     m_link = std::make_unique<qel::RouterClientLink>(*m_station);
 
-    m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->Session().SetBranch("ABC");
-    m_doc->Session().SetTraderName("TRADER1");
-    m_doc->Session().SetStationId("STA1");
-    m_doc->Side().SetOrderRouter(m_link.get());
+    MakeDocument({.branch = "ABC", .trader = "TRADER1", .station = "STA1", .ports = false, .router = m_link.get()});
     m_doc->Side().SetSecurityFacts(&m_facts);
     qel::SendPathState &state = m_doc->SendState();
     state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
@@ -140,16 +135,13 @@ protected:
     return out;
   }
 
-  StationEnv m_env;
   // What the router does; a derived test sets them before SetUp.
   qel::tools::TestRouterOptions m_routerOptions;
   dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop m_loop;
   std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<StationRouterClient> m_station;
   std::unique_ptr<qel::RouterClientLink> m_link;
   qel::FakeSecurityFacts m_facts;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   qel::FakeCreditLimitSession *m_credit = nullptr; // the document's
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// A test of one document on the local test router: a scratch station, the
-// virtual-time loop as the program's, today's date and the trace and queue
-// files made ready; the test makes the router and the document. At the end
-// the document goes first, then the router, and the loop runs what they
-// left before it is put away. Header only: the executables that use it link
-// the document and the test router themselves.
+// A test of one document on the local test router: the document fixture
+// with today's date and the trace and queue files made ready; the test makes
+// the router and the document. At the end the document goes first, then the
+// router, and the loop runs what they left before it is put away. Header
+// only: the executables that use it link the document and the test router
+// themselves.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,23 +13,18 @@
 #include <utility>
 
 #include "app/document/BarDoc.h"
-#include "app/document/testing/FakeDocumentPorts.h"
-#include "platform/loop/ManualLoop.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentFixture.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace testkit {
 
-class RouterDayTest : public ::testing::Test {
+class RouterDayTest : public DocumentFixture {
 protected:
-  RouterDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~RouterDayTest() override {
     m_doc.reset();
     m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   void SetUp() override {
     const RouterDate today = BeginRouterDay();
@@ -51,11 +46,7 @@ protected:
                    .adjust = std::move(adjust)});
   }
 
-  StationEnv m_env;
-  plat::ManualLoop m_loop;
   std::unique_ptr<qel::tools::TestRouter> m_router;
-  qel::FakeDocumentPorts m_ports;
-  std::unique_ptr<qel::CBarDoc> m_doc;
   int m_date = 0;
   std::string m_letters;
 };
