@@ -25,6 +25,11 @@ scripts/install-deps.sh
 begin "checking the layers"
 scripts/check-layers
 
+# No run of lines stands twice in production code (fewer lines count where
+# the code has a common part to share).
+begin "checking for copies"
+scripts/check-duplication
+
 # Every source is as .clang-format writes it.
 begin "checking the format"
 scripts/check-format
