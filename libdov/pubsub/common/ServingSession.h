@@ -65,10 +65,35 @@ public:
   std::string GetRemoteHostName() const override;
 
   int Send(std::string_view bytes);
-  // The generation's logon, version 2 (enciphered) or the plain one.
-  virtual bool Logon(bool version2) = 0;
+
+  // ---- logon: the client's end, alike in every serving generation -------------------------
+  // Sends the logon: version 2 (the credential block without the password;
+  // the key exchange and the challenge follow) while the cipher can, else
+  // the plain one where the settings allow it, else a close and a later
+  // retry. False when no logon message went out.
+  bool Logon(bool version2);
+  // Answers the server's enciphered challenge; the logon is complete once
+  // the response is sent. False when it cannot be answered.
+  bool LogonChallenge(std::string_view enciphered);
+  bool IsLoggedOn() const { return m_loggedOn; }
+  int GetZiruVersion() const { return m_ziruVersion; }
 
 protected:
+  // The server's public key: a fresh session key wrapped with it goes back.
+  void OnPublicKey(std::string_view payload);
+
+  // ---- what the generation adds to the logon (its policy) --------------------------------
+  // Scrambles the credential block with the manager's start word.
+  virtual bool ScrambleLogonBlock(std::string_view block, std::string &scrambled) = 0;
+  // The identification text of the logon message, or (response) of the
+  // challenge's response.
+  virtual std::string LogonIdentity(bool response) const = 0;
+  // What follows a completed logon (version2: the response went out; else
+  // the plain logon did) after the cost queries, before the upstream
+  // requests held back meanwhile are flushed.
+  virtual void AfterLogon(bool version2) = 0;
+  virtual void FlushPendingUpstream() = 0;
+
   // Buffers, retry ticks, no raw trace (logon messages carry credentials)
   // and the cipher toolbox as a client.
   explicit ServingPublisherSession(Feed *feed);
@@ -96,6 +121,13 @@ protected:
   bool m_keyReady = false;
   bool m_reopenPending = false;
   int64_t m_reopenAt = 0;
+  // The logon of the current connection (reset by the generation's state
+  // change): the version that completed or is under way (0 none yet), the
+  // plain logon sent, a key wrap the provider refused.
+  bool m_loggedOn = false;
+  bool m_sentVersion1 = false;
+  bool m_keyWrapFailed = false;
+  int m_ziruVersion = 0;
   CQelEncryptionAlgorithms m_cipher;
   int64_t m_messagesSent = 0;
   int64_t m_messagesReceived = 0;

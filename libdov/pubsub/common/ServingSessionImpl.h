@@ -2,9 +2,11 @@
 // The bodies of the session skeletons; only a session's own source includes
 // this and instantiates its skeleton there.
 #include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/FrameWire.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
 #include "libdov/pubsub/common/ServingSession.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 
 namespace dov {
@@ -93,6 +95,98 @@ template <class Traits> int ServingPublisherSession<Traits>::Send(std::string_vi
   }
   m_lastSend = ServingNowSeconds();
   return rc;
+}
+
+// ---- publisher logon ------------------------------------------------------------------------
+
+template <class Traits> bool ServingPublisherSession<Traits>::Logon(bool version2) {
+  BugOutLog(3, Traits::kSource, __LINE__, "%s[%s]::Logon(bZIRU_Version2=%s)", Traits::kName, NameText(),
+            version2 ? "true" : "false");
+  m_ziruVersion = 0;
+  m_cipher.SetInstanceName(NameText());
+  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
+  if (!use_v2 && !AllowQsspVersion1Logon()) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::Logon() unencrypted logon not allowed, closing", Traits::kName,
+              NameText());
+    CloseAndRetry();
+    return false;
+  }
+  // The encrypted logon proves the password by the challenge: its block
+  // carries none.
+  std::string block =
+      logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
+  std::string scrambled;
+  const bool scrambledOk = ScrambleLogonBlock(block, scrambled);
+  v2logon::Wipe(block);
+  std::string message;
+  if (scrambledOk)
+    message = logonwire::BuildLogonMessage(scrambled, LogonIdentity(false), use_v2);
+  v2logon::Wipe(scrambled);
+  // Without a logon the server acts on nothing: no requests follow.
+  if (message.empty()) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::Logon() logon message not built, not sent", Traits::kName,
+              NameText());
+    return false;
+  }
+  Send(message);
+  v2logon::Wipe(message);
+  if (use_v2) {
+    BugOutLog(3, Traits::kSource, __LINE__, "%s[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2",
+              Traits::kName, NameText(), version2 ? "true" : "false");
+    // An encrypted logon asks for costs once it has completed: a server
+    // drops requests that come before.
+    return true;
+  }
+  m_sentVersion1 = true;
+  m_loggedOn = true;
+  BugOutLog(3, Traits::kSource, __LINE__, "%s[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1",
+            Traits::kName, NameText(), version2 ? "true" : "false");
+  AfterLogon(false);
+  SendCostQueries(framewire::kCostQueryV1);
+  FlushPendingUpstream();
+  return true;
+}
+
+template <class Traits> void ServingPublisherSession<Traits>::OnPublicKey(std::string_view payload) {
+  BugOutLog(3, Traits::kSource, __LINE__, "%s::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
+            Traits::kName, NameText());
+  if (m_ziruVersion == 0)
+    m_ziruVersion = 2;
+  if (m_loggedOn || m_keyReady)
+    return;
+  std::string out;
+  const char *why = "";
+  bool wrap_failed = false;
+  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
+    m_keyWrapFailed = wrap_failed;
+    LogonFailed(m_cipherReady ? why : "no cipher");
+    return;
+  }
+  std::string message;
+  AppendByte(message, framewire::kSessionKey);
+  message += out;
+  Send(message);
+  m_keyReady = true;
+}
+
+template <class Traits> bool ServingPublisherSession<Traits>::LogonChallenge(std::string_view enciphered) {
+  BugOutLog(3, Traits::kSource, __LINE__,
+            "%s::OnReceive(%s) received msg type 5 Challenge for Challenge/Response Authentication", Traits::kName,
+            NameText());
+  std::string out;
+  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, LogonIdentity(true), out))
+    return false;
+  std::string message;
+  AppendByte(message, framewire::kResponse);
+  message += out;
+  if (Send(message) != 0)
+    return false;
+  m_ziruVersion = 2;
+  m_loggedOn = true;
+  SendCostQueries(framewire::kCostQuery);
+  AfterLogon(true);
+  FlushPendingUpstream();
+  return true;
 }
 
 template <class Traits> void ServingPublisherSession<Traits>::LogonFailed(const char *why) {

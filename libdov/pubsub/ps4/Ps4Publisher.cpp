@@ -319,60 +319,22 @@ void ps4Publisher::OnSessionTimer(int) {
 
 // ---- logon ------------------------------------------------------------------------------
 
-bool ps4Publisher::Logon(bool version2) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
-            version2 ? "true" : "false");
-  m_ziruVersion = 0;
-  m_cipher.SetInstanceName(NameText());
-  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
-  if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() unencrypted logon not allowed, closing",
-              NameText());
-    CloseAndRetry();
-    return false;
-  }
-  // The encrypted logon proves the password by the challenge: its block
-  // carries none.
-  std::string block = ps4wire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
-  std::string scrambled;
-  const bool ok = m_manager->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
-  v2logon::Wipe(block);
-  if (!ok)
-    return false;
+bool ps4Publisher::ScrambleLogonBlock(std::string_view block, std::string &scrambled) {
+  return m_manager->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
+}
+
+std::string ps4Publisher::LogonIdentity(bool response) const {
   const std::string &app = m_manager->GetApplicationName();
   std::string identity;
   QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
-                         ps4wire::kMaxIdentityText + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
-  std::string message = ps4wire::BuildLogonMessage(scrambled, identity, use_v2);
-  v2logon::Wipe(scrambled);
-  if (message.empty()) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() logon message too long, not sent",
-              NameText());
-  } else {
-    Send(message);
-    v2logon::Wipe(message);
-    if (use_v2) {
-      BugOutLog(3, kPs4PublisherSource, __LINE__,
-                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
-                version2 ? "true" : "false");
-    } else {
-      m_sentVersion1 = true;
-      m_loggedOn = true;
-      BugOutLog(3, kPs4PublisherSource, __LINE__,
-                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
-                version2 ? "true" : "false");
-      SendClientVersion();
-    }
-  }
-  // An encrypted logon asks for costs once it has completed: a server drops
-  // requests that come before.
-  if (!use_v2) {
-    SendCostQueries(ps4wire::kCostQueryV1);
-    m_manager->FlushPendingUpstream(this);
-  }
-  m_lastSend = NowSeconds();
-  return !message.empty();
+                         (response ? ps4wire::kMaxResponseIdentity : ps4wire::kMaxIdentityText) + 1, nullptr,
+                         m_branch.empty() ? nullptr : m_branch.c_str());
+  return identity;
 }
+
+void ps4Publisher::AfterLogon(bool) { SendClientVersion(); }
+
+void ps4Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
 
 void ps4Publisher::SendClientVersion() {
   std::string message;
@@ -380,52 +342,6 @@ void ps4Publisher::SendClientVersion() {
   AppendInt32(message, 2);
   Send(message);
   BugOutLog(2, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::SendClientVersion() Client Version 2", NameText());
-}
-
-void ps4Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
-            NameText());
-  if (m_ziruVersion == 0)
-    m_ziruVersion = 2;
-  if (m_loggedOn || m_keyReady)
-    return;
-  std::string out;
-  const char *why = "";
-  bool wrap_failed = false;
-  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
-    m_keyWrapFailed = wrap_failed;
-    LogonFailed(m_cipherReady ? why : "no cipher");
-    return;
-  }
-  std::string message;
-  AppendByte(message, ps4wire::kSessionKey);
-  message += out;
-  Send(message);
-  m_keyReady = true;
-}
-
-bool ps4Publisher::LogonChallenge(std::string_view enciphered) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__,
-            "ps4Publisher::OnReceive(%s) received msg type 5 Challenge for Challenge/Response Authentication",
-            NameText());
-  const std::string &app = m_manager->GetApplicationName();
-  std::string identity;
-  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
-                         ps4wire::kMaxResponseIdentity + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
-  std::string out;
-  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, identity, out))
-    return false;
-  std::string message;
-  AppendByte(message, ps4wire::kResponse);
-  message += out;
-  if (Send(message) != 0)
-    return false;
-  m_ziruVersion = 2;
-  m_loggedOn = true;
-  SendCostQueries(ps4wire::kCostQuery);
-  SendClientVersion();
-  m_manager->FlushPendingUpstream(this);
-  return true;
 }
 
 // ---- receiving --------------------------------------------------------------------------------

@@ -59,12 +59,8 @@ public:
   void SetLogonTexts(const std::string &branch, const std::string &user_text);
   void SetLogonOption(uint16_t option) { m_logonOption = option; }
 
-  // ---- logon --------------------------------------------------------------------------
-  bool Logon(bool version2) override;
-  bool LogonChallenge(std::string_view enciphered);
+  // ---- logon (the handshake itself is the common session's) ---------------------------
   void SendClientVersion();
-  bool IsLoggedOn() const { return m_loggedOn; }
-  int GetZiruVersion() const { return m_ziruVersion; }
 
   bool WasConnected() const { return m_wasConnected; }
   void SetWasConnected(bool on) { m_wasConnected = on; }
@@ -94,12 +90,18 @@ protected:
   void OnUserMessage(plat::WParam wparam, plat::LParam lparam) override;
   // Generation-4 links carry no acknowledgements.
   void SendAck() override {}
+  // The logon's policy: the manager's scrambler, the identification texts
+  // with the application name, branch and user text, the client version
+  // after every completed logon.
+  bool ScrambleLogonBlock(std::string_view block, std::string &scrambled) override;
+  std::string LogonIdentity(bool response) const override;
+  void AfterLogon(bool version2) override;
+  void FlushPendingUpstream() override;
 
 private:
   void Dispatch(std::string_view message);
   void OnTopicData(std::string_view message);
   void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
-  void OnPublicKey(std::string_view payload);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void Post();
@@ -117,10 +119,6 @@ private:
   bool m_wentDown = false;
   bool m_hasClosed = false;
   bool m_wasConnected = false;
-  bool m_keyWrapFailed = false;
-  bool m_loggedOn = false;
-  bool m_sentVersion1 = false;
-  int m_ziruVersion = 0;
   uint32_t m_letterMask = 0;
   std::map<uint32_t, std::pair<uint16_t, uint16_t>> m_stockRanges;
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_optionRanges;

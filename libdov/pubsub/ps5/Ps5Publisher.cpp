@@ -348,109 +348,28 @@ void ps5Publisher::RemoveQueryTopics() {
 
 // ---- logon ------------------------------------------------------------------------------
 
-std::string ps5Publisher::IdentityText() const {
+bool ps5Publisher::ScrambleLogonBlock(std::string_view block, std::string &scrambled) {
+  return m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
+}
+
+std::string ps5Publisher::LogonIdentity(bool) const {
   std::string identity;
   QelID::MakeLogonIdText(ps5wire::kApplicationName, m_user.c_str(), identity, ps5wire::kMaxIdentityText + 1, nullptr,
                          nullptr);
   return identity;
 }
 
-bool ps5Publisher::Logon(bool version2) {
-  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
-            version2 ? "true" : "false");
-  m_ziruVersion = 0;
-  m_cipher.SetInstanceName(NameText());
-  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
-  if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() unencrypted logon not allowed, closing",
-              NameText());
-    CloseAndRetry();
-    return false;
-  }
-  // The encrypted logon proves the password by the challenge: its block
-  // carries none.
-  std::string block =
-      logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
-  std::string scrambled;
-  const bool ok = m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
-  v2logon::Wipe(block);
-  std::string message;
-  if (ok)
-    message = logonwire::BuildLogonMessage(scrambled, IdentityText(), use_v2, ps5wire::kMaxIdentityText);
-  v2logon::Wipe(scrambled);
-  if (message.empty()) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() logon message not built, not sent",
-              NameText());
-  } else {
-    Send(message);
-    v2logon::Wipe(message);
-    if (use_v2) {
-      BugOutLog(3, kPs5PublisherSource, __LINE__,
-                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
-                version2 ? "true" : "false");
-    } else {
-      m_sentVersion1 = true;
-      m_loggedOn = true;
-      BugOutLog(3, kPs5PublisherSource, __LINE__,
-                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
-                version2 ? "true" : "false");
-    }
-  }
-  // An encrypted logon asks for costs once it has completed: a server acts
-  // on nothing that comes before.
-  if (!use_v2) {
-    SendCostQueries(ps5wire::kCostQueryV1);
-    m_manager->FlushPendingUpstream(this);
-  }
-  m_lastSend = NowSeconds();
-  return !message.empty();
+void ps5Publisher::AfterLogon(bool version2) {
+  if (!version2 || !m_manager->IsFeedRoutingMode())
+    return;
+  const ListedSymbolSets &sets = m_manager->ListedSymbols();
+  if (!sets.Short().empty() && !sets.ShortMessage().empty())
+    Send(sets.ShortMessage());
+  if (!sets.Long().empty() && !sets.LongMessage().empty())
+    Send(sets.LongMessage());
 }
 
-void ps5Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU",
-            NameText());
-  if (m_ziruVersion == 0)
-    m_ziruVersion = 2;
-  if (m_loggedOn || m_keyReady)
-    return;
-  std::string out;
-  const char *why = "";
-  bool wrap_failed = false;
-  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
-    m_keyWrapFailed = wrap_failed;
-    LogonFailed(m_cipherReady ? why : "no cipher");
-    return;
-  }
-  std::string message;
-  AppendByte(message, ps5wire::kSessionKey);
-  message += out;
-  Send(message);
-  m_keyReady = true;
-}
-
-bool ps5Publisher::OnChallenge(std::string_view enciphered) {
-  std::string out;
-  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, IdentityText(), out))
-    return false;
-  std::string message;
-  AppendByte(message, ps5wire::kResponse);
-  message += out;
-  if (Send(message) != 0)
-    return false;
-  m_ziruVersion = 2;
-  m_loggedOn = true;
-  SendCostQueries(ps5wire::kCostQuery);
-  if (m_manager->IsFeedRoutingMode()) {
-    const ListedSymbolSets &sets = m_manager->ListedSymbols();
-    if (!sets.Short().empty() && !sets.ShortMessage().empty())
-      Send(sets.ShortMessage());
-    if (!sets.Long().empty() && !sets.LongMessage().empty())
-      Send(sets.LongMessage());
-  }
-  m_manager->FlushPendingUpstream(this);
-  m_lastSend = NowSeconds();
-  return true;
-}
+void ps5Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
 
 // ---- receiving --------------------------------------------------------------------------------
 
@@ -518,14 +437,12 @@ void ps5Publisher::Dispatch(std::string_view message) {
     return;
   }
   case ps5wire::kChallenge: {
-    BugOutLog(3, kPs5PublisherSource, __LINE__,
-              "ps5Publisher::OnReceive(%s) msg type 5 Challenge for Challenge/Response Authentication", NameText());
     const auto r = reader.ReadCounted(text);
     if (r == ps5wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
     if (m_loggedOn)
       return;
-    if (r != ps5wire::Reader::kOk || !OnChallenge(text))
+    if (r != ps5wire::Reader::kOk || !LogonChallenge(text))
       LogonFailed("challenge");
     return;
   }
