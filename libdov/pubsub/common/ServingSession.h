@@ -9,6 +9,7 @@
 //   Session (the interface the owner sees), ExternalFeed (publishers),
 //   Manager (subscribers: what CreateSubscriber is asked of);
 //   kSource (the log source), kName ("ps4Publisher", "ps4Subscriber"),
+//   kMaxTopicName (publishers: the longest topic name a cost may name),
 //   kVersion2Problem (subscribers: the message type that reports a failed
 //   version-2 logon).
 // The bodies are in ServingSessionImpl.h; each session's source
@@ -79,8 +80,24 @@ public:
   int GetZiruVersion() const { return m_ziruVersion; }
 
 protected:
+  // The messages of the session itself that every serving generation reads
+  // alike: costs, access data, the logon's key exchange and challenge, the
+  // server's report of a failed version-2 logon. False for a type the
+  // generation reads itself.
+  bool OnSessionMessage(uint8_t type, std::string_view message);
   // The server's public key: a fresh session key wrapped with it goes back.
   void OnPublicKey(std::string_view payload);
+  // A new connection: its logon starts over, with a fresh session key.
+  void StartLogon();
+  // The session is down: no logon holds.
+  void EndLogon() {
+    m_loggedOn = false;
+    m_keyReady = false;
+  }
+  // The timer's step while not connected for supply: no heartbeat is due,
+  // and a session this end closed reopens once its wait is over. False
+  // while connected.
+  bool TickWhileDown(int64_t now);
 
   // ---- what the generation adds to the logon (its policy) --------------------------------
   // Scrambles the credential block with the manager's start word.
@@ -93,6 +110,10 @@ protected:
   // requests held back meanwhile are flushed.
   virtual void AfterLogon(bool version2) = 0;
   virtual void FlushPendingUpstream() = 0;
+  // The access data the server sent (version 1: the whole message; 2: the
+  // enciphered text) and a topic's cost, for the generation's manager.
+  virtual void OnAccessData(std::string_view data, int version) = 0;
+  virtual void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) = 0;
 
   // Buffers, retry ticks, no raw trace (logon messages carry credentials)
   // and the cipher toolbox as a client.

@@ -189,6 +189,93 @@ template <class Traits> bool ServingPublisherSession<Traits>::LogonChallenge(std
   return true;
 }
 
+template <class Traits> void ServingPublisherSession<Traits>::StartLogon() {
+  m_closedByManager = false;
+  m_lastSend = ServingNowSeconds();
+  m_ziruVersion = 0;
+  m_loggedOn = false;
+  m_keyReady = false;
+  m_sentVersion1 = false;
+  // A fresh session key for every connection.
+  m_cipherReady = m_cipher.Init(false);
+  m_cipher.SetInstanceName(NameText());
+  Logon(true);
+}
+
+template <class Traits> bool ServingPublisherSession<Traits>::TickWhileDown(int64_t now) {
+  if (IsConnectedForSupply())
+    return false;
+  m_lastSend = now;
+  if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
+    m_reopenPending = false;
+    SetRetryDelay(kReconnectSeconds);
+    OpenSession(nullptr, 0);
+  }
+  return true;
+}
+
+template <class Traits> bool ServingPublisherSession<Traits>::OnSessionMessage(uint8_t type, std::string_view message) {
+  framewire::Reader reader(message, 1);
+  std::string text;
+  switch (type) {
+  case framewire::kCost: {
+    uint32_t bits = 0;
+    uint16_t cost = 0;
+    const auto r = reader.ReadCounted(text);
+    if (r == framewire::Reader::kMalformed ||
+        (r == framewire::Reader::kOk && (!reader.ReadU32(bits) || !reader.ReadU16(cost))))
+      Malformed(type, reader.Position());
+    else if (r == framewire::Reader::kOk && text.size() <= Traits::kMaxTopicName)
+      OnCostMessage(text, bits, static_cast<int16_t>(cost));
+    return true;
+  }
+  case framewire::kAccessDataV1:
+    // Only an answer to our own unencrypted logon, which a setting must allow.
+    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
+      BugOutLog(3, Traits::kSource, __LINE__, "%s[%s]::OnReceive() version 1 access data ignored", Traits::kName,
+                NameText());
+      return true;
+    }
+    if (m_ziruVersion == 0)
+      m_ziruVersion = 1;
+    OnAccessData(message, 1);
+    if (!m_loggedOn) {
+      m_loggedOn = true;
+      AfterLogon(false);
+    }
+    return true;
+  case framewire::kPublicKey:
+    OnPublicKey(message.substr(1));
+    return true;
+  case framewire::kAccessData: {
+    const auto r = reader.ReadCounted(text);
+    if (r == framewire::Reader::kMalformed)
+      Malformed(type, reader.Position());
+    else if (r == framewire::Reader::kOk && m_loggedOn)
+      OnAccessData(text, 2);
+    v2logon::Wipe(text);
+    return true;
+  }
+  case framewire::kChallenge: {
+    const auto r = reader.ReadCounted(text);
+    if (r == framewire::Reader::kMalformed)
+      Malformed(type, reader.Position());
+    else if (!m_loggedOn && (r != framewire::Reader::kOk || !LogonChallenge(text)))
+      LogonFailed("challenge");
+    return true;
+  }
+  case framewire::kVersion2Problem:
+    BugOutLog(3, Traits::kSource, __LINE__,
+              "%s[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
+              Traits::kName, NameText());
+    if (!m_loggedOn)
+      LogonFailed("server reported a problem");
+    return true;
+  default:
+    return false;
+  }
+}
+
 template <class Traits> void ServingPublisherSession<Traits>::LogonFailed(const char *why) {
   BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::Logon() ZIRU version 2 failed: %s", Traits::kName, NameText(), why);
   if (AllowQsspVersion1Logon()) {

@@ -271,24 +271,14 @@ void ps4Publisher::OnStateChange(int new_state) {
   BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnStateChange(%s)", NameText(),
             GetStateName(new_state).c_str());
   if (new_state == Connected) {
-    m_closedByManager = false;
     m_wentDown = false;
     m_hasClosed = false;
-    m_lastSend = NowSeconds();
-    m_ziruVersion = 0;
-    m_loggedOn = false;
-    m_keyReady = false;
-    m_sentVersion1 = false;
-    // A fresh session key for every connection.
-    m_cipherReady = m_cipher.Init(false);
-    m_cipher.SetInstanceName(NameText());
-    Logon(true);
+    StartLogon();
   } else {
     m_queue.clear();
     if (m_previousState == Connected)
       OnLost();
-    m_loggedOn = false;
-    m_keyReady = false;
+    EndLogon();
     if (new_state == Closed || new_state == Failed)
       m_hasClosed = true;
   }
@@ -302,15 +292,8 @@ void ps4Publisher::OnStateChange(int new_state) {
 
 void ps4Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
-  if (!IsConnectedForSupply()) {
-    m_lastSend = now;
-    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
-      m_reopenPending = false;
-      SetRetryDelay(kReconnectSeconds);
-      OpenSession(nullptr, 0);
-    }
+  if (TickWhileDown(now))
     return;
-  }
   if (!m_feed && std::llabs(now - m_lastSend) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
     ++m_heartbeatsSent;
@@ -335,6 +318,8 @@ std::string ps4Publisher::LogonIdentity(bool response) const {
 void ps4Publisher::AfterLogon(bool) { SendClientVersion(); }
 
 void ps4Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
+
+void ps4Publisher::OnAccessData(std::string_view data, int version) { m_manager->OnAccessData(data, version, this); }
 
 void ps4Publisher::SendClientVersion() {
   std::string message;
@@ -385,65 +370,13 @@ void ps4Publisher::Dispatch(std::string_view message) {
   if (message.empty())
     return;
   const uint8_t type = static_cast<uint8_t>(message[0]);
+  if (OnSessionMessage(type, message))
+    return;
   ps4wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
   case ps4wire::kTopicData:
     return OnTopicData(message);
-  case ps4wire::kCost: {
-    uint32_t bits = 0;
-    uint16_t cost = 0;
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed ||
-        (r == ps4wire::Reader::kOk && (!reader.ReadU32(bits) || !reader.ReadU16(cost))))
-      return Malformed(type, reader.Position());
-    if (r == ps4wire::Reader::kOk && text.size() <= ps4wire::kMaxTopicName)
-      OnCostMessage(text, bits, static_cast<int16_t>(cost));
-    return;
-  }
-  case ps4wire::kAccessDataV1:
-    // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() version 1 access data ignored",
-                NameText());
-      return;
-    }
-    if (m_ziruVersion == 0)
-      m_ziruVersion = 1;
-    m_manager->OnAccessData(message, 1, this);
-    if (!m_loggedOn) {
-      m_loggedOn = true;
-      SendClientVersion();
-    }
-    return;
-  case ps4wire::kPublicKey:
-    return OnPublicKey(message.substr(1));
-  case ps4wire::kAccessData: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (r == ps4wire::Reader::kOk && m_loggedOn)
-      m_manager->OnAccessData(text, 2, this);
-    v2logon::Wipe(text);
-    return;
-  }
-  case ps4wire::kChallenge: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (m_loggedOn)
-      return;
-    if (r != ps4wire::Reader::kOk || !LogonChallenge(text))
-      LogonFailed("challenge");
-    return;
-  }
-  case ps4wire::kVersion2Problem:
-    BugOutLog(3, kPs4PublisherSource, __LINE__,
-              "ps4Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
-              NameText());
-    if (!m_loggedOn)
-      LogonFailed("server reported a problem");
-    return;
   case ps4wire::kLetterMask:
   case ps4wire::kStockRange:
   case ps4wire::kOptionRange:

@@ -21,6 +21,7 @@
 #include "libdov/net/Sockit2me.h"
 #include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
+#include "libdov/pubsub/ps4/Ps4Wire.h"
 
 namespace dov {
 
@@ -31,6 +32,7 @@ struct ps4PublisherTraits {
   static constexpr const char *kName = "ps4Publisher";
   static constexpr const char *kAllTopics = kTarv4AllTopics;
   static constexpr int kConnected = kTarv4Connected;
+  static constexpr size_t kMaxTopicName = ps4wire::kMaxTopicName;
 };
 
 class ps4Publisher : public ServingPublisherSession<ps4PublisherTraits> {
@@ -97,11 +99,12 @@ protected:
   std::string LogonIdentity(bool response) const override;
   void AfterLogon(bool version2) override;
   void FlushPendingUpstream() override;
+  void OnAccessData(std::string_view data, int version) override;
+  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) override;
 
 private:
   void Dispatch(std::string_view message);
   void OnTopicData(std::string_view message);
-  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void Post();

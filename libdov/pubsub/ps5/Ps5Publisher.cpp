@@ -286,24 +286,14 @@ void ps5Publisher::OnLost() {
 
 void ps5Publisher::OnStateChange(int new_state) {
   if (new_state == Connected) {
-    m_closedByManager = false;
     m_wentDown = false;
     m_reopenPending = false;
-    m_lastSend = NowSeconds();
-    m_ziruVersion = 0;
-    m_loggedOn = false;
-    m_keyReady = false;
-    m_sentVersion1 = false;
-    // A fresh session key for every connection.
-    m_cipherReady = m_cipher.Init(false);
-    m_cipher.SetInstanceName(NameText());
-    Logon(true);
+    StartLogon();
   } else {
     m_queue.clear();
     if (m_previousState == Connected)
       OnLost();
-    m_loggedOn = false;
-    m_keyReady = false;
+    EndLogon();
   }
   m_manager->OnPublisherStateChange(this);
   if (new_state == Connected)
@@ -315,14 +305,7 @@ void ps5Publisher::OnStateChange(int new_state) {
 
 void ps5Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
-  if (!IsConnectedForSupply()) {
-    m_lastSend = now;
-    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
-      m_reopenPending = false;
-      SetRetryDelay(kReconnectSeconds);
-      OpenSession(nullptr, 0);
-    }
-  } else if (!m_feed && std::llabs(now - m_lastSend) >= kHeartbeatSeconds) {
+  if (!TickWhileDown(now) && !m_feed && std::llabs(now - m_lastSend) >= kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps5wire::kHeartbeat)));
   }
   RemoveQueryTopics();
@@ -371,6 +354,8 @@ void ps5Publisher::AfterLogon(bool version2) {
 
 void ps5Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
 
+void ps5Publisher::OnAccessData(std::string_view data, int version) { m_manager->OnAccessData(data, version, this); }
+
 // ---- receiving --------------------------------------------------------------------------------
 
 void ps5Publisher::OnReceive(const char *bytes, size_t length) {
@@ -397,62 +382,13 @@ void ps5Publisher::Dispatch(std::string_view message) {
   if (message.empty())
     return;
   const uint8_t type = static_cast<uint8_t>(message[0]);
+  if (OnSessionMessage(type, message))
+    return;
   ps5wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
   case ps5wire::kTopicData:
     return OnTopicData(message);
-  case ps5wire::kCost: {
-    uint32_t bits = 0;
-    uint16_t cost = 0;
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed ||
-        (r == ps5wire::Reader::kOk && (!reader.ReadU32(bits) || !reader.ReadU16(cost))))
-      return Malformed(type, reader.Position());
-    if (r == ps5wire::Reader::kOk && text.size() <= kTarv5MaxTopicName)
-      OnCostMessage(text, bits, static_cast<int16_t>(cost));
-    return;
-  }
-  case ps5wire::kAccessDataV1:
-    // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() version 1 access data ignored",
-                NameText());
-      return;
-    }
-    if (m_ziruVersion == 0)
-      m_ziruVersion = 1;
-    m_manager->OnAccessData(message, 1, this);
-    m_loggedOn = true;
-    return;
-  case ps5wire::kPublicKey:
-    return OnPublicKey(message.substr(1));
-  case ps5wire::kAccessData: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (r == ps5wire::Reader::kOk && m_loggedOn)
-      m_manager->OnAccessData(text, 2, this);
-    v2logon::Wipe(text);
-    return;
-  }
-  case ps5wire::kChallenge: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (m_loggedOn)
-      return;
-    if (r != ps5wire::Reader::kOk || !LogonChallenge(text))
-      LogonFailed("challenge");
-    return;
-  }
-  case ps5wire::kVersion2Problem:
-    BugOutLog(3, kPs5PublisherSource, __LINE__,
-              "ps5Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
-              NameText());
-    if (!m_loggedOn)
-      LogonFailed("server reported a problem");
-    return;
   case ps5wire::kShortRoots:
   case ps5wire::kLongRoots: {
     if (m_manager->IsFeedRoutingMode())

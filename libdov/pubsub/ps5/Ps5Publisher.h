@@ -31,6 +31,7 @@ struct ps5PublisherTraits {
   static constexpr const char *kName = "ps5Publisher";
   static constexpr const char *kAllTopics = kTarv5AllTopics;
   static constexpr int kConnected = kTarv5Connected;
+  static constexpr size_t kMaxTopicName = kTarv5MaxTopicName;
 };
 
 class ps5Publisher : public ServingPublisherSession<ps5PublisherTraits> {
@@ -93,11 +94,12 @@ protected:
   std::string LogonIdentity(bool response) const override;
   void AfterLogon(bool version2) override;
   void FlushPendingUpstream() override;
+  void OnAccessData(std::string_view data, int version) override;
+  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) override;
 
 private:
   void Dispatch(std::string_view message);
   void OnTopicData(std::string_view message);
-  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void QueueLink(ps5PublisherLink *link);
