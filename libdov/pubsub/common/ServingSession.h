@@ -22,6 +22,7 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/Version2Logon.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -80,6 +81,11 @@ public:
   int GetZiruVersion() const { return m_ziruVersion; }
 
 protected:
+  // One message from the server, counted: the session's own messages and
+  // the topic data are read here or by the hooks below, the rest by the
+  // generation. A fault in its handling is logged and the message dropped;
+  // it never ends the program.
+  void ReceiveMessage(std::string_view message);
   // The messages of the session itself that every serving generation reads
   // alike: costs, access data, the logon's key exchange and challenge, the
   // server's report of a failed version-2 logon. False for a type the
@@ -114,6 +120,9 @@ protected:
   // enciphered text) and a topic's cost, for the generation's manager.
   virtual void OnAccessData(std::string_view data, int version) = 0;
   virtual void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) = 0;
+  virtual void OnTopicData(std::string_view message) = 0;
+  // A message of a type only the generation speaks.
+  virtual void OnGenerationMessage(uint8_t type, std::string_view message) = 0;
 
   // Buffers, retry ticks, no raw trace (logon messages carry credentials)
   // and the cipher toolbox as a client.
@@ -172,6 +181,11 @@ public:
   // Closes and lets go of every subscription, once.
   void CloseOnce();
 
+  // ---- logon: the server's end, alike in every serving generation -------------------------
+  bool IsLogonPending() const { return m_awaitingLogon; }
+  int GetZiruVersion() const { return m_ziruVersion; }
+  const std::string &GetChallenge() const { return m_challenge; }
+
 protected:
   // Buffers, no retry, abrupt close, retry ticks, no raw trace (logon
   // messages carry credentials).
@@ -185,12 +199,27 @@ protected:
   // bytes, and the session closed.
   void Malformed(uint8_t type, size_t offset);
   void Report_ZIRU_Version_2_Problem();
+  // A client's logon while none holds: one that asks for version 2 (and a
+  // cipher to answer with) gets the public key; anything else is version 1,
+  // whose credentials cannot be read here, so the session closes.
+  void StartLogon(std::string_view message);
+  // The client's wrapped session key: the enciphered challenge goes back.
+  // One key per logon, and only after the public key went out.
+  void OnSessionKey(std::string_view message);
+  // The client's enciphered response to the challenge, read into its texts;
+  // false (the problem reported, the session closed) when it cannot be.
+  bool ReadLogonResponse(std::string_view enciphered, v2logon::Response &response);
 
   Manager *m_manager;
   bool m_listener;
   bool m_closed = false;
   bool m_cipherReady = false;
   bool m_keyReady = false;
+  // No logon holds yet; the version the client logs on with (0 none yet);
+  // the challenge sent, until the response is checked.
+  bool m_awaitingLogon = true;
+  int m_ziruVersion = 0;
+  std::string m_challenge;
   CQelEncryptionAlgorithms m_cipher;
 
 private:

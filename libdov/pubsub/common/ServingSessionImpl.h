@@ -214,6 +214,22 @@ template <class Traits> bool ServingPublisherSession<Traits>::TickWhileDown(int6
   return true;
 }
 
+template <class Traits> void ServingPublisherSession<Traits>::ReceiveMessage(std::string_view message) {
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(message.size());
+  if (message.empty())
+    return;
+  const uint8_t type = static_cast<uint8_t>(message[0]);
+  try {
+    if (type == framewire::kTopicData)
+      OnTopicData(message);
+    else if (!OnSessionMessage(type, message))
+      OnGenerationMessage(type, message);
+  } catch (...) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::OnReceive() failed; message dropped", Traits::kName, NameText());
+  }
+}
+
 template <class Traits> bool ServingPublisherSession<Traits>::OnSessionMessage(uint8_t type, std::string_view message) {
   framewire::Reader reader(message, 1);
   std::string text;
@@ -383,6 +399,72 @@ void ServingSubscriberSession<Derived, Traits>::Malformed(uint8_t type, size_t o
             "%s[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session will be disconnected",
             Traits::kName, GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(offset));
   CloseOnce();
+}
+
+template <class Derived, class Traits>
+void ServingSubscriberSession<Derived, Traits>::StartLogon(std::string_view message) {
+  bool key_problem = false;
+  if (m_ziruVersion == 0 && logonwire::IsVersion2Logon(message) && m_cipherReady) {
+    BugOutLog(3, Traits::kSource, __LINE__, "%s::OnReceive(%s) received msg type 2 ZIRU version 2 logon", Traits::kName,
+              GetName().c_str());
+    m_ziruVersion = 2;
+    if (!m_cipher.GetPublicKeyBlob().empty()) {
+      std::string out;
+      AppendByte(out, framewire::kPublicKey);
+      out += v2logon::PublicKeyPayload(m_cipher);
+      self().Send(out);
+      return;
+    }
+    BugOutLog(3, Traits::kSource, __LINE__, "%s::OnReceive(%s) RSA Public Key problem", Traits::kName,
+              GetName().c_str());
+    key_problem = true;
+  }
+  if (m_ziruVersion == 0 || key_problem) {
+    BugOutLog(3, Traits::kSource, __LINE__, "%s::OnReceive(%s) received msg type 2 version 1 logon", Traits::kName,
+              GetName().c_str());
+    m_ziruVersion = 1;
+  }
+  // Version-1 credentials cannot be read here: nobody logs on that way.
+  if (m_ziruVersion == 1) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::OnReceive() version 1 logon invalid", Traits::kName,
+              GetName().c_str());
+    CloseOnce();
+  }
+}
+
+template <class Derived, class Traits>
+void ServingSubscriberSession<Derived, Traits>::OnSessionKey(std::string_view message) {
+  BugOutLog(3, Traits::kSource, __LINE__, "%s::OnReceive(%s) received msg type 6 Encrypted Session Key", Traits::kName,
+            GetName().c_str());
+  if (!m_awaitingLogon || m_ziruVersion != 2 || m_keyReady) {
+    Report_ZIRU_Version_2_Problem();
+    return;
+  }
+  std::string out;
+  const char *why = "";
+  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::OnReceive() session key refused: %s", Traits::kName,
+              GetName().c_str(), why);
+    Report_ZIRU_Version_2_Problem();
+    return;
+  }
+  m_keyReady = true;
+  std::string challenge;
+  AppendByte(challenge, framewire::kChallenge);
+  challenge += out;
+  self().Send(challenge);
+}
+
+template <class Derived, class Traits>
+bool ServingSubscriberSession<Derived, Traits>::ReadLogonResponse(std::string_view enciphered,
+                                                                  v2logon::Response &response) {
+  if (m_keyReady && m_challenge.size() == 8 && v2logon::ReadResponse(m_cipher, enciphered, response))
+    return true;
+  Report_ZIRU_Version_2_Problem();
+  BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::OnReceive() version 2 logon invalid", Traits::kName,
+            GetName().c_str());
+  CloseOnce();
+  return false;
 }
 
 template <class Derived, class Traits> void ServingSubscriberSession<Derived, Traits>::Report_ZIRU_Version_2_Problem() {

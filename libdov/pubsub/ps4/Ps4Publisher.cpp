@@ -332,15 +332,8 @@ void ps4Publisher::SendClientVersion() {
 // ---- receiving --------------------------------------------------------------------------------
 
 void ps4Publisher::OnReceive(const char *bytes, size_t length) {
-  ++m_messagesReceived;
-  m_bytesReceived += static_cast<int64_t>(length);
   m_manager->CountReceived(this, length);
-  // A fault in a message's handling must not end the program.
-  try {
-    Dispatch(std::string_view(bytes, length));
-  } catch (...) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() failed; message dropped", NameText());
-  }
+  ReceiveMessage(std::string_view(bytes, length));
 }
 
 void ps4Publisher::OnTopicData(std::string_view message) {
@@ -366,17 +359,10 @@ void ps4Publisher::OnTopicData(std::string_view message) {
     Malformed(ps4wire::kTopicData, start + bad);
 }
 
-void ps4Publisher::Dispatch(std::string_view message) {
-  if (message.empty())
-    return;
-  const uint8_t type = static_cast<uint8_t>(message[0]);
-  if (OnSessionMessage(type, message))
-    return;
+void ps4Publisher::OnGenerationMessage(uint8_t type, std::string_view message) {
   ps4wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
-  case ps4wire::kTopicData:
-    return OnTopicData(message);
   case ps4wire::kLetterMask:
   case ps4wire::kStockRange:
   case ps4wire::kOptionRange:

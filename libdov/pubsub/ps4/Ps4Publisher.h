@@ -101,10 +101,10 @@ protected:
   void FlushPendingUpstream() override;
   void OnAccessData(std::string_view data, int version) override;
   void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) override;
+  void OnTopicData(std::string_view message) override;
+  void OnGenerationMessage(uint8_t type, std::string_view message) override;
 
 private:
-  void Dispatch(std::string_view message);
-  void OnTopicData(std::string_view message);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void Post();

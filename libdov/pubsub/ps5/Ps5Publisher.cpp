@@ -358,16 +358,7 @@ void ps5Publisher::OnAccessData(std::string_view data, int version) { m_manager-
 
 // ---- receiving --------------------------------------------------------------------------------
 
-void ps5Publisher::OnReceive(const char *bytes, size_t length) {
-  ++m_messagesReceived;
-  m_bytesReceived += static_cast<int64_t>(length);
-  // A fault in a message's handling must not end the program.
-  try {
-    Dispatch(std::string_view(bytes, length));
-  } catch (...) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() failed; message dropped", NameText());
-  }
-}
+void ps5Publisher::OnReceive(const char *bytes, size_t length) { ReceiveMessage(std::string_view(bytes, length)); }
 
 void ps5Publisher::OnTopicData(std::string_view message) {
   size_t bad = 0;
@@ -378,17 +369,10 @@ void ps5Publisher::OnTopicData(std::string_view message) {
     m_lastDataTime = plat::GetSystemTimeAsFileTime();
 }
 
-void ps5Publisher::Dispatch(std::string_view message) {
-  if (message.empty())
-    return;
-  const uint8_t type = static_cast<uint8_t>(message[0]);
-  if (OnSessionMessage(type, message))
-    return;
+void ps5Publisher::OnGenerationMessage(uint8_t type, std::string_view message) {
   ps5wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
-  case ps5wire::kTopicData:
-    return OnTopicData(message);
   case ps5wire::kShortRoots:
   case ps5wire::kLongRoots: {
     if (m_manager->IsFeedRoutingMode())

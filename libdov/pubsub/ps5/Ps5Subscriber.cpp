@@ -233,58 +233,7 @@ void ps5Subscriber::OnLogon(std::string_view message) {
       m_manager->ForwardToPublishers(message, 1, 255);
     return;
   }
-  bool key_problem = false;
-  if (m_ziruVersion == 0 && logonwire::IsVersion2Logon(message) && m_cipherReady) {
-    BugOutLog(3, kPs5SubscriberSource, __LINE__,
-              "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication RSA Session Key establishment "
-              "Challenge/Response",
-              GetName().c_str());
-    m_ziruVersion = 2;
-    if (!m_cipher.GetPublicKeyBlob().empty()) {
-      std::string out;
-      AppendByte(out, ps5wire::kPublicKey);
-      out += v2logon::PublicKeyPayload(m_cipher);
-      Send(out);
-      return;
-    }
-    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem",
-              GetName().c_str());
-    key_problem = true;
-  }
-  if (m_ziruVersion == 0 || key_problem) {
-    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1",
-              GetName().c_str());
-    m_ziruVersion = 1;
-  }
-  // Version-1 credentials cannot be read here: nobody logs on that way.
-  if (m_ziruVersion == 1) {
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid",
-              GetName().c_str());
-    CloseOnce();
-  }
-}
-
-void ps5Subscriber::OnSessionKey(std::string_view message) {
-  BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key",
-            GetName().c_str());
-  // One key per logon, and only after our public key went out.
-  if (!m_awaitingLogon || m_ziruVersion != 2 || m_keyReady) {
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  std::string out;
-  const char *why = "";
-  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s",
-              GetName().c_str(), why);
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  m_keyReady = true;
-  std::string message5;
-  AppendByte(message5, ps5wire::kChallenge);
-  message5 += out;
-  Send(message5);
+  StartLogon(message);
 }
 
 void ps5Subscriber::OnResponse(std::string_view message) {
@@ -313,13 +262,8 @@ void ps5Subscriber::OnResponse(std::string_view message) {
     return;
   }
   v2logon::Response response;
-  if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
-    Report_ZIRU_Version_2_Problem();
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid",
-              GetName().c_str());
-    CloseOnce();
+  if (!ReadLogonResponse(enciphered, response))
     return;
-  }
   if (IsVersion8Desktop(response.identity)) {
     BugOutLog(1, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Received invalid qelID '%s' RemoteHostName '%s' UserId '%s'",

@@ -52,11 +52,8 @@ public:
   // Connected and logged on: topic data may go to it.
   bool IsReadyForData() const { return !m_awaitingLogon && GetState() == Connected; }
   bool IsClosed() const { return m_closed; }
-  bool IsLogonPending() const { return m_awaitingLogon; }
   bool IsDistributionPeer() const { return m_peer; }
-  int GetZiruVersion() const { return m_ziruVersion; }
   bool IsKeyReady() const { return m_keyReady; }
-  const std::string &GetChallenge() const { return m_challenge; }
   const std::string &GetUserId() const { return m_user; }
 
   // ---- ps5Session ----------------------------------------------------------------------
@@ -87,7 +84,6 @@ protected:
 private:
   void Dispatch(std::string_view message, uint8_t type);
   void OnLogon(std::string_view message);
-  void OnSessionKey(std::string_view message);
   void OnResponse(std::string_view message);
   void LogonSucceeded();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
@@ -95,16 +91,13 @@ private:
   uint32_t AdjustRequestMask(const std::string &name, uint32_t bits) const;
 
   std::set<ps5SubscriberLink *> m_links;
-  bool m_awaitingLogon = true;
   bool m_closedByManager = false;
   bool m_down = false;
   bool m_peer = false;
   ReapClock m_reap;
   int64_t m_lastSend = 0;
   int64_t m_connectTime = 0;
-  std::string m_challenge;
   std::string m_user;
-  int m_ziruVersion = 0;
   uint32_t m_messageCount = 0;
   int64_t m_messagesSent = 0;
   int64_t m_messagesReceived = 0;
