@@ -23,6 +23,8 @@ def body(lines, name="value"):
 
 
 SIX = body(6)
+OVERRIDES = "class Session : public Base {\n" + "".join(
+    f"  void On{i}(int a) override;\n  int Count{i}() const override {{ return {i}; }}\n" for i in range(8)) + "};\n"
 TWENTY = body(20)
 
 CASES = [
@@ -43,6 +45,9 @@ CASES = [
     ("a copy of twenty lines elsewhere", {"app/orders/A.cpp": TWENTY, "platform/core/B.cpp": TWENTY}, False,
      "20 lines stand in both (copies of 20 lines or more fail)"),
     ("nineteen lines elsewhere", {"app/orders/A.cpp": body(19), "tools/peers/B.cpp": body(19)}, True),
+    ("the one-line overrides an interface asks of two generations",
+     {"libdov/pubsub/ps4/A.h": OVERRIDES.replace("Session", "ps4Session"),
+      "libdov/pubsub/ps5/B.h": OVERRIDES.replace("Session", "ps5Session")}, True),
     ("copies in tests, fakes, benchmarks and fuzz targets",
      {"libdov/pubsub/ps4/A_test.cpp": TWENTY, "libdov/pubsub/ps5/B_test.cpp": TWENTY,
       "libdov/pubsub/ps5/testing/Fake.h": TWENTY, "bench/a_bench.cpp": TWENTY, "fuzz/a_fuzz.cpp": TWENTY}, True),
