@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the layers and the format, builds
+# Installs what is needed, checks the layers, copies and the format, builds
 # everything with warnings as errors under AddressSanitizer and UBSan, fuzzes
 # the parsers of outside input briefly, runs every test, and builds the
 # benchmarks and runs each once. The last line says whether everything
