@@ -9,7 +9,7 @@
 //   Session (the interface the owner sees), ExternalFeed (publishers),
 //   Manager (subscribers: what CreateSubscriber is asked of);
 //   kSource (the log source), kName ("ps4Publisher", "ps4Subscriber"),
-//   kMaxTopicName (publishers: the longest topic name a cost may name),
+//   kMaxTopicName (the longest topic name a cost or a request may name),
 //   kVersion2Problem (subscribers: the message type that reports a failed
 //   version-2 logon).
 // The bodies are in ServingSessionImpl.h; each session's source
@@ -183,6 +183,7 @@ public:
 
   // ---- logon: the server's end, alike in every serving generation -------------------------
   bool IsLogonPending() const { return m_awaitingLogon; }
+  bool IsDistributionPeer() const { return m_peer; }
   int GetZiruVersion() const { return m_ziruVersion; }
   const std::string &GetChallenge() const { return m_challenge; }
 
@@ -209,6 +210,19 @@ protected:
   // The client's enciphered response to the challenge, read into its texts;
   // false (the problem reported, the session closed) when it cannot be.
   bool ReadLogonResponse(std::string_view enciphered, v2logon::Response &response);
+  // The client's response (message type 5): while no logon holds, the
+  // checked response goes to Derived::OnLogonResponse(response); after it, a
+  // distribution peer's text of one of its own clients, deciphered and cut
+  // at its first zero byte, to Derived::OnPeerClientText(text) (not when
+  // empty).
+  void OnResponse(std::string_view message);
+  // A topic request or cost query (counted name, u32 bits). False when it
+  // is malformed (the session closed), ends early or names a topic longer
+  // than Traits::kMaxTopicName (logged).
+  bool ReadTopicRequest(uint8_t type, std::string_view message, std::string &name, uint32_t &bits);
+
+  // The longest text relayed for a distribution peer's own client.
+  static constexpr size_t kMaxRelayedText = 1024;
 
   Manager *m_manager;
   bool m_listener;
@@ -218,6 +232,8 @@ protected:
   // No logon holds yet; the version the client logs on with (0 none yet);
   // the challenge sent, until the response is checked.
   bool m_awaitingLogon = true;
+  // A distribution server below logged on (it relays its own clients' texts).
+  bool m_peer = false;
   int m_ziruVersion = 0;
   std::string m_challenge;
   CQelEncryptionAlgorithms m_cipher;

@@ -467,6 +467,51 @@ bool ServingSubscriberSession<Derived, Traits>::ReadLogonResponse(std::string_vi
   return false;
 }
 
+template <class Derived, class Traits>
+void ServingSubscriberSession<Derived, Traits>::OnResponse(std::string_view message) {
+  BugOutLog(3, Traits::kSource, __LINE__,
+            "%s::OnReceive(%s) received msg type 5 Connection Authentication Challenge/Response - Process Response",
+            Traits::kName, GetName().c_str());
+  framewire::Reader reader(message, 1);
+  std::string enciphered;
+  const auto r = reader.ReadCounted(enciphered);
+  if (r == framewire::Reader::kMalformed)
+    return Malformed(framewire::kResponse, reader.Position());
+  if (r != framewire::Reader::kOk)
+    return;
+  if (!m_awaitingLogon) {
+    std::string text;
+    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
+      return;
+    text = text.substr(0, text.find('\0'));
+    if (!text.empty())
+      self().OnPeerClientText(std::move(text));
+    return;
+  }
+  v2logon::Response response;
+  if (ReadLogonResponse(enciphered, response))
+    self().OnLogonResponse(response);
+}
+
+template <class Derived, class Traits>
+bool ServingSubscriberSession<Derived, Traits>::ReadTopicRequest(uint8_t type, std::string_view message,
+                                                                 std::string &name, uint32_t &bits) {
+  framewire::Reader reader(message, 1);
+  const auto r = reader.ReadCounted(name);
+  if (r == framewire::Reader::kMalformed || (r == framewire::Reader::kOk && !reader.ReadU32(bits))) {
+    Malformed(type, reader.Position());
+    return false;
+  }
+  if (r != framewire::Reader::kOk)
+    return false;
+  if (name.size() > Traits::kMaxTopicName) {
+    BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::OnReceive() msg type %u topic name of %lu bytes dropped",
+              Traits::kName, GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
+    return false;
+  }
+  return true;
+}
+
 template <class Derived, class Traits> void ServingSubscriberSession<Derived, Traits>::Report_ZIRU_Version_2_Problem() {
   BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::Report_ZIRU_Version_2_Problem()", Traits::kName, GetName().c_str());
   self().Send(std::string(1, static_cast<char>(Traits::kVersion2Problem)));

@@ -25,7 +25,6 @@ namespace {
 constexpr const char *kPs4SubscriberSource = "Shared\\DovCPlusPlus\\PubSub4";
 constexpr uint32_t kSubscriberPleaseSend = 1;
 // Identification texts and reports a distribution peer passes up.
-constexpr size_t kMaxRelayedText = 1024;
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
@@ -211,20 +210,10 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
   case ps4wire::kUnsubscribe:
   case ps4wire::kCostQueryV1:
   case ps4wire::kCostQuery: {
-    ps4wire::Reader reader(message, 1);
     std::string name;
     uint32_t bits = 0;
-    const auto r = reader.ReadCounted(name);
-    if (r == ps4wire::Reader::kMalformed || (r == ps4wire::Reader::kOk && !reader.ReadU32(bits)))
-      return Malformed(type, reader.Position());
-    if (r != ps4wire::Reader::kOk)
+    if (!ReadTopicRequest(type, message, name, bits))
       return;
-    if (name.size() > ps4wire::kMaxTopicName) {
-      BugOutLog(1, kPs4SubscriberSource, __LINE__,
-                "ps4Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
-                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
-      return;
-    }
     if (type == ps4wire::kSubscribe) {
       OnSubscribeRequest(name, bits);
       if (bits & (0x200 | 0x800)) {
@@ -284,31 +273,9 @@ void ps4Subscriber::OnLogon(std::string_view message) {
   StartLogon(message);
 }
 
-void ps4Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kPs4SubscriberSource, __LINE__,
-            "ps4Subscriber::OnReceive(%s) received msg type 5 Connection Authentication Challenge/Response - Process "
-            "Response",
-            GetName().c_str());
-  ps4wire::Reader reader(message, 1);
-  std::string enciphered;
-  const auto r = reader.ReadCounted(enciphered);
-  if (r == ps4wire::Reader::kMalformed)
-    return Malformed(ps4wire::kResponse, reader.Position());
-  if (r != ps4wire::Reader::kOk)
-    return;
-  if (!m_awaitingLogon) {
-    // Identification texts and reports of a distribution peer's own clients.
-    std::string text;
-    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
-      return;
-    text = text.substr(0, text.find('\0'));
-    if (!text.empty())
-      OnIdentity(std::move(text), false);
-    return;
-  }
-  v2logon::Response response;
-  if (!ReadLogonResponse(enciphered, response))
-    return;
+void ps4Subscriber::OnPeerClientText(std::string text) { OnIdentity(std::move(text), false); }
+
+void ps4Subscriber::OnLogonResponse(v2logon::Response &response) {
   bool peer = false;
   const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
   v2logon::Wipe(m_challenge);

@@ -30,6 +30,7 @@ struct ps4SubscriberTraits {
   static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
   static constexpr const char *kName = "ps4Subscriber";
   static constexpr uint8_t kVersion2Problem = ps4wire::kVersion2Problem;
+  static constexpr size_t kMaxTopicName = ps4wire::kMaxTopicName;
 };
 
 class ps4Subscriber : public ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits> {
@@ -62,7 +63,6 @@ public:
   bool IsClosed() const { return m_closed; }
   bool IsClosedByManager() const { return m_closed; }
   bool IsDown() const { return m_down; }
-  bool IsDistributionPeer() const { return m_peer; }
   void SetDistributionPeer(bool on) { m_peer = on; }
   bool IsKeyReady() const { return m_keyReady; }
   const std::string &GetUserId() const { return m_user; }
@@ -104,7 +104,8 @@ private:
   void Dispatch(std::string_view message, uint8_t type);
   void Refuse(const char *why);
   void OnLogon(std::string_view message);
-  void OnResponse(std::string_view message);
+  void OnLogonResponse(v2logon::Response &response);
+  void OnPeerClientText(std::string text);
   void OnIdentity(std::string text, bool accepted);
   void SendLogonData();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
@@ -118,7 +119,6 @@ private:
   std::atomic<uint32_t> m_posted{0};
   bool m_reportWritten = false;
   bool m_down = false;
-  bool m_peer = false;
   bool m_limitLogged = false;
   ps4wire::ReportFacts m_facts;
   std::string m_user;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char *kPs5SubscriberSource = "Shared\\DovCPlusPlus\\PubSub5";
 // Identification texts a distribution peer passes up for its own clients.
-constexpr size_t kMaxRelayedText = 1024;
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
@@ -187,20 +186,10 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
   case ps5wire::kUnsubscribe:
   case ps5wire::kCostQueryV1:
   case ps5wire::kCostQuery: {
-    ps5wire::Reader reader(message, 1);
     std::string name;
     uint32_t bits = 0;
-    const auto r = reader.ReadCounted(name);
-    if (r == ps5wire::Reader::kMalformed || (r == ps5wire::Reader::kOk && !reader.ReadU32(bits)))
-      return Malformed(type, reader.Position());
-    if (r != ps5wire::Reader::kOk)
+    if (!ReadTopicRequest(type, message, name, bits))
       return;
-    if (name.size() > kTarv5MaxTopicName) {
-      BugOutLog(1, kPs5SubscriberSource, __LINE__,
-                "ps5Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
-                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
-      return;
-    }
     if (type == ps5wire::kSubscribe)
       OnSubscribeRequest(name, bits);
     else if (type == ps5wire::kUnsubscribe)
@@ -236,34 +225,14 @@ void ps5Subscriber::OnLogon(std::string_view message) {
   StartLogon(message);
 }
 
-void ps5Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kPs5SubscriberSource, __LINE__,
-            "ps5Subscriber::OnReceive(%s) msg type 5 Connection Authentication Challenge/Response - Process Response",
-            GetName().c_str());
-  ps5wire::Reader reader(message, 1);
-  std::string enciphered;
-  const auto r = reader.ReadCounted(enciphered);
-  if (r == ps5wire::Reader::kMalformed)
-    return Malformed(ps5wire::kResponse, reader.Position());
-  if (r != ps5wire::Reader::kOk)
-    return;
-  if (!m_awaitingLogon) {
-    // Identification texts of a distribution peer's own clients.
-    std::string text;
-    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
-      return;
-    text = text.substr(0, text.find('\0'));
-    if (text.empty())
-      return;
-    if (m_manager->IsFeedRoutingMode())
-      m_manager->RecordLogonStats(text, 2);
-    else
-      m_manager->ForwardToPublishers(text, 2, ps5wire::kResponse);
-    return;
-  }
-  v2logon::Response response;
-  if (!ReadLogonResponse(enciphered, response))
-    return;
+void ps5Subscriber::OnPeerClientText(std::string text) {
+  if (m_manager->IsFeedRoutingMode())
+    m_manager->RecordLogonStats(text, 2);
+  else
+    m_manager->ForwardToPublishers(text, 2, ps5wire::kResponse);
+}
+
+void ps5Subscriber::OnLogonResponse(v2logon::Response &response) {
   if (IsVersion8Desktop(response.identity)) {
     BugOutLog(1, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Received invalid qelID '%s' RemoteHostName '%s' UserId '%s'",
