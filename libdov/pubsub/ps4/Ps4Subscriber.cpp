@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char *kPs4SubscriberSource = "Shared\\DovCPlusPlus\\PubSub4";
 constexpr uint32_t kSubscriberPleaseSend = 1;
-// Identification texts and reports a distribution peer passes up.
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 

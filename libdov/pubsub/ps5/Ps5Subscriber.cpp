@@ -21,7 +21,6 @@ template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
 namespace {
 
 constexpr const char *kPs5SubscriberSource = "Shared\\DovCPlusPlus\\PubSub5";
-// Identification texts a distribution peer passes up for its own clients.
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
