@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the layers and the format, builds
+# Installs what is needed, checks the layers, copies and the format, builds
 # everything with warnings as errors under AddressSanitizer and UBSan, fuzzes
 # the parsers of outside input briefly, runs every test, and builds the
 # benchmarks and runs each once. The last line says whether everything
@@ -24,6 +24,11 @@ scripts/install-deps.sh
 # The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
 begin "checking the layers"
 scripts/check-layers
+
+# No run of lines stands twice in production code (fewer lines count where
+# the code has a common part to share).
+begin "checking for copies"
+scripts/check-duplication
 
 # Every source is as .clang-format writes it.
 begin "checking the format"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""scripts/check-layers on small trees made from the real table of layers:
-each case adds a few sources and says whether the check must pass."""
+"""scripts/check-layers on small trees made from the real rows of the layers
+(every LAYERS file of the tree): each case adds a few sources and says
+whether the check must pass."""
 import os
 import shutil
 import subprocess
@@ -81,32 +82,73 @@ CASES = [
     ("the document's facade with standard headers, a plain document header and 249 lines",
      {"app/document/BarDoc.h": '#pragma once\n#include <string_view>\n#include "app/document/Ports.h"\n' + "// a line\n" * 246, "app/document/Ports.h": "#pragma once\n#include <string>\n"}, True),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
+    ("the document's facade and its base under the limit together",
+     {"app/document/BarDoc.h": "#pragma once\n#include \"app/document/DocBase.h\"\nnamespace qel {\nclass CBarDoc final : public DocBase {\n};\n}\n",
+      "app/document/DocBase.h": "#pragma once\nnamespace qel {\nclass DocBase {\n  void F();\n};\n}\n" + "// a line\n" * 100}, True),
+    ("operations moved from the facade into a base",
+     {"app/document/BarDoc.h": "#pragma once\n#include \"app/document/DocBase.h\"\nnamespace qel {\nclass CBarDoc : public DocBase {\n};\n}\n" + "// a line\n" * 140,
+      "app/document/DocBase.h": "#pragma once\n#include \"app/document/Deeper.h\"\nnamespace qel {\nclass DocBase : protected Deeper {\n};\n}\n",
+      "app/document/Deeper.h": "#pragma once\nnamespace qel {\nclass Deeper {\n};\n}\n" + "// a line\n" * 100},
+     False, "CBarDoc with its bases is 257 lines"),
+    ("a facade's base including an area",
+     {"app/document/BarDoc.h": "#pragma once\n#include \"app/document/DocBase.h\"\nnamespace qel {\nclass CBarDoc : public DocBase {};\n}\n",
+      "app/document/DocBase.h": "#pragma once\n#include \"app/orders/DotOrder.h\"\nnamespace qel {\nclass DocBase {};\n}\n"},
+     False, "app/document/DocBase.h:2: the facade includes app/orders/DotOrder.h"),
+    ("a facade's base declared outside the document's headers",
+     {"app/document/BarDoc.h": "#pragma once\nnamespace qel {\nclass CBarDoc : public Elsewhere {};\n}\n"},
+     False, "base Elsewhere of CBarDoc is defined in no document header"),
+    ("a new area with its own rule file",
+     {"app/newarea/LAYERS": "# the new area\nmay-include app/orders\n", "app/newarea/New.cpp": '#include "app/orders/DotOrder.h"\n'}, True),
+    ("a new area including a row its rule file does not name",
+     {"app/newarea/LAYERS": "may-include libdov/log\n", "app/newarea/New.cpp": '#include "app/orders/DotOrder.h"\n'},
+     False, "app/newarea may not include app/orders/DotOrder.h"),
+    ("a new area offering itself to the document through its own rule file",
+     {"app/newarea/LAYERS": "may-include app/orders\nincluded-by app/document\n", "app/newarea/New.h": "#pragma once\n",
+      "app/document/UsesNew.cpp": '#include "app/newarea/New.h"\n'}, True),
+    ("the document including a new area that does not offer itself",
+     {"app/newarea/LAYERS": "may-include app/orders\n", "app/newarea/New.h": "#pragma once\n",
+      "app/document/UsesNew.cpp": '#include "app/newarea/New.h"\n'},
+     False, "app/document may not include app/newarea/New.h"),
+    ("a single file's row in a rule file of a folder with none",
+     {"tools/extra/LAYERS": "files-only\n[one.cpp]\nmay-include libdov/log\nqt\n",
+      "tools/extra/one.cpp": '#include <QString>\n#include "libdov/log/BugOut.h"\n', "tools/extra/two.cpp": "int x;\n"},
+     False, "tools/extra/two.cpp: lies in no row"),
+    ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),
+    ("a rule file with a line it cannot read", {"app/newarea/LAYERS": "uses app/orders\n"}, False, "cannot read"),
 ]
 
-# Tables edited to plant a fault in the table itself: (what, old row, new row).
+# Rule files edited to plant a fault in the rows themselves:
+# (what, rule file, old line, new line).
 TABLE_CASES = [
     ("a window row that may use the document",
-     "| `app/trading/windows` | `app/ui/controls`, `app/foundation/windows`, `app/trading/hotkeys` | no |",
-     "| `app/trading/windows` | `app/ui/controls`, `app/document` | no |"),
+     "app/trading/windows/LAYERS", "may-include app/trading/hotkeys\n", "may-include app/document\n"),
     ("a window row that reaches the document through another row",
-     "| `app/ui/controls` | `app/ui/context`, `platform/ui/controls` | no |",
-     "| `app/ui/controls` | `app/document`, `platform/ui/controls` | no |"),
+     "app/ui/controls/LAYERS", "may-include app/ui/context\n", "may-include app/document\n"),
+    ("the document offering itself to a window row",
+     "app/document/LAYERS", "may-include app/trading\n", "may-include app/trading\nincluded-by app/ui/windows\n"),
 ]
+
+
+def rule_files():
+    """The real tree's rule files, as {path: text}."""
+    out = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"], cwd=TOP,
+                         capture_output=True, text=True, check=True).stdout
+    return {p: open(os.path.join(TOP, p), encoding="utf-8").read()
+            for p in out.splitlines() if os.path.basename(p) == "LAYERS" and os.path.isfile(os.path.join(TOP, p))}
 
 
 class CheckLayersTest(unittest.TestCase):
     def run_on(self, files, table_edit=None):
         root = tempfile.mkdtemp()
         try:
-            os.makedirs(os.path.join(root, "docs"))
-            text = open(os.path.join(TOP, "docs", "ARCHITECTURE.md"), encoding="utf-8").read()
+            rules = rule_files()
             if table_edit:
-                self.assertIn(table_edit[0], text)
-                text = text.replace(table_edit[0], table_edit[1])
-            open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w", encoding="utf-8").write(text)
+                path, old, new = table_edit
+                self.assertIn(old, rules[path])
+                rules[path] = rules[path].replace(old, new)
             os.makedirs(os.path.join(root, "tests", "testkit"))
             open(os.path.join(root, "tests", "testkit", "TempDir.h"), "w").write("#pragma once\n")
-            for path, text in {**BASE, **files}.items():
+            for path, text in {**rules, **BASE, **files}.items():
                 os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
                 open(os.path.join(root, path), "w").write(text)
             return subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
@@ -119,12 +161,12 @@ class CheckLayersTest(unittest.TestCase):
                 result = self.run_on(files)
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
                 for text in says:
-                    self.assertIn(text, result.stdout)
+                    self.assertIn(text, result.stdout + result.stderr)
 
     def test_table_cases(self):
-        for what, old, new in TABLE_CASES:
+        for what, path, old, new in TABLE_CASES:
             with self.subTest(what):
-                result = self.run_on({}, (old, new))
+                result = self.run_on({}, (path, old, new))
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn("may reach app/document", result.stdout)
 

@@ -271,24 +271,14 @@ void ps4Publisher::OnStateChange(int new_state) {
   BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnStateChange(%s)", NameText(),
             GetStateName(new_state).c_str());
   if (new_state == Connected) {
-    m_closedByManager = false;
     m_wentDown = false;
     m_hasClosed = false;
-    m_lastSend = NowSeconds();
-    m_ziruVersion = 0;
-    m_loggedOn = false;
-    m_keyReady = false;
-    m_sentVersion1 = false;
-    // A fresh session key for every connection.
-    m_cipherReady = m_cipher.Init(false);
-    m_cipher.SetInstanceName(NameText());
-    Logon(true);
+    StartLogon();
   } else {
     m_queue.clear();
     if (m_previousState == Connected)
       OnLost();
-    m_loggedOn = false;
-    m_keyReady = false;
+    EndLogon();
     if (new_state == Closed || new_state == Failed)
       m_hasClosed = true;
   }
@@ -302,15 +292,8 @@ void ps4Publisher::OnStateChange(int new_state) {
 
 void ps4Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
-  if (!IsConnectedForSupply()) {
-    m_lastSend = now;
-    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
-      m_reopenPending = false;
-      SetRetryDelay(kReconnectSeconds);
-      OpenSession(nullptr, 0);
-    }
+  if (TickWhileDown(now))
     return;
-  }
   if (!m_feed && std::llabs(now - m_lastSend) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
     ++m_heartbeatsSent;
@@ -319,60 +302,24 @@ void ps4Publisher::OnSessionTimer(int) {
 
 // ---- logon ------------------------------------------------------------------------------
 
-bool ps4Publisher::Logon(bool version2) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
-            version2 ? "true" : "false");
-  m_ziruVersion = 0;
-  m_cipher.SetInstanceName(NameText());
-  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
-  if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() unencrypted logon not allowed, closing",
-              NameText());
-    CloseAndRetry();
-    return false;
-  }
-  // The encrypted logon proves the password by the challenge: its block
-  // carries none.
-  std::string block = ps4wire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
-  std::string scrambled;
-  const bool ok = m_manager->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
-  v2logon::Wipe(block);
-  if (!ok)
-    return false;
+bool ps4Publisher::ScrambleLogonBlock(std::string_view block, std::string &scrambled) {
+  return m_manager->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
+}
+
+std::string ps4Publisher::LogonIdentity(bool response) const {
   const std::string &app = m_manager->GetApplicationName();
   std::string identity;
   QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
-                         ps4wire::kMaxIdentityText + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
-  std::string message = ps4wire::BuildLogonMessage(scrambled, identity, use_v2);
-  v2logon::Wipe(scrambled);
-  if (message.empty()) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() logon message too long, not sent",
-              NameText());
-  } else {
-    Send(message);
-    v2logon::Wipe(message);
-    if (use_v2) {
-      BugOutLog(3, kPs4PublisherSource, __LINE__,
-                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
-                version2 ? "true" : "false");
-    } else {
-      m_sentVersion1 = true;
-      m_loggedOn = true;
-      BugOutLog(3, kPs4PublisherSource, __LINE__,
-                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
-                version2 ? "true" : "false");
-      SendClientVersion();
-    }
-  }
-  // An encrypted logon asks for costs once it has completed: a server drops
-  // requests that come before.
-  if (!use_v2) {
-    SendCostQueries(ps4wire::kCostQueryV1);
-    m_manager->FlushPendingUpstream(this);
-  }
-  m_lastSend = NowSeconds();
-  return !message.empty();
+                         (response ? ps4wire::kMaxResponseIdentity : ps4wire::kMaxIdentityText) + 1, nullptr,
+                         m_branch.empty() ? nullptr : m_branch.c_str());
+  return identity;
 }
+
+void ps4Publisher::AfterLogon(bool) { SendClientVersion(); }
+
+void ps4Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
+
+void ps4Publisher::OnAccessData(std::string_view data, int version) { m_manager->OnAccessData(data, version, this); }
 
 void ps4Publisher::SendClientVersion() {
   std::string message;
@@ -382,64 +329,11 @@ void ps4Publisher::SendClientVersion() {
   BugOutLog(2, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::SendClientVersion() Client Version 2", NameText());
 }
 
-void ps4Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
-            NameText());
-  if (m_ziruVersion == 0)
-    m_ziruVersion = 2;
-  if (m_loggedOn || m_keyReady)
-    return;
-  std::string out;
-  const char *why = "";
-  bool wrap_failed = false;
-  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
-    m_keyWrapFailed = wrap_failed;
-    LogonFailed(m_cipherReady ? why : "no cipher");
-    return;
-  }
-  std::string message;
-  AppendByte(message, ps4wire::kSessionKey);
-  message += out;
-  Send(message);
-  m_keyReady = true;
-}
-
-bool ps4Publisher::LogonChallenge(std::string_view enciphered) {
-  BugOutLog(3, kPs4PublisherSource, __LINE__,
-            "ps4Publisher::OnReceive(%s) received msg type 5 Challenge for Challenge/Response Authentication",
-            NameText());
-  const std::string &app = m_manager->GetApplicationName();
-  std::string identity;
-  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
-                         ps4wire::kMaxResponseIdentity + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
-  std::string out;
-  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, identity, out))
-    return false;
-  std::string message;
-  AppendByte(message, ps4wire::kResponse);
-  message += out;
-  if (Send(message) != 0)
-    return false;
-  m_ziruVersion = 2;
-  m_loggedOn = true;
-  SendCostQueries(ps4wire::kCostQuery);
-  SendClientVersion();
-  m_manager->FlushPendingUpstream(this);
-  return true;
-}
-
 // ---- receiving --------------------------------------------------------------------------------
 
 void ps4Publisher::OnReceive(const char *bytes, size_t length) {
-  ++m_messagesReceived;
-  m_bytesReceived += static_cast<int64_t>(length);
   m_manager->CountReceived(this, length);
-  // A fault in a message's handling must not end the program.
-  try {
-    Dispatch(std::string_view(bytes, length));
-  } catch (...) {
-    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() failed; message dropped", NameText());
-  }
+  ReceiveMessage(std::string_view(bytes, length));
 }
 
 void ps4Publisher::OnTopicData(std::string_view message) {
@@ -465,69 +359,10 @@ void ps4Publisher::OnTopicData(std::string_view message) {
     Malformed(ps4wire::kTopicData, start + bad);
 }
 
-void ps4Publisher::Dispatch(std::string_view message) {
-  if (message.empty())
-    return;
-  const uint8_t type = static_cast<uint8_t>(message[0]);
+void ps4Publisher::OnGenerationMessage(uint8_t type, std::string_view message) {
   ps4wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
-  case ps4wire::kTopicData:
-    return OnTopicData(message);
-  case ps4wire::kCost: {
-    uint32_t bits = 0;
-    uint16_t cost = 0;
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed ||
-        (r == ps4wire::Reader::kOk && (!reader.ReadU32(bits) || !reader.ReadU16(cost))))
-      return Malformed(type, reader.Position());
-    if (r == ps4wire::Reader::kOk && text.size() <= ps4wire::kMaxTopicName)
-      OnCostMessage(text, bits, static_cast<int16_t>(cost));
-    return;
-  }
-  case ps4wire::kAccessDataV1:
-    // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() version 1 access data ignored",
-                NameText());
-      return;
-    }
-    if (m_ziruVersion == 0)
-      m_ziruVersion = 1;
-    m_manager->OnAccessData(message, 1, this);
-    if (!m_loggedOn) {
-      m_loggedOn = true;
-      SendClientVersion();
-    }
-    return;
-  case ps4wire::kPublicKey:
-    return OnPublicKey(message.substr(1));
-  case ps4wire::kAccessData: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (r == ps4wire::Reader::kOk && m_loggedOn)
-      m_manager->OnAccessData(text, 2, this);
-    v2logon::Wipe(text);
-    return;
-  }
-  case ps4wire::kChallenge: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps4wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (m_loggedOn)
-      return;
-    if (r != ps4wire::Reader::kOk || !LogonChallenge(text))
-      LogonFailed("challenge");
-    return;
-  }
-  case ps4wire::kVersion2Problem:
-    BugOutLog(3, kPs4PublisherSource, __LINE__,
-              "ps4Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
-              NameText());
-    if (!m_loggedOn)
-      LogonFailed("server reported a problem");
-    return;
   case ps4wire::kLetterMask:
   case ps4wire::kStockRange:
   case ps4wire::kOptionRange:

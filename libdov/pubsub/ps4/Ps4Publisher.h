@@ -21,6 +21,7 @@
 #include "libdov/net/Sockit2me.h"
 #include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
+#include "libdov/pubsub/ps4/Ps4Wire.h"
 
 namespace dov {
 
@@ -31,6 +32,7 @@ struct ps4PublisherTraits {
   static constexpr const char *kName = "ps4Publisher";
   static constexpr const char *kAllTopics = kTarv4AllTopics;
   static constexpr int kConnected = kTarv4Connected;
+  static constexpr size_t kMaxTopicName = ps4wire::kMaxTopicName;
 };
 
 class ps4Publisher : public ServingPublisherSession<ps4PublisherTraits> {
@@ -59,12 +61,8 @@ public:
   void SetLogonTexts(const std::string &branch, const std::string &user_text);
   void SetLogonOption(uint16_t option) { m_logonOption = option; }
 
-  // ---- logon --------------------------------------------------------------------------
-  bool Logon(bool version2) override;
-  bool LogonChallenge(std::string_view enciphered);
+  // ---- logon (the handshake itself is the common session's) ---------------------------
   void SendClientVersion();
-  bool IsLoggedOn() const { return m_loggedOn; }
-  int GetZiruVersion() const { return m_ziruVersion; }
 
   bool WasConnected() const { return m_wasConnected; }
   void SetWasConnected(bool on) { m_wasConnected = on; }
@@ -94,12 +92,19 @@ protected:
   void OnUserMessage(plat::WParam wparam, plat::LParam lparam) override;
   // Generation-4 links carry no acknowledgements.
   void SendAck() override {}
+  // The logon's policy: the manager's scrambler, the identification texts
+  // with the application name, branch and user text, the client version
+  // after every completed logon.
+  bool ScrambleLogonBlock(std::string_view block, std::string &scrambled) override;
+  std::string LogonIdentity(bool response) const override;
+  void AfterLogon(bool version2) override;
+  void FlushPendingUpstream() override;
+  void OnAccessData(std::string_view data, int version) override;
+  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) override;
+  void OnTopicData(std::string_view message) override;
+  void OnGenerationMessage(uint8_t type, std::string_view message) override;
 
 private:
-  void Dispatch(std::string_view message);
-  void OnTopicData(std::string_view message);
-  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
-  void OnPublicKey(std::string_view payload);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void Post();
@@ -117,10 +122,6 @@ private:
   bool m_wentDown = false;
   bool m_hasClosed = false;
   bool m_wasConnected = false;
-  bool m_keyWrapFailed = false;
-  bool m_loggedOn = false;
-  bool m_sentVersion1 = false;
-  int m_ziruVersion = 0;
   uint32_t m_letterMask = 0;
   std::map<uint32_t, std::pair<uint16_t, uint16_t>> m_stockRanges;
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_optionRanges;

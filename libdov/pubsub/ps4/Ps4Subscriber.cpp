@@ -24,8 +24,6 @@ namespace {
 
 constexpr const char *kPs4SubscriberSource = "Shared\\DovCPlusPlus\\PubSub4";
 constexpr uint32_t kSubscriberPleaseSend = 1;
-// Identification texts and reports a distribution peer passes up.
-constexpr size_t kMaxRelayedText = 1024;
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
@@ -79,7 +77,7 @@ void ps4Subscriber::OnStateChange(int new_state) {
   if (name.empty() || name[0] == '?')
     return;
   if (new_state == Connected) {
-    m_authPending = true;
+    m_awaitingLogon = true;
     m_closed = m_down = false;
     m_heartbeatTime = m_connectTime = SubscriberNowSeconds();
     m_ziruVersion = 0;
@@ -101,12 +99,12 @@ void ps4Subscriber::OnSessionTimer(int) {
     m_heartbeatTime = now;
     return;
   }
-  if (m_authPending && !m_listener && std::llabs(now - m_connectTime) > v2logon::kLogonTimeoutSeconds) {
+  if (m_awaitingLogon && !m_listener && std::llabs(now - m_connectTime) > v2logon::kLogonTimeoutSeconds) {
     Refuse("no logon within 60 seconds");
     return;
   }
   // Nothing, not even a heartbeat, goes to a client before its logon.
-  if (!m_authPending && std::llabs(now - m_heartbeatTime) > kHeartbeatSeconds) {
+  if (!m_awaitingLogon && std::llabs(now - m_heartbeatTime) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
     ++m_heartbeatsSent;
     m_heartbeatTime = now;
@@ -158,7 +156,7 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
     if (message == ps4wire::kAck) {
       // Generation 4 has no acknowledgements; one that comes is only counted.
       ++m_acksReceived;
-    } else if (!m_authPending) {
+    } else if (!m_awaitingLogon) {
       // What waited for the upstream logon of a station below comes with
       // the relay prefix and a zero byte before its type.
       if (message.size() > ps4wire::kRelayPrefix.size() + 1 &&
@@ -184,7 +182,7 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
     BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() failed; message dropped",
               GetName().c_str());
   }
-  if (!m_authPending || m_closed)
+  if (!m_awaitingLogon || m_closed)
     return;
   if (m_ziruVersion == 2) {
     if (m_messageCount > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
@@ -211,20 +209,10 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
   case ps4wire::kUnsubscribe:
   case ps4wire::kCostQueryV1:
   case ps4wire::kCostQuery: {
-    ps4wire::Reader reader(message, 1);
     std::string name;
     uint32_t bits = 0;
-    const auto r = reader.ReadCounted(name);
-    if (r == ps4wire::Reader::kMalformed || (r == ps4wire::Reader::kOk && !reader.ReadU32(bits)))
-      return Malformed(type, reader.Position());
-    if (r != ps4wire::Reader::kOk)
+    if (!ReadTopicRequest(type, message, name, bits))
       return;
-    if (name.size() > ps4wire::kMaxTopicName) {
-      BugOutLog(1, kPs4SubscriberSource, __LINE__,
-                "ps4Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
-                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
-      return;
-    }
     if (type == ps4wire::kSubscribe) {
       OnSubscribeRequest(name, bits);
       if (bits & (0x200 | 0x800)) {
@@ -266,7 +254,7 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
 void ps4Subscriber::OnLogon(std::string_view message) {
   BugOutLog(3, kPs4SubscriberSource, __LINE__,
             "ps4Subscriber::OnReceive(%s) received msg type 2 Legacy Connection Authentication", GetName().c_str());
-  if (!m_authPending) {
+  if (!m_awaitingLogon) {
     // A distribution peer passes on a version-1 logon of one of its clients.
     if (!m_peer || message.size() <= ps4wire::kScrambledBlockSize)
       return;
@@ -281,88 +269,12 @@ void ps4Subscriber::OnLogon(std::string_view message) {
     v2logon::Wipe(relayed);
     return;
   }
-  bool key_problem = false;
-  if (m_ziruVersion == 0 && ps4wire::IsVersion2Logon(message) && m_cipherReady) {
-    BugOutLog(3, kPs4SubscriberSource, __LINE__,
-              "ps4Subscriber::OnReceive(%s) received msg type 2 ZIRU version 2 logon", GetName().c_str());
-    m_ziruVersion = 2;
-    if (!m_cipher.GetPublicKeyBlob().empty()) {
-      std::string out;
-      AppendByte(out, ps4wire::kPublicKey);
-      out += v2logon::PublicKeyPayload(m_cipher);
-      Send(out);
-      return;
-    }
-    BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) RSA Public Key problem",
-              GetName().c_str());
-    key_problem = true;
-  }
-  if (m_ziruVersion == 0 || key_problem) {
-    BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 version 1 logon",
-              GetName().c_str());
-    m_ziruVersion = 1;
-  }
-  if (m_ziruVersion == 1) {
-    // Version-1 credentials cannot be read here: nobody logs on that way.
-    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 1 logon invalid",
-              GetName().c_str());
-    CloseOnce();
-  }
+  StartLogon(message);
 }
 
-void ps4Subscriber::OnSessionKey(std::string_view message) {
-  BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 6 Encrypted Session Key",
-            GetName().c_str());
-  // One key per logon, and only after our public key went out.
-  if (!m_authPending || m_ziruVersion != 2 || m_keyReady) {
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  std::string out;
-  const char *why = "";
-  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
-    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() session key refused: %s",
-              GetName().c_str(), why);
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  m_keyReady = true;
-  std::string message5;
-  AppendByte(message5, ps4wire::kChallenge);
-  message5 += out;
-  Send(message5);
-}
+void ps4Subscriber::OnPeerClientText(std::string text) { OnIdentity(std::move(text), false); }
 
-void ps4Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kPs4SubscriberSource, __LINE__,
-            "ps4Subscriber::OnReceive(%s) received msg type 5 Connection Authentication Challenge/Response - Process "
-            "Response",
-            GetName().c_str());
-  ps4wire::Reader reader(message, 1);
-  std::string enciphered;
-  const auto r = reader.ReadCounted(enciphered);
-  if (r == ps4wire::Reader::kMalformed)
-    return Malformed(ps4wire::kResponse, reader.Position());
-  if (r != ps4wire::Reader::kOk)
-    return;
-  if (!m_authPending) {
-    // Identification texts and reports of a distribution peer's own clients.
-    std::string text;
-    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
-      return;
-    text = text.substr(0, text.find('\0'));
-    if (!text.empty())
-      OnIdentity(std::move(text), false);
-    return;
-  }
-  v2logon::Response response;
-  if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
-    Report_ZIRU_Version_2_Problem();
-    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon invalid",
-              GetName().c_str());
-    CloseOnce();
-    return;
-  }
+void ps4Subscriber::OnLogonResponse(v2logon::Response &response) {
   bool peer = false;
   const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
   v2logon::Wipe(m_challenge);
@@ -403,7 +315,7 @@ void ps4Subscriber::OnIdentity(std::string text, bool accepted) {
   if (!accepted)
     return;
   m_identity = text;
-  m_authPending = false;
+  m_awaitingLogon = false;
   SendLogonData();
 }
 
@@ -540,7 +452,7 @@ void ps4Subscriber::Post() {
 }
 
 void ps4Subscriber::QueueTopicUpdate(ps4Subscription *subscription) {
-  if (!IsConnected() || m_authPending)
+  if (!IsConnected() || m_awaitingLogon)
     return;
   if (subscription->resend_all) {
     subscription->resend_all = false;

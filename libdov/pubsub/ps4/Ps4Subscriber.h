@@ -30,6 +30,7 @@ struct ps4SubscriberTraits {
   static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
   static constexpr const char *kName = "ps4Subscriber";
   static constexpr uint8_t kVersion2Problem = ps4wire::kVersion2Problem;
+  static constexpr size_t kMaxTopicName = ps4wire::kMaxTopicName;
 };
 
 class ps4Subscriber : public ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits> {
@@ -62,12 +63,8 @@ public:
   bool IsClosed() const { return m_closed; }
   bool IsClosedByManager() const { return m_closed; }
   bool IsDown() const { return m_down; }
-  bool IsLogonPending() const { return m_authPending; }
-  bool IsDistributionPeer() const { return m_peer; }
   void SetDistributionPeer(bool on) { m_peer = on; }
-  int GetZiruVersion() const { return m_ziruVersion; }
   bool IsKeyReady() const { return m_keyReady; }
-  const std::string &GetChallenge() const { return m_challenge; }
   const std::string &GetUserId() const { return m_user; }
   const std::string &GetIdentityText() const { return m_identity; }
   const std::string &GetEntitlements() const { return m_entitlements; }
@@ -107,8 +104,8 @@ private:
   void Dispatch(std::string_view message, uint8_t type);
   void Refuse(const char *why);
   void OnLogon(std::string_view message);
-  void OnSessionKey(std::string_view message);
-  void OnResponse(std::string_view message);
+  void OnLogonResponse(v2logon::Response &response);
+  void OnPeerClientText(std::string text);
   void OnIdentity(std::string text, bool accepted);
   void SendLogonData();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
@@ -121,12 +118,9 @@ private:
   std::set<ps4Subscription *> m_pending;
   std::atomic<uint32_t> m_posted{0};
   bool m_reportWritten = false;
-  bool m_authPending = true;
   bool m_down = false;
-  bool m_peer = false;
   bool m_limitLogged = false;
   ps4wire::ReportFacts m_facts;
-  std::string m_challenge;
   std::string m_user;
   std::string m_branch = "DURUZ4";
   std::string m_authorisedUser;
@@ -137,7 +131,6 @@ private:
   int64_t m_heartbeatTime = 0;
   int64_t m_connectTime = 0;
   plat::FileTime m_lastSendTime = 0;
-  int m_ziruVersion = 0;
   uint32_t m_messageCount = 0;
   uint32_t m_clientVersion = 1;
   unsigned long m_sessionIndex = 0;

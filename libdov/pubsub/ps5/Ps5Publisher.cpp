@@ -286,24 +286,14 @@ void ps5Publisher::OnLost() {
 
 void ps5Publisher::OnStateChange(int new_state) {
   if (new_state == Connected) {
-    m_closedByManager = false;
     m_wentDown = false;
     m_reopenPending = false;
-    m_lastSend = NowSeconds();
-    m_ziruVersion = 0;
-    m_loggedOn = false;
-    m_keyReady = false;
-    m_sentVersion1 = false;
-    // A fresh session key for every connection.
-    m_cipherReady = m_cipher.Init(false);
-    m_cipher.SetInstanceName(NameText());
-    Logon(true);
+    StartLogon();
   } else {
     m_queue.clear();
     if (m_previousState == Connected)
       OnLost();
-    m_loggedOn = false;
-    m_keyReady = false;
+    EndLogon();
   }
   m_manager->OnPublisherStateChange(this);
   if (new_state == Connected)
@@ -315,14 +305,7 @@ void ps5Publisher::OnStateChange(int new_state) {
 
 void ps5Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
-  if (!IsConnectedForSupply()) {
-    m_lastSend = now;
-    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
-      m_reopenPending = false;
-      SetRetryDelay(kReconnectSeconds);
-      OpenSession(nullptr, 0);
-    }
-  } else if (!m_feed && std::llabs(now - m_lastSend) >= kHeartbeatSeconds) {
+  if (!TickWhileDown(now) && !m_feed && std::llabs(now - m_lastSend) >= kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps5wire::kHeartbeat)));
   }
   RemoveQueryTopics();
@@ -348,122 +331,34 @@ void ps5Publisher::RemoveQueryTopics() {
 
 // ---- logon ------------------------------------------------------------------------------
 
-std::string ps5Publisher::IdentityText() const {
+bool ps5Publisher::ScrambleLogonBlock(std::string_view block, std::string &scrambled) {
+  return m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
+}
+
+std::string ps5Publisher::LogonIdentity(bool) const {
   std::string identity;
   QelID::MakeLogonIdText(ps5wire::kApplicationName, m_user.c_str(), identity, ps5wire::kMaxIdentityText + 1, nullptr,
                          nullptr);
   return identity;
 }
 
-bool ps5Publisher::Logon(bool version2) {
-  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
-            version2 ? "true" : "false");
-  m_ziruVersion = 0;
-  m_cipher.SetInstanceName(NameText());
-  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
-  if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() unencrypted logon not allowed, closing",
-              NameText());
-    CloseAndRetry();
-    return false;
-  }
-  // The encrypted logon proves the password by the challenge: its block
-  // carries none.
-  std::string block =
-      logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
-  std::string scrambled;
-  const bool ok = m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
-  v2logon::Wipe(block);
-  std::string message;
-  if (ok)
-    message = logonwire::BuildLogonMessage(scrambled, IdentityText(), use_v2, ps5wire::kMaxIdentityText);
-  v2logon::Wipe(scrambled);
-  if (message.empty()) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() logon message not built, not sent",
-              NameText());
-  } else {
-    Send(message);
-    v2logon::Wipe(message);
-    if (use_v2) {
-      BugOutLog(3, kPs5PublisherSource, __LINE__,
-                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
-                version2 ? "true" : "false");
-    } else {
-      m_sentVersion1 = true;
-      m_loggedOn = true;
-      BugOutLog(3, kPs5PublisherSource, __LINE__,
-                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
-                version2 ? "true" : "false");
-    }
-  }
-  // An encrypted logon asks for costs once it has completed: a server acts
-  // on nothing that comes before.
-  if (!use_v2) {
-    SendCostQueries(ps5wire::kCostQueryV1);
-    m_manager->FlushPendingUpstream(this);
-  }
-  m_lastSend = NowSeconds();
-  return !message.empty();
+void ps5Publisher::AfterLogon(bool version2) {
+  if (!version2 || !m_manager->IsFeedRoutingMode())
+    return;
+  const ListedSymbolSets &sets = m_manager->ListedSymbols();
+  if (!sets.Short().empty() && !sets.ShortMessage().empty())
+    Send(sets.ShortMessage());
+  if (!sets.Long().empty() && !sets.LongMessage().empty())
+    Send(sets.LongMessage());
 }
 
-void ps5Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU",
-            NameText());
-  if (m_ziruVersion == 0)
-    m_ziruVersion = 2;
-  if (m_loggedOn || m_keyReady)
-    return;
-  std::string out;
-  const char *why = "";
-  bool wrap_failed = false;
-  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
-    m_keyWrapFailed = wrap_failed;
-    LogonFailed(m_cipherReady ? why : "no cipher");
-    return;
-  }
-  std::string message;
-  AppendByte(message, ps5wire::kSessionKey);
-  message += out;
-  Send(message);
-  m_keyReady = true;
-}
+void ps5Publisher::FlushPendingUpstream() { m_manager->FlushPendingUpstream(this); }
 
-bool ps5Publisher::OnChallenge(std::string_view enciphered) {
-  std::string out;
-  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, IdentityText(), out))
-    return false;
-  std::string message;
-  AppendByte(message, ps5wire::kResponse);
-  message += out;
-  if (Send(message) != 0)
-    return false;
-  m_ziruVersion = 2;
-  m_loggedOn = true;
-  SendCostQueries(ps5wire::kCostQuery);
-  if (m_manager->IsFeedRoutingMode()) {
-    const ListedSymbolSets &sets = m_manager->ListedSymbols();
-    if (!sets.Short().empty() && !sets.ShortMessage().empty())
-      Send(sets.ShortMessage());
-    if (!sets.Long().empty() && !sets.LongMessage().empty())
-      Send(sets.LongMessage());
-  }
-  m_manager->FlushPendingUpstream(this);
-  m_lastSend = NowSeconds();
-  return true;
-}
+void ps5Publisher::OnAccessData(std::string_view data, int version) { m_manager->OnAccessData(data, version, this); }
 
 // ---- receiving --------------------------------------------------------------------------------
 
-void ps5Publisher::OnReceive(const char *bytes, size_t length) {
-  ++m_messagesReceived;
-  m_bytesReceived += static_cast<int64_t>(length);
-  // A fault in a message's handling must not end the program.
-  try {
-    Dispatch(std::string_view(bytes, length));
-  } catch (...) {
-    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() failed; message dropped", NameText());
-  }
-}
+void ps5Publisher::OnReceive(const char *bytes, size_t length) { ReceiveMessage(std::string_view(bytes, length)); }
 
 void ps5Publisher::OnTopicData(std::string_view message) {
   size_t bad = 0;
@@ -474,68 +369,10 @@ void ps5Publisher::OnTopicData(std::string_view message) {
     m_lastDataTime = plat::GetSystemTimeAsFileTime();
 }
 
-void ps5Publisher::Dispatch(std::string_view message) {
-  if (message.empty())
-    return;
-  const uint8_t type = static_cast<uint8_t>(message[0]);
+void ps5Publisher::OnGenerationMessage(uint8_t type, std::string_view message) {
   ps5wire::Reader reader(message, 1);
   std::string text;
   switch (type) {
-  case ps5wire::kTopicData:
-    return OnTopicData(message);
-  case ps5wire::kCost: {
-    uint32_t bits = 0;
-    uint16_t cost = 0;
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed ||
-        (r == ps5wire::Reader::kOk && (!reader.ReadU32(bits) || !reader.ReadU16(cost))))
-      return Malformed(type, reader.Position());
-    if (r == ps5wire::Reader::kOk && text.size() <= kTarv5MaxTopicName)
-      OnCostMessage(text, bits, static_cast<int16_t>(cost));
-    return;
-  }
-  case ps5wire::kAccessDataV1:
-    // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() version 1 access data ignored",
-                NameText());
-      return;
-    }
-    if (m_ziruVersion == 0)
-      m_ziruVersion = 1;
-    m_manager->OnAccessData(message, 1, this);
-    m_loggedOn = true;
-    return;
-  case ps5wire::kPublicKey:
-    return OnPublicKey(message.substr(1));
-  case ps5wire::kAccessData: {
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (r == ps5wire::Reader::kOk && m_loggedOn)
-      m_manager->OnAccessData(text, 2, this);
-    v2logon::Wipe(text);
-    return;
-  }
-  case ps5wire::kChallenge: {
-    BugOutLog(3, kPs5PublisherSource, __LINE__,
-              "ps5Publisher::OnReceive(%s) msg type 5 Challenge for Challenge/Response Authentication", NameText());
-    const auto r = reader.ReadCounted(text);
-    if (r == ps5wire::Reader::kMalformed)
-      return Malformed(type, reader.Position());
-    if (m_loggedOn)
-      return;
-    if (r != ps5wire::Reader::kOk || !OnChallenge(text))
-      LogonFailed("challenge");
-    return;
-  }
-  case ps5wire::kVersion2Problem:
-    BugOutLog(3, kPs5PublisherSource, __LINE__,
-              "ps5Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
-              NameText());
-    if (!m_loggedOn)
-      LogonFailed("server reported a problem");
-    return;
   case ps5wire::kShortRoots:
   case ps5wire::kLongRoots: {
     if (m_manager->IsFeedRoutingMode())

@@ -31,6 +31,7 @@ struct ps5PublisherTraits {
   static constexpr const char *kName = "ps5Publisher";
   static constexpr const char *kAllTopics = kTarv5AllTopics;
   static constexpr int kConnected = kTarv5Connected;
+  static constexpr size_t kMaxTopicName = kTarv5MaxTopicName;
 };
 
 class ps5Publisher : public ServingPublisherSession<ps5PublisherTraits> {
@@ -54,12 +55,6 @@ public:
   size_t GetRemovalQueueCount() const { return m_removal.size(); }
 
   void SetLogonOption(uint16_t option) { m_logonOption = option; }
-
-  // ---- logon ------------------------------------------------------------------------------------
-  bool Logon(bool version2) override;
-  bool OnChallenge(std::string_view enciphered);
-  bool IsLoggedOn() const { return m_loggedOn; }
-  int GetZiruVersion() const { return m_ziruVersion; }
 
   bool WasConnected() const { return m_wasConnected; }
   void SetWasConnected(bool on) { m_wasConnected = on; }
@@ -92,18 +87,24 @@ protected:
   void OnUserMessage(plat::WParam wparam, plat::LParam lparam) override;
   // Generation-5 links carry no acknowledgements.
   void SendAck() override {}
+  // The logon's policy: the manager's scrambler, one identification text
+  // of the application and user, the listed symbol sets after an encrypted
+  // logon in feed-routing mode.
+  bool ScrambleLogonBlock(std::string_view block, std::string &scrambled) override;
+  std::string LogonIdentity(bool response) const override;
+  void AfterLogon(bool version2) override;
+  void FlushPendingUpstream() override;
+  void OnAccessData(std::string_view data, int version) override;
+  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) override;
+  void OnTopicData(std::string_view message) override;
+  void OnGenerationMessage(uint8_t type, std::string_view message) override;
 
 private:
-  void Dispatch(std::string_view message);
-  void OnTopicData(std::string_view message);
-  void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
-  void OnPublicKey(std::string_view payload);
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void QueueLink(ps5PublisherLink *link);
   void ResetTopicData(ps5PublisherLink *link);
   void ZeroCosts(ps5PublisherLink *link, uint32_t bits);
-  std::string IdentityText() const;
 
   ps5Manager *m_manager;
   std::set<ps5PublisherLink *> m_links;
@@ -115,10 +116,6 @@ private:
   int m_previousState = Uninitialized;
   bool m_wentDown = false;
   bool m_wasConnected = false;
-  bool m_keyWrapFailed = false;
-  bool m_loggedOn = false;
-  bool m_sentVersion1 = false;
-  int m_ziruVersion = 0;
   int m_feedGroup = 0;
   uint32_t m_letterMask = 0;
   std::map<uint32_t, std::pair<uint16_t, uint16_t>> m_stockRanges;

@@ -21,8 +21,6 @@ template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
 namespace {
 
 constexpr const char *kPs5SubscriberSource = "Shared\\DovCPlusPlus\\PubSub5";
-// Identification texts a distribution peer passes up for its own clients.
-constexpr size_t kMaxRelayedText = 1024;
 
 int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
@@ -187,20 +185,10 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
   case ps5wire::kUnsubscribe:
   case ps5wire::kCostQueryV1:
   case ps5wire::kCostQuery: {
-    ps5wire::Reader reader(message, 1);
     std::string name;
     uint32_t bits = 0;
-    const auto r = reader.ReadCounted(name);
-    if (r == ps5wire::Reader::kMalformed || (r == ps5wire::Reader::kOk && !reader.ReadU32(bits)))
-      return Malformed(type, reader.Position());
-    if (r != ps5wire::Reader::kOk)
+    if (!ReadTopicRequest(type, message, name, bits))
       return;
-    if (name.size() > kTarv5MaxTopicName) {
-      BugOutLog(1, kPs5SubscriberSource, __LINE__,
-                "ps5Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
-                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
-      return;
-    }
     if (type == ps5wire::kSubscribe)
       OnSubscribeRequest(name, bits);
     else if (type == ps5wire::kUnsubscribe)
@@ -233,93 +221,17 @@ void ps5Subscriber::OnLogon(std::string_view message) {
       m_manager->ForwardToPublishers(message, 1, 255);
     return;
   }
-  bool key_problem = false;
-  if (m_ziruVersion == 0 && logonwire::IsVersion2Logon(message) && m_cipherReady) {
-    BugOutLog(3, kPs5SubscriberSource, __LINE__,
-              "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication RSA Session Key establishment "
-              "Challenge/Response",
-              GetName().c_str());
-    m_ziruVersion = 2;
-    if (!m_cipher.GetPublicKeyBlob().empty()) {
-      std::string out;
-      AppendByte(out, ps5wire::kPublicKey);
-      out += v2logon::PublicKeyPayload(m_cipher);
-      Send(out);
-      return;
-    }
-    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem",
-              GetName().c_str());
-    key_problem = true;
-  }
-  if (m_ziruVersion == 0 || key_problem) {
-    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1",
-              GetName().c_str());
-    m_ziruVersion = 1;
-  }
-  // Version-1 credentials cannot be read here: nobody logs on that way.
-  if (m_ziruVersion == 1) {
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid",
-              GetName().c_str());
-    CloseOnce();
-  }
+  StartLogon(message);
 }
 
-void ps5Subscriber::OnSessionKey(std::string_view message) {
-  BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key",
-            GetName().c_str());
-  // One key per logon, and only after our public key went out.
-  if (!m_awaitingLogon || m_ziruVersion != 2 || m_keyReady) {
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  std::string out;
-  const char *why = "";
-  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s",
-              GetName().c_str(), why);
-    Report_ZIRU_Version_2_Problem();
-    return;
-  }
-  m_keyReady = true;
-  std::string message5;
-  AppendByte(message5, ps5wire::kChallenge);
-  message5 += out;
-  Send(message5);
+void ps5Subscriber::OnPeerClientText(std::string text) {
+  if (m_manager->IsFeedRoutingMode())
+    m_manager->RecordLogonStats(text, 2);
+  else
+    m_manager->ForwardToPublishers(text, 2, ps5wire::kResponse);
 }
 
-void ps5Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kPs5SubscriberSource, __LINE__,
-            "ps5Subscriber::OnReceive(%s) msg type 5 Connection Authentication Challenge/Response - Process Response",
-            GetName().c_str());
-  ps5wire::Reader reader(message, 1);
-  std::string enciphered;
-  const auto r = reader.ReadCounted(enciphered);
-  if (r == ps5wire::Reader::kMalformed)
-    return Malformed(ps5wire::kResponse, reader.Position());
-  if (r != ps5wire::Reader::kOk)
-    return;
-  if (!m_awaitingLogon) {
-    // Identification texts of a distribution peer's own clients.
-    std::string text;
-    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
-      return;
-    text = text.substr(0, text.find('\0'));
-    if (text.empty())
-      return;
-    if (m_manager->IsFeedRoutingMode())
-      m_manager->RecordLogonStats(text, 2);
-    else
-      m_manager->ForwardToPublishers(text, 2, ps5wire::kResponse);
-    return;
-  }
-  v2logon::Response response;
-  if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
-    Report_ZIRU_Version_2_Problem();
-    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid",
-              GetName().c_str());
-    CloseOnce();
-    return;
-  }
+void ps5Subscriber::OnLogonResponse(v2logon::Response &response) {
   if (IsVersion8Desktop(response.identity)) {
     BugOutLog(1, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Received invalid qelID '%s' RemoteHostName '%s' UserId '%s'",

@@ -26,6 +26,7 @@ struct ps5SubscriberTraits {
   static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
   static constexpr const char *kName = "ps5Subscriber";
   static constexpr uint8_t kVersion2Problem = ps5wire::kVersion2Problem;
+  static constexpr size_t kMaxTopicName = kTarv5MaxTopicName;
 };
 
 class ps5Subscriber : public ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits> {
@@ -52,11 +53,7 @@ public:
   // Connected and logged on: topic data may go to it.
   bool IsReadyForData() const { return !m_awaitingLogon && GetState() == Connected; }
   bool IsClosed() const { return m_closed; }
-  bool IsLogonPending() const { return m_awaitingLogon; }
-  bool IsDistributionPeer() const { return m_peer; }
-  int GetZiruVersion() const { return m_ziruVersion; }
   bool IsKeyReady() const { return m_keyReady; }
-  const std::string &GetChallenge() const { return m_challenge; }
   const std::string &GetUserId() const { return m_user; }
 
   // ---- ps5Session ----------------------------------------------------------------------
@@ -87,24 +84,20 @@ protected:
 private:
   void Dispatch(std::string_view message, uint8_t type);
   void OnLogon(std::string_view message);
-  void OnSessionKey(std::string_view message);
-  void OnResponse(std::string_view message);
+  void OnLogonResponse(v2logon::Response &response);
+  void OnPeerClientText(std::string text);
   void LogonSucceeded();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
   void OnUnSubscribeRequest(const std::string &name, uint32_t bits);
   uint32_t AdjustRequestMask(const std::string &name, uint32_t bits) const;
 
   std::set<ps5SubscriberLink *> m_links;
-  bool m_awaitingLogon = true;
   bool m_closedByManager = false;
   bool m_down = false;
-  bool m_peer = false;
   ReapClock m_reap;
   int64_t m_lastSend = 0;
   int64_t m_connectTime = 0;
-  std::string m_challenge;
   std::string m_user;
-  int m_ziruVersion = 0;
   uint32_t m_messageCount = 0;
   int64_t m_messagesSent = 0;
   int64_t m_messagesReceived = 0;
