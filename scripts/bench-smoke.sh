@@ -29,8 +29,10 @@ run_one() {
   mkdir -p "$scratch/$name/run"
   chmod 700 "$scratch/$name/run"
   # A minimum time far below one iteration's: each case runs once. The
-  # station's local sockets go to the program's own runtime folder.
-  if ! output="$(cd "$scratch/$name" && XDG_RUNTIME_DIR="$scratch/$name/run" "$program" \
+  # station's local sockets go to the program's own runtime folder, and what
+  # a benchmark keeps in the temporary folder (a day's message store) to its
+  # own, so that two runs at once never share one.
+  if ! output="$(cd "$scratch/$name" && XDG_RUNTIME_DIR="$scratch/$name/run" TMPDIR="$scratch/$name" "$program" \
     --benchmark_min_time=0.000001 2>&1)" ||
     grep -q "ERROR OCCURRED" <<<"$output"; then
     printf '%s\n' "$output" >"$scratch/$name.out"
