@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -551,6 +552,37 @@ TEST_F(VwapEngineStepTest, DelayHoldsSendingUntilItEnds) {
   }
 }
 
+// 21: the close portion counts as far as it went out, less what was
+// cancelled of it; a portion planned but not yet sent is in none of the
+// parent's quantities, so it is not taken off.
+TEST_F(VwapEngineStepTest, ParentQuantitiesCountTheClosePortionThatWentOut) {
+  const struct {
+    const char *name;
+    int32_t closeSent, closeCancelled, closeToSend, remaining;
+    int32_t closeReal, yetToBeSent;
+  } cases[] = {
+      {"nothing at the close", 0, 0, 0, 5000, 0, 5000},
+      {"sent to the close", 500, 0, 0, 4500, 500, 4500},
+      {"less what was cancelled of it", 500, 200, 0, 4500, 300, 4500},
+      {"planned, not sent", 0, 0, 500, 4500, 0, 4500},
+      {"over-committed: nothing left to send", 0, 0, 0, -100, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StepVwap &strategy = Fresh();
+    strategy.m_MyVolumeOnClose_thatWasSent = c.closeSent;
+    strategy.m_MyVolumeOnClose_CXL = c.closeCancelled;
+    strategy.m_MyVolumeOnClose_ToSend = c.closeToSend;
+    strategy.m_SharesDoneAtSyncPoint = 700;
+    strategy.remaining = c.remaining;
+    VwapEnginePass pass = Pass(37200);
+    EXPECT_EQ(strategy.EngineParentQuantities(pass), kGoOn);
+    EXPECT_EQ(pass.closeReal, c.closeReal);
+    EXPECT_EQ(pass.yetToBeSent, c.yetToBeSent);
+    EXPECT_EQ(pass.previouslyDone, 700);
+  }
+}
+
 // 23: what counts toward the target: executed, unacknowledged and working
 // shares less what was done before the sync point, at the auctions and by
 // hand; never below 0.
@@ -579,6 +611,39 @@ TEST_F(VwapEngineStepTest, ActualQuantityLeavesOutWhatDoesNotCount) {
     pass.closeReal = c.closeReal;
     EXPECT_EQ(strategy.EngineActualQuantity(pass), kGoOn);
     EXPECT_EQ(pass.actual, c.actual);
+  }
+}
+
+// 25 and 28: the initial size goes once nothing was done or is out since
+// the sync point; no size is larger than what is left.
+TEST_F(VwapEngineStepTest, InitialSizeResetAndSizesHeldToWhatIsLeft) {
+  const struct {
+    const char *name;
+    int32_t executed, previouslyDone, inMarket, yetToBeSent;
+    int32_t initialAfter, nextAfter, orderSizeAfter;
+  } cases[] = {
+      {"nothing since the sync point", 300, 300, 0, 5000, 0, 400, 300},
+      {"executions since", 400, 300, 0, 5000, 500, 400, 300},
+      {"a child working", 300, 300, 100, 5000, 500, 400, 300},
+      {"less left than a child", 400, 300, 0, 250, 500, 250, 250},
+      {"nothing left leaves the sizes", 400, 300, 0, 0, 500, 400, 300},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StepVwap &strategy = Fresh();
+    strategy.m_InitialOrderSize = 500;
+    strategy.m_QuantityOfNextOrderToBeSent = 400;
+    strategy.m_MyOrderSize = 300;
+    VwapEnginePass pass = Pass(37200);
+    pass.masterExQuan = c.executed;
+    pass.previouslyDone = c.previouslyDone;
+    pass.masterInMarket = c.inMarket;
+    pass.yetToBeSent = c.yetToBeSent;
+    EXPECT_EQ(strategy.EngineResetInitialOrderSize(pass), kGoOn);
+    EXPECT_EQ(strategy.EngineNoChildOverWhatIsLeft(pass), kGoOn);
+    EXPECT_EQ(strategy.m_InitialOrderSize, c.initialAfter);
+    EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, c.nextAfter);
+    EXPECT_EQ(strategy.m_MyOrderSize, c.orderSizeAfter);
   }
 }
 
@@ -814,6 +879,36 @@ TEST_F(VwapEngineStepTest, OrderSizesAndTheLastMinute) {
     EXPECT_EQ(strategy.EngineLastMinute(pass), kGoOn);
     EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, c.nextAfter);
     EXPECT_EQ(strategy.m_MyOrderSize, c.orderSizeAfter);
+  }
+}
+
+// 42: the trader's single-order limits, in shares or in money at the
+// middle of the quote, cap the child, the order size and the largest order.
+TEST_F(VwapEngineStepTest, DocumentLimitsCapTheChild) {
+  const struct {
+    const char *name;
+    std::optional<int64_t> shareLimit;
+    std::optional<double> dollarLimit;
+    int32_t cap;
+  } cases[] = {
+      {"no limits", std::nullopt, std::nullopt, 0},
+      {"share limit", 500, std::nullopt, 500},
+      {"money limit at 10.00", 10000, 3000.0, 300},
+      {"limits above the child", 10000, 500000.0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_host.singleOrderShareLimit = c.shareLimit;
+    m_host.singleOrderDollarLimit = c.dollarLimit;
+    StepVwap &strategy = Fresh();
+    strategy.QuantityMaximum = 2000;
+    strategy.m_MyOrderSize = 800;
+    VwapEnginePass pass = Pass(37200);
+    pass.q = 1000;
+    EXPECT_EQ(strategy.EngineDocumentLimits(pass), kGoOn);
+    EXPECT_EQ(pass.q, c.cap > 0 ? c.cap : 1000);
+    EXPECT_EQ(strategy.m_MyOrderSize, c.cap > 0 ? c.cap : 800);
+    EXPECT_EQ(strategy.QuantityMaximum, c.cap > 0 ? c.cap : 2000);
   }
 }
 
