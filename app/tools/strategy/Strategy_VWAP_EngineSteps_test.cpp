@@ -172,8 +172,9 @@ TEST_F(VwapEngineStepTest, EndOfDayCancelsEachChildOnce) {
     VwapEnginePass pass = Pass(c.now);
     EXPECT_EQ(strategy.EngineEndOfDay(pass), c.verdict);
     EXPECT_EQ(std::count(m_sender.cancelled.begin(), m_sender.cancelled.end(), child), c.verdict == kEndPass ? 1 : 0);
-    if (c.verdict == kEndPass)
+    if (c.verdict == kEndPass) {
       EXPECT_EQ(strategy.GetState(), Strategy::kDoneState);
+    }
   }
 }
 
@@ -315,8 +316,9 @@ TEST_F(VwapEngineStepTest, ChildOrderLimitHaltsAtTheLimit) {
     m_host.errBoxes.clear();
     EXPECT_EQ(strategy.EngineChildOrderLimit(pass), c.verdict);
     EXPECT_EQ(m_host.errBoxes.size(), c.verdict == kEndPass ? 1u : 0u);
-    if (c.verdict == kEndPass)
+    if (c.verdict == kEndPass) {
       EXPECT_EQ(strategy.GetState(), Strategy::kDoneState);
+    }
   }
 }
 
@@ -454,10 +456,11 @@ TEST_F(VwapEngineStepTest, DelayedStartWaitsThenStartsTheRunOnce) {
     VwapEnginePass pass = Pass(c.now);
     EXPECT_EQ(strategy.EngineDelayedStart(pass), c.verdict);
     EXPECT_EQ(strategy.m_StartOfThisRun_secondsPastMidnight, c.runStartAfter);
-    if (c.told != nullptr)
+    if (c.told != nullptr) {
       EXPECT_TRUE(Told(strategy, c.told));
-    else
+    } else {
       EXPECT_FALSE(Told(strategy, "Will start in"));
+    }
   }
 }
 
@@ -546,9 +549,10 @@ TEST_F(VwapEngineStepTest, DelayHoldsSendingUntilItEnds) {
     strategy.m_StatusText.clear();
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineDelay(pass), c.verdict);
-    if (c.status != nullptr)
+    if (c.status != nullptr) {
       EXPECT_TRUE(strategy.GetCommentaryStatus().ends_with(std::string("  ") + c.status))
           << strategy.GetCommentaryStatus();
+    }
   }
 }
 
@@ -712,8 +716,9 @@ TEST_F(VwapEngineStepTest, LimitAwayFromTheMarketKeepsTheStrategyOut) {
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineLimitOutOfMarket(pass), c.verdict);
     EXPECT_EQ(strategy.m_LimitOutOfMarketSince, c.outSince);
-    if (c.verdict == kEndPass)
+    if (c.verdict == kEndPass) {
       EXPECT_TRUE(Told(strategy, "prevents market participation."));
+    }
   }
 }
 
@@ -943,8 +948,9 @@ TEST_F(VwapEngineStepTest, SendGoesOnlyWhenShortOfTheTarget) {
     EXPECT_EQ(strategy.EngineSend(pass), c.verdict);
     EXPECT_EQ(pass.sentThisPass, c.sent);
     EXPECT_EQ(strategy.m_QuantitySentByEngine, c.sent);
-    if (c.refuse)
+    if (c.refuse) {
       EXPECT_TRUE(Told(strategy, "!!! failed to Send Additional Quantity to the market (200) !!!"));
+    }
   }
 }
 
@@ -971,10 +977,11 @@ TEST_F(VwapEngineStepTest, StatusLineSaysWhatIsHeldBack) {
     pass.blocked = c.blocked;
     pass.yetToBeSent = 4500;
     EXPECT_EQ(strategy.EngineStatusLine(pass), kGoOn);
-    if (*c.status != 0)
+    if (*c.status != 0) {
       EXPECT_NE(strategy.GetCommentaryStatus().find(c.status), std::string::npos) << strategy.GetCommentaryStatus();
-    else
+    } else {
       EXPECT_EQ(strategy.GetCommentaryStatus(), "");
+    }
   }
 }
 
