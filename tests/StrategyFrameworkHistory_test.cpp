@@ -71,7 +71,7 @@ protected:
   plat::ScopedCryptContainers m_containers;
   plat::ManualLoop m_loop;
   qel::FakeTimeAndSalesHost m_tsHost;
-  qel::FakeStrategyHost m_host;
+  qel::FakeStrategyStation m_host;
   std::unique_ptr<qel::tools::QuoteServer5> m_server;
   std::unique_ptr<qel::CTimeAndSalesProcessor> m_processor;
   std::unique_ptr<qel::Strategy_TimeAndSales> m_client;

@@ -450,10 +450,10 @@ std::string ArbTemplate::GetDriverSymbol() const {
   return m_item1.m_quantityType == 4 ? m_item2.m_symbol : m_item1.m_symbol;
 }
 
-void ArbTemplate::SubscribeLegs(PairHost &host) const {
+void ArbTemplate::SubscribeLegs(PairSecurities &securities) const {
   for (const ArbTemplateItem *item : {&m_item1, &m_item2}) {
     if (!item->m_underscoreSymbol.empty())
-      host.FindOrAddSecurity(item->m_underscoreSymbol, m_windowKey, 0);
+      securities.FindOrAddSecurity(item->m_underscoreSymbol, m_windowKey, 0);
   }
 }
 
@@ -520,11 +520,11 @@ int ArbTemplate::LoadAll(ArbTemplateCollection &collection) {
   return loaded;
 }
 
-int ArbTemplateError(PairHost &host, const std::string &message, const ArbTemplate *arbTemplate) {
+int ArbTemplateError(PairUserNotices &notices, const std::string &message, const ArbTemplate *arbTemplate) {
   BugOutLog(1, kArbTemplateSource, __LINE__, "ArbTemplateError(%s) called", message.c_str());
   if (arbTemplate)
-    host.SendNotice({.text = fmt::sprintf("%s %s", message, arbTemplate->m_description), .errorLevel = 4});
-  return host.MessageBox(message, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    notices.SendNotice({.text = fmt::sprintf("%s %s", message, arbTemplate->m_description), .errorLevel = 4});
+  return notices.MessageBox(message, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 // ---------------------------------------------------------------- ArbTemplateCollection

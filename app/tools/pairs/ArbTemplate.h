@@ -22,6 +22,8 @@
 namespace qel {
 
 class PairHost;
+class PairSecurities;
+class PairUserNotices;
 class ArbTemplateCollection;
 
 inline constexpr char kArbTemplateSection[] = "ArbOrder2";
@@ -96,7 +98,7 @@ public:
   std::string GetShortLegSymbol() const;
   std::string GetDriverSymbol() const;
   // Both legs' securities, with WindowKey as the subscriber.
-  void SubscribeLegs(PairHost &host) const;
+  void SubscribeLegs(PairSecurities &securities) const;
 
   // --- storage
   // Writes the line under WindowKey; false (reported) when refused.
@@ -150,7 +152,7 @@ public:
 
 // Logs, sends a notice of error level 4 (with the template's description when
 // a template is given) and shows a system-modal error box; the box's answer.
-int ArbTemplateError(PairHost &host, const std::string &message, const ArbTemplate *arbTemplate);
+int ArbTemplateError(PairUserNotices &notices, const std::string &message, const ArbTemplate *arbTemplate);
 
 class ArbTemplateCollection {
 public:

@@ -127,12 +127,14 @@ public:
   virtual bool WriteString(const std::string &section, const std::string &key, const std::string &value) = 0;
 };
 
-// The station as the pairs see it.
-class PairHost {
-public:
-  virtual ~PairHost() = default;
+// The station as the pairs see it, as roles: a part of the pairs or a test
+// takes only the role it uses; the document answers them all as one
+// PairHost.
 
-  // --- the station
+// The station, its user's permissions and its settings.
+class PairStationFacts {
+public:
+  virtual ~PairStationFacts() = default;
   virtual std::string GetStationId() const = 0;
   virtual std::string GetTraderId() const = 0;
   // The firm on the station's own orders.
@@ -143,8 +145,13 @@ public:
   // An empty account asks whether the trader may trade all accounts or has
   // at least one permitted account.
   virtual bool CanTradeAccount(const std::string &account) const = 0;
+  virtual PairSettingsStore &GetSettings() = 0;
+};
 
-  // --- currencies
+// Currencies.
+class PairCurrencies {
+public:
+  virtual ~PairCurrencies() = default;
   // The document's shared default text (the base currency), untrimmed.
   virtual std::string GetDocSharedText() const = 0;
   // Setting "ForeignExchangePair" of "FxTrade" (2: currency quotes of the
@@ -157,13 +164,24 @@ public:
   // The "BMO" record of a currency security; null when there is none or no
   // option feed.
   virtual const PairFxQuoteRecord *FindFxQuoteRecord(const Security &security) = 0;
+};
 
-  // --- securities
+// Securities.
+class PairSecurities {
+public:
+  virtual ~PairSecurities() = default;
   // Securities::FindOrAdd with the subscriber's name and the kind (0: worked
   // out from the symbol); null for an empty symbol or when none can be made.
   virtual Security *FindOrAddSecurity(const std::string &symbol, const std::string &subscriber, int kind) = 0;
+  // The option root the security's quote data gives (the option's class
+  // symbol), else the part of its key before "_"; empty for none.
+  virtual std::string GetOptionRootSymbol(const Security &security) = 0;
+};
 
-  // --- customers and positions
+// Customers and positions.
+class PairCustomers {
+public:
+  virtual ~PairCustomers() = default;
   virtual std::optional<PairCustomer> FindKtwCustomer(const std::string &account) = 0;
   virtual std::optional<PairCustomer> FindOrAddKtwCustomer(const std::string &account) = 0;
   // Offers an account to the order windows' customer choices.
@@ -176,16 +194,14 @@ public:
   // The order capacity code of the account for the side word.
   virtual std::string GetOrderCapacityCode(const std::string &account, const std::string &side) = 0;
   virtual std::optional<PairEasyToBorrow> FindEasyToBorrow(const std::string &symbol) = 0;
+};
 
-  // --- sending, limits and cancels
+// Sending, changing and cancelling orders, and the routes they take.
+class PairRouterLink {
+public:
+  virtual ~PairRouterLink() = default;
   // CBarDoc::SendMessageToRouter: 1 when sent.
   virtual int SendMessageToRouter(const SendRequest &request) = 0;
-  // CBarDoc::CheckShareLimit with a box; overridden tells that the user chose
-  // to send over the limit.
-  virtual bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
-                               const std::string &priceText, const std::string &route) = 0;
-  virtual bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
-                                 const std::string &priceText, const std::string &customer) = 0;
   // CBarDoc::CancelOrder without confirmation.
   virtual void CancelOrder(PairOrderView &order) = 0;
   // The blotter's change of a working order's price; false when there is no
@@ -197,23 +213,40 @@ public:
                                          bool pairFlag) = 0;
   // The four-character locate code of today's date for the two texts.
   virtual std::string MakeTodayOrderKey(const std::string &textA, const std::string &textB) = 0;
-  // The option root the security's quote data gives (the option's class
-  // symbol), else the part of its key before "_"; empty for none.
-  virtual std::string GetOptionRootSymbol(const Security &security) = 0;
   // The option order item a route carries: the "OptionPointNClick" value of
   // the route's option route suffix; empty when it has none.
   virtual std::string GetOptionRouteValue(const std::string &route) = 0;
-  virtual void SendNotice(const NoticeArgs &notice) = 0;
+};
 
-  // --- the user
+// The trader's limits.
+class PairOrderChecks {
+public:
+  virtual ~PairOrderChecks() = default;
+  // CBarDoc::CheckShareLimit with a box; overridden tells that the user chose
+  // to send over the limit.
+  virtual bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
+                               const std::string &priceText, const std::string &route) = 0;
+  virtual bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                                 const std::string &priceText, const std::string &customer) = 0;
+};
+
+// Notices, boxes and the windows' messages.
+class PairUserNotices {
+public:
+  virtual ~PairUserNotices() = default;
+  virtual void SendNotice(const NoticeArgs &notice) = 0;
   // A box through the prompt service (plat::kMb... kinds); the button chosen.
   virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
   // ErrBox: shown without waiting; the caller goes on at once.
   virtual void ErrBox(const std::string &text, const std::string &title) = 0;
   // False when the window is gone.
   virtual bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) = 0;
+};
 
-  // --- the clock
+// The clock and the market's hours.
+class PairClock {
+public:
+  virtual ~PairClock() = default;
   virtual plat::FileTime GetUtcFileTime() const = 0;
   virtual plat::FileTime GetNewYorkTimeAsFileTime() const = 0;
   virtual bool IsBeforeMarketOpen() const = 0;
@@ -221,10 +254,18 @@ public:
   virtual bool IsAfterMarketClose() const = 0;
   // The computer's local date.
   virtual plat::SystemTime GetLocalTime() const = 0;
-
-  // --- settings
-  virtual PairSettingsStore &GetSettings() = 0;
 };
+
+// The roles are virtual bases, so a test's host can be put together from
+// the fakes of single roles (testing/FakePairServices.h).
+class PairHost : public virtual PairStationFacts,
+                 public virtual PairCurrencies,
+                 public virtual PairSecurities,
+                 public virtual PairCustomers,
+                 public virtual PairRouterLink,
+                 public virtual PairOrderChecks,
+                 public virtual PairUserNotices,
+                 public virtual PairClock {};
 
 // The collection that holds a pair, as the pair reaches it. The collection
 // owns the pairs and answers these for them.

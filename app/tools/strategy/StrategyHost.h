@@ -1,8 +1,10 @@
 #pragma once
-// What the strategy engine needs of the station: the document implements
-// this port (app/document) and hands it to the strategy manager, which lends
-// it to every strategy. Tests use app/tools/testing/FakeStrategyHost.h.
+// What the strategy engine needs of the station, as roles: the document
+// implements them all (app/document) and hands them to the strategy manager,
+// which lends them to every strategy. Tests use the role fakes of
+// app/tools/testing/FakeStrategyHost.h.
 // Everything here runs on the user-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,11 +89,14 @@ struct StrategyScreenRect {
   int height = 0;
 };
 
-class StrategyHost {
-public:
-  virtual ~StrategyHost() = default;
+// The engine asks the station through small roles, so a part of the engine
+// or a test takes only the role it uses; the document answers them all as
+// one StrategyHost.
 
-  // --- the station
+// The station and the symbols' markets.
+class StrategyStation {
+public:
+  virtual ~StrategyStation() = default;
   virtual std::string GetBranch() const = 0;
   virtual std::string GetTrader() const = 0;
   virtual std::string GetStationId() const = 0;
@@ -106,8 +111,12 @@ public:
   // The highest strategy key the day's child orders carry: new strategies
   // are numbered above it.
   virtual int32_t GetStrategyKeyFloor() const = 0;
+};
 
-  // --- the order router
+// The order router's session.
+class StrategyRouterLink {
+public:
+  virtual ~StrategyRouterLink() = default;
   // RouterClient::SendMsg: 0 handed over; 1 empty or long text; 2 session not
   // open; 3 missing destination or text; 4 destination too long. 2 as well
   // while there is no router client.
@@ -115,31 +124,79 @@ public:
   virtual bool HasRouterClient() const = 0;
   // Messages queued by the router client and not yet written to the session.
   virtual size_t GetRouterOutgoingCount() const = 0;
-  virtual void SendNotice(const StrategyNotice &notice) = 0;
+};
+
+// Routes of child orders.
+class StrategyRoutes {
+public:
+  virtual ~StrategyRoutes() = default;
   // CBarDoc::ResolveDestination with the five flags in their order (option,
   // basket, list, short sale, special).
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
                                          bool list, bool shortSale, bool special) = 0;
   // The route of the exchange at the inside quote on that side; empty when none.
   virtual std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) = 0;
+  // Whether a resolved route takes a display quantity of 0, and whether a
+  // resolved destination takes a minimum quantity (the parent-order manager's
+  // rules).
+  virtual bool IsPingCapableRoute(const std::string &route) = 0;
+  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
+};
 
-  // --- uploads to the support server, always to the upload service's own
-  // host. The error text of a file that could not be queued; empty when
-  // queued.
+// The router's notice, and the boxes the user sees.
+class StrategyUserNotices {
+public:
+  virtual ~StrategyUserNotices() = default;
+  virtual void SendNotice(const StrategyNotice &notice) = 0;
+  // A warning box (the injected prompt service in the program).
+  virtual void ShowWarningBox(const std::string &text) = 0;
+  // ErrBox: a modeless error box over the desktop.
+  virtual void ErrBox(const std::string &message, const std::string &title) = 0;
+};
+
+// The windows and lists that show strategies.
+class StrategyScreens {
+public:
+  virtual ~StrategyScreens() = default;
+  // The set of templates changed: the order bar's and the hot-key window's
+  // strategy lists are filled again.
+  virtual void OnTemplateSetChanged() = 0;
+  virtual StrategyWindowOpener &GetWindows() = 0;
+  // The screen rectangle of the document's first view; nullopt without one.
+  virtual std::optional<StrategyScreenRect> GetFirstViewRect() = 0;
+};
+
+// Uploads to the support server, always to the upload service's own host.
+class StrategySupportUploads {
+public:
+  virtual ~StrategySupportUploads() = default;
+  // The error text of a file that could not be queued; empty when queued.
   virtual std::string UploadFileHome(const std::string &path) = 0;
   // Rotates the trace log and queues the closed one.
   virtual void UploadTraceLogHome() = 0;
   // The trace log is uploaded as well when the program ends.
   virtual void SetTraceLogUploadAtExit() = 0;
+};
 
-  // --- limits of child orders (silent: no box)
+// Limits of child orders (silent: no box).
+class StrategyOrderLimits {
+public:
+  virtual ~StrategyOrderLimits() = default;
   virtual bool IsMyCustomer(const std::string &account) = 0;
   virtual bool CheckShareLimit(int32_t quantity, const std::string &account, const std::string &instrument,
                                const std::string &symbol) = 0;
   virtual bool CheckDollarLimits(double value, const std::string &account, int32_t quantity,
                                  const std::string &symbol) = 0;
+  // The single-order share limit and the single-order dollar limit in a
+  // currency, as the order checks read them; nullopt without the checks.
+  virtual std::optional<int64_t> GetSingleOrderShareLimit() = 0;
+  virtual std::optional<double> GetDollarLimitInCurrency(const std::string &currency) = 0;
+};
 
-  // --- securities and quotes
+// Securities, quotes and time and sales.
+class StrategyMarketData {
+public:
+  virtual ~StrategyMarketData() = default;
   // Securities::FindOrAdd: created and subscribed when missing; null for an
   // empty symbol.
   virtual Security *FindOrAddSecurity(const std::string &symbol) = 0;
@@ -153,8 +210,12 @@ public:
   // A processor of the strategies' own, connected to the quote machines and
   // sharing the document's connect state; null when none can be made.
   virtual std::unique_ptr<CTimeAndSalesProcessor> MakeTimeAndSalesProcessor() = 0;
+};
 
-  // --- parent orders
+// Parent orders, and the lists and baskets a strategy follows.
+class StrategyParentOrders {
+public:
+  virtual ~StrategyParentOrders() = default;
   virtual MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
                                        const std::string &instrument) = 0;
   // The parent orders assigned as drivers, by name ignoring case.
@@ -162,42 +223,34 @@ public:
   // CBarDoc::OnStrategyDoneNotice: refreshes the parent's row and, for Done,
   // raises the completion notice.
   virtual void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) = 0;
+  // The order list kept under the key, else the basket; nullopt when
+  // neither is there. A key holding a "." is cut at its first ".".
+  virtual std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
+                                                                       const std::string &symbol) = 0;
+};
 
-  // --- the user
-  // A warning box (the injected prompt service in the program).
-  virtual void ShowWarningBox(const std::string &text) = 0;
-  // ErrBox: a modeless error box over the desktop.
-  virtual void ErrBox(const std::string &message, const std::string &title) = 0;
-  // The set of templates changed: the order bar's and the hot-key window's
-  // strategy lists are filled again.
-  virtual void OnTemplateSetChanged() = 0;
-  virtual StrategyWindowOpener &GetWindows() = 0;
-  // The screen rectangle of the document's first view; nullopt without one.
-  virtual std::optional<StrategyScreenRect> GetFirstViewRect() = 0;
-
-  // --- the machine
+// The machine the engine runs on.
+class StrategyMachine {
+public:
+  virtual ~StrategyMachine() = default;
   virtual StrategyMachineProbe &GetProbe() = 0;
   // The program's folder (with a closing "/"): strategy logs go beside it.
   virtual std::string GetProgramFolder() const = 0;
   // A 15-bit random number (0..32767).
   virtual int Random15() = 0;
-
-  // --- deployment targets (Strategy_VWAP_Targets.cpp)
-  // The order list kept under the key, else the basket; nullopt when
-  // neither is there. A key holding a "." is cut at its first ".".
-  virtual std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key,
-                                                                       const std::string &symbol) = 0;
-
-  // -- child orders (Strategy_VWAP_Orders.cpp)
-  // The single-order share limit and the single-order dollar limit in a
-  // currency, as the order checks read them; nullopt without the checks.
-  virtual std::optional<int64_t> GetSingleOrderShareLimit() = 0;
-  virtual std::optional<double> GetDollarLimitInCurrency(const std::string &currency) = 0;
-  // Whether a resolved route takes a display quantity of 0, and whether a
-  // resolved destination takes a minimum quantity (the parent-order manager's
-  // rules).
-  virtual bool IsPingCapableRoute(const std::string &route) = 0;
-  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
 };
+
+// The roles are virtual bases, so a test's host can be put together from
+// the fakes of single roles (app/tools/testing/FakeStrategyHost.h).
+class StrategyHost : public virtual StrategyStation,
+                     public virtual StrategyRouterLink,
+                     public virtual StrategyRoutes,
+                     public virtual StrategyUserNotices,
+                     public virtual StrategyScreens,
+                     public virtual StrategySupportUploads,
+                     public virtual StrategyOrderLimits,
+                     public virtual StrategyMarketData,
+                     public virtual StrategyParentOrders,
+                     public virtual StrategyMachine {};
 
 } // namespace qel

@@ -238,7 +238,7 @@ void Strategy_TnS_Security::ClearDay(int32_t date) {
 
 bool Strategy_TnS_Security::IsExchangeListed() {
   if (m_ExchangeListed == 0)
-    m_ExchangeListed = m_pOwner && m_pOwner->GetHost().IsExchangeListedSymbol(m_Symbol) ? 1 : -1;
+    m_ExchangeListed = m_pOwner && m_pOwner->GetStation().IsExchangeListedSymbol(m_Symbol) ? 1 : -1;
   return m_ExchangeListed == 1;
 }
 
@@ -246,8 +246,8 @@ uint32_t Strategy_TnS_Security::GetRequestKind() { return IsExchangeListed() ? k
 
 // ---- the client ----
 
-Strategy_TimeAndSales::Strategy_TimeAndSales(CTimeAndSalesProcessor *processor, StrategyHost &host)
-    : m_pProcessor(processor), m_host(host) {
+Strategy_TimeAndSales::Strategy_TimeAndSales(CTimeAndSalesProcessor *processor, StrategyStation &station)
+    : m_pProcessor(processor), m_station(station) {
   // Served from the start, so that a processor that goes first detaches us.
   if (m_pProcessor)
     m_pProcessor->Attach(this);

@@ -20,7 +20,7 @@
 namespace qel {
 
 class CTimeAndSalesProcessor;
-class StrategyHost;
+class StrategyStation;
 class Strategy_TimeAndSales;
 
 // Second index i is 09:00:00 + i; entries 0..26999 are written, 27000 stays
@@ -167,7 +167,7 @@ public:
   // processor: not owned, may be null (then nothing is ever sent); host:
   // answers whether a symbol is exchange listed. Both outlive the client; a
   // processor that goes first detaches the client, which then sends nothing.
-  Strategy_TimeAndSales(CTimeAndSalesProcessor *processor, StrategyHost &host);
+  Strategy_TimeAndSales(CTimeAndSalesProcessor *processor, StrategyStation &station);
   ~Strategy_TimeAndSales() override;
 
   // The symbol's record, made when missing.
@@ -205,7 +205,7 @@ public:
                              const dov::CTarv5BestQuoteData &quote, char side) override;
   void OnHistoricalRequestCompletion(const std::string &requestId, int completion, uint8_t dataType) override;
 
-  StrategyHost &GetHost() { return m_host; }
+  StrategyStation &GetStation() { return m_station; }
 
   CTimeAndSalesProcessor *m_pProcessor = nullptr;
   std::map<std::string, std::unique_ptr<Strategy_TnS_Security>> m_Securities;
@@ -226,7 +226,7 @@ private:
   // when neither.
   int32_t AnswerDate(const std::string &requestId, uint32_t requestNumber);
 
-  StrategyHost &m_host;
+  StrategyStation &m_station;
   // The New York date of the first live trade, kept for the run.
   int32_t m_LiveTradeDate = 0;
   uint64_t m_UnsentRequests = 0;

@@ -98,7 +98,7 @@ protected:
   FakeTimeAndSalesHost m_tsHost;
   dov::testing::FakeExternalFeed5 m_feed{"feed", 50};
   std::unique_ptr<CTimeAndSalesProcessor> m_processor;
-  FakeStrategyHost m_host;
+  FakeStrategyStation m_host;
   std::unique_ptr<Strategy_TimeAndSales> m_client;
 };
 

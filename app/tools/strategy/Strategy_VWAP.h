@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/Strategy_VWAP_EnginePass.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -117,8 +119,59 @@ public:
   int32_t GetMarketVolumeAt(int32_t t);
   double GetMarketMoneyAt(int32_t t);
 
-  // --- the engine pass
+  // --- the engine pass (Strategy_VWAP_Engine.cpp)
+  // One pass runs the steps of EngineSteps() in order over one
+  // VwapEnginePass until a step ends it.
   void Run_Engine();
+  static std::span<const VwapEngineStep> EngineSteps();
+  // The steps, by their number in the pass.
+  VwapEngineVerdict EngineRunningOnly(VwapEnginePass &pass);           // 1
+  VwapEngineVerdict EngineMarketOnCloseParent(VwapEnginePass &pass);   // 2
+  VwapEngineVerdict EngineSystemTime(VwapEnginePass &pass);            // 3
+  VwapEngineVerdict EngineEndOfDay(VwapEnginePass &pass);              // 4
+  VwapEngineVerdict EngineLotAndGoAlongDeadline(VwapEnginePass &pass); // 5
+  VwapEngineVerdict EngineOverCommitment(VwapEnginePass &pass);        // 6
+  VwapEngineVerdict EngineParentLimitPrice(VwapEnginePass &pass);      // 7
+  VwapEngineVerdict EngineParentQuantity(VwapEnginePass &pass);        // 8
+  VwapEngineVerdict EngineChildOrderLimit(VwapEnginePass &pass);       // 9
+  VwapEngineVerdict EngineThrottle(VwapEnginePass &pass);              // 10
+  VwapEngineVerdict EngineBefore0915(VwapEnginePass &pass);            // 11
+  VwapEngineVerdict EngineOpeningAuction(VwapEnginePass &pass);        // 12
+  VwapEngineVerdict EngineBeforeTheOpen(VwapEnginePass &pass);         // 13
+  VwapEngineVerdict EngineClosingAuction(VwapEnginePass &pass);        // 14
+  VwapEngineVerdict EngineAuctionSend(VwapEnginePass &pass);           // 15
+  VwapEngineVerdict EngineDelayedStart(VwapEnginePass &pass);          // 16.1
+  VwapEngineVerdict EngineTriggerPrice(VwapEnginePass &pass);          // 16.2
+  VwapEngineVerdict EngineParentWorked(VwapEnginePass &pass);          // 16.3
+  VwapEngineVerdict EngineSuperPeg(VwapEnginePass &pass);              // 16.4
+  VwapEngineVerdict EngineDeadline(VwapEnginePass &pass);              // 17
+  VwapEngineVerdict EnginePricingRefresh(VwapEnginePass &pass);        // 18
+  VwapEngineVerdict EngineUnfilledChildren(VwapEnginePass &pass);      // 19
+  VwapEngineVerdict EngineDelay(VwapEnginePass &pass);                 // 20
+  VwapEngineVerdict EngineParentQuantities(VwapEnginePass &pass);      // 21
+  VwapEngineVerdict EngineChangedHistory(VwapEnginePass &pass);        // 22
+  VwapEngineVerdict EngineActualQuantity(VwapEnginePass &pass);        // 23
+  VwapEngineVerdict EngineConsistencyCheck(VwapEnginePass &pass);      // 24
+  VwapEngineVerdict EngineResetInitialOrderSize(VwapEnginePass &pass); // 25
+  VwapEngineVerdict EngineMaximumShow(VwapEnginePass &pass);           // 26
+  VwapEngineVerdict EngineLimitOutOfMarket(VwapEnginePass &pass);      // 27
+  VwapEngineVerdict EngineNoChildOverWhatIsLeft(VwapEnginePass &pass); // 28
+  VwapEngineVerdict EngineTarget(VwapEnginePass &pass);                // 29
+  VwapEngineVerdict EngineTooMuch(VwapEnginePass &pass);               // 30
+  VwapEngineVerdict EngineEarlyRunCap(VwapEnginePass &pass);           // 31
+  VwapEngineVerdict EngineRandomSizeRedraw(VwapEnginePass &pass);      // 32
+  VwapEngineVerdict EngineMaximumShowLimit(VwapEnginePass &pass);      // 33
+  VwapEngineVerdict EngineLotPhase(VwapEnginePass &pass);              // 34
+  VwapEngineVerdict EngineScale(VwapEnginePass &pass);                 // 35
+  VwapEngineVerdict EngineOddRemainder(VwapEnginePass &pass);          // 36
+  VwapEngineVerdict EngineMoreThanIsLeft(VwapEnginePass &pass);        // 37
+  VwapEngineVerdict EngineMaximumShowCancel(VwapEnginePass &pass);     // 38
+  VwapEngineVerdict EngineOrderSizes(VwapEnginePass &pass);            // 39
+  VwapEngineVerdict EngineLastMinute(VwapEnginePass &pass);            // 40
+  VwapEngineVerdict EnginePassIntervalStep(VwapEnginePass &pass);      // 41
+  VwapEngineVerdict EngineDocumentLimits(VwapEnginePass &pass);        // 42
+  VwapEngineVerdict EngineSend(VwapEnginePass &pass);                  // 43
+  VwapEngineVerdict EngineStatusLine(VwapEnginePass &pass);            // 44
 
   // --- start data, adjustments and reports
   void SetStrategySyncPointTime(int32_t secondsPastMidnight);

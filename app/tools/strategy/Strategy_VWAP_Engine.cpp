@@ -180,305 +180,437 @@ void Strategy_VWAP::EngineAdaptPassInterval(int32_t now, int32_t quantity) {
   }
 }
 
+namespace {
+
+constexpr VwapEngineVerdict kGoOn = VwapEngineVerdict::kGoOn;
+constexpr VwapEngineVerdict kEndPass = VwapEngineVerdict::kEndPass;
+
+// The pass, in its order. A row that ends the pass ends it for this timer
+// tick only; the next tick starts again at the first row.
+constexpr VwapEngineStep kVwapEngineSteps[] = {
+    {"1", "running or start pending", &Strategy_VWAP::EngineRunningOnly},
+    {"2", "market-on-close parent", &Strategy_VWAP::EngineMarketOnCloseParent},
+    {"3", "system time", &Strategy_VWAP::EngineSystemTime},
+    {"4", "end of day", &Strategy_VWAP::EngineEndOfDay},
+    {"5", "lot and Go-Along deadline", &Strategy_VWAP::EngineLotAndGoAlongDeadline},
+    {"6", "over-commitment", &Strategy_VWAP::EngineOverCommitment},
+    {"7", "limit price of the parent", &Strategy_VWAP::EngineParentLimitPrice},
+    {"8", "quantity of the parent", &Strategy_VWAP::EngineParentQuantity},
+    {"9", "child-order limit", &Strategy_VWAP::EngineChildOrderLimit},
+    {"10", "throttle", &Strategy_VWAP::EngineThrottle},
+    {"11", "before 09:15", &Strategy_VWAP::EngineBefore0915},
+    {"12", "opening auction", &Strategy_VWAP::EngineOpeningAuction},
+    {"13", "before the open", &Strategy_VWAP::EngineBeforeTheOpen},
+    {"14", "closing auction", &Strategy_VWAP::EngineClosingAuction},
+    {"15", "auction send", &Strategy_VWAP::EngineAuctionSend},
+    {"16.1", "delayed start", &Strategy_VWAP::EngineDelayedStart},
+    {"16.2", "trigger price", &Strategy_VWAP::EngineTriggerPrice},
+    {"16.3", "parent worked by its strategy", &Strategy_VWAP::EngineParentWorked},
+    {"16.4", "super-peg", &Strategy_VWAP::EngineSuperPeg},
+    {"17", "deadline", &Strategy_VWAP::EngineDeadline},
+    {"18", "pricing refresh", &Strategy_VWAP::EnginePricingRefresh},
+    {"19", "unfilled children", &Strategy_VWAP::EngineUnfilledChildren},
+    {"20", "delay", &Strategy_VWAP::EngineDelay},
+    {"21", "quantities of the parent", &Strategy_VWAP::EngineParentQuantities},
+    {"22", "reports of changed history", &Strategy_VWAP::EngineChangedHistory},
+    {"23", "actual quantity", &Strategy_VWAP::EngineActualQuantity},
+    {"24", "consistency check", &Strategy_VWAP::EngineConsistencyCheck},
+    {"25", "initial order size reset", &Strategy_VWAP::EngineResetInitialOrderSize},
+    {"26", "maximum show, set once", &Strategy_VWAP::EngineMaximumShow},
+    {"27", "limit out of the market", &Strategy_VWAP::EngineLimitOutOfMarket},
+    {"28", "no child over what is left", &Strategy_VWAP::EngineNoChildOverWhatIsLeft},
+    {"29", "target", &Strategy_VWAP::EngineTarget},
+    {"30", "too much", &Strategy_VWAP::EngineTooMuch},
+    {"31", "early-run cap", &Strategy_VWAP::EngineEarlyRunCap},
+    {"32", "re-draw of the random size", &Strategy_VWAP::EngineRandomSizeRedraw},
+    {"33", "maximum show limit", &Strategy_VWAP::EngineMaximumShowLimit},
+    {"34", "lot phase", &Strategy_VWAP::EngineLotPhase},
+    {"35", "scale", &Strategy_VWAP::EngineScale},
+    {"36", "odd remainder", &Strategy_VWAP::EngineOddRemainder},
+    {"37", "more than is left", &Strategy_VWAP::EngineMoreThanIsLeft},
+    {"38", "cancel for the maximum show", &Strategy_VWAP::EngineMaximumShowCancel},
+    {"39", "order sizes", &Strategy_VWAP::EngineOrderSizes},
+    {"40", "last minute", &Strategy_VWAP::EngineLastMinute},
+    {"41", "pass interval", &Strategy_VWAP::EnginePassIntervalStep},
+    {"42", "document limits", &Strategy_VWAP::EngineDocumentLimits},
+    {"43", "send", &Strategy_VWAP::EngineSend},
+    {"44", "status line", &Strategy_VWAP::EngineStatusLine},
+};
+
+} // namespace
+
+std::span<const VwapEngineStep> Strategy_VWAP::EngineSteps() { return kVwapEngineSteps; }
+
 void Strategy_VWAP::Run_Engine() {
-  // 1. Only a starting or running strategy works, and none while the adjust
-  // window or the alert box holds it, or before it has a parent and a
-  // station to work through.
+  VwapEnginePass pass;
+  for (const VwapEngineStep &step : kVwapEngineSteps)
+    if ((this->*step.run)(pass) == kEndPass)
+      return;
+  m_WhereAmI = "Strategy_VWAP(3112): ";
+}
+
+// 1. Only a starting or running strategy works, and none while the adjust
+// window or the alert box holds it, or before it has a parent and a station
+// to work through.
+VwapEngineVerdict Strategy_VWAP::EngineRunningOnly(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1951): ";
   if (m_State != kRunning && m_State != kStartPending)
-    return;
+    return kEndPass;
   if (m_pOpenDialog != 0 || m_pMasterOrder == nullptr || m_pManager == nullptr)
-    return;
-  MasterOrder &parent = *m_pMasterOrder;
-  const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
-  const char *name = m_Name.c_str();
-  const char *symbol = parent.GetSymbol().c_str();
+    return kEndPass;
+  pass.parent = m_pMasterOrder;
+  pass.now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
+  pass.name = m_Name.c_str();
+  pass.symbol = m_pMasterOrder->GetSymbol().c_str();
+  return kGoOn;
+}
 
-  // 2. A parent priced at the close cannot be worked through the day.
+// 2. A parent priced at the close cannot be worked through the day.
+VwapEngineVerdict Strategy_VWAP::EngineMarketOnCloseParent(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1963): ";
-  if (strcasecmp(parent.GetPriceText().c_str(), "MKT CLO") == 0) {
+  if (strcasecmp(pass.parent->GetPriceText().c_str(), "MKT CLO") == 0) {
     ChangeState(kPausedState);
     for (int i = 0; i < 5 && m_CommentaryWindowOpen; ++i)
       AddToCommentary("*!*!*!*!*!*!*  Invalid Master Order price --> MKT CLO !*!*!*!*!");
   }
+  return kGoOn;
+}
 
-  // 3. The system time for the throttle.
+// 3. The system time for the throttle.
+VwapEngineVerdict Strategy_VWAP::EngineSystemTime(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1967): ";
-  const int64_t systemTime = plat::GetSystemTimeAsFileTime();
+  pass.systemTime = plat::GetSystemTimeAsFileTime();
+  return kGoOn;
+}
 
-  // 4. End of day: whatever the throttle.
+// 4. End of day: whatever the throttle.
+VwapEngineVerdict Strategy_VWAP::EngineEndOfDay(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1982): ";
-  if (now > kVwapEngineEndOfDay) {
-    // A running strategy's move to Done cancels every open child itself; a
-    // second cancel here would reach the router twice for each child.
-    if (m_State != kRunning)
-      parent.CancelAllSlaves();
-    ChangeState(kDoneState);
-    return;
-  }
+  if (pass.now <= kVwapEngineEndOfDay)
+    return kGoOn;
+  // A running strategy's move to Done cancels every open child itself; a
+  // second cancel here would reach the router twice for each child.
+  if (m_State != kRunning)
+    pass.parent->CancelAllSlaves();
+  ChangeState(kDoneState);
+  return kEndPass;
+}
 
-  // 5. The lot; a Go-Along deadline is estimated again now and then.
+// 5. The lot; a Go-Along deadline is estimated again now and then.
+VwapEngineVerdict Strategy_VWAP::EngineLotAndGoAlongDeadline(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1986): ";
-  const int32_t lot = EngineLot();
-  if (PercentGoAlong > 0 && int64_t{now} > int64_t{m_DeadlineEstimatedAt} + kVwapEngineGoAlongReestimate)
+  pass.lot = EngineLot();
+  if (PercentGoAlong > 0 && int64_t{pass.now} > int64_t{m_DeadlineEstimatedAt} + kVwapEngineGoAlongReestimate)
     m_DeadlineForCompletion_secPastMidnight = 0;
+  return kGoOn;
+}
 
-  // 6. More out than the parent allows: cancel the excess first.
+// 6. More out than the parent allows: cancel the excess first.
+VwapEngineVerdict Strategy_VWAP::EngineOverCommitment(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1992): ";
-  {
-    const int32_t open = parent.GetOpenQuantityIntraday();
-    const int32_t remaining = EngineRemainingQuantity();
-    if (remaining < 0 && open > 0) {
-      const int32_t over = VwapClampToInt32(-int64_t{remaining});
-      BugOutLog(2, kVwapEngineSource, __LINE__,
-                "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!!!!!!!!", name, symbol,
-                over);
-      StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!!!!!!!!", name, symbol,
-                  over);
-      const int32_t cancelled = CancelFarAwaySlaves(over, 0);
-      if (cancelled < over) {
-        BugOutLog(2, kVwapEngineSource, __LINE__,
-                  "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  tried to CXL %d but "
-                  "only was able to CXL %d",
-                  name, symbol, over, over, cancelled);
-        StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  tried to CXL %d but "
-                    "only was able to CXL %d",
-                    name, symbol, over, over, cancelled);
-      } else {
-        BugOutLog(2, kVwapEngineSource, __LINE__,
-                  "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  was able to Cancel %d",
-                  name, symbol, over, cancelled);
-        StrategyLog(
-            "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  was able to Cancel %d", name,
-            symbol, over, cancelled);
-      }
-      return;
-    }
+  const int32_t open = pass.parent->GetOpenQuantityIntraday();
+  const int32_t remaining = EngineRemainingQuantity();
+  if (remaining >= 0 || open <= 0)
+    return kGoOn;
+  const char *name = pass.name;
+  const char *symbol = pass.symbol;
+  const int32_t over = VwapClampToInt32(-int64_t{remaining});
+  BugOutLog(2, kVwapEngineSource, __LINE__,
+            "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!!!!!!!!", name, symbol, over);
+  StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!!!!!!!!", name, symbol, over);
+  const int32_t cancelled = CancelFarAwaySlaves(over, 0);
+  if (cancelled < over) {
+    BugOutLog(2, kVwapEngineSource, __LINE__,
+              "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  tried to CXL %d but "
+              "only was able to CXL %d",
+              name, symbol, over, over, cancelled);
+    StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  tried to CXL %d but "
+                "only was able to CXL %d",
+                name, symbol, over, over, cancelled);
+  } else {
+    BugOutLog(2, kVwapEngineSource, __LINE__,
+              "StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  was able to Cancel %d",
+              name, symbol, over, cancelled);
+    StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Quantity is Over-Committed by %d !!!!!  was able to Cancel %d",
+                name, symbol, over, cancelled);
   }
+  return kEndPass;
+}
 
-  // 7. A new limit on the parent: every child goes, to be sent again at the
-  // new price.
+// 7. A new limit on the parent: every child goes, to be sent again at the new
+// price.
+VwapEngineVerdict Strategy_VWAP::EngineParentLimitPrice(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(1998): ";
-  {
-    const double limit = parent.GetLimitPrice();
-    if (limit != m_LimitPrice) {
-      AddToCommentary("Limit Price of Master Order has changed from %s to %s",
-                      dov::FormatMoney2(m_LimitPrice, true).c_str(), dov::FormatMoney2(limit, true).c_str());
-      m_LimitPrice = limit;
-      parent.CancelAllSlaves();
-    }
+  const double limit = pass.parent->GetLimitPrice();
+  if (limit != m_LimitPrice) {
+    AddToCommentary("Limit Price of Master Order has changed from %s to %s",
+                    dov::FormatMoney2(m_LimitPrice, true).c_str(), dov::FormatMoney2(limit, true).c_str());
+    m_LimitPrice = limit;
+    pass.parent->CancelAllSlaves();
   }
+  return kGoOn;
+}
 
-  // 8. A new quantity on the parent moves the sync point.
+// 8. A new quantity on the parent moves the sync point.
+VwapEngineVerdict Strategy_VWAP::EngineParentQuantity(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2004): ";
-  {
-    const int32_t total = parent.GetTotalQuantity();
-    const int32_t cancelled = parent.GetCancelledQuantity();
-    if (total != m_MasterTotalQuantity || cancelled != m_MasterCancelledQuantity) {
-      // The change of what is open: shares cancelled on the parent count
-      // against it.
-      const int64_t change =
-          (int64_t{total} - m_MasterTotalQuantity) - (int64_t{cancelled} - m_MasterCancelledQuantity);
-      AddToCommentary("Quantity of Master Order has changed by %s to %s", VwapEngineWhole(change).c_str(),
-                      VwapEngineWhole(int64_t{total} - cancelled).c_str());
-      m_MasterTotalQuantity = total;
-      m_MasterCancelledQuantity = cancelled;
-      m_WhereAmI = "Strategy_VWAP(2006): ";
-      SetStrategySyncPointTime(now);
-      if (CheckForOverDeployment_CancelSlavesIfNecessary())
-        return;
-    }
-  }
+  const int32_t total = pass.parent->GetTotalQuantity();
+  const int32_t cancelled = pass.parent->GetCancelledQuantity();
+  if (total == m_MasterTotalQuantity && cancelled == m_MasterCancelledQuantity)
+    return kGoOn;
+  // The change of what is open: shares cancelled on the parent count against
+  // it.
+  const int64_t change = (int64_t{total} - m_MasterTotalQuantity) - (int64_t{cancelled} - m_MasterCancelledQuantity);
+  AddToCommentary("Quantity of Master Order has changed by %s to %s", VwapEngineWhole(change).c_str(),
+                  VwapEngineWhole(int64_t{total} - cancelled).c_str());
+  m_MasterTotalQuantity = total;
+  m_MasterCancelledQuantity = cancelled;
+  m_WhereAmI = "Strategy_VWAP(2006): ";
+  SetStrategySyncPointTime(pass.now);
+  return CheckForOverDeployment_CancelSlavesIfNecessary() ? kEndPass : kGoOn;
+}
 
-  // 9. The child-order limit ends the strategy.
+// 9. The child-order limit ends the strategy.
+VwapEngineVerdict Strategy_VWAP::EngineChildOrderLimit(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2012): ";
-  if (parent.GetSlaves().size() >= static_cast<size_t>(std::max(m_ChildOrderLimit, 0))) {
-    EngineSendHaltNotice("Strategy halted.  Maximum child order count reached.");
-    AddToCommentary("%s", kVwapEngineChildLimitText);
-    GetHost().ErrBox(kVwapEngineChildLimitText, "Strategy Halted");
-    ChangeState(kDoneState);
-    return;
-  }
+  if (pass.parent->GetSlaves().size() < static_cast<size_t>(std::max(m_ChildOrderLimit, 0)))
+    return kGoOn;
+  EngineSendHaltNotice("Strategy halted.  Maximum child order count reached.");
+  AddToCommentary("%s", kVwapEngineChildLimitText);
+  GetHost().ErrBox(kVwapEngineChildLimitText, "Strategy Halted");
+  ChangeState(kDoneState);
+  return kEndPass;
+}
 
-  // 10. Throttle: the rest runs at most once per interval.
+// 10. Throttle: the rest runs at most once per interval.
+VwapEngineVerdict Strategy_VWAP::EngineThrottle(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2031): ";
-  if (systemTime <= m_LastEnginePassTime + m_EnginePassInterval)
-    return;
-  m_LastEnginePassTime = systemTime;
+  if (pass.systemTime <= m_LastEnginePassTime + m_EnginePassInterval)
+    return kEndPass;
+  m_LastEnginePassTime = pass.systemTime;
+  return kGoOn;
+}
 
-  // 11.
+// 11. Nothing is worked before 09:15.
+VwapEngineVerdict Strategy_VWAP::EngineBefore0915(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2082): ";
-  if (now < kVwapEngineEarliest)
-    return;
+  return pass.now < kVwapEngineEarliest ? kEndPass : kGoOn;
+}
 
-  // 12. The opening portion, once, before the open.
+// 12. The opening portion, once, before the open.
+VwapEngineVerdict Strategy_VWAP::EngineOpeningAuction(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2090): ";
-  int32_t auction = 0;
-  bool atTheOpen = false;
-  bool atTheClose = false;
-  if (m_MyVolumeOnOpen_thatWasSent == 0 && m_MyVolumeOnOpen > 0 && now >= kVwapEngineOpeningFirst &&
-      now <= kVwapEngineOpeningLast) {
-    auction = m_MyVolumeOnOpen;
-    atTheOpen = true;
-    m_MyVolumeOnOpen_thatWasSent = auction;
+  if (m_MyVolumeOnOpen_thatWasSent == 0 && m_MyVolumeOnOpen > 0 && pass.now >= kVwapEngineOpeningFirst &&
+      pass.now <= kVwapEngineOpeningLast) {
+    pass.auction = m_MyVolumeOnOpen;
+    pass.atTheOpen = true;
+    m_MyVolumeOnOpen_thatWasSent = pass.auction;
   }
+  return kGoOn;
+}
 
-  // 13.
+// 13. Before the open only the opening portion goes.
+VwapEngineVerdict Strategy_VWAP::EngineBeforeTheOpen(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2094): ";
-  if (now < kVwapMarketOpen && !atTheOpen)
-    return;
+  return pass.now < kVwapMarketOpen && !pass.atTheOpen ? kEndPass : kGoOn;
+}
 
-  // 14. The closing portion.
-  if (!atTheOpen && m_MyVolumeOnClose_ToSend > 0 && now >= kVwapEngineClosingFirst && now <= kVwapEngineClosingLast) {
+// 14. The closing portion.
+VwapEngineVerdict Strategy_VWAP::EngineClosingAuction(VwapEnginePass &pass) {
+  if (!pass.atTheOpen && m_MyVolumeOnClose_ToSend > 0 && pass.now >= kVwapEngineClosingFirst &&
+      pass.now <= kVwapEngineClosingLast) {
     m_WhereAmI = "Strategy_VWAP(2104): ";
-    auction = m_MyVolumeOnClose_ToSend;
-    atTheClose = true;
-    m_MyVolumeOnClose_thatWasSent = VwapClampToInt32(int64_t{m_MyVolumeOnClose_thatWasSent} + auction);
+    pass.auction = m_MyVolumeOnClose_ToSend;
+    pass.atTheClose = true;
+    m_MyVolumeOnClose_thatWasSent = VwapClampToInt32(int64_t{m_MyVolumeOnClose_thatWasSent} + pass.auction);
     m_MyVolumeOnClose_ToSend = 0;
   } else {
     m_WhereAmI = "Strategy_VWAP(2107): ";
   }
+  return kGoOn;
+}
 
-  // 15. An auction portion goes out on its own.
-  if (atTheOpen || atTheClose) {
-    m_WhereAmI = "Strategy_VWAP(2113): ";
-    const char *which = atTheOpen ? " for Market-On-Open" : " for Market-On-Close";
-    const std::string shares = VwapEngineWhole(auction);
-    AddToCommentary("Sending order for %s shares %s", shares.c_str(), which);
-    StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Sending order for %s shares %s", name, symbol, shares.c_str(),
-                which);
-    if (SendAdditionalQuantity(auction, 0, atTheOpen, atTheClose) == nullptr) {
-      BugOutLog(1, kVwapEngineSource, __LINE__,
-                "StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) %s failed !!!", name, symbol,
+// 15. An auction portion goes out on its own.
+VwapEngineVerdict Strategy_VWAP::EngineAuctionSend(VwapEnginePass &pass) {
+  if (!pass.atTheOpen && !pass.atTheClose)
+    return kGoOn;
+  m_WhereAmI = "Strategy_VWAP(2113): ";
+  const char *name = pass.name;
+  const char *symbol = pass.symbol;
+  const int32_t auction = pass.auction;
+  const char *which = pass.atTheOpen ? " for Market-On-Open" : " for Market-On-Close";
+  const std::string shares = VwapEngineWhole(auction);
+  AddToCommentary("Sending order for %s shares %s", shares.c_str(), which);
+  StrategyLog("StrategyEngine[%s]::Run_Engine() %s  Sending order for %s shares %s", name, symbol, shares.c_str(),
+              which);
+  if (SendAdditionalQuantity(auction, 0, pass.atTheOpen, pass.atTheClose) == nullptr) {
+    BugOutLog(1, kVwapEngineSource, __LINE__,
+              "StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) %s failed !!!", name, symbol,
+              auction, which);
+    StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) %s failed !!!", name, symbol,
                 auction, which);
-      StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) %s failed !!!", name, symbol,
-                  auction, which);
-      // Due again on the next pass of its window.
-      if (atTheOpen) {
-        m_MyVolumeOnOpen_thatWasSent -= auction;
-      } else {
-        m_MyVolumeOnClose_thatWasSent -= auction;
-        m_MyVolumeOnClose_ToSend = VwapClampToInt32(int64_t{m_MyVolumeOnClose_ToSend} + auction);
-      }
+    // Due again on the next pass of its window.
+    if (pass.atTheOpen) {
+      m_MyVolumeOnOpen_thatWasSent -= auction;
+    } else {
+      m_MyVolumeOnClose_thatWasSent -= auction;
+      m_MyVolumeOnClose_ToSend = VwapClampToInt32(int64_t{m_MyVolumeOnClose_ToSend} + auction);
     }
-    return;
   }
+  return kEndPass;
+}
 
-  // 16. Start conditions.
+// 16.1 A start time ahead holds the strategy; once it has passed, the run
+// starts from now.
+VwapEngineVerdict Strategy_VWAP::EngineDelayedStart(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2119): ";
-  if (m_StartTimeMinimum_secondsPastMidnight > 0 || m_HostedStartTime_secondsPastMidnight > 0) {
-    const int32_t startAt = std::max(m_StartTimeMinimum_secondsPastMidnight, m_HostedStartTime_secondsPastMidnight);
-    const int64_t wait = int64_t{startAt} - now;
-    if (wait > 0) {
-      if ((now % 15 == 0 || now < m_HostedStartTime_secondsPastMidnight) && m_CommentaryWindowOpen)
-        AddToCommentary("* Will start in %.2f minutes", static_cast<double>(wait) / 60.0);
-      return;
-    }
-    if (m_StartOfThisRun_secondsPastMidnight < 100) {
-      m_WhereAmI = "Strategy_VWAP(2137): ";
-      m_HostedStartTime_secondsPastMidnight = 0;
-      m_StartOfThisRun_secondsPastMidnight = now;
-      SetStartingData(now);
-      BugOutLog(2, kVwapEngineSource, __LINE__,
-                "Strategy_VWAP::Run_Engine() called SetStartingData( %s )  from here....", FormatHHMMSS(now).c_str());
-    }
+  if (m_StartTimeMinimum_secondsPastMidnight <= 0 && m_HostedStartTime_secondsPastMidnight <= 0)
+    return kGoOn;
+  const int32_t now = pass.now;
+  const int32_t startAt = std::max(m_StartTimeMinimum_secondsPastMidnight, m_HostedStartTime_secondsPastMidnight);
+  const int64_t wait = int64_t{startAt} - now;
+  if (wait > 0) {
+    if ((now % 15 == 0 || now < m_HostedStartTime_secondsPastMidnight) && m_CommentaryWindowOpen)
+      AddToCommentary("* Will start in %.2f minutes", static_cast<double>(wait) / 60.0);
+    return kEndPass;
   }
-  m_WhereAmI = "Strategy_VWAP(2142): ";
-  if (TriggerPrice != 0 && !m_TriggerReached) {
-    double trigger = TriggerPrice;
-    if (TriggerPrice == -1)
-      trigger = m_pSecurity != nullptr ? m_pSecurity->GetPreviousClose() : 0;
-    const double last = m_LastPrice;
-    const bool met = m_Side == 'B' ? last <= trigger : last >= trigger;
-    if (!met || last == 0 || !(trigger > 0)) {
-      if (now % 15 == 0 && m_CommentaryWindowOpen)
-        AddToCommentary("* Will start when market price is %.2f", trigger);
-      double cumulativeMoney = 0;
-      SetMarketDataFromQuoteFeed(cumulativeMoney);
-      return;
-    }
-    m_WhereAmI = "Strategy_VWAP(2179): ";
-    m_TriggerReached = true;
-    AddToCommentary("Strategy Start Triggered by market price of %.2f", last);
+  if (m_StartOfThisRun_secondsPastMidnight < 100) {
+    m_WhereAmI = "Strategy_VWAP(2137): ";
+    m_HostedStartTime_secondsPastMidnight = 0;
+    m_StartOfThisRun_secondsPastMidnight = now;
     SetStartingData(now);
     BugOutLog(2, kVwapEngineSource, __LINE__, "Strategy_VWAP::Run_Engine() called SetStartingData( %s )  from here....",
               FormatHHMMSS(now).c_str());
   }
+  return kGoOn;
+}
+
+// 16.2 A trigger price holds the strategy until the market reaches it.
+VwapEngineVerdict Strategy_VWAP::EngineTriggerPrice(VwapEnginePass &pass) {
+  m_WhereAmI = "Strategy_VWAP(2142): ";
+  if (TriggerPrice == 0 || m_TriggerReached)
+    return kGoOn;
+  const int32_t now = pass.now;
+  double trigger = TriggerPrice;
+  if (TriggerPrice == -1)
+    trigger = m_pSecurity != nullptr ? m_pSecurity->GetPreviousClose() : 0;
+  const double last = m_LastPrice;
+  const bool met = m_Side == 'B' ? last <= trigger : last >= trigger;
+  if (!met || last == 0 || !(trigger > 0)) {
+    if (now % 15 == 0 && m_CommentaryWindowOpen)
+      AddToCommentary("* Will start when market price is %.2f", trigger);
+    double cumulativeMoney = 0;
+    SetMarketDataFromQuoteFeed(cumulativeMoney);
+    return kEndPass;
+  }
+  m_WhereAmI = "Strategy_VWAP(2179): ";
+  m_TriggerReached = true;
+  AddToCommentary("Strategy Start Triggered by market price of %.2f", last);
+  SetStartingData(now);
+  BugOutLog(2, kVwapEngineSource, __LINE__, "Strategy_VWAP::Run_Engine() called SetStartingData( %s )  from here....",
+            FormatHHMMSS(now).c_str());
+  return kGoOn;
+}
+
+// 16.3 From here on the parent is worked by its strategy.
+VwapEngineVerdict Strategy_VWAP::EngineParentWorked(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2195): ";
-  parent.SetStrategyWorking(1);
-  if (SuperPeg_Discretion_cents > 0) {
-    ReportSuperPegWaiting();
-    return;
-  }
+  pass.parent->SetStrategyWorking(1);
+  return kGoOn;
+}
 
-  // 17. The deadline of the run, once (again now and then in Go-Along).
+// 16.4 A super-peg works its own way: the pass only reports that it waits.
+VwapEngineVerdict Strategy_VWAP::EngineSuperPeg(VwapEnginePass &) {
+  if (SuperPeg_Discretion_cents <= 0)
+    return kGoOn;
+  ReportSuperPegWaiting();
+  return kEndPass;
+}
+
+// 17. The deadline of the run, once (again now and then in Go-Along).
+VwapEngineVerdict Strategy_VWAP::EngineDeadline(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2241): ";
-  if (m_DeadlineForCompletion_secPastMidnight == 0) {
-    int64_t deadline = kVwapEngineDefaultDeadline;
-    int64_t base =
-        m_StrategySyncPointTime_secPastMidnight < kVwapMarketOpen ? now : m_StrategySyncPointTime_secPastMidnight;
-    if (m_StartTimeMinimum_secondsPastMidnight > 0 && m_StartTimeMinimum_secondsPastMidnight > base)
-      base = m_StartTimeMinimum_secondsPastMidnight;
-    if (PercentGoAlong > 0)
-      deadline = int64_t{now} + EstimateGoAlongDurationSeconds(std::max(0, EngineRemainingQuantity()));
-    if (m_Duration_Seconds > 0)
-      deadline = base + m_Duration_Seconds;
-    m_DeadlineForCompletion_secPastMidnight = VwapClampToInt32(std::min<int64_t>(deadline, kVwapEngineLatestDeadline));
-    const int32_t fixed = m_DeadlineForCompletion_secPastMidnight;
-    StrategyLog(
-        "StrategyEngine[%s]::Run_Engine() approximate Deadline For Completion is %s        Duration_Seconds = %d  "
-        " %%GoAlong = %.2f",
-        name, FormatHHMMSS(fixed).c_str(), m_Duration_Seconds, PercentGoAlong);
-    if (now < 57000 && PercentGoAlong == 0 && m_FinishTimeMaximum_secondsPastMidnight == 0 && DurationMinutes == 0 &&
-        fixed < 57300)
-      StrategyLog("Strategy_VWAP::Run_Engine() approximate Deadline For Completion %s is too early !?!?!?!    "
-                  "m_StrategySyncPointTime_secPastMidnight=%s   m_FinishTimeMaximum_secondsPastMidnight=%s   "
-                  "m_DurationMinutes=%.1f   m_adjustment_forClockSkew_fromMySlaves=%d",
-                  FormatHHMMSS(fixed).c_str(), FormatHHMMSS(m_StrategySyncPointTime_secPastMidnight).c_str(),
-                  FormatHHMMSS(m_FinishTimeMaximum_secondsPastMidnight).c_str(), DurationMinutes,
-                  m_ClockSkewFromMySlaves);
-  }
+  if (m_DeadlineForCompletion_secPastMidnight != 0)
+    return kGoOn;
+  const int32_t now = pass.now;
+  int64_t deadline = kVwapEngineDefaultDeadline;
+  int64_t base =
+      m_StrategySyncPointTime_secPastMidnight < kVwapMarketOpen ? now : m_StrategySyncPointTime_secPastMidnight;
+  if (m_StartTimeMinimum_secondsPastMidnight > 0 && m_StartTimeMinimum_secondsPastMidnight > base)
+    base = m_StartTimeMinimum_secondsPastMidnight;
+  if (PercentGoAlong > 0)
+    deadline = int64_t{now} + EstimateGoAlongDurationSeconds(std::max(0, EngineRemainingQuantity()));
+  if (m_Duration_Seconds > 0)
+    deadline = base + m_Duration_Seconds;
+  m_DeadlineForCompletion_secPastMidnight = VwapClampToInt32(std::min<int64_t>(deadline, kVwapEngineLatestDeadline));
+  const int32_t fixed = m_DeadlineForCompletion_secPastMidnight;
+  StrategyLog(
+      "StrategyEngine[%s]::Run_Engine() approximate Deadline For Completion is %s        Duration_Seconds = %d  "
+      " %%GoAlong = %.2f",
+      pass.name, FormatHHMMSS(fixed).c_str(), m_Duration_Seconds, PercentGoAlong);
+  if (now < 57000 && PercentGoAlong == 0 && m_FinishTimeMaximum_secondsPastMidnight == 0 && DurationMinutes == 0 &&
+      fixed < 57300)
+    StrategyLog("Strategy_VWAP::Run_Engine() approximate Deadline For Completion %s is too early !?!?!?!    "
+                "m_StrategySyncPointTime_secPastMidnight=%s   m_FinishTimeMaximum_secondsPastMidnight=%s   "
+                "m_DurationMinutes=%.1f   m_adjustment_forClockSkew_fromMySlaves=%d",
+                FormatHHMMSS(fixed).c_str(), FormatHHMMSS(m_StrategySyncPointTime_secPastMidnight).c_str(),
+                FormatHHMMSS(m_FinishTimeMaximum_secondsPastMidnight).c_str(), DurationMinutes,
+                m_ClockSkewFromMySlaves);
+  return kGoOn;
+}
 
-  // 18. The price a new child would get now.
+// 18. The price a new child would get now.
+VwapEngineVerdict Strategy_VWAP::EnginePricingRefresh(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2253): ";
-  const double refreshPrice = CalculateChildOrderPrice(true, true, 0);
+  pass.refreshPrice = CalculateChildOrderPrice(true, true, 0);
+  return kGoOn;
+}
 
-  // 19. Children left behind by the market are converted or cancelled.
+// 19. Children left behind by the market are converted or cancelled.
+VwapEngineVerdict Strategy_VWAP::EngineUnfilledChildren(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2257): ";
-  if (ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(refreshPrice) > 0) {
-    EngineStartReloadDelay(now, 4);
-    return;
-  }
+  if (ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(pass.refreshPrice) <= 0)
+    return kGoOn;
+  EngineStartReloadDelay(pass.now, 4);
+  return kEndPass;
+}
 
-  // 20. A reload delay holds the sending.
+// 20. A reload delay holds the sending.
+VwapEngineVerdict Strategy_VWAP::EngineDelay(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2261): ";
-  if (now < m_ResumeAfterDelayUntil_secPastMidnight) {
-    const int64_t left = int64_t{m_ResumeAfterDelayUntil_secPastMidnight} - now;
-    if (m_CommentaryWindowOpen) {
-      if (left < 2)
-        AddToCommentary("*  ");
-      else
-        AddToCommentary("* Delay for %d more seconds", VwapClampToInt32(left));
-    }
-    return;
+  if (pass.now >= m_ResumeAfterDelayUntil_secPastMidnight)
+    return kGoOn;
+  const int64_t left = int64_t{m_ResumeAfterDelayUntil_secPastMidnight} - pass.now;
+  if (m_CommentaryWindowOpen) {
+    if (left < 2)
+      AddToCommentary("*  ");
+    else
+      AddToCommentary("* Delay for %d more seconds", VwapClampToInt32(left));
   }
+  return kEndPass;
+}
 
-  // 21. The parent's quantities.
+// 21. The parent's quantities.
+VwapEngineVerdict Strategy_VWAP::EngineParentQuantities(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2276): ";
-  const int32_t masterInMarket =
+  MasterOrder &parent = *pass.parent;
+  pass.masterInMarket =
       VwapClampToInt32(std::max<int64_t>(0, int64_t{parent.GetOpenQuantityIntraday()} - m_MyVolumeOnOpen_InTheMarket));
-  const int32_t masterExQuan = parent.GetExecutedQuantity();
-  const int32_t unAcked = parent.GetUnsentSlaveQuantity();
+  pass.masterExQuan = parent.GetExecutedQuantity();
+  pass.unAcked = parent.GetUnsentSlaveQuantity();
   // What really went to the close (done or still open there) is no part of
   // the intraday quantity; the portion planned but not yet sent is in none
   // of the parent's quantities, so taking it off would count the intraday
   // short and send it again.
-  const int32_t closeReal = VwapClampToInt32(std::max<int64_t>(
-      int64_t{m_MyVolumeOnClose_thatWasSent} - m_MyVolumeOnClose_CXL, parent.GetOpenQuantityOnCloseBySlave()));
-  const int32_t previouslyDone = m_SharesDoneAtSyncPoint;
-  const int32_t yetToBeSent = std::max(0, EngineRemainingQuantity());
+  pass.closeReal = VwapClampToInt32(std::max<int64_t>(int64_t{m_MyVolumeOnClose_thatWasSent} - m_MyVolumeOnClose_CXL,
+                                                      parent.GetOpenQuantityOnCloseBySlave()));
+  pass.previouslyDone = m_SharesDoneAtSyncPoint;
+  pass.yetToBeSent = std::max(0, EngineRemainingQuantity());
+  return kGoOn;
+}
 
-  // 22. Reports of a history that changed under the strategy.
+// 22. Reports of a history that changed under the strategy.
+VwapEngineVerdict Strategy_VWAP::EngineChangedHistory(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2288): ";
   if (m_PreviouslyDoneQuantity != m_PreviouslyDoneQuantity_atStart &&
       m_PreviouslyDoneQuantity != m_PreviouslyDoneQuantity_Previous) {
@@ -492,8 +624,8 @@ void Strategy_VWAP::Run_Engine() {
               "Strategy_VWAP::Run_Engine() !!!! masterQuantityInTheMarket=%d  masterExQuan=%d  "
               "unAckedOrderQuantity=%d  masterQuantityMktOnClose=%d  PreviouslyDoneQuantity_atStart = %d  "
               "m_MyVolumeOnOpen_Done=%d  m_MyVolumeOnClose_Done=%d",
-              masterInMarket, masterExQuan, unAcked, closeReal, m_PreviouslyDoneQuantity_atStart, m_MyVolumeOnOpen_Done,
-              m_MyVolumeOnClose_Done);
+              pass.masterInMarket, pass.masterExQuan, pass.unAcked, pass.closeReal, m_PreviouslyDoneQuantity_atStart,
+              m_MyVolumeOnOpen_Done, m_MyVolumeOnClose_Done);
     m_PreviouslyDoneQuantity_Previous = m_PreviouslyDoneQuantity;
   }
   m_WhereAmI = "Strategy_VWAP(2313): ";
@@ -505,421 +637,488 @@ void Strategy_VWAP::Run_Engine() {
                 "Strategy_VWAP::Run_Engine() !!!! masterQuantityInTheMarket=%d  masterExQuan=%d  "
                 "unAckedOrderQuantity=%d  m_MyVolumeOnOpen_InTheMarket=%d   m_MyVolumeOnClose_InTheMarket=%d   "
                 "PreviouslyDoneQuantity_atStart = %d   QuantityDonePriorToStrategySyncPointTime = %d",
-                masterInMarket, masterExQuan, unAcked, m_MyVolumeOnOpen_InTheMarket, m_MyVolumeOnClose_InTheMarket,
-                m_PreviouslyDoneQuantity_atStart, QuantityDonePriorToStrategySyncPointTime);
+                pass.masterInMarket, pass.masterExQuan, pass.unAcked, m_MyVolumeOnOpen_InTheMarket,
+                m_MyVolumeOnClose_InTheMarket, m_PreviouslyDoneQuantity_atStart,
+                QuantityDonePriorToStrategySyncPointTime);
     }
     m_QuantityDonePriorToStrategySyncPointTime_Previous = QuantityDonePriorToStrategySyncPointTime;
   }
+  return kGoOn;
+}
 
-  // 23. What is out or done and counts toward the target.
+// 23. What is out or done and counts toward the target.
+VwapEngineVerdict Strategy_VWAP::EngineActualQuantity(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2318): ";
-  const int64_t subtracted =
-      int64_t{previouslyDone} + closeReal + m_MyVolumeOnOpen_Done + int64_t{m_ManualSlave_IgnoreQuantity};
-  int32_t actual =
-      VwapClampToInt32(std::max<int64_t>(0, int64_t{masterExQuan} + unAcked + masterInMarket - subtracted));
-  if (m_LogRequested) {
-    VwapEngineLine line;
-    line.Append("StrategyEngine[%s]::RunEngine()  actualQuan = %d   [[", name, actual);
-    if (masterExQuan != 0)
-      line.Append(" masterExQuan=%d", masterExQuan);
-    if (masterInMarket != 0)
-      line.Append(" + masterQuantityInTheMarket=%d", masterInMarket);
-    if (unAcked != 0)
-      line.Append(" + unAckedOrderQuantity=%d", unAcked);
-    if (subtracted != 0) {
-      line.Append(" ]] - [[");
-      if (previouslyDone != 0)
-        line.Append(" previouslyDone=%d", previouslyDone);
-      if (m_MyVolumeOnOpen_Done != 0)
-        line.Append(" + MyVolumeOnOpen_Done=%d", m_MyVolumeOnOpen_Done);
-      if (closeReal != 0)
-        line.Append(" + MyVolumeOnClose_Real=%d", closeReal);
-      if (m_ManualSlave_IgnoreQuantity != 0)
-        line.Append(" + ManualSlave_IgnoreQuantity=%d", m_ManualSlave_IgnoreQuantity);
-    }
-    line.Append(" ]] ");
-    if (m_pSecurity != nullptr)
-      line.Append("  bid/ask/last: %.4f/%.4f/%.4f", m_pSecurity->GetBid(), m_pSecurity->GetAsk(),
-                  m_pSecurity->GetLast());
-    StrategyLog("%s", line.text);
+  const int32_t previouslyDone = pass.previouslyDone;
+  const int32_t closeReal = pass.closeReal;
+  pass.subtracted = int64_t{previouslyDone} + closeReal + m_MyVolumeOnOpen_Done + int64_t{m_ManualSlave_IgnoreQuantity};
+  pass.actual = VwapClampToInt32(
+      std::max<int64_t>(0, int64_t{pass.masterExQuan} + pass.unAcked + pass.masterInMarket - pass.subtracted));
+  if (!m_LogRequested)
+    return kGoOn;
+  VwapEngineLine line;
+  line.Append("StrategyEngine[%s]::RunEngine()  actualQuan = %d   [[", pass.name, pass.actual);
+  if (pass.masterExQuan != 0)
+    line.Append(" masterExQuan=%d", pass.masterExQuan);
+  if (pass.masterInMarket != 0)
+    line.Append(" + masterQuantityInTheMarket=%d", pass.masterInMarket);
+  if (pass.unAcked != 0)
+    line.Append(" + unAckedOrderQuantity=%d", pass.unAcked);
+  if (pass.subtracted != 0) {
+    line.Append(" ]] - [[");
+    if (previouslyDone != 0)
+      line.Append(" previouslyDone=%d", previouslyDone);
+    if (m_MyVolumeOnOpen_Done != 0)
+      line.Append(" + MyVolumeOnOpen_Done=%d", m_MyVolumeOnOpen_Done);
+    if (closeReal != 0)
+      line.Append(" + MyVolumeOnClose_Real=%d", closeReal);
+    if (m_ManualSlave_IgnoreQuantity != 0)
+      line.Append(" + ManualSlave_IgnoreQuantity=%d", m_ManualSlave_IgnoreQuantity);
   }
+  line.Append(" ]] ");
+  if (m_pSecurity != nullptr)
+    line.Append("  bid/ask/last: %.4f/%.4f/%.4f", m_pSecurity->GetBid(), m_pSecurity->GetAsk(), m_pSecurity->GetLast());
+  StrategyLog("%s", line.text);
+  return kGoOn;
+}
 
-  // 24. Own executions that the parent's figures do not show.
+// 24. Own executions that the parent's figures do not show.
+VwapEngineVerdict Strategy_VWAP::EngineConsistencyCheck(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2332): ";
-  {
-    const int64_t ownVol =
-        m_LastOwnDataMinuteIndex >= 0 ? int64_t{GetMyExecutedQuantity()} - m_PreviouslyDoneQuantity : 0;
-    if (actual < int64_t{m_PreviouslyDoneQuantity} - subtracted - m_MyVolumeOnOpen_Done + ownVol)
-      BugOutLog(1, kVwapEngineSource, __LINE__,
-                "Strategy_VWAP::Run_Engine[%s]() actualQuan_orderQuantity is %d  but ourTotalVolume is %d !!!!!", name,
-                actual, VwapClampToInt32(ownVol - subtracted));
-  }
+  const int64_t ownVol =
+      m_LastOwnDataMinuteIndex >= 0 ? int64_t{GetMyExecutedQuantity()} - m_PreviouslyDoneQuantity : 0;
+  if (pass.actual < int64_t{m_PreviouslyDoneQuantity} - pass.subtracted - m_MyVolumeOnOpen_Done + ownVol)
+    BugOutLog(1, kVwapEngineSource, __LINE__,
+              "Strategy_VWAP::Run_Engine[%s]() actualQuan_orderQuantity is %d  but ourTotalVolume is %d !!!!!",
+              pass.name, pass.actual, VwapClampToInt32(ownVol - pass.subtracted));
+  return kGoOn;
+}
 
-  // 25. Nothing done and nothing out since the sync point: the first child
-  // takes the regular size again.
+// 25. Nothing done and nothing out since the sync point: the first child
+// takes the regular size again.
+VwapEngineVerdict Strategy_VWAP::EngineResetInitialOrderSize(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2343): ";
-  if (int64_t{masterExQuan} - previouslyDone == 0 && masterInMarket == 0 && m_InitialOrderSize != 0) {
-    StrategyLog("StrategyEngine[%s]::Run_Engine() %s   reSet Initial Order Size (was %d)", name, symbol,
+  if (int64_t{pass.masterExQuan} - pass.previouslyDone == 0 && pass.masterInMarket == 0 && m_InitialOrderSize != 0) {
+    StrategyLog("StrategyEngine[%s]::Run_Engine() %s   reSet Initial Order Size (was %d)", pass.name, pass.symbol,
                 m_InitialOrderSize);
     m_InitialOrderSize = 0;
   }
+  return kGoOn;
+}
 
-  // 26. The maximum show, fixed once.
+// 26. The maximum show, fixed once.
+VwapEngineVerdict Strategy_VWAP::EngineMaximumShow(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2394): ";
-  if (m_MaxShowQuantity == 0) {
-    if (PercentMaxShow > 0 && SharesMaxShow == 0) {
-      int32_t x = VwapTruncateToInt32(PercentMaxShow / 100.0 * yetToBeSent);
-      x = std::max(x, m_MyOrderSize);
-      if (QuantityMaximum > 0)
-        x = std::max(x, QuantityMaximum);
-      m_MaxShowQuantity = VwapEngineRoundDown(x, lot);
-      AddToCommentary("Maximum Quantity in the market at any one time is %s",
-                      VwapEngineWhole(m_MaxShowQuantity).c_str());
-    } else if (SharesMaxShow > 0 && PercentMaxShow == 0) {
-      m_MaxShowQuantity = VwapEngineRoundDown(SharesMaxShow, lot);
-      AddToCommentary("Maximum Quantity in the Market at any one time is %s",
-                      VwapEngineWhole(m_MaxShowQuantity).c_str());
-    }
+  if (m_MaxShowQuantity != 0)
+    return kGoOn;
+  if (PercentMaxShow > 0 && SharesMaxShow == 0) {
+    int32_t x = VwapTruncateToInt32(PercentMaxShow / 100.0 * pass.yetToBeSent);
+    x = std::max(x, m_MyOrderSize);
+    if (QuantityMaximum > 0)
+      x = std::max(x, QuantityMaximum);
+    m_MaxShowQuantity = VwapEngineRoundDown(x, pass.lot);
+    AddToCommentary("Maximum Quantity in the market at any one time is %s", VwapEngineWhole(m_MaxShowQuantity).c_str());
+  } else if (SharesMaxShow > 0 && PercentMaxShow == 0) {
+    m_MaxShowQuantity = VwapEngineRoundDown(SharesMaxShow, pass.lot);
+    AddToCommentary("Maximum Quantity in the Market at any one time is %s", VwapEngineWhole(m_MaxShowQuantity).c_str());
   }
+  return kGoOn;
+}
 
-  // 27. A limit the market has left behind keeps the strategy out.
+// 27. A limit the market has left behind keeps the strategy out.
+VwapEngineVerdict Strategy_VWAP::EngineLimitOutOfMarket(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2405): ";
-  if (m_LimitPrice > 0 && m_pSecurity != nullptr && now > kVwapMarketOpen) {
-    const double bid = m_pSecurity->GetBid();
-    const double ask = m_pSecurity->GetAsk();
-    const double last = m_pSecurity->GetLast();
-    const bool buy = m_Side == 'B';
-    double price = buy ? bid : ask;
-    if (price == 0 && bid == 0 && ask == 0 && last != 0 && Price_BidAskLastMid == 2)
-      price = last;
-    const double gap = buy ? m_LimitPrice - price : price - m_LimitPrice;
-    if (gap >= 0)
-      m_LimitOutOfMarketSince = 0;
-    else if (m_LimitOutOfMarketSince == 0)
-      m_LimitOutOfMarketSince = now;
-    if (gap < -0.05) {
-      m_WhereAmI = "Strategy_VWAP(2413): ";
-      // Kept about once a minute, a passing status line otherwise.
-      const bool keep = LocalSecondsPastMidnight() % 60 < 3;
-      if (keep || m_CommentaryWindowOpen) {
-        const int32_t ignored = EngineIgnoredVolume(now);
-        const std::string ignoredText =
-            ignored > 0 ? "        Ignored Market Volume is " + VwapEngineWhole(ignored) : std::string();
-        AddToCommentary(keep ? " Limit Price of %.2f prevents market participation.   current market price "
-                               "bid/ask/last: %.4f/%.4f/%.4f%s"
-                             : "*Limit Price of %.2f prevents market participation.   current market price "
-                               "bid/ask/last: %.4f/%.4f/%.4f%s",
-                        m_LimitPrice, bid, ask, last, ignoredText.c_str());
-      }
-      return;
-    }
+  if (!(m_LimitPrice > 0 && m_pSecurity != nullptr && pass.now > kVwapMarketOpen))
+    return kGoOn;
+  const double bid = m_pSecurity->GetBid();
+  const double ask = m_pSecurity->GetAsk();
+  const double last = m_pSecurity->GetLast();
+  const bool buy = m_Side == 'B';
+  double price = buy ? bid : ask;
+  if (price == 0 && bid == 0 && ask == 0 && last != 0 && Price_BidAskLastMid == 2)
+    price = last;
+  const double gap = buy ? m_LimitPrice - price : price - m_LimitPrice;
+  if (gap >= 0)
+    m_LimitOutOfMarketSince = 0;
+  else if (m_LimitOutOfMarketSince == 0)
+    m_LimitOutOfMarketSince = pass.now;
+  if (gap >= -0.05)
+    return kGoOn;
+  m_WhereAmI = "Strategy_VWAP(2413): ";
+  // Kept about once a minute, a passing status line otherwise.
+  const bool keep = LocalSecondsPastMidnight() % 60 < 3;
+  if (keep || m_CommentaryWindowOpen) {
+    const int32_t ignored = EngineIgnoredVolume(pass.now);
+    const std::string ignoredText =
+        ignored > 0 ? "        Ignored Market Volume is " + VwapEngineWhole(ignored) : std::string();
+    AddToCommentary(keep ? " Limit Price of %.2f prevents market participation.   current market price "
+                           "bid/ask/last: %.4f/%.4f/%.4f%s"
+                         : "*Limit Price of %.2f prevents market participation.   current market price "
+                           "bid/ask/last: %.4f/%.4f/%.4f%s",
+                    m_LimitPrice, bid, ask, last, ignoredText.c_str());
   }
+  return kEndPass;
+}
 
-  // 28. No child larger than what is left.
+// 28. No child larger than what is left.
+VwapEngineVerdict Strategy_VWAP::EngineNoChildOverWhatIsLeft(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2420): ";
-  if (yetToBeSent > 0) {
-    m_QuantityOfNextOrderToBeSent = std::min(m_QuantityOfNextOrderToBeSent, yetToBeSent);
-    m_MyOrderSize = std::min(m_MyOrderSize, yetToBeSent);
+  if (pass.yetToBeSent > 0) {
+    m_QuantityOfNextOrderToBeSent = std::min(m_QuantityOfNextOrderToBeSent, pass.yetToBeSent);
+    m_MyOrderSize = std::min(m_MyOrderSize, pass.yetToBeSent);
   }
+  return kGoOn;
+}
 
-  // 29. The target.
+// 29. The target.
+VwapEngineVerdict Strategy_VWAP::EngineTarget(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2432): ";
   GetMarketVWAPSinceStartOfStrategy();
-  int32_t target = EngineTargetQuantity(now);
-  if (now > kVwapMarketOpen) {
-    target = std::min(target, m_SharesToGoAfterSyncPoint);
+  pass.target = EngineTargetQuantity(pass.now);
+  if (pass.now > kVwapMarketOpen) {
+    pass.target = std::min(pass.target, m_SharesToGoAfterSyncPoint);
   } else {
-    target = 0;
-    actual = 0;
+    pass.target = 0;
+    pass.actual = 0;
   }
+  return kGoOn;
+}
 
-  // 30. More out than the target: nothing to send.
+// 30. More out than the target: nothing to send.
+VwapEngineVerdict Strategy_VWAP::EngineTooMuch(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2444): ";
-  int32_t needed = VwapClampToInt32(int64_t{target} - actual);
-  if (needed < kVwapEngineOverTarget) {
-    StrategyLog("StrategyEngine[%s]::Run_Engine()                   %s     !?!?!: Actual Quan (%d) > Target Quan(%d) "
-                "!!!",
-                name, symbol, actual, target);
-    if (m_CommentaryWindowOpen)
-      AddToCommentary("*Quantity sent should be %s by now, and it is %s, Quantity Yet To Be Sent is %s",
-                      VwapEngineWhole(int64_t{previouslyDone} + target).c_str(),
-                      VwapEngineWhole(int64_t{previouslyDone} + actual).c_str(), VwapEngineWhole(yetToBeSent).c_str());
-    CalcMyCumulativeVolumesAndMonies();
-    return;
-  }
+  pass.needed = VwapClampToInt32(int64_t{pass.target} - pass.actual);
+  if (pass.needed >= kVwapEngineOverTarget)
+    return kGoOn;
+  StrategyLog("StrategyEngine[%s]::Run_Engine()                   %s     !?!?!: Actual Quan (%d) > Target Quan(%d) "
+              "!!!",
+              pass.name, pass.symbol, pass.actual, pass.target);
+  if (m_CommentaryWindowOpen)
+    AddToCommentary("*Quantity sent should be %s by now, and it is %s, Quantity Yet To Be Sent is %s",
+                    VwapEngineWhole(int64_t{pass.previouslyDone} + pass.target).c_str(),
+                    VwapEngineWhole(int64_t{pass.previouslyDone} + pass.actual).c_str(),
+                    VwapEngineWhole(pass.yetToBeSent).c_str());
+  CalcMyCumulativeVolumesAndMonies();
+  return kEndPass;
+}
 
-  // 31. Early in a run, and with few children, one child at a time.
+// 31. Early in a run, and with few children, one child at a time.
+VwapEngineVerdict Strategy_VWAP::EngineEarlyRunCap(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2458): ";
-  {
-    const int64_t sync = m_StrategySyncPointTime_secPastMidnight;
-    const int64_t span = std::max<int64_t>(1, m_DeadlineForCompletion_secPastMidnight - sync);
-    const double progress = static_cast<double>(now - sync) / static_cast<double>(span) * 100.0;
-    int32_t cap = std::max(QuantityMaximum, m_RoundLotSize);
-    if (cap == 0)
-      cap = 100;
-    // One child at a time means one order: a cap below the order size would
-    // hold back every child of the early run, since the send step waits for
-    // at least a whole order.
-    cap = std::max(cap, m_MyOrderSize);
-    const size_t children = parent.GetSlaves().size();
-    if (progress < 15 && children < 5 && needed > cap && span > 100) {
-      StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   neededQuan of %d is reduced to %d   because percent "
-                  "complete = %.2f%% and slaveCount = %d",
-                  name, symbol, needed, cap, progress, static_cast<int>(children));
-      needed = cap;
-    }
+  const int64_t sync = m_StrategySyncPointTime_secPastMidnight;
+  const int64_t span = std::max<int64_t>(1, m_DeadlineForCompletion_secPastMidnight - sync);
+  const double progress = static_cast<double>(pass.now - sync) / static_cast<double>(span) * 100.0;
+  int32_t cap = std::max(QuantityMaximum, m_RoundLotSize);
+  if (cap == 0)
+    cap = 100;
+  // One child at a time means one order: a cap below the order size would
+  // hold back every child of the early run, since the send step waits for
+  // at least a whole order.
+  cap = std::max(cap, m_MyOrderSize);
+  const size_t children = pass.parent->GetSlaves().size();
+  if (progress < 15 && children < 5 && pass.needed > cap && span > 100) {
+    StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   neededQuan of %d is reduced to %d   because percent "
+                "complete = %.2f%% and slaveCount = %d",
+                pass.name, pass.symbol, pass.needed, cap, progress, static_cast<int>(children));
+    pass.needed = cap;
   }
+  return kGoOn;
+}
 
-  // 32. A random size is drawn again now and then.
+// 32. A random size is drawn again now and then.
+VwapEngineVerdict Strategy_VWAP::EngineRandomSizeRedraw(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2467): ";
-  if (RandomizeQuantity && QuantityMinimum > 0 && QuantityMinimum <= QuantityMaximum &&
-      m_QuantityOfNextOrderToBeSent > 0 && actual > 0) {
-    if (m_LastRandomizeTime == 0)
-      m_LastRandomizeTime = now;
-    if (int64_t{now} - m_LastRandomizeTime > kVwapEngineRandomizeEvery) {
-      m_LastRandomizeTime = now;
-      if (masterInMarket < 500) {
-        const int32_t before = m_QuantityOfNextOrderToBeSent;
-        RandomizeQuantityOfNextOrderToBeSent();
-        if (m_QuantityOfNextOrderToBeSent != before && m_QuantityOfNextOrderToBeSent > 0)
-          AddToCommentary("re-Randomize QuantityOfNextOrderToBeSent from %d to %d", before,
-                          m_QuantityOfNextOrderToBeSent);
-      }
+  if (!(RandomizeQuantity && QuantityMinimum > 0 && QuantityMinimum <= QuantityMaximum &&
+        m_QuantityOfNextOrderToBeSent > 0 && pass.actual > 0))
+    return kGoOn;
+  if (m_LastRandomizeTime == 0)
+    m_LastRandomizeTime = pass.now;
+  if (int64_t{pass.now} - m_LastRandomizeTime > kVwapEngineRandomizeEvery) {
+    m_LastRandomizeTime = pass.now;
+    if (pass.masterInMarket < 500) {
+      const int32_t before = m_QuantityOfNextOrderToBeSent;
+      RandomizeQuantityOfNextOrderToBeSent();
+      if (m_QuantityOfNextOrderToBeSent != before && m_QuantityOfNextOrderToBeSent > 0)
+        AddToCommentary("re-Randomize QuantityOfNextOrderToBeSent from %d to %d", before,
+                        m_QuantityOfNextOrderToBeSent);
     }
   }
+  return kGoOn;
+}
 
-  // 33. The maximum show caps what may be out at once.
+// 33. The maximum show caps what may be out at once.
+VwapEngineVerdict Strategy_VWAP::EngineMaximumShowLimit(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2471): ";
-  int32_t sendQuan = needed;
-  int32_t blocked = 0;
-  if (m_MaxShowQuantity > 0 && needed > 0 && (!DynamicAggressivenessAdjustment || now < kVwapMarketClose - 60)) {
-    const int32_t inMarket =
-        VwapClampToInt32(std::max<int64_t>(0, int64_t{masterInMarket} - m_MyVolumeOnClose_InTheMarket));
-    if (int64_t{inMarket} + needed > m_MaxShowQuantity) {
-      sendQuan = VwapClampToInt32(int64_t{m_MaxShowQuantity} - inMarket);
-      if (sendQuan <= 0) {
-        blocked = VwapClampToInt32(std::max<int64_t>(0, int64_t{needed} - sendQuan));
-        if (m_CommentaryWindowOpen)
-          AddToCommentary("*Order sending is blocked because the Max Show Quantity of %d is already in the market",
-                          m_MaxShowQuantity);
-      } else {
-        if (m_CommentaryWindowOpen)
-          AddToCommentary("*Order Quantity reduced from %d to %d because Max Show Quantity is %d and we already have "
-                          "%d in the market",
-                          needed, sendQuan, m_MaxShowQuantity, inMarket);
-        if (m_QuantityOfNextOrderToBeSent > sendQuan)
-          m_QuantityOfNextOrderToBeSent = VwapEngineRoundDown(sendQuan, lot);
-      }
-    }
+  const int32_t needed = pass.needed;
+  pass.sendQuan = needed;
+  pass.blocked = 0;
+  if (!(m_MaxShowQuantity > 0 && needed > 0 && (!DynamicAggressivenessAdjustment || pass.now < kVwapMarketClose - 60)))
+    return kGoOn;
+  const int32_t inMarket =
+      VwapClampToInt32(std::max<int64_t>(0, int64_t{pass.masterInMarket} - m_MyVolumeOnClose_InTheMarket));
+  if (int64_t{inMarket} + needed <= m_MaxShowQuantity)
+    return kGoOn;
+  pass.sendQuan = VwapClampToInt32(int64_t{m_MaxShowQuantity} - inMarket);
+  if (pass.sendQuan <= 0) {
+    pass.blocked = VwapClampToInt32(std::max<int64_t>(0, int64_t{needed} - pass.sendQuan));
+    if (m_CommentaryWindowOpen)
+      AddToCommentary("*Order sending is blocked because the Max Show Quantity of %d is already in the market",
+                      m_MaxShowQuantity);
+  } else {
+    if (m_CommentaryWindowOpen)
+      AddToCommentary("*Order Quantity reduced from %d to %d because Max Show Quantity is %d and we already have "
+                      "%d in the market",
+                      needed, pass.sendQuan, m_MaxShowQuantity, inMarket);
+    if (m_QuantityOfNextOrderToBeSent > pass.sendQuan)
+      m_QuantityOfNextOrderToBeSent = VwapEngineRoundDown(pass.sendQuan, pass.lot);
   }
+  return kGoOn;
+}
 
-  // 34. Whole lots, with the odd part of what is left going with this child.
-  // What is left caps it below, where a child larger than the rest is
-  // reported and nothing left may end the strategy.
+// 34. Whole lots, with the odd part of what is left going with this child.
+// What is left caps it below, where a child larger than the rest is reported
+// and nothing left may end the strategy.
+VwapEngineVerdict Strategy_VWAP::EngineLotPhase(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2489): ";
-  int32_t q = VwapClampToInt32(int64_t{sendQuan} - sendQuan % lot + yetToBeSent % lot);
+  pass.q = VwapClampToInt32(int64_t{pass.sendQuan} - pass.sendQuan % pass.lot + pass.yetToBeSent % pass.lot);
+  return kGoOn;
+}
 
-  // 35. Scale tiers: a child does not run past the tier it fills.
+// 35. Scale tiers: a child does not run past the tier it fills.
+VwapEngineVerdict Strategy_VWAP::EngineScale(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2512): ";
-  if (Scale_TierCount > 1 && !m_ScaleCumulativeQuantities.empty()) {
-    const int64_t done =
-        int64_t{m_ScaleQuantityOffset} + m_MasterTotalQuantity - std::max(0, EngineRemainingQuantity());
-    const auto tiers = static_cast<int32_t>(m_ScaleCumulativeQuantities.size());
-    int32_t tier = GetScaleTierIndex(q);
-    if (tier >= 0 && tier < tiers) {
-      if (m_ScaleCumulativeQuantities[tier] == done && tier + 1 < tiers)
-        ++tier;
-      const int64_t toTier = int64_t{m_ScaleCumulativeQuantities[tier]} - done;
-      if (toTier > 0 && toTier < q)
-        q = static_cast<int32_t>(toTier);
-    }
+  if (Scale_TierCount <= 1 || m_ScaleCumulativeQuantities.empty())
+    return kGoOn;
+  const int64_t done = int64_t{m_ScaleQuantityOffset} + m_MasterTotalQuantity - std::max(0, EngineRemainingQuantity());
+  const auto tiers = static_cast<int32_t>(m_ScaleCumulativeQuantities.size());
+  int32_t tier = GetScaleTierIndex(pass.q);
+  if (tier >= 0 && tier < tiers) {
+    if (m_ScaleCumulativeQuantities[tier] == done && tier + 1 < tiers)
+      ++tier;
+    const int64_t toTier = int64_t{m_ScaleCumulativeQuantities[tier]} - done;
+    if (toTier > 0 && toTier < pass.q)
+      pass.q = static_cast<int32_t>(toTier);
   }
+  return kGoOn;
+}
 
-  // 36. The last odd shares go as they are.
+// 36. The last odd shares go as they are.
+VwapEngineVerdict Strategy_VWAP::EngineOddRemainder(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2541): ";
-  if (sendQuan == yetToBeSent && sendQuan > 0 && sendQuan < lot) {
+  const int32_t sendQuan = pass.sendQuan;
+  if (sendQuan == pass.yetToBeSent && sendQuan > 0 && sendQuan < pass.lot) {
     BugOutLog(
         2, kVwapEngineSource, __LINE__,
         "StrategyEngine[%s]::Run_Engine()  %s   sendQuan of %d begin changed to %d because it is an odd lot. (lot "
         "size = %d)",
-        name, symbol, q, sendQuan, lot);
-    q = sendQuan;
+        pass.name, pass.symbol, pass.q, sendQuan, pass.lot);
+    pass.q = sendQuan;
   }
+  return kGoOn;
+}
 
-  // 37. Never more than is left; with nothing left the strategy is done once
-  // its own executions cover the parent.
+// 37. Never more than is left; with nothing left the strategy is done once
+// its own executions cover the parent.
+VwapEngineVerdict Strategy_VWAP::EngineMoreThanIsLeft(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2548): ";
-  if (q > yetToBeSent) {
-    BugOutLog(2, kVwapEngineSource, __LINE__,
-              "StrategyEngine[%s]::Run_Engine()  %s   sendQuan of %d is greater than QuantityYetToBeSent of %d  "
-              "!!!!!!!!!!!!!!!!!!!!!!!  previouslyDone = %d",
-              name, symbol, q, yetToBeSent, previouslyDone);
-    StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   sendQuan of %d is greater than QuantityYetToBeSent of %d  "
-                "!!!!!!!!!!!!!!!!!!!!!!!  previouslyDone = %d ",
-                name, symbol, q, yetToBeSent, previouslyDone);
-    if (int64_t{q} - yetToBeSent > 1000)
-      m_LogRequested = true;
-    if (yetToBeSent < 1) {
-      m_WhereAmI = "Strategy_VWAP(2559): ";
-      if (GetMyExecutedQuantity() < parent.GetMasterOpenQuantity()) {
-        if (m_CommentaryWindowOpen)
-          AddToCommentary("*All remaining quantity (%d) is already in the market", parent.GetOpenQuantityIntraday());
-        return;
-      }
-      ChangeState(kDoneState);
-      return;
+  const int32_t yetToBeSent = pass.yetToBeSent;
+  if (pass.q <= yetToBeSent)
+    return kGoOn;
+  BugOutLog(2, kVwapEngineSource, __LINE__,
+            "StrategyEngine[%s]::Run_Engine()  %s   sendQuan of %d is greater than QuantityYetToBeSent of %d  "
+            "!!!!!!!!!!!!!!!!!!!!!!!  previouslyDone = %d",
+            pass.name, pass.symbol, pass.q, yetToBeSent, pass.previouslyDone);
+  StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   sendQuan of %d is greater than QuantityYetToBeSent of %d  "
+              "!!!!!!!!!!!!!!!!!!!!!!!  previouslyDone = %d ",
+              pass.name, pass.symbol, pass.q, yetToBeSent, pass.previouslyDone);
+  if (int64_t{pass.q} - yetToBeSent > 1000)
+    m_LogRequested = true;
+  if (yetToBeSent < 1) {
+    m_WhereAmI = "Strategy_VWAP(2559): ";
+    if (GetMyExecutedQuantity() < pass.parent->GetMasterOpenQuantity()) {
+      if (m_CommentaryWindowOpen)
+        AddToCommentary("*All remaining quantity (%d) is already in the market",
+                        pass.parent->GetOpenQuantityIntraday());
+      return kEndPass;
     }
-    q = yetToBeSent;
-    m_MyOrderSize = yetToBeSent;
-    if (m_QuantityOfNextOrderToBeSent > 0)
-      m_QuantityOfNextOrderToBeSent = yetToBeSent;
+    ChangeState(kDoneState);
+    return kEndPass;
   }
+  pass.q = yetToBeSent;
+  m_MyOrderSize = yetToBeSent;
+  if (m_QuantityOfNextOrderToBeSent > 0)
+    m_QuantityOfNextOrderToBeSent = yetToBeSent;
+  return kGoOn;
+}
 
-  // 38. Over the maximum show: cancel the children farthest from the market.
+// 38. Over the maximum show: cancel the children farthest from the market.
+VwapEngineVerdict Strategy_VWAP::EngineMaximumShowCancel(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2595): ";
-  if (m_MyOrderSize <= blocked || yetToBeSent == 0) {
-    int32_t c = VwapEngineRoundDown(blocked, lot);
-    if (yetToBeSent == 0)
-      c = std::min(c, lot);
-    if (c > 0 && CancelFarAwaySlaves(c, refreshPrice) > 0) {
-      EngineStartReloadDelay(now, 1);
-      return;
+  if (m_MyOrderSize <= pass.blocked || pass.yetToBeSent == 0) {
+    int32_t c = VwapEngineRoundDown(pass.blocked, pass.lot);
+    if (pass.yetToBeSent == 0)
+      c = std::min(c, pass.lot);
+    if (c > 0 && CancelFarAwaySlaves(c, pass.refreshPrice) > 0) {
+      EngineStartReloadDelay(pass.now, 1);
+      return kEndPass;
     }
   }
+  return kGoOn;
+}
 
-  // 39. Sizes of this child and the next.
+// 39. Sizes of this child and the next.
+VwapEngineVerdict Strategy_VWAP::EngineOrderSizes(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2614): ";
   if (m_MyOrderSize < QuantityMinimum)
-    StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   m_MyOrderSize of %d is less than QuantityMinimum of %d", name,
-                symbol, m_MyOrderSize, QuantityMinimum);
+    StrategyLog("StrategyEngine[%s]::Run_Engine()  %s   m_MyOrderSize of %d is less than QuantityMinimum of %d",
+                pass.name, pass.symbol, m_MyOrderSize, QuantityMinimum);
   if (m_QuantityOfNextOrderToBeSent > 0) {
     m_QuantityOfNextOrderToBeSent = std::max(m_QuantityOfNextOrderToBeSent, m_MyOrderSize);
-    if (actual == 0 && m_InitialOrderSize > 0)
+    if (pass.actual == 0 && m_InitialOrderSize > 0)
       m_QuantityOfNextOrderToBeSent = m_InitialOrderSize;
-    m_QuantityOfNextOrderToBeSent = VwapEngineRoundDown(m_QuantityOfNextOrderToBeSent, lot);
+    m_QuantityOfNextOrderToBeSent = VwapEngineRoundDown(m_QuantityOfNextOrderToBeSent, pass.lot);
   }
-  if (q == yetToBeSent && q > 0) {
-    m_MyOrderSize = std::min(m_MyOrderSize, q);
+  if (pass.q == pass.yetToBeSent && pass.q > 0) {
+    m_MyOrderSize = std::min(m_MyOrderSize, pass.q);
     if (m_QuantityOfNextOrderToBeSent > 0)
-      m_QuantityOfNextOrderToBeSent = std::min(m_QuantityOfNextOrderToBeSent, q);
+      m_QuantityOfNextOrderToBeSent = std::min(m_QuantityOfNextOrderToBeSent, pass.q);
   }
+  return kGoOn;
+}
 
-  // 40. The last minute: lot by lot.
+// 40. The last minute: lot by lot.
+VwapEngineVerdict Strategy_VWAP::EngineLastMinute(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2647): ";
-  if (now > kVwapEngineLastMinute && !EngineOddLotRuleInForce()) {
-    m_MyOrderSize = lot;
+  if (pass.now > kVwapEngineLastMinute && !EngineOddLotRuleInForce()) {
+    m_MyOrderSize = pass.lot;
     m_QuantityOfNextOrderToBeSent = 0;
   }
+  return kGoOn;
+}
 
-  // 41. The pass interval follows the work there is.
+// 41. The pass interval follows the work there is.
+VwapEngineVerdict Strategy_VWAP::EnginePassIntervalStep(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2666): ";
-  EngineAdaptPassInterval(now, q);
+  EngineAdaptPassInterval(pass.now, pass.q);
+  return kGoOn;
+}
 
-  // 42. The trader's limits on one order.
+// 42. The trader's limits on one order.
+VwapEngineVerdict Strategy_VWAP::EngineDocumentLimits(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2711): ";
   if (m_pManager != nullptr) {
     const int32_t limit = GetMaxOrderSizeByDocumentLimits();
     if (limit > 99) {
       QuantityMaximum = std::min(QuantityMaximum, limit);
-      q = std::min(q, limit);
+      pass.q = std::min(pass.q, limit);
       m_MyOrderSize = std::min(m_MyOrderSize, limit);
     }
   }
+  return kGoOn;
+}
 
-  // 43. Send.
+// 43. Send.
+VwapEngineVerdict Strategy_VWAP::EngineSend(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2723): ";
-  int32_t sentThisPass = 0;
-  if (m_QuantityOfNextOrderToBeSent <= q && m_MyOrderSize <= q && actual < target && q > 0) {
-    m_WhereAmI = "Strategy_VWAP(2733): ";
-    if (m_QuantityOfNextOrderToBeSent > 0) {
-      if (int64_t{m_QuantityOfNextOrderToBeSent} * 5 < q) {
-        int32_t size = QuantityMaximum;
-        if (QuantityMaximum < lot)
-          size = m_MyOrderSize >= lot ? m_MyOrderSize : lot;
-        q = std::min(q, size);
-        m_QuantityOfNextOrderToBeSent = q;
-      }
-      q = m_QuantityOfNextOrderToBeSent;
-      m_QuantityOfNextOrderToBeSent = 0;
-      RandomizeQuantityOfNextOrderToBeSent();
+  pass.sentThisPass = 0;
+  if (!(m_QuantityOfNextOrderToBeSent <= pass.q && m_MyOrderSize <= pass.q && pass.actual < pass.target && pass.q > 0))
+    return kGoOn;
+  const int32_t now = pass.now;
+  const int32_t lot = pass.lot;
+  int32_t q = pass.q;
+  m_WhereAmI = "Strategy_VWAP(2733): ";
+  if (m_QuantityOfNextOrderToBeSent > 0) {
+    if (int64_t{m_QuantityOfNextOrderToBeSent} * 5 < q) {
+      int32_t size = QuantityMaximum;
+      if (QuantityMaximum < lot)
+        size = m_MyOrderSize >= lot ? m_MyOrderSize : lot;
+      q = std::min(q, size);
+      m_QuantityOfNextOrderToBeSent = q;
     }
+    q = m_QuantityOfNextOrderToBeSent;
+    m_QuantityOfNextOrderToBeSent = 0;
+    RandomizeQuantityOfNextOrderToBeSent();
+  }
+  pass.q = q;
 
-    m_WhereAmI = "Strategy_VWAP(2737): ";
-    const double price = CalculateChildOrderPrice(false, false, q);
-    if (!(price > 0) && Price_Mkt_Based_or_Pegged != 0) {
-      // Kept in the first seconds of each minute, passing otherwise.
-      if (now % 60 <= 4)
-        AddToCommentary(" Quote data is not available !!!!   no action can be taken at this time !!!!!!!!!!!!");
-      else if (m_CommentaryWindowOpen)
-        AddToCommentary("* Quote data is not available !!!!   no action can be taken at this time !!!!!!!!!!!!");
-      StrategyLog("StrategyEngine[%s]::Run_Engine() !!! No Quote data is available for %s, so NO Orders can be sent "
-                  "!!!",
-                  name, symbol);
-      return;
-    }
-
-    m_WhereAmI = "Strategy_VWAP(2770): ";
-    m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} + q);
-    AddToCommentary("Quantity sent to the market should be %s by now, however it is only %s, so I'm sending %d    (%s "
-                    "yet to be sent)",
-                    VwapEngineWhole(int64_t{previouslyDone} + target).c_str(),
-                    VwapEngineWhole(int64_t{previouslyDone} + actual).c_str(), q,
-                    VwapEngineWhole(int64_t{yetToBeSent} - q).c_str());
-
-    m_WhereAmI = "Strategy_VWAP(2777): ";
-    SlaveOrder *child = SendAdditionalQuantity(q, price, false, false);
-    if (child == nullptr) {
-      BugOutLog(1, kVwapEngineSource, __LINE__,
-                "StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", name, symbol, q);
-      StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", name, symbol,
-                  q);
-      AddToCommentary("!!! failed to Send Additional Quantity to the market (%d) !!!", q);
-      m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} - q);
-      return;
-    }
-    sentThisPass = q;
-
-    // A child that is not filled in time is converted or cancelled by the
-    // scan of a later pass.
-    m_WhereAmI = "Strategy_VWAP(2798): ";
-    if (const int32_t d = EngineConversionDelay(now); d > 0) {
-      // The unfilled scan reads the child's own delay by its name.
-      m_ChildConversionAge[child->GetName()] = d;
-      if (Convert2MktOrCxl_MKT)
-        AddToCommentary("Order just sent will be converted to a MKT order after %d seconds.    %s", d,
-                        FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
-      if (Convert2MktOrCxl_CXL)
-        AddToCommentary("Order just sent will be Canceled if it is not filled after %d seconds.   ie. %s", d,
-                        FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
-    }
-
-    m_WhereAmI = "Strategy_VWAP(2825): ";
-    EngineStartReloadDelay(now, 1);
+  m_WhereAmI = "Strategy_VWAP(2737): ";
+  const double price = CalculateChildOrderPrice(false, false, q);
+  if (!(price > 0) && Price_Mkt_Based_or_Pegged != 0) {
+    // Kept in the first seconds of each minute, passing otherwise.
+    if (now % 60 <= 4)
+      AddToCommentary(" Quote data is not available !!!!   no action can be taken at this time !!!!!!!!!!!!");
+    else if (m_CommentaryWindowOpen)
+      AddToCommentary("* Quote data is not available !!!!   no action can be taken at this time !!!!!!!!!!!!");
+    StrategyLog("StrategyEngine[%s]::Run_Engine() !!! No Quote data is available for %s, so NO Orders can be sent "
+                "!!!",
+                pass.name, pass.symbol);
+    return kEndPass;
   }
 
-  // 44. The status line.
+  m_WhereAmI = "Strategy_VWAP(2770): ";
+  m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} + q);
+  AddToCommentary("Quantity sent to the market should be %s by now, however it is only %s, so I'm sending %d    (%s "
+                  "yet to be sent)",
+                  VwapEngineWhole(int64_t{pass.previouslyDone} + pass.target).c_str(),
+                  VwapEngineWhole(int64_t{pass.previouslyDone} + pass.actual).c_str(), q,
+                  VwapEngineWhole(int64_t{pass.yetToBeSent} - q).c_str());
+
+  m_WhereAmI = "Strategy_VWAP(2777): ";
+  SlaveOrder *child = SendAdditionalQuantity(q, price, false, false);
+  if (child == nullptr) {
+    BugOutLog(1, kVwapEngineSource, __LINE__,
+              "StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", pass.name,
+              pass.symbol, q);
+    StrategyLog("StrategyEngine[%s]::Run_Engine() %s  call to SendAdditionalQuantity(%d) failed !!!", pass.name,
+                pass.symbol, q);
+    AddToCommentary("!!! failed to Send Additional Quantity to the market (%d) !!!", q);
+    m_QuantitySentByEngine = VwapClampToInt32(int64_t{m_QuantitySentByEngine} - q);
+    return kEndPass;
+  }
+  pass.sentThisPass = q;
+
+  // A child that is not filled in time is converted or cancelled by the scan
+  // of a later pass.
+  m_WhereAmI = "Strategy_VWAP(2798): ";
+  if (const int32_t d = EngineConversionDelay(now); d > 0) {
+    // The unfilled scan reads the child's own delay by its name.
+    m_ChildConversionAge[child->GetName()] = d;
+    if (Convert2MktOrCxl_MKT)
+      AddToCommentary("Order just sent will be converted to a MKT order after %d seconds.    %s", d,
+                      FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
+    if (Convert2MktOrCxl_CXL)
+      AddToCommentary("Order just sent will be Canceled if it is not filled after %d seconds.   ie. %s", d,
+                      FormatHHMMSS(VwapClampToInt32(int64_t{now} + d)).c_str());
+  }
+
+  m_WhereAmI = "Strategy_VWAP(2825): ";
+  EngineStartReloadDelay(now, 1);
+  return kGoOn;
+}
+
+// 44. The status line.
+VwapEngineVerdict Strategy_VWAP::EngineStatusLine(VwapEnginePass &pass) {
   m_WhereAmI = "Strategy_VWAP(2838): ";
-  if (blocked == 0 && m_CommentaryWindowOpen) {
-    const int64_t shouldBe = int64_t{target} + previouslyDone;
-    const int64_t is = int64_t{sentThisPass} + previouslyDone + actual;
-    const int32_t ignored = GetIneligibleVolumeSince(m_StrategySyncPointTime_secPastMidnight);
-    const std::string ignoredText =
-        ignored > 0 ? "   (ignored " + VwapEngineWhole(ignored) + " shares)" : std::string();
-    if (shouldBe - is < 1) {
-      AddToCommentary("*Quantity sent should be %s by now, and it is %s,         Quantity Yet To Be Sent is %s%s",
-                      VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(),
-                      VwapEngineWhole(yetToBeSent).c_str(), ignoredText.c_str());
-    } else {
-      char minimum[48] = "";
-      if (m_QuantityOfNextOrderToBeSent > 0)
-        std::snprintf(minimum, sizeof minimum, "       (min size is %d)", m_QuantityOfNextOrderToBeSent);
-      AddToCommentary("*Quantity sent should be %s by now, and it is %s, but I'm NOT sending only %d%s     Quantity "
-                      "Yet To Be Sent is %s%s",
-                      VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(), VwapClampToInt32(shouldBe - is),
-                      minimum, VwapEngineWhole(yetToBeSent).c_str(), ignoredText.c_str());
-    }
+  if (pass.blocked != 0 || !m_CommentaryWindowOpen)
+    return kGoOn;
+  const int64_t shouldBe = int64_t{pass.target} + pass.previouslyDone;
+  const int64_t is = int64_t{pass.sentThisPass} + pass.previouslyDone + pass.actual;
+  const int32_t ignored = GetIneligibleVolumeSince(m_StrategySyncPointTime_secPastMidnight);
+  const std::string ignoredText = ignored > 0 ? "   (ignored " + VwapEngineWhole(ignored) + " shares)" : std::string();
+  if (shouldBe - is < 1) {
+    AddToCommentary("*Quantity sent should be %s by now, and it is %s,         Quantity Yet To Be Sent is %s%s",
+                    VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(),
+                    VwapEngineWhole(pass.yetToBeSent).c_str(), ignoredText.c_str());
+  } else {
+    char minimum[48] = "";
+    if (m_QuantityOfNextOrderToBeSent > 0)
+      std::snprintf(minimum, sizeof minimum, "       (min size is %d)", m_QuantityOfNextOrderToBeSent);
+    AddToCommentary("*Quantity sent should be %s by now, and it is %s, but I'm NOT sending only %d%s     Quantity "
+                    "Yet To Be Sent is %s%s",
+                    VwapEngineWhole(shouldBe).c_str(), VwapEngineWhole(is).c_str(), VwapClampToInt32(shouldBe - is),
+                    minimum, VwapEngineWhole(pass.yetToBeSent).c_str(), ignoredText.c_str());
   }
-  m_WhereAmI = "Strategy_VWAP(3112): ";
+  return kGoOn;
 }
 
 } // namespace qel

@@ -1,6 +1,7 @@
 #pragma once
 // Tests: a station for the strategy engine that records what the engine
-// asks of it and answers what the test sets.
+// asks of it and answers what the test sets: a fake per role, and
+// FakeStrategyHost made of them all.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,19 +59,8 @@ public:
   std::string adjustWindowFailure;
 };
 
-class FakeStrategyHost : public StrategyHost {
+class FakeStrategyStation : public virtual StrategyStation {
 public:
-  struct RouterMessage {
-    std::string destination;
-    char type = 0;
-    std::string text;
-  };
-  struct DoneNotice {
-    Strategy *strategy = nullptr;
-    MasterOrder *parent = nullptr;
-    int state = 0;
-  };
-
   std::string GetBranch() const override { return branch; }
   std::string GetTrader() const override { return trader; }
   std::string GetStationId() const override { return station; }
@@ -83,6 +73,23 @@ public:
   std::optional<int64_t> GetClockSkew() const override { return clockSkew; }
   int32_t GetStrategyKeyFloor() const override { return strategyKeyFloor; }
 
+  std::string branch = "BRA";
+  std::string trader = "TRD";
+  std::string station = "STA1";
+  bool startupMode = false;
+  std::set<std::string> nasdaq;
+  std::optional<int64_t> clockSkew;
+  int32_t strategyKeyFloor = 0;
+};
+
+class FakeStrategyRouterLink : public virtual StrategyRouterLink {
+public:
+  struct RouterMessage {
+    std::string destination;
+    char type = 0;
+    std::string text;
+  };
+
   int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
     if (!routerOpen)
       return 2;
@@ -91,7 +98,15 @@ public:
   }
   bool HasRouterClient() const override { return routerOpen; }
   size_t GetRouterOutgoingCount() const override { return outgoingCount; }
-  void SendNotice(const StrategyNotice &notice) override { notices.push_back(notice); }
+
+  bool routerOpen = true;
+  int sendResult = 0;
+  size_t outgoingCount = 0;
+  std::vector<RouterMessage> routerMessages;
+};
+
+class FakeStrategyRoutes : public virtual StrategyRoutes {
+public:
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool, bool, bool, bool,
                                  bool) override {
     resolved.emplace_back(route, symbol);
@@ -99,7 +114,42 @@ public:
     return at == destinations.end() ? route : at->second;
   }
   std::string GetBestExchangeRoute(const std::string &, const std::string &) override { return bestExchangeRoute; }
+  bool IsPingCapableRoute(const std::string &route) override { return pingRoutes.count(route) != 0; }
+  bool RouteSupportsMinQuantity(const std::string &destination) override {
+    return minQuantityRoutes.count(destination) != 0;
+  }
 
+  std::map<std::string, std::string> destinations;
+  std::string bestExchangeRoute;
+  std::set<std::string> pingRoutes;
+  std::set<std::string> minQuantityRoutes;
+  std::vector<std::pair<std::string, std::string>> resolved;
+};
+
+class RecordingStrategyNotices : public virtual StrategyUserNotices {
+public:
+  void SendNotice(const StrategyNotice &notice) override { notices.push_back(notice); }
+  void ShowWarningBox(const std::string &text) override { warningBoxes.push_back(text); }
+  void ErrBox(const std::string &message, const std::string &title) override { errBoxes.emplace_back(message, title); }
+
+  std::vector<StrategyNotice> notices;
+  std::vector<std::string> warningBoxes;
+  std::vector<std::pair<std::string, std::string>> errBoxes;
+};
+
+class FakeStrategyScreens : public virtual StrategyScreens {
+public:
+  void OnTemplateSetChanged() override { ++templateSetChanges; }
+  StrategyWindowOpener &GetWindows() override { return windows; }
+  std::optional<StrategyScreenRect> GetFirstViewRect() override { return firstView; }
+
+  std::optional<StrategyScreenRect> firstView = StrategyScreenRect{0, 0, 1000, 800};
+  RecordingStrategyWindows windows;
+  int templateSetChanges = 0;
+};
+
+class RecordingStrategyUploads : public virtual StrategySupportUploads {
+public:
   std::string UploadFileHome(const std::string &path) override {
     uploads.push_back(path);
     return uploadError;
@@ -107,6 +157,15 @@ public:
   void UploadTraceLogHome() override { ++traceUploads; }
   void SetTraceLogUploadAtExit() override { traceUploadAtExit = true; }
 
+  // What every upload answers (empty: queued).
+  std::string uploadError;
+  std::vector<std::string> uploads;
+  int traceUploads = 0;
+  bool traceUploadAtExit = false;
+};
+
+class FakeStrategyOrderLimits : public virtual StrategyOrderLimits {
+public:
   bool IsMyCustomer(const std::string &account) override { return !notMyCustomers.count(account); }
   bool CheckShareLimit(int32_t quantity, const std::string &, const std::string &, const std::string &) override {
     return quantity <= shareLimit;
@@ -114,7 +173,22 @@ public:
   bool CheckDollarLimits(double value, const std::string &, int32_t, const std::string &) override {
     return value <= dollarLimit;
   }
+  std::optional<int64_t> GetSingleOrderShareLimit() override { return singleOrderShareLimit; }
+  std::optional<double> GetDollarLimitInCurrency(const std::string &currency) override {
+    dollarLimitCurrencies.push_back(currency);
+    return singleOrderDollarLimit;
+  }
 
+  std::set<std::string> notMyCustomers;
+  int32_t shareLimit = 1000000;
+  double dollarLimit = 1e12;
+  std::optional<int64_t> singleOrderShareLimit = 10000;
+  std::optional<double> singleOrderDollarLimit = 500000;
+  std::vector<std::string> dollarLimitCurrencies;
+};
+
+class FakeStrategyMarketData : public virtual StrategyMarketData {
+public:
   Security *FindOrAddSecurity(const std::string &symbol) override {
     auto at = securities.find(symbol);
     return at == securities.end() ? nullptr : at->second;
@@ -131,6 +205,22 @@ public:
     return nullptr;
   }
 
+  std::map<std::string, Security *> securities;
+  std::map<std::string, const dov::Tarv3Security *> quoteRecords;
+  bool stockQuoteConnected = true;
+  CTimeAndSalesProcessor *timeAndSales = nullptr;
+  std::vector<std::pair<std::string, uint32_t>> subscriptions;
+  int madeTimeAndSalesProcessors = 0;
+};
+
+class FakeStrategyParentOrders : public virtual StrategyParentOrders {
+public:
+  struct DoneNotice {
+    Strategy *strategy = nullptr;
+    MasterOrder *parent = nullptr;
+    int state = 0;
+  };
+
   MasterOrder *FindMasterOrder(const std::string &name, const std::string &, const std::string &) override {
     auto at = masterOrders.find(name);
     return at == masterOrders.end() ? nullptr : at->second;
@@ -142,13 +232,24 @@ public:
   void OnStrategyDoneNotice(Strategy &strategy, MasterOrder *parent, int state) override {
     doneNotices.push_back({&strategy, parent, state});
   }
+  std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key, const std::string &) override {
+    trackedLookups.push_back(key);
+    auto at = trackedLists.find(key);
+    if (at == trackedLists.end())
+      return std::nullopt;
+    return at->second;
+  }
 
-  void ShowWarningBox(const std::string &text) override { warningBoxes.push_back(text); }
-  void ErrBox(const std::string &message, const std::string &title) override { errBoxes.emplace_back(message, title); }
-  void OnTemplateSetChanged() override { ++templateSetChanges; }
-  StrategyWindowOpener &GetWindows() override { return windows; }
-  std::optional<StrategyScreenRect> GetFirstViewRect() override { return firstView; }
+  std::map<std::string, MasterOrder *> masterOrders;
+  std::map<std::string, MasterOrder *> driverOrders;
+  std::vector<DoneNotice> doneNotices;
+  // Lists and baskets a strategy may follow, by key, and the keys looked up.
+  std::map<std::string, StrategyTrackedTotals> trackedLists;
+  std::vector<std::string> trackedLookups;
+};
 
+class FakeStrategyMachine : public virtual StrategyMachine {
+public:
   StrategyMachineProbe &GetProbe() override { return probe; }
   std::string GetProgramFolder() const override { return programFolder; }
   int Random15() override {
@@ -159,78 +260,24 @@ public:
     return r;
   }
 
-  // --- deployment targets
-  std::optional<StrategyTrackedTotals> FindTrackedListOrBasket(const std::string &key, const std::string &) override {
-    trackedLookups.push_back(key);
-    auto at = trackedLists.find(key);
-    if (at == trackedLists.end())
-      return std::nullopt;
-    return at->second;
-  }
-
-  // --- what the test sets
-  std::string branch = "BRA";
-  std::string trader = "TRD";
-  std::string station = "STA1";
-  bool startupMode = false;
-  std::set<std::string> nasdaq;
-  std::optional<int64_t> clockSkew;
-  int32_t strategyKeyFloor = 0;
-  bool routerOpen = true;
-  int sendResult = 0;
-  size_t outgoingCount = 0;
-  std::map<std::string, std::string> destinations;
-  std::string bestExchangeRoute;
-  // What every upload answers (empty: queued).
-  std::string uploadError;
-  std::set<std::string> notMyCustomers;
-  int32_t shareLimit = 1000000;
-  double dollarLimit = 1e12;
-  std::map<std::string, Security *> securities;
-  std::map<std::string, const dov::Tarv3Security *> quoteRecords;
-  bool stockQuoteConnected = true;
-  CTimeAndSalesProcessor *timeAndSales = nullptr;
-  std::map<std::string, MasterOrder *> masterOrders;
-  std::map<std::string, MasterOrder *> driverOrders;
-  std::optional<StrategyScreenRect> firstView = StrategyScreenRect{0, 0, 1000, 800};
   std::string programFolder = "./";
   // Drawn in order; 0 once used up.
   std::vector<int> randoms;
   FakeStrategyProbe probe;
-  RecordingStrategyWindows windows;
-
-  // --- what the engine did
-  std::vector<RouterMessage> routerMessages;
-  std::vector<StrategyNotice> notices;
-  std::vector<std::pair<std::string, std::string>> resolved;
-  std::vector<std::pair<std::string, uint32_t>> subscriptions;
-  std::vector<DoneNotice> doneNotices;
-  std::vector<std::string> warningBoxes;
-  std::vector<std::pair<std::string, std::string>> errBoxes;
-  int templateSetChanges = 0;
-  std::vector<std::string> uploads;
-  int traceUploads = 0;
-  bool traceUploadAtExit = false;
-  int madeTimeAndSalesProcessors = 0;
-  // Lists and baskets a strategy may follow, by key, and the keys looked up.
-  std::map<std::string, StrategyTrackedTotals> trackedLists;
-  std::vector<std::string> trackedLookups;
-
-  // -- child orders (Strategy_VWAP_Orders.cpp)
-  std::optional<int64_t> GetSingleOrderShareLimit() override { return singleOrderShareLimit; }
-  std::optional<double> GetDollarLimitInCurrency(const std::string &currency) override {
-    dollarLimitCurrencies.push_back(currency);
-    return singleOrderDollarLimit;
-  }
-  bool IsPingCapableRoute(const std::string &route) override { return pingRoutes.count(route) != 0; }
-  bool RouteSupportsMinQuantity(const std::string &destination) override {
-    return minQuantityRoutes.count(destination) != 0;
-  }
-  std::optional<int64_t> singleOrderShareLimit = 10000;
-  std::optional<double> singleOrderDollarLimit = 500000;
-  std::vector<std::string> dollarLimitCurrencies;
-  std::set<std::string> pingRoutes;
-  std::set<std::string> minQuantityRoutes;
 };
+
+// The whole station, made of the role fakes; every answer is a public field
+// the test sets, every request is recorded in one.
+class FakeStrategyHost : public StrategyHost,
+                         public FakeStrategyStation,
+                         public FakeStrategyRouterLink,
+                         public FakeStrategyRoutes,
+                         public RecordingStrategyNotices,
+                         public FakeStrategyScreens,
+                         public RecordingStrategyUploads,
+                         public FakeStrategyOrderLimits,
+                         public FakeStrategyMarketData,
+                         public FakeStrategyParentOrders,
+                         public FakeStrategyMachine {};
 
 } // namespace qel

@@ -106,29 +106,8 @@ public:
   int keyReads = 0;
 };
 
-class FakePairHost : public PairHost {
+class FakePairStationFacts : public virtual PairStationFacts {
 public:
-  struct Box {
-    std::string text;
-    std::string caption;
-    uint32_t kind = 0;
-    bool operator==(const Box &) const = default;
-  };
-  struct Post {
-    plat::WindowId window = 0;
-    uint32_t message = 0;
-    plat::WParam wparam = 0;
-    plat::LParam lparam = 0;
-    bool operator==(const Post &) const = default;
-  };
-  struct SecurityAsk {
-    std::string symbol;
-    std::string subscriber;
-    int kind = 0;
-    bool operator==(const SecurityAsk &) const = default;
-  };
-
-  // --- the station
   std::string GetStationId() const override { return stationId; }
   std::string GetTraderId() const override { return traderId; }
   std::string GetFirm() const override { return firm; }
@@ -137,8 +116,20 @@ public:
   bool CanTradeAccount(const std::string &account) const override {
     return account.empty() ? tradesAnyAccount : tradesAnyAccount || accounts.count(account) != 0;
   }
+  PairSettingsStore &GetSettings() override { return settings; }
 
-  // --- currencies
+  std::string stationId = "STA1";
+  std::string traderId = "TRD1";
+  std::string firm = "DOV";
+  bool startupMode = false;
+  std::set<std::string> myBranches = {"B12"};
+  bool tradesAnyAccount = false;
+  std::set<std::string> accounts;
+  FakePairSettings settings;
+};
+
+class FakePairCurrencies : public virtual PairCurrencies {
+public:
   std::string GetDocSharedText() const override { return sharedText; }
   int GetForeignExchangePairMode() const override { return fxPairMode; }
   bool IsKnownFxPair(const std::string &currency) const override { return dollarBased.count(currency) != 0; }
@@ -154,7 +145,23 @@ public:
     return found == fxRecords.end() ? nullptr : &found->second;
   }
 
-  // --- securities
+  std::string sharedText = "USD";
+  int fxPairMode = 1;
+  std::set<std::string> dollarBased = {"EUR", "GBP", "AUD"};
+  std::map<std::pair<std::string, std::string>, double> conversionRates;
+  std::map<std::string, FakeFxQuoteRecord> fxRecords; // by the security's symbol
+  int fxRecordLookups = 0;
+};
+
+class FakePairSecurities : public virtual PairSecurities {
+public:
+  struct SecurityAsk {
+    std::string symbol;
+    std::string subscriber;
+    int kind = 0;
+    bool operator==(const SecurityAsk &) const = default;
+  };
+
   Security *FindOrAddSecurity(const std::string &symbol, const std::string &subscriber, int kind) override {
     securityAsks.push_back({symbol, subscriber, kind});
     if (symbol.empty())
@@ -167,8 +174,18 @@ public:
       slot = std::make_unique<FakePairSecurity>(symbol, kind);
     return *slot;
   }
+  std::string GetOptionRootSymbol(const Security &security) override {
+    const auto found = optionRoots.find(security.GetSymbol());
+    return found == optionRoots.end() ? std::string() : found->second;
+  }
 
-  // --- customers and positions
+  std::map<std::string, std::unique_ptr<FakePairSecurity>> securities;
+  std::vector<SecurityAsk> securityAsks;
+  std::map<std::string, std::string> optionRoots; // by the security's symbol
+};
+
+class FakePairCustomers : public virtual PairCustomers {
+public:
   std::optional<PairCustomer> FindKtwCustomer(const std::string &account) override {
     const auto found = customers.find(account);
     return found == customers.end() ? std::nullopt : std::optional<PairCustomer>(found->second);
@@ -190,21 +207,19 @@ public:
     return found == easyToBorrow.end() ? std::nullopt : std::optional<PairEasyToBorrow>(found->second);
   }
 
-  // --- sending, limits and cancels
+  std::map<std::string, PairCustomer> customers;
+  std::vector<std::string> customerChoices;
+  std::map<std::string, std::string> symbolAccounts;
+  char positionEffect = 0;
+  std::string capacityCode = "A";
+  std::map<std::string, PairEasyToBorrow> easyToBorrow;
+};
+
+class FakePairRouterLink : public virtual PairRouterLink {
+public:
   int SendMessageToRouter(const SendRequest &request) override {
     sent.push_back(request);
     return sendResult;
-  }
-  bool CheckShareLimit(int32_t, bool &overridden, const std::string &, const std::string &, const std::string &,
-                       const std::string &) override {
-    ++shareLimitChecks;
-    overridden = shareLimitOverridden;
-    return shareLimitOk;
-  }
-  bool CheckDollarLimits(double amount, const std::string &, int32_t, const std::string &, const std::string &,
-                         const std::string &) override {
-    dollarLimitAmounts.push_back(amount);
-    return dollarLimitOk;
   }
   void CancelOrder(PairOrderView &order) override { cancelled.push_back(&order); }
   bool ChangeOrderPrice(PairOrderView &order, const std::string &priceText) override {
@@ -218,17 +233,59 @@ public:
     return pairFlag ? "PAIRLISTED" : route;
   }
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return orderKey; }
-  std::string GetOptionRootSymbol(const Security &security) override {
-    const auto found = optionRoots.find(security.GetSymbol());
-    return found == optionRoots.end() ? std::string() : found->second;
-  }
   std::string GetOptionRouteValue(const std::string &route) override {
     const auto found = optionRouteValues.find(route);
     return found == optionRouteValues.end() ? std::string() : found->second;
   }
-  void SendNotice(const NoticeArgs &notice) override { notices.push_back(notice); }
 
-  // --- the user
+  int sendResult = 1;
+  std::vector<SendRequest> sent;
+  std::vector<PairOrderView *> cancelled;
+  bool hasBlotter = true;
+  std::vector<std::pair<PairOrderView *, std::string>> priceChanges;
+  std::map<std::string, std::string> destinations; // route to destination
+  std::string orderKey = "K7Q2";
+  std::map<std::string, std::string> optionRouteValues; // by the destination
+};
+
+class FakePairOrderChecks : public virtual PairOrderChecks {
+public:
+  bool CheckShareLimit(int32_t, bool &overridden, const std::string &, const std::string &, const std::string &,
+                       const std::string &) override {
+    ++shareLimitChecks;
+    overridden = shareLimitOverridden;
+    return shareLimitOk;
+  }
+  bool CheckDollarLimits(double amount, const std::string &, int32_t, const std::string &, const std::string &,
+                         const std::string &) override {
+    dollarLimitAmounts.push_back(amount);
+    return dollarLimitOk;
+  }
+
+  int shareLimitChecks = 0;
+  bool shareLimitOk = true;
+  bool shareLimitOverridden = false;
+  bool dollarLimitOk = true;
+  std::vector<double> dollarLimitAmounts;
+};
+
+class RecordingPairNotices : public virtual PairUserNotices {
+public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    uint32_t kind = 0;
+    bool operator==(const Box &) const = default;
+  };
+  struct Post {
+    plat::WindowId window = 0;
+    uint32_t message = 0;
+    plat::WParam wparam = 0;
+    plat::LParam lparam = 0;
+    bool operator==(const Post &) const = default;
+  };
+
+  void SendNotice(const NoticeArgs &notice) override { notices.push_back(notice); }
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
     boxes.push_back({text, caption, kind});
     if (onBox)
@@ -247,51 +304,6 @@ public:
     return true;
   }
 
-  // --- the clock
-  plat::FileTime GetUtcFileTime() const override { return utcNow; }
-  plat::FileTime GetNewYorkTimeAsFileTime() const override { return newYorkNow; }
-  bool IsBeforeMarketOpen() const override { return beforeOpen; }
-  bool IsDuringMarketHours() const override { return !beforeOpen && !afterClose; }
-  bool IsAfterMarketClose() const override { return afterClose; }
-  plat::SystemTime GetLocalTime() const override { return localTime; }
-
-  PairSettingsStore &GetSettings() override { return settings; }
-
-  std::string stationId = "STA1";
-  std::string traderId = "TRD1";
-  std::string firm = "DOV";
-  bool startupMode = false;
-  std::set<std::string> myBranches = {"B12"};
-  bool tradesAnyAccount = false;
-  std::set<std::string> accounts;
-  std::string sharedText = "USD";
-  int fxPairMode = 1;
-  std::set<std::string> dollarBased = {"EUR", "GBP", "AUD"};
-  std::map<std::pair<std::string, std::string>, double> conversionRates;
-  std::map<std::string, FakeFxQuoteRecord> fxRecords; // by the security's symbol
-  int fxRecordLookups = 0;
-  std::map<std::string, std::unique_ptr<FakePairSecurity>> securities;
-  std::vector<SecurityAsk> securityAsks;
-  std::map<std::string, PairCustomer> customers;
-  std::vector<std::string> customerChoices;
-  std::map<std::string, std::string> symbolAccounts;
-  char positionEffect = 0;
-  std::string capacityCode = "A";
-  std::map<std::string, PairEasyToBorrow> easyToBorrow;
-  int sendResult = 1;
-  std::vector<SendRequest> sent;
-  int shareLimitChecks = 0;
-  bool shareLimitOk = true;
-  bool shareLimitOverridden = false;
-  bool dollarLimitOk = true;
-  std::vector<double> dollarLimitAmounts;
-  std::vector<PairOrderView *> cancelled;
-  bool hasBlotter = true;
-  std::vector<std::pair<PairOrderView *, std::string>> priceChanges;
-  std::map<std::string, std::string> destinations; // route to destination
-  std::string orderKey = "K7Q2";
-  std::map<std::string, std::string> optionRoots;       // by the security's symbol
-  std::map<std::string, std::string> optionRouteValues; // by the destination
   std::vector<NoticeArgs> notices;
   std::vector<Box> boxes;
   std::vector<Box> errBoxes;
@@ -299,13 +311,35 @@ public:
   std::function<void()> onBox;
   std::set<plat::WindowId> goneWindows;
   std::vector<Post> posts;
+};
+
+class FakePairClock : public virtual PairClock {
+public:
+  plat::FileTime GetUtcFileTime() const override { return utcNow; }
+  plat::FileTime GetNewYorkTimeAsFileTime() const override { return newYorkNow; }
+  bool IsBeforeMarketOpen() const override { return beforeOpen; }
+  bool IsDuringMarketHours() const override { return !beforeOpen && !afterClose; }
+  bool IsAfterMarketClose() const override { return afterClose; }
+  plat::SystemTime GetLocalTime() const override { return localTime; }
+
   plat::FileTime utcNow = 0;
   plat::FileTime newYorkNow = 0;
   bool beforeOpen = false;
   bool afterClose = false;
   plat::SystemTime localTime{};
-  FakePairSettings settings;
 };
+
+// The whole station, made of the role fakes: answers from fields, requests
+// recorded.
+class FakePairHost : public PairHost,
+                     public FakePairStationFacts,
+                     public FakePairCurrencies,
+                     public FakePairSecurities,
+                     public FakePairCustomers,
+                     public FakePairRouterLink,
+                     public FakePairOrderChecks,
+                     public RecordingPairNotices,
+                     public FakePairClock {};
 
 // The collection as a pair reaches it: answers from fields and records the
 // sends, cancels and completions.
