@@ -11,6 +11,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/session/RouterClient.h"
@@ -106,10 +107,8 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }
 
 int DocumentAllocationHost::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  CFromServer *client = m_parts.router ? m_parts.router->FromServer() : nullptr;
-  if (!client)
-    return dov::RouterClient::kNotConnected;
-  return client->SendMsg(destination.c_str(), type, body.c_str());
+  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr)
+      .TextMessage({.destination = destination, .kind = type, .text = body});
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {

@@ -18,8 +18,8 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/baskets/Basket.h"
@@ -204,8 +204,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
     return send->Host().GetCurrencyConversionRate(from, to);
   };
   parts.sendToRouter = [send](const std::string &destination, char type, const std::string &text) {
-    OrderRouterLink *router = send->Host().GetOrderRouter();
-    return router ? router->SendMsg(destination, type, text) : -1;
+    return send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
   };
   parts.positionOrders = [send](const std::string &account, const std::string &symbol) {
     return PositionOrders(send->Positions(), account, symbol);

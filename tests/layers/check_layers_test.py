@@ -80,6 +80,13 @@ CASES = [
     ("the document's facade at 250 lines", {"app/document/BarDoc.h": "#pragma once\n" + "// a line\n" * 249}, False, "250 lines"),
     ("the document's facade with standard headers, a plain document header and 249 lines",
      {"app/document/BarDoc.h": '#pragma once\n#include <string_view>\n#include "app/document/Ports.h"\n' + "// a line\n" * 246, "app/document/Ports.h": "#pragma once\n#include <string>\n"}, True),
+    ("a send to the router's session outside its outbox",
+     {"app/blotter/logic/Send.cpp": 'int F(Link &l) {\n  return l.SendMsg ("AWY", \'L\', text);\n}\n'}, False,
+     "app/blotter/logic/Send.cpp:2: SendMsg( outside the router's outbox"),
+    ("the outbox itself, the transport below app/, and SendMsg in comments and texts",
+     {"app/orders/transmission/RouterOutbox.cpp": "int F(dov::RouterClient &c) { return c.SendMsg(\"D\", 'X', \"T\"); }\n",
+      "libdov/session/RouterClient.cpp": "int RouterClient::SendMsg(const char *d, char t, const char *b) { return 0; }\n",
+      "app/orders/Order.cpp": '// SendMsg(d, t, b) was here\nconst char *kLog = "SendMsg(%s) failed";\n'}, True),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 

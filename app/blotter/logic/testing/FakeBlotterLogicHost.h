@@ -19,7 +19,7 @@ namespace qel {
 // used up) and records what it took.
 class ScriptedRouterLink : public OrderRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     int code = 0;
     if (!results.empty()) {
       code = results.front();
@@ -39,9 +39,10 @@ public:
 
 class BlotterSendHost : public FakeTransmissionHost {
 public:
-  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &link : nullptr; }
+  RouterOutbox &Outbox() override { return scriptedOutbox; }
   std::string GetBaseCurrency() const override { return baseCurrency; }
   ScriptedRouterLink link;
+  RouterOutbox scriptedOutbox{[this]() -> OrderRouterLink * { return hasRouter ? &link : nullptr; }};
   std::string baseCurrency = "USD";
 };
 
