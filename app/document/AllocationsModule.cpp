@@ -106,9 +106,12 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
 
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }
 
-int DocumentAllocationHost::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr)
-      .TextMessage({.destination = destination, .kind = type, .text = body});
+int DocumentAllocationHost::SendRouterText(const RouterTextMessage &message) {
+  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).TextMessage(message);
+}
+
+int DocumentAllocationHost::SendRouterAllocation(const RouterAllocation &message) {
+  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).Allocation(message);
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {

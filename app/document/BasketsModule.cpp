@@ -203,9 +203,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   parts.currencyRate = [send](const std::string &from, const std::string &to) {
     return send->Host().GetCurrencyConversionRate(from, to);
   };
-  parts.sendToRouter = [send](const std::string &destination, char type, const std::string &text) {
-    return send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
-  };
+  parts.sendElement = [send](const RouterElement &message) { return send->Host().Outbox().Element(message); };
   parts.positionOrders = [send](const std::string &account, const std::string &symbol) {
     return PositionOrders(send->Positions(), account, symbol);
   };

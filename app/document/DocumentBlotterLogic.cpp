@@ -288,10 +288,10 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   return facts;
 }
 
-int DocumentBlotterLogic::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+int DocumentBlotterLogic::CancelSpreadAtRouter(const RouterCancel &cancel) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
+  return m_send->Host().Outbox().Cancel(cancel);
 }
 
 void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {

@@ -157,10 +157,10 @@ void ListsModule::CancelOrder(DotOrder &order) {
     m_commands->Commands().CancelOrder(&order, false);
 }
 
-int ListsModule::SendToRouter(const std::string &destination, char type, const std::string &text) {
+int ListsModule::SendRouterElement(const RouterElement &message) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
+  return m_send->Host().Outbox().Element(message);
 }
 
 // ---- the collections as the other modules reach them

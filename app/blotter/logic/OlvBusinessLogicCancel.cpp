@@ -158,7 +158,7 @@ bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFact
   if (!text)
     return false;
   const std::string destination = spread.destination.empty() ? std::string("?") : spread.destination;
-  if (m_host.SendRouterMessage(destination, 'X', *text) != 0)
+  if (m_host.CancelSpreadAtRouter({.destination = destination, .kind = 'X', .text = *text}) != RouterOutbox::kSent)
     return false;
   if (reprice)
     m_host.AddSpreadPriceChange(key, *reprice);

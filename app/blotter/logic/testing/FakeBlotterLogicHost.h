@@ -164,8 +164,8 @@ public:
       return std::nullopt;
     return found->second;
   }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    calls.push_back("send " + destination + " " + type + " " + text);
+  int CancelSpreadAtRouter(const RouterCancel &cancel) override {
+    calls.push_back("send " + cancel.destination + " " + cancel.kind + " " + cancel.text);
     return sendCode;
   }
   void CancelSpreadLegs(const GroupKey &key) override { calls.push_back("legs " + key.id); }
