@@ -67,7 +67,7 @@ qel::NewOrderRequest HotKeyBenchTemplate(int quantity) {
 
 class HotKeyBenchRouterLink : public qel::OrderRouterLink {
 public:
-  int SendMsg(const std::string &, char, const std::string &) override {
+  int Transmit(const std::string &, char, const std::string &) override {
     ++messages;
     return 0;
   }

@@ -77,7 +77,7 @@ BENCHMARK(BM_RequestImageWrittenAndReadBack);
 // counted, the socket is not written.
 class CountingRouterLink : public qel::OrderRouterLink {
 public:
-  int SendMsg(const std::string &, char, const std::string &body) override {
+  int Transmit(const std::string &, char, const std::string &body) override {
     ++messages;
     bytes += body.size();
     return 0;

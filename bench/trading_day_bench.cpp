@@ -58,6 +58,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -483,7 +484,8 @@ private:
     request.SetTimeInForce("DAY");
     request.SetStation("STA1");
     request.SetBranch(kBranch);
-    return m_doc->SendNewOrder(&request, "NYSE", 0, false, true);
+    return m_doc->SendNewOrder(&request,
+                               {.route = "NYSE", .rateLimitFlag = 0, .creditCheck = false, .limitCheck = true});
   }
   void Publish(int i, int r) {
     const Quote q = QuoteOf(i, r);

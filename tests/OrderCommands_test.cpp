@@ -27,6 +27,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/RouterAppliers.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -311,18 +312,21 @@ TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
   stranger.SetTimeInForce("DAY");
   stranger.SetStation("STA1");
   stranger.SetBranch("ABC");
-  EXPECT_FALSE(m_doc->SendNewOrder(&stranger, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&stranger, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   // Over the share limit and declined.
   NewOrderRequest big = stranger;
   big.SetCustomer("ACC1");
   big.SetQuantity(20000);
   m_prompt.QueueAnswer(plat::kIdCancel);
-  EXPECT_FALSE(m_doc->SendNewOrder(&big, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&big, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   // The credit server goes silent: orders and changes are refused.
   m_credit->connected = false;
   NewOrderRequest plain = big;
   plain.SetQuantity(100);
-  EXPECT_FALSE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&plain, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   DotOrder *order = Add(9, "BUY", 100, "25.40", "INET");
   m_dialogs.changeQuantity = {{1}, "50"};
   m_doc->ChangeOrder(order);

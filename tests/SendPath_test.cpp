@@ -24,6 +24,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -113,9 +114,11 @@ TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel
   m_facts.securities["IBM"].askExchangeCode = 6;
   m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
   NewOrderRequest stingy = Request("IBM", 100, "25.45");
-  ASSERT_TRUE(m_doc->SendNewOrder(&stingy, "STINGY", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&stingy, {.route = "STINGY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   NewOrderRequest plain = Request("IBM", 200, "25.45");
-  ASSERT_TRUE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&plain, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(2));
   ASSERT_EQ(m_router->Received()[0].destination, "ADDQ");
   // The router's copy and acknowledgement of each, taken by the document.
@@ -198,7 +201,8 @@ TEST_F(ScriptOrdersTest, ABareCIsABuyToCover) {
 
 TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   NewOrderRequest plain = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&plain, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(1));
   const qel::tools::StationMessage &first = m_router->Received()[0];
   EXPECT_EQ(first.destination, "NYSE");
@@ -213,7 +217,8 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
 
   NewOrderRequest list = Request("IBM", 200, "25.4");
   list.SetOrderTextField16("L9");
-  ASSERT_TRUE(m_doc->SendNewOrder(&list, "ARCA", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&list, {.route = "ARCA", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(2));
   auto listed = Parse(m_router->Received()[1].body);
   EXPECT_EQ(m_router->Received()[1].destination, "ARCA");
@@ -222,7 +227,12 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
 
   m_doc->Session().SetBranch("QVR");
   NewOrderRequest qvr = Request("IBM", 100, "25.5", "QVR");
-  ASSERT_TRUE(m_doc->SendNewOrder(&qvr, "NYSE", 1, true, true, "093000", "Email"));
+  ASSERT_TRUE(m_doc->SendNewOrder(&qvr, {.route = "NYSE",
+                                         .rateLimitFlag = 1,
+                                         .creditCheck = true,
+                                         .limitCheck = true,
+                                         .infoTime = "093000",
+                                         .infoSource = "Email"}));
   ASSERT_TRUE(Received(3));
   auto fromQvr = Parse(m_router->Received()[2].body);
   EXPECT_STREQ(fromQvr->GetFieldText(dov::tag::kExtraItemMT), "093000");
@@ -231,7 +241,8 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
 
 TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
   NewOrderRequest spread = Request("IBM", 1000, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&spread, "NYSE;ARCA;DATK", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(
+      &spread, {.route = "NYSE;ARCA;DATK", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(3));
   std::vector<std::string> children;
   for (const auto &m : m_router->Received())
@@ -244,11 +255,14 @@ TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
   m_doc->OrderAnswers().GetSecurities()->FindOrAdd("IBM", "QEL", 0, false)->SetListingMarketOverride('Q');
   m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
   NewOrderRequest best = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&best, "BEST", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&best, {.route = "BEST", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   NewOrderRequest stingy = Request("IBM", 100, "25.45");
-  ASSERT_TRUE(m_doc->SendNewOrder(&stingy, "STINGY", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&stingy, {.route = "STINGY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   NewOrderRequest primary = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&primary, "PRIMARY", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&primary, {.route = "PRIMARY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(6));
   EXPECT_EQ(m_router->Received()[3].destination, "NYSE");
   EXPECT_EQ(m_router->Received()[4].destination, "ADDQ");
@@ -262,7 +276,9 @@ TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
   for (const auto &[quantity, price] : std::vector<std::pair<int32_t, const char *>>{
            {100, "12.5.3"}, {100, "25.5 STP 26.1.2"}, {100, "25abc"}, {-1, "25.5"}}) {
     NewOrderRequest refused = Request("IBM", quantity, price);
-    EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true)) << price;
+    EXPECT_FALSE(
+        m_doc->SendNewOrder(&refused, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
+        << price;
     EXPECT_EQ(m_doc->Transmission().SendMessageToRouter({.orderText = "text",
                                                          .side = "BUY",
                                                          .quantity = quantity,
@@ -276,7 +292,8 @@ TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
         << price;
   }
   NewOrderRequest good = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&good, "NYSE", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&good, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(1));
   EXPECT_EQ(m_router->Received().size(), 1u);
   EXPECT_EQ(m_router->Received()[0].destination, "NYSE");
@@ -286,10 +303,12 @@ TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) 
   // The document's own checks: it knows none of the trader's accounts.
   m_doc->Transmission().UseCheckSteps(std::nullopt);
   NewOrderRequest refused = Request("IBM", 100, "25.5");
-  EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&refused, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
   m_credit->connected = false;
-  EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&refused, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   m_credit->connected = true;
   ASSERT_TRUE(Received(2));
   for (const auto &m : m_router->Received()) {
@@ -302,17 +321,22 @@ TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) 
 
   for (int i = 0; i < 4; ++i) {
     NewOrderRequest counted = Request("IBM", 100, "25.5");
-    EXPECT_TRUE(m_doc->SendNewOrder(&counted, "NYSE", 1, true, true)) << i;
+    EXPECT_TRUE(
+        m_doc->SendNewOrder(&counted, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
+        << i;
   }
   NewOrderRequest fifth = Request("IBM", 100, "25.5");
-  EXPECT_FALSE(m_doc->SendNewOrder(&fifth, "NYSE", 1, true, true));
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&fifth, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   m_loop.AdvanceMs(2'100);
-  EXPECT_TRUE(m_doc->SendNewOrder(&fifth, "NYSE", 1, true, true));
+  EXPECT_TRUE(
+      m_doc->SendNewOrder(&fifth, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
 }
 
 TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   NewOrderRequest buy = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&buy, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(1));
   // The router books the order as number 12 of branch ABC and replays it.
   dov::CZovevFIX incoming;
@@ -378,7 +402,8 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
 
 TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   NewOrderRequest buy = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(m_doc->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&buy, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(1));
   dov::CZovevFIX incoming;
   ASSERT_GT(incoming.ParseOrder(m_router->Received()[0].body, false), 0);
@@ -395,7 +420,8 @@ TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   change.SetOriginalBranch("ABC");
   change.SetOriginalSequence(12);
   change.SetOriginalDate(260105);
-  ASSERT_TRUE(m_doc->SendNewOrder(&change, "ARCA", 1, true, true));
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&change, {.route = "ARCA", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   ASSERT_TRUE(Received(2));
   EXPECT_EQ(m_router->Received()[1].destination, "NYSE");
   auto replace = Parse(m_router->Received()[1].body);

@@ -11,6 +11,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/session/RouterClient.h"
@@ -105,11 +106,12 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
 
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }
 
-int DocumentAllocationHost::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  CFromServer *client = m_parts.router ? m_parts.router->FromServer() : nullptr;
-  if (!client)
-    return dov::RouterClient::kNotConnected;
-  return client->SendMsg(destination.c_str(), type, body.c_str());
+int DocumentAllocationHost::SendRouterText(const RouterTextMessage &message) {
+  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).TextMessage(message);
+}
+
+int DocumentAllocationHost::SendRouterAllocation(const RouterAllocation &message) {
+  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).Allocation(message);
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {

@@ -60,7 +60,8 @@ public:
   void OnOrderAccountChanged(DotOrder &order, const std::string &previousAccount) override;
   CustomerPositionCollection *GetPositions() override { return m_parts.positions; }
   bool HasRouterClient() const override;
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body) override;
+  int SendRouterText(const RouterTextMessage &message) override;
+  int SendRouterAllocation(const RouterAllocation &message) override;
   void ShowErrorBox(const std::string &text) override;
 
 private:

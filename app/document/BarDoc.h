@@ -53,6 +53,7 @@ struct CustomerRecord;
 struct DocumentConnection;
 struct DocumentPorts;
 struct DocumentSettings;
+struct NewOrderArgs;
 struct NoticeArgs;
 class OrderData;
 struct PingRoute;
@@ -142,8 +143,7 @@ public:
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                              const std::string &destination, DotOrder *original, bool modification,
                              std::string &message, char &type, bool stingy);
-  bool SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
-                    bool limitCheck, const std::string &mtText = {}, const std::string &msText = {});
+  bool SendNewOrder(NewOrderRequest *request, const NewOrderArgs &args);
   bool SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck, bool limitCheck);
   std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol);
   std::string GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,

@@ -36,7 +36,7 @@ namespace {
 
 class RecordingLink : public OrderRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     sent.push_back(destination + " " + type + " " + body);
     return 0;
   }

@@ -8,6 +8,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
@@ -63,9 +64,8 @@ bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::str
   return m_state->m_sendPath->FormatMessageToRouter(orderText, branch, symbol, destination, original, modification,
                                                     message, type, stingy);
 }
-bool CBarDoc::SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
-                           bool limitCheck, const std::string &mtText, const std::string &msText) {
-  return Transmission().SendNewOrder(request, route, rateLimitFlag, creditCheck, limitCheck, mtText, msText);
+bool CBarDoc::SendNewOrder(NewOrderRequest *request, const NewOrderArgs &args) {
+  return Transmission().SendNewOrder(request, args);
 }
 bool CBarDoc::SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck,
                                 bool limitCheck) {

@@ -18,8 +18,8 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/baskets/Basket.h"
@@ -203,10 +203,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   parts.currencyRate = [send](const std::string &from, const std::string &to) {
     return send->Host().GetCurrencyConversionRate(from, to);
   };
-  parts.sendToRouter = [send](const std::string &destination, char type, const std::string &text) {
-    OrderRouterLink *router = send->Host().GetOrderRouter();
-    return router ? router->SendMsg(destination, type, text) : -1;
-  };
+  parts.sendElement = [send](const RouterElement &message) { return send->Host().Outbox().Element(message); };
   parts.positionOrders = [send](const std::string &account, const std::string &symbol) {
     return PositionOrders(send->Positions(), account, symbol);
   };

@@ -17,7 +17,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/MessageLoop.h"
@@ -96,11 +96,12 @@ std::string ConditionalOrdersSide::GetStationId() const {
 std::string ConditionalOrdersSide::GetBranch() const { return m_station ? m_station->Branch() : std::string(); }
 bool ConditionalOrdersSide::IsConditionalGateOpen() const { return m_services && m_services->IsTarv6Available(); }
 
-bool ConditionalOrdersSide::HasRouterClient() const { return m_send && m_send->Host().GetOrderRouter() != nullptr; }
+bool ConditionalOrdersSide::HasRouterClient() const { return m_send && m_send->Host().Outbox().HasSession(); }
 
 int ConditionalOrdersSide::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
-  return router ? router->SendMsg(destination, type, text) : -1;
+  if (!m_send)
+    return RouterOutbox::kNoSession;
+  return m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
 }
 
 std::optional<RouterMessageRef> ConditionalOrdersSide::TraceRouterMessage(std::string_view text, char type,

@@ -309,9 +309,9 @@ void DocumentBaskets::SendBasketTypeXMessage(Basket *basket) {
     return;
   const std::string text = BuildBasketTypeXMessage(basket);
   // An empty text is a definition the builder refused (logged there).
-  if (text.empty() || !m_station.sendToRouter)
+  if (text.empty() || !m_station.sendElement)
     return;
-  const int sent = m_station.sendToRouter("ECHO", 'X', text);
+  const int sent = m_station.sendElement({.destination = "ECHO", .element = text});
   if (sent == 0)
     BugOutLog(4, kDocumentBasketsSource, __LINE__,
               "CBarDoc::SendBasketTypeXMessage() Send type X message for basket %s", basket->GetName().c_str());

@@ -22,6 +22,7 @@
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/BasketModel.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/BasketLists.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketServices.h"
@@ -88,9 +89,9 @@ struct BasketStation {
   std::function<bool(const std::string &account)> isKnownAccount;
   std::function<bool(const std::string &account)> isMyCustomer;
   std::function<std::vector<DotOrder *>(const std::string &account, const std::string &symbol)> positionOrders;
-  // -1 without an order-router client; else the client's answer (0: sent or
-  // queued).
-  std::function<int(const std::string &destination, char type, const std::string &text)> sendToRouter;
+  // A basket's element through the router's door: 0 sent or queued, the
+  // session's refusal otherwise (a missing session among them).
+  std::function<int(const RouterElement &message)> sendElement;
 };
 
 // The station's services as a basket asks for them.

@@ -83,8 +83,8 @@ protected:
     s.isMyBranch = [](const std::string &branch) { return branch == "NY"; };
     s.isKnownAccount = [](const std::string &account) { return account == "ACC1"; };
     s.isMyCustomer = [](const std::string &account) { return account == "ACC1"; };
-    s.sendToRouter = [this](const std::string &destination, char type, const std::string &text) {
-      m_sent.push_back(destination + " " + type + " " + text);
+    s.sendElement = [this](const RouterElement &message) {
+      m_sent.push_back(message.destination + " X " + message.element);
       return m_routerAnswer;
     };
     return s;

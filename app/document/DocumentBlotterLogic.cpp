@@ -34,8 +34,8 @@
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/baskets/BasketCollection.h"
@@ -288,11 +288,10 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   return facts;
 }
 
-int DocumentBlotterLogic::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
-  if (!router)
-    return dov::RouterClient::kNotConnected;
-  return router->SendMsg(destination, type, text);
+int DocumentBlotterLogic::CancelSpreadAtRouter(const RouterCancel &cancel) {
+  if (!m_send)
+    return RouterOutbox::kNoSession;
+  return m_send->Host().Outbox().Cancel(cancel);
 }
 
 void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {

@@ -1,6 +1,7 @@
 #include "app/document/DocumentRouter.h"
 
 #include "app/document/UserSession.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
@@ -225,9 +226,7 @@ bool DocumentRouter::TakeRouterChanged(std::string &server) {
 }
 
 int DocumentRouter::SendToRouter(const char *destination, char type, const std::string &text) {
-  if (!m_fromServer)
-    return dov::RouterClient::kNotConnected;
-  return m_fromServer->SendMsg(destination, type, text.c_str());
+  return RouterOutbox(m_fromServer.get()).TextMessage({.destination = destination, .kind = type, .text = text});
 }
 
 void DocumentRouter::OnLoggedOff() { m_logOffTime = dov::GetLocalNewYorkFileTime(); }

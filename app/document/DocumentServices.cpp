@@ -15,7 +15,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/ProgramUtil.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/log/BugOut.h"
@@ -33,7 +33,9 @@ constexpr const char *kDocumentServicesSource = "BarDoc.cpp";
 // Hands the ready-made message to the session: 1 when it answered sent (or
 // queued), every other answer 0.
 int SendThrough(dov::RouterClient &client, const std::string &destination, char type, const std::string &body) {
-  return client.SendMsg(destination.c_str(), type, body.c_str()) == dov::RouterClient::kSent ? 1 : 0;
+  return RouterOutbox(&client).Admin({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent
+             ? 1
+             : 0;
 }
 
 } // namespace
@@ -141,14 +143,14 @@ int DocumentServices::SendBookAdminMessage(const std::string &destination, const
 
 int DocumentServices::SendAdminMessage(const std::string &destination, const std::string &body) {
   // The order router as the send path reaches it: the document's own client.
-  OrderRouterLink *orders = m_send->Host().GetOrderRouter();
-  if (orders == nullptr || destination.empty() || body.empty())
+  RouterOutbox &orders = m_send->Host().Outbox();
+  if (!orders.HasSession() || destination.empty() || body.empty())
     return 0;
   if (!IsTarv6Available()) {
     ReportTarv6Down({});
     return 0;
   }
-  return orders->SendMsg(destination, 'X', body) == dov::RouterClient::kSent ? 1 : 0;
+  return orders.Admin({.destination = destination, .text = body}) == RouterOutbox::kSent ? 1 : 0;
 }
 
 // --- the menu commands' conditions

@@ -34,7 +34,7 @@ constexpr const char *kDefaultRefusal = "Tarv6 connection is down.  Order NOT SE
 
 class SentLink : public OrderRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     sent.push_back(destination + " " + type + " " + body);
     return 0;
   }

@@ -31,6 +31,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/PositionsModule.h"
@@ -262,7 +263,8 @@ OrderTransmission &DocumentSide::Transmission() { return m_doc.m_sendPath->Trans
 TransmissionHost &DocumentSide::Host() { return m_doc.m_sendPath->Host(); }
 CustomerPositionCollection &DocumentSide::Positions() { return m_doc.m_positionsModule->Positions(); }
 bool DocumentSide::SendNewOrder(NewOrderRequest &request, const std::string &route, bool creditCheck) {
-  return m_doc.m_sendPath->Transmission().SendNewOrder(&request, route, 0, creditCheck, true, {}, {});
+  return m_doc.m_sendPath->Transmission().SendNewOrder(
+      &request, {.route = route, .rateLimitFlag = 0, .creditCheck = creditCheck, .limitCheck = true});
 }
 void DocumentSide::SendNotice(const std::string &text, int errorLevel) {
   m_doc.m_appliersModule->Station().SendNotice(text, errorLevel);

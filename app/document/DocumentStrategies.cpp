@@ -30,6 +30,7 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -278,10 +279,8 @@ int32_t DocumentStrategies::GetStrategyKeyFloor() const {
 // --- the order router
 
 int DocumentStrategies::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  CFromServer *client = m_router ? m_router->FromServer() : nullptr;
-  if (!client)
-    return dov::RouterClient::kNotConnected;
-  return client->SendMsg(destination.c_str(), type, text.c_str());
+  return RouterOutbox(m_router ? m_router->FromServer() : nullptr)
+      .TextMessage({.destination = destination, .kind = type, .text = text});
 }
 
 std::string DocumentStrategies::UploadFileHome(const std::string &path) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -81,7 +82,7 @@ int CFromServer::OnMessage(const char *body, int length, const dov::RouterMessag
     m_identitySent = true;
     const std::string id = m_owner->BuildIdText();
     if (!id.empty())
-      SendMsg("QelID", 'J', id.c_str());
+      RouterOutbox(this).TextMessage({.destination = "QelID", .kind = 'J', .text = id});
   }
   if (m_owner->TakeSettingsWriteFailure()) {
     dov::NoticeMessage notice;
@@ -89,7 +90,7 @@ int CFromServer::OnMessage(const char *body, int length, const dov::RouterMessag
     notice.SetAttribute("Br", m_owner->GetBranch());
     notice.SetAttribute("NoticeText", "Unable to update INI file.  Your settings will NOT be saved!");
     notice.SetErrLvl(4);
-    SendMsg("NOTICE", 'X', notice.Format().c_str());
+    RouterOutbox(this).Element({.destination = "NOTICE", .element = notice.Format()});
   }
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "app/document/OrderMessagesModule.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderCommands.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -157,9 +157,10 @@ void ListsModule::CancelOrder(DotOrder &order) {
     m_commands->Commands().CancelOrder(&order, false);
 }
 
-int ListsModule::SendToRouter(const std::string &destination, char type, const std::string &text) {
-  OrderRouterLink *router = m_send ? m_send->Host().GetOrderRouter() : nullptr;
-  return router ? router->SendMsg(destination, type, text) : 2;
+int ListsModule::SendRouterElement(const RouterElement &message) {
+  if (!m_send)
+    return RouterOutbox::kNoSession;
+  return m_send->Host().Outbox().Element(message);
 }
 
 // ---- the collections as the other modules reach them

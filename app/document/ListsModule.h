@@ -60,7 +60,7 @@ public:
   std::string GetBranch() override;
   int32_t GetTradeDate() override;
   void CancelOrder(DotOrder &order) override;
-  int SendToRouter(const std::string &destination, char type, const std::string &text) override;
+  int SendRouterElement(const RouterElement &message) override;
   // LiztCollectionPort
   bool HasListID(const std::string &branch, const std::string &station, const std::string &listId) const override;
   void FindOrLoadForOrder(DotOrder &order) override;

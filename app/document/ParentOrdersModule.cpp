@@ -22,6 +22,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveHost.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/trading/SprayManager.h"
 #include "libdov/settings/IniSettings.h"
@@ -71,7 +72,7 @@ public:
 
   // --- MasterSlaveHost
   bool SendNewOrder(NewOrderRequest &request, const std::string &route) override {
-    return m_doc.SendNewOrder(&request, route, 0, true, true);
+    return m_doc.SendNewOrder(&request, {.route = route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
   }
   bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &pingId) override {
     return m_doc.NewPingOrder(route, request, pingId, true);

@@ -33,7 +33,7 @@ std::string SendPathAnswers::GetUserBranch() const { return m_session.GetBranch(
 
 bool SendPathAnswers::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_session.GetBranch()); }
 
-OrderRouterLink *SendPathAnswers::GetOrderRouter() {
+OrderRouterLink *SendPathAnswers::CurrentLink() {
   if (m_router)
     return m_router;
   CFromServer *client = m_links.router ? m_links.router->FromServer() : nullptr;
@@ -47,8 +47,7 @@ OrderRouterLink *SendPathAnswers::GetOrderRouter() {
 }
 
 bool SendPathAnswers::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
-  OrderRouterLink *router = GetOrderRouter();
-  return router && router->SendMsg(destination, type, text) == 0;
+  return m_outbox.TextMessage({.destination = destination, .kind = type, .text = text}) == RouterOutbox::kSent;
 }
 
 SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_positions.GetSecurityFacts(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
 
@@ -70,7 +71,7 @@ public:
   std::string GetStationId() const override;
   std::string GetUserBranch() const override;
   bool IsHouseDeskBranch() const override;
-  OrderRouterLink *GetOrderRouter() override;
+  RouterOutbox &Outbox() override { return m_outbox; }
   SecurityFactsSource *GetSecurityFacts() override;
   DotOrderCollection *GetOrders() override;
   OrderEntryDialogs *GetOrderEntryDialogs() override;
@@ -106,6 +107,8 @@ public:
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override;
 
 private:
+  OrderRouterLink *CurrentLink();
+
   const UserSession &m_session;
   DotOrderCollection &m_orders;
   PositionHost &m_positions;
@@ -119,6 +122,8 @@ private:
   std::unique_ptr<RouterClientLink> m_clientLink;
   dov::RouterClient *m_linkedClient = nullptr;
   OrderEntryDialogs *m_dialogs = nullptr;
+  // The station's one door to the router, over the link as it stands.
+  RouterOutbox m_outbox{[this] { return CurrentLink(); }};
 };
 
 } // namespace qel

@@ -224,21 +224,6 @@ std::string FormatPriceTypeWords(const dov::OrderPriceType &type, unsigned price
 
 } // namespace
 
-bool IsRouterSafeText(std::string_view text) {
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    // Control characters include the dialect's field separator (SOH); '"'
-    // ends a value in its element form.
-    if (byte < 0x20 || byte == 0x7F || ch == '"' || ch == '<' || ch == '>' || ch == '&')
-      return false;
-  }
-  return true;
-}
-
-bool IsRouterSafeItem(std::string_view value) {
-  return IsRouterSafeText(value) && value.find(' ') == std::string_view::npos;
-}
-
 NewOrderRequest::NewOrderRequest() { Clear(); }
 
 void NewOrderRequest::Clear() {

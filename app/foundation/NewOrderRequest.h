@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/foundation/RouterSafeText.h"
+
 namespace dov {
 struct ZovevOrder;
 }
@@ -163,15 +165,6 @@ struct RequestSender {
 inline constexpr int kRequestStock = 1;
 inline constexpr int kRequestOption = 2;
 inline constexpr int kRequestCurrencyPair = 5;
-
-// True when the text may travel inside a router message as it is: no '"',
-// '<', '>', '&', no control character and no field separator of the order
-// dialect. Free text a trader types (customer-extra items, booth messages,
-// locate codes) is checked with it before it is stored; nothing is escaped.
-bool IsRouterSafeText(std::string_view text);
-// The same for the value of one customer-extra item, which also may not
-// hold a blank (the items' separator).
-bool IsRouterSafeItem(std::string_view value);
 
 class NewOrderRequest {
 public:

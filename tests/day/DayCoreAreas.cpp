@@ -21,6 +21,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/transmission/BasketSends.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
@@ -251,7 +252,8 @@ private:
     if (DayCredit *credit = m_station.Credit())
       credit->OrderSending(event.Get("order").value_or(event.Get("label").value_or("")), m_station);
     const size_t before = RouterOrders();
-    const bool sent = m_station.Document()->SendNewOrder(&request, route, 1, true, true);
+    const bool sent = m_station.Document()->SendNewOrder(
+        &request, {.route = route, .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true});
     // refused=yes: the trader's order must stop in the send path.
     if (event.Get("refused").value_or("no") == "yes")
       return sent ? "the send path let through an order it must refuse" : std::string();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/blotter/logic/BlotterGroups.h"
+#include "app/orders/transmission/RouterOutbox.h"
 
 namespace qel {
 
@@ -114,11 +115,9 @@ public:
   virtual void PairCommand(const GroupKey &, int /*what*/) {}
   virtual bool HasSpreadCollection() { return false; }
   virtual std::optional<SpreadRowFacts> FindSpread(const GroupKey &) { return std::nullopt; }
-  // The order-router client's SendMsg: 0 accepted, 1 to 4 refused; a
-  // station without a client answers 1.
-  virtual int SendRouterMessage(const std::string & /*destination*/, char /*type*/, const std::string & /*text*/) {
-    return 1;
-  }
+  // A spread's cancel element through the router's door: 0 accepted, the
+  // session's refusal otherwise (a station without a session refuses).
+  virtual int CancelSpreadAtRouter(const RouterCancel & /*cancel*/) { return 1; }
   // Cancels, without asking, every leg with leaves and no pending cancel.
   virtual void CancelSpreadLegs(const GroupKey &) {}
   // Registers the spread's re-send at the price once its cancel is out.

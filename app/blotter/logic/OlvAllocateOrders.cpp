@@ -15,7 +15,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityFacts.h"
 #include "libdov/log/BugOut.h"
@@ -79,7 +79,7 @@ ShareRecordLine FormatShareRecordLine(const std::string &line) {
                                                                  {"basis", &basis},
                                                                  {"extra", &extra}};
   for (const auto &[field, value] : fields) {
-    if (!IsRouterSafeField(*value, true)) {
+    if (!IsRouterSafeItem(*value)) {
       out.refusedField = field;
       return out;
     }
@@ -179,7 +179,7 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
     const std::string tail = fmt::sprintf(" %04d%02d%02d\n", newYork.wYear, newYork.wMonth, newYork.wDay) + sequence +
                              "\n" + docBranch + " " + send->GetTraderId() + " " +
                              (allocation->percentage != 0 ? "P" : "S") + " ";
-    OrderRouterLink *router = send->GetOrderRouter();
+    RouterOutbox &outbox = send->Outbox();
     bool sendFailed = false;
     int shareMessages = 0;
     auto sendRecord = [&](const char *name, const std::vector<std::string> &lines, int &messages) {
@@ -188,11 +188,11 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
       int count = 0;
       auto flush = [&]() {
         const std::string text = header + fmt::sprintf(" %d\n", count) + gathered;
-        const int code = router ? router->SendMsg("AWY", 'L', text) : -1;
-        if (code != 0) {
+        const int code = outbox.TextMessage({.destination = "AWY", .kind = 'L', .text = text});
+        if (code != RouterOutbox::kSent) {
           BugOutLog(1, kAllocateSource, __LINE__,
                     "olvBusinessLogic::OnAllocate() %s of allocation %s (sequence %s) not sent (%d)%s", name,
-                    allocationId.c_str(), sequence.c_str(), code, router ? "" : ": no router client");
+                    allocationId.c_str(), sequence.c_str(), code, outbox.HasSession() ? "" : ": no router client");
           sendFailed = true;
           return false;
         }

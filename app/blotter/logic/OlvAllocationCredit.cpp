@@ -18,7 +18,7 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/transmission/BasketCredit.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityFacts.h"
@@ -177,7 +177,7 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
           {"account", &account}, {"quantity", &quantityText}, {"commission", &lineCommission},
           {"rep", &lineRep},     {"basis", &basisWord},       {"extra", &extra}};
       for (const auto &[field, value] : fields)
-        if (!IsRouterSafeField(*value, false))
+        if (!IsRouterSafeText(*value))
           return refuse(field);
 
       // The credit-check quantity; a share line's numbers are the dialog's.
@@ -234,7 +234,7 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
                                                                    {"commission", &commission},
                                                                    {"extra customer", &extraCustomer}};
     for (const auto &[field, value] : fields)
-      if (!IsRouterSafeField(*value, false))
+      if (!IsRouterSafeText(*value))
         return refuse(field);
     dov::XmlElement *acct = element.AddChild("AllocAcct");
     acct->SetAttribute("Acct", newAccount);
@@ -364,13 +364,13 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
                      plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return false;
   }
-  OrderRouterLink *router = send->GetOrderRouter();
+  RouterOutbox &outbox = send->Outbox();
   for (size_t i = 0; i < chunks.size(); ++i) {
-    const int code = router ? router->SendMsg("ALLOC", 'X', chunks[i]) : -1;
-    if (code != 0) {
+    const int code = outbox.Allocation({.destination = "ALLOC", .element = chunks[i]});
+    if (code != RouterOutbox::kSent) {
       BugOutLog(1, kAllocationSource, __LINE__,
                 "olvBusinessLogic::CreditCheckAllocation() part %zu of %zu of allocation %s not sent (%d)%s", i + 1,
-                chunks.size(), allocationId.c_str(), code, router ? "" : ": no router client");
+                chunks.size(), allocationId.c_str(), code, outbox.HasSession() ? "" : ": no router client");
       send->MessageBox("You are not hooked up to the server.  Error sending Allocation", "",
                        plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
       return false;

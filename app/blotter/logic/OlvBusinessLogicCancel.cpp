@@ -5,6 +5,7 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
+#include "app/foundation/RouterSafeText.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/log/BugOut.h"
 
@@ -18,14 +19,6 @@ constexpr int kCancelListCommand = 20060;
 
 bool IsRowKind(const olvItem *row, int kind) { return row && row->GetKind() == kind; }
 
-// Characters an attribute of the element cannot carry.
-bool IsAttributeSafe(const std::string &text) {
-  return std::none_of(text.begin(), text.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return c == '"' || c == '<' || c == '>' || c == '&' || u < 0x20 || u == 0x7F;
-  });
-}
-
 // The ping or spray key of a row: station, "_" and id.
 std::string StationIdKey(olvItem &row) { return row.GetText(olvColumn::kStation) + "_" + row.GetText(olvColumn::kID); }
 
@@ -35,7 +28,7 @@ std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread
   const std::pair<const char *, const std::string *> fields[] = {
       {"branch", &spread.branch}, {"station", &spread.station}, {"group id", &spread.groupId}};
   for (const auto &[name, value] : fields) {
-    if (!IsAttributeSafe(*value)) {
+    if (!IsRouterSafeText(*value)) {
       BugOutLog(1, kCancelSource, __LINE__, "spread %s: %s '%s' holds a character the cancel cannot carry; not sent",
                 spread.groupId.c_str(), name, value->c_str());
       return std::nullopt;
@@ -165,7 +158,7 @@ bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFact
   if (!text)
     return false;
   const std::string destination = spread.destination.empty() ? std::string("?") : spread.destination;
-  if (m_host.SendRouterMessage(destination, 'X', *text) != 0)
+  if (m_host.CancelSpreadAtRouter({.destination = destination, .kind = 'X', .text = *text}) != RouterOutbox::kSent)
     return false;
   if (reprice)
     m_host.AddSpreadPriceChange(key, *reprice);

@@ -8,6 +8,7 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
+#include "app/foundation/RouterSafeText.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/transmission/PriceText.h"
 #include "libdov/dialect/DovFix.h"
@@ -37,15 +38,6 @@ const char *SecurityTypeWord(char letter) {
   default:
     return "DEFAULT";
   }
-}
-
-// A field the text cannot carry: markup or control characters, or a blank
-// where the text separates by blanks.
-bool IsUnsafeField(const std::string &text, bool blankSeparated) {
-  return std::any_of(text.begin(), text.end(), [blankSeparated](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return c == '"' || c == '<' || c == '>' || c == '&' || u < 0x20 || u == 0x7F || (blankSeparated && c == ' ');
-  });
 }
 
 std::string TwoDigits(int32_t value) {
@@ -81,7 +73,8 @@ std::optional<std::string> BuildTextPriceChange(const TextChangeFields &order, c
                           {"S- item", &order.customerExtraS, true}, {"price", &newPrice, false},
                           {"symbol", &order.symbol, true},          {"branch", &order.branch, true}};
   for (const Field &field : fields) {
-    if (IsUnsafeField(*field.value, field.blankSeparated)) {
+    if (!IsRouterSafeText(*field.value,
+                          field.blankSeparated ? RouterTextBlanks::kRefused : RouterTextBlanks::kAllowed)) {
       if (why)
         *why = "Order " + order.branch + "-" + std::to_string(order.sequence) + " not changed: its " + field.name +
                " holds a character the change message cannot carry.";

@@ -17,7 +17,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/transmission/OrderMessages.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -230,12 +230,12 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
                                                                    {"commission", &commission},
                                                                    {"rep", &rep}};
     for (const auto &[field, value] : fields) {
-      if (!IsRouterSafeField(*value, !element)) {
+      if (!IsRouterSafeText(*value, element ? RouterTextBlanks::kAllowed : RouterTextBlanks::kRefused)) {
         ShowError(RefusedFieldText(name, field), false);
         return false;
       }
     }
-    OrderRouterLink *router = send->GetOrderRouter();
+    RouterOutbox &outbox = send->Outbox();
 
     if (element) {
       const int32_t year = order.GetYear() < 100 ? order.GetYear() + 2000 : order.GetYear();
@@ -248,11 +248,11 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
         text += " OC=\"" + openClose + "\"";
       text += "  /> x";
       const std::string destination = m_host.TranslateCmsRoute(order.GetRoute());
-      const int code = router ? router->SendMsg(destination, 'X', text) : -1;
-      if (code != 0) {
+      const int code = outbox.Change({.destination = destination, .text = text});
+      if (code != RouterOutbox::kSent) {
         BugOutLog(1, kCustomerChangeSource, __LINE__,
                   "olvBusinessLogic::BuildAndSendAllocationChangeCustMsg() change of %s to %s not sent (%d)%s",
-                  name.c_str(), destination.c_str(), code, router ? "" : ": no router client");
+                  name.c_str(), destination.c_str(), code, outbox.HasSession() ? "" : ": no router client");
         ShowError(kSendFailedText, false);
       }
       return false;
@@ -278,11 +278,11 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
       text += " OPEN";
     else if (openClose == "C")
       text += " CLOSE";
-    const int code = router ? router->SendMsg("AWY", 'L', text) : -1;
-    if (code != 0) {
+    const int code = outbox.Change({.destination = "AWY", .kind = 'L', .text = text});
+    if (code != RouterOutbox::kSent) {
       BugOutLog(1, kCustomerChangeSource, __LINE__,
                 "olvBusinessLogic::BuildAndSendAllocationChangeCustMsg() change of %s not sent (%d)%s", name.c_str(),
-                code, router ? "" : ": no router client");
+                code, outbox.HasSession() ? "" : ": no router client");
       ShowError(kSendFailedText, false);
       return false;
     }

@@ -1,22 +1,12 @@
 #pragma once
-// What the blotter's allocation and change-of-account texts may carry in a
-// trader's field: the router reads them as they are, so a field holding a
-// quote, an angle bracket, an ampersand or a control character (or a blank,
-// where the record is cut at blanks) is refused, never escaped.
+// The blotter's allocation and change-of-account texts carry a trader's
+// fields as they are: a field the router-safe rule refuses is named to the
+// trader, never escaped.
 #include <string>
 
-namespace qel {
+#include "app/foundation/RouterSafeText.h"
 
-inline bool IsRouterSafeField(const std::string &value, bool blankSeparated) {
-  for (const char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '<' || c == '>' || c == '&' || u < 0x20 || u == 0x7f)
-      return false;
-    if (blankSeparated && c == ' ')
-      return false;
-  }
-  return true;
-}
+namespace qel {
 
 // The refusal shown to the trader, naming the order and the field.
 inline std::string RefusedFieldText(const std::string &order, const std::string &field) {

@@ -9,7 +9,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -86,8 +86,8 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
   BugOutLog(4, kCancelSource, __LINE__, "CBarDoc::OnCancelSpreadOrder() Cancel of Spread '%s'", spread->key.c_str());
   const std::string text = spreads->BuildCancelMessage(spread->key);
   const std::string destination = spread->destination.empty() ? "?" : spread->destination;
-  OrderRouterLink *router = m_reads.router ? m_reads.router() : nullptr;
-  if (!router || router->SendMsg(destination, 'X', text) != 0) {
+  RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
+  if (!outbox || outbox->Cancel({.destination = destination, .text = text}) != RouterOutbox::kSent) {
     // The legs stay as they are: the router never heard of the cancel.
     ErrBox(kSendError);
     return Outcome::kSendFailed;
@@ -146,7 +146,7 @@ void CancelGroupModule::Connect(ModuleContext &context) {
                                       .notifier = [station] { return station->Ports().notifier; },
                                       .windows = [station] { return station->Ports().windows; },
                                       .spreads = [&orders] { return orders.Ports().spreads; },
-                                      .router = [&host] { return host.GetOrderRouter(); },
+                                      .outbox = [&host] { return &host.Outbox(); },
                                       .orderCount =
                                           [&host] {
                                             DotOrderCollection *collection = host.GetOrders();

@@ -13,7 +13,7 @@
 namespace qel {
 
 class DocumentWindows;
-class OrderRouterLink;
+class RouterOutbox;
 class SpreadBook;
 class UserNotifier;
 
@@ -73,7 +73,7 @@ struct CancelGroupReads {
   std::function<UserNotifier *()> notifier;
   std::function<DocumentWindows *()> windows;
   std::function<SpreadBook *()> spreads;
-  std::function<OrderRouterLink *()> router;
+  std::function<RouterOutbox *()> outbox; // the router's door
   std::function<int32_t()> orderCount;
   // Null for an index the collection no longer has.
   std::function<std::optional<CancelCandidate>(int32_t index)> orderAt;

@@ -44,7 +44,7 @@ protected:
         .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
         .windows = [this] { return windows; },
         .spreads = [this] { return spreads; },
-        .router = [this] { return hasRouter ? &router : nullptr; },
+        .outbox = [this] { return &outbox; },
         .orderCount = [this] { return static_cast<int32_t>(orders.size()); },
         .orderAt = [this](int32_t index) -> std::optional<CancelCandidate> {
           if (index < 0 || index >= static_cast<int32_t>(orders.size()))
@@ -73,6 +73,7 @@ protected:
   FakeSpreadBook book;
   SpreadBook *spreads = &book;
   RecordingRouterLink router;
+  RouterOutbox outbox{[this]() -> OrderRouterLink * { return hasRouter ? &router : nullptr; }};
   std::vector<CancelCandidate> orders;
   std::vector<std::pair<int32_t, bool>> cancelled;
 };

@@ -4,7 +4,7 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/lists/OrderList.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -60,8 +60,8 @@ void ListCommands::ErrBox(const std::string &text) {
 // Without a router session nothing can go out: a change the router never
 // hears of would leave station and server disagreeing about the account.
 bool ListCommands::Send(const std::string &destination, char kind, const std::string &body) {
-  OrderRouterLink *router = m_reads.router ? m_reads.router() : nullptr;
-  if (router && router->SendMsg(destination, kind, body) == 0)
+  RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
+  if (outbox && outbox->Change({.destination = destination, .kind = kind, .text = body}) == RouterOutbox::kSent)
     return true;
   BugOutLog(1, kListCommandsSource, __LINE__, "CBarDoc::OnChangeListAccount() message to %s not sent",
             destination.c_str());

@@ -19,7 +19,6 @@ namespace qel {
 
 class DocumentWindows;
 class OrderList;
-class OrderRouterLink;
 class UserNotifier;
 
 enum : int {

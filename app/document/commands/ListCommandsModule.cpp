@@ -64,7 +64,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
       .notifier = [station] { return station->Ports().notifier; },
       .windows = [station] { return station->Ports().windows; },
-      .router = [&host] { return host.GetOrderRouter(); },
+      .outbox = [&host] { return &host.Outbox(); },
       // The firm on the header as the settings give it and the user's
       // branch as the session has it now.
       .stamp =

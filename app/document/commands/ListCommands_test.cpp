@@ -15,6 +15,7 @@
 
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/testing/FakeBlotterOperations.h"
 #include "app/tools/lists/OrderList.h"
 #include "libdov/log/testing/ScopedBugOut.h"
@@ -42,7 +43,7 @@ public:
     std::string body;
     bool operator==(const Sent &) const = default;
   };
-  int SendMsg(const std::string &destination, char kind, const std::string &body) override {
+  int Transmit(const std::string &destination, char kind, const std::string &body) override {
     if (failAt >= 0 && calls++ >= failAt)
       return 2;
     sent.push_back({destination, kind, body});
@@ -125,7 +126,7 @@ protected:
         .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
         .notifier = [this] { return static_cast<UserNotifier *>(&notifier); },
         .windows = [this] { return windows; },
-        .router = [this] { return hasRouter ? static_cast<OrderRouterLink *>(&router) : nullptr; },
+        .outbox = [this] { return &outbox; },
         .stamp = [] { return std::string(kStamp); },
     };
   }
@@ -207,6 +208,7 @@ protected:
   FakeListWindows listWindows;
   DocumentWindows *windows = &listWindows;
   ScriptedRouter router;
+  RouterOutbox outbox{[this]() -> OrderRouterLink * { return hasRouter ? &router : nullptr; }};
   std::optional<ListFacts> list = ListFacts{
       .branch = "AB", .station = "ST1", .listId = "NA", .listName = "Tech", .customer = "OLD1", .listDate = 20180126};
   std::optional<PairFacts> pair = PairFacts{.branch = "AB", .station = "ST1", .pairId = "AC", .created = 0};

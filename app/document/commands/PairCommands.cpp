@@ -3,7 +3,7 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/commands/ListChangeCustomer.h"
 #include "app/orders/transmission/OrderMessages.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -53,8 +53,10 @@ PairCommands::Outcome PairCommands::OnChangePairAccount() {
       FormatPairChangeBody(pair->branch, pair->pairId, pair->station, pair->created, choice.customer));
   // Without a router session the pair's orders stay where they are: the
   // router must hear of the pair before any of them moves.
-  OrderRouterLink *router = m_reads.router ? m_reads.router() : nullptr;
-  if (!router || router->SendMsg(kChangeCustomerDestination, kChangeCustomerKind, text) != 0) {
+  RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
+  if (!outbox ||
+      outbox->Change({.destination = kChangeCustomerDestination, .kind = kChangeCustomerKind, .text = text}) !=
+          RouterOutbox::kSent) {
     ErrBox(kNotHookedUpChangeCustomer);
     return Outcome::kSendFailed;
   }

@@ -17,7 +17,7 @@
 namespace qel {
 
 class DocumentWindows;
-class OrderRouterLink;
+class RouterOutbox;
 class UserNotifier;
 
 enum : int {
@@ -79,7 +79,7 @@ struct SharedCommandReads {
   std::function<void(const std::string &text)> reportTarv6Down;
   std::function<UserNotifier *()> notifier;
   std::function<DocumentWindows *()> windows;
-  std::function<OrderRouterLink *()> router;
+  std::function<RouterOutbox *()> outbox; // the router's door
   // The ticket stamp line of the user's branch with the letter 'R'.
   std::function<std::string()> stamp;
 };

@@ -20,9 +20,9 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommandHost.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/orders/transmission/steps/StepSupport.h"
 #include "app/positions/CreditLimitSession.h"
@@ -398,9 +398,9 @@ CancelOutcome OrderCommands::SendCancelRequest(const std::string &textIn, DotOrd
   if (const auto at = text.find("#####"); at != std::string::npos)
     text.replace(at, 5, "!SEQ!");
   const std::string destination = m_transmission.TranslateCmsRoute(route);
-  OrderRouterLink *router = m_host.GetOrderRouter();
+  RouterOutbox &outbox = m_host.Outbox();
   const char *sendError = "Error Sending This Order to the Router.  Order Discarded";
-  if (!router) {
+  if (!outbox.HasSession()) {
     Box(sendError, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return CancelOutcome::kSendFailed;
   }
@@ -425,9 +425,9 @@ CancelOutcome OrderCommands::SendCancelRequest(const std::string &textIn, DotOrd
     }
     type = 'X';
   }
-  const int result = router->SendMsg(destination, type, body);
-  if (result != 0) {
-    router->RunTimerDuty();
+  const int result = outbox.Cancel({.destination = destination, .kind = type, .text = body});
+  if (result != RouterOutbox::kSent) {
+    outbox.RunSessionDuty();
     Box(sendError, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return CancelOutcome::kSendFailed;
   }
@@ -776,7 +776,8 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
     return false;
   }
   AppendOtherItem(request, "ZA-H");
-  const bool sent = m_transmission.SendNewOrder(&request, request.GetRoute(), 1, true, true, "", "");
+  const bool sent = m_transmission.SendNewOrder(
+      &request, {.route = request.GetRoute(), .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true});
   if (sent && reference >= 0) {
     BugOutLog(4, kOrderCommandsSource, __LINE__,
               "CBarDoc::SendHotKeyOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation when "
@@ -1194,13 +1195,14 @@ void OrderCommands::CancelAll() {
         handledSpreads.insert(spread->key);
         continue;
       }
-      OrderRouterLink *router = m_host.GetOrderRouter();
-      if (!router) {
+      RouterOutbox &outbox = m_host.Outbox();
+      if (!outbox.HasSession()) {
         BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: m_pOrderRtr is null");
         continue;
       }
       const std::string body = m_ports.spreads->BuildCancelMessage(spread->key);
-      if (router->SendMsg(spread->destination.empty() ? "?" : spread->destination, 'X', body) != 0) {
+      if (outbox.Cancel({.destination = spread->destination.empty() ? "?" : spread->destination, .text = body}) !=
+          RouterOutbox::kSent) {
         BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: Failed to send Cancel X Msg to router: %s ",
                   group.c_str());
         continue;
@@ -1227,7 +1229,8 @@ void OrderCommands::CancelAll() {
 // --- ping routes
 
 bool OrderCommands::SendPingChild(NewOrderRequest &request, const std::string &destination) {
-  return m_transmission.SendNewOrder(&request, destination, 0, true, true, "", "");
+  return m_transmission.SendNewOrder(
+      &request, {.route = destination, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
 }
 
 bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &requestIn, const std::string &orderId,
@@ -1272,8 +1275,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   const std::string message = element.ToString();
   BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder sending ping route message to router: %s",
             message.c_str());
-  OrderRouterLink *router = m_host.GetOrderRouter();
-  if (!router || router->SendMsg(request.GetBranch(), 'X', message) != 0) {
+  if (m_host.Outbox().Element({.destination = request.GetBranch(), .element = message}) != RouterOutbox::kSent) {
     BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder ping route message not sent for %s",
               orderId.c_str());
     return false;

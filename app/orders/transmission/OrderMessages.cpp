@@ -3,7 +3,7 @@
 #include <fmt/printf.h>
 
 #include "app/orders/DotOrder.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -26,10 +26,10 @@ int OrderMessages::ErrorBox(const std::string &text) {
 
 bool OrderMessages::Send(const std::string &destination, char type, const std::string &body, bool &sent) {
   sent = false;
-  OrderRouterLink *router = m_host.GetOrderRouter();
-  if (!router)
+  RouterOutbox &outbox = m_host.Outbox();
+  if (!outbox.HasSession())
     return true;
-  if (router->SendMsg(destination, type, body) != 0) {
+  if (outbox.Change({.destination = destination, .kind = type, .text = body}) != RouterOutbox::kSent) {
     BugOutLog(1, kOrderMessagesSource, __LINE__, "CBarDoc order message to %s not sent", destination.c_str());
     return false;
   }

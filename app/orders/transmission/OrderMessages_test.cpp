@@ -81,18 +81,19 @@ void AddExecution(DotOrder &order, int32_t quantity, double price) {
 // The router link that can fail from its n-th message on.
 class FailingRouterLink : public RecordingRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     if (failAfter >= 0 && sent.size() >= static_cast<size_t>(failAfter))
       return 7;
-    return RecordingRouterLink::SendMsg(destination, type, body);
+    return RecordingRouterLink::Transmit(destination, type, body);
   }
   int failAfter = -1;
 };
 
 class MessagesHost : public FakeTransmissionHost {
 public:
-  OrderRouterLink *GetOrderRouter() override { return &link; }
+  RouterOutbox &Outbox() override { return failingOutbox; }
   FailingRouterLink link;
+  RouterOutbox failingOutbox{&link};
 };
 
 class OrderMessagesTest : public ::testing::Test {

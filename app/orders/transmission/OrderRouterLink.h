@@ -1,5 +1,6 @@
 #pragma once
-// The order-router session as the send path uses it.
+// The order-router session under the router's door (RouterOutbox): the one
+// seam a test replaces to see what would have left for the router.
 #include <string>
 
 namespace dov {
@@ -12,7 +13,7 @@ class OrderRouterLink {
 public:
   virtual ~OrderRouterLink() = default;
   // 0 when sent or queued; RouterClient's error numbers otherwise.
-  virtual int SendMsg(const std::string &destination, char type, const std::string &body) = 0;
+  virtual int Transmit(const std::string &destination, char type, const std::string &body) = 0;
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.
   virtual void RunTimerDuty() = 0;
@@ -22,7 +23,7 @@ public:
 class RouterClientLink : public OrderRouterLink {
 public:
   explicit RouterClientLink(dov::RouterClient &client) : m_client(client) {}
-  int SendMsg(const std::string &destination, char type, const std::string &body) override;
+  int Transmit(const std::string &destination, char type, const std::string &body) override;
   void RunTimerDuty() override;
 
 private:

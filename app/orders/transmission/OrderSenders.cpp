@@ -18,8 +18,8 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderNumberCheck.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/orders/transmission/steps/StepSupport.h"
 #include "libdov/dialect/Notice.h"
@@ -428,9 +428,13 @@ std::string OrderTransmission::GetPrimaryExchangeRoute(const std::string &side, 
 
 // --- senders
 
-bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string &givenRoute, int rateLimitFlag,
-                                     bool creditCheck, bool limitCheck, const std::string &mtText,
-                                     const std::string &msText) {
+bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArgs &newOrder) {
+  const std::string &givenRoute = newOrder.route;
+  const int rateLimitFlag = newOrder.rateLimitFlag;
+  const bool creditCheck = newOrder.creditCheck;
+  const bool limitCheck = newOrder.limitCheck;
+  const std::string &mtText = newOrder.infoTime;
+  const std::string &msText = newOrder.infoSource;
   // The price as it was typed, taken before anything asks the request for
   // its price text (which it rebuilds from what it could read: "12.5.3"
   // would leave as a limit of 12.5).
@@ -731,8 +735,8 @@ void OrderTransmission::AddPreassignedStrategyReference(int32_t number,
   }
   const std::string name = strategy->GetName();
   m_preassigned[number] = std::move(strategy);
-  OrderRouterLink *router = m_host.GetOrderRouter();
-  if (!router)
+  RouterOutbox &outbox = m_host.Outbox();
+  if (!outbox.HasSession())
     return;
   dov::NoticeMessage notice;
   notice.SetAttribute("Tr", m_host.GetTraderId());
@@ -742,7 +746,7 @@ void OrderTransmission::AddPreassignedStrategyReference(int32_t number,
   notice.SetAttribute("NoticeText", fmt::sprintf("AddPreassignedStrategyReference('%ld' - '%s', Branch '%s'",
                                                  static_cast<long>(number), name, branch));
   notice.SetErrLvl(1);
-  router->SendMsg("NOTICE", 'X', notice.Format());
+  outbox.Element({.destination = "NOTICE", .element = notice.Format()});
 }
 
 std::shared_ptr<const PreassignedStrategy> OrderTransmission::TakePreassignedStrategy(int32_t number) {

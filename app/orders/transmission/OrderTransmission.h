@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/positions/SecurityFacts.h"
 
@@ -82,8 +83,7 @@ public:
                              bool modification, std::string &message, char &type, DotOrder *original, bool stingy);
 
   // --- senders
-  bool SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
-                    bool limitCheck, const std::string &mtText, const std::string &msText);
+  bool SendNewOrder(NewOrderRequest *request, const NewOrderArgs &args);
   bool SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck, bool limitCheck);
 
   // --- symbolic routes

@@ -665,24 +665,29 @@ TEST_F(TransmissionTest, IncompleteRequestsAreRefusedBeforeAnyRoute) {
   for (const auto &c : cases) {
     NewOrderRequest request = StockRequest();
     c.change(request);
-    EXPECT_FALSE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
+    EXPECT_FALSE(transmission->SendNewOrder(
+        &request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
     EXPECT_EQ(host->boxes.back().text, c.text);
   }
-  EXPECT_FALSE(transmission->SendNewOrder(nullptr, "NYSE", 1, true, true, "", ""));
+  EXPECT_FALSE(transmission->SendNewOrder(
+      nullptr, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(host->boxes.back().text, "Invalid New Order.  Order discarded.");
   EXPECT_TRUE(host->router.sent.empty());
   NewOrderRequest zero = StockRequest("IBM", 0);
-  EXPECT_TRUE(transmission->SendNewOrder(&zero, "NYSE", 1, true, true, "", ""));
+  EXPECT_TRUE(transmission->SendNewOrder(
+      &zero, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
 }
 
 TEST_F(TransmissionTest, NewOrderRouteWhenNoneIsGiven) {
   host->nasdaq.insert("AAPL");
   host->securities.Add("AAPL").ask = 10.45;
   NewOrderRequest nasdaq = StockRequest("AAPL");
-  ASSERT_TRUE(transmission->SendNewOrder(&nasdaq, "", 1, true, true, "", ""));
+  ASSERT_TRUE(
+      transmission->SendNewOrder(&nasdaq, {.route = "", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(host->router.Orders().back().destination, "INET");
   NewOrderRequest listed = StockRequest();
-  ASSERT_TRUE(transmission->SendNewOrder(&listed, "", 1, true, true, "", ""));
+  ASSERT_TRUE(
+      transmission->SendNewOrder(&listed, {.route = "", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(host->router.Orders().back().destination, "NYSE");
   EXPECT_EQ(listed.GetRoute(), "NYSE");
 }
@@ -693,19 +698,22 @@ TEST_F(TransmissionTest, NewOrderCarriesTheSendersStationWhenItNamesNone) {
   host->station = "ST7";
   NewOrderRequest bare = StockRequest();
   bare.SetStation("");
-  ASSERT_TRUE(transmission->SendNewOrder(&bare, "NYSE", 1, true, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(
+      &bare, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(ParseSent(host->router.Orders().back().body)->GetCustomerExtraItem("S"), "ST7");
   EXPECT_EQ(bare.GetStation(), "ST7");
   NewOrderRequest own = StockRequest();
   own.SetStation("ST1");
-  ASSERT_TRUE(transmission->SendNewOrder(&own, "NYSE", 1, true, true, "", ""));
+  ASSERT_TRUE(
+      transmission->SendNewOrder(&own, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(ParseSent(host->router.Orders().back().body)->GetCustomerExtraItem("S"), "ST1");
 }
 
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {
   NewOrderRequest request = StockRequest();
   request.SetOrderTextField16("LST7");
-  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(
+      &request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kMsgType), "E");
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kListID), "LST7");
@@ -715,7 +723,12 @@ TEST_F(TransmissionTest, QvrBranchCarriesItsAnswers) {
   host->branch = "QVR";
   NewOrderRequest request = StockRequest();
   request.SetBranch("QVR");
-  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "093000", "Chat"));
+  ASSERT_TRUE(transmission->SendNewOrder(&request, {.route = "NYSE",
+                                                    .rateLimitFlag = 1,
+                                                    .creditCheck = true,
+                                                    .limitCheck = true,
+                                                    .infoTime = "093000",
+                                                    .infoSource = "Chat"}));
   auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kExtraItemMT), "093000");
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kExtraItemMS), "Chat");
@@ -731,14 +744,16 @@ TEST_F(TransmissionTest, ChildOrderIsSideCheckedWithoutCredit) {
   host->checkSteps.credit = &scripted;
   NewOrderRequest request = StockRequest();
   request.SetChildOrderText("VWAP-1");
-  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, false, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(
+      &request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = false, .limitCheck = true}));
   EXPECT_TRUE(sideResolution);
 }
 
 TEST_F(TransmissionTest, MultiRouteRequestGoesToEveryRoute) {
   host->securities.securities["IBM"].roundLot = 100;
   NewOrderRequest request = StockRequest("IBM", 1050);
-  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE;DATK;BOGUS;ARCA", 1, true, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(
+      &request, {.route = "NYSE;DATK;BOGUS;ARCA", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   std::vector<std::pair<std::string, std::string>> children;
   for (const auto &sent : host->router.Orders())
     children.emplace_back(sent.destination, ParseSent(sent.body)->GetFieldText(dov::tag::kOrderQty));

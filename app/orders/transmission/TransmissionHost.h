@@ -16,7 +16,7 @@ namespace qel {
 
 class DotOrderCollection;
 class OrderEntryDialogs;
-class OrderRouterLink;
+class RouterOutbox;
 class SecurityFactsSource;
 
 // A notice through the document's notice sender; empty texts and a 0
@@ -61,7 +61,8 @@ public:
 class SendPathLinks {
 public:
   virtual ~SendPathLinks() = default;
-  virtual OrderRouterLink *GetOrderRouter() = 0;
+  // The one door to the order router (it answers a missing session itself).
+  virtual RouterOutbox &Outbox() = 0;
   virtual SecurityFactsSource *GetSecurityFacts() = 0;
   virtual DotOrderCollection *GetOrders() = 0;
   virtual OrderEntryDialogs *GetOrderEntryDialogs() = 0;

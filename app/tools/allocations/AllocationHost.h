@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/orders/OrderFills.h"
+#include "app/orders/transmission/RouterOutbox.h"
 
 namespace dov {
 struct RouterMessageHeader;
@@ -64,8 +65,11 @@ public:
 
   // --- the order router
   virtual bool HasRouterClient() const = 0;
-  // RouterClient::SendMsg's result: 0 sent or queued.
-  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &body) = 0;
+  // Through the router's door: 0 sent or queued, the session's refusal
+  // otherwise. A delete goes as a text record, a dialect delete as an
+  // allocation element.
+  virtual int SendRouterText(const RouterTextMessage &message) = 0;
+  virtual int SendRouterAllocation(const RouterAllocation &message) = 0;
   // A system-modal error box.
   virtual void ShowErrorBox(const std::string &text) = 0;
 };

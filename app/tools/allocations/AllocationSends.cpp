@@ -43,7 +43,8 @@ std::string CAllocations::FormatTypeXDelete(const TypeXAllocation &allocation) c
 bool CAllocations::SendDelete(const CAllocation *allocation) {
   if (!allocation || !m_host.HasRouterClient())
     return false;
-  if (m_host.SendRouterMessage("AWY", 'L', FormatDeleteRecord(*allocation)) != 0) {
+  if (m_host.SendRouterText({.destination = "AWY", .kind = 'L', .text = FormatDeleteRecord(*allocation)}) !=
+      RouterOutbox::kSent) {
     m_host.ShowErrorBox("You are not hooked up to the server.  Error sending Allocation Delete.");
     return false;
   }
@@ -53,7 +54,8 @@ bool CAllocations::SendDelete(const CAllocation *allocation) {
 bool CAllocations::SendTypeXDelete(const TypeXAllocation *allocation) {
   if (!allocation || !m_host.HasRouterClient())
     return false;
-  return m_host.SendRouterMessage("ALLOC", 'X', FormatTypeXDelete(*allocation)) == 0;
+  return m_host.SendRouterAllocation({.destination = "ALLOC", .element = FormatTypeXDelete(*allocation)}) ==
+         RouterOutbox::kSent;
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/orders/transmission/RouterOutbox.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -43,8 +44,9 @@ public:
   virtual int32_t GetTradeDate() = 0;
   // The document's cancel of the order's open balance, with its checks.
   virtual void CancelOrder(DotOrder &order) = 0;
-  // 0 when sent or queued.
-  virtual int SendToRouter(const std::string &destination, char type, const std::string &text) = 0;
+  // A list's request element through the router's door: 0 when sent or
+  // queued.
+  virtual int SendRouterElement(const RouterElement &message) = 0;
 };
 
 } // namespace qel

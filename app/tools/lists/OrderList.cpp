@@ -366,13 +366,15 @@ std::string OrderListCollection::GetCxlTypeXMessage(OrderList *group, std::strin
 bool OrderListCollection::SendExecuteRequest(OrderList &group) {
   std::string destinations;
   const std::string text = GetExecuteTypeXMessage(&group, destinations);
-  return !text.empty() && !destinations.empty() && m_host.SendToRouter(destinations, 'X', text) == 0;
+  return !text.empty() && !destinations.empty() &&
+         m_host.SendRouterElement({.destination = destinations, .element = text}) == RouterOutbox::kSent;
 }
 
 bool OrderListCollection::SendCancelRequest(OrderList &group) {
   std::string destinations;
   const std::string text = GetCxlTypeXMessage(&group, destinations);
-  return !text.empty() && !destinations.empty() && m_host.SendToRouter(destinations, 'X', text) == 0;
+  return !text.empty() && !destinations.empty() &&
+         m_host.SendRouterElement({.destination = destinations, .element = text}) == RouterOutbox::kSent;
 }
 
 void OrderListCollection::CancelOrderList(OrderList *group) {

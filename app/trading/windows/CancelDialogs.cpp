@@ -4,8 +4,8 @@
 
 #include <fmt/printf.h>
 
+#include "app/foundation/RouterSafeText.h"
 #include "app/trading/windows/DialogHelpers.h"
-#include "app/trading/windows/RouterFreeText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
@@ -342,10 +342,10 @@ void CFreeCancel::OnOK() {
   // character that would end its value or split a field is refused.
   const std::pair<int, const std::string *> carried[] = {{kBranch, &branch}, {kGiveUp, &giveUp}};
   for (const auto &[id, text] : carried)
-    if (!IsRouterFreeText(*text))
+    if (!IsRouterSafeText(*text))
       return Refuse(kInvalidText, id);
   for (size_t i = 0; i < typed.size(); ++i)
-    if (!IsRouterFreeText(typed[i]))
+    if (!IsRouterSafeText(typed[i]))
       return Refuse(kInvalidText, required[i].id);
   const int routePick = s.GetCurSel(kRoute);
   const std::string routeName = routePick < 0 ? std::string() : s.GetItemText(kRoute, routePick);

@@ -230,8 +230,9 @@ TEST_F(CancelDialogsTest, FreeCancelChecksItsFieldsInOrder) {
        CFreeCancel::kCustomer},
       {"an element bracket in the symbol", with([](F &f) { f.symbol = "IBM>"; }), CFreeCancel::kInvalidText,
        CFreeCancel::kSymbol},
-      {"a field separator in the price", with([](F &f) { f.price = "1=2"; }), CFreeCancel::kInvalidText,
-       CFreeCancel::kPrice},
+      // An equals sign ends nothing in a router message: the value runs to its
+      // closing quote or separator.
+      {"an equals sign in the price is carried as typed", with([](F &f) { f.price = "1=2"; }), "", 0},
       {"a control character in the give-up", with([](F &f) { f.giveUp = "K\tW"; }), CFreeCancel::kInvalidText,
        CFreeCancel::kGiveUp},
   };

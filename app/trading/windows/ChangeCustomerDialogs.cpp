@@ -4,8 +4,8 @@
 
 #include <fmt/printf.h>
 
+#include "app/foundation/RouterSafeText.h"
 #include "app/trading/windows/DialogHelpers.h"
-#include "app/trading/windows/RouterFreeText.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -270,7 +270,7 @@ void CChangeCustOnOrder::OnOK() {
     return RefuseCommission("The Commission field can only contain numbers.", true);
   // The extra-customer text goes into the change message as one value.
   std::string extra = s.GetText(kExtraCustomer);
-  if (!IsRouterFreeText(extra)) {
+  if (!IsRouterSafeText(extra)) {
     MessageBox(kInvalidExtraCustomer, "QEL", kCustDlgErrorBox);
     s.SetFocus(kExtraCustomer);
     return;

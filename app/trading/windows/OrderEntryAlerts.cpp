@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/trading/windows/RouterFreeText.h"
+#include "app/foundation/RouterSafeText.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/controls/Pictures.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -76,7 +76,7 @@ void CShortLocateCode::OnOK() {
   }
   // The code goes to the router inside the orders' customer extra.
   const std::string code = s.GetText(kLocateCode);
-  if (!IsRouterFreeText(code)) {
+  if (!IsRouterSafeText(code)) {
     MessageBox(kInvalidLocateCode, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     s.SetFocus(kLocateCode);
     return;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/trading/windows/RouterFreeText.h"
+#include "app/foundation/RouterSafeText.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -97,7 +97,7 @@ void CBoothMessage::DoDataExchange(plat::DataExchange &dx) {
 
 void CBoothMessage::OnOK() {
   UpdateData(true); // the result is not consulted: every box reads as it is
-  if (!IsRouterFreeText(m_strOther)) {
+  if (!IsRouterSafeText(m_strOther)) {
     MessageBox(kInvalid, "QEL", plat::kMbOk | plat::kMbIconError);
     Surface().SetFocus(kOther);
     return;

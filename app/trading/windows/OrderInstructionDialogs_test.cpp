@@ -40,7 +40,7 @@ TEST_F(OrderInstructionDialogsTest, BoothMessageComposesTheCheckedInstructions) 
       {"a quote would end the router's value", {}, nullptr, "A\"B", false, "", CBoothMessage::kInvalid},
       {"an element's bracket", {}, nullptr, "<X", false, "", CBoothMessage::kInvalid},
       {"an ampersand", {}, nullptr, "A&B", false, "", CBoothMessage::kInvalid},
-      {"a field separator", {}, nullptr, "A=B", false, "", CBoothMessage::kInvalid},
+      {"an equals sign is carried as typed", {}, nullptr, "A=B", true, "//A=B", ""},
       {"a control character", {}, nullptr, "A\tB", false, "", CBoothMessage::kInvalid},
   };
   for (const Case &c : cases) {

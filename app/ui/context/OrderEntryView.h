@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 
 namespace qel {
 
@@ -123,8 +124,7 @@ public:
   virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
 
   // The hand-off.
-  virtual bool SendNewOrder(NewOrderRequest &request, const std::string &destination, const std::string &infoSource,
-                            const std::string &infoTime) = 0;
+  virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
   virtual bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) = 0;
 
   // Posts the bar's clear (0x81F4, wParam 1) to the main window.

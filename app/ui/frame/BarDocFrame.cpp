@@ -19,6 +19,7 @@
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/PendingCross.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/TipOfTheDay.h"
@@ -85,8 +86,8 @@ bool BarDocFrame::AnyCrosses() const { return !m_doc.PendingCrosses().IsEmpty();
 bool BarDocFrame::HasRouterClient() const { return m_doc.Router().FromServer() != nullptr; }
 
 bool BarDocFrame::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  CFromServer *client = m_doc.Router().FromServer();
-  return client && client->SendMsg(destination.c_str(), type, text.c_str()) == dov::RouterClient::kSent;
+  return RouterOutbox(m_doc.Router().FromServer())
+             .TextMessage({.destination = destination, .kind = type, .text = text}) == RouterOutbox::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {

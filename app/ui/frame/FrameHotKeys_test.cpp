@@ -38,7 +38,7 @@ namespace {
 // is kept.
 class FrameHotKeysRouterLink : public OrderRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     sent.push_back(destination + " " + type + " " + body);
     return 0;
   }

@@ -177,10 +177,8 @@ bool FrameOrderEntry::ConfirmTransmit(const NewOrderRequest &request) {
   return m_links.commandDialogs && m_links.commandDialogs->RunTransmitOrderEx(request).Ok();
 }
 
-bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const std::string &destination,
-                                   const std::string &infoSource, const std::string &infoTime) {
-  // The sender's "MT" text is the information time, its "MS" text the source.
-  return m_doc.SendNewOrder(&request, destination, 1, true, true, infoTime, infoSource);
+bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) {
+  return m_doc.SendNewOrder(&request, args);
 }
 
 bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {

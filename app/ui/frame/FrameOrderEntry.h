@@ -59,8 +59,7 @@ public:
   std::string AskBoothRouting(const std::string &symbol, const std::string &primary, std::string &message) override;
   bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) override;
   bool ConfirmTransmit(const NewOrderRequest &request) override;
-  bool SendNewOrder(NewOrderRequest &request, const std::string &destination, const std::string &infoSource,
-                    const std::string &infoTime) override;
+  bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
   bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) override;
   void PostClear() override;
 

@@ -366,7 +366,13 @@ void COrderBar::SendOrder() {
       BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not find ping route %s",
                 request.GetRoute().substr(std::min<size_t>(5, request.GetRoute().size())).c_str());
   } else {
-    sent = m_view->SendNewOrder(request, destination, infoSource, infoTime);
+    // The bar passes all three switches on.
+    sent = m_view->SendNewOrder(request, {.route = destination,
+                                          .rateLimitFlag = 1,
+                                          .creditCheck = true,
+                                          .limitCheck = true,
+                                          .infoTime = infoTime,
+                                          .infoSource = infoSource});
   }
   if (!sent) {
     FocusField(kPrice);

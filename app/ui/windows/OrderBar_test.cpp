@@ -44,6 +44,8 @@ public:
 
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> sentTo;
+  std::vector<NewOrderArgs> sentArgs;
+  std::string qvrSource, qvrTime; // the QVR question's answers
   int confirmations = 0, clears = 0;
   std::vector<std::string> history;
 
@@ -106,17 +108,21 @@ public:
     message = "AT THE OPEN";
     return boothId;
   }
-  bool AskQvrInformation(NewOrderRequest &, std::string &, std::string &) override { return qvr; }
+  bool AskQvrInformation(NewOrderRequest &, std::string &source, std::string &time) override {
+    source = qvrSource;
+    time = qvrTime;
+    return qvr;
+  }
   bool ConfirmTransmit(const NewOrderRequest &) override {
     ++confirmations;
     if (onConfirm)
       onConfirm();
     return confirm;
   }
-  bool SendNewOrder(NewOrderRequest &request, const std::string &destination, const std::string &,
-                    const std::string &) override {
+  bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override {
     sent.push_back(request);
-    sentTo.push_back(destination);
+    sentTo.push_back(args.route);
+    sentArgs.push_back(args);
     return true;
   }
   bool NewPingOrder(const std::string &route, NewOrderRequest &request, const std::string &) override {
@@ -339,6 +345,23 @@ TEST_F(OrderBarTest, AConfirmedBuyGoesOutWithTheFieldsAndTheBarIsReadyAgain) {
   EXPECT_TRUE(bar.IsFieldEnabled(COrderBar::kSideWord));
   EXPECT_EQ(bar.FocusedField(), COrderBar::kPrice);
   EXPECT_EQ(bar.m_strTif, "DAY");
+}
+
+// The QVR answers are two texts: each must reach its own field, with the
+// bar's three switches on.
+TEST_F(OrderBarTest, TheQvrAnswersAndSwitchesTravelByName) {
+  view.qvrSource = "Chat";
+  view.qvrTime = "093000";
+  Fill("BUY", "100", "IBM", "12.50");
+  bar.SendOrder();
+  ASSERT_EQ(view.sentArgs.size(), 1u);
+  const NewOrderArgs &args = view.sentArgs[0];
+  EXPECT_EQ(args.route, "GSDEF");
+  EXPECT_EQ(args.infoSource, "Chat");
+  EXPECT_EQ(args.infoTime, "093000");
+  EXPECT_EQ(args.rateLimitFlag, 1);
+  EXPECT_TRUE(args.creditCheck);
+  EXPECT_TRUE(args.limitCheck);
 }
 
 TEST_F(OrderBarTest, ConfirmationRefusedOrHeldEnterSendsAtMostOne) {

@@ -19,7 +19,7 @@ namespace qel {
 // used up) and records what it took.
 class ScriptedRouterLink : public OrderRouterLink {
 public:
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     int code = 0;
     if (!results.empty()) {
       code = results.front();
@@ -39,9 +39,10 @@ public:
 
 class BlotterSendHost : public FakeTransmissionHost {
 public:
-  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &link : nullptr; }
+  RouterOutbox &Outbox() override { return scriptedOutbox; }
   std::string GetBaseCurrency() const override { return baseCurrency; }
   ScriptedRouterLink link;
+  RouterOutbox scriptedOutbox{[this]() -> OrderRouterLink * { return hasRouter ? &link : nullptr; }};
   std::string baseCurrency = "USD";
 };
 
@@ -163,8 +164,8 @@ public:
       return std::nullopt;
     return found->second;
   }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    calls.push_back("send " + destination + " " + type + " " + text);
+  int CancelSpreadAtRouter(const RouterCancel &cancel) override {
+    calls.push_back("send " + cancel.destination + " " + cancel.kind + " " + cancel.text);
     return sendCode;
   }
   void CancelSpreadLegs(const GroupKey &key) override { calls.push_back("legs " + key.id); }

@@ -1,8 +1,8 @@
 #include <fmt/printf.h>
 
 #include "app/orders/transmission/OrderCapacity.h"
-#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/steps/SendSteps.h"
 #include "app/orders/transmission/steps/StepSupport.h"
 #include "libdov/log/BugOut.h"
@@ -19,10 +19,14 @@ constexpr size_t kRateLimitCount = 4;
 
 using sendpath::kSource;
 
+int64_t RouterSendStep::LastSendTime() const { return m_links.Outbox().LastSendTime(); }
+
+size_t RouterSendStep::SendTimeCount() const { return m_links.Outbox().CountedSends(); }
+
 SendVerdict RouterSendStep::Run(SendContext &context) {
   const SendRequest &r = context.request;
-  OrderRouterLink *router = m_links.GetOrderRouter();
-  if (!router) {
+  RouterOutbox &outbox = m_links.Outbox();
+  if (!outbox.HasSession()) {
     sendpath::ErrBox(m_notices, "Error Sending This Order to the Router.  Order Discarded");
     return SendVerdict::kStop;
   }
@@ -30,10 +34,8 @@ SendVerdict RouterSendStep::Run(SendContext &context) {
   // The window runs on the monotonic tick: a step of the wall clock neither
   // opens nor closes it.
   const uint64_t tick = plat::GetTickCount64();
-  if (r.rateLimitFlag == 1 && !m_sendTicks.empty()) {
-    while (!m_sendTicks.empty() && tick - m_sendTicks.front() > kRateWindowMs)
-      m_sendTicks.pop_front();
-    if (m_sendTicks.size() >= kRateLimitCount) {
+  if (r.rateLimitFlag == 1) {
+    if (outbox.CountedSendsWithin(tick, kRateWindowMs) >= kRateLimitCount) {
       m_notices.MessageBox("You can't send more than 4 orders every 2 seconds.\r\nOrder discarded.",
                            "Message Rate Exceeded", plat::kMbOk);
       m_notices.SendNotice(
@@ -99,20 +101,18 @@ SendVerdict RouterSendStep::Run(SendContext &context) {
                      fmt::sprintf("The order's capacity '%s' is not a known order capacity.  Order NOT SENT.", shown));
     return SendVerdict::kStop;
   }
-  router = m_links.GetOrderRouter();
-  const int result = router ? router->SendMsg(destination, type, message) : 2;
-  if (result == 0) {
-    if (!sendpath::Contains(r.orderText, "ADMIN"))
-      m_lastSendTime = now;
-    if (r.rateLimitFlag == 1)
-      m_sendTicks.push_back(tick);
+  // An ADMIN text counts for the rate window but is not the last order sent.
+  const SendStamp stamp{.newYorkTime = now, .tick = tick, .counted = r.rateLimitFlag == 1};
+  const int result = sendpath::Contains(r.orderText, "ADMIN")
+                         ? outbox.Admin({.destination = destination, .kind = type, .text = message, .stamp = stamp})
+                         : outbox.NewOrder({.destination = destination, .kind = type, .text = message, .stamp = stamp});
+  if (result == RouterOutbox::kSent) {
     context.result = 1;
     return SendVerdict::kGo;
   }
   BugOutLog(2, kSource, __LINE__, "CBarDoc::SendMessageToRouter('%s', '%c', %s) Error=%d", destination.c_str(), 'N',
             r.orderText.c_str(), result);
-  if (router)
-    router->RunTimerDuty();
+  outbox.RunSessionDuty();
   sendpath::ErrBox(m_notices, "Error Sending This Order to the Router.  Order Discarded");
   return SendVerdict::kStop;
 }

@@ -3,7 +3,6 @@
 // table in OrderTransmission.cpp runs them, with the steps the limit,
 // permission and credit code provides (CheckSteps), in a fixed order.
 #include <cstdint>
-#include <deque>
 
 #include "app/orders/transmission/SendContext.h"
 
@@ -212,16 +211,15 @@ public:
   const char *Name() const override { return "send"; }
   SendVerdict Run(SendContext &context) override;
 
-  // New York time (100-ns units) of the last message sent; 0 before one.
-  int64_t LastSendTime() const { return m_lastSendTime; }
-  size_t SendTimeCount() const { return m_sendTicks.size(); }
+  // New York time (100-ns units) of the last order sent; 0 before one. The
+  // router's door keeps the stamps.
+  int64_t LastSendTime() const;
+  size_t SendTimeCount() const;
 
 private:
   OrderTransmission &m_transmission;
   SendPathLinks &m_links;
   UserNotices &m_notices;
-  std::deque<uint64_t> m_sendTicks; // monotonic ms of counted sends
-  int64_t m_lastSendTime = 0;
 };
 
 } // namespace qel

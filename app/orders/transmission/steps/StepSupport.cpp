@@ -4,7 +4,7 @@
 #include <fmt/printf.h>
 
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -44,8 +44,8 @@ int SystemErrorBox(UserNotices &notices, const std::string &text) {
 
 void SendCheckNotice(SendPathLinks &links, const SenderIdentity &identity, const SendRequest &request,
                      const std::string &branch, const std::string &text) {
-  OrderRouterLink *router = links.GetOrderRouter();
-  if (!router)
+  RouterOutbox &outbox = links.Outbox();
+  if (!outbox.HasSession())
     return;
   dov::NoticeMessage notice;
   notice.SetAttribute("Tr", identity.GetTraderId());
@@ -57,7 +57,7 @@ void SendCheckNotice(SendPathLinks &links, const SenderIdentity &identity, const
   notice.SetAttribute("Qty", fmt::sprintf("%d", request.quantity));
   notice.SetAttribute("NoticeText", text);
   notice.SetErrLvl(4);
-  router->SendMsg("NOTICE", 'X', notice.Format());
+  outbox.Element({.destination = "NOTICE", .element = notice.Format()});
 }
 
 bool IEquals(const std::string &a, const std::string &b) {

@@ -13,6 +13,7 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityFacts.h"
@@ -28,7 +29,7 @@ public:
     char type = 0;
     std::string body;
   };
-  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
     if (result == 0)
       sent.push_back({destination, type, body});
     return result;
@@ -126,7 +127,7 @@ public:
 
 class FakeSendPathLinks : public virtual SendPathLinks {
 public:
-  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &router : nullptr; }
+  RouterOutbox &Outbox() override { return outbox; }
   SecurityFactsSource *GetSecurityFacts() override { return &securities; }
   DotOrderCollection *GetOrders() override { return orders; }
   OrderEntryDialogs *GetOrderEntryDialogs() override { return hasDialogs ? &dialogs : nullptr; }
@@ -134,6 +135,8 @@ public:
   bool hasRouter = true;
   bool hasDialogs = true;
   RecordingRouterLink router;
+  // Over the recording link while hasRouter is set.
+  RouterOutbox outbox{[this]() -> OrderRouterLink * { return hasRouter ? &router : nullptr; }};
   FakeSecurityFacts securities;
   DotOrderCollection *orders = nullptr;
   ScriptedOrderEntryDialogs dialogs;

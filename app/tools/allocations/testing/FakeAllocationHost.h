@@ -53,8 +53,12 @@ public:
   CustomerPositionCollection *GetPositions() override { return positions; }
 
   bool HasRouterClient() const override { return routerClient; }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body) override {
-    sent.push_back({destination, type, body});
+  int SendRouterText(const RouterTextMessage &message) override {
+    sent.push_back({message.destination, message.kind, message.text});
+    return sendResult;
+  }
+  int SendRouterAllocation(const RouterAllocation &message) override {
+    sent.push_back({message.destination, 'X', message.element});
     return sendResult;
   }
   void ShowErrorBox(const std::string &text) override { boxes.push_back(text); }

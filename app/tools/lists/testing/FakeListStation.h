@@ -53,8 +53,8 @@ public:
   std::string GetBranch() override { return branch; }
   int32_t GetTradeDate() override { return tradeDate; }
   void CancelOrder(DotOrder &order) override { cancelled.push_back(&order); }
-  int SendToRouter(const std::string &destination, char type, const std::string &text) override {
-    sends.push_back({destination, type, text});
+  int SendRouterElement(const RouterElement &message) override {
+    sends.push_back({message.destination, 'X', message.element});
     return sendResult;
   }
 

@@ -1,0 +1,86 @@
+#include "app/orders/transmission/RouterOutbox.h"
+
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "libdov/session/RouterClient.h"
+
+namespace qel {
+
+static_assert(RouterOutbox::kSent == dov::RouterClient::kSent);
+static_assert(RouterOutbox::kNoSession == dov::RouterClient::kNotConnected);
+
+// The only place the station hands a message to the router's session.
+int RouterClientLink::Transmit(const std::string &destination, char type, const std::string &body) {
+  return m_client.SendMsg(destination.c_str(), type, body.c_str());
+}
+
+void RouterClientLink::RunTimerDuty() { m_client.OnTimer(); }
+
+RouterOutbox::RouterOutbox(SessionSource session) : m_session(std::move(session)) {}
+
+RouterOutbox::RouterOutbox(OrderRouterLink *link) : m_session([link] { return link; }) {}
+
+RouterOutbox::RouterOutbox(dov::RouterClient *client) {
+  if (client)
+    m_ownLink = std::make_unique<RouterClientLink>(*client);
+  OrderRouterLink *link = m_ownLink.get();
+  m_session = [link] { return link; };
+}
+
+RouterOutbox::~RouterOutbox() = default;
+
+bool RouterOutbox::HasSession() const { return m_session && m_session() != nullptr; }
+
+int RouterOutbox::Send(const std::string &destination, char kind, const std::string &text) {
+  OrderRouterLink *link = m_session ? m_session() : nullptr;
+  if (!link)
+    return kNoSession;
+  return link->Transmit(destination, kind, text);
+}
+
+void RouterOutbox::Stamp(const SendStamp &stamp) {
+  if (stamp.counted)
+    m_sendTicks.push_back(stamp.tick);
+}
+
+int RouterOutbox::NewOrder(const RouterNewOrder &message) {
+  const int result = Send(message.destination, message.kind, message.text);
+  if (result == kSent) {
+    m_lastSendTime = message.stamp.newYorkTime;
+    Stamp(message.stamp);
+  }
+  return result;
+}
+
+int RouterOutbox::Admin(const RouterAdmin &message) {
+  const int result = Send(message.destination, message.kind, message.text);
+  if (result == kSent)
+    Stamp(message.stamp);
+  return result;
+}
+
+int RouterOutbox::Cancel(const RouterCancel &message) { return Send(message.destination, message.kind, message.text); }
+
+int RouterOutbox::Change(const RouterChange &message) { return Send(message.destination, message.kind, message.text); }
+
+int RouterOutbox::Element(const RouterElement &message) { return Send(message.destination, 'X', message.element); }
+
+int RouterOutbox::Allocation(const RouterAllocation &message) {
+  return Send(message.destination, 'X', message.element);
+}
+
+int RouterOutbox::TextMessage(const RouterTextMessage &message) {
+  return Send(message.destination, message.kind, message.text);
+}
+
+void RouterOutbox::RunSessionDuty() {
+  if (OrderRouterLink *link = m_session ? m_session() : nullptr)
+    link->RunTimerDuty();
+}
+
+size_t RouterOutbox::CountedSendsWithin(uint64_t tick, uint64_t windowMs) {
+  while (!m_sendTicks.empty() && tick - m_sendTicks.front() > windowMs)
+    m_sendTicks.pop_front();
+  return m_sendTicks.size();
+}
+
+} // namespace qel

@@ -1,0 +1,134 @@
+#pragma once
+// The one door to the order router. Every message the station sends the
+// router leaves through a named operation here, so the rules that hold for all
+// of them live once: a missing session is a failed send (never a silent
+// success), and the time of the last order and the ticks the rate window
+// counts are stamped here. A trader's free text that goes into a message is
+// checked first with the router-safe rule this header brings
+// (IsRouterSafeText): nothing is escaped on the way out.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/foundation/RouterSafeText.h"
+
+namespace dov {
+class RouterClient;
+}
+
+namespace qel {
+
+class OrderRouterLink;
+
+// When a new order or an admin text left: New York time (100-ns units) for
+// the last-send time, the monotonic tick (ms) for the rate window.
+struct SendStamp {
+  int64_t newYorkTime = 0;
+  uint64_t tick = 0;
+  bool counted = false; // the order counts for the rate window
+};
+
+// An order the send path has checked and formatted.
+struct RouterNewOrder {
+  std::string destination;
+  char kind = 'X';
+  std::string text;
+  SendStamp stamp;
+};
+
+// An ADMIN text through the send path: counted for the rate window, but not
+// the last order sent.
+struct RouterAdmin {
+  std::string destination;
+  char kind = 'X';
+  std::string text;
+  SendStamp stamp;
+};
+
+// A cancel: 'O' for a text order, 'X' for a dialect one.
+struct RouterCancel {
+  std::string destination;
+  char kind = 'X';
+  std::string text;
+};
+
+// A change of an order already at the router (customer, account, price).
+struct RouterChange {
+  std::string destination;
+  char kind = 'X';
+  std::string text;
+};
+
+// A ready-made element (notices, spreads, echoes, strategy and list records).
+struct RouterElement {
+  std::string destination;
+  std::string element;
+};
+
+// One message of an allocation to the allocation queue.
+struct RouterAllocation {
+  std::string destination;
+  std::string element;
+};
+
+// A text message of its own kind letter ('L' records, 'J' identity, or the
+// message an area built whole and hands over with its letter).
+struct RouterTextMessage {
+  std::string destination;
+  char kind = 'L';
+  std::string text;
+};
+
+class RouterOutbox {
+public:
+  // The session's own answers (RouterClient's numbers); a missing session
+  // answers as a session that is not connected.
+  static constexpr int kSent = 0;
+  static constexpr int kNoSession = 2;
+
+  // The session as it stands at each send (null while there is none).
+  using SessionSource = std::function<OrderRouterLink *()>;
+  explicit RouterOutbox(SessionSource session);
+  // Over one link (null: no session).
+  explicit RouterOutbox(OrderRouterLink *link);
+  // Over the real client (null: no session).
+  explicit RouterOutbox(dov::RouterClient *client);
+  ~RouterOutbox();
+  RouterOutbox(const RouterOutbox &) = delete;
+  RouterOutbox &operator=(const RouterOutbox &) = delete;
+
+  bool HasSession() const;
+
+  int NewOrder(const RouterNewOrder &message);
+  int Admin(const RouterAdmin &message);
+  int Cancel(const RouterCancel &message);
+  int Change(const RouterChange &message);
+  int Element(const RouterElement &message);
+  int Allocation(const RouterAllocation &message);
+  int TextMessage(const RouterTextMessage &message);
+
+  // The session's periodic duty, run at once after a failed send so that it
+  // can recover before the next order.
+  void RunSessionDuty();
+
+  // New York time of the last new order sent; 0 before one.
+  int64_t LastSendTime() const { return m_lastSendTime; }
+  // Counted sends still inside the window that ends at `tick`; older ones
+  // are forgotten.
+  size_t CountedSendsWithin(uint64_t tick, uint64_t windowMs);
+  size_t CountedSends() const { return m_sendTicks.size(); }
+
+private:
+  int Send(const std::string &destination, char kind, const std::string &text);
+  void Stamp(const SendStamp &stamp);
+
+  SessionSource m_session;
+  std::unique_ptr<OrderRouterLink> m_ownLink;
+  std::deque<uint64_t> m_sendTicks;
+  int64_t m_lastSendTime = 0;
+};
+
+} // namespace qel
