@@ -159,6 +159,7 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
           return client;
         },
         exposure, m_setup.optimiser ? m_setup.optimiser : &m_stationOptimiser);
+    engine->SetWarningLimitPercentOverride(m_setup.warningPercent);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the credit engine was not made: %s", e.what());
   }

@@ -110,6 +110,10 @@ struct CreditProcessorSetup {
   // The select loop's pass and the wait before a reconnect.
   int selectTimeoutMs = 250;
   int retryAfterSeconds = 30;
+  // The utilisation (whole percent) from which the engine warns: the
+  // station's credit warning setting, handed to every engine the session
+  // makes.
+  int warningPercent = 80;
 };
 
 // What an order does to a server position, by the station's exposure and
