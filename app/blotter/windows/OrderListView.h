@@ -539,6 +539,9 @@ public:
   bool IsSelectionAllOpen() override { return GetSelectionFlags().m_bSelAllOpen; }
   bool IsSelectionAllExecuted() override { return GetSelectionFlags().m_bSelAllExecuted; }
   bool IsSelectionAllParent() override { return GetSelectionFlags().m_bSelAllParent; }
+  bool IsSelectionAllManual() override { return GetSelectionFlags().m_bSelAllManual; }
+  bool IsSelectionAllShortSale() override { return GetSelectionFlags().m_bSelAllShortSale; }
+  bool IsSelectionAllInChain() override { return GetSelectionFlags().m_bSelAllInChain; }
   bool IsSelectionPairsActive() { return GetSelectionFlags().m_bSelPairsActive; }
   bool IsSelectionPairsKnown() { return GetSelectionFlags().m_bSelPairsKnown; }
   bool CanApplyStrategy(const std::vector<DotOrder *> *orders = nullptr) override;
