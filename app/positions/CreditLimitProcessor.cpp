@@ -147,6 +147,11 @@ CCreditLimitProcessor::SessionLogon::~SessionLogon() {
   Wipe(password);
 }
 
+bool CCreditLimitProcessor::HasServerSession() const {
+  std::lock_guard<std::mutex> hold(m_publisherLock);
+  return m_publisher != nullptr;
+}
+
 void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   std::unique_ptr<dov::CCreditLimitCheck> engine;
   try {

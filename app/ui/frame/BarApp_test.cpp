@@ -1,4 +1,9 @@
+#include "app/document/CreditSessionModule.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/BarDocFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,39 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)
     EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;
+}
+
+// The connection window's views answer from the document's own links: the
+// time-and-sales processor the quotes module made, and the credit session
+// while there is one.
+TEST_F(BarAppTest, TheLinkViewsReadTheDocumentsTimeAndSalesAndCreditLinks) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocLinkViews *links = app->LinkViews();
+  ASSERT_NE(links, nullptr);
+  CTimeAndSalesProcessor *timeAndSales = app->Document()->Quotes().TimeAndSales();
+  ASSERT_NE(timeAndSales, nullptr);
+  EXPECT_TRUE(links->HasTimeAndSales());
+  EXPECT_EQ(links->TimeAndSalesMachine(), timeAndSales->GetQuoteMachine());
+  EXPECT_EQ(links->TimeAndSalesConnected(), timeAndSales->IsConnected());
+
+  EXPECT_FALSE(links->HasCreditLimitProcessor());
+  EXPECT_FALSE(links->CreditConnected());
+  class OpenSession final : public FakeCreditLimitSession {
+  public:
+    bool HasServerSession() const override { return true; }
+    std::string GetServerName() const override { return "CL1"; }
+  };
+  auto session = std::make_unique<OpenSession>();
+  session->connected = true;
+  app->Document()->Credit().AdoptSession(std::move(session));
+  EXPECT_TRUE(links->HasCreditLimitProcessor());
+  EXPECT_TRUE(links->HasCreditSession());
+  EXPECT_EQ(links->CreditServerName(), "CL1");
+  EXPECT_TRUE(links->CreditConnected());
+  app->Document()->Credit().Drop();
+  EXPECT_FALSE(links->HasCreditLimitProcessor());
 }
 
 // The Help and Layout menus' windows: the tip of the day (modeless, a new
