@@ -1,6 +1,7 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
@@ -629,6 +630,21 @@ TEST_F(BarAppTest, ChannelRecordsReachTheFrameOnlyWhenAccepted) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(IsAcceptedInstanceRecord(c.message, c.wparam, c.lparam), c.accepted);
   }
+}
+
+// The change-customer dialogs may name every account while the router's
+// customer list of this trader holds "ALLALLOC".
+TEST(DocActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  DocActionDialogViews views(doc);
+  EXPECT_FALSE(views.AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
+  EXPECT_TRUE(views.AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
+  EXPECT_FALSE(views.AllocationAll());
 }
 
 TEST(WindowNotifier, PasswordQuestionsHideTheirText) {
