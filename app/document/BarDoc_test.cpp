@@ -202,6 +202,25 @@ TEST(BarDocTest, TheCreditStepReadsTheStocksPriceTier) {
   securities->GetStockContext().priceTiers = nullptr;
 }
 
+// The route map holds the spray routes of the last load only, each over its
+// destinations text: a definition taken out of the settings leaves no name.
+TEST(BarDocTest, SprayRoutesOfTheLastLoadAloneStayInTheRouteMap) {
+  testkit::TempDir dir(true);
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "2");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|NSDQ,BATS");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "SLOW|EDGX");
+  CBarDoc doc;
+  doc.Modules().RunStep("SprayManager");
+  const std::map<std::string, std::string> &routes = doc.Appliers().Destinations().StockRoutes();
+  EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "NSDQ;BATS;");
+  EXPECT_EQ(routes.count("Spray-SLOW") ? routes.at("Spray-SLOW") : "?", "EDGX;");
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "1");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|ARCA");
+  doc.Modules().RunStep("SprayManager.LoadRoutes");
+  EXPECT_EQ(routes.count("Spray-SLOW"), 0u);
+  EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "ARCA;");
+}
+
 TEST(BarDocTest, AppliersAndSendersShareOneClassification) {
   testkit::TempDir dir(true);
   CBarDoc doc;
