@@ -268,6 +268,32 @@ TEST_F(BlotterViewDayTest, RightClickGivesTheMenuOfTheSelection) {
   EXPECT_EQ(m_view->OnRClick(out, 100, 100), 446);
 }
 
+// The document's enablers read the view's selection flags: the replace
+// chain's command is offered for the last order of a chain only, and the
+// street and short-locate commands follow the view's own flags.
+TEST_F(BlotterViewDayTest, TheDocumentsCommandsFollowTheViewsSelectionFlags) {
+  ASSERT_TRUE(Replay());
+  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.blotter = m_view.get()});
+  const std::vector<int> commands = m_doc->Modules().CommandIds();
+  auto enabled = [&](int command) {
+    EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end()) << "no command " << command;
+    return m_doc->Modules().IsCommandEnabled(command);
+  };
+  Click(19);
+  ASSERT_EQ(m_view->GetSelectedOrders(), (std::vector<DotOrder *>{Order(19)}));
+  EXPECT_TRUE(m_view->IsSelectionAllInChain());
+  EXPECT_TRUE(enabled(20259)) << "Cancel Replace Chain";
+  Click(12);
+  ASSERT_EQ(m_view->GetSelectedOrders(), (std::vector<DotOrder *>{Order(12)}));
+  EXPECT_FALSE(m_view->IsSelectionAllInChain());
+  EXPECT_FALSE(enabled(20259));
+  // A routed limit order is neither manual nor a short sale.
+  EXPECT_FALSE(m_view->IsSelectionAllManual());
+  EXPECT_FALSE(enabled(20084)) << "Fill Order on the Street";
+  EXPECT_FALSE(m_view->IsSelectionAllShortSale());
+  EXPECT_FALSE(enabled(20381)) << "Apply Short Locate Code";
+}
+
 TEST_F(BlotterViewDayTest, CancelFromTheMenuReachesTheRouter) {
   ASSERT_TRUE(Replay());
   const int ibm = LineOf(12);

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/TestOrders.h"
 #include "app/document/BarDocServices.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
@@ -149,6 +154,7 @@ protected:
   std::unique_ptr<CStockQuoteProcessor> m_feed;
   ConditionalOrderManager *m_manager = nullptr;
   int32_t m_echoDate = 0;
+  TestOrders m_sentOrders; // outlive the document's rows
 };
 
 TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOnce) {
@@ -217,6 +223,36 @@ TEST_F(ConditionalOrdersStopsTest, EchoesGoOutAndComeBackAndPricesFireEachStopOn
   EXPECT_EQ(m_manager->FindOrder(trailing)->GetState(nullptr), kCoDone);
   EXPECT_EQ(m_manager->FindOrder(stop)->GetState(nullptr), kCoDone);
   EXPECT_FALSE(m_manager->HasLiveOrders());
+}
+
+// The document's blotter shows each stop from the moment it is made, keyed
+// by its full name; the order it sends when it fires hangs under its row.
+TEST_F(ConditionalOrdersStopsTest, EachStopHasABlotterRowAndItsOrderHangsUnderIt) {
+  const std::string stop = m_manager->AddStopOrder(StockRequest("SL", 200, "39.5"), "ARCA", 40);
+  ASSERT_FALSE(stop.empty());
+  ASSERT_TRUE(Subscribed("IBM"));
+  DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>();
+  ASSERT_TRUE(rows && rows->Manager());
+  olvItem *row = rows->Manager()->FindGroupItem(kOlvConditionalOrder, stop);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetKind(), kOlvConditionalOrder);
+  EXPECT_EQ(row->GetText(olvColumn::kQuan), "200");
+  EXPECT_EQ(row->GetText(olvColumn::kID), m_manager->FindOrder(stop)->GetId());
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Open");
+  EXPECT_NE(row->GetText(olvColumn::kStopPrice).find("40"), std::string::npos) << row->GetText(olvColumn::kStopPrice);
+  EXPECT_TRUE(row->IsOpen());
+
+  Last(39.0);
+  ASSERT_EQ(Sent("ARCA").size(), 1u);
+  EXPECT_EQ(row->GetText(olvColumn::kStatus), "Done");
+  // The router's copy of the order it sent names the stop in its group item.
+  const std::string id = m_manager->FindOrder(stop)->GetId();
+  DotOrder &sent =
+      m_sentOrders.Make({.side = "SL", .quantity = 200, .symbol = "IBM", .groupId = id, .station = "STA1"});
+  rows->OnOrderUpdate(sent);
+  ASSERT_NE(sent.GetBlotterItem(), nullptr);
+  EXPECT_EQ(sent.GetBlotterItem()->GetParent(), row);
+  EXPECT_EQ(row->GetChildCount(), 1);
 }
 
 // A stop's order takes the capacity the order ticket would give: the

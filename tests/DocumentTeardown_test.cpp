@@ -140,4 +140,16 @@ TEST_F(DocumentTeardownTest, AFullyConnectedDocumentLeavesNothingBehind) {
   m_loop.AdvanceMs(60'000);
 }
 
+// The warning threshold is the trader's setting, not the engine's own 80:
+// the document hands it to every engine its credit session makes.
+TEST_F(DocumentTeardownTest, TheCreditWarningSettingReachesTheCreditEngine) {
+  dov::WriteIniString("Input", "CreditLimitPercent", "95");
+  ConnectDocument();
+  if (HasFatalFailure())
+    return;
+  auto *processor = dynamic_cast<qel::CCreditLimitProcessor *>(m_doc->Credit().Session());
+  ASSERT_NE(processor->GetEngine(), nullptr);
+  EXPECT_EQ(processor->GetEngine()->GetWarningLimitPercentOverride(), 95);
+}
+
 } // namespace

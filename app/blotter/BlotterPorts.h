@@ -59,6 +59,11 @@ public:
   virtual int GetTabSelection() = 0;
   virtual void SaveSelection() = 0;
   virtual void RestoreSelection() = 0;
+  // An order's row was refreshed by the order change fan-out (the one road
+  // an order change takes to the rows), between SaveSelection and this
+  // call: the totals and what the selection allows are worked out again,
+  // and the saved selection comes back.
+  virtual void OnOrderRowRefreshed() = 0;
 };
 
 // The blotter as the executions export sees it. The blotter's window answers

@@ -11,6 +11,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
@@ -102,6 +103,11 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
   if (m_parts.positions)
     m_parts.positions->AddOrder(&order, previousAccount.c_str(), nullptr);
   AddOrderToBlotter(order);
+  // A streaming quote keeps its position from the orders it placed.
+  StreamingQuoteFollower *quotes =
+      m_parts.appliers ? m_parts.appliers->Appliers().GetOrderGroupHooks().streamingQuotes : nullptr;
+  if (quotes)
+    quotes->OnOrderUpdate(order);
 }
 
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }

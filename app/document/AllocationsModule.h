@@ -82,6 +82,8 @@ public:
 
   // Null before the "Allocations" step and after its close.
   CAllocations *Store() { return m_store.get(); }
+  // What the store reads and tells of the document; null before Connect.
+  AllocationHost *Host() { return m_host.get(); }
   // An account announced as a sub-account of a master.
   bool IsSubAccount(const std::string &account) const;
   // The open customer P/L windows (not owned; null: none).

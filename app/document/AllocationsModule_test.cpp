@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/blotter/testing/TestOrders.h"
+#include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/session/RouterClient.h"
+#include "tests/testkit/TempDir.h"
 
 namespace qel {
 namespace {
@@ -37,6 +42,28 @@ TEST(AllocationsModuleTest, TheRouterTablesReachTheStoreBetweenItsSteps) {
   modules.RunStep("Allocations.Close");
   EXPECT_EQ(module.Store(), nullptr);
   EXPECT_FALSE(module.IsSubAccount("S2"));
+}
+
+// An order the allocations moved to another account reaches the streaming
+// quotes, which keep their positions from their orders.
+TEST(AllocationsModuleTest, AnAccountChangeReachesTheStreamingQuotes) {
+  testkit::TempDir dir(true);
+  TestOrders orders; // outlive the document
+  CBarDoc doc;
+  struct Quotes final : StreamingQuoteFollower {
+    void OnOrderUpdate(DotOrder &order) override { told.push_back(&order); }
+    std::vector<DotOrder *> told;
+  } quotes;
+  OrderGroupHooks hooks = doc.Appliers().GetOrderGroupHooks();
+  hooks.streamingQuotes = &quotes;
+  doc.Appliers().SetOrderGroupHooks(hooks);
+  AllocationsModule *module = doc.Modules().Find<AllocationsModule>();
+  ASSERT_TRUE(module && module->Host());
+  DotOrder &order = orders.Make({.account = "NEW1"});
+  module->Host()->OnOrderAccountChanged(order, "OLD1");
+  EXPECT_EQ(quotes.told, (std::vector<DotOrder *>{&order}));
+  hooks.streamingQuotes = nullptr;
+  doc.Appliers().SetOrderGroupHooks(hooks);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/document/CommandsModule.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
@@ -13,6 +15,8 @@
 #include "app/foundation/QelIniUpdater.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
@@ -23,6 +27,8 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/PriceTierTable.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/DateLetters.h"
@@ -159,6 +165,62 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 
 // The appliers ask the document which order messages to keep and which
 // branches are its own; the order hosts and the senders read the same tables.
+// The credit step's price tier is the stock's band of the quote server's
+// table: tick size and decimals; none for a stock whose tier the table lacks
+// or a security the station does not hold.
+TEST(BarDocTest, TheCreditStepReadsTheStocksPriceTier) {
+  testkit::TempDir dir(true);
+  CBarDoc doc;
+  CommandsModule *commands = doc.Modules().Find<CommandsModule>();
+  ASSERT_NE(commands, nullptr);
+  Securities *securities = doc.Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  dov::PriceTierTable table;
+  std::string text = "2|0|0.0001|4;2|1|0.01|2;";
+  ASSERT_TRUE(table.Parse(text));
+  securities->GetStockContext().priceTiers = &table;
+  std::vector<dov::RecordRef<dov::Tarv3Security>> records;
+  for (const auto &[symbol, record] : {std::pair<const char *, const char *>{"IBM", "{TS=2|}"}, {"XOM", "{TS=5|}"}}) {
+    Security *security = securities->FindOrAdd(symbol, "QEL", 0, true);
+    ASSERT_NE(security, nullptr) << symbol;
+    records.emplace_back(new dov::Tarv3Security(symbol));
+    dov::xxTextReader reader(record);
+    records.back()->Decode(reader, 100);
+    security->SetStockRecord(records.back().get());
+  }
+  const std::optional<PriceTier> cents = commands->GetPriceTier("IBM", 10);
+  ASSERT_TRUE(cents);
+  EXPECT_NEAR(cents->value, 0.01, 1e-6); // the table keeps floats
+  EXPECT_EQ(cents->number, 2);
+  const std::optional<PriceTier> pennies = commands->GetPriceTier("IBM", 0.5);
+  ASSERT_TRUE(pennies);
+  EXPECT_EQ(pennies->number, 4);
+  EXPECT_FALSE(commands->GetPriceTier("XOM", 10)) << "tier not in the table";
+  EXPECT_FALSE(commands->GetPriceTier("NONE", 10));
+  for (const char *symbol : {"IBM", "XOM"})
+    securities->Find(symbol, 0)->SetStockRecord(nullptr);
+  securities->GetStockContext().priceTiers = nullptr;
+}
+
+// The route map holds the spray routes of the last load only, each over its
+// destinations text: a definition taken out of the settings leaves no name.
+TEST(BarDocTest, SprayRoutesOfTheLastLoadAloneStayInTheRouteMap) {
+  testkit::TempDir dir(true);
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "2");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|NSDQ,BATS");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "SLOW|EDGX");
+  CBarDoc doc;
+  doc.Modules().RunStep("SprayManager");
+  const std::map<std::string, std::string> &routes = doc.Appliers().Destinations().StockRoutes();
+  EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "NSDQ;BATS;");
+  EXPECT_EQ(routes.count("Spray-SLOW") ? routes.at("Spray-SLOW") : "?", "EDGX;");
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "1");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|ARCA");
+  doc.Modules().RunStep("SprayManager.LoadRoutes");
+  EXPECT_EQ(routes.count("Spray-SLOW"), 0u);
+  EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "ARCA;");
+}
+
 TEST(BarDocTest, AppliersAndSendersShareOneClassification) {
   testkit::TempDir dir(true);
   CBarDoc doc;

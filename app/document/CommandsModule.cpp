@@ -19,6 +19,7 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
@@ -63,6 +64,7 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_customers = context.Find<CustomersModule>();
   m_credit = context.Find<CreditSessionModule>();
+  m_riskCache = context.Find<PMACacheTables>();
   QEL_ASSERT(m_send && m_appliers && m_station && m_customers && m_credit, return );
   m_hotKeys.SetStation(m_station);
   m_checks.emplace(m_send->Host(), *this, m_limitSettings);
@@ -162,6 +164,20 @@ char CommandsModule::GetListingExchange(const std::string &symbol) {
   const char override = security->GetListingMarketOverride();
   return override != 0 ? override : security->GetListingMarketCode();
 }
+std::optional<PriceTier> CommandsModule::GetPriceTier(const std::string &symbol, double price) {
+  Securities *securities = m_station->GetSecurities();
+  const Security *security = securities ? securities->Find(symbol.c_str(), 0) : nullptr;
+  double tick = 0;
+  int decimals = 0;
+  if (!security || !security->IsStock() || !security->GetTierTickSize(price, tick, decimals))
+    return std::nullopt;
+  return PriceTier{.value = tick, .number = decimals};
+}
+
+double CommandsModule::GetCachedVolatility(const std::string &symbol) {
+  return m_riskCache ? m_riskCache->GetCachedVolatility(symbol) : 0;
+}
+
 void CommandsModule::StoreCurrencyRatio(const std::string &code, double rate) {
   m_station->Ratios().SetRatio(code, rate);
 }

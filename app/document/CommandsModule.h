@@ -26,6 +26,7 @@ class BasketsModule;
 class CreditSessionModule;
 class CustomersModule;
 class OrderMessagesModule;
+class PMACacheTables;
 class SendRole;
 class StationRole;
 struct CustomChangeRecord;
@@ -96,8 +97,11 @@ public:
   char GetListingExchange(const std::string &symbol) override;
   // The quote feed does not tell market-maker quoting apart yet.
   bool IsQuotedByMarketMakers(const std::string &) override { return false; }
-  std::optional<PriceTier> GetPriceTier(const std::string &, double) override { return std::nullopt; }
-  double GetCachedVolatility(const std::string &) override { return 0; }
+  // A stock's tick size and decimals for the price, from the quote server's
+  // price-tier table; none for other securities or a price in no band.
+  std::optional<PriceTier> GetPriceTier(const std::string &symbol, double price) override;
+  // The portfolio-margin cache's volatility (percent); 0 when unknown.
+  double GetCachedVolatility(const std::string &symbol) override;
   void StoreCurrencyRatio(const std::string &code, double rate) override;
   double LookupCurrencyRatio(const std::string &code) override;
   void AddToSymbolHistory(const std::string &symbol) override;
@@ -116,6 +120,7 @@ private:
   StationRole *m_station = nullptr;
   CustomersModule *m_customers = nullptr;
   CreditSessionModule *m_credit = nullptr;
+  PMACacheTables *m_riskCache = nullptr; // none: no cached volatility
   const OrderClassification *m_classification = nullptr;
   DocumentHotKeys m_hotKeys;
   ParentOrderCommands *m_parents = nullptr; // not owned

@@ -53,6 +53,7 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
   m_openOrders = context.Find<OpenOrderPositions>();
   m_appliersModule = context.Find<AppliersModule>();
   m_repricer = context.Find<OrderRepricer>();
+  m_blotter = context.Find<ConditionalOrderBlotter>();
   m_floating = std::make_unique<DocumentFloatingOrders>(
       DocumentFloatingOrders::Parts{.station = m_station,
                                     .send = m_send,
@@ -66,6 +67,8 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
 FloatingOrderServices *ConditionalOrdersSide::GetFloatingOrderServices() { return m_floating.get(); }
 
 void ConditionalOrdersSide::Attach(ConditionalOrderManager *manager) {
+  if (!manager && m_recorders.m_manager && m_blotter)
+    m_blotter->ForgetConditionalOrders();
   m_recorders.m_manager = manager;
   if (m_openOrders)
     m_openOrders->SetConditionalOrders(manager ? &m_recorders : nullptr);

@@ -46,8 +46,8 @@ public:
   Security *FindSecurityByIndex(int64_t index) override;
   std::string GetIdSetting(const std::string &key, const std::string &defaultValue) override;
   bool WriteIdSetting(const std::string &key, const std::string &value) override;
-  // The blotter's conditional rows come with the blotter.
-  ConditionalOrderBlotter *GetBlotter() override { return nullptr; }
+  // The blotter's rows, when the document has them.
+  ConditionalOrderBlotter *GetBlotter() override { return m_blotter; }
   MyWindowClass &GetWindowClass() override { return m_windowClass; }
   FloatingOrderServices *GetFloatingOrderServices() override;
   // The blotter's change-price path, when its module was connected.
@@ -90,6 +90,7 @@ private:
   OpenOrderPositions *m_openOrders = nullptr;
   AppliersModule *m_appliersModule = nullptr;
   OrderRepricer *m_repricer = nullptr;
+  ConditionalOrderBlotter *m_blotter = nullptr;
   std::unique_ptr<DocumentFloatingOrders> m_floating;
   Recorders m_recorders;
   plat::WindowId m_boxWindow = 0; // made with the first box

@@ -71,6 +71,7 @@ std::unique_ptr<CreditLimitSession> CreditSessionModule::MakeProcessor() {
   setup.branch = identity.branch;
   setup.password = [router = m_router] { return router->LogonPassword(); };
   setup.makeClient = MakeStationCreditClient;
+  setup.warningPercent = m_settings.creditLimitPercent;
   return std::make_unique<CCreditLimitProcessor>(std::move(setup));
 }
 

@@ -17,6 +17,12 @@
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/conditional/CODeltaNeutral.h"
+#include "app/orders/conditional/COStopOrder.h"
+#include "app/orders/conditional/COTrailingStop.h"
+#include "app/orders/conditional/ConditionalOrderHost.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
@@ -325,6 +331,75 @@ private:
   std::string m_id;
 };
 
+// A conditional order as its row reads it. The kind's number names its class
+// (the manager makes each kind with its own class). Once the manager's
+// orders are gone it answers a cancelled order with no figures.
+class DocumentGroupRowSource::Conditional final : public BlotterConditionalOrder {
+public:
+  Conditional(ConditionalOrder &order, std::string name) : m_order(&order), m_name(std::move(name)) {}
+  void Forget() { m_order = nullptr; }
+
+  olvConditionalKind GetKind() override {
+    return static_cast<olvConditionalKind>(m_order ? m_order->GetKind() : kCoTrailingStop);
+  }
+  int GetState() override { return m_order ? m_order->GetState(nullptr) : kCondCancelled; }
+  std::string GetKey() override { return m_order ? m_order->GetId() : std::string(); }
+  std::string GetName() override { return m_name; }
+  std::string GetRouteText() override {
+    if (const COStopBase *stop = Stop())
+      return stop->GetRouteName();
+    if (m_order && m_order->GetKind() == kCoDeltaNeutral)
+      return static_cast<CODeltaNeutral *>(m_order)->GetRouteName();
+    return m_order ? m_order->GetRoute() : std::string();
+  }
+  const NewOrderRequest *GetRequest() override {
+    if (const COStopBase *stop = Stop())
+      return &stop->GetRequest();
+    if (m_order && m_order->GetKind() == kCoDeltaNeutral)
+      return &static_cast<CODeltaNeutral *>(m_order)->GetHedgeRequest();
+    if (const COFloatingOrder *floating = Floating())
+      return &floating->GetRequest();
+    return nullptr;
+  }
+  COrderDetails *GetOrderDetails() override { return m_order; }
+  int GetTrailType() override { return Trailing() ? Trailing()->GetType() : 0; }
+  double GetTrailAmount() override { return Trailing() ? Trailing()->GetTrailAmount() : 0; }
+  double GetBenchmark() override { return Trailing() ? Trailing()->GetBenchmark() : 0; }
+  double GetTriggerPrice() override { return Trailing() ? Trailing()->GetTriggerPrice() : 0; }
+  double GetStopPrice() override {
+    return m_order && m_order->GetKind() == kCoStopOrder ? static_cast<COStopOrder *>(m_order)->GetStopPrice() : 0;
+  }
+  int32_t GetTargetQuantity() override { return Hedge() ? Hedge()->GetTargetHedge() : 0; }
+  int32_t GetHedgedQuantity() override { return Hedge() ? Hedge()->GetHedgedShares() : 0; }
+  std::string GetWorkingOrderName() override { return Floating() ? Floating()->GetCurrentOrderName() : std::string(); }
+  const NewOrderRequest *GetCurrencyRequest() override {
+    return m_order && m_order->GetKind() == kCoFloatingOrderWithAutoFX
+               ? static_cast<COFloatingOrderWithAutoFX *>(m_order)->GetFxRequest()
+               : nullptr;
+  }
+
+private:
+  COStopBase *Stop() const {
+    if (!m_order || (m_order->GetKind() != kCoTrailingStop && m_order->GetKind() != kCoStopOrder))
+      return nullptr;
+    return static_cast<COStopBase *>(m_order);
+  }
+  COTrailingStop *Trailing() const {
+    return m_order && m_order->GetKind() == kCoTrailingStop ? static_cast<COTrailingStop *>(m_order) : nullptr;
+  }
+  CODeltaNeutral *Hedge() const {
+    return m_order && m_order->GetKind() == kCoDeltaNeutral ? static_cast<CODeltaNeutral *>(m_order) : nullptr;
+  }
+  COFloatingOrder *Floating() const {
+    if (!m_order || (m_order->GetKind() != kCoFloatingOrder && m_order->GetKind() != kCoFloatingOrderWithAutoFX))
+      return nullptr;
+    return static_cast<COFloatingOrder *>(m_order);
+  }
+
+  ConditionalOrder *m_order;
+  std::string m_name;
+};
+
 DocumentGroupRowSource::DocumentGroupRowSource() = default;
 DocumentGroupRowSource::~DocumentGroupRowSource() = default;
 
@@ -357,6 +432,28 @@ BlotterPing *DocumentGroupRowSource::FindPing(const std::string &id) {
   BlotterPing *row = ping.get();
   m_pings.emplace(id, std::move(ping));
   return row;
+}
+
+// The manager keeps each order under its full name, its id is the key the
+// row shows.
+BlotterConditionalOrder &DocumentGroupRowSource::AdaptConditionalOrder(ConditionalOrder &order) {
+  auto &kept = m_conditionals[order.GetKey()];
+  if (!kept)
+    kept = std::make_unique<Conditional>(order, order.GetKey());
+  return *kept;
+}
+
+BlotterConditionalOrder *DocumentGroupRowSource::FindConditionalOrder(const std::string &name) {
+  if (auto made = m_conditionals.find(name); made != m_conditionals.end())
+    return made->second.get();
+  ConditionalOrderManager *manager = m_context ? m_context->Find<ConditionalOrderManager>() : nullptr;
+  ConditionalOrder *order = manager && !name.empty() ? manager->FindOrder(name) : nullptr;
+  return order ? &AdaptConditionalOrder(*order) : nullptr;
+}
+
+void DocumentGroupRowSource::ForgetConditionalOrders() {
+  for (auto &entry : m_conditionals)
+    entry.second->Forget();
 }
 
 // --- DocumentGroupQuotes

@@ -24,6 +24,7 @@ class LiztCollection;
 class OrderListCollection;
 class ArbCollection;
 class SpreadBook;
+class ConditionalOrder;
 class CrossBook;
 class PingRouteBook;
 class Securities;
@@ -83,9 +84,13 @@ public:
   BlotterSpray *FindSpray(const std::string &) override { return nullptr; }
   // By the ping-route order id the ping-route book follows.
   BlotterPing *FindPing(const std::string &id) override;
-  // The conditional orders reach the rows through their own manager: unknown
-  // here.
-  BlotterConditionalOrder *FindConditionalOrder(const std::string &) override { return nullptr; }
+  // By the full name (station, "-" and key) among the orders the station's
+  // conditional-order manager keeps.
+  BlotterConditionalOrder *FindConditionalOrder(const std::string &name) override;
+  // The row's view of a conditional order the manager keeps (made once).
+  BlotterConditionalOrder &AdaptConditionalOrder(ConditionalOrder &order);
+  // The manager's orders are going: their rows read nothing of them any more.
+  void ForgetConditionalOrders();
   DotOrder *FindOrderByName(const std::string &) override { return nullptr; }
   void MoveItem(olvItem &, bool) override {}
   void SetShareTotalsStale() override {}
@@ -93,10 +98,13 @@ public:
 private:
   class Cross;
   class Ping;
+  class Conditional;
   const ModuleContext *m_context = nullptr;
   // The rows keep these by address for the document's whole run.
   std::map<std::string, std::unique_ptr<Cross>> m_crosses;
   std::map<std::string, std::unique_ptr<Ping>> m_pings;
+  // By the conditional order's full name.
+  std::map<std::string, std::unique_ptr<Conditional>> m_conditionals;
 };
 
 // The landed securities' quotes, found when asked (the quote module is

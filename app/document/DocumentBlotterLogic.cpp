@@ -39,6 +39,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
@@ -402,6 +403,30 @@ void DocumentBlotterLogic::CancelConditionalOrder(olvItem &row, bool confirm) {
 }
 
 bool DocumentBlotterLogic::IsParentOrder(DotOrder &order) { return order.GetMasterOrder() != nullptr; }
+
+int DocumentBlotterLogic::StrategyStateOf(DotOrder &order) {
+  MasterOrder *parent = order.GetMasterOrder();
+  ParentStrategy *strategy = parent ? parent->zget_pStrategy() : nullptr;
+  return strategy ? strategy->GetState() : -1;
+}
+
+bool DocumentBlotterLogic::IsReadyForStrategy(DotOrder &order) {
+  MasterOrder *parent = order.GetMasterOrder();
+  return parent && parent->IsReadyForStrategy();
+}
+
+std::optional<std::vector<DotOrder *>> DocumentBlotterLogic::FindListOrders(const GroupKey &key) {
+  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  LiztCollection *collection = lists ? lists->Lizts() : nullptr;
+  Lizt *list = collection ? collection->Find(key.branch, key.station, key.id) : nullptr;
+  if (!list)
+    return std::nullopt;
+  std::vector<DotOrder *> orders;
+  for (const auto &entry : list->Items())
+    if (entry.second)
+      orders.insert(orders.end(), entry.second->m_orders.begin(), entry.second->m_orders.end());
+  return orders;
+}
 
 std::string DocumentBlotterLogic::SecurityKeyOf(DotOrder &order) {
   NewOrderRequest request;

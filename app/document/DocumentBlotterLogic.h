@@ -69,11 +69,16 @@ public:
   // posted to the main window; false when the group is not known.
   bool OpenGroupCommand(const GroupKey &key, int command) override;
   PairFound FindPair(const GroupKey &key) override;
+  // The orders the list of the day holds in its lines.
+  std::optional<std::vector<DotOrder *>> FindListOrders(const GroupKey &key) override;
   // Pause, resume and stop of the pair; its detail window opens with the
   // pair windows.
   void PairCommand(const GroupKey &key, int what) override;
   void CancelConditionalOrder(olvItem &row, bool confirm) override;
   bool IsParentOrder(DotOrder &order) override;
+  // The parent order's first strategy.
+  int StrategyStateOf(DotOrder &order) override;
+  bool IsReadyForStrategy(DotOrder &order) override;
   std::string SecurityKeyOf(DotOrder &order) override;
   // Price changes.
   bool IsExecutionOnlyBranch(const std::string &branch) override;

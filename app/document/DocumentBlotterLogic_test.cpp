@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/blotter/olvItem.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
@@ -28,8 +31,11 @@ protected:
     ASSERT_NE(host, nullptr);
   }
 
-  BlotterLogicHost *host = nullptr;
+  // The orders outlive the document's rows, which read them to the end.
+  ~DocumentBlotterLogicTest() override { m_doc.reset(); }
+
   TestOrders orders;
+  BlotterLogicHost *host = nullptr;
 };
 
 // A station without its router or credit server: nothing the blotter's
@@ -91,6 +97,46 @@ TEST_F(DocumentBlotterLogicTest, StrategyFactsOfAPlainOrder) {
   EXPECT_FALSE(host->IsStockQuoteConnected());
   host->ChangeStrategyState(order, 2); // nothing to change, nothing breaks
   host->CancelAllChildren(order);
+}
+
+// The strategy commands' enablers read the parent order's first strategy:
+// none for a plain order or a parent without one; the list commands read
+// the orders the document filed under the list.
+TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument) {
+  DotOrderImpl &plain = orders.Make({.sequence = 9});
+  EXPECT_EQ(host->StrategyStateOf(plain), -1);
+  EXPECT_FALSE(host->IsReadyForStrategy(plain));
+
+  DotOrderImpl &order = orders.Make({.quantity = 1000});
+  MasterOrder parent("P1", "IBM", "BUY");
+  order.SetMasterOrder(&parent);
+  EXPECT_EQ(host->StrategyStateOf(order), -1);
+  EXPECT_EQ(host->IsReadyForStrategy(order), parent.IsReadyForStrategy());
+  m_doc->Modules().RunStep("StrategyManager");
+  m_doc->Modules().RunStep("StrategyTemplates");
+  auto *strategies = m_doc->Modules().Find<StrategiesModule>();
+  ASSERT_TRUE(strategies && strategies->Templates());
+  StrategyTemplate_VWAP vwap(strategies->Templates());
+  ASSERT_TRUE(host->AttachStrategy(order, vwap, {}));
+  ASSERT_NE(parent.zget_pStrategy(), nullptr);
+  EXPECT_EQ(host->StrategyStateOf(order), parent.zget_pStrategy()->GetState());
+  EXPECT_GE(host->StrategyStateOf(order), 0);
+  host->ChangeStrategyState(order, ParentStrategy::kDone);
+  EXPECT_EQ(host->StrategyStateOf(order), ParentStrategy::kDone);
+  EXPECT_EQ(host->IsReadyForStrategy(order), parent.IsReadyForStrategy());
+  parent.RemoveStrategy(false);
+
+  // The lists of the day, as the start-up makes them (none read from files).
+  m_doc->Modules().RunStep("Lizts", m_env.path());
+  DotOrderImpl &ibm = orders.Make({.sequence = 21, .symbol = "IBM", .basketId = "NB"});
+  DotOrderImpl &msft = orders.Make({.sequence = 22, .symbol = "MSFT", .basketId = "NB"});
+  m_doc->NotifyOrderUpdate(&ibm, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(&msft, nullptr, nullptr);
+  const std::optional<std::vector<DotOrder *>> listed =
+      host->FindListOrders({.kind = kOlvLizt, .branch = "ABC", .station = "ST1", .id = "NB"});
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(std::set<DotOrder *>(listed->begin(), listed->end()), (std::set<DotOrder *>{&ibm, &msft}));
+  EXPECT_FALSE(host->FindListOrders({.kind = kOlvLizt, .branch = "ABC", .station = "ST1", .id = "NC"}));
 }
 
 // The chain follows the acknowledged replace links before the requested.

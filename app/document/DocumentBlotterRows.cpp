@@ -110,6 +110,7 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
       m_manager->OnTimer();
   });
   context.Provide<DocumentBlotterRows>(*this);
+  context.Provide<ConditionalOrderBlotter>(*this);
 }
 
 void DocumentBlotterRows::Build() {
@@ -134,7 +135,9 @@ void DocumentBlotterRows::Build() {
     m_plainGroups = std::make_unique<olvBasicItemFactory>(
         [this](int kind, const std::string &key) { return m_host.GroupExists(kind, key); });
     m_quotes.SetWindow(m_host.QuoteWindow());
-    m_deskGroups = std::make_unique<olvDeskRowFactory>(cells, m_deskModel, &m_quotes, m_plainGroups.get());
+    auto desk = std::make_unique<olvDeskRowFactory>(cells, m_deskModel, &m_quotes, m_plainGroups.get());
+    m_deskRows = desk.get();
+    m_deskGroups = std::move(desk);
     m_groups = std::make_unique<olvGroupRowFactory>(m_groupModel, cells, m_deskGroups.get());
     m_factory = std::make_unique<olvOrderRowFactory>(cells, &m_host, m_groups.get());
   }
@@ -243,6 +246,18 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
   return true;
 }
 
+void DocumentBlotterRows::AddConditionalOrder(ConditionalOrder &order) {
+  Settle();
+  if (!m_manager || !m_deskRows)
+    return;
+  try {
+    m_deskRows->AddConditionalOrder(*m_manager, m_deskModel.AdaptConditionalOrder(order));
+  } catch (const std::exception &e) {
+    BugOutLog(1, kRowsSource, __LINE__, "DocumentBlotterRows::AddConditionalOrder(%s) %s", order.GetKey().c_str(),
+              e.what());
+  }
+}
+
 void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
   Settle();
   if (!m_manager)
@@ -255,12 +270,17 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
       m_manager->AddOrder(order);
       return;
     }
+    BlotterView *view = m_manager->GetView();
+    if (view)
+      view->SaveSelection();
     {
       std::lock_guard<plat::CriticalSection> lock(m_manager->GetLock());
       item->Refresh();
     }
     m_manager->RefilterItem(item);
     m_manager->RecheckAccountFilter(item);
+    if (view)
+      view->OnOrderRowRefreshed();
   } catch (const std::exception &e) {
     BugOutLog(1, kRowsSource, __LINE__, "DocumentBlotterRows::OnOrderUpdate(%s) %s", order.GetOrderKey().c_str(),
               e.what());

@@ -15,6 +15,7 @@
 #include "app/document/DocumentBlotterGroups.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/conditional/ConditionalOrderHost.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -24,6 +25,7 @@ class RouterRole;
 class StationRole;
 class olvItem;
 class olvItemManager;
+class olvDeskRowFactory;
 class olvOrderRowFactory;
 
 // What the order rows ask of the document: the quotes of the landed
@@ -57,7 +59,10 @@ private:
   plat::WindowId m_window = 0;
 };
 
-class DocumentBlotterRows final : public DocumentModule, public BlotterDocument, public BlotterOrderFollower {
+class DocumentBlotterRows final : public DocumentModule,
+                                  public BlotterDocument,
+                                  public BlotterOrderFollower,
+                                  public ConditionalOrderBlotter {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
@@ -82,6 +87,11 @@ public:
   // Refreshes the order's row (made when it has none) and tests it again
   // against the column filters and the account filter.
   void OnOrderUpdate(DotOrder &order) override;
+
+  // --- ConditionalOrderBlotter: a row per conditional order from the moment
+  // the manager keeps it (rows of the document's own factory only).
+  void AddConditionalOrder(ConditionalOrder &order) override;
+  void ForgetConditionalOrders() override { m_deskModel.ForgetConditionalOrders(); }
 
   // Null before Connect and after TearDown.
   olvItemManager *Manager() const { return m_manager.get(); }
@@ -115,6 +125,7 @@ private:
   DocumentGroupQuotes m_quotes;
   std::unique_ptr<olvItemFactory> m_plainGroups;
   std::unique_ptr<olvItemFactory> m_deskGroups;
+  olvDeskRowFactory *m_deskRows = nullptr; // m_deskGroups, when the rows make their own
   std::unique_ptr<olvItemFactory> m_groups;
   DocumentOrderRowHost m_host;
   std::unique_ptr<olvItemManager> m_manager;

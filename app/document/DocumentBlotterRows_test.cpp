@@ -7,6 +7,7 @@
 
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvItemManager.h"
+#include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -40,11 +41,18 @@ TEST_F(DocumentBlotterRowsTest, NewOrdersAndChangesReachTheRows) {
   olvItem *row = order.GetBlotterItem();
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->IsOpen());
-  // A change through the fan-out refreshes the row.
+  // A change through the fan-out refreshes the row, and the view keeps its
+  // selection around it and works its totals out again: no other road
+  // reaches the view.
+  FakeBlotterView view;
+  m_rows->Manager()->SetView(&view);
   order.SetExecutedQuantity(100);
   m_fanOut.NotifyOrderUpdate(&order, nullptr, nullptr);
   EXPECT_EQ(order.GetBlotterItem(), row);
   EXPECT_TRUE(row->IsDone());
+  EXPECT_EQ(view.saves, 1);
+  EXPECT_EQ(view.rowsRefreshed, 1);
+  m_rows->Manager()->SetView(nullptr);
   // An order first met as a change gets its row then; this document holds
   // no list collection, so its list is unknown and it files under the root.
   DotOrder &late = m_orders.Make({.sequence = 2, .basketId = "PZ"});

@@ -1,6 +1,7 @@
 #include "app/document/ParentOrdersModule.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,8 +205,19 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
 void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*/) {
   if (step == "SprayManager") {
     // The route boxes of the order bar and the point-and-click windows
-    // offer the loaded spray routes.
+    // offer the loaded spray routes; the route map holds the loaded ones
+    // only.
     m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
+      if (ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr) {
+        std::map<std::string, std::string> routes;
+        for (const auto &[name, destinations] : m_spray->GetRoutes()) {
+          std::string text;
+          for (const std::string &destination : destinations)
+            text += destination + ";";
+          routes.emplace("Spray-" + name, std::move(text));
+        }
+        appliers->Appliers().Destinations().ReplaceSprayRoutes(routes);
+      }
       CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
       if (RouteBoxes *boxes = commands ? commands->Commands().Ports().routeBoxes : nullptr)
         for (const std::string &name : names)

@@ -147,6 +147,11 @@ CCreditLimitProcessor::SessionLogon::~SessionLogon() {
   Wipe(password);
 }
 
+bool CCreditLimitProcessor::HasServerSession() const {
+  std::lock_guard<std::mutex> hold(m_publisherLock);
+  return m_publisher != nullptr;
+}
+
 void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   std::unique_ptr<dov::CCreditLimitCheck> engine;
   try {
@@ -159,6 +164,7 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
           return client;
         },
         exposure, m_setup.optimiser ? m_setup.optimiser : &m_stationOptimiser);
+    engine->SetWarningLimitPercentOverride(m_setup.warningPercent);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the credit engine was not made: %s", e.what());
   }

@@ -110,6 +110,10 @@ struct CreditProcessorSetup {
   // The select loop's pass and the wait before a reconnect.
   int selectTimeoutMs = 250;
   int retryAfterSeconds = 30;
+  // The utilisation (whole percent) from which the engine warns: the
+  // station's credit warning setting, handed to every engine the session
+  // makes.
+  int warningPercent = 80;
 };
 
 // What an order does to a server position, by the station's exposure and
@@ -178,6 +182,10 @@ public:
   // ---- CreditLimitSession -------------------------------------------------------------
   void ConnectToServer() override { ConnectToQuoteServer(); }
   bool IsServerConnected() const override { return IsConnected(); }
+  bool HasServerSession() const override;
+  // The primary machine the processor was given (the publisher's current
+  // host is the worker's to change).
+  std::string GetServerName() const override { return m_setup.primaryHost; }
   bool FindAccount(const std::string &account, std::string &name) override;
   int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
   bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override;
@@ -218,7 +226,7 @@ private:
   std::atomic<dov::CreditQuoteClient *> m_client{nullptr};
   std::atomic<bool> m_workerRunning{false};
   std::atomic<bool> m_stopRequested{false};
-  std::mutex m_publisherLock; // guards m_publisher; stands apart from every other lock
+  mutable std::mutex m_publisherLock; // guards m_publisher; stands apart from every other lock
   std::condition_variable m_stopSignal;
   dov::ps6Publisher *m_publisher = nullptr;
   std::thread m_worker;

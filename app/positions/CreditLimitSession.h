@@ -31,6 +31,11 @@ public:
 
   virtual void ConnectToServer() = 0;
   virtual bool IsServerConnected() const = 0;
+  // Whether a session with the server is open (connected or not), and the
+  // server it was opened with; a session run outside the station has
+  // neither to show.
+  virtual bool HasServerSession() const { return false; }
+  virtual std::string GetServerName() const { return {}; }
   // Whether the server knows the account (asking it for the account's latest
   // data); name: the name the session's record holds it under.
   virtual bool FindAccount(const std::string &account, std::string &name) = 0;

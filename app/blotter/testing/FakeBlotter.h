@@ -43,6 +43,7 @@ public:
   int GetTabSelection() override { return tabSelection; }
   void SaveSelection() override { ++saves; }
   void RestoreSelection() override { ++restores; }
+  void OnOrderRowRefreshed() override { ++rowsRefreshed; }
 
   std::vector<int32_t> redrawn;
   int32_t pageFirst = 0;
@@ -52,6 +53,7 @@ public:
   int tabSelection = 1;
   int saves = 0;
   int restores = 0;
+  int rowsRefreshed = 0;
 };
 
 // A row over one order, its cells read straight from it.

@@ -188,9 +188,6 @@ plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, 
     if (!m_pItemManager)
       return 0;
     switch (message) {
-    case olvview::kMsgOrderChanged:
-      OnOrderChanged(static_cast<uint64_t>(lparam));
-      return 0;
     case olvview::kMsgSecurityChanged:
       return OnSecurityChanged(static_cast<int32_t>(wparam), static_cast<int64_t>(lparam));
     default:
@@ -202,19 +199,6 @@ plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, 
     BugOutLog(1, kOlvViewSource, __LINE__, "COrderListView: message 0x%X failed", message);
   }
   return 0;
-}
-
-bool COrderListView::PostOrderChanged(uint64_t orderNumber) {
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (!loop || m_window == 0 || orderNumber == 0)
-    return false;
-  return loop->PostMessage(m_window, olvview::kMsgOrderChanged, 0, static_cast<plat::LParam>(orderNumber));
-}
-
-void COrderListView::ListenTo(DotOrder &order) {
-  const uint64_t number = order.GetCreationNumber();
-  m_listenedOrders[number] = &order;
-  order.AddListener(m_window, static_cast<plat::LParam>(number));
 }
 
 void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *logic) {
@@ -248,7 +232,6 @@ void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *
   m_bSettingUpColumns = false;
   m_back = manager->GetColor(kColorBackground);
   m_userBack = m_back;
-  ListenToNewOrders();
   LoadColumnSelection();
   m_bColumnsCacheStale = true;
   NotifyReset();
@@ -266,7 +249,6 @@ void COrderListView::ReleaseRegistry() {
   m_selectedRows.clear();
   m_savedSelection.clear();
   m_invalidCells.clear();
-  m_nItemsListened = 0;
   m_nToolTipRow = -1;
   m_nListItemCount = 0;
   m_bVisiblePageStale = true;
@@ -636,24 +618,9 @@ void COrderListView::SetPage(int topIndex, int rowsPerPage) {
   UpdateVisiblePage();
 }
 
-void COrderListView::ListenToNewOrders() {
-  if (!m_pItemManager || m_window == 0)
-    return;
-  const auto &items = m_pItemManager->GetAllItems();
-  // Rows taken out shift the rest: start again (a listener is kept once).
-  if (m_nItemsListened > items.size())
-    m_nItemsListened = 0;
-  for (; m_nItemsListened < items.size(); ++m_nItemsListened) {
-    DotOrder *order = items[m_nItemsListened]->GetOrder();
-    if (order && order->GetBlotterItem() == items[m_nItemsListened].get())
-      ListenTo(*order);
-  }
-}
-
 void COrderListView::SetItemCount(int32_t count) {
   if (count < 0)
     return;
-  ListenToNewOrders();
   m_nListItemCount = count;
   for (auto it = m_selectedRows.lower_bound(count); it != m_selectedRows.end();)
     it = m_selectedRows.erase(it);
@@ -692,6 +659,13 @@ void COrderListView::RestoreSelection() {
   const std::vector<olvItem *> saved = std::move(m_savedSelection);
   m_savedSelection.clear();
   RestoreSelection(saved);
+}
+
+void COrderListView::OnOrderRowRefreshed() {
+  m_bTotalsStale = true;
+  // The row's facts may have changed what the selection allows.
+  m_bSelStale = true;
+  RestoreSelection();
 }
 
 void COrderListView::InvalidateCell(int row, int column) {

@@ -50,7 +50,6 @@ class COrderListView;
 namespace olvview {
 
 // Messages the view's window takes.
-inline constexpr uint32_t kMsgOrderChanged = 0x042A;    // lparam: the order's creation number
 inline constexpr uint32_t kMsgSecurityChanged = 0x802A; // wparam the security's index, lparam the row's serial
 inline constexpr uint32_t kMsgReporterFilter = 0x802D;
 
@@ -300,19 +299,14 @@ public:
 
   // ---- Rows, filters and the list's own selection.
   // Defined with the clicks, sorting and filters (OrderListViewClicks.cpp):
-  // the order-change post (0x042A) of the order with the creation number,
   // the header's filter change, and the row operations the upkeep shares
   // with them.
-  void OnOrderChanged(uint64_t orderNumber);
   void OnHeaderFilterChange(int column, const std::string &text);
   void ClearFilters() override;
   void DeselectAll();
   void RestoreSelection(const std::vector<olvItem *> &items);
   void RelayoutRows(bool keepSelection);
   void ToggleExpand(int row);
-  // Posts 0x042A for the order of the creation number to the view's
-  // window, as the order's own change notice does; false without a window.
-  bool PostOrderChanged(uint64_t orderNumber);
   // The list control's selection, by row.
   bool IsRowSelected(int row) const { return m_selectedRows.count(row) != 0; }
   void SetRowSelected(int row, bool selected);
@@ -370,6 +364,7 @@ public:
   int GetTabSelection() override { return m_nTab; }
   void SaveSelection() override;
   void RestoreSelection() override;
+  void OnOrderRowRefreshed() override;
 
   // ---- BlotterSelectionSource
   olvRowList GetActionSelection() override { return SelectedRowItems(); }
@@ -544,6 +539,9 @@ public:
   bool IsSelectionAllOpen() override { return GetSelectionFlags().m_bSelAllOpen; }
   bool IsSelectionAllExecuted() override { return GetSelectionFlags().m_bSelAllExecuted; }
   bool IsSelectionAllParent() override { return GetSelectionFlags().m_bSelAllParent; }
+  bool IsSelectionAllManual() override { return GetSelectionFlags().m_bSelAllManual; }
+  bool IsSelectionAllShortSale() override { return GetSelectionFlags().m_bSelAllShortSale; }
+  bool IsSelectionAllInChain() override { return GetSelectionFlags().m_bSelAllInChain; }
   bool IsSelectionPairsActive() { return GetSelectionFlags().m_bSelPairsActive; }
   bool IsSelectionPairsKnown() { return GetSelectionFlags().m_bSelPairsKnown; }
   bool CanApplyStrategy(const std::vector<DotOrder *> *orders = nullptr) override;
@@ -662,12 +660,6 @@ private:
   std::vector<int> CopyColumns() const;
   static void AppendRowText(std::string &text, olvItem &item, const std::vector<int> &columns);
   void LayOutTab(int tab);
-  // Registers the view's window with the orders of rows filed since the
-  // last call, so their changes reach it (0x042A).
-  void ListenToNewOrders();
-  // Adds the view's window to the order's listeners under its creation
-  // number.
-  void ListenTo(DotOrder &order);
   std::string TotalsText(bool executed);
 
   OrderListViewHost &m_host;
@@ -675,8 +667,6 @@ private:
   // The orders listened to, by creation number. An order may be gone: its
   // pointer is only compared with the registry's orders, and used once the
   // registry holds it with that number.
-  std::unordered_map<uint64_t, DotOrder *> m_listenedOrders;
-  size_t m_nItemsListened = 0;
 
   CCustomDrawHeaderCtrl m_HeaderCtrl;
   plat::ListHeader m_header;

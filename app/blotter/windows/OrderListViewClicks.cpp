@@ -630,27 +630,6 @@ private:
 
 } // namespace
 
-void COrderListView::OnOrderChanged(uint64_t orderNumber) {
-  const auto listened = m_listenedOrders.find(orderNumber);
-  if (listened == m_listenedOrders.end() || !m_pItemManager)
-    return;
-  // The registry holds the order's row only while the order lives; another
-  // order made at the same place has a number of its own.
-  DotOrder *order = listened->second;
-  olvItem *item = m_pItemManager->FindItemByOrder(order);
-  if (!item || order->GetCreationNumber() != orderNumber)
-    return;
-  const olvRowList selected = GetSelectedItems();
-  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
-    ClkLock lock(m_pItemManager->GetLock());
-    item->Refresh();
-  }
-  m_bTotalsStale = true;
-  // The row's facts may have changed what the selection allows.
-  m_bSelStale = true;
-  RestoreSelection(selected);
-}
-
 void COrderListView::OnHeaderFilterChange(int column, const std::string &text) {
   if (m_bSettingUpColumns || !m_pItemManager || column < 0)
     return;

@@ -918,13 +918,20 @@ TEST_F(OrderListViewRowsTest, ExpandButtonAndEnterToggleAGroup) {
   EXPECT_EQ(dov::GetBugOutTraceLevel(), level);
 }
 
-TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndDropUnknownKeys) {
+TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndStrayPostsChangeNothing) {
   olvItem *row = Filed({.sequence = 1});
   m_view.SetRowSelected(row->GetDisplayLine(), true);
   m_view.UpdateSelectionState();
-  m_view.OnOrderChanged(999'999'999);
-  m_view.OnOrderChanged(0);
+  // An order-change post (0x042A) is no road to the view.
+  m_view.WindowProc(0x042A, 0, 999'999'999);
+  m_view.WindowProc(0x042A, 0, 0);
   EXPECT_FALSE(m_view.IsSelectionStale());
+  EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{row}));
+  // The fan-out's refresh keeps the selection and has it worked out again.
+  m_view.SaveSelection();
+  row->Refresh();
+  m_view.OnOrderRowRefreshed();
+  EXPECT_TRUE(m_view.IsSelectionStale());
   EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{row}));
 }
 

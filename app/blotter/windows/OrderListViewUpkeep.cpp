@@ -42,8 +42,6 @@ void COrderListView::AddOrder(DotOrder *order) {
   }
   const std::vector<olvItem *> saved = SelectedRowItems();
   olvItem *item = m_pItemManager->AddOrder(*order);
-  if (m_window != 0)
-    ListenTo(*order);
   if (item && m_host.HasDocument() && !m_host.IsStartUpMode()) {
     OlvUpkeepLock lock(m_pItemManager->GetLock());
     item->Refresh();

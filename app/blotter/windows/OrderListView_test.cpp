@@ -697,13 +697,13 @@ TEST_F(OrderListViewTest, AddOrderOfAShownOrderMakesNoSecondRow) {
   EXPECT_EQ(view.GetSelectedRowSet(), (std::set<int>{2}));
 }
 
-TEST_F(OrderListViewTest, OrderChangePostsNameOneOrderAndUnknownOrdersAreDropped) {
+TEST_F(OrderListViewTest, AnOrderChangeRepaintsItsOwnRowAndNoOrderPostReachesTheView) {
   COrderListView &view = View(2);
-  EXPECT_TRUE(view.PostOrderChanged(999'999'999));
-  EXPECT_FALSE(view.PostOrderChanged(0));
+  // Order changes reach the view by the document's fan-out only: a stray
+  // order-change post (0x042A) changes nothing.
+  EXPECT_EQ(view.WindowProc(0x042A, 0, 12345), 0);
   m_loop.RunPending();
-  EXPECT_EQ(view.RowCount(), 3) << "a post whose order has no row changes nothing";
-  EXPECT_EQ(view.WindowProc(olvview::kMsgOrderChanged, 0, 12345), 0);
+  EXPECT_EQ(view.RowCount(), 3) << "a post changes nothing";
 
   // Two orders under one key (an order met again in a replay): each has a
   // row, and a change of the second repaints its own row only.
@@ -719,21 +719,19 @@ TEST_F(OrderListViewTest, OrderChangePostsNameOneOrderAndUnknownOrdersAreDropped
   olvItem *secondRow = second.GetBlotterItem();
   ASSERT_TRUE(firstRow && secondRow && firstRow != secondRow);
   ASSERT_GE(secondRow->GetDisplayLine(), 0);
+  // The view registers with no order: nothing is posted to it twice.
+  EXPECT_TRUE(first.GetListeners().empty());
+  EXPECT_TRUE(second.GetListeners().empty());
   view.SetPage(0, 10);
+  view.SetRowSelected(firstRow->GetDisplayLine(), true);
   view.TakeInvalidatedCells();
-  // The order's own notice names it by its creation number.
-  const auto listens = [&view](DotOrderImpl &order) {
-    for (const OrderListener &listener : order.GetListeners())
-      if (listener.window == view.GetSafeHwnd())
-        return static_cast<uint64_t>(listener.parameter);
-    return uint64_t{0};
-  };
-  EXPECT_EQ(listens(first), first.GetCreationNumber());
-  ASSERT_EQ(listens(second), second.GetCreationNumber());
-  ASSERT_TRUE(view.PostOrderChanged(second.GetCreationNumber()));
-  m_loop.RunPending();
+  // The fan-out's refresh of the second order, as the document's rows run it.
+  view.SaveSelection();
+  secondRow->Refresh();
+  view.OnOrderRowRefreshed();
   const std::vector<std::pair<int, int>> repainted = view.TakeInvalidatedCells();
   EXPECT_EQ(repainted, (std::vector<std::pair<int, int>>{{secondRow->GetDisplayLine(), -1}}));
+  EXPECT_EQ(view.GetSelectedRowSet(), (std::set<int>{firstRow->GetDisplayLine()}));
 }
 
 } // namespace

@@ -245,4 +245,10 @@ std::string DestinationTable::DescribeRoute(const std::string &route) const {
   return found->second + " (" + route + ")";
 }
 
+void DestinationTable::ReplaceSprayRoutes(const std::map<std::string, std::string> &routes) {
+  std::erase_if(m_stockRoutes, [](const auto &entry) { return entry.first.starts_with("Spray-"); });
+  for (const auto &[name, destinations] : routes)
+    m_stockRoutes.emplace(name, destinations);
+}
+
 } // namespace qel

@@ -81,6 +81,10 @@ public:
   std::string SetSuffixOutQueue(const std::string &suffix, const std::string &queue);
   void AddSuffixRoute(const std::string &suffix, const std::string &route);
   bool RouteHandlesSuffix(const std::string &suffix, const std::string &route) const;
+  // The spray routes of the stock route map, route name ("Spray-" and the
+  // spray's name) to its destinations text: every "Spray-" name held goes,
+  // then the given ones join (a name held by another route keeps it).
+  void ReplaceSprayRoutes(const std::map<std::string, std::string> &routes);
   const std::map<std::string, std::set<std::string>> &SuffixRouteSets() const { return m_suffixRouteSets; }
 
 private:

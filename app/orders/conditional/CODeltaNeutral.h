@@ -31,6 +31,8 @@ public:
   void StartWatching() override;
 
   const std::string &GetTag() const { return m_tag; }
+  // The stock order template the hedges are made from.
+  const NewOrderRequest &GetHedgeRequest() const { return m_hedge; }
   std::string GetRouteName() const { return m_routeName; }
   int GetOptionFilled() const { return m_optionFilled; }
   int GetHedgedShares() const { return m_hedgedShares; }

@@ -28,6 +28,8 @@ class ConditionalOrderBlotter {
 public:
   virtual ~ConditionalOrderBlotter() = default;
   virtual void AddConditionalOrder(ConditionalOrder &order) = 0;
+  // The manager and every order it kept are going: the rows stop reading them.
+  virtual void ForgetConditionalOrders() = 0;
 };
 
 class ConditionalOrderHost {

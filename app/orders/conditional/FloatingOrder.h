@@ -73,6 +73,7 @@ public:
 
   const std::string &GetTag() const { return m_tag; }
   const std::string &GetCurrentOrderName() const { return m_currentOrderName; }
+  const NewOrderRequest &GetRequest() const { return *m_request; }
   bool IsOrderOut() const { return m_orderOut; }
 
 protected:
@@ -117,6 +118,7 @@ public:
   bool SendFXOrder(const COEExecutionData *execution, DotOrder *rejected);
 
   int GetFxState() const { return m_fxState; }
+  const NewOrderRequest *GetFxRequest() const { return m_fxRequest.get(); }
   int GetStockState() const { return m_stockState; }
   int64_t GetFxFilled() const { return m_fxFilled; }
   int64_t GetFxSent() const { return m_fxSent; }

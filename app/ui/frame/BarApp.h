@@ -115,6 +115,8 @@ public:
   CMainFrame *Frame() { return m_frame.get(); }
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
+  // The document's links as the frame's windows read them.
+  DocLinkViews *LinkViews() { return m_linkViews.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.

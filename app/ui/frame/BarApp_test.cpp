@@ -1,4 +1,10 @@
+#include "app/document/CreditSessionModule.h"
+#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/BarDocFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +211,39 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)
     EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;
+}
+
+// The connection window's views answer from the document's own links: the
+// time-and-sales processor the quotes module made, and the credit session
+// while there is one.
+TEST_F(BarAppTest, TheLinkViewsReadTheDocumentsTimeAndSalesAndCreditLinks) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocLinkViews *links = app->LinkViews();
+  ASSERT_NE(links, nullptr);
+  CTimeAndSalesProcessor *timeAndSales = app->Document()->Quotes().TimeAndSales();
+  ASSERT_NE(timeAndSales, nullptr);
+  EXPECT_TRUE(links->HasTimeAndSales());
+  EXPECT_EQ(links->TimeAndSalesMachine(), timeAndSales->GetQuoteMachine());
+  EXPECT_EQ(links->TimeAndSalesConnected(), timeAndSales->IsConnected());
+
+  EXPECT_FALSE(links->HasCreditLimitProcessor());
+  EXPECT_FALSE(links->CreditConnected());
+  class OpenSession final : public FakeCreditLimitSession {
+  public:
+    bool HasServerSession() const override { return true; }
+    std::string GetServerName() const override { return "CL1"; }
+  };
+  auto session = std::make_unique<OpenSession>();
+  session->connected = true;
+  app->Document()->Credit().AdoptSession(std::move(session));
+  EXPECT_TRUE(links->HasCreditLimitProcessor());
+  EXPECT_TRUE(links->HasCreditSession());
+  EXPECT_EQ(links->CreditServerName(), "CL1");
+  EXPECT_TRUE(links->CreditConnected());
+  app->Document()->Credit().Drop();
+  EXPECT_FALSE(links->HasCreditLimitProcessor());
 }
 
 // The Help and Layout menus' windows: the tip of the day (modeless, a new
@@ -567,6 +606,21 @@ TEST_F(BarAppTest, ChannelRecordsReachTheFrameOnlyWhenAccepted) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(IsAcceptedInstanceRecord(c.message, c.wparam, c.lparam), c.accepted);
   }
+}
+
+// The change-customer dialogs may name every account while the router's
+// customer list of this trader holds "ALLALLOC".
+TEST(DocActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  DocActionDialogViews views(doc);
+  EXPECT_FALSE(views.AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
+  EXPECT_TRUE(views.AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
+  EXPECT_FALSE(views.AllocationAll());
 }
 
 TEST(WindowNotifier, PasswordQuestionsHideTheirText) {

@@ -6,6 +6,7 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -20,6 +21,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/positions/CreditLimitSession.h"
 #include "app/tools/PendingCross.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/TipOfTheDay.h"
@@ -255,6 +257,37 @@ bool DocLinkViews::OptionConnected() const {
   COptionFutureQuoteProcessor *options = m_doc.Quotes().Option();
   return options && options->IsConnected();
 }
+bool DocLinkViews::HasTimeAndSales() const { return m_doc.Quotes().TimeAndSales() != nullptr; }
+std::string DocLinkViews::TimeAndSalesMachine() const {
+  CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales();
+  return processor ? processor->GetQuoteMachine() : std::string();
+}
+bool DocLinkViews::TimeAndSalesConnected() const {
+  CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales();
+  return processor && processor->IsConnected();
+}
+void DocLinkViews::RestartTimeAndSales() {
+  if (CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales()) {
+    processor->CloseSessions();
+    processor->Arm();
+    processor->ConnectToQuoteServer();
+  }
+}
+
+bool DocLinkViews::HasCreditLimitProcessor() const { return m_doc.Credit().Session() != nullptr; }
+bool DocLinkViews::HasCreditSession() const {
+  const CreditLimitSession *session = m_doc.Credit().Session();
+  return session && session->HasServerSession();
+}
+std::string DocLinkViews::CreditServerName() const {
+  const CreditLimitSession *session = m_doc.Credit().Session();
+  return session ? session->GetServerName() : std::string();
+}
+bool DocLinkViews::CreditConnected() const {
+  const CreditLimitSession *session = m_doc.Credit().Session();
+  return session && session->HasServerSession() && session->IsServerConnected();
+}
+
 void DocLinkViews::ReconnectOption() {
   if (COptionFutureQuoteProcessor *options = m_doc.Quotes().Option()) {
     options->CloseSessions();

@@ -101,7 +101,7 @@ private:
 
 // The document's links as the windows see them. Until the document's
 // modules implement these views themselves, the frame reads them off
-// CBarDoc here. The time-and-sales and credit links are not in this build.
+// CBarDoc here.
 class DocLinkViews : public dov::RouterLinksView,
                      public QuoteLinksView,
                      public CreditLinkView,
@@ -135,15 +135,16 @@ public:
   std::string OptionQuoteMachine() const override;
   bool OptionConnected() const override;
   void ReconnectOption() override;
-  bool HasTimeAndSales() const override { return false; }
-  std::string TimeAndSalesMachine() const override { return {}; }
-  bool TimeAndSalesConnected() const override { return false; }
-  void RestartTimeAndSales() override {}
-  // CreditLinkView
-  bool HasCreditLimitProcessor() const override { return false; }
-  bool HasCreditSession() const override { return false; }
-  std::string CreditServerName() const override { return {}; }
-  bool CreditConnected() const override { return false; }
+  bool HasTimeAndSales() const override;
+  std::string TimeAndSalesMachine() const override;
+  bool TimeAndSalesConnected() const override;
+  void RestartTimeAndSales() override;
+  // CreditLinkView: the document's credit-limit session, made afresh each
+  // time the server is connected.
+  bool HasCreditLimitProcessor() const override;
+  bool HasCreditSession() const override;
+  std::string CreditServerName() const override;
+  bool CreditConnected() const override;
   std::vector<std::string> CreditLimitMachines() const override;
   // OrderMessagesView: the router trace store's records.
   std::optional<std::string> ReadRouterMessage(int32_t number) override;

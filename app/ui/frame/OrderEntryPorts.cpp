@@ -152,6 +152,7 @@ std::string DocActionDialogViews::Firm() const { return m_doc.Settings().firm; }
 std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_doc.Tables().customerChoices; }
 std::string DocActionDialogViews::DefaultCustomer() const { return m_doc.Settings().defaultCustomer; }
 bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+bool DocActionDialogViews::AllocationAll() const { return m_doc.Appliers().AllAllocationAccounts(); }
 bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
 bool DocActionDialogViews::ShowExtraCustomerField() const {

@@ -48,8 +48,8 @@ public:
   std::string DefaultCustomer() const override;
   // CustomerDialogView
   bool IsMyCustomer(const std::string &account) override;
-  // The document keeps no allocation-all switch yet: it is off.
-  bool AllocationAll() const override { return false; }
+  // The router's "ALLALLOC" switch of the trader's customer list.
+  bool AllocationAll() const override;
   // The trader's permission list is not kept yet: only the in-house desk
   // changes commissions.
   bool MayChangeCommission() const override;

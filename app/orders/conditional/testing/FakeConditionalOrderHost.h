@@ -59,6 +59,7 @@ public:
 
   struct RecordingBlotter : ConditionalOrderBlotter {
     void AddConditionalOrder(ConditionalOrder &order) override { rows.push_back(&order); }
+    void ForgetConditionalOrders() override { rows.clear(); }
     std::vector<ConditionalOrder *> rows;
   };
 
