@@ -76,7 +76,8 @@ endfunction()
 
 # qel_use_test_pch(<target>)
 # GoogleTest and GoogleMock are the heaviest headers of every test source
-# (about a third of its compile time): they are precompiled once, in the small
+# (about a third of its compile time): they are precompiled once, with the
+# standard headers of cmake/StdPch.h, in the small
 # program qel_test_pch built with the same flags as the tests, and every test
 # program reuses that. A precompiled header only serves sources compiled with
 # the same code-generation flags, and the test programs that use Qt get its
@@ -90,7 +91,9 @@ function(qel_use_test_pch target)
   if(NOT TARGET qel_test_pch)
     add_executable(qel_test_pch ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    target_link_libraries(qel_test_pch PRIVATE fmt::fmt)
+    target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h <gmock/gmock.h>
+                              <gtest/gtest.h>)
     target_compile_options(qel_test_pch PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM qel_test_pch)
@@ -150,4 +153,41 @@ function(qel_add_gtest target)
       set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
   endforeach()
+endfunction()
+
+# qel_use_pch_everywhere()
+# The standard and fmt headers most sources include (cmake/StdPch.h) took a
+# good part of each compile unit's time, and there are some four hundred
+# units in a tree: every library, tool and benchmark reuses one precompiled
+# copy of them, made by the small library qel_std_pch with the same flags
+# (position independent, as for the test header above). Test programs reuse
+# the test header, which holds the same list; fuzz targets, compiled with the
+# fuzzer's coverage, read the headers themselves. Called once, at the end of
+# the top CMakeLists.txt, so it reaches every target of the tree.
+function(qel_use_pch_everywhere)
+  if(NOT QEL_PCH)
+    return()
+  endif()
+  add_library(qel_std_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/StdPch.cpp)
+  target_link_libraries(qel_std_pch PRIVATE fmt::fmt)
+  target_precompile_headers(qel_std_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h)
+  target_compile_options(qel_std_pch PRIVATE -fPIC)
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR reused OR target STREQUAL "qel_std_pch"
+         OR target STREQUAL "qel_test_pch" OR folder MATCHES "/fuzz$")
+        continue()
+      endif()
+      target_precompile_headers(${target} REUSE_FROM qel_std_pch)
+      target_compile_options(${target} PRIVATE -fPIC)
+      set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
+    endforeach()
+  endwhile()
 endfunction()
