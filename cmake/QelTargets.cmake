@@ -77,7 +77,8 @@ endfunction()
 # qel_use_test_pch(<target>)
 # GoogleTest and GoogleMock are the heaviest headers of every test source
 # (about a third of its compile time): they are precompiled once, with the
-# standard headers of cmake/StdPch.h, in the small
+# standard headers of cmake/StdPch.h under clang (see qel_use_pch_everywhere),
+# in the small
 # program qel_test_pch built with the same flags as the tests, and every test
 # program reuses that. A precompiled header only serves sources compiled with
 # the same code-generation flags, and the test programs that use Qt get its
@@ -92,8 +93,10 @@ function(qel_use_test_pch target)
     add_executable(qel_test_pch ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_link_libraries(qel_test_pch PRIVATE fmt::fmt)
-    target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h <gmock/gmock.h>
-                              <gtest/gtest.h>)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h)
+    endif()
+    target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
     target_compile_options(qel_test_pch PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM qel_test_pch)
@@ -164,8 +167,13 @@ endfunction()
 # the test header, which holds the same list; fuzz targets, compiled with the
 # fuzzer's coverage, read the headers themselves. Called once, at the end of
 # the top CMakeLists.txt, so it reaches every target of the tree.
+#
+# clang only: g++ 12 marks a precompiled header made from these headers as
+# optimised (a source that uses it sees __OPTIMIZE__ though every unit is
+# built at -O0, which switched an unoptimised benchmark to its release-size
+# day), so the g++ builds read the standard headers themselves.
 function(qel_use_pch_everywhere)
-  if(NOT QEL_PCH)
+  if(NOT QEL_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
   add_library(qel_std_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/StdPch.cpp)

@@ -18,12 +18,12 @@ namespace qel {
 // The pointers are borrowed for the call only.
 struct RouterNotice {
   const dov::RouterMessageHeader *header = nullptr;
-  std::string message;    // the router's message as received
-  std::string noticeText; // what the pane shows; its kind is read from it
+  std::string message = {};    // the router's message as received
+  std::string noticeText = {}; // what the pane shows; its kind is read from it
   const dov::ZovevOrder *order = nullptr;
   const dov::ZovevAdmin *admin = nullptr;
   // The account it concerns; empty: the order record's.
-  std::string account;
+  std::string account = {};
 };
 
 class NoticeFiler {

@@ -7,12 +7,12 @@
 namespace qel {
 
 struct NewOrderArgs {
-  std::string route;     // a destination, a symbolic route or a ';' list
-  int rateLimitFlag = 0; // 1: counted for the message-rate window
+  std::string route = {}; // a destination, a symbolic route or a ';' list
+  int rateLimitFlag = 0;  // 1: counted for the message-rate window
   bool creditCheck = true;
   bool limitCheck = true;
-  std::string infoTime;   // QVR information time: the "MT" item
-  std::string infoSource; // QVR information source: the "MS" item
+  std::string infoTime = {};   // QVR information time: the "MT" item
+  std::string infoSource = {}; // QVR information source: the "MS" item
 };
 
 } // namespace qel

@@ -33,53 +33,53 @@ struct SendStamp {
 
 // An order the send path has checked and formatted.
 struct RouterNewOrder {
-  std::string destination;
+  std::string destination = {};
   char kind = 'X';
-  std::string text;
-  SendStamp stamp;
+  std::string text = {};
+  SendStamp stamp = {};
 };
 
 // An ADMIN text through the send path: counted for the rate window, but not
 // the last order sent.
 struct RouterAdmin {
-  std::string destination;
+  std::string destination = {};
   char kind = 'X';
-  std::string text;
-  SendStamp stamp;
+  std::string text = {};
+  SendStamp stamp = {};
 };
 
 // A cancel: 'O' for a text order, 'X' for a dialect one.
 struct RouterCancel {
-  std::string destination;
+  std::string destination = {};
   char kind = 'X';
-  std::string text;
+  std::string text = {};
 };
 
 // A change of an order already at the router (customer, account, price).
 struct RouterChange {
-  std::string destination;
+  std::string destination = {};
   char kind = 'X';
-  std::string text;
+  std::string text = {};
 };
 
 // A ready-made element (notices, spreads, echoes, strategy and list records).
 struct RouterElement {
-  std::string destination;
-  std::string element;
+  std::string destination = {};
+  std::string element = {};
 };
 
 // One message of an allocation to the allocation queue.
 struct RouterAllocation {
-  std::string destination;
-  std::string element;
+  std::string destination = {};
+  std::string element = {};
 };
 
 // A text message of its own kind letter ('L' records, 'J' identity, or the
 // message an area built whole and hands over with its letter).
 struct RouterTextMessage {
-  std::string destination;
+  std::string destination = {};
   char kind = 'L';
-  std::string text;
+  std::string text = {};
 };
 
 class RouterOutbox {
