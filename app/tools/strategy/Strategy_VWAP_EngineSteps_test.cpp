@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/securities/testing/FakeSecurities.h"
-#include "app/tools/testing/VwapStrategyTest.h"
+#include "app/tools/testing/VwapEngineTest.h"
 
 // The engine pass one step at a time: each test drives one step of the table
 // over a pass record it fills, so a step's rule shows without the steps
@@ -19,36 +18,10 @@
 namespace qel {
 namespace {
 
-using testing_strategy::VwapStrategyTest;
+using testing_strategy::PinnedVwap;
 
-// The two figures the pass weighs pinned, as in the whole-pass tests.
-class StepVwap : public Strategy_VWAP {
-public:
-  using Strategy_VWAP::Strategy_VWAP;
-
-  int32_t remaining = 5000;
-  int32_t target = 0;
-
+class VwapEngineStepTest : public testing_strategy::VwapEngineFixture {
 protected:
-  int32_t EngineRemainingQuantity() override { return remaining; }
-  int32_t EngineTargetQuantity(int32_t) override { return target; }
-};
-
-class StepSecurity : public FakeSecurity {
-public:
-  using FakeSecurity::FakeSecurity;
-  double GetPreviousClose() const override { return previousClose; }
-  double previousClose = 0;
-};
-
-class VwapEngineStepTest : public VwapStrategyTest {
-protected:
-  VwapEngineStepTest() {
-    m_security.bid = 9.99;
-    m_security.ask = 10.01;
-    m_security.last = 10.00;
-    m_host.securities["IBM"] = &m_security;
-  }
   ~VwapEngineStepTest() override {
     for (Strategy *strategy : m_made)
       if (!strategy->m_CommentaryFileName.empty())
@@ -57,19 +30,8 @@ protected:
 
   // A running buy of the 5,000-share parent at 10.00, the commentary window
   // open so that passing status lines show; sends are refused.
-  StepVwap &Fresh(std::map<std::string, std::string> settings = {}) {
-    settings.emplace("OrderSize", "100");
-    settings.emplace("Price_Mkt_Based_or_Pegged", "0");
-    StepVwap &strategy = Make<StepVwap>(settings);
-    strategy.m_State = Strategy::kRunning;
-    strategy.m_CommentaryWindowOpen = true;
-    strategy.m_Side = 'B';
-    strategy.m_LimitPrice = 10.00;
-    strategy.m_MasterTotalQuantity = 5000;
-    strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
-    strategy.m_StartOfThisRun_secondsPastMidnight = 36000;
-    strategy.m_SharesToGoAfterSyncPoint = 5000;
-    m_sender.refuse = true;
+  PinnedVwap &Fresh(std::map<std::string, std::string> settings = {}) {
+    PinnedVwap &strategy = MakePinned(std::move(settings));
     m_made.push_back(&strategy);
     return strategy;
   }
@@ -80,19 +42,6 @@ protected:
     pass.lot = lot;
     return pass;
   }
-  // A kept commentary line or the passing status line holds the text.
-  static bool Told(const Strategy &strategy, const std::string &text) {
-    const std::vector<std::string> &lines = strategy.GetCommentary();
-    return strategy.GetCommentaryStatus().find(text) != std::string::npos ||
-           std::any_of(lines.begin(), lines.end(),
-                       [&text](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-  void Child(const Strategy &strategy, int32_t quantity, int32_t executed = 0) {
-    m_parent.AddSlave(std::make_unique<SlaveOrder>(quantity, &m_parent, strategy.m_SerialNumber));
-    Ack(m_parent.GetSlaves().size(), executed);
-  }
-
-  StepSecurity m_security{"IBM"};
   std::vector<Strategy *> m_made;
 };
 
@@ -135,7 +84,7 @@ TEST_F(VwapEngineStepTest, RunningOnlyAdmitsStartingAndRunningStrategies) {
   SetNewYorkTime(10, 20, 0);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_State = c.state;
     strategy.m_pOpenDialog = c.dialog;
     VwapEnginePass pass;
@@ -164,10 +113,10 @@ TEST_F(VwapEngineStepTest, EndOfDayCancelsEachChildOnce) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_State = c.state;
     m_sender.cancelled.clear();
-    Child(strategy, 100);
+    WorkingChild(strategy, 100);
     const std::string child = m_parent.GetSlaves().back()->GetName();
     VwapEnginePass pass = Pass(c.now);
     EXPECT_EQ(strategy.EngineEndOfDay(pass), c.verdict);
@@ -195,7 +144,7 @@ TEST_F(VwapEngineStepTest, LotFollowsTheOddLotRuleAndTheRoundLot) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.UseOddLotSizes = c.oddLots;
     strategy.m_MasterTotalQuantity = c.total;
     strategy.m_RoundLotSize = c.roundLot;
@@ -217,7 +166,7 @@ TEST_F(VwapEngineStepTest, GoAlongDeadlineIsClearedAfterFourMinutes) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.estimatedAt);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.PercentGoAlong = c.goAlong;
     strategy.m_DeadlineEstimatedAt = c.estimatedAt;
     strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
@@ -242,10 +191,10 @@ TEST_F(VwapEngineStepTest, OverCommitmentCancelsOnlyWithSomethingOpen) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.remaining = c.remaining;
     if (c.childOpen)
-      Child(strategy, 200);
+      WorkingChild(strategy, 200);
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineOverCommitment(pass), c.verdict);
     EXPECT_EQ(m_trace.Has("Quantity is Over-Committed by 100"), c.verdict == kEndPass);
@@ -256,8 +205,8 @@ TEST_F(VwapEngineStepTest, OverCommitmentCancelsOnlyWithSomethingOpen) {
 // as the change of what is open and the new open total.
 TEST_F(VwapEngineStepTest, ParentChangesAreToldAndActedOn) {
   {
-    StepVwap &strategy = Fresh();
-    Child(strategy, 100);
+    PinnedVwap &strategy = Fresh();
+    WorkingChild(strategy, 100);
     strategy.m_LimitPrice = 10.00;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineParentLimitPrice(pass), kGoOn);
@@ -278,7 +227,7 @@ TEST_F(VwapEngineStepTest, ParentChangesAreToldAndActedOn) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.knownTotal);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MasterTotalQuantity = c.knownTotal;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineParentQuantity(pass), kGoOn);
@@ -307,7 +256,7 @@ TEST_F(VwapEngineStepTest, ChildOrderLimitHaltsAtTheLimit) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.limit);
     MasterOrder parent{"S1Q-BR-9", "IBM", "BUY"};
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_ChildOrderLimit = c.limit;
     for (int i = 0; i < c.children; ++i)
       parent.AddSlave(std::make_unique<SlaveOrder>(100, &parent, strategy.m_SerialNumber));
@@ -338,7 +287,7 @@ TEST_F(VwapEngineStepTest, ThrottleLetsOnePassThroughPerInterval) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.systemTime);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_LastEnginePassTime = kLast;
     strategy.m_EnginePassInterval = kInterval;
     VwapEnginePass pass = Pass(37200);
@@ -371,7 +320,7 @@ TEST_F(VwapEngineStepTest, TimesOfDayGateThePassAndMakeAuctionPortionsDue) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MyVolumeOnOpen = 300;
     strategy.m_MyVolumeOnClose_ToSend = 400;
     VwapEnginePass pass = Pass(c.now);
@@ -408,7 +357,7 @@ TEST_F(VwapEngineStepTest, RefusedAuctionPortionIsUndone) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     VwapEnginePass pass = Pass(c.open ? 33400 : 56200);
     pass.auction = c.open ? 300 : 400;
     pass.atTheOpen = c.open;
@@ -421,7 +370,7 @@ TEST_F(VwapEngineStepTest, RefusedAuctionPortionIsUndone) {
     EXPECT_EQ(strategy.m_MyVolumeOnClose_thatWasSent, c.closeSent);
     EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, c.closeToSend);
   }
-  StepVwap &strategy = Fresh();
+  PinnedVwap &strategy = Fresh();
   VwapEnginePass pass = Pass(40000);
   EXPECT_EQ(strategy.EngineAuctionSend(pass), kGoOn);
 }
@@ -448,7 +397,7 @@ TEST_F(VwapEngineStepTest, DelayedStartWaitsThenStartsTheRunOnce) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_StartTimeMinimum_secondsPastMidnight = c.minimum;
     strategy.m_HostedStartTime_secondsPastMidnight = c.hosted;
     strategy.m_StartOfThisRun_secondsPastMidnight = c.runStart;
@@ -486,7 +435,7 @@ TEST_F(VwapEngineStepTest, TriggerPriceStartsOnTheRightSideOfTheMarket) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_Side = c.side;
     strategy.TriggerPrice = c.trigger;
     strategy.m_LastPrice = c.last;
@@ -518,7 +467,7 @@ TEST_F(VwapEngineStepTest, DeadlineIsFixedOnceFromTheRightBase) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
     strategy.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
     strategy.m_Duration_Seconds = c.duration;
@@ -544,7 +493,7 @@ TEST_F(VwapEngineStepTest, DelayHoldsSendingUntilItEnds) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.resumeAt);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_ResumeAfterDelayUntil_secPastMidnight = c.resumeAt;
     strategy.m_StatusText.clear();
     VwapEnginePass pass = Pass(37200);
@@ -573,7 +522,7 @@ TEST_F(VwapEngineStepTest, ParentQuantitiesCountTheClosePortionThatWentOut) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MyVolumeOnClose_thatWasSent = c.closeSent;
     strategy.m_MyVolumeOnClose_CXL = c.closeCancelled;
     strategy.m_MyVolumeOnClose_ToSend = c.closeToSend;
@@ -604,7 +553,7 @@ TEST_F(VwapEngineStepTest, ActualQuantityLeavesOutWhatDoesNotCount) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MyVolumeOnOpen_Done = c.openDone;
     strategy.m_ManualSlave_IgnoreQuantity = c.manual;
     VwapEnginePass pass = Pass(37200);
@@ -634,7 +583,7 @@ TEST_F(VwapEngineStepTest, InitialSizeResetAndSizesHeldToWhatIsLeft) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_InitialOrderSize = 500;
     strategy.m_QuantityOfNextOrderToBeSent = 400;
     strategy.m_MyOrderSize = 300;
@@ -674,7 +623,7 @@ TEST_F(VwapEngineStepTest, MaximumShowIsSetOnceInWholeLots) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.PercentMaxShow = c.percent;
     strategy.SharesMaxShow = c.shares;
     strategy.m_MyOrderSize = c.orderSize;
@@ -708,7 +657,7 @@ TEST_F(VwapEngineStepTest, LimitAwayFromTheMarketKeepsTheStrategyOut) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_Side = c.side;
     strategy.m_LimitPrice = c.limit;
     m_security.bid = c.bid;
@@ -742,7 +691,7 @@ TEST_F(VwapEngineStepTest, TargetAndTooMuch) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.target = c.target;
     strategy.m_SharesToGoAfterSyncPoint = c.toGo;
     VwapEnginePass pass = Pass(c.now);
@@ -771,7 +720,7 @@ TEST_F(VwapEngineStepTest, EarlyRunCapsTheChild) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     MasterOrder parent{"S1Q-BR-8", "IBM", "BUY"};
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.QuantityMaximum = 200;
     strategy.m_MyOrderSize = 100;
     strategy.m_DeadlineForCompletion_secPastMidnight = c.deadline;
@@ -805,7 +754,7 @@ TEST_F(VwapEngineStepTest, MaximumShowLimitShrinksOrBlocksTheChild) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MaxShowQuantity = c.show;
     VwapEnginePass pass = Pass(37200);
     pass.masterInMarket = c.inMarket;
@@ -835,7 +784,7 @@ TEST_F(VwapEngineStepTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MyOrderSize = 100;
     VwapEnginePass pass = Pass(37200, c.lot);
     pass.sendQuan = c.sendQuan;
@@ -872,7 +821,7 @@ TEST_F(VwapEngineStepTest, OrderSizesAndTheLastMinute) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_QuantityOfNextOrderToBeSent = c.next;
     strategy.m_MyOrderSize = c.orderSize;
     strategy.m_InitialOrderSize = c.initial;
@@ -905,7 +854,7 @@ TEST_F(VwapEngineStepTest, DocumentLimitsCapTheChild) {
     SCOPED_TRACE(c.name);
     m_host.singleOrderShareLimit = c.shareLimit;
     m_host.singleOrderDollarLimit = c.dollarLimit;
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.QuantityMaximum = 2000;
     strategy.m_MyOrderSize = 800;
     VwapEnginePass pass = Pass(37200);
@@ -937,7 +886,7 @@ TEST_F(VwapEngineStepTest, SendGoesOnlyWhenShortOfTheTarget) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_MyOrderSize = c.orderSize;
     m_sender.refuse = c.refuse;
     VwapEnginePass pass = Pass(37200);
@@ -968,7 +917,7 @@ TEST_F(VwapEngineStepTest, StatusLineSaysWhatIsHeldBack) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    StepVwap &strategy = Fresh();
+    PinnedVwap &strategy = Fresh();
     strategy.m_StatusText.clear();
     VwapEnginePass pass = Pass(37200);
     pass.target = c.target;

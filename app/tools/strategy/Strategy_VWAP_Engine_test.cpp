@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/securities/testing/FakeSecurities.h"
-#include "app/tools/testing/VwapStrategyTest.h"
+#include "app/tools/testing/VwapEngineTest.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
@@ -19,78 +18,23 @@ using testing_strategy::VwapStrategyTest;
 
 constexpr int64_t kPassInterval = 30000000; // 3 s in 100-ns units
 
-// The engine with the two figures it weighs pinned: what is left to send and
-// what should be out by now. Everything else comes from the parent, the
-// security and the members a test sets.
-class PinnedVwap : public Strategy_VWAP {
-public:
-  using Strategy_VWAP::EngineConversionDelay;
-  using Strategy_VWAP::Strategy_VWAP;
+using testing_strategy::PinnedVwap;
+using testing_strategy::QuotedSecurity;
 
-  int32_t remaining = 5000;
-  int32_t target = 0;
-
+class VwapEngineTest : public testing_strategy::VwapEngineFixture {
 protected:
-  int32_t EngineRemainingQuantity() override { return remaining; }
-  int32_t EngineTargetQuantity(int32_t) override { return target; }
-};
-
-class QuotedSecurity : public FakeSecurity {
-public:
-  using FakeSecurity::FakeSecurity;
-  double GetPreviousClose() const override { return previousClose; }
-  double previousClose = 0;
-};
-
-class VwapEngineTest : public VwapStrategyTest {
-protected:
-  VwapEngineTest() {
-    m_security.bid = 9.99;
-    m_security.ask = 10.01;
-    m_security.last = 10.00;
-    m_host.securities["IBM"] = &m_security;
-  }
-
   // A running strategy a third of the way into a 10:00 to 11:00 schedule for
   // the whole 5,000-share parent (buy, limit 10.00), with the commentary
   // window open so that the passing status lines show. Sends are refused by
   // the parent's manager so that a send shows as the failure the pass reports
   // with its quantity.
   PinnedVwap &Running(std::map<std::string, std::string> settings = {}) {
-    settings.emplace("OrderSize", "100");
-    settings.emplace("Price_Mkt_Based_or_Pegged", "0");
-    PinnedVwap &strategy = Make<PinnedVwap>(settings);
-    strategy.m_State = Strategy::kRunning;
-    strategy.m_CommentaryWindowOpen = true;
-    strategy.m_Side = 'B';
-    strategy.m_LimitPrice = 10.00;
-    strategy.m_MasterTotalQuantity = 5000;
-    strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
-    strategy.m_StartOfThisRun_secondsPastMidnight = 36000;
+    PinnedVwap &strategy = MakePinned(std::move(settings));
     strategy.m_Duration_Seconds = 3600;
-    strategy.m_SharesToGoAfterSyncPoint = 5000;
-    m_sender.refuse = true;
     SetNewYorkTime(10, 20, 0);
     return strategy;
   }
 
-  bool CommentaryHas(const Strategy &strategy, const std::string &text) const {
-    const std::vector<std::string> &lines = strategy.GetCommentary();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&text](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-  bool StatusHas(const Strategy &strategy, const std::string &text) const {
-    return strategy.GetCommentaryStatus().find(text) != std::string::npos;
-  }
-  // A kept line or the passing status line.
-  bool Told(const Strategy &strategy, const std::string &text) const {
-    return CommentaryHas(strategy, text) || StatusHas(strategy, text);
-  }
-  // Files an acknowledged child of this many shares, some executed.
-  void WorkingChild(const Strategy &strategy, int32_t quantity, int32_t executed = 0) {
-    m_parent.AddSlave(std::make_unique<SlaveOrder>(quantity, &m_parent, strategy.m_SerialNumber));
-    Ack(m_parent.GetSlaves().size(), executed);
-  }
   // The next row of a table starts afresh: the strategy goes, and with it
   // its commentary file, which the next strategy of the parent would read
   // back.
@@ -104,8 +48,6 @@ protected:
     Advance(4);
     strategy.Run_Engine();
   }
-
-  QuotedSecurity m_security{"IBM"};
 };
 
 // The pass's own gates, before it weighs any quantity: a row that stops early
