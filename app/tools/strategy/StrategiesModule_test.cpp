@@ -3,6 +3,7 @@
 #include "app/tools/strategy/StrategiesModule.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,15 +54,16 @@ public:
   std::vector<std::pair<StrategyManager *, StrategyTemplateManager *>> attached;
 };
 
-// The test runs in a folder of its own: the templates live below the
-// working folder, and so does the settings file.
+// The test runs in a folder of its own (two runs at once never meet in
+// it): the templates live below the working folder, and so does the
+// settings file.
 class StrategiesModuleTest : public ::testing::Test {
 protected:
   StrategiesModuleTest() {
     m_previous = std::filesystem::current_path();
-    m_folder = std::filesystem::temp_directory_path() /
-               ("strategies-module-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        std::filesystem::temp_directory_path() / ("strategies-module-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     std::filesystem::current_path(m_folder);
