@@ -100,6 +100,13 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
 
   QTableView *table = OlvSmokeBlotterTable(*window);
   ASSERT_NE(table, nullptr);
+  COrderListView &blotter = app.Frame()->Blotter();
+  // No router answers here, so the frame's status tick would blank the rows
+  // on the link-down colour whenever it came (on a loaded machine, in the
+  // middle of the clicks below): the tick stops, and the list shows the rows
+  // as on a running link.
+  app.Frame()->KillTimer(CMainFrame::kTimerFrame);
+  blotter.SetLinkStateBackground(olvview::kLinkRunning);
   // The rows are laid out, and their cells filled, on the document's timer
   // (a loaded machine takes a while).
   for (int waited = 0; waited < 60000 && (table->model()->rowCount() < 7 || OlvSmokeRowOf(*table, "IBM") < 1 ||
@@ -121,7 +128,6 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
   EXPECT_TRUE(table->model()->index(ge, kOlvSmokeQuan).data(Qt::FontRole).value<QFont>().strikeOut());
   EXPECT_FALSE(table->model()->index(ibm, kOlvSmokeQuan).data(Qt::FontRole).value<QFont>().strikeOut());
   // A column marked bold from the header menu.
-  COrderListView &blotter = app.Frame()->Blotter();
   blotter.SetHeaderMenuColumn(kOlvSmokeSymbol);
   blotter.OnHeaderMenuCommand(olvview::kIdToggleBoldFont);
   QApplication::processEvents();
@@ -198,8 +204,6 @@ TEST(BlotterViewSmoke, MainWindowShowsTheDemoDayInTheBlotter) {
 
   // The order link drops: the rows go blank on the link-down colour, the
   // list's background below them too; the link back gives the user's colour.
-  // (Read at once, without the loop: with no router the frame's status tick
-  // soon tells the view its own state.)
   blotter.SetLinkStateBackground(7);
   const QRect lastRow = table->visualRect(table->model()->index(table->model()->rowCount() - 1, kOlvSmokeSymbol));
   ASSERT_LT(lastRow.bottom() + 5, table->viewport()->height());
