@@ -30,6 +30,11 @@ scripts/check-layers
 begin "checking for copies"
 scripts/check-duplication
 
+# Settings are read through the modules' settings rows; the windows keep
+# their own placement and layout keys.
+begin "checking the settings reads"
+scripts/check-settings
+
 # Every source is as .clang-format writes it.
 begin "checking the format"
 scripts/check-format

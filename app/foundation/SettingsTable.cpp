@@ -48,6 +48,7 @@ bool ParseSettingDecimal(const std::string &text, double &out) {
 SettingValue ReadSettingValue(const char *section, const char *key, SettingType type, const std::string &fallback) {
   SettingValue v;
   v.text = dov::GetIniString(section, key, fallback);
+  v.held = dov::GetIniString(section, key, "");
   if (IsNumberType(type)) {
     int64_t number = 0;
     if (!ParseSettingInteger(v.text, number) ||

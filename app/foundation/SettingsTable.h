@@ -40,6 +40,9 @@ struct SettingValue {
   bool unreadable = false;
   // Set by a correction: the file keeps what it holds for the user to mend.
   bool keepFile = false;
+  // The text the file held for the key ("" when it held none), as it was
+  // before an unreadable value gave way to the default.
+  std::string held;
 };
 
 template <class Settings>

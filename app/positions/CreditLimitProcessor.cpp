@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/foundation/RouteTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/credit/QuoteCli6.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps6/Ps6Manager.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/crypto/Crypt.h"
 
 namespace qel {
@@ -76,13 +76,40 @@ CCreditLimitProcessor *QelCreditLimitAccountUpdateSink::GetSinkProcessor() const
   return link.processor;
 }
 
+namespace {
+
+struct CreditLinkSettings {
+  int32_t port = kDefaultCreditPort;
+};
+
+// A port outside 1..65535 is refused: the link keeps its default and the
+// file keeps what it holds for the user to mend.
+void CreditPortInRange(SettingValue &v, const CreditLinkSettings &) {
+  if (v.held.empty() || (!v.unreadable && v.number >= 1 && v.number <= 65535))
+    return; // a port, or no value yet (the default, written back)
+  BugOutLog(1, "CreditLimitProcessor", __LINE__, "[%s] %s=\"%s\" is no port: %d used", kCreditPortSection,
+            kCreditPortKey, v.held.c_str(), kDefaultCreditPort);
+  v.number = kDefaultCreditPort;
+  v.keepFile = true;
+}
+
+} // namespace
+
+int ReadCreditPort() {
+  static constexpr SettingRowOf<CreditLinkSettings> kPortRow{
+      kCreditPortSection, kCreditPortKey, SettingType::kInt, "2360", WriteBack::kValue, &CreditLinkSettings::port,
+      &CreditPortInRange, nullptr};
+  CreditLinkSettings settings;
+  ReadSettingRow(kPortRow, settings);
+  return settings.port;
+}
+
 std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimitCheck &engine) {
   return std::make_unique<dov::CQuoteCli6>(engine);
 }
 
 CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup) : m_setup(std::move(setup)) {
-  m_port = dov::GetIniInt(kCreditPortSection, kCreditPortKey, kDefaultCreditPort);
-  dov::WriteIniInt(kCreditPortSection, kCreditPortKey, m_port);
+  m_port = ReadCreditPort();
   m_sinkLink->processor = this;
 }
 

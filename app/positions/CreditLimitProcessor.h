@@ -133,6 +133,10 @@ public:
 inline constexpr char kCreditPortSection[] = "Router";
 inline constexpr char kCreditPortKey[] = "Tarv6QuotePortNumber";
 inline constexpr int kDefaultCreditPort = 2360;
+// The credit server's port from the settings ("Router" "Tarv6QuotePortNumber",
+// written back); one that is no port (outside 1..65535, no number) is
+// refused with a log line and the default used.
+int ReadCreditPort();
 
 class CCreditLimitProcessor : public CreditLimitSession, public dov::CreditEngineHost {
 public:

@@ -53,6 +53,23 @@ protected:
   dov::CTarv6Account m_acc2{"ACC2", m_counter};
 };
 
+TEST_F(CreditLimitProcessorTest, ThePortIsReadOnceAndOneThatIsNoPortIsRefused) {
+  struct Case {
+    const char *file; // "": the key without a value
+    int port;
+    const char *fileAfter;
+  };
+  for (const Case &c : {Case{"", 2360, "2360"}, Case{"2361", 2361, "2361"}, Case{"65535", 65535, "65535"},
+                        Case{"0", 2360, "0"}, Case{"-5", 2360, "-5"}, Case{"65536", 2360, "65536"},
+                        Case{"99999999999", 2360, "99999999999"}, Case{"port", 2360, "port"}}) {
+    SCOPED_TRACE(c.file);
+    dov::WriteIniString(kCreditPortSection, kCreditPortKey, c.file);
+    CCreditLimitProcessor processor(MakeSetup("pw"));
+    EXPECT_EQ(processor.GetPort(), c.port);
+    EXPECT_EQ(dov::GetIniString(kCreditPortSection, kCreditPortKey, ""), c.fileAfter);
+  }
+}
+
 TEST_F(CreditLimitProcessorTest, WithoutALogonTheProcessorStaysIdleAndRefusesEveryCheck) {
   CCreditLimitProcessor processor(MakeSetup(""));
   // The port key is written back so that support can find it.
