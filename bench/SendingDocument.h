@@ -8,6 +8,7 @@
 // are scripted to pass, for the figure without them. The active document
 // while it lives.
 #include <memory>
+#include <string>
 
 #include "app/document/BarDoc.h"
 #include "app/document/CreditSessionModule.h"
@@ -21,8 +22,44 @@
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/session/RouterClient.h"
+#include "platform/core/Clock.h"
 
 namespace qel {
+
+// A trader's pace: the station's clock is a settable one that starts at the
+// real time, and Next() moves it (and the tick) on by 600 ms between two
+// orders (outside the timing), so the trader's limit of four orders in two
+// seconds is never what a run measures.
+class TraderPace {
+public:
+  TraderPace() : m_scoped(m_clock) { m_clock.SetUtc(m_start); }
+  void Next() { m_clock.AdvanceMs(600); }
+
+private:
+  const plat::FileTime m_start = plat::GetSystemTimeAsFileTime();
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped;
+};
+
+// The router client as the send path sees it: new orders (the dialect's
+// message type D) are counted, anything else (a notice of a refused order)
+// is counted apart, so a run that measured refusals fails.
+class NewOrderTally : public OrderRouterLink {
+public:
+  int Transmit(const std::string &, char, const std::string &body) override {
+    if (body.find(" 35=\"D\"") != std::string::npos) {
+      ++orders;
+      bytes += body.size();
+    } else {
+      ++others;
+    }
+    return 0;
+  }
+  void RunTimerDuty() override {}
+  int64_t orders = 0;
+  int64_t others = 0;
+  size_t bytes = 0;
+};
 
 enum class SendChecks { kReal, kScriptedToPass };
 
@@ -48,6 +85,9 @@ struct SendingDocument {
     doc->Credit().AdoptSession(std::move(credit));
     doc->Appliers().Destinations().SetBranch("ABC");
     doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC NYSE NYSE S");
+    // The station's appliers take the router's texts, as Init installs
+    // them: without them the customer message below would only be traced.
+    doc->Side().InstallAppliers();
     dov::RouterMessageHeader header;
     header.queue_name = "ORDERS";
     header.number = 1;

@@ -9,6 +9,13 @@
 //   CancelSelectedOrders: 1,000 selected open stock orders cancelled at once
 //     (the group question answered Yes): each order's cancel handed to the
 //     host's send path, which records it as the router client would get it.
+//   CancelSelectedOrdersThroughTheSendPath: the same cancel of 1,000 selected
+//     open stock orders through the document's own blotter logic: the rows
+//     are the document's registry rows, each cancel runs the real send path
+//     and its checks (the permission, the destination table, the credit
+//     session) to the router link, which records what the router client
+//     would get (a NYSE-listed stock on NYSE: the balance form, "CXL BAL"). Fresh orders are opened for each run (not
+//     timed), so every run cancels open orders.
 // Each run checks its end (the counted orders and the traded text; one
 // cancel per selected order, in the selection's order); a wrong end fails
 // the run.
@@ -18,13 +25,24 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
 #include "app/blotter/logic/testing/ListedOrders.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "bench/SendingDocument.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 
 using namespace qel;
 
@@ -154,5 +172,91 @@ void CancelSelectedOrders(benchmark::State &state) {
   state.counters["cancels"] = static_cast<double>(cancels);
 }
 BENCHMARK(CancelSelectedOrders)->Unit(benchmark::kMillisecond);
+
+// The router client as the send path sees it: what it is handed is kept, the
+// socket is not written.
+class RecordingRouterLink : public OrderRouterLink {
+public:
+  int Transmit(const std::string &destination, char type, const std::string &body) override {
+    sent.push_back({destination, type, body});
+    return 0;
+  }
+  void RunTimerDuty() override {}
+  struct Sent {
+    std::string destination;
+    char type;
+    std::string body;
+  };
+  std::vector<Sent> sent;
+};
+
+void CancelSelectedOrdersThroughTheSendPath(benchmark::State &state) {
+  // The group question is not asked: the cancels go out at once.
+  dov::WriteIniInt("Input", "ConfirmCancel", 0);
+  RecordingRouterLink link;
+  SendingDocument sending(link);
+  CBarDoc &doc = *sending.doc;
+  BlotterLogicModule *module = doc.Modules().Find<BlotterLogicModule>();
+  DocumentBlotterRows *registry = doc.Modules().Find<DocumentBlotterRows>();
+  olvBusinessLogic *logic = module ? module->Logic() : nullptr;
+  if (!logic || !registry || !registry->Manager()) {
+    state.SkipWithError("the document has no blotter logic or rows");
+    return;
+  }
+  plat::SystemTime now{};
+  dov::GetNewYorkSystemTime(now);
+  const int32_t today = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+  int32_t sequence = 0;
+  olvRowList selection;
+  size_t cancels = 0;
+  bool inOrder = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    selection.clear();
+    link.sent.clear();
+    for (int i = 0; i < kSelected; ++i) {
+      DotOrder *order = doc.Desk().MainOrders().AddNewOrder("ABC", ++sequence, today, "DAY", nullptr);
+      order->SetSide("BUY");
+      order->SetQuantity(100 + (i % 10) * 100);
+      order->SetSymbol("IBM");
+      order->SetPriceText("25.45");
+      order->SetRoute("NYSE");
+      order->SetAccount("ACC1");
+      order->SetCapacityLetter('A');
+      order->GetOrderData()->itemS = "STA1";
+      order->GetOrderData()->trader = "TRADER1";
+      registry->AddOrder(*order);
+      olvItem *row = registry->Manager()->FindItemByOrder(order);
+      if (!row) {
+        state.SkipWithError("an order has no blotter row");
+        return;
+      }
+      selection.push_back(row);
+    }
+    state.ResumeTiming();
+    logic->CancelOrders(selection);
+    benchmark::DoNotOptimize(link.sent.data());
+    state.PauseTiming();
+    // One cancel per selected order, in the selection's order.
+    cancels = 0;
+    for (const RecordingRouterLink::Sent &sent : link.sent) {
+      if (sent.body.find("\nCXL BAL BUY\n") == std::string::npos)
+        continue;
+      const std::string key = "RE ABC " + std::to_string(sequence - kSelected + 1 + static_cast<int>(cancels)) + "/";
+      inOrder = inOrder && sent.body.find(key) != std::string::npos;
+      ++cancels;
+    }
+    if (cancels != kSelected || !inOrder)
+      break;
+    state.ResumeTiming();
+  }
+  if (cancels != kSelected || !inOrder) {
+    const std::string first = link.sent.empty() ? std::string("nothing sent") : link.sent.front().body;
+    state.SkipWithError(
+        ("wrong cancels: " + std::to_string(cancels) + (inOrder ? "" : " out of order") + "; " + first).c_str());
+  }
+  state.counters["cancels"] = static_cast<double>(cancels);
+}
+BENCHMARK(CancelSelectedOrdersThroughTheSendPath)->Unit(benchmark::kMillisecond);
 
 } // namespace

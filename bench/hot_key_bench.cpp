@@ -65,16 +65,6 @@ qel::NewOrderRequest HotKeyBenchTemplate(int quantity) {
   return request;
 }
 
-class HotKeyBenchRouterLink : public qel::OrderRouterLink {
-public:
-  int Transmit(const std::string &, char, const std::string &) override {
-    ++messages;
-    return 0;
-  }
-  void RunTimerDuty() override {}
-  int64_t messages = 0;
-};
-
 // A stock window on IBM whose send goes to the document.
 class HotKeyBenchWindow : public qel::HotKeyMixin {
 public:
@@ -102,7 +92,9 @@ private:
 
 // Alt+B in a stock window: the three guards read from the settings file,
 // the document's hot-key send, the send path and the dialect message; the
-// six send checks real (scripted:0) or scripted to pass (scripted:1).
+// six send checks real (scripted:0) or scripted to pass (scripted:1). The
+// trader's pace (600 ms between two keys, outside the timing) keeps the rate
+// limit out of the figure; only new orders count.
 void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
   HotKeyBenchFolder folder("qel_hot_key_bench_send");
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
@@ -113,16 +105,21 @@ void BM_HotKeyCommandToRouterClient(benchmark::State &state) {
                                    .description = "bench",
                                    .disabled = false,
                                    .loadOnly = false});
-  HotKeyBenchRouterLink link;
+  qel::NewOrderTally link;
+  qel::TraderPace pace;
   qel::SendingDocument sending(link, state.range(0) ? qel::SendChecks::kScriptedToPass : qel::SendChecks::kReal);
   std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
   if (!doc->Tables().LoadHotKeys() || !doc->Tables().hotKeys.count("ALTB"))
     state.SkipWithError("the stored key was not read");
   HotKeyBenchWindow window(*doc);
   const int command = qel::HotKeyCommandOfKey('B', qel::HotKeyModifier::kAlt);
-  for (auto _ : state)
+  for (auto _ : state) {
+    state.PauseTiming();
+    pace.Next();
+    state.ResumeTiming();
     window.OnHotKeyCommand(command);
-  if (link.messages != static_cast<int64_t>(state.iterations()) || window.errors != 0)
+  }
+  if (link.orders != static_cast<int64_t>(state.iterations()) || link.others != 0 || window.errors != 0)
     state.SkipWithError("a key press did not hand exactly one order to the router client");
   state.SetItemsProcessed(state.iterations());
   doc.reset();

@@ -73,34 +73,26 @@ void BM_RequestImageWrittenAndReadBack(benchmark::State &state) {
 }
 BENCHMARK(BM_RequestImageWrittenAndReadBack);
 
-// The router client as the send path sees it: the message is taken and
-// counted, the socket is not written.
-class CountingRouterLink : public qel::OrderRouterLink {
-public:
-  int Transmit(const std::string &, char, const std::string &body) override {
-    ++messages;
-    bytes += body.size();
-    return 0;
-  }
-  void RunTimerDuty() override {}
-  int64_t messages = 0;
-  size_t bytes = 0;
-};
-
 // Enter on a filled bar (Retain Order Data checked, so the fields stay for
 // the next Enter) with the confirmation off and the credit server up: the
 // bar's checks, the request, the send path and the dialect message; the six
 // send checks real (scripted:0: ACC1 is the trader's own account) or
-// scripted to pass (scripted:1).
+// scripted to pass (scripted:1). The trader's pace (600 ms between two
+// Enters, outside the timing) keeps the rate limit out of the figure; only
+// new orders count.
 void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_order_entry_bench";
+  // A fresh folder: the router messages a run received are remembered there,
+  // and the next run would take its own as repeats.
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   dov::CreateBugFileIfMissing();
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
   {
-    CountingRouterLink link;
+    qel::NewOrderTally link;
+    qel::TraderPace pace;
     qel::SendingDocument sending(link, state.range(0) ? qel::SendChecks::kScriptedToPass : qel::SendChecks::kReal);
     std::unique_ptr<qel::CBarDoc> &doc = sending.doc;
     qel::ScriptedOrderCommandDialogs dialogs;
@@ -123,10 +115,13 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
     bar.OnSelChangeRoute();
 
     for (auto _ : state) {
+      state.PauseTiming();
+      pace.Next();
+      state.ResumeTiming();
       bar.m_strTif = "DAY ";
       bar.SendOrder();
     }
-    if (link.messages != static_cast<int64_t>(state.iterations()) || !dialogs.confirmed.empty())
+    if (link.orders != static_cast<int64_t>(state.iterations()) || link.others != 0 || !dialogs.confirmed.empty())
       state.SkipWithError("an Enter did not hand exactly one order to the router client");
     state.SetItemsProcessed(state.iterations());
     bar.SetView(nullptr);

@@ -126,8 +126,9 @@ TEST_F(ControlKitQtDrawList, FontTableMapsTheWindowsFaces) {
     EXPECT_EQ(font.styleHint(), c.hint);
     EXPECT_EQ(font.pixelSize(), 13);
     EXPECT_TRUE(font.bold());
-    if (c.fixed)
+    if (c.fixed) {
       EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    }
   }
   // A raster face keeps a readable size; an unknown face is a family name.
   EXPECT_EQ(TableFont({"Small Fonts", 4}, QApplication::font()).pixelSize(), 6);
