@@ -91,6 +91,10 @@ public:
   virtual void OnSelChangeRoute();
   void UpdateShortSaleCheck(bool fromList);
   void AddRoute(const std::string &route);
+  // Takes every route that begins with the prefix out of the route box (the
+  // spray routes of an earlier load); a route chosen among them gives way to
+  // "DEFAULT", so nothing is sent to a route that no longer exists.
+  void RemoveRoutesBeginningWith(const std::string &prefix);
   void FillStrategyList();
   bool SelectRouteForKey(const std::string &key);
 
