@@ -67,6 +67,7 @@ public:
   explicit COrderBar(OrderEntryView *view = nullptr, plat::PromptService *prompt = nullptr);
   virtual ~COrderBar() = default;
   void SetView(OrderEntryView *view) { m_view = view; }
+  OrderEntryView *View() const { return m_view; }
   // Puts the bar on the controls of a window (the main frame's row of
   // template 183's controls); null keeps the fields in memory.
   void Attach(plat::ControlSurface *surface);
