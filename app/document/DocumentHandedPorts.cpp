@@ -3,7 +3,9 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
+#include "app/document/OrderUpdateFanOut.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/WindowLayout.h"
@@ -48,6 +50,21 @@ HandedPorts DocumentSide::Handed() const {
                    {"DocumentTimerClients.blotterStep", static_cast<bool>(clients.blotterStep)},
                    {"DocumentTimerClients.reporterTitle", static_cast<bool>(clients.reporterTitle)},
                    {"DocumentTimerClients.refreshVisibleRows", static_cast<bool>(clients.refreshVisibleRows)}});
+  }
+  if (doc.m_orderFollowers) {
+    const OrderUpdateSlots &slots = doc.m_orderFollowers->FanOut().Slots();
+    handed.insert(handed.end(), {{"OrderUpdateSlots.baskets", slots.Baskets() != nullptr},
+                                 {"OrderUpdateSlots.lists", slots.Lists() != nullptr},
+                                 {"OrderUpdateSlots.orderLists", slots.OrderLists() != nullptr},
+                                 {"OrderUpdateSlots.pairs", slots.Pairs() != nullptr},
+                                 {"OrderUpdateSlots.pingRoutes", slots.PingRoutes() != nullptr},
+                                 {"OrderUpdateSlots.parentOrders", slots.ParentOrders() != nullptr},
+                                 {"OrderUpdateSlots.blotter", slots.Blotter() != nullptr},
+                                 {"OrderUpdateSlots.spreads", slots.Spreads() != nullptr},
+                                 {"OrderUpdateSlots.crosses", slots.Crosses() != nullptr},
+                                 {"OrderUpdateSlots.optionHitBidWindows", slots.OptionHitBidWindows() != nullptr},
+                                 {"OrderUpdateSlots.stockHitBidWindows", slots.StockHitBidWindows() != nullptr},
+                                 {"OrderUpdateSlots.exerciseIds", slots.ExerciseIds() != nullptr}});
   }
   if (doc.m_baskets)
     handed.push_back({"BasketsModule::SetNeutralizeLists", doc.m_baskets->NeutralizeLists() != nullptr});

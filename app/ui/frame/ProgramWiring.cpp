@@ -82,6 +82,20 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
+      // Filled inside the document at start-up: the followers of every order
+      // change (OrderUpdateFanOut), each made at its module's step.
+      {"OrderUpdateSlots.blotter", "DocumentBlotterRows", kNeeded},
+      {"OrderUpdateSlots.pingRoutes", "OrderFollowersModule: the ping-route orders", kNeeded},
+      {"OrderUpdateSlots.parentOrders", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
+      {"OrderUpdateSlots.pairs", "PairsModule: the day's pairs", kNeeded},
+      {"OrderUpdateSlots.baskets", "BasketsModule, at the step \"Baskets\"", kNeeded},
+      {"OrderUpdateSlots.lists", "ListsModule, at the step \"Lizts\"", kNeeded},
+      {"OrderUpdateSlots.orderLists", "ListsModule, at the step \"OrderLists\"", kNeeded},
+      {"OrderUpdateSlots.spreads", "none: no spread groups over the step \"Spreads\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.crosses", "none: no cross groups over the step \"Crosses\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
+      {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
+      {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
       {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},

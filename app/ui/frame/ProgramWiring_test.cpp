@@ -45,8 +45,7 @@ public:
 };
 
 // The program as it starts: the real document, the main frame on an
-// offscreen surface and every port start-up fills, with the day's replay
-// left out.
+// offscreen surface and every port start-up fills.
 class ProgramWiringTest : public ::testing::Test {
 protected:
   ProgramWiringTest() {
@@ -56,8 +55,11 @@ protected:
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
+    dov::WriteIniString("Rir", "Firm", "ABC");
     dov::WriteIniString("Debug", "Trader", "jdoe");
+    // The desk's routers: nobody answers there, the start-up goes on.
+    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
     m_platform.services = &m_fakes.services;
     m_platform.loop = &m_loop;
     m_platform.splash = &m_splash;
@@ -72,7 +74,6 @@ protected:
       for (int i = 0; i < 200 && busy(); ++i)
         m_loop.AdvanceMs(50);
     };
-    m_platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
     m_platform.logon_password_from_environment = [] { return std::string("s3cret"); };
     m_platform.serve_rtd_socket = false;
   }
@@ -82,6 +83,8 @@ protected:
     m_app.reset();
     plat::SetLoop(nullptr);
   }
+  // Without a day to replay the program initialises the document itself,
+  // as it does at the desk.
   bool Start() {
     m_app = std::make_unique<CBarApp>(m_platform);
     return m_app->InitInstance({});
