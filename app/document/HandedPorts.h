@@ -9,7 +9,7 @@
 namespace qel {
 
 struct HandedPort {
-  std::string port;
+  std::string port{};
   bool filled = false;
 };
 

@@ -17,8 +17,8 @@ enum class PortNeed {
 };
 
 struct ProgramPort {
-  std::string port;
-  std::string filler;
+  std::string port{};
+  std::string filler{};
   PortNeed need = PortNeed::kNeeded;
   bool filled = false;
 };
