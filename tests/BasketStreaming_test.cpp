@@ -10,10 +10,13 @@
 
 #include <fmt/printf.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/document/ListsModule.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -168,7 +171,7 @@ TEST_F(BasketStreamingTest, AcceptQuotesTheBasketsFairValueAndFollowsThePosition
 // deviation opens a stock order bar.
 TEST_F(BasketStreamingTest, TheBasketOrderBoxSendsTheTemplatesBasket) {
   qel::ScriptedBasketOrderPrompts prompts;
-  std::unique_ptr<qel::StreamingBasketOrder> box = Module().MakeBasketOrder(m_template, prompts, nullptr);
+  std::unique_ptr<qel::StreamingBasketOrder> box = Module().MakeBasketOrder(m_template, prompts);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(Subscribed({"IBM", "MSFT"}));
   Quote("IBM", 20.00, 20.10, 20.05);
@@ -207,6 +210,41 @@ TEST_F(BasketStreamingTest, TheBasketOrderBoxSendsTheTemplatesBasket) {
   EXPECT_TRUE(bar.ok) << bar.message;
   EXPECT_EQ(m_station.Ports().windows.orderBars,
             (std::vector<qel::StockOrderBarFill>{{"Sell", "IBM", 250, "ACC1", "SPY"}}));
+}
+
+// The box's neutralize export on the document: the list of the deviations
+// joins the day's order lists as the current list, its file in the list
+// folder.
+TEST_F(BasketStreamingTest, TheNeutralizeExportFilesItsListAmongTheOrderLists) {
+  qel::ScriptedBasketOrderPrompts prompts;
+  std::unique_ptr<qel::StreamingBasketOrder> box = Module().MakeBasketOrder(m_template, prompts);
+  ASSERT_NE(box, nullptr);
+  qel::ListsModule *listsModule = Doc().Modules().Find<qel::ListsModule>();
+  ASSERT_NE(listsModule, nullptr);
+  qel::LiztCollection *lizts = listsModule->Lizts();
+  ASSERT_NE(lizts, nullptr);
+  const size_t before = lizts->Lists().size();
+  const qel::StreamingBasketOrderResult exported = box->OnExportToListToNeutralize(
+      {{.symbol = "IBM", .deviation = 250.4, .stock = true}, {.symbol = "MSFT", .deviation = -100, .stock = true}},
+      "ACC1");
+  ASSERT_TRUE(exported.ok) << exported.message << " " << ::testing::PrintToString(prompts.shown);
+  ASSERT_EQ(lizts->Lists().size(), before + 1);
+  const qel::Lizt *made = nullptr;
+  for (const auto &[key, list] : lizts->Lists())
+    if (list->m_Description == "Neutralize SPY for customer ACC1")
+      made = list.get();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->m_Customer, "ACC1");
+  ASSERT_NE(made->FindItem("IBM"), nullptr);
+  EXPECT_EQ(made->FindItem("IBM")->m_side, 'S');
+  ASSERT_NE(made->FindItem("MSFT"), nullptr);
+  EXPECT_EQ(made->FindItem("MSFT")->m_side, 'B');
+  EXPECT_TRUE(std::filesystem::exists(made->m_path)) << made->m_path;
+  qel::ListCommandsModule *listCommands = Doc().Modules().Find<qel::ListCommandsModule>();
+  ASSERT_NE(listCommands, nullptr);
+  ASSERT_NE(listCommands->Lists(), nullptr);
+  EXPECT_EQ(listCommands->Lists()->CurrentList(),
+            (qel::ListKey{.branch = made->m_Branch, .station = made->m_StationID, .listId = made->m_ListID}));
 }
 
 } // namespace

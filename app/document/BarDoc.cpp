@@ -22,6 +22,7 @@
 #include "app/document/DocumentStrategies.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/ListsModule.h"
+#include "app/document/NeutralizeLists.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
@@ -251,7 +252,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_allocations = &m_modules->Add(std::make_unique<AllocationsModule>([this] { return m_connection.machineName; }));
   // The order lists and order-list groups, made at the steps "Lizts" and
   // "OrderLists".
-  m_modules->Add(std::make_unique<ListsModule>());
+  ListsModule &lists = m_modules->Add(std::make_unique<ListsModule>());
   // The price alerts, made at the step "StockAlerts"; checked on the timed
   // cancels' beat, after them.
   m_modules->Add(std::make_unique<StockAlertsModule>());
@@ -273,7 +274,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<RejectPopupsModule>());
   m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
   m_modules->Add(std::make_unique<StreetFillsModule>()); // street fills, the P/L windows' allocation
-  m_modules->Add(std::make_unique<ListCommandsModule>());
+  ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
+  // The streaming desks' neutralize exports file their lists among the order
+  // lists, as the current list.
+  m_baskets->SetNeutralizeLists(MakeNeutralizeLists(lists, listCommands));
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
       [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));

@@ -176,14 +176,15 @@ std::unique_ptr<StreamingQuotesDesk> BasketsModule::OpenDesk(std::shared_ptr<con
 
 std::unique_ptr<StreamingBasketOrder>
 BasketsModule::MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
-                               StreamingBasketOrderPrompts &prompts, NeutralizeListSink *lists) {
+                               StreamingBasketOrderPrompts &prompts) {
   BasketCollection *baskets = m_engine && !m_tornDown ? m_engine->Collection() : nullptr;
   if (!baskets) {
     BugOutLog(1, kBasketsModuleSource, __LINE__,
               "CStreamingQuotesDlg::OnBnClickedButtonBasketSendOrder() no basket collection: no basket order box");
     return nullptr;
   }
-  return std::make_unique<StreamingBasketOrder>(m_orderStation, prompts, *baskets, std::move(basketTemplate), lists);
+  return std::make_unique<StreamingBasketOrder>(m_orderStation, prompts, *baskets, std::move(basketTemplate),
+                                                m_neutralizeLists.get());
 }
 
 void BasketsModule::CloseDesks() {

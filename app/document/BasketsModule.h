@@ -74,12 +74,15 @@ public:
   // MakeDesk, opened on its window and listed with the open desks.
   std::unique_ptr<StreamingQuotesDesk> OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
                                                 StreamingQuotesDeskPrompts &prompts, plat::WindowId window);
-  // The basket order box of a desk of the template, over the day's baskets;
-  // null without a collection. It goes with its desk's window, before the
-  // document's teardown. `lists` may be null.
+  // The basket order box of a desk of the template, over the day's baskets
+  // and the neutralize lists; null without a collection. It goes with its
+  // desk's window, before the document's teardown.
   std::unique_ptr<StreamingBasketOrder> MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
-                                                        StreamingBasketOrderPrompts &prompts,
-                                                        NeutralizeListSink *lists);
+                                                        StreamingBasketOrderPrompts &prompts);
+  // Where the boxes' neutralize exports file their lists (the document's
+  // order lists, handed at start-up); null: an export is refused.
+  void SetNeutralizeLists(std::unique_ptr<NeutralizeListSink> lists) { m_neutralizeLists = std::move(lists); }
+  NeutralizeListSink *NeutralizeLists() const { return m_neutralizeLists.get(); }
   // The open desks. Every one still open is closed (its floating orders
   // cancelled, its quote given back) before the engine lets a part go.
   StreamingQuotesDeskList &Desks() { return m_desks; }
@@ -97,6 +100,7 @@ private:
   void InstallPorts(bool on);
 
   const BasketSendSettings m_settings;
+  std::unique_ptr<NeutralizeListSink> m_neutralizeLists;
   SendRole *m_send = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
   std::optional<BasketSends> m_sends;

@@ -140,6 +140,8 @@ public:
   // a negative one; nullopt when the user cancelled (none: always cancelled).
   using SpreadPriceSlot = std::function<std::optional<std::string>(const SpreadRowFacts &)>;
   void SetSpreadPriceSlot(SpreadPriceSlot slot) { m_spreadPriceSlot = std::move(slot); }
+  bool HasOrderDetailsSlot() const { return static_cast<bool>(m_orderDetailsSlot); }
+  bool HasSpreadPriceSlot() const { return static_cast<bool>(m_spreadPriceSlot); }
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }

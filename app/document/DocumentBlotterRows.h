@@ -101,6 +101,14 @@ public:
   void SetRegistryListener(std::function<void(olvItemManager *)> listener);
   // Told when start-up mode has ended (the view then shows the day's rows).
   void SetStartupEndedListener(std::function<void()> listener) { m_startupEndedListener = std::move(listener); }
+  // The blotter's window takes the quote notices of the order rows and the
+  // group rows.
+  void SetQuoteWindow(plat::WindowId window) {
+    m_host.SetQuoteWindow(window);
+    m_quotes.SetWindow(window);
+  }
+  bool HasRegistryListener() const { return static_cast<bool>(m_registryListener); }
+  bool HasStartupEndedListener() const { return static_cast<bool>(m_startupEndedListener); }
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:

@@ -14,6 +14,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/FoundationHost.h"
@@ -136,6 +137,9 @@ public:
   void SetLiztCollection(LiztCollectionPort *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
   void SetOrderCommandPorts(const OrderCommandPorts &ports);
+  // What was handed above (and the slots the document fills from its own
+  // modules), port by port.
+  HandedPorts Handed() const;
 
   // --- the document's own parts and steps
   bool IsClosing() const;

@@ -31,6 +31,7 @@ public:
   void Connect(ModuleContext &context) override;
 
   void SetClients(DocumentTimerClients clients) { m_clients = std::move(clients); }
+  const DocumentTimerClients &Clients() const { return m_clients; }
   void RefreshVisibleRows() {
     if (m_clients.refreshVisibleRows)
       m_clients.refreshVisibleRows();

@@ -59,6 +59,7 @@ public:
   SendPathState &State() { return m_state; }
   // The order-router session (not owned; null: the document's own client).
   void SetOrderRouter(OrderRouterLink *router) { m_router = router; }
+  OrderRouterLink *OrderRouter() const { return m_router; }
   // The order-entry dialogs (not owned; null: every dialog is cancelled).
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_dialogs = dialogs; }
   // Through the router link; false when not sent.

@@ -242,6 +242,7 @@ public:
       : m_ports(ports), m_optionsOnly(optionsOnly), m_display(display), m_settings(settings) {}
   // Not owned; null: none yet.
   void SetWindows(LayoutWindows *windows) { m_windows = windows; }
+  LayoutWindows *Windows() const { return m_windows; }
   void SaveOpenWindows();
   // As RestoreWindows.
   void Restore(bool fromProfile, bool calledBack);

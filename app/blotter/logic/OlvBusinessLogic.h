@@ -75,6 +75,7 @@ public:
 
   // --- Customer change from the blotter.
   void SetActionDialogs(BlotterActionDialogs *dialogs) { m_dialogs = dialogs; }
+  BlotterActionDialogs *ActionDialogs() const { return m_dialogs; }
   // withParent: the box belongs to the blotter window (caption "QEL").
   void ChangeCustomerOnOrders(const std::vector<olvItem *> &rows, bool withParent);
   // True only when the change went as the text record and the router link

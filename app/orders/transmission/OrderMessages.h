@@ -152,6 +152,7 @@ public:
   // Not owned; without dialogs every dialog counts as cancelled, without a
   // blotter the legs of spreads and crosses keep their account.
   void SetDialogs(OrderMessageDialogs *dialogs) { m_dialogs = dialogs; }
+  OrderMessageDialogs *Dialogs() const { return m_dialogs; }
   void SetCustomerChangeSender(CustomerChangeSender *sender) { m_customerChanges = sender; }
   // The document's current branch, read for each account-change stamp;
   // without it the branch settled at start-up.

@@ -30,6 +30,7 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
@@ -318,6 +319,10 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     if (RtdSocketModule *socket = m_doc->Modules().Find<RtdSocketModule>())
       socket->Listen(m_platform.rtd_socket_path);
   m_frame->StartTimers();
+  // A port a built window or service needs and nobody filled is a fault of
+  // this build's wiring: said once, at start.
+  for (const std::string &fault : WiringFaults(Wiring()))
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() wiring: %s", fault.c_str());
   return true;
 }
 
@@ -334,7 +339,6 @@ bool CBarApp::CreateFrame() {
   m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, services);
   m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
   if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>()) {
-    rows->Host().SetQuoteWindow(m_blotter->GetSafeHwnd());
     COrderListView *blotter = m_blotter.get();
     CBarDoc *document = m_doc.get();
     // While it shows the rows, "Save Executions..." chooses its orders by
@@ -381,6 +385,10 @@ bool CBarApp::CreateFrame() {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
     return false;
   }
+  // The blotter has its window once the frame is made: the rows' quote
+  // notices go there.
+  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>())
+    rows->SetQuoteWindow(m_blotter->GetSafeHwnd());
   m_frame->SetOnClosed([this] {
     if (m_platform.loop)
       m_platform.loop->Quit(0);
@@ -421,6 +429,13 @@ bool CBarApp::CreateFrame() {
     if (m_reporter)
       m_reporter->OnTitleTimer();
   };
+  // Timer 112 cancels the orders whose cancel time has come, as the user's
+  // cancel does but without asking; timer 127 redraws the blotter's rows.
+  timerClients.cancelOrder = [this](DotOrder &order) {
+    m_doc->CancelOrder(&order, false);
+    return true;
+  };
+  timerClients.refreshVisibleRows = [this] { m_blotter->RefreshVisibleRows(); };
   m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
   if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())

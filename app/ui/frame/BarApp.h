@@ -28,6 +28,7 @@
 namespace qel {
 
 class CBarDoc;
+struct ProgramPort;
 class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameOrderEntry;
@@ -130,6 +131,9 @@ public:
   static bool IsComSwitch(const std::string &arg);
   // The splash picture of the settings.
   static int ChooseSplashBitmap();
+
+  // Every port start-up fills, with its filler and state (ProgramWiring.h).
+  std::vector<ProgramPort> Wiring() const;
 
 private:
   bool CreateFrame();

@@ -9,6 +9,7 @@
 
 #include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/document/DocumentPorts.h"
+#include "app/document/HandedPorts.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/RejectPopups.h"
@@ -169,6 +170,8 @@ public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
   // The views the windows get; until set, a window that needs one does not
   // open.
+  // The ports set below, each with whether it is filled.
+  HandedPorts Handed() const;
   void SetLinkViews(DocLinkViews *links) { m_links = links; }
   void SetIdentity(LogonIdentity *identity) { m_identity = identity; }
   // How the diagnostics window tries the network; until set, it does not

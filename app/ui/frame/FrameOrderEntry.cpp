@@ -194,6 +194,9 @@ void FrameOrderEntry::PostClear() {
 void FrameOrderEntry::AddRoute(const std::string &route) { m_bar.AddRoute(route); }
 
 void FrameOrderEntry::ReloadSprayRoutes() {
+  // The bar offers the spray routes of the last load only: a definition the
+  // settings no longer hold leaves the box.
+  m_bar.RemoveRoutesBeginningWith("Spray-");
   if (SprayManager *spray = m_doc.GetSprayManager())
     for (const auto &entry : spray->GetRoutes())
       m_bar.AddRoute("Spray-" + entry.first);

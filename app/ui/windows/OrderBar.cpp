@@ -839,6 +839,25 @@ void COrderBar::AddRoute(const std::string &route) {
   OnSelChangeRoute();
 }
 
+void COrderBar::RemoveRoutesBeginningWith(const std::string &prefix) {
+  if (prefix.empty())
+    return;
+  const std::string chosen = GetFieldText(kRoute);
+  if (std::erase_if(m_routes, [&prefix](const std::string &route) { return route.starts_with(prefix); }) == 0)
+    return;
+  if (m_surface) {
+    m_surface->ResetContent(kRoute);
+    for (const std::string &route : m_routes)
+      m_surface->AddString(kRoute, route);
+  }
+  if (chosen.starts_with(prefix) || !SelectRoute(chosen)) {
+    if (!m_surface)
+      m_fields[kRoute].clear();
+    SelectRoute("DEFAULT");
+  }
+  OnSelChangeRoute();
+}
+
 void COrderBar::FillStrategyList() {
   if (!m_view)
     return;

@@ -67,6 +67,7 @@ public:
   explicit COrderBar(OrderEntryView *view = nullptr, plat::PromptService *prompt = nullptr);
   virtual ~COrderBar() = default;
   void SetView(OrderEntryView *view) { m_view = view; }
+  OrderEntryView *View() const { return m_view; }
   // Puts the bar on the controls of a window (the main frame's row of
   // template 183's controls); null keeps the fields in memory.
   void Attach(plat::ControlSurface *surface);
@@ -91,6 +92,10 @@ public:
   virtual void OnSelChangeRoute();
   void UpdateShortSaleCheck(bool fromList);
   void AddRoute(const std::string &route);
+  // Takes every route that begins with the prefix out of the route box (the
+  // spray routes of an earlier load); a route chosen among them gives way to
+  // "DEFAULT", so nothing is sent to a route that no longer exists.
+  void RemoveRoutesBeginningWith(const std::string &prefix);
   void FillStrategyList();
   bool SelectRouteForKey(const std::string &key);
 

@@ -834,6 +834,45 @@ TEST_F(OrderBarTest, StrategyListKeepsTheOwnBranchsTemplatesWhenAsked) {
   bar.Attach(nullptr);
 }
 
+// Stale spray routes leave the box, in memory and on the window alike; a
+// chosen one gives way to "DEFAULT", any other choice stays.
+TEST_F(OrderBarTest, RoutesOfAPrefixLeaveTheBoxAndAChosenOneGivesWayToDefault) {
+  for (const char *route : {"Spray-FAST", "Spray-SLOW"})
+    bar.AddRoute(route);
+  const std::vector<std::string> kept = {"BATS", "CHX", "DEFAULT", "ISLAND", "MASTER", "NYSE", "Ping-FAST", "XPAR"};
+  struct Case {
+    const char *name;
+    bool onWindow;
+    std::string chosen;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"in memory, a spray route chosen", false, "Spray-SLOW", "DEFAULT"},
+      {"in memory, another route chosen", false, "NYSE", "NYSE"},
+      {"on the window, a spray route chosen", true, "Spray-FAST", "DEFAULT"},
+      {"on the window, another route chosen", true, "Ping-FAST", "Ping-FAST"},
+  };
+  const COrderBar start = bar;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bar = start;
+    plat::FakeSurface surface(COrderBar::Template());
+    if (c.onWindow)
+      bar.Attach(&surface);
+    ASSERT_TRUE(bar.SelectRoute(c.chosen));
+    bar.RemoveRoutesBeginningWith("Spray-");
+    EXPECT_EQ(bar.Routes(), kept);
+    EXPECT_EQ(bar.GetFieldText(COrderBar::kRoute), c.after);
+    if (c.onWindow) {
+      std::vector<std::string> shown;
+      for (int i = 0; i < surface.GetCount(COrderBar::kRoute); ++i)
+        shown.push_back(surface.GetItemText(COrderBar::kRoute, i));
+      EXPECT_EQ(shown, kept);
+      bar.Attach(nullptr);
+    }
+  }
+}
+
 TEST_F(OrderBarTest, LinkedStrategyTakesTheNextNumberAndIsFiledOnceSent) {
   view.templates = {{"TWAP1", "VWAP"}};
   view.destinations["MASTER"] = "MASTER";

@@ -1,0 +1,199 @@
+#include "app/ui/frame/ProgramWiring.h"
+
+#include <set>
+#include <type_traits>
+
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentBlotterLogic.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PairCommands.h"
+#include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StreetFills.h"
+#include "app/document/commands/SupportCommands.h"
+#include "app/foundation/DocAccess.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/FrameOrderEntry.h"
+
+namespace qel {
+
+namespace {
+
+constexpr PortNeed kNeeded = PortNeed::kNeeded;
+constexpr PortNeed kNotBuiltYet = PortNeed::kNotBuiltYet;
+constexpr PortNeed kOwnDefault = PortNeed::kOwnDefault;
+
+// A window the document asks its window port for by the port's type: filled
+// when the frame's window port is that window.
+template <typename Window> HandedPort WindowSlot(const char *port) {
+  return {port, std::is_base_of_v<Window, FramePorts>};
+}
+
+} // namespace
+
+const std::vector<PortRow> &ProgramPortTable() {
+  static const std::vector<PortRow> table = {
+      // The frame's own ports (FramePorts), filled by CBarApp.
+      {"FramePorts::SetLinkViews", "CBarApp: DocLinkViews over the document's links", kNeeded},
+      {"FramePorts::SetOrderMessages", "CBarApp: DocLinkViews", kNeeded},
+      {"FramePorts::SetReporter", "CBarApp: FrameReporter", kNeeded},
+      {"FramePorts::SetIdentity", "CBarApp: the document's foundation host", kNeeded},
+      {"FramePorts::SetNetworkProbe", "CBarApp: PlatformNetworkProbe", kNeeded},
+      {"FramePorts::SetOrderDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys", kNeeded},
+      {"COrderBar::SetView", "CBarApp: FrameOrderEntry over the document", kNeeded},
+      {"SetActiveDocumentSource", "CBarApp: the document while the main window lives", kNeeded},
+      // The ports the frame hands the document.
+      {"DocumentPorts.notifier", "CBarApp: WindowNotifier", kNeeded},
+      {"DocumentPorts.frame", "CBarApp: FramePorts", kNeeded},
+      {"DocumentPorts.windows", "CBarApp: FramePorts", kNeeded},
+      {"DocumentTimerClients.reporterTitle", "CBarApp: FrameReporter::OnTitleTimer", kNeeded},
+      {"DocumentTimerClients.cancelOrder", "CBarApp: CBarDoc::CancelOrder without confirmation", kNeeded},
+      {"DocumentTimerClients.refreshVisibleRows", "CBarApp: COrderListView::RefreshVisibleRows", kNeeded},
+      {"DocumentTimerClients.blotterStep", "none: DocumentBlotterRows steps the item manager on the document's timer",
+       kOwnDefault},
+      {"DocumentBlotterRows::SetQuoteWindow", "CBarApp: the blotter's window, once the frame is made", kNeeded},
+      {"DocumentBlotterRows::SetRegistryListener", "CBarApp: COrderListView takes each registry", kNeeded},
+      {"DocumentBlotterRows::SetStartupEndedListener", "CBarApp: COrderListView::RefreshAllRows", kNeeded},
+      {"ExecutionExportModule::SetBlotter", "the registry listener: COrderListView", kNeeded},
+      {"DocumentBlotterLogic::SetOrderDetailsSlot", "CBarApp: FramePorts::ShowOrderDetails", kNeeded},
+      {"DocumentBlotterLogic::SetSpreadPriceSlot", "CBarApp: FrameOrderDialogs::RunChangeSpreadPrice", kNeeded},
+      {"olvBusinessLogic::SetActionDialogs", "CBarApp: FrameOrderDialogs::BlotterDialogs", kNeeded},
+      {"DocumentSide::SetOrderEntryDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"DocumentSide::SetDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"OrderMessages::SetDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"OrderCommandPorts.dialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"OrderCommandPorts.blotter", "CBarApp: COrderListView", kNeeded},
+      {"OrderCommandPorts.routeBoxes", "CBarApp: FrameOrderEntry (the order bar's route box)", kNeeded},
+      {"OrderCommandPorts.hotKeys", "CommandsModule: the document's hot-key table", kNeeded},
+      {"OrderCommandPorts.parents", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
+      {"OrderCommandPorts.spreads", "none: no spread book over the document's spread groups yet", kNotBuiltYet},
+      {"OrderCommandPorts.crosses", "none: no cross book over the pending crosses yet", kNotBuiltYet},
+      {"DocumentSide::SetLayoutWindows", "none: the layout's window kinds (point-and-click, P/L, quote windows)",
+       kNotBuiltYet},
+      {"DocumentSide::SetPositionWindows", "none: the position and P/L windows", kNotBuiltYet},
+      {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
+      {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
+      {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
+      // Filled inside the document at start-up: the followers of every order
+      // change (OrderUpdateFanOut), each made at its module's step.
+      {"OrderUpdateSlots.blotter", "DocumentBlotterRows", kNeeded},
+      {"OrderUpdateSlots.pingRoutes", "OrderFollowersModule: the ping-route orders", kNeeded},
+      {"OrderUpdateSlots.parentOrders", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
+      {"OrderUpdateSlots.pairs", "PairsModule: the day's pairs", kNeeded},
+      {"OrderUpdateSlots.baskets", "BasketsModule, at the step \"Baskets\"", kNeeded},
+      {"OrderUpdateSlots.lists", "ListsModule, at the step \"Lizts\"", kNeeded},
+      {"OrderUpdateSlots.orderLists", "ListsModule, at the step \"OrderLists\"", kNeeded},
+      {"OrderUpdateSlots.spreads", "none: no spread groups over the step \"Spreads\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.crosses", "none: no cross groups over the step \"Crosses\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
+      {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
+      {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
+      // Filled inside the document at start-up.
+      {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
+      {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},
+      // The windows the document asks its window port for by type.
+      {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
+      {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
+      {"DocumentWindows as CancelBasketWindow", "FramePorts", kNeeded},
+      {"DocumentWindows as CancelLiztWindow", "FramePorts", kNeeded},
+      {"DocumentWindows as RejectWindows", "FramePorts", kNeeded},
+      {"DocumentWindows as CancelSpreadWindow", "none: the cancel-spread window", kNotBuiltYet},
+      {"DocumentWindows as LiztChangeCustWindow", "none: the change-list-account window", kNotBuiltYet},
+      {"DocumentWindows as LiztManagerWindow", "none: the list manager", kNotBuiltYet},
+      {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
+      {"DocumentWindows as ChangeLiztWindow", "none: the list change window", kNotBuiltYet},
+      {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
+      {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
+      {"DocumentWindows as ArbChangeCustWindow", "none: the pair change-customer window", kNotBuiltYet},
+      {"DocumentWindows as StreetFillWindow", "none: the street fills window", kNotBuiltYet},
+  };
+  return table;
+}
+
+std::vector<std::string> WiringFaults(const std::vector<ProgramPort> &ports) {
+  std::vector<std::string> faults;
+  for (const ProgramPort &port : ports) {
+    if (port.filler.empty())
+      faults.push_back(port.port + ": not in the wiring table");
+    else if (port.need == PortNeed::kNeeded && !port.filled)
+      faults.push_back(port.port + ": left empty (" + port.filler + ")");
+  }
+  return faults;
+}
+
+HandedPorts FramePorts::Handed() const {
+  return {
+      {"FramePorts::SetLinkViews", m_links != nullptr},    {"FramePorts::SetOrderMessages", m_orderMessages != nullptr},
+      {"FramePorts::SetReporter", m_reporter != nullptr},  {"FramePorts::SetIdentity", m_identity != nullptr},
+      {"FramePorts::SetNetworkProbe", m_probe != nullptr}, {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
+      {"FramePorts::SetHotKeys", m_hotKeys != nullptr}};
+}
+
+std::vector<ProgramPort> CBarApp::Wiring() const {
+  HandedPorts handed;
+  const auto take = [&handed](const HandedPorts &more) { handed.insert(handed.end(), more.begin(), more.end()); };
+  if (m_ports)
+    take(m_ports->Handed());
+  if (m_frame)
+    handed.push_back({"COrderBar::SetView", m_frame->OrderBar().View() != nullptr});
+  handed.push_back({"SetActiveDocumentSource", m_doc && GetActiveRegisteredDocument() == m_doc.get()});
+  if (m_doc) {
+    take(m_doc->Side().Handed());
+    DocumentModules &modules = m_doc->Modules();
+    if (DocumentBlotterRows *rows = modules.Find<DocumentBlotterRows>())
+      take({{"DocumentBlotterRows::SetQuoteWindow", rows->Host().QuoteWindow() != 0},
+            {"DocumentBlotterRows::SetRegistryListener", rows->HasRegistryListener()},
+            {"DocumentBlotterRows::SetStartupEndedListener", rows->HasStartupEndedListener()}});
+    if (ExecutionExportModule *exporter = modules.Find<ExecutionExportModule>())
+      handed.push_back({"ExecutionExportModule::SetBlotter", exporter->Blotter() != nullptr});
+    if (DocumentBlotterLogic *logic = modules.Find<DocumentBlotterLogic>())
+      take({{"DocumentBlotterLogic::SetOrderDetailsSlot", logic->HasOrderDetailsSlot()},
+            {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()}});
+    if (BlotterLogicModule *blotterLogic = modules.Find<BlotterLogicModule>())
+      handed.push_back({"olvBusinessLogic::SetActionDialogs",
+                        blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
+  }
+  // No list analysis window sends a neutralize list's orders in this build.
+  handed.push_back({"DocumentNeutralizeLists.sendAll", false});
+  take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
+        WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
+        WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
+        WindowSlot<CancelLiztWindow>("DocumentWindows as CancelLiztWindow"),
+        WindowSlot<RejectWindows>("DocumentWindows as RejectWindows"),
+        WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
+        WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
+        WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
+        WindowSlot<LiztAnalysisWindow>("DocumentWindows as LiztAnalysisWindow"),
+        WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
+        WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
+        WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
+        WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
+        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+
+  // Each row of the table with its state; a port a holder reported that the
+  // table does not list comes last, with no filler.
+  std::vector<ProgramPort> ports;
+  std::set<std::string> listed;
+  for (const PortRow &row : ProgramPortTable()) {
+    listed.insert(row.port);
+    ProgramPort port{.port = row.port, .filler = row.filler, .need = row.need};
+    for (const HandedPort &one : handed)
+      if (one.port == row.port)
+        port.filled = one.filled;
+    ports.push_back(std::move(port));
+  }
+  for (const HandedPort &one : handed)
+    if (!listed.contains(one.port))
+      ports.push_back({.port = one.port, .filler = {}, .need = PortNeed::kNeeded, .filled = one.filled});
+  return ports;
+}
+
+} // namespace qel

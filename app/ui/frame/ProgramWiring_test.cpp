@@ -1,0 +1,180 @@
+#include "app/ui/frame/ProgramWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/ui/frame/BarApp.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class NoOtherCopy : public SingleInstance {
+public:
+  bool ActivatePreviousInstance() override { return false; }
+  bool Listen(Handler handler) override {
+    m_handler = std::move(handler);
+    return true;
+  }
+  void Close() override {}
+
+private:
+  Handler m_handler;
+};
+
+class NoSplash : public SplashHost {
+public:
+  bool Create(int, plat::Size &size) override {
+    size = {10, 10};
+    return true;
+  }
+  bool CanFade() const override { return false; }
+  bool SetOpacity(int) override { return true; }
+  void Destroy() override {}
+};
+
+// The program as it starts: the real document, the main frame on an
+// offscreen surface and every port start-up fills.
+class ProgramWiringTest : public ::testing::Test {
+protected:
+  ProgramWiringTest() {
+    // The program's loop, as main() installs it: the windows made before the
+    // frame (the blotter's) take theirs from it.
+    plat::SetLoop(&m_loop);
+    m_fakes.services.SetLoop(&m_loop);
+    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+    dov::WriteIniString("Rir", "Branch", "NY1");
+    dov::WriteIniString("Rir", "Firm", "ABC");
+    dov::WriteIniString("Debug", "Trader", "jdoe");
+    // The desk's routers: nobody answers there, the start-up goes on.
+    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
+    m_platform.services = &m_fakes.services;
+    m_platform.loop = &m_loop;
+    m_platform.splash = &m_splash;
+    m_platform.instance = &m_instance;
+    m_platform.create_frame_window = [this](CMainFrame &frame) {
+      m_surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
+      m_surface->Bind(&frame);
+      frame.AttachSurface(m_surface.get(), 0);
+      return true;
+    };
+    m_platform.pump_while = [this](const std::function<bool()> &busy) {
+      for (int i = 0; i < 200 && busy(); ++i)
+        m_loop.AdvanceMs(50);
+    };
+    m_platform.logon_password_from_environment = [] { return std::string("s3cret"); };
+    m_platform.serve_rtd_socket = false;
+  }
+  ~ProgramWiringTest() override {
+    if (m_app)
+      m_app->ExitInstance();
+    m_app.reset();
+    plat::SetLoop(nullptr);
+  }
+  // Without a day to replay the program initialises the document itself,
+  // as it does at the desk.
+  bool Start() {
+    m_app = std::make_unique<CBarApp>(m_platform);
+    return m_app->InitInstance({});
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop{m_env.clock};
+  plat::FakeWindowServices m_fakes;
+  NoOtherCopy m_instance;
+  NoSplash m_splash;
+  AppPlatform m_platform;
+  std::unique_ptr<plat::FakeSurface> m_surface;
+  std::unique_ptr<CBarApp> m_app;
+};
+
+const char *NeedText(PortNeed need) {
+  switch (need) {
+  case PortNeed::kNeeded:
+    return "needed";
+  case PortNeed::kNotBuiltYet:
+    return "not built yet";
+  case PortNeed::kOwnDefault:
+    return "the document's own default";
+  }
+  return "?";
+}
+
+// Every port a built window or service needs is filled once the program is
+// up; the table names each port once, with its filler, and lists every port
+// the document and the frame report.
+TEST_F(ProgramWiringTest, TheStartedProgramFillsEveryPortABuiltFeatureNeeds) {
+  ASSERT_TRUE(Start());
+  const std::vector<ProgramPort> ports = m_app->Wiring();
+  ASSERT_EQ(ports.size(), ProgramPortTable().size()) << "a holder reports a port the table does not list";
+  std::set<std::string> names;
+  for (const ProgramPort &port : ports) {
+    SCOPED_TRACE(port.port);
+    EXPECT_TRUE(names.insert(port.port).second) << "listed twice";
+    EXPECT_FALSE(port.filler.empty());
+    if (port.need == PortNeed::kNeeded)
+      EXPECT_TRUE(port.filled) << "left empty; its filler: " << port.filler;
+    // The table as it stands, in the test's output.
+    std::printf("%-48s %-14s %-6s %s\n", port.port.c_str(), NeedText(port.need), port.filled ? "filled" : "empty",
+                port.filler.c_str());
+  }
+  EXPECT_TRUE(WiringFaults(ports).empty()) << ::testing::PrintToString(WiringFaults(ports));
+}
+
+// A needed port left empty and a port the table does not know are faults,
+// each naming the port; a port of a window not built yet, or a seam the
+// document answers itself, may stay empty.
+TEST(ProgramWiringFaultsTest, NeededEmptyAndUnlistedPortsAreNamed) {
+  const std::vector<ProgramPort> ports = {
+      {.port = "A", .filler = "frame", .need = PortNeed::kNeeded, .filled = true},
+      {.port = "B", .filler = "frame", .need = PortNeed::kNeeded, .filled = false},
+      {.port = "C", .filler = "none: a window", .need = PortNeed::kNotBuiltYet, .filled = false},
+      {.port = "D", .filler = "none: own", .need = PortNeed::kOwnDefault, .filled = false},
+      {.port = "E", .filler = "", .need = PortNeed::kNeeded, .filled = true},
+  };
+  EXPECT_EQ(WiringFaults(ports), (std::vector<std::string>{"B: left empty (frame)", "E: not in the wiring table"}));
+}
+
+// A reload of the routes takes the spray routes the settings no longer hold
+// out of the main window's order bar and offers the new ones; the other
+// routes stay.
+TEST_F(ProgramWiringTest, TheOrderBarOffersTheSprayRoutesOfTheLastLoadOnly) {
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "2");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|NSDQ,BATS");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "SLOW|EDGX");
+  dov::WriteIniString("PingRouteConfig", "PingRouteCount", "1");
+  dov::WriteIniString("PingRouteConfig", "PingRoute0", "P1|Yes|NSDQ,ARCA");
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *m_app->Document();
+  const COrderBar &bar = m_app->Frame()->OrderBar();
+  doc.InitPingRoutes();
+  const std::vector<std::string> first = bar.Routes();
+  for (const char *route : {"DEFAULT", "Ping-P1", "Spray-FAST", "Spray-SLOW"})
+    EXPECT_NE(std::find(first.begin(), first.end(), route), first.end()) << route;
+
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "2");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|ARCA");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "NEW|EDGX");
+  doc.InitPingRoutes();
+  std::vector<std::string> expected;
+  for (const std::string &route : first)
+    if (route != "Spray-SLOW")
+      expected.push_back(route);
+  expected.insert(std::upper_bound(expected.begin(), expected.end(), std::string("Spray-NEW")), "Spray-NEW");
+  EXPECT_EQ(bar.Routes(), expected);
+}
+
+} // namespace
+} // namespace qel
