@@ -24,8 +24,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kAllocationSection = "Allocation";
-constexpr std::string_view kAllocationsStep = "Allocations";
-constexpr std::string_view kAllocationsCloseStep = "Allocations.Close";
 
 } // namespace
 
@@ -155,13 +153,16 @@ void AllocationsModule::Apply(std::string_view text, const dov::RouterMessageHea
     m_store->AllocationMessage(text, header);
 }
 
-void AllocationsModule::OnStep(std::string_view step, std::string_view) {
-  if (step == kAllocationsStep && m_host && !m_store) {
+void AllocationsModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kAllocations && m_host && !m_store) {
     m_store = std::make_unique<CAllocations>(*m_host);
     m_store->SetPLRefresh(m_plRefresh);
-  } else if (step == kAllocationsCloseStep) {
-    m_store.reset();
   }
+}
+
+void AllocationsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kAllocations)
+    m_store.reset();
 }
 
 void AllocationsModule::TearDown() { m_store.reset(); }

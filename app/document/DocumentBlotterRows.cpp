@@ -146,8 +146,8 @@ void DocumentBlotterRows::Build() {
     m_registryListener(m_manager.get());
 }
 
-void DocumentBlotterRows::OnStep(std::string_view step, std::string_view) {
-  if (step == "EndStartupMode" && m_startupEndedListener && m_manager)
+void DocumentBlotterRows::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kEndStartupMode && m_startupEndedListener && m_manager)
     m_startupEndedListener();
 }
 

@@ -75,7 +75,7 @@ public:
   void Connect(ModuleContext &context) override;
   void TearDown() override;
   // "EndStartupMode": the view refreshes every row and lays them out.
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
 
   // --- BlotterDocument
   bool IsStartUpMode() override;

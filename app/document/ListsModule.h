@@ -43,7 +43,9 @@ public:
 
   const char *Name() const override { return "Lists"; }
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnFilesStep(FilesStep step, const std::string &folder) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before their steps and after their ".Close" steps.

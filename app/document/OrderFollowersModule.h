@@ -24,7 +24,7 @@ public:
 
   const char *Name() const override { return "OrderFollowers"; }
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
   void TearDown() override;
 
   OrderUpdateFanOut &FanOut() { return m_fanOut; }

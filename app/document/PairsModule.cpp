@@ -14,7 +14,6 @@ namespace qel {
 
 namespace {
 
-constexpr std::string_view kPairsCloseSuffix = ".Close";
 
 } // namespace
 
@@ -75,17 +74,20 @@ void PairsModule::InstallPorts(bool on) {
     m_baseCurrency->SetPairs(on ? &engine.CurrencyFacts() : nullptr);
 }
 
-void PairsModule::OnStep(std::string_view step, std::string_view) {
+void PairsModule::OnStartupStep(StartupStep step) {
   if (!m_engine || m_tornDown)
     return;
-  if (step == "ArbTemplates")
+  if (step == StartupStep::kArbTemplates)
     m_engine->LoadTemplates();
-  else if (step == "Arbs")
+  else if (step == StartupStep::kArbs)
     m_engine->MakeCollection();
-  else if (step == "EndStartupMode")
+  else if (step == StartupStep::kEndStartupMode)
     m_engine->OnStartupEnded();
-  else if (step.ends_with(kPairsCloseSuffix))
-    m_engine->Close(step.substr(0, step.size() - kPairsCloseSuffix.size()));
+}
+
+void PairsModule::OnClose(ClosingPart part) {
+  if (m_engine && !m_tornDown)
+    m_engine->Close(part);
 }
 
 void PairsModule::TearDown() {

@@ -65,11 +65,10 @@ void RtdSocketModule::Connect(ModuleContext &context) {
   context.Provide<RtdSocketModule>(*this);
 }
 
-void RtdSocketModule::OnStep(std::string_view step, std::string_view value) {
-  (void)value;
+void RtdSocketModule::OnClose(ClosingPart part) {
   // Normally done already: the RTD module closes the socket between telling
   // the clients to go and freeing its manager.
-  if (step == "RtdManager.Close")
+  if (part == ClosingPart::kRtdManager)
     Close();
 }
 

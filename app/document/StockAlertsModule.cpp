@@ -49,16 +49,18 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   context.Provide<StockAlertsModule>(*this);
 }
 
-void StockAlertsModule::OnStep(std::string_view step, std::string_view value) {
-  (void)value;
-  if (step == "StockAlerts") {
+void StockAlertsModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kStockAlerts) {
     m_manager.reset();
     m_manager = std::make_unique<StockAlertManager>(*this, m_store);
     BugOutLog(3, kStockAlertsModuleSource, __LINE__, "CBarDoc::Init() %d price alerts read",
               static_cast<int>(m_manager->Count()));
-  } else if (step == "StockAlerts.Close") {
-    m_manager.reset();
   }
+}
+
+void StockAlertsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kStockAlerts)
+    m_manager.reset();
 }
 
 void StockAlertsModule::TearDown() { m_manager.reset(); }

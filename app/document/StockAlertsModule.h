@@ -28,7 +28,8 @@ public:
 
   const char *Name() const override { return "Price alerts"; }
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before the step "StockAlerts" and after its close.

@@ -75,7 +75,8 @@ public:
   // polling starts; "PMACacheDlg" (after logon): the portfolio-margin
   // cache's schedule is made; "OptionPositions.Close": the windows are
   // closed and the checkpoint files are written.
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
   void Configure(const PmaSettings &settings) { m_pma = settings; }
 

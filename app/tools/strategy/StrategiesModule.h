@@ -55,7 +55,9 @@ public:
 
   const char *Name() const override { return "Strategies"; }
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before their steps and after the teardown.
