@@ -131,6 +131,13 @@ AllocationsModule::AllocationsModule(std::function<std::string()> machineName)
 
 AllocationsModule::~AllocationsModule() { TearDown(); }
 
+ModuleDeclaration AllocationsModule::Declare() const {
+  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderDesk, OrderClassification, DocumentRouter,
+                              CustomerPositionCollection>(),
+          .optional = {},
+          .offers = Interfaces<AllocationsModule>()};
+}
+
 void AllocationsModule::Connect(ModuleContext &context) {
   DocumentAllocationHost::Parts parts = DocumentAllocationHost::FindParts(context);
   parts.machineName = m_machineName;

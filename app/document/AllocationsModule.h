@@ -76,6 +76,7 @@ public:
   AllocationsModule(const AllocationsModule &) = delete;
   AllocationsModule &operator=(const AllocationsModule &) = delete;
   const char *Name() const override { return "Allocations"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;

@@ -46,6 +46,14 @@ BasketsModule::BasketsModule(BasketSendSettings settings) : m_settings(std::move
 
 BasketsModule::~BasketsModule() { TearDown(); }
 
+ModuleDeclaration BasketsModule::Declare() const {
+  return {.needs =
+              Interfaces<SendRole, CommandsModule, StationRole, FoundationHost, OrderClassification, OrderUpdateSlots,
+                         OrderMessagesModule, CustomersModule, AppliersModule, RouterRole, ApplierRole>(),
+          .optional = {},
+          .offers = Interfaces<BasketsModule>()};
+}
+
 void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   auto *commands = context.Find<CommandsModule>();

@@ -47,6 +47,7 @@ public:
   BasketsModule(const BasketsModule &) = delete;
   BasketsModule &operator=(const BasketsModule &) = delete;
   const char *Name() const override { return "Baskets"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnFilesStep(FilesStep step, const std::string &folder) override;

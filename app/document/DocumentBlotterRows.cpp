@@ -87,6 +87,12 @@ DocumentBlotterRows::DocumentBlotterRows(BlotterSettings settings, std::unique_p
 
 DocumentBlotterRows::~DocumentBlotterRows() = default;
 
+ModuleDeclaration DocumentBlotterRows::Declare() const {
+  return {.needs = Interfaces<RouterRole, CommandsModule, OrderUpdateSlots, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter>()};
+}
+
 void DocumentBlotterRows::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_commands = context.Find<CommandsModule>();

@@ -72,6 +72,7 @@ public:
   explicit DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory = nullptr);
   ~DocumentBlotterRows() override;
   const char *Name() const override { return "BlotterRows"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void TearDown() override;
   // "EndStartupMode": the view refreshes every row and lays them out.

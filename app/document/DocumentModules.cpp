@@ -324,13 +324,14 @@ void DocumentModules::ProvideService(std::type_index type, void *service) {
 }
 
 void *DocumentModules::FindService(std::type_index type) const {
+  auto it = m_services.find(type);
   if (m_connectingEntry && !Lists(m_connectingEntry->declaration.needs, type) &&
       !Lists(m_connectingEntry->declaration.optional, type)) {
-    const std::string line = ClassOf(*m_connectingEntry->module) + " finds " + ReadableName(type);
+    const std::string line = ClassOf(*m_connectingEntry->module) + " finds " + ReadableName(type) +
+                             (it == m_services.end() ? " (not offered)" : "");
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Find() undeclared: %s", line.c_str());
     m_undeclared.push_back(line);
   }
-  auto it = m_services.find(type);
   return it == m_services.end() ? nullptr : it->second;
 }
 

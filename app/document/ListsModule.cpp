@@ -26,6 +26,13 @@ constexpr const char *kListsModuleSource = "ListsModule.cpp";
 
 ListsModule::~ListsModule() { TearDown(); }
 
+ModuleDeclaration ListsModule::Declare() const {
+  return {.needs = Interfaces<SendRole, StationRole, CommandsModule, OrderUpdateSlots, OrderMessagesModule,
+                              CustomersModule, AppliersModule>(),
+          .optional = {},
+          .offers = Interfaces<ListsModule>()};
+}
+
 void ListsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();

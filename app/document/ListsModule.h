@@ -42,6 +42,7 @@ public:
   ListsModule &operator=(const ListsModule &) = delete;
 
   const char *Name() const override { return "Lists"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnFilesStep(FilesStep step, const std::string &folder) override;

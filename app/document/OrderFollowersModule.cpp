@@ -6,6 +6,10 @@
 
 namespace qel {
 
+ModuleDeclaration OrderFollowersModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderUpdateSlots, OrderUpdateFanOut, OpenOrderPositions>()};
+}
+
 void OrderFollowersModule::Connect(ModuleContext &context) {
   context.Provide<OrderUpdateSlots>(m_fanOut.Slots());
   context.Provide<OrderUpdateFanOut>(m_fanOut);

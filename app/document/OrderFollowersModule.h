@@ -23,6 +23,7 @@ public:
       : m_settings(settings), m_openOrders(positions, m_fanOut.Slots()) {}
 
   const char *Name() const override { return "OrderFollowers"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void TearDown() override;

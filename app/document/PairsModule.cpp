@@ -12,14 +12,19 @@
 
 namespace qel {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 PairsModule::PairsModule() = default;
 
 PairsModule::~PairsModule() { TearDown(); }
+
+ModuleDeclaration PairsModule::Declare() const {
+  return {.needs = Interfaces<FoundationHost, StationRole, SendRole, ApplierRole, AppliersModule, CommandsModule,
+                              CustomersModule, OrderClassification, DocumentRouter, QuoteProcessorsModule,
+                              OrderRepricer, BaseCurrencySwitch, CreditSessionModule, OrderUpdateSlots>(),
+          .optional = {},
+          .offers = Interfaces<PairsModule>()};
+}
 
 void PairsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentPairHost>(DocumentPairHost::FindParts(context));

@@ -35,6 +35,7 @@ public:
   PairsModule(const PairsModule &) = delete;
   PairsModule &operator=(const PairsModule &) = delete;
   const char *Name() const override { return "Pairs"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;

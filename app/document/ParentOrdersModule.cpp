@@ -197,6 +197,10 @@ ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
 
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
+ModuleDeclaration ParentOrdersModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<ParentOrdersModule>()};
+}
+
 void ParentOrdersModule::Connect(ModuleContext &context) {
   m_context = &context;
   context.Provide<ParentOrdersModule>(*this);

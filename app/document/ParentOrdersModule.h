@@ -24,6 +24,7 @@ public:
   ParentOrdersModule &operator=(const ParentOrdersModule &) = delete;
 
   const char *Name() const override { return "ParentOrders"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;

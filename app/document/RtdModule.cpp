@@ -68,6 +68,12 @@ RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds
 
 RtdModule::~RtdModule() { Close(); }
 
+ModuleDeclaration RtdModule::Declare() const {
+  return {.needs = Interfaces<QuoteProcessorsModule, OrderDesk, CustomerPositionCollection, PairsModule>(),
+          .optional = {},
+          .offers = Interfaces<RtdModule>()};
+}
+
 void RtdModule::Connect(ModuleContext &context) {
   m_quotes = context.Find<QuoteProcessorsModule>();
   m_desk = context.Find<OrderDesk>();

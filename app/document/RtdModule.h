@@ -36,6 +36,7 @@ public:
   RtdModule &operator=(const RtdModule &) = delete;
 
   const char *Name() const override { return "RtdManager"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;

@@ -56,6 +56,10 @@ RtdSocketModule::~RtdSocketModule() {
   Close();
 }
 
+ModuleDeclaration RtdSocketModule::Declare() const {
+  return {.needs = Interfaces<RtdModule, CScriptAPI>(), .optional = {}, .offers = Interfaces<RtdSocketModule>()};
+}
+
 void RtdSocketModule::Connect(ModuleContext &context) {
   m_rtd = context.Find<RtdModule>();
   if (m_rtd)

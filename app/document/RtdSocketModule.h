@@ -31,6 +31,7 @@ public:
   RtdSocketModule &operator=(const RtdSocketModule &) = delete;
 
   const char *Name() const override { return "RtdSocket"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnClose(ClosingPart part) override;
   void TearDown() override;

@@ -40,6 +40,10 @@ StockAlertsModule::StockAlertsModule(std::unique_ptr<PriceAlertNotification> win
 
 StockAlertsModule::~StockAlertsModule() { TearDown(); }
 
+ModuleDeclaration StockAlertsModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, StationRole>(), .optional = {}, .offers = Interfaces<StockAlertsModule>()};
+}
+
 void StockAlertsModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_station = context.Find<StationRole>();

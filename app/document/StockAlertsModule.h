@@ -27,6 +27,7 @@ public:
   StockAlertsModule &operator=(const StockAlertsModule &) = delete;
 
   const char *Name() const override { return "Price alerts"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;

@@ -86,9 +86,9 @@ protected:
 // module works without it. The document connects a module after the modules
 // that offer what it needs.
 struct ModuleDeclaration {
-  std::vector<std::type_index> needs;
-  std::vector<std::type_index> optional;
-  std::vector<std::type_index> offers;
+  std::vector<std::type_index> needs = {};
+  std::vector<std::type_index> optional = {};
+  std::vector<std::type_index> offers = {};
 };
 
 // The types of a declaration's list: Interfaces<DocumentRouter, ApplierRole>().

@@ -81,6 +81,13 @@ OptionPositionsModule::~OptionPositionsModule() {
   m_descriptions.reset();
 }
 
+ModuleDeclaration OptionPositionsModule::Declare() const {
+  return {.needs = Interfaces<CustomerPositionCollection, AccountSymbolIndex>(),
+          .optional = {},
+          .offers = Interfaces<OptionAnalyticsHost, COptionPositions, OptionSymbolDescriptions, SharedOptionCalculator,
+                               PMACacheTables, PMAReportServices, OptionGreeksCalculator>()};
+}
+
 void OptionPositionsModule::Connect(ModuleContext &context) {
   m_positions = context.Find<CustomerPositionCollection>();
   m_accountSymbols = context.Find<AccountSymbolIndex>();

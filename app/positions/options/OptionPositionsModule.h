@@ -70,6 +70,7 @@ public:
   OptionPositionsModule &operator=(const OptionPositionsModule &) = delete;
 
   const char *Name() const override { return "OptionPositions"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // "OptionPositions": the document has read its settings and the rate
   // polling starts; "PMACacheDlg" (after logon): the portfolio-margin

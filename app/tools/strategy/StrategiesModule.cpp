@@ -16,6 +16,12 @@ StrategiesModule::StrategiesModule(std::unique_ptr<StrategyDocumentSide> side) :
 
 StrategiesModule::~StrategiesModule() { Drop(); }
 
+ModuleDeclaration StrategiesModule::Declare() const {
+  ModuleDeclaration declaration = m_side->Declare();
+  declaration.offers.emplace_back(typeid(StrategiesModule));
+  return declaration;
+}
+
 void StrategiesModule::Connect(ModuleContext &context) {
   m_side->Connect(context);
   // The modules that attach strategies to parent orders ask for the manager
