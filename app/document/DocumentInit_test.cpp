@@ -94,24 +94,11 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   // The real appliers take the day, not the intake's placeholder.
   EXPECT_TRUE(m_doc->Side().AreRouterAppliersChosen());
   // (The steps of parts no area of this build makes are not run.)
-  EXPECT_EQ(m_factory->made, (std::vector<std::string>{"SprayManager",
-                                                       "MasterSlaveManager",
-                                                       "RtdManager",
-                                                       "OptionPositions",
-                                                       "Allocations",
-                                                       "BasketTemplates",
-                                                       "Baskets",
-                                                       "Lizts",
-                                                       "OrderLists",
-                                                       "StreamingQuoteTemplates",
-                                                       "StreamingQuotes",
-                                                       "StockAlerts",
-                                                       "StrategyManager",
-                                                       "StrategyTemplates",
-                                                       "Positions",
-                                                       "ArbTemplates",
-                                                       "Arbs",
-                                                       "PMACacheDlg"}));
+  EXPECT_EQ(m_factory->made,
+            (std::vector<std::string>{"SprayManager", "MasterSlaveManager", "RtdManager", "OptionPositions",
+                                      "Allocations", "BasketTemplates", "Baskets", "Lizts", "OrderLists",
+                                      "StreamingQuoteTemplates", "StreamingQuotes", "StockAlerts", "StrategyManager",
+                                      "StrategyTemplates", "Positions", "ArbTemplates", "Arbs", "PMACacheDlg"}));
   EXPECT_NE(m_doc->Quotes().Option(), nullptr) << "an option feed is shown";
   EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
             m_factory->calls.end());
