@@ -91,7 +91,7 @@ protected:
                                  [this] { return m_doc.get(); });
     // The store is made at its start-up step, before the logon replays the
     // day.
-    m_doc->Modules().RunStep("Allocations");
+    m_doc->Modules().RunStep(qel::StartupStep::kAllocations);
     LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.insertPrinterTickets = true; });
   }
 

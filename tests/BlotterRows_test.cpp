@@ -74,7 +74,7 @@ protected:
     // The collections of the trading tools, as the document's start-up
     // makes them, over an empty files folder.
     testkit::MakeToolCollections(*m_doc, m_env.path());
-    m_doc->Modules().RunStep("OrderLists");
+    m_doc->Modules().RunStep(StartupStep::kOrderLists);
     m_date = testkit::TodayDateKey();
     if (!m_loop.RunUntil([&] { return Order(lastSequence) != nullptr; }, 60'000, 10))
       return false;

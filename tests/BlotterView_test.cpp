@@ -156,7 +156,7 @@ protected:
                             [this] { return m_doc.get(); });
     testkit::LogOnDocument(*m_doc, m_ports.Ports(), testkit::DemoLogon(m_router->GetPortOffset()));
     testkit::MakeToolCollections(*m_doc, m_env.path());
-    m_doc->Modules().RunStep("OrderLists");
+    m_doc->Modules().RunStep(StartupStep::kOrderLists);
     m_date = testkit::TodayDateKey();
     if (!m_loop.RunUntil([&] { return Order(20) != nullptr; }, 60'000, 10))
       return false;

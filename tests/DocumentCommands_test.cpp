@@ -254,10 +254,10 @@ protected:
                             .portOffset = m_router->GetPortOffset()});
     // The collections the start-up steps make, the lists' files in the
     // station's folder.
-    m_doc->Modules().RunStep("Lizts", m_env.path() + "/");
-    m_doc->Modules().RunStep("OrderLists");
-    m_doc->Modules().RunStep("ArbTemplates");
-    m_doc->Modules().RunStep("Arbs");
+    m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_env.path() + "/");
+    m_doc->Modules().RunStep(qel::StartupStep::kOrderLists);
+    m_doc->Modules().RunStep(qel::StartupStep::kArbTemplates);
+    m_doc->Modules().RunStep(qel::StartupStep::kArbs);
     // On line with the router once the trader's customer list is applied.
     return m_doc->IsTarv6Available() && MakeCustomer("ACC1", "BQZ");
   }

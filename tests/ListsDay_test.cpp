@@ -91,9 +91,9 @@ protected:
     if (m_router->LoadDayFile(path) != static_cast<int>(day.size()))
       return false;
     m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->Modules().RunStep("MasterSlaveManager");
-    m_doc->Modules().RunStep("Lizts", m_data.path());
-    m_doc->Modules().RunStep("OrderLists");
+    m_doc->Modules().RunStep(qel::StartupStep::kMasterSlaveManager);
+    m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_data.path());
+    m_doc->Modules().RunStep(qel::StartupStep::kOrderLists);
     m_lists = m_doc->Modules().Find<qel::ListsModule>();
     LogOnToRouter("ST1");
     return m_lists != nullptr;

@@ -242,8 +242,8 @@ TEST_F(OrderEntryBarTest, StrategyLinksOfTheBarAndTheHotKeysShareOneCounter) {
 // A template picked on a MASTER route: the order carries its link, and once
 // sent the template is filed under that number for the router's answer.
 TEST_F(OrderEntryBarTest, ALinkedStrategyGoesOutWithItsNumberAndIsFiledUnderIt) {
-  m_doc->Modules().RunStep("StrategyManager");
-  m_doc->Modules().RunStep("StrategyTemplates");
+  m_doc->Modules().RunStep(StartupStep::kStrategyManager);
+  m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
   StrategyTemplateManager *templates = m_doc->GetStrategyTemplateManager();
   ASSERT_NE(templates, nullptr);
   auto vwap = std::make_unique<StrategyTemplate_VWAP>(templates);

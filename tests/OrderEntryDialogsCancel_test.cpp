@@ -124,7 +124,7 @@ protected:
   // Baskets of branch BQZ and station ST1 in the collection as the
   // document's start-up makes it, over an empty folder.
   qel::BasketCollection *MakeBaskets(std::initializer_list<const char *> ids) {
-    m_doc->Modules().RunStep("Baskets", m_env.path());
+    m_doc->Modules().RunStep(qel::FilesStep::kBaskets, m_env.path());
     qel::BasketCollection *collection = m_doc->GetBasketCollection();
     if (!collection)
       return nullptr;
@@ -271,7 +271,7 @@ TEST_F(OrderEntryDialogsCancelTest, CancelBasketListsTheCollectionsBasketsAndCan
 TEST_F(OrderEntryDialogsCancelTest, CancelListFromAListRowOpensTheWindowWithThatListChosen) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(MakeCustomer("ACC1"));
-  m_doc->Modules().RunStep("Lizts", m_env.path());
+  m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_env.path());
   qel::ListsModule *lists = m_doc->Modules().Find<qel::ListsModule>();
   ASSERT_TRUE(lists && lists->Lizts());
   // Orders of the lists PA and PQ, each list made from its first order as

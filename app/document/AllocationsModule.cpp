@@ -24,8 +24,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kAllocationSection = "Allocation";
-constexpr std::string_view kAllocationsStep = "Allocations";
-constexpr std::string_view kAllocationsCloseStep = "Allocations.Close";
 
 } // namespace
 
@@ -133,6 +131,13 @@ AllocationsModule::AllocationsModule(std::function<std::string()> machineName)
 
 AllocationsModule::~AllocationsModule() { TearDown(); }
 
+ModuleDeclaration AllocationsModule::Declare() const {
+  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderDesk, OrderClassification, DocumentRouter,
+                              CustomerPositionCollection>(),
+          .optional = {},
+          .offers = Interfaces<AllocationsModule>()};
+}
+
 void AllocationsModule::Connect(ModuleContext &context) {
   DocumentAllocationHost::Parts parts = DocumentAllocationHost::FindParts(context);
   parts.machineName = m_machineName;
@@ -155,13 +160,16 @@ void AllocationsModule::Apply(std::string_view text, const dov::RouterMessageHea
     m_store->AllocationMessage(text, header);
 }
 
-void AllocationsModule::OnStep(std::string_view step, std::string_view) {
-  if (step == kAllocationsStep && m_host && !m_store) {
+void AllocationsModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kAllocations && m_host && !m_store) {
     m_store = std::make_unique<CAllocations>(*m_host);
     m_store->SetPLRefresh(m_plRefresh);
-  } else if (step == kAllocationsCloseStep) {
-    m_store.reset();
   }
+}
+
+void AllocationsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kAllocations)
+    m_store.reset();
 }
 
 void AllocationsModule::TearDown() { m_store.reset(); }

@@ -76,8 +76,10 @@ public:
   AllocationsModule(const AllocationsModule &) = delete;
   AllocationsModule &operator=(const AllocationsModule &) = delete;
   const char *Name() const override { return "Allocations"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before the "Allocations" step and after its close.

@@ -19,6 +19,7 @@ namespace {
 TEST(AllocationsModuleTest, TheRouterTablesReachTheStoreBetweenItsSteps) {
   DocumentModules modules;
   AllocationsModule &module = modules.Add(std::make_unique<AllocationsModule>([] { return "TRD01"; }));
+  modules.Connect();
   dov::RouterMessageHeader header;
   const std::string group = R"(<AllocAcctGrp MSTR="M1" SUBA="S1 S2"/>)";
   const std::string shares = "DOV BR1 xxxx R 121626 1015\nLCL_MSG_ALOC_CS 20261216\nTRD01,3\nBR1 JSMITH P 1\nA1 100\n";
@@ -32,14 +33,14 @@ TEST(AllocationsModuleTest, TheRouterTablesReachTheStoreBetweenItsSteps) {
   deliver(); // before the step: nothing to apply to
   EXPECT_EQ(module.Store(), nullptr);
 
-  modules.RunStep("Allocations");
+  modules.RunStep(StartupStep::kAllocations);
   ASSERT_NE(module.Store(), nullptr);
   deliver();
   EXPECT_TRUE(module.IsSubAccount("S2"));
   EXPECT_EQ(module.Store()->TextAllocations().count("TRD01,3"), 1u);
   EXPECT_FALSE(modules.Elements().ApplyLine('t', RouterMessage{shares, shares, header})) << "not an allocation line";
 
-  modules.RunStep("Allocations.Close");
+  modules.Close(ClosingPart::kAllocations);
   EXPECT_EQ(module.Store(), nullptr);
   EXPECT_FALSE(module.IsSubAccount("S2"));
 }

@@ -300,6 +300,12 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
       });
 }
 
+ModuleDeclaration AppliersModule::Declare() const {
+  return {.needs = Interfaces<OrderUpdateFanOut, OpenOrderPositions, DocumentRouter>(),
+          .optional = {},
+          .offers = Interfaces<OrderAppliers, AppliersModule>()};
+}
+
 void AppliersModule::Connect(ModuleContext &context) {
   m_ownHooks.SetFollowers(context.Find<OrderUpdateFanOut>(), context.Find<OpenOrderPositions>());
   context.Provide<OrderAppliers>(m_appliers);

@@ -188,6 +188,7 @@ public:
                  const DocumentSettings &settings, const StartupTables &tables, Send send);
 
   const char *Name() const override { return "Appliers"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   OrderAppliers &Appliers() { return m_appliers; }

@@ -105,7 +105,7 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
   BuildModules(std::move(areas));
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
-  m_modules->RunStep("SprayManager"); // the ping routes are m_pingRoutes
+  m_modules->RunStep(StartupStep::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {
     ReadSettingRow(rows[n], m_settings);
@@ -116,24 +116,18 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
       // The store opens itself when made; a second Open() only answers false.
       if (!m_pPrintedTickets->IsOpen())
         BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
-      m_modules->RunStep("StockLocates");
     } else if (key == "FilesDirectory") {
-      m_modules->RunStep("TimeAndSalesProcessor"); // the processor is the quote module's
-      m_modules->RunStep("MasterSlaveManager");
-      m_modules->RunStep("RtdManager");
-      m_modules->RunStep("CreditSessionHelper");
-    } else if (key == "UseIntegratedCharting") {
-      m_modules->RunStep("ChartWindowList");
+      m_modules->RunStep(StartupStep::kMasterSlaveManager);
+      m_modules->RunStep(StartupStep::kRtdManager);
     }
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
   m_baseCurrency->TakeFromSettings();
   ConfigureSendPath();
   m_routerModule->Configure();
-  // The credit percentage reaches the client credit check with the credit
-  // session helper; the option positions take the portfolio-margin
-  // settings and start polling the interest rates.
-  m_modules->RunStep("CreditSessionHelper.CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
+  // The option positions take the portfolio-margin settings and start
+  // polling the interest rates. (The credit percentage reaches the client
+  // credit check as the credit session makes its processor.)
   m_optionPositions->Configure({.enablePMA = m_settings.enablePMA,
                                 .prepTime = m_settings.pmaPrepTime,
                                 .prepMinTime = m_settings.pmaPrepMinTime,
@@ -142,13 +136,14 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
                                 .updateMinTime = m_settings.pmaUpdateMinTime,
                                 .updateMaxTime = m_settings.pmaUpdateMaxTime,
                                 .catchUpTimeout = m_settings.pmaCatchUpTimeout});
-  m_modules->RunStep("OptionPositions");
+  m_modules->RunStep(StartupStep::kOptionPositions);
 }
 
 COptionPositions *CBarDoc::State::Rates() { return m_optionPositions ? &m_optionPositions->Store() : nullptr; }
 
-// The start-up order; teardown runs it backwards (DocumentModules). Each
-// module finds in the context only the modules above it.
+// The written order; each module declares what it finds and offers, and
+// DocumentModules connects them in the order those declarations give, this
+// one where they leave it free; teardown runs it backwards.
 void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> areas) {
   m_classification = std::make_unique<OrderClassification>(*m_session, *m_tables);
   m_listings = std::make_unique<SecuritiesListingSource>([this] { return m_side->GetSecurities(); });
@@ -290,6 +285,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));
+  m_modules->Connect();
 }
 
 CBarDoc::State::~State() {

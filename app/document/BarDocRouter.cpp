@@ -41,7 +41,7 @@ public:
     m_doc.m_appliersModule->Station().SendNotice(text, errorLevel);
   }
   // The pairs recount their legs here, among the areas that take the step.
-  void StartupEnded() override { m_doc.m_modules->RunStep("EndStartupMode"); }
+  void StartupEnded() override { m_doc.m_modules->RunStep(StartupStep::kEndStartupMode); }
   void Logon() override { m_doc.m_modules->Logon(); }
 
 private:

@@ -117,10 +117,10 @@ void CBarDoc::State::TearDown() {
   // The credit session's thread asks the router for the logon: it goes with
   // the sessions.
   m_credit->Drop();
-  // The areas' modules close their parts at the named steps.
-  auto drop = [this](const char *area) { m_modules->RunStep(std::string(area) + ".Close"); };
+  // The areas' modules close their parts one at a time, in this order.
+  auto drop = [this](ClosingPart part) { m_modules->Close(part); };
   m_side->DropQelIniUpdater();
-  drop("Allocations");
+  drop(ClosingPart::kAllocations);
 
   // The tool windows of the lists close before the models they show.
   if (DocumentWindows *windows = m_ports.windows) {
@@ -128,7 +128,6 @@ void CBarDoc::State::TearDown() {
                              "OptionPositionAnalyticsDlg", "TimeAndSalesDlg", "QelChart"})
       windows->CloseByKind(kind);
   }
-  drop("StockLocates");
   WriteInputLists();
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *kind : {"PLWindow", "BasketDeltas", "StockOrderBar", "BasketOrderBar", "FxTrade"})
@@ -142,21 +141,19 @@ void CBarDoc::State::TearDown() {
   }
   TearDownWindows();
 
-  drop("StockAlerts");
-  drop("Spreads");
-  drop("Crosses");
-  drop("Lizts");
-  drop("OrderLists");
+  drop(ClosingPart::kStockAlerts);
+  drop(ClosingPart::kLizts);
+  drop(ClosingPart::kOrderLists);
   if (m_ports.windows) {
     m_ports.windows->CloseByKind("BasketAnalysis");
     m_ports.windows->CloseByKind("BasketPL");
   }
-  drop("BasketTemplates");
-  drop("Baskets");
+  drop(ClosingPart::kBasketTemplates);
+  drop(ClosingPart::kBaskets);
   if (m_ports.windows)
     m_ports.windows->CloseByKind("StreamingQuote");
-  drop("StreamingQuoteTemplates");
-  drop("StreamingQuotes");
+  drop(ClosingPart::kStreamingQuoteTemplates);
+  drop(ClosingPart::kStreamingQuotes);
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *title : {"Basket P&L Selection", "Find", "List Analysis", "Server Connection Detail"})
       windows->DestroyByTitle(title);
@@ -177,26 +174,21 @@ void CBarDoc::State::TearDown() {
     for (const char *title : {"Pairs Manager", "Book Notifier", "Book Orders"})
       windows->DestroyByTitle(title);
   }
-  drop("ArbTemplates");
-  drop("Arbs");
+  drop(ClosingPart::kArbTemplates);
+  drop(ClosingPart::kArbs);
   // The option positions write their checkpoint files as they go.
-  drop("OptionPositions");
-  drop("Positions");
-  drop("StrategyTemplates");
+  drop(ClosingPart::kOptionPositions);
+  drop(ClosingPart::kStrategyTemplates);
   dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", m_settings.currentStrategyReference);
-  drop("StrategyManager");
-  drop("MasterSlaveManager");
-  drop("TimeAndSalesProcessor");
+  drop(ClosingPart::kStrategyManager);
+  drop(ClosingPart::kMasterSlaveManager);
   m_quotes->DropTimeAndSales();
-  drop("ChartLink");
-  drop("OptionQuoteProcessor");
   m_quotes->DropOptionProcessor();
-  drop("RtdManager");
-  drop("CreditSessionHelper");
+  drop(ClosingPart::kRtdManager);
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() complete.");
   // The rest goes with the members; the spray and ping managers first, the
   // ratio store writing its file before the quote processors and securities.
-  drop("SprayManager");
+  drop(ClosingPart::kSprayManager);
   m_currencyRatios->Save();
   // The router clients hold the session registry, which goes with the
   // members; the router module itself goes with the modules, last.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -30,15 +31,16 @@ public:
   explicit GoingModule(std::vector<std::string> &gone) : m_gone(gone) {}
   const char *Name() const override { return "Going"; }
   void Connect(ModuleContext &) override {}
-  void OnStep(std::string_view step, std::string_view) override {
-    constexpr std::string_view kClose = ".Close";
-    if (step.find('.') == std::string_view::npos) {
-      m_made.emplace(step);
-    } else if (step.ends_with(kClose)) {
-      const std::string name(step.substr(0, step.size() - kClose.size()));
-      if (m_made.erase(name) != 0)
-        m_gone.push_back(name + (m_doc && m_doc->Side().IsClosing() ? "" : " (not closing)"));
-    }
+  void OnStartupStep(StartupStep step) override {
+    const std::string_view name = StepName(step);
+    if (name.find('.') == std::string_view::npos)
+      m_made.emplace(name);
+  }
+  void OnFilesStep(FilesStep step, const std::string &) override { m_made.emplace(StepName(step)); }
+  void OnClose(ClosingPart part) override {
+    const std::string name = StepName(part);
+    if (m_made.erase(name) != 0)
+      m_gone.push_back(name + (m_doc && m_doc->Side().IsClosing() ? "" : " (not closing)"));
   }
   CBarDoc *m_doc = nullptr;
 
@@ -98,10 +100,7 @@ TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrde
   // Windows' models go after the windows; the processors and the spray
   // manager last; all while the document says it is closing.
   const std::vector<std::string> want = {"Allocations",
-                                         "StockLocates",
                                          "StockAlerts",
-                                         "Spreads",
-                                         "Crosses",
                                          "Lizts",
                                          "OrderLists",
                                          "BasketTemplates",
@@ -111,19 +110,14 @@ TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrde
                                          "ArbTemplates",
                                          "Arbs",
                                          "OptionPositions",
-                                         "Positions",
                                          "StrategyTemplates",
                                          "StrategyManager",
                                          "MasterSlaveManager",
-                                         "TimeAndSalesProcessor",
-                                         "ChartLink",
                                          "RtdManager",
-                                         "CreditSessionHelper",
                                          "SprayManager"};
   std::vector<std::string> gone = m_gone;
   // Made but not named in the order (freed with the members).
-  gone.erase(std::remove_if(gone.begin(), gone.end(),
-                            [](const std::string &n) { return n == "ChartWindowList" || n == "PMACacheDlg"; }),
+  gone.erase(std::remove_if(gone.begin(), gone.end(), [](const std::string &n) { return n == "PMACacheDlg"; }),
              gone.end());
   EXPECT_EQ(gone, want);
 }

@@ -210,13 +210,13 @@ TEST(BarDocTest, SprayRoutesOfTheLastLoadAloneStayInTheRouteMap) {
   dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|NSDQ,BATS");
   dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "SLOW|EDGX");
   CBarDoc doc;
-  doc.Modules().RunStep("SprayManager");
+  doc.Modules().RunStep(StartupStep::kSprayManager);
   const std::map<std::string, std::string> &routes = doc.Appliers().Destinations().StockRoutes();
   EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "NSDQ;BATS;");
   EXPECT_EQ(routes.count("Spray-SLOW") ? routes.at("Spray-SLOW") : "?", "EDGX;");
   dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "1");
   dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "FAST|ARCA");
-  doc.Modules().RunStep("SprayManager.LoadRoutes");
+  doc.Modules().RunStep(StartupStep::kSprayRoutesReload);
   EXPECT_EQ(routes.count("Spray-SLOW"), 0u);
   EXPECT_EQ(routes.count("Spray-FAST") ? routes.at("Spray-FAST") : "?", "ARCA;");
 }

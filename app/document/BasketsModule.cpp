@@ -30,7 +30,6 @@ namespace qel {
 
 namespace {
 
-constexpr std::string_view kCloseSuffix = ".Close";
 constexpr const char *kBasketsModuleSource = "BasketsModule.cpp";
 
 // The orders of the account's position in the symbol.
@@ -46,6 +45,14 @@ std::vector<DotOrder *> PositionOrders(CustomerPositionCollection &positions, co
 BasketsModule::BasketsModule(BasketSendSettings settings) : m_settings(std::move(settings)) {}
 
 BasketsModule::~BasketsModule() { TearDown(); }
+
+ModuleDeclaration BasketsModule::Declare() const {
+  return {.needs =
+              Interfaces<SendRole, CommandsModule, StationRole, FoundationHost, OrderClassification, OrderUpdateSlots,
+                         OrderMessagesModule, CustomersModule, AppliersModule, RouterRole, ApplierRole>(),
+          .optional = {},
+          .offers = Interfaces<BasketsModule>()};
+}
 
 void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
@@ -263,26 +270,37 @@ void BasketsModule::InstallPorts(bool on) {
     m_sends->SetPorts({.dialogs = nullptr, .book = on ? &engine.Book() : nullptr});
 }
 
-void BasketsModule::OnStep(std::string_view step, std::string_view value) {
+void BasketsModule::OnFilesStep(FilesStep step, const std::string &folder) {
   if (!m_engine || m_tornDown)
     return;
-  DocumentBaskets &engine = *m_engine;
-  if (step == "BasketTemplates") {
-    engine.LoadTemplates(std::string(value));
-  } else if (step == "Baskets") {
-    engine.MakeCollection(std::string(value));
-  } else if (step == "Baskets.NumberOfPreviousDaysToShow") {
-    engine.LoadBenchFiles(value);
-  } else if (step == "StreamingQuoteTemplates") {
-    engine.LoadQuoteTemplates();
-  } else if (step == "StreamingQuotes") {
-    engine.MakeStreamingQuotes();
-  } else if (step.ends_with(kCloseSuffix)) {
-    // A desk works on the register, the templates and the collection: none
-    // outlives the first of them to go.
-    CloseDesks();
-    engine.Close(step.substr(0, step.size() - kCloseSuffix.size()));
-  }
+  if (step == FilesStep::kBasketTemplates)
+    m_engine->LoadTemplates(folder);
+  else if (step == FilesStep::kBaskets)
+    m_engine->MakeCollection(folder);
+}
+
+void BasketsModule::OnBenchDays(int days) {
+  if (m_engine && !m_tornDown)
+    m_engine->LoadBenchFiles(days);
+}
+
+void BasketsModule::OnStartupStep(StartupStep step) {
+  if (!m_engine || m_tornDown)
+    return;
+  if (step == StartupStep::kStreamingQuoteTemplates)
+    m_engine->LoadQuoteTemplates();
+  else if (step == StartupStep::kStreamingQuotes)
+    m_engine->MakeStreamingQuotes();
+}
+
+void BasketsModule::OnClose(ClosingPart part) {
+  if (!m_engine || m_tornDown)
+    return;
+  // A desk works on the register, the templates and the collection: none
+  // outlives the first of them to go (the document's first close of any
+  // part marks the engine closing).
+  CloseDesks();
+  m_engine->Close(part);
 }
 
 void BasketsModule::TearDown() {

@@ -47,8 +47,12 @@ public:
   BasketsModule(const BasketsModule &) = delete;
   BasketsModule &operator=(const BasketsModule &) = delete;
   const char *Name() const override { return "Baskets"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnFilesStep(FilesStep step, const std::string &folder) override;
+  void OnBenchDays(int days) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   BasketSends &Sends() { return *m_sends; }

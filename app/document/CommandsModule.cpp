@@ -58,6 +58,13 @@ std::optional<HotKeyOrder> DocumentHotKeys::FindHotKey(const std::string &name) 
   return order;
 }
 
+ModuleDeclaration CommandsModule::Declare() const {
+  return {.needs =
+              Interfaces<SendRole, ApplierRole, StationRole, CustomersModule, CreditSessionModule, PMACacheTables>(),
+          .optional = {},
+          .offers = Interfaces<CommandsModule>()};
+}
+
 void CommandsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();

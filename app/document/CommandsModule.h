@@ -56,6 +56,7 @@ public:
   CommandsModule(LimitSettings limits, OrderCommandSettings commands)
       : m_limitSettings(std::move(limits)), m_commandSettings(std::move(commands)) {}
   const char *Name() const override { return "Commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   AccountChecks &Checks() { return *m_checks; }

@@ -43,6 +43,13 @@ ConditionalOrdersSide::~ConditionalOrdersSide() {
     loop->DestroyWindow(m_boxWindow);
 }
 
+ModuleDeclaration ConditionalOrdersSide::Declare() const {
+  return {.needs = Interfaces<StationRole, SendRole, ApplierRole, DocumentServices, DocumentRouter, OpenOrderPositions,
+                              AppliersModule, OrderRepricer, ConditionalOrderBlotter, CommandsModule, OrderDesk>(),
+          .optional = {},
+          .offers = Interfaces<FloatingOrderServices>()};
+}
+
 void ConditionalOrdersSide::Connect(ModuleContext &context) {
   m_context = &context;
   m_station = context.Find<StationRole>();

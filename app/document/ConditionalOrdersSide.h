@@ -32,6 +32,7 @@ public:
   explicit ConditionalOrdersSide(MyWindowClass &windowClass);
   ~ConditionalOrdersSide() override;
 
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void Attach(ConditionalOrderManager *manager) override;
 

@@ -24,6 +24,12 @@ const char *const kCreditSessionModuleSource = "app\\document\\BarDocCustomers";
 CreditSessionModule::CreditSessionModule(const DocumentSettings &settings)
     : m_settings(settings), m_batchChecker([this] { return m_session.get(); }) {}
 
+ModuleDeclaration CreditSessionModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, SendRole, StationRole, DocumentTimersModule, QuoteProcessorsModule>(),
+          .optional = {},
+          .offers = Interfaces<CreditSessionModule>()};
+}
+
 void CreditSessionModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_send = context.Find<SendRole>();

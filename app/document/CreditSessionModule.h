@@ -31,6 +31,7 @@ public:
   // settings: the credit-limit machines (not owned; the document's value).
   explicit CreditSessionModule(const DocumentSettings &settings);
   const char *Name() const override { return "Credit session"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // The session's thread goes before the router and the send path.
   void TearDown() override { Drop(); }

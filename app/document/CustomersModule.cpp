@@ -25,6 +25,12 @@ const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 
 } // namespace
 
+ModuleDeclaration CustomersModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<CustomersModule, CustomerListHooks, AccountSymbolIndex>()};
+}
+
 void CustomersModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_send = context.Find<SendRole>();

@@ -28,6 +28,7 @@ public:
   // showTradesInCommGroup: "Positions"/"ShowTradesInCommGroup".
   explicit CustomersModule(bool showTradesInCommGroup) : m_showTradesInCommGroup(showTradesInCommGroup) {}
   const char *Name() const override { return "Customers"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   AccountSymbolIndex &AccountSymbols() { return m_index; }

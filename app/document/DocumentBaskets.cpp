@@ -225,8 +225,14 @@ void DocumentBaskets::LoadBenchFiles(std::string_view days) {
               read.error().Describe().c_str());
     return;
   }
+  LoadBenchFiles(static_cast<int>(*read));
+}
+
+void DocumentBaskets::LoadBenchFiles(int days) {
+  if (!m_collection || m_benchFilesLoaded)
+    return;
   m_benchFilesLoaded = true;
-  const int loaded = m_collection->LoadTodaysBenchFiles(m_folder, m_templates.get(), *read);
+  const int loaded = m_collection->LoadTodaysBenchFiles(m_folder, m_templates.get(), days);
   BugOutLog(2, kDocumentBasketsSource, __LINE__, "CBarDoc::Init() %d baskets read from their bench files", loaded);
 }
 
@@ -251,12 +257,12 @@ void DocumentBaskets::MakeStreamingQuotes() {
   m_quotes = std::make_unique<StreamingQuoteCollection>(*m_quoteHost, plat::GetLoop());
 }
 
-void DocumentBaskets::Close(std::string_view part) {
+void DocumentBaskets::Close(ClosingPart part) {
   m_closing = true;
-  if (part == "BasketTemplates") {
+  if (part == ClosingPart::kBasketTemplates) {
     // The baskets keep the templates they were made from.
     m_templates.reset();
-  } else if (part == "Baskets") {
+  } else if (part == ClosingPart::kBaskets) {
     m_book.SetCurrentBasket(nullptr);
     // A streaming quote's basket is made by the collection and answers to
     // it, and the quote asks the collection for index positions: the
@@ -264,9 +270,9 @@ void DocumentBaskets::Close(std::string_view part) {
     m_collectionClosed = true;
     if (!m_quotes)
       DropCollection();
-  } else if (part == "StreamingQuoteTemplates") {
+  } else if (part == ClosingPart::kStreamingQuoteTemplates) {
     m_quoteTemplates.reset();
-  } else if (part == "StreamingQuotes") {
+  } else if (part == ClosingPart::kStreamingQuotes) {
     m_quotes.reset();
     m_quoteHost.reset();
     if (m_collectionClosed)
@@ -275,7 +281,8 @@ void DocumentBaskets::Close(std::string_view part) {
 }
 
 void DocumentBaskets::CloseAll() {
-  for (const char *part : {"StreamingQuotes", "StreamingQuoteTemplates", "Baskets", "BasketTemplates"})
+  for (ClosingPart part : {ClosingPart::kStreamingQuotes, ClosingPart::kStreamingQuoteTemplates, ClosingPart::kBaskets,
+                           ClosingPart::kBasketTemplates})
     Close(part);
   m_book.ClearCurrent();
 }

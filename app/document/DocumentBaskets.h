@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/BasketModel.h"
@@ -179,14 +180,16 @@ public:
   // the number of previous days to show; a number that does not read as one
   // loads nothing (logged).
   void LoadBenchFiles(std::string_view days);
+  void LoadBenchFiles(int days);
   void LoadQuoteTemplates();
   // The register, once the collection and the securities are there.
   void MakeStreamingQuotes();
-  // The teardown steps, each of "BasketTemplates", "Baskets",
-  // "StreamingQuoteTemplates" and "StreamingQuotes". The collection stays
-  // while streaming quotes, whose baskets it made, are there, and goes with
-  // them.
-  void Close(std::string_view part);
+  // The teardown of the templates, the baskets, the streaming quote
+  // templates and the streaming quotes; any part the document closes marks
+  // the engine closing (nothing more is made).
+  // The collection stays while streaming quotes, whose baskets it made, are
+  // there, and goes with them.
+  void Close(ClosingPart part);
   // Everything, last made first.
   void CloseAll();
 

@@ -290,10 +290,10 @@ TEST_F(DocumentBasketsTest, ClosedPartsAnswerNothingAndAreNotMadeAgain) {
   ASSERT_NE(basket, nullptr);
   engine->Book().SetCurrentBasket(basket);
   const auto madeFrom = basket->GetTemplate();
-  engine->Close("BasketTemplates");
+  engine->Close(ClosingPart::kBasketTemplates);
   EXPECT_EQ(engine->Templates(), nullptr);
   EXPECT_EQ(basket->GetTemplate(), madeFrom) << "a basket keeps its template";
-  engine->Close("Baskets");
+  engine->Close(ClosingPart::kBaskets);
   EXPECT_EQ(engine->Collection(), nullptr);
   EXPECT_EQ(engine->Book().GetCurrentBasket(), nullptr);
   LoneOrder order;
@@ -330,12 +330,12 @@ TEST_F(DocumentBasketsTest, StreamingQuotesFollowOrdersAndTheCollectionWaitsForT
   engine->QuoteFollower().OnOrderUpdate(order.order);
   EXPECT_EQ(quote->GetPosition(), 100);
 
-  engine->Close("Baskets");
+  engine->Close(ClosingPart::kBaskets);
   EXPECT_NE(engine->Collection(), nullptr) << "the quotes still price from its baskets";
   EXPECT_FALSE(engine->CollectionPort().HasBasketID("NY", "ST1", "AA")) << "no basket of the day was made";
-  engine->Close("StreamingQuoteTemplates");
+  engine->Close(ClosingPart::kStreamingQuoteTemplates);
   EXPECT_EQ(engine->QuoteTemplates(), nullptr);
-  engine->Close("StreamingQuotes");
+  engine->Close(ClosingPart::kStreamingQuotes);
   EXPECT_EQ(engine->Quotes(), nullptr);
   EXPECT_EQ(engine->Collection(), nullptr);
   engine->QuoteFollower().OnOrderUpdate(order.order); // nobody left to tell
@@ -448,11 +448,11 @@ protected:
     m_doc.Session().SetStationId("ST1");
   }
   void StartUp() {
-    m_doc.Modules().RunStep("BasketTemplates", m_folder);
-    m_doc.Modules().RunStep("Baskets", m_folder);
-    m_doc.Modules().RunStep("Baskets.NumberOfPreviousDaysToShow", "0");
-    m_doc.Modules().RunStep("StreamingQuoteTemplates", m_folder);
-    m_doc.Modules().RunStep("StreamingQuotes");
+    m_doc.Modules().RunStep(FilesStep::kBasketTemplates, m_folder);
+    m_doc.Modules().RunStep(FilesStep::kBaskets, m_folder);
+    m_doc.Modules().SetBenchDays(0);
+    m_doc.Modules().RunStep(StartupStep::kStreamingQuoteTemplates);
+    m_doc.Modules().RunStep(StartupStep::kStreamingQuotes);
   }
   // The handler of the first element row that takes the text.
   bool Dispatch(const std::string &text) {
@@ -516,8 +516,9 @@ TEST_F(DocumentBasketsWiringTest, TheStepsTheRowTheTimerAndTheFanOutReachTheEngi
   EXPECT_NE(m_doc.Appliers().GetOrderGroupHooks().streamingQuotes, nullptr);
   EXPECT_FALSE(m_doc.Baskets().HasDialogs()) << "the basket commands wait for their windows";
 
-  for (const char *part : {"BasketTemplates", "Baskets", "StreamingQuoteTemplates", "StreamingQuotes"})
-    m_doc.Modules().RunStep(std::string(part) + ".Close");
+  for (ClosingPart part : {ClosingPart::kBasketTemplates, ClosingPart::kBaskets, ClosingPart::kStreamingQuoteTemplates,
+                           ClosingPart::kStreamingQuotes})
+    m_doc.Modules().Close(part);
   EXPECT_EQ(m_doc.GetBasketCollection(), nullptr);
   EXPECT_EQ(m_doc.GetStreamingQuotes(), nullptr);
   EXPECT_FALSE(Dispatch(definition));

@@ -141,6 +141,12 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
 DocumentBlotterLogic::DocumentBlotterLogic() = default;
 DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 
+ModuleDeclaration DocumentBlotterLogic::Declare() const {
+  return {.needs = Interfaces<SendRole, StationRole, CommandsModule, DocumentServices>(),
+          .optional = {},
+          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic>()};
+}
+
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();

@@ -36,6 +36,7 @@ public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
   const char *Name() const override { return "BlotterLogicHost"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   // --- BlotterLogicHost

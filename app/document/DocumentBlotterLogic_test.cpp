@@ -112,8 +112,8 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
   order.SetMasterOrder(&parent);
   EXPECT_EQ(host->StrategyStateOf(order), -1);
   EXPECT_EQ(host->IsReadyForStrategy(order), parent.IsReadyForStrategy());
-  m_doc->Modules().RunStep("StrategyManager");
-  m_doc->Modules().RunStep("StrategyTemplates");
+  m_doc->Modules().RunStep(StartupStep::kStrategyManager);
+  m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
   auto *strategies = m_doc->Modules().Find<StrategiesModule>();
   ASSERT_TRUE(strategies && strategies->Templates());
   StrategyTemplate_VWAP vwap(strategies->Templates());
@@ -127,7 +127,7 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
   parent.RemoveStrategy(false);
 
   // The lists of the day, as the start-up makes them (none read from files).
-  m_doc->Modules().RunStep("Lizts", m_env.path());
+  m_doc->Modules().RunStep(FilesStep::kLizts, m_env.path());
   DotOrderImpl &ibm = orders.Make({.sequence = 21, .symbol = "IBM", .basketId = "NB"});
   DotOrderImpl &msft = orders.Make({.sequence = 22, .symbol = "MSFT", .basketId = "NB"});
   m_doc->NotifyOrderUpdate(&ibm, nullptr, nullptr);
@@ -192,8 +192,8 @@ TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuan
   order.SetMasterOrder(&parent);
   StrategyTemplate_VWAP loose(nullptr);
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "no strategy manager yet";
-  m_doc->Modules().RunStep("StrategyManager");
-  m_doc->Modules().RunStep("StrategyTemplates");
+  m_doc->Modules().RunStep(StartupStep::kStrategyManager);
+  m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
   auto *strategies = m_doc->Modules().Find<StrategiesModule>();
   ASSERT_TRUE(strategies && strategies->Manager() && strategies->Templates());
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "a template of no manager";

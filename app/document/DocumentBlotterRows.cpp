@@ -87,6 +87,12 @@ DocumentBlotterRows::DocumentBlotterRows(BlotterSettings settings, std::unique_p
 
 DocumentBlotterRows::~DocumentBlotterRows() = default;
 
+ModuleDeclaration DocumentBlotterRows::Declare() const {
+  return {.needs = Interfaces<RouterRole, CommandsModule, OrderUpdateSlots, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter>()};
+}
+
 void DocumentBlotterRows::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_commands = context.Find<CommandsModule>();
@@ -146,8 +152,8 @@ void DocumentBlotterRows::Build() {
     m_registryListener(m_manager.get());
 }
 
-void DocumentBlotterRows::OnStep(std::string_view step, std::string_view) {
-  if (step == "EndStartupMode" && m_startupEndedListener && m_manager)
+void DocumentBlotterRows::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kEndStartupMode && m_startupEndedListener && m_manager)
     m_startupEndedListener();
 }
 

@@ -72,10 +72,11 @@ public:
   explicit DocumentBlotterRows(BlotterSettings settings, std::unique_ptr<olvItemFactory> factory = nullptr);
   ~DocumentBlotterRows() override;
   const char *Name() const override { return "BlotterRows"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void TearDown() override;
   // "EndStartupMode": the view refreshes every row and lays them out.
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
 
   // --- BlotterDocument
   bool IsStartUpMode() override;

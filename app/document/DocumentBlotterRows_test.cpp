@@ -23,6 +23,7 @@ protected:
   void SetUp() override {
     m_modules.Provide<OrderUpdateSlots>(m_fanOut.Slots());
     m_rows = &m_modules.Add(std::make_unique<DocumentBlotterRows>(BlotterSettings{}));
+    m_modules.Connect();
   }
 
   plat::FakeClock m_clock;

@@ -245,7 +245,7 @@ bool CBarDoc::State::Init() {
   BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init(): Current Date %d/%d/%d", start.wMonth, start.wDay, start.wYear);
 
   m_side->CreateQelIniUpdater();
-  m_modules->RunStep("Allocations");
+  m_modules->RunStep(StartupStep::kAllocations);
 
   if (!s.refusedBranch.empty() && s.branch == s.refusedBranch) {
     ShowBox(fmt::sprintf("Production Version of QEL does not allow Branch '%s'.  Exiting program.", s.refusedBranch),
@@ -271,11 +271,7 @@ bool CBarDoc::State::Init() {
     c.routerPortOffset = s.orderRtrPortNumber - 2090;
 
   if (!m_bOptionsOnly && !s.useIntegratedCharting) {
-    m_modules->RunStep("ChartLink");
     ReadInitRows(34, 34);
-    m_modules->RunStep("ChartLink.ServerInfo",
-                       fmt::sprintf("%s|%s|%s|%d|%d", s.quoteMachine, s.quoteMachineBackup, s.quoteMachineBackup2,
-                                    s.chartsExpire, s.timeAndSalesPortNumber));
   }
 
   // The quote processors are made, not connected: the timer connects them
@@ -381,24 +377,22 @@ bool CBarDoc::State::Init() {
   const std::string &folder = s.filesDirectory;
   // The areas that keep files load them from the folder given with their
   // step; those that follow securities find them through the context.
-  m_modules->RunStep("BasketTemplates", folder);
-  m_modules->RunStep("Baskets", folder);
-  m_modules->RunStep("Baskets.NumberOfPreviousDaysToShow", std::to_string(s.numberOfPreviousDaysToShow));
-  m_modules->RunStep("Lizts", folder);
-  m_modules->RunStep("OrderLists");
-  m_modules->RunStep("StreamingQuoteTemplates", folder);
-  m_modules->RunStep("StreamingQuotes");
-  m_modules->RunStep("Spreads");
-  m_modules->RunStep("Crosses");
+  m_modules->RunStep(FilesStep::kBasketTemplates, folder);
+  m_modules->RunStep(FilesStep::kBaskets, folder);
+  m_modules->SetBenchDays(s.numberOfPreviousDaysToShow);
+  m_modules->RunStep(FilesStep::kLizts, folder);
+  m_modules->RunStep(StartupStep::kOrderLists);
+  m_modules->RunStep(StartupStep::kStreamingQuoteTemplates);
+  m_modules->RunStep(StartupStep::kStreamingQuotes);
 
   ReadInitRows(42, 43);
-  m_modules->RunStep("StockAlerts");
-  m_modules->RunStep("StrategyManager");
-  m_modules->RunStep("StrategyManager.MarketOnOpenDest", s.otcMarketOnOpenDest);
-  m_modules->RunStep("StrategyManager.MarketOnCloseDest", s.otcMarketOnCloseDest);
+  m_modules->RunStep(StartupStep::kStockAlerts);
+  m_modules->RunStep(StartupStep::kStrategyManager);
+  m_modules->SetStrategyDestinations(s.otcMarketOnOpenDest, s.otcMarketOnCloseDest);
   // Loading the templates refills the order bar's and the hot keys'
-  // strategy lists once (the template set changed).
-  m_modules->RunStep("StrategyTemplates", folder);
+  // strategy lists once (the template set changed); they live below the
+  // working folder whatever the files folder.
+  m_modules->RunStep(StartupStep::kStrategyTemplates);
 
   // Start-up tables, second group.
   m_tables->LoadOutQueueOverrides(tableHost, m_session->GetTraderName(), s.outQueueTrader, s.branch);
@@ -408,7 +402,7 @@ bool CBarDoc::State::Init() {
   if (frame)
     frame->LoadSmallBitmap();
 
-  m_modules->RunStep("Positions");
+  m_modules->RunStep(StartupStep::kPositions);
   if (frame)
     frame->LoadColorSchemes();
 
@@ -417,8 +411,8 @@ bool CBarDoc::State::Init() {
   if (frame)
     frame->FillPLMenu();
 
-  m_modules->RunStep("ArbTemplates");
-  m_modules->RunStep("Arbs");
+  m_modules->RunStep(StartupStep::kArbTemplates);
+  m_modules->RunStep(StartupStep::kArbs);
 
   m_tables->LoadHotKeys();
 
@@ -443,7 +437,7 @@ bool CBarDoc::State::Init() {
   // Start-up tables, third group.
   m_tables->LoadProhibitedSymbols();
   m_tables->LoadPropAccounts();
-  m_modules->RunStep("PMACacheDlg");
+  m_modules->RunStep(StartupStep::kPMACacheDlg);
   if (frame)
     frame->FillIntegratedQuoteWatchMenu();
   m_tables->BuildForeignExchangeSuffixes();
@@ -458,7 +452,7 @@ bool CBarDoc::State::Init() {
   // The appliers took the day's first messages with what was read by then.
   m_appliersModule->RefreshSettings();
   // The spreadsheet server's connections are served from here on.
-  m_modules->RunStep("RtdManager.Init");
+  m_modules->RunStep(StartupStep::kRtdManagerInit);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -35,11 +36,21 @@ class RecordingModule : public DocumentModule {
 public:
   const char *Name() const override { return "Recording"; }
   void Connect(ModuleContext &) override {}
-  void OnStep(std::string_view step, std::string_view value) override {
-    if (step.find('.') == std::string_view::npos)
-      made.emplace_back(step);
+  void OnStartupStep(StartupStep step) override {
+    const std::string_view name = StepName(step);
+    if (name.find('.') == std::string_view::npos)
+      made.emplace_back(name);
     else
-      calls.push_back(std::string(step) + "=" + std::string(value));
+      calls.emplace_back(name);
+  }
+  void OnFilesStep(FilesStep step, const std::string &folder) override {
+    made.emplace_back(StepName(step));
+    calls.push_back(std::string(StepName(step)) + "=" + folder);
+  }
+  void OnBenchDays(int days) override { calls.push_back("Baskets.NumberOfPreviousDaysToShow=" + std::to_string(days)); }
+  void OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) override {
+    calls.push_back("StrategyManager.MarketOnOpenDest=" + marketOnOpen);
+    calls.push_back("StrategyManager.MarketOnCloseDest=" + marketOnClose);
   }
 
   std::vector<std::string> made;
@@ -82,34 +93,13 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   ASSERT_TRUE(Start());
   // The real appliers take the day, not the intake's placeholder.
   EXPECT_TRUE(m_doc->Side().AreRouterAppliersChosen());
-  EXPECT_EQ(m_factory->made, (std::vector<std::string>{"SprayManager",
-                                                       "StockLocates",
-                                                       "TimeAndSalesProcessor",
-                                                       "MasterSlaveManager",
-                                                       "RtdManager",
-                                                       "CreditSessionHelper",
-                                                       "ChartWindowList",
-                                                       "OptionPositions",
-                                                       "Allocations",
-                                                       "ChartLink",
-                                                       "BasketTemplates",
-                                                       "Baskets",
-                                                       "Lizts",
-                                                       "OrderLists",
-                                                       "StreamingQuoteTemplates",
-                                                       "StreamingQuotes",
-                                                       "Spreads",
-                                                       "Crosses",
-                                                       "StockAlerts",
-                                                       "StrategyManager",
-                                                       "StrategyTemplates",
-                                                       "Positions",
-                                                       "ArbTemplates",
-                                                       "Arbs",
-                                                       "PMACacheDlg"}));
+  // (The steps of parts no area of this build makes are not run.)
+  EXPECT_EQ(m_factory->made,
+            (std::vector<std::string>{"SprayManager", "MasterSlaveManager", "RtdManager", "OptionPositions",
+                                      "Allocations", "BasketTemplates", "Baskets", "Lizts", "OrderLists",
+                                      "StreamingQuoteTemplates", "StreamingQuotes", "StockAlerts", "StrategyManager",
+                                      "StrategyTemplates", "Positions", "ArbTemplates", "Arbs", "PMACacheDlg"}));
   EXPECT_NE(m_doc->Quotes().Option(), nullptr) << "an option feed is shown";
-  EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
-            m_factory->calls.end());
   EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
             m_factory->calls.end());
 

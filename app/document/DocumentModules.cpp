@@ -1,6 +1,11 @@
 #include "app/document/DocumentModules.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <set>
 
 #include "libdov/log/BugOut.h"
 
@@ -8,36 +13,232 @@ namespace qel {
 
 namespace {
 constexpr const char *kDocumentModulesSource = "DocumentModules";
+
+// The class's name as written, without the house namespace.
+std::string ReadableName(std::type_index type) {
+  int status = 0;
+  char *demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  constexpr std::string_view kHouse = "qel::";
+  if (name.starts_with(kHouse))
+    name.erase(0, kHouse.size());
+  return name;
+}
+
+std::string ClassOf(const DocumentModule &module) { return ReadableName(typeid(module)); }
+
+bool Lists(const std::vector<std::type_index> &types, std::type_index type) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+std::vector<std::string> NamesOf(const std::vector<std::type_index> &types) {
+  std::vector<std::string> names;
+  names.reserve(types.size());
+  for (std::type_index type : types)
+    names.push_back(ReadableName(type));
+  return names;
+}
+
 } // namespace
+
+const char *StepName(StartupStep step) {
+  switch (step) {
+  case StartupStep::kSprayManager:
+    return "SprayManager";
+  case StartupStep::kMasterSlaveManager:
+    return "MasterSlaveManager";
+  case StartupStep::kRtdManager:
+    return "RtdManager";
+  case StartupStep::kOptionPositions:
+    return "OptionPositions";
+  case StartupStep::kAllocations:
+    return "Allocations";
+  case StartupStep::kOrderLists:
+    return "OrderLists";
+  case StartupStep::kStreamingQuoteTemplates:
+    return "StreamingQuoteTemplates";
+  case StartupStep::kStreamingQuotes:
+    return "StreamingQuotes";
+  case StartupStep::kStockAlerts:
+    return "StockAlerts";
+  case StartupStep::kStrategyManager:
+    return "StrategyManager";
+  case StartupStep::kStrategyTemplates:
+    return "StrategyTemplates";
+  case StartupStep::kPositions:
+    return "Positions";
+  case StartupStep::kArbTemplates:
+    return "ArbTemplates";
+  case StartupStep::kArbs:
+    return "Arbs";
+  case StartupStep::kPMACacheDlg:
+    return "PMACacheDlg";
+  case StartupStep::kSprayRoutesReload:
+    return "SprayManager.LoadRoutes";
+  case StartupStep::kRtdManagerInit:
+    return "RtdManager.Init";
+  case StartupStep::kEndStartupMode:
+    return "EndStartupMode";
+  }
+  return "";
+}
+
+const char *StepName(FilesStep step) {
+  switch (step) {
+  case FilesStep::kBasketTemplates:
+    return "BasketTemplates";
+  case FilesStep::kBaskets:
+    return "Baskets";
+  case FilesStep::kLizts:
+    return "Lizts";
+  }
+  return "";
+}
+
+const char *StepName(ClosingPart part) {
+  switch (part) {
+  case ClosingPart::kAllocations:
+    return "Allocations";
+  case ClosingPart::kStockAlerts:
+    return "StockAlerts";
+  case ClosingPart::kLizts:
+    return "Lizts";
+  case ClosingPart::kOrderLists:
+    return "OrderLists";
+  case ClosingPart::kBasketTemplates:
+    return "BasketTemplates";
+  case ClosingPart::kBaskets:
+    return "Baskets";
+  case ClosingPart::kStreamingQuoteTemplates:
+    return "StreamingQuoteTemplates";
+  case ClosingPart::kStreamingQuotes:
+    return "StreamingQuotes";
+  case ClosingPart::kArbTemplates:
+    return "ArbTemplates";
+  case ClosingPart::kArbs:
+    return "Arbs";
+  case ClosingPart::kOptionPositions:
+    return "OptionPositions";
+  case ClosingPart::kStrategyTemplates:
+    return "StrategyTemplates";
+  case ClosingPart::kStrategyManager:
+    return "StrategyManager";
+  case ClosingPart::kMasterSlaveManager:
+    return "MasterSlaveManager";
+  case ClosingPart::kRtdManager:
+    return "RtdManager";
+  case ClosingPart::kSprayManager:
+    return "SprayManager";
+  }
+  return "";
+}
 
 DocumentModules::~DocumentModules() { TearDown(); }
 
 void DocumentModules::AddModule(std::unique_ptr<DocumentModule> module) {
-  DocumentModule &added = *module;
-  m_modules.push_back(std::move(module));
-  m_connecting = added.Name();
-  added.Connect(*this);
+  Entry entry{.module = std::move(module), .declaration = {}};
+  entry.declaration = entry.module->Declare();
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Add() %s", entry.module->Name());
+  if (!m_connected) {
+    m_waiting.push_back(std::move(entry));
+    return;
+  }
+  // Late: what it needs is offered by now or never.
+  m_modules.push_back(std::move(entry));
+  ConnectOne(m_modules.back());
+}
+
+bool DocumentModules::Connect() {
+  const size_t count = m_waiting.size();
+  // Who offers each interface: the first module of the written order that
+  // declares it (a second offer is refused as it is made).
+  std::map<std::type_index, size_t> offeredBy;
+  for (size_t i = 0; i < count; ++i)
+    for (std::type_index type : m_waiting[i].declaration.offers)
+      offeredBy.emplace(type, i);
+  std::vector<std::set<size_t>> after(count); // i: the modules that wait for i
+  std::vector<size_t> waitingFor(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const ModuleDeclaration &declaration = m_waiting[i].declaration;
+    for (const std::vector<std::type_index> *list : {&declaration.needs, &declaration.optional})
+      for (std::type_index type : *list) {
+        auto it = offeredBy.find(type);
+        if (it != offeredBy.end() && it->second != i && after[it->second].insert(i).second)
+          ++waitingFor[i];
+      }
+  }
+  // Kahn's order, taking the first ready module of the written order each
+  // time: where the needs allow it, the written order holds.
+  std::vector<size_t> order;
+  std::set<size_t> ready;
+  for (size_t i = 0; i < count; ++i)
+    if (waitingFor[i] == 0)
+      ready.insert(i);
+  while (!ready.empty()) {
+    const size_t next = *ready.begin();
+    ready.erase(ready.begin());
+    order.push_back(next);
+    for (size_t follower : after[next])
+      if (--waitingFor[follower] == 0)
+        ready.insert(follower);
+  }
+  if (order.size() != count) {
+    std::string circle;
+    for (size_t i = 0; i < count; ++i)
+      if (waitingFor[i] != 0)
+        circle += (circle.empty() ? "" : ", ") + ClassOf(*m_waiting[i].module);
+    BugOutLog(1, kDocumentModulesSource, __LINE__,
+              "DocumentModules::Connect() the needs of %s go round in a circle: no module connected", circle.c_str());
+    return false;
+  }
+  std::vector<Entry> waiting = std::move(m_waiting);
+  m_waiting.clear();
+  m_connected = true;
+  for (size_t i : order) {
+    m_modules.push_back(std::move(waiting[i]));
+    ConnectOne(m_modules.back());
+  }
+  return true;
+}
+
+void DocumentModules::ConnectOne(Entry &entry) {
+  m_connecting = entry.module->Name();
+  m_connectingEntry = &entry;
+  entry.module->Connect(*this);
+  m_connectingEntry = nullptr;
   m_connecting = nullptr;
-  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Add() %s", added.Name());
+  for (std::type_index type : entry.declaration.offers) {
+    auto it = m_services.find(type);
+    if (it == m_services.end()) {
+      const std::string line = ClassOf(*entry.module) + " does not offer " + ReadableName(type);
+      BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Connect() %s", line.c_str());
+      m_undeclared.push_back(line);
+    }
+  }
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Connect() %s", entry.module->Name());
 }
 
 void DocumentModules::Logon() {
-  for (const auto &module : m_modules)
-    module->Logon();
+  for (const Entry &entry : m_modules)
+    entry.module->Logon();
 }
 
 void DocumentModules::TearDown() {
   for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it)
-    (*it)->TearDown();
+    it->module->TearDown();
   // What the modules registered points into them.
   m_timers.clear();
   m_commands.clear();
   m_elements = RouterElementTable();
   m_services.clear();
   while (!m_modules.empty()) {
-    BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back()->Name());
+    BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back().module->Name());
     m_modules.pop_back();
   }
+  // Never connected: nothing of theirs is registered.
+  while (!m_waiting.empty())
+    m_waiting.pop_back();
 }
 
 bool DocumentModules::OnTimer(uintptr_t id) {
@@ -84,9 +285,19 @@ bool DocumentModules::IsCommandEnabled(int id) const {
 
 std::vector<std::string> DocumentModules::Names() const {
   std::vector<std::string> names;
-  for (const auto &module : m_modules)
-    names.emplace_back(module->Name());
+  for (const Entry &entry : m_modules)
+    names.emplace_back(entry.module->Name());
   return names;
+}
+
+std::vector<DocumentModules::GraphRow> DocumentModules::Graph() const {
+  std::vector<GraphRow> rows;
+  for (const Entry &entry : m_modules)
+    rows.push_back({.module = ClassOf(*entry.module),
+                    .needs = NamesOf(entry.declaration.needs),
+                    .optional = NamesOf(entry.declaration.optional),
+                    .offers = NamesOf(entry.declaration.offers)});
+  return rows;
 }
 
 void DocumentModules::AddTimer(uintptr_t id, std::function<void()> tick) {
@@ -102,6 +313,11 @@ void DocumentModules::AddCommand(int id, std::function<void()> handler, std::fun
 }
 
 void DocumentModules::ProvideService(std::type_index type, void *service) {
+  if (m_connectingEntry && !Lists(m_connectingEntry->declaration.offers, type)) {
+    const std::string line = ClassOf(*m_connectingEntry->module) + " offers " + ReadableName(type);
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() undeclared: %s", line.c_str());
+    m_undeclared.push_back(line);
+  }
   if (!m_services.emplace(type, service).second)
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() %s offered an interface offered before",
               m_connecting ? m_connecting : "");
@@ -109,12 +325,42 @@ void DocumentModules::ProvideService(std::type_index type, void *service) {
 
 void *DocumentModules::FindService(std::type_index type) const {
   auto it = m_services.find(type);
+  if (m_connectingEntry && !Lists(m_connectingEntry->declaration.needs, type) &&
+      !Lists(m_connectingEntry->declaration.optional, type)) {
+    const std::string line = ClassOf(*m_connectingEntry->module) + " finds " + ReadableName(type) +
+                             (it == m_services.end() ? " (not offered)" : "");
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Find() undeclared: %s", line.c_str());
+    m_undeclared.push_back(line);
+  }
   return it == m_services.end() ? nullptr : it->second;
 }
 
-void DocumentModules::RunStep(std::string_view step, std::string_view value) {
-  for (const std::unique_ptr<DocumentModule> &module : m_modules)
-    module->OnStep(step, value);
+void DocumentModules::RunStep(StartupStep step) {
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::RunStep() %s", StepName(step));
+  for (const Entry &entry : m_modules)
+    entry.module->OnStartupStep(step);
+}
+
+void DocumentModules::RunStep(FilesStep step, const std::string &folder) {
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::RunStep() %s", StepName(step));
+  for (const Entry &entry : m_modules)
+    entry.module->OnFilesStep(step, folder);
+}
+
+void DocumentModules::SetBenchDays(int days) {
+  for (const Entry &entry : m_modules)
+    entry.module->OnBenchDays(days);
+}
+
+void DocumentModules::SetStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) {
+  for (const Entry &entry : m_modules)
+    entry.module->OnStrategyDestinations(marketOnOpen, marketOnClose);
+}
+
+void DocumentModules::Close(ClosingPart part) {
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Close() %s", StepName(part));
+  for (const Entry &entry : m_modules)
+    entry.module->OnClose(part);
 }
 
 } // namespace qel

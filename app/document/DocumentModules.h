@@ -1,8 +1,10 @@
 #pragma once
 // The document's modules in their start-up order, and what they registered:
 // the interfaces they offer each other, their timers and their commands.
-// Modules are added once, connected in the order added, and torn down and
-// freed in reverse.
+// Modules are added once in a written order and connected together: each
+// after the modules that offer what it declared it needs (the written order
+// where the declarations leave it free); torn down and freed in reverse of
+// that order.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +19,11 @@
 
 namespace qel {
 
+// The step's name in the trace.
+const char *StepName(StartupStep step);
+const char *StepName(FilesStep step);
+const char *StepName(ClosingPart part);
+
 class DocumentModules final : public ModuleContext {
 public:
   DocumentModules() = default;
@@ -24,13 +31,16 @@ public:
   DocumentModules(const DocumentModules &) = delete;
   DocumentModules &operator=(const DocumentModules &) = delete;
 
-  // Adds and connects the module; its reference back for the document's
-  // accessors.
+  // Adds the module, connected by Connect() (or at once when added after
+  // it); its reference back for the document's accessors.
   template <typename Module> Module &Add(std::unique_ptr<Module> module) {
     Module &added = *module;
     AddModule(std::move(module));
     return added;
   }
+  // Connects the modules added so far in the order their declarations give.
+  // False, with nothing connected, when their needs go round in a circle.
+  bool Connect();
   void Logon();
   // Tears every module down, last first, then frees them, last first
   // (idempotent).
@@ -44,9 +54,27 @@ public:
   // The commands some module answers, in id order.
   std::vector<int> CommandIds() const;
 
-  // Hands every module, in start-up order, a named step of the document's
-  // start-up or teardown (DocumentModule::OnStep).
-  void RunStep(std::string_view step, std::string_view value = {});
+  // Hands every module, in start-up order, a step of the document's start-up
+  // or teardown (DocumentModule's hooks).
+  void RunStep(StartupStep step);
+  void RunStep(FilesStep step, const std::string &folder);
+  void SetBenchDays(int days);
+  void SetStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose);
+  void Close(ClosingPart part);
+
+  // One module of the graph: its class, its declaration by interface name.
+  struct GraphRow {
+    std::string module;
+    std::vector<std::string> needs;
+    std::vector<std::string> optional;
+    std::vector<std::string> offers;
+  };
+  // The connected modules in their order.
+  std::vector<GraphRow> Graph() const;
+  // What a module did in Connect that its declaration does not say
+  // ("Module finds Interface", "Module offers Interface"), and a declared
+  // offer the module did not make.
+  const std::vector<std::string> &Undeclared() const { return m_undeclared; }
 
   // Puts service in the place of the interface a module offered (a test
   // standing in for one part of a module, such as the option analytics).
@@ -69,11 +97,22 @@ private:
     std::function<void()> handler;
     std::function<bool()> enabled;
   };
+  struct Entry {
+    std::unique_ptr<DocumentModule> module;
+    ModuleDeclaration declaration;
+  };
   void AddModule(std::unique_ptr<DocumentModule> module);
+  void ConnectOne(Entry &entry);
   void ProvideService(std::type_index type, void *service) override;
   void *FindService(std::type_index type) const override;
 
-  std::vector<std::unique_ptr<DocumentModule>> m_modules;
+  // Connected, in their order.
+  std::vector<Entry> m_modules;
+  // Added, waiting for Connect().
+  std::vector<Entry> m_waiting;
+  bool m_connected = false;
+  mutable std::vector<std::string> m_undeclared;
+  const Entry *m_connectingEntry = nullptr;
   std::map<std::type_index, void *> m_services;
   // Each id ticks the modules that registered it, in start-up order.
   std::map<uintptr_t, std::vector<std::function<void()>>> m_timers;

@@ -52,6 +52,7 @@ TEST(DocumentModulesTest, StartUpInOrderTeardownAndFreeingInReverse) {
     DocumentModules modules;
     modules.Add(std::make_unique<JournalModule>("desk", journal, 1, 10));
     JournalModule &sends = modules.Add(std::make_unique<JournalModule>("sends", journal, 2, 20));
+    ASSERT_TRUE(modules.Connect());
     modules.Logon();
     EXPECT_EQ(modules.Names(), (std::vector<std::string>{"desk", "sends"}));
 
@@ -76,6 +77,7 @@ TEST(DocumentModulesTest, ATakenCommandStaysWithTheFirstModuleAndATimerTicksEach
   modules.Add(std::make_unique<JournalModule>("second", journal, 5, 50));
   modules.AddTimer(5, [] { throw std::runtime_error("bad file"); });
   modules.Add(std::make_unique<JournalModule>("third", journal, 5, 60));
+  ASSERT_TRUE(modules.Connect());
   journal.clear();
   modules.OnTimer(5);
   modules.OnCommand(50);

@@ -107,19 +107,19 @@ void DocumentPairs::OnStartupEnded() {
   }
 }
 
-void DocumentPairs::Close(std::string_view part) {
+void DocumentPairs::Close(ClosingPart part) {
   m_closing = true;
-  if (part == "ArbTemplates") {
+  if (part == ClosingPart::kArbTemplates) {
     m_templatesClosed = true;
     if (!m_collection)
       m_templates.reset();
-  } else if (part == "Arbs") {
+  } else if (part == ClosingPart::kArbs) {
     DropCollection();
   }
 }
 
 void DocumentPairs::CloseAll() {
-  for (const char *part : {"Arbs", "ArbTemplates"})
+  for (ClosingPart part : {ClosingPart::kArbs, ClosingPart::kArbTemplates})
     Close(part);
 }
 

@@ -19,6 +19,7 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/tools/pairs/PairServices.h"
 
@@ -93,9 +94,10 @@ public:
   // When the day's replay ends: each of this station's pairs recounts its
   // legs once.
   void OnStartupEnded();
-  // The teardown steps "ArbTemplates" and "Arbs". The pairs remember the
-  // template they were made from: the templates go with the collection.
-  void Close(std::string_view part);
+  // The teardown of the templates and the collection; any part the document
+  // closes marks the engine closing. The pairs remember the template they were made from: the
+  // templates go with the collection.
+  void Close(ClosingPart part);
   // Everything, the collection first.
   void CloseAll();
 

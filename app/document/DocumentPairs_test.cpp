@@ -105,10 +105,10 @@ TEST_F(DocumentPairsTest, TemplatesAreReadOnceAndStayWhilePairsRememberThem) {
   ASSERT_NE(made, nullptr);
 
   // Teardown drops the templates first; the pairs still point at theirs.
-  m_pairs.Close("ArbTemplates");
+  m_pairs.Close(ClosingPart::kArbTemplates);
   EXPECT_NE(m_pairs.Templates(), nullptr);
   EXPECT_EQ(made->m_template, m_pairs.Templates()->Find("Window0"));
-  m_pairs.Close("Arbs");
+  m_pairs.Close(ClosingPart::kArbs);
   EXPECT_EQ(m_pairs.Collection(), nullptr);
   EXPECT_EQ(m_pairs.Templates(), nullptr);
   m_pairs.LoadTemplates();

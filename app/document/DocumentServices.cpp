@@ -42,6 +42,12 @@ int SendThrough(dov::RouterClient &client, const std::string &destination, char 
 
 DocumentServices::DocumentServices(Reads reads) : m_reads(std::move(reads)) {}
 
+ModuleDeclaration DocumentServices::Declare() const {
+  return {.needs = Interfaces<SendRole, StationRole, CreditSessionModule, DocumentRouter, OrderAppliers>(),
+          .optional = {},
+          .offers = Interfaces<DocumentServices>()};
+}
+
 void DocumentServices::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();

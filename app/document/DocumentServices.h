@@ -62,6 +62,7 @@ public:
   };
   explicit DocumentServices(Reads reads);
   const char *Name() const override { return "Document services"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   // --- the credit-server gate

@@ -48,6 +48,13 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 
 DocumentSide::~DocumentSide() = default;
 
+ModuleDeclaration DocumentSide::Declare() const {
+  return {.needs = {},
+          .optional = {},
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost,
+                               dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
+}
+
 void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<DocumentSide>(*this);
   context.Provide<RouterRole>(*this);

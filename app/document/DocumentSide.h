@@ -94,6 +94,7 @@ public:
   DocumentSide(const DocumentSide &) = delete;
   DocumentSide &operator=(const DocumentSide &) = delete;
   const char *Name() const override { return "Document"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   // --- what the program hands the document (not owned unless said; null:

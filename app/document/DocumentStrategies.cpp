@@ -196,6 +196,14 @@ DocumentStrategies::DocumentStrategies(const UserSession &session) : m_session(s
 
 DocumentStrategies::~DocumentStrategies() { Attach(nullptr, nullptr); }
 
+ModuleDeclaration DocumentStrategies::Declare() const {
+  return {.needs =
+              Interfaces<StationRole, ApplierRole, AppliersModule, CommandsModule, DocumentRouter, OrderClassification,
+                         OrderMessagesModule, OrderTransmission, ParentOrdersModule, QuoteProcessorsModule>(),
+          .optional = {},
+          .offers = {}};
+}
+
 void DocumentStrategies::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_appliers = context.Find<ApplierRole>();

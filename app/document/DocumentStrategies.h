@@ -93,6 +93,7 @@ public:
 
   // --- StrategyDocumentSide
   StrategyHost &Host() override { return *this; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void Attach(StrategyManager *manager, StrategyTemplateManager *templates) override;
 

@@ -12,6 +12,12 @@
 
 namespace qel {
 
+ModuleDeclaration DocumentTimersModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<DocumentTimersModule>()};
+}
+
 void DocumentTimersModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_send = context.Find<SendRole>();

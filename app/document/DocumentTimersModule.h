@@ -28,6 +28,7 @@ struct DocumentTimerClients {
 class DocumentTimersModule final : public DocumentModule {
 public:
   const char *Name() const override { return "Document timers"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   void SetClients(DocumentTimerClients clients) { m_clients = std::move(clients); }

@@ -21,11 +21,17 @@ namespace qel {
 namespace {
 
 constexpr const char *kListsModuleSource = "ListsModule.cpp";
-constexpr std::string_view kCloseSuffix = ".Close";
 
 } // namespace
 
 ListsModule::~ListsModule() { TearDown(); }
+
+ModuleDeclaration ListsModule::Declare() const {
+  return {.needs = Interfaces<SendRole, StationRole, CommandsModule, OrderUpdateSlots, OrderMessagesModule,
+                              CustomersModule, AppliersModule>(),
+          .optional = {},
+          .offers = Interfaces<ListsModule>()};
+}
 
 void ListsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
@@ -42,26 +48,31 @@ void ListsModule::Connect(ModuleContext &context) {
   });
 }
 
-void ListsModule::OnStep(std::string_view step, std::string_view value) {
-  if (step == "Lizts") {
+void ListsModule::OnFilesStep(FilesStep step, const std::string &folder) {
+  if (step != FilesStep::kLizts)
+    return;
+  CloseLists();
+  m_lizts = std::make_unique<LiztCollection>(*this);
+  m_lizts->SetSecurities(GetSecurities());
+  const int read = m_lizts->LoadTodaysFiles(folder);
+  BugOutLog(3, kListsModuleSource, __LINE__, "CBarDoc::Init() %d list files of today read", read);
+  InstallLists(true);
+}
+
+void ListsModule::OnStartupStep(StartupStep step) {
+  if (step != StartupStep::kOrderLists)
+    return;
+  CloseOrderLists();
+  m_orderLists = std::make_unique<OrderListCollection>(*this, *this);
+  m_orderLists->SetSecurities(GetSecurities());
+  InstallOrderLists(true);
+}
+
+void ListsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kLizts)
     CloseLists();
-    m_lizts = std::make_unique<LiztCollection>(*this);
-    m_lizts->SetSecurities(GetSecurities());
-    const int read = m_lizts->LoadTodaysFiles(std::string(value));
-    BugOutLog(3, kListsModuleSource, __LINE__, "CBarDoc::Init() %d list files of today read", read);
-    InstallLists(true);
-  } else if (step == "OrderLists") {
+  else if (part == ClosingPart::kOrderLists)
     CloseOrderLists();
-    m_orderLists = std::make_unique<OrderListCollection>(*this, *this);
-    m_orderLists->SetSecurities(GetSecurities());
-    InstallOrderLists(true);
-  } else if (step.ends_with(kCloseSuffix)) {
-    const std::string_view area = step.substr(0, step.size() - kCloseSuffix.size());
-    if (area == "Lizts")
-      CloseLists();
-    else if (area == "OrderLists")
-      CloseOrderLists();
-  }
 }
 
 void ListsModule::TearDown() {

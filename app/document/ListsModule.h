@@ -42,8 +42,11 @@ public:
   ListsModule &operator=(const ListsModule &) = delete;
 
   const char *Name() const override { return "Lists"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnFilesStep(FilesStep step, const std::string &folder) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before their steps and after their ".Close" steps.

@@ -74,8 +74,8 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
   const struct timespec times[2] = {{now, 0}, {now, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, m_folder.File("B12_STA1_NC.LST").c_str(), times, 0), 0);
   dov::WriteIniString("Basket", "FilesDirectory", m_folder.path());
-  m_doc->Modules().RunStep("Lizts", m_folder.path());
-  m_doc->Modules().RunStep("OrderLists");
+  m_doc->Modules().RunStep(FilesStep::kLizts, m_folder.path());
+  m_doc->Modules().RunStep(StartupStep::kOrderLists);
   LiztCollection *lists = m_module->Lizts();
   OrderListCollection *groups = m_module->OrderLists();
   ASSERT_NE(lists, nullptr);
@@ -115,8 +115,8 @@ TEST_F(ListsWiringTest, StepsFanOutMessagesAndTimerReachTheLists) {
   EXPECT_TRUE(m_doc->Modules().OnTimer(DocumentRouter::kRouterTimer));
   EXPECT_GT(list->m_lastSaved, saved);
 
-  m_doc->Modules().RunStep("Lizts.Close");
-  m_doc->Modules().RunStep("OrderLists.Close");
+  m_doc->Modules().Close(ClosingPart::kLizts);
+  m_doc->Modules().Close(ClosingPart::kOrderLists);
   EXPECT_EQ(m_module->Lizts(), nullptr);
   EXPECT_EQ(m_module->OrderLists(), nullptr);
   EXPECT_EQ(m_doc->Customers().Groups().lists, nullptr);

@@ -6,6 +6,10 @@
 
 namespace qel {
 
+ModuleDeclaration OrderFollowersModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderUpdateSlots, OrderUpdateFanOut, OpenOrderPositions>()};
+}
+
 void OrderFollowersModule::Connect(ModuleContext &context) {
   context.Provide<OrderUpdateSlots>(m_fanOut.Slots());
   context.Provide<OrderUpdateFanOut>(m_fanOut);
@@ -14,8 +18,8 @@ void OrderFollowersModule::Connect(ModuleContext &context) {
 
 // Initialisation's positions step comes after the settings rows are read:
 // the notifications start there, never before the positions are loaded.
-void OrderFollowersModule::OnStep(std::string_view step, std::string_view /*value*/) {
-  if (step == "Positions")
+void OrderFollowersModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kPositions)
     m_openOrders.SetOn(m_settings.custPosNotifications);
 }
 

@@ -23,8 +23,9 @@ public:
       : m_settings(settings), m_openOrders(positions, m_fanOut.Slots()) {}
 
   const char *Name() const override { return "OrderFollowers"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
   void TearDown() override;
 
   OrderUpdateFanOut &FanOut() { return m_fanOut; }

@@ -38,6 +38,12 @@ OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
             return m_listIds && m_listIds->HasListID(branch, station, id);
           }) {}
 
+ModuleDeclaration OrderMessagesModule::Declare() const {
+  return {.needs = Interfaces<SendRole, ApplierRole, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<OrderMessagesModule>()};
+}
+
 void OrderMessagesModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();
   auto *appliers = context.Find<ApplierRole>();

@@ -49,6 +49,7 @@ class OrderMessagesModule final : public DocumentModule {
 public:
   explicit OrderMessagesModule(OrderMessageSettings settings);
   const char *Name() const override { return "Order messages"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   OrderMessages &Messages() { return *m_messages; }

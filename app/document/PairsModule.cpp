@@ -12,15 +12,19 @@
 
 namespace qel {
 
-namespace {
-
-constexpr std::string_view kPairsCloseSuffix = ".Close";
-
-} // namespace
+namespace {} // namespace
 
 PairsModule::PairsModule() = default;
 
 PairsModule::~PairsModule() { TearDown(); }
+
+ModuleDeclaration PairsModule::Declare() const {
+  return {.needs = Interfaces<FoundationHost, StationRole, SendRole, ApplierRole, AppliersModule, CommandsModule,
+                              CustomersModule, OrderClassification, DocumentRouter, QuoteProcessorsModule,
+                              OrderRepricer, BaseCurrencySwitch, CreditSessionModule, OrderUpdateSlots>(),
+          .optional = {},
+          .offers = Interfaces<PairsModule>()};
+}
 
 void PairsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentPairHost>(DocumentPairHost::FindParts(context));
@@ -75,17 +79,20 @@ void PairsModule::InstallPorts(bool on) {
     m_baseCurrency->SetPairs(on ? &engine.CurrencyFacts() : nullptr);
 }
 
-void PairsModule::OnStep(std::string_view step, std::string_view) {
+void PairsModule::OnStartupStep(StartupStep step) {
   if (!m_engine || m_tornDown)
     return;
-  if (step == "ArbTemplates")
+  if (step == StartupStep::kArbTemplates)
     m_engine->LoadTemplates();
-  else if (step == "Arbs")
+  else if (step == StartupStep::kArbs)
     m_engine->MakeCollection();
-  else if (step == "EndStartupMode")
+  else if (step == StartupStep::kEndStartupMode)
     m_engine->OnStartupEnded();
-  else if (step.ends_with(kPairsCloseSuffix))
-    m_engine->Close(step.substr(0, step.size() - kPairsCloseSuffix.size()));
+}
+
+void PairsModule::OnClose(ClosingPart part) {
+  if (m_engine && !m_tornDown)
+    m_engine->Close(part);
 }
 
 void PairsModule::TearDown() {

@@ -35,8 +35,10 @@ public:
   PairsModule(const PairsModule &) = delete;
   PairsModule &operator=(const PairsModule &) = delete;
   const char *Name() const override { return "Pairs"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before the module is connected.

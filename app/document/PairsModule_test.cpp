@@ -111,11 +111,11 @@ protected:
 
 TEST_F(PairsWiringTest, TheStepsTheFanOutAndTheEndOfStartUpReachThePairs) {
   EXPECT_EQ(m_doc->GetArbTemplates(), nullptr);
-  m_doc->Modules().RunStep("ArbTemplates");
+  m_doc->Modules().RunStep(StartupStep::kArbTemplates);
   ASSERT_NE(m_doc->GetArbTemplates(), nullptr);
   EXPECT_NE(m_doc->GetArbTemplates()->Find("Window3"), nullptr);
   EXPECT_FALSE(Enabled(kCmdStopAllMyPairs)) << "no collection yet";
-  m_doc->Modules().RunStep("Arbs");
+  m_doc->Modules().RunStep(StartupStep::kArbs);
   ArbCollection *collection = m_doc->GetArbCollection();
   ASSERT_NE(collection, nullptr);
   for (int command : {kCmdStopAllMyPairs, kCmdPauseAllMyPairs, kCmdUnpauseAllMyPairs})
@@ -144,8 +144,8 @@ TEST_F(PairsWiringTest, TheStepsTheFanOutAndTheEndOfStartUpReachThePairs) {
   EXPECT_TRUE(m_doc->Customers().Groups().pairs->SetPairAccount("AAAB", "STA1", "ACC9"));
   EXPECT_EQ(pair->m_customer2, "ACC9");
 
-  m_doc->Modules().RunStep("ArbTemplates.Close");
-  m_doc->Modules().RunStep("Arbs.Close");
+  m_doc->Modules().Close(ClosingPart::kArbTemplates);
+  m_doc->Modules().Close(ClosingPart::kArbs);
   EXPECT_EQ(m_doc->GetArbCollection(), nullptr);
   EXPECT_EQ(m_doc->GetArbTemplates(), nullptr);
   EXPECT_FALSE(Enabled(kCmdStopAllMyPairs));
@@ -173,8 +173,8 @@ TEST(BaseCurrencyAtStartUpTest, EveryHolderTakesTheSettingsCurrency) {
 }
 
 TEST_F(PairsWiringTest, CommandsTheFeedAndTheBaseCurrencyActOnTheRunningPair) {
-  m_doc->Modules().RunStep("ArbTemplates");
-  m_doc->Modules().RunStep("Arbs");
+  m_doc->Modules().RunStep(StartupStep::kArbTemplates);
+  m_doc->Modules().RunStep(StartupStep::kArbs);
   Arb *pair = m_doc->GetArbCollection()->CreateFromTemplate(*m_doc->GetArbTemplates()->Find("Window3"), "B12", "STA1");
   ASSERT_NE(pair, nullptr);
   pair->m_idle = 0;

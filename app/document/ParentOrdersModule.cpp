@@ -197,13 +197,17 @@ ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
 
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
+ModuleDeclaration ParentOrdersModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<ParentOrdersModule>()};
+}
+
 void ParentOrdersModule::Connect(ModuleContext &context) {
   m_context = &context;
   context.Provide<ParentOrdersModule>(*this);
 }
 
-void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*/) {
-  if (step == "SprayManager") {
+void ParentOrdersModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kSprayManager) {
     // The route boxes of the order bar and the point-and-click windows
     // offer the loaded spray routes; the route map holds the loaded ones
     // only.
@@ -224,16 +228,19 @@ void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*
           boxes->AddRoute(name);
     });
     m_spray->LoadRoutes();
-  } else if (step == "SprayManager.LoadRoutes") {
+  } else if (step == StartupStep::kSprayRoutesReload) {
     if (m_spray)
       m_spray->LoadRoutes();
-  } else if (step == "SprayManager.Close") {
-    m_spray.reset();
-  } else if (step == "MasterSlaveManager") {
+  } else if (step == StartupStep::kMasterSlaveManager) {
     MakeManager();
-  } else if (step == "MasterSlaveManager.Close") {
-    DropManager();
   }
+}
+
+void ParentOrdersModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kSprayManager)
+    m_spray.reset();
+  else if (part == ClosingPart::kMasterSlaveManager)
+    DropManager();
 }
 
 void ParentOrdersModule::MakeManager() {

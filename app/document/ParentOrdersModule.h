@@ -24,8 +24,10 @@ public:
   ParentOrdersModule &operator=(const ParentOrdersModule &) = delete;
 
   const char *Name() const override { return "ParentOrders"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before the document's step makes them and after it drops them.

@@ -87,7 +87,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
 
 void CBarDoc::State::InitPingRoutes() {
   LoadPingRouteConfig();
-  m_modules->RunStep("SprayManager.LoadRoutes");
+  m_modules->RunStep(StartupStep::kSprayRoutesReload);
   if (RouteBoxes *boxes = m_commands->Commands().Ports().routeBoxes)
     boxes->ReloadSprayRoutes();
 }

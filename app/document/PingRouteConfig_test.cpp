@@ -50,10 +50,9 @@ public:
   explicit RecordingSprayModule(std::vector<std::string> &into) : calls(into) {}
   const char *Name() const override { return "Spray"; }
   void Connect(ModuleContext &) override {}
-  void OnStep(std::string_view step, std::string_view) override {
-    constexpr std::string_view kSpray = "SprayManager.";
-    if (step.starts_with(kSpray))
-      calls.emplace_back(step.substr(kSpray.size()));
+  void OnStartupStep(StartupStep step) override {
+    if (step == StartupStep::kSprayRoutesReload)
+      calls.emplace_back("LoadRoutes");
   }
   std::vector<std::string> &calls;
 };

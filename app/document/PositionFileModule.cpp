@@ -38,6 +38,12 @@ std::string ReadPositionsOutputPattern() {
 PositionFileModule::PositionFileModule(CBarDoc &doc) : m_doc(doc) {}
 PositionFileModule::~PositionFileModule() = default;
 
+ModuleDeclaration PositionFileModule::Declare() const {
+  return {.needs = Interfaces<SendRole, StationRole, CustomersModule, CreditSessionModule>(),
+          .optional = {},
+          .offers = Interfaces<PositionFileModule>()};
+}
+
 void PositionFileModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();
   auto *station = context.Find<StationRole>();

@@ -22,6 +22,7 @@ public:
   PositionFileModule &operator=(const PositionFileModule &) = delete;
 
   const char *Name() const override { return "Position file"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   // 0 when written; -1 with the system's reason.

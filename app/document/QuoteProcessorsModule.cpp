@@ -57,6 +57,12 @@ QuoteProcessorsModule::QuoteProcessorsModule(Sources sources)
 
 QuoteProcessorsModule::~QuoteProcessorsModule() { TearDown(); }
 
+ModuleDeclaration QuoteProcessorsModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, dov::NetNotices, StationRole, FoundationHost>(),
+          .optional = {},
+          .offers = Interfaces<QuoteProcessorsModule, QuoteEntitlements>()};
+}
+
 void QuoteProcessorsModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_notices = context.Find<dov::NetNotices>();

@@ -77,6 +77,7 @@ public:
   QuoteProcessorsModule(const QuoteProcessorsModule &) = delete;
   QuoteProcessorsModule &operator=(const QuoteProcessorsModule &) = delete;
   const char *Name() const override { return "Quote processors"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // Closes and frees the processors (idempotent); the collection stays.
   void TearDown() override;

@@ -122,6 +122,10 @@ void RouterModule::ConfigureRouterClient() {
   m_router.ConfigureRouterClient();
 }
 
+ModuleDeclaration RouterModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter>()};
+}
+
 void RouterModule::Connect(ModuleContext &context) {
   context.Provide<DocumentRouter>(m_router);
   // The settings push, the identity reply and the quote entitlements.

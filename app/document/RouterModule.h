@@ -76,6 +76,7 @@ public:
                const DocumentConnection &connection, const StartupTables &tables);
 
   const char *Name() const override { return "Router"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void TearDown() override { m_router.ReleaseSessions(); }
 

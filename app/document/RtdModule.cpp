@@ -68,6 +68,12 @@ RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds
 
 RtdModule::~RtdModule() { Close(); }
 
+ModuleDeclaration RtdModule::Declare() const {
+  return {.needs = Interfaces<QuoteProcessorsModule, OrderDesk, CustomerPositionCollection, PairsModule>(),
+          .optional = {},
+          .offers = Interfaces<RtdModule>()};
+}
+
 void RtdModule::Connect(ModuleContext &context) {
   m_quotes = context.Find<QuoteProcessorsModule>();
   m_desk = context.Find<OrderDesk>();
@@ -76,9 +82,8 @@ void RtdModule::Connect(ModuleContext &context) {
   context.Provide<RtdModule>(*this);
 }
 
-void RtdModule::OnStep(std::string_view step, std::string_view value) {
-  (void)value;
-  if (step == "RtdManager") {
+void RtdModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kRtdManager) {
     if (m_manager)
       return;
     bool returnZeros = dov::GetIniInt("RTD", "ReturnZeros", 0) != 0;
@@ -86,11 +91,14 @@ void RtdModule::OnStep(std::string_view step, std::string_view value) {
     m_host->returnZeros = returnZeros;
     m_manager =
         std::make_unique<rtd::ExcelRtdManager>(*m_host, static_cast<rtd::RtdDocument &>(*this), plat::GetLoop());
-  } else if (step == "RtdManager.Init") {
+  } else if (step == StartupStep::kRtdManagerInit) {
     m_ready = m_manager != nullptr;
-  } else if (step == "RtdManager.Close") {
-    Close();
   }
+}
+
+void RtdModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kRtdManager)
+    Close();
 }
 
 void RtdModule::TearDown() { Close(); }

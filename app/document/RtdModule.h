@@ -36,8 +36,10 @@ public:
   RtdModule &operator=(const RtdModule &) = delete;
 
   const char *Name() const override { return "RtdManager"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // The feed of one new connection. Before the document's Init every call

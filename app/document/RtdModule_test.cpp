@@ -67,7 +67,7 @@ TEST_F(RtdModuleTest, ClosingDisconnectsEveryFeedAndDropsTheManager) {
     feeds.push_back(rtd.NewFeed());
     ASSERT_TRUE(Start(*feeds.back(), sink).ok());
   }
-  m_doc->Modules().RunStep("RtdManager.Close");
+  m_doc->Modules().Close(ClosingPart::kRtdManager);
   for (const rtd::FakeRtdSink &sink : sinks)
     EXPECT_EQ(sink.disconnects, 1);
   EXPECT_FALSE(rtd.Exists());

@@ -56,6 +56,10 @@ RtdSocketModule::~RtdSocketModule() {
   Close();
 }
 
+ModuleDeclaration RtdSocketModule::Declare() const {
+  return {.needs = Interfaces<RtdModule, CScriptAPI>(), .optional = {}, .offers = Interfaces<RtdSocketModule>()};
+}
+
 void RtdSocketModule::Connect(ModuleContext &context) {
   m_rtd = context.Find<RtdModule>();
   if (m_rtd)
@@ -65,11 +69,10 @@ void RtdSocketModule::Connect(ModuleContext &context) {
   context.Provide<RtdSocketModule>(*this);
 }
 
-void RtdSocketModule::OnStep(std::string_view step, std::string_view value) {
-  (void)value;
+void RtdSocketModule::OnClose(ClosingPart part) {
   // Normally done already: the RTD module closes the socket between telling
   // the clients to go and freeing its manager.
-  if (step == "RtdManager.Close")
+  if (part == ClosingPart::kRtdManager)
     Close();
 }
 

@@ -31,8 +31,9 @@ public:
   RtdSocketModule &operator=(const RtdSocketModule &) = delete;
 
   const char *Name() const override { return "RtdSocket"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Serves on path (empty: the user's default, DefaultRtdSocketPath) on the

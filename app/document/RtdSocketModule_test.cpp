@@ -68,7 +68,7 @@ TEST_F(RtdSocketModuleTest, ServesTheDocumentsFeedsOnceReadyAndLetsClientsGoAtTh
                          {"price", "10.5"},      {"account", "ACC1"}, {"route", "NYSE"}, {"special", ""}};
   EXPECT_EQ(SocketRefusal(early->Call(order)), RtdJson({"E_FAIL", "The station is not ready."}));
 
-  m_doc->Modules().RunStep("RtdManager.Init");
+  m_doc->Modules().RunStep(StartupStep::kRtdManagerInit);
   auto client = Greeted();
   EXPECT_EQ(client->Call({{"op", "start"}})["value"], 1);
   const RtdJson clock = client->Call({{"op", "connect"}, {"id", 7}, {"topics", {"Clock"}}, {"getNew", true}});
@@ -79,7 +79,7 @@ TEST_F(RtdSocketModuleTest, ServesTheDocumentsFeedsOnceReadyAndLetsClientsGoAtTh
   EXPECT_EQ(SocketRefusal(client->Call({{"op", "savePositions"}})),
             RtdJson({"E_ACCESSDENIED", "Script API is disabled."}));
 
-  m_doc->Modules().RunStep("RtdManager.Close");
+  m_doc->Modules().Close(ClosingPart::kRtdManager);
   EXPECT_EQ(client->Next(), RtdJson({{"event", "disconnect"}}));
   EXPECT_TRUE(client->Next().is_null()) << "the station closed the connection";
   EXPECT_FALSE(Socket().IsListening());

@@ -31,6 +31,12 @@ ScriptModule::ScriptModule(CBarDoc &doc, bool defaultToLocated)
 
 ScriptModule::~ScriptModule() = default;
 
+ModuleDeclaration ScriptModule::Declare() const {
+  return {.needs = Interfaces<StationRole, CreditSessionModule, PositionFileModule>(),
+          .optional = {},
+          .offers = Interfaces<ScriptModule, CScriptAPI>()};
+}
+
 void ScriptModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_credit = context.Find<CreditSessionModule>();

@@ -27,6 +27,7 @@ public:
   ScriptModule &operator=(const ScriptModule &) = delete;
 
   const char *Name() const override { return "Script"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   CScriptAPI &Script() { return *m_script; }

@@ -40,6 +40,10 @@ StockAlertsModule::StockAlertsModule(std::unique_ptr<PriceAlertNotification> win
 
 StockAlertsModule::~StockAlertsModule() { TearDown(); }
 
+ModuleDeclaration StockAlertsModule::Declare() const {
+  return {.needs = Interfaces<RouterRole, StationRole>(), .optional = {}, .offers = Interfaces<StockAlertsModule>()};
+}
+
 void StockAlertsModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_station = context.Find<StationRole>();
@@ -49,16 +53,18 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   context.Provide<StockAlertsModule>(*this);
 }
 
-void StockAlertsModule::OnStep(std::string_view step, std::string_view value) {
-  (void)value;
-  if (step == "StockAlerts") {
+void StockAlertsModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kStockAlerts) {
     m_manager.reset();
     m_manager = std::make_unique<StockAlertManager>(*this, m_store);
     BugOutLog(3, kStockAlertsModuleSource, __LINE__, "CBarDoc::Init() %d price alerts read",
               static_cast<int>(m_manager->Count()));
-  } else if (step == "StockAlerts.Close") {
-    m_manager.reset();
   }
+}
+
+void StockAlertsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kStockAlerts)
+    m_manager.reset();
 }
 
 void StockAlertsModule::TearDown() { m_manager.reset(); }

@@ -27,8 +27,10 @@ public:
   StockAlertsModule &operator=(const StockAlertsModule &) = delete;
 
   const char *Name() const override { return "Price alerts"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before the step "StockAlerts" and after its close.

@@ -47,7 +47,7 @@ TEST_F(StockAlertsWiringTest, TheStepReadsTheAlertsAndTheTimerChecksThem) {
   EXPECT_EQ(0, m_module->ActiveCount());
   ASSERT_TRUE(dov::WriteIniString("StockAlerts", "IBM", kAskSizeBelow100));
   ASSERT_TRUE(dov::WriteIniString("StockAlerts", "GE", "1,2,3"));
-  m_doc->Modules().RunStep("StockAlerts");
+  m_doc->Modules().RunStep(StartupStep::kStockAlerts);
   ASSERT_NE(nullptr, m_module->Manager());
   EXPECT_EQ(1u, m_module->Manager()->Count());
   EXPECT_EQ("", dov::GetIniString("StockAlerts", "GE", "(none)")) << "the line that does not load is blanked";
@@ -67,7 +67,7 @@ TEST_F(StockAlertsWiringTest, TheStepReadsTheAlertsAndTheTimerChecksThem) {
   m_doc->Modules().OnTimer(DocumentTimers::kTimedCancelTimer);
   EXPECT_FALSE(Reported("(after)"));
 
-  m_doc->Modules().RunStep("StockAlerts.Close");
+  m_doc->Modules().Close(ClosingPart::kStockAlerts);
   EXPECT_EQ(nullptr, m_module->Manager());
   EXPECT_EQ(0, m_module->ActiveCount());
   m_doc->Modules().OnTimer(DocumentTimers::kTimedCancelTimer);

@@ -1,16 +1,20 @@
 #pragma once
 // How the document is put together: each area provides a module beside its
-// code; the document builds the modules in one written order, connects each
-// through the context and tears them down in reverse. A module takes its
-// settings (read once, through the document's settings table) at
-// construction, registers through the context what it handles (router
-// elements, timers, menu commands) and what it offers the others (its
-// interfaces), and finds the interfaces of the modules built before it
-// there, never the document.
+// code; a module declares the interfaces it needs and the ones it offers,
+// and the document connects the modules in the order those declarations
+// give (the written order where they leave it free) and tears them down in
+// reverse. A module takes its settings (read once, through the document's
+// settings table) at construction, registers through the context what it
+// handles (router elements, timers, menu commands) and what it offers the
+// others (its interfaces), and finds the interfaces it declared there, never
+// the document.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 namespace dov {
 struct RouterMessageHeader;
@@ -76,11 +80,79 @@ protected:
   virtual void *FindService(std::type_index type) const = 0;
 };
 
+// The interfaces a module finds in the context as it connects (needs) and
+// the ones it offers there (offers). A need that no module of some build
+// offers (a port of an area not in it, a test's stand-in) is optional: the
+// module works without it. The document connects a module after the modules
+// that offer what it needs.
+struct ModuleDeclaration {
+  std::vector<std::type_index> needs = {};
+  std::vector<std::type_index> optional = {};
+  std::vector<std::type_index> offers = {};
+};
+
+// The types of a declaration's list: Interfaces<DocumentRouter, ApplierRole>().
+template <typename... Interface> std::vector<std::type_index> Interfaces() { return {typeid(Interface)...}; }
+
+// The document's start-up steps that carry no value, in the order the
+// document runs them; each is named after the part an area makes there.
+enum class StartupStep : uint8_t {
+  kSprayManager,            // "SprayManager": the spray routes, as the document is made
+  kMasterSlaveManager,      // "MasterSlaveManager": the parent orders' manager
+  kRtdManager,              // "RtdManager": the spreadsheet server's manager
+  kOptionPositions,         // "OptionPositions": the option positions' rate polling
+  kAllocations,             // "Allocations": the allocation store, once the machine name is settled
+  kOrderLists,              // "OrderLists": the order-list groups
+  kStreamingQuoteTemplates, // "StreamingQuoteTemplates"
+  kStreamingQuotes,         // "StreamingQuotes": the streaming quote register
+  kStockAlerts,             // "StockAlerts": the price alerts
+  kStrategyManager,         // "StrategyManager"
+  kStrategyTemplates,       // "StrategyTemplates": loaded below the working folder
+  kPositions,               // "Positions": the open-order position notifications
+  kArbTemplates,            // "ArbTemplates": the pairs' templates
+  kArbs,                    // "Arbs": the pairs' collection
+  kPMACacheDlg,             // "PMACacheDlg": the portfolio-margin cache
+  kSprayRoutesReload,       // "SprayManager.LoadRoutes": the spray routes read again with the ping routes
+  kRtdManagerInit,          // "RtdManager.Init": the spreadsheet connections are served from here on
+  kEndStartupMode,          // "EndStartupMode": the router's day replay is over
+};
+
+// The start-up steps whose part reads its files from the document's files
+// folder.
+enum class FilesStep : uint8_t {
+  kBasketTemplates, // "BasketTemplates"
+  kBaskets,         // "Baskets": the day's baskets
+  kLizts,           // "Lizts": the day's order lists
+};
+
+// The parts the document closes at teardown, one at a time, in the
+// document's order ("<part>.Close").
+enum class ClosingPart : uint8_t {
+  kAllocations,             // "Allocations.Close"
+  kStockAlerts,             // "StockAlerts.Close"
+  kLizts,                   // "Lizts.Close"
+  kOrderLists,              // "OrderLists.Close"
+  kBasketTemplates,         // "BasketTemplates.Close"
+  kBaskets,                 // "Baskets.Close"
+  kStreamingQuoteTemplates, // "StreamingQuoteTemplates.Close"
+  kStreamingQuotes,         // "StreamingQuotes.Close"
+  kArbTemplates,            // "ArbTemplates.Close"
+  kArbs,                    // "Arbs.Close"
+  kOptionPositions,         // "OptionPositions.Close": the checkpoint files are written
+  kStrategyTemplates,       // "StrategyTemplates.Close"
+  kStrategyManager,         // "StrategyManager.Close"
+  kMasterSlaveManager,      // "MasterSlaveManager.Close"
+  kRtdManager,              // "RtdManager.Close"
+  kSprayManager,            // "SprayManager.Close"
+};
+
 class DocumentModule {
 public:
   virtual ~DocumentModule() = default;
   // For the trace of start-up and teardown.
   virtual const char *Name() const = 0;
+  // What the module finds and offers in Connect (none: neither).
+  virtual ModuleDeclaration Declare() const { return {}; }
   // Registers what the module handles and finds what it works with.
   virtual void Connect(ModuleContext &context) = 0;
   // After the order router logon.
@@ -88,13 +160,25 @@ public:
   // In reverse start-up order, before any module is freed: the module closes
   // its sessions and threads and lets go of the others.
   virtual void TearDown() {}
-  // A named step of the document's start-up or teardown that an area landing
-  // later takes: "Baskets" with the files folder, "StrategyManager.MarketOnOpenDest"
-  // with the setting's value, "Baskets.Close" as the document closes.
-  virtual void OnStep(std::string_view step, std::string_view value) {
+
+  // The document's start-up steps, each at the point the document's order
+  // puts it; a module takes the ones that make its parts.
+  virtual void OnStartupStep(StartupStep step) { (void)step; }
+  virtual void OnFilesStep(FilesStep step, const std::string &folder) {
     (void)step;
-    (void)value;
+    (void)folder;
   }
+  // "Baskets.NumberOfPreviousDaysToShow": how many days of bench files the
+  // baskets read back.
+  virtual void OnBenchDays(int days) { (void)days; }
+  // "StrategyManager.MarketOnOpenDest" and "StrategyManager.MarketOnCloseDest":
+  // the routes of the strategies' market-on-open and market-on-close orders.
+  virtual void OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) {
+    (void)marketOnOpen;
+    (void)marketOnClose;
+  }
+  // The document closes one part, in its teardown order.
+  virtual void OnClose(ClosingPart part) { (void)part; }
 };
 
 } // namespace qel

@@ -10,6 +10,10 @@ OrderDesk::OrderDesk(OrderHost &host)
       m_deskBookOrders(std::make_unique<DotOrderCollectionImpl>(host)),
       m_notices(std::make_unique<DotNoticeCollectionImpl>(host)) {}
 
+ModuleDeclaration OrderDesk::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderDesk>()};
+}
+
 void OrderDesk::Connect(ModuleContext &context) { context.Provide<OrderDesk>(*this); }
 
 // The notices go first: they name orders of the collections.

@@ -27,6 +27,7 @@ public:
   DotNoticeCollectionImpl &Notices() { return *m_notices; }
 
   const char *Name() const override { return "order desk"; }
+  ModuleDeclaration Declare() const override;
   // Offers the desk itself to the modules that follow orders.
   void Connect(ModuleContext &context) override;
 

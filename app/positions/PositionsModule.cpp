@@ -12,6 +12,10 @@ PositionsModule::PositionsModule(std::unique_ptr<PositionHost> host)
 // The collection goes before its host.
 PositionsModule::~PositionsModule() { m_positions.reset(); }
 
+ModuleDeclaration PositionsModule::Declare() const {
+  return {.needs = {}, .optional = {}, .offers = Interfaces<CustomerPositionCollection>()};
+}
+
 void PositionsModule::Connect(ModuleContext &context) {
   context.Provide<CustomerPositionCollection>(*m_positions);
   // The router's credit limits and sell-quantity limits of the accounts.

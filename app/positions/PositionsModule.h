@@ -30,6 +30,7 @@ public:
   PositionsModule &operator=(const PositionsModule &) = delete;
 
   const char *Name() const override { return "positions"; }
+  ModuleDeclaration Declare() const override;
   void Configure(const PositionSettings &settings) { m_settings = settings; }
   void Connect(ModuleContext &context) override;
 

@@ -9,6 +9,12 @@ namespace qel {
 BlotterLogicModule::BlotterLogicModule() = default;
 BlotterLogicModule::~BlotterLogicModule() = default;
 
+ModuleDeclaration BlotterLogicModule::Declare() const {
+  return {.needs = Interfaces<BlotterLogicHost>(),
+          .optional = {},
+          .offers = Interfaces<OrderRepricer, BlotterOperations, BlotterLogicModule>()};
+}
+
 void BlotterLogicModule::Connect(ModuleContext &context) {
   BlotterLogicHost *host = context.Find<BlotterLogicHost>();
   if (!host) {

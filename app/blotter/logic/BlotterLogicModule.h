@@ -15,6 +15,7 @@ public:
   BlotterLogicModule();
   ~BlotterLogicModule() override;
   const char *Name() const override { return "BlotterLogic"; }
+  ModuleDeclaration Declare() const override;
   // Without a host in the context nothing is offered: floating orders then
   // keep their first price.
   void Connect(ModuleContext &context) override;

@@ -224,6 +224,12 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
   }
 }
 
+ModuleDeclaration BlotterSelectionCommandsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, CommandsModule, DocumentServices, AllocationsModule>(),
+          .optional = {},
+          .offers = Interfaces<BlotterSelectionCommandsModule>()};
+}
+
 void BlotterSelectionCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   CommandsModule *commands = context.Find<CommandsModule>();

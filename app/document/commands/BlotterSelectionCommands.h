@@ -105,6 +105,7 @@ private:
 class BlotterSelectionCommandsModule final : public DocumentModule {
 public:
   const char *Name() const override { return "Blotter selection commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   BlotterSelectionCommands *Commands() { return m_commands ? &*m_commands : nullptr; }
 

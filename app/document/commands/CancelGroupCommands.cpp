@@ -128,6 +128,12 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelBasket() {
   return Outcome::kSent;
 }
 
+ModuleDeclaration CancelGroupModule::Declare() const {
+  return {.needs = Interfaces<StationRole, CommandsModule, SendRole>(),
+          .optional = {},
+          .offers = Interfaces<CancelGroupModule>()};
+}
+
 void CancelGroupModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   CommandsModule *commands = context.Find<CommandsModule>();

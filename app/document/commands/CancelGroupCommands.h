@@ -109,6 +109,7 @@ private:
 class CancelGroupModule final : public DocumentModule {
 public:
   const char *Name() const override { return "Cancel group commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   CancelGroupCommands *Commands() { return m_commands ? &*m_commands : nullptr; }
 

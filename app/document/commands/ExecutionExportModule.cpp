@@ -14,6 +14,10 @@ namespace qel {
 ExecutionExportModule::ExecutionExportModule() = default;
 ExecutionExportModule::~ExecutionExportModule() = default;
 
+ModuleDeclaration ExecutionExportModule::Declare() const {
+  return {.needs = Interfaces<OrderDesk, StationRole>(), .optional = {}, .offers = Interfaces<ExecutionExportModule>()};
+}
+
 void ExecutionExportModule::Connect(ModuleContext &context) {
   auto *desk = context.Find<OrderDesk>();
   auto *station = context.Find<StationRole>();

@@ -22,6 +22,7 @@ public:
   ExecutionExportModule &operator=(const ExecutionExportModule &) = delete;
 
   const char *Name() const override { return "Execution export"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 

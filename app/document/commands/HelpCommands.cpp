@@ -203,6 +203,10 @@ std::string AboutFixTagsText() {
   return text;
 }
 
+ModuleDeclaration HelpCommands::Declare() const {
+  return {.needs = Interfaces<StationRole, DocumentRouter>(), .optional = {}, .offers = Interfaces<HelpCommands>()};
+}
+
 void HelpCommands::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_router = context.Find<DocumentRouter>();

@@ -42,6 +42,7 @@ public:
   };
   explicit HelpCommands(Reads reads) : m_reads(std::move(reads)) {}
   const char *Name() const override { return "Help commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
   // One of the About boxes by its command; false for another command.

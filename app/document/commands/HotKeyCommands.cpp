@@ -37,6 +37,12 @@ void HotKeyOrderCommand::OnHotKeyOrder() {
     BugOutLog(1, kHotKeyCommandSource, __LINE__, "CBarDoc::OnHotKeyOrder() the hot-key window could not be opened");
 }
 
+ModuleDeclaration HotKeyOrderCommandModule::Declare() const {
+  return {.needs = Interfaces<StationRole, DocumentServices>(),
+          .optional = {},
+          .offers = Interfaces<HotKeyOrderCommandModule>()};
+}
+
 void HotKeyOrderCommandModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   DocumentServices *services = context.Find<DocumentServices>();

@@ -52,6 +52,7 @@ private:
 class HotKeyOrderCommandModule final : public DocumentModule {
 public:
   const char *Name() const override { return "Hot-key order command"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   HotKeyOrderCommand *Command() { return m_command ? &*m_command : nullptr; }
 

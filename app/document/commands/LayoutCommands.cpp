@@ -292,6 +292,12 @@ void LayoutCommands::Box(const std::string &text, uint32_t kind) {
     notifier->MessageBox(text, kProgramTitle, kind);
 }
 
+ModuleDeclaration LayoutCommandsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, CommandsModule, DocumentServices>(),
+          .optional = {},
+          .offers = Interfaces<LayoutCommandsModule>()};
+}
+
 void LayoutCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   CommandsModule *commands = context.Find<CommandsModule>();

@@ -114,6 +114,7 @@ public:
   // restoreLayout: the document's saved-layout restore.
   explicit LayoutCommandsModule(std::function<void()> restoreLayout) : m_restoreLayout(std::move(restoreLayout)) {}
   const char *Name() const override { return "Layout commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   LayoutCommands *Commands() { return m_commands ? &*m_commands : nullptr; }
 

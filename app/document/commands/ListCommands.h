@@ -222,6 +222,7 @@ private:
 class ListCommandsModule final : public DocumentModule {
 public:
   const char *Name() const override { return "List and pair commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   ListCommands *Lists() { return m_lists ? &*m_lists : nullptr; }
   PairCommands *Pairs() { return m_pairs ? &*m_pairs : nullptr; }

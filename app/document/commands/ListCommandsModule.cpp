@@ -38,6 +38,13 @@ void AddVerb(ModuleContext &context, int id, Commands *commands, Verb verb, bool
 
 } // namespace
 
+ModuleDeclaration ListCommandsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, SendRole, CommandsModule, DocumentServices, OrderMessagesModule, ListsModule,
+                              PairsModule, BasketsModule>(),
+          .optional = {},
+          .offers = Interfaces<ListCommandsModule>()};
+}
+
 void ListCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();

@@ -58,6 +58,10 @@ ProhibitedSymbolsReading ReadProhibitedSymbols(std::string_view text, const std:
   return reading;
 }
 
+ModuleDeclaration ProhibitedSymbolsModule::Declare() const {
+  return {.needs = Interfaces<StationRole>(), .optional = {}, .offers = Interfaces<ProhibitedSymbolsModule>()};
+}
+
 void ProhibitedSymbolsModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   context.AddRouterElement(

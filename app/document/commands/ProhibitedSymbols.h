@@ -36,6 +36,7 @@ public:
   // owned; it outlives the module).
   explicit ProhibitedSymbolsModule(std::vector<std::string> &symbols) : m_symbols(symbols) {}
   const char *Name() const override { return "Prohibited symbols"; }
+  ModuleDeclaration Declare() const override;
   // Its element row goes before the appliers' rows, which only trace it.
   void Connect(ModuleContext &context) override;
 

@@ -94,6 +94,12 @@ private:
 RejectPopupsModule::RejectPopupsModule() = default;
 RejectPopupsModule::~RejectPopupsModule() = default;
 
+ModuleDeclaration RejectPopupsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, DocumentRouter, OrderAppliers, CommandsModule, AppliersModule>(),
+          .optional = {},
+          .offers = Interfaces<RejectPopupsModule>()};
+}
+
 void RejectPopupsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   DocumentRouter *router = context.Find<DocumentRouter>();

@@ -90,6 +90,7 @@ public:
   RejectPopupsModule();
   ~RejectPopupsModule() override;
   const char *Name() const override { return "Reject pop-ups"; }
+  ModuleDeclaration Declare() const override;
   // Joins the appliers' hooks as the receiver of their reject pop-ups.
   void Connect(ModuleContext &context) override;
   void TearDown() override;

@@ -390,6 +390,12 @@ void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter 
   ApplyChoice(blotter, ChooseTemplate(), command.arg != 0, nullptr, kNotPartial, *percent);
 }
 
+ModuleDeclaration StrategyCommandsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, SendRole, CommandsModule, DocumentServices, DocumentBlotterLogic>(),
+          .optional = {},
+          .offers = Interfaces<StrategyCommandsModule>()};
+}
+
 void StrategyCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();

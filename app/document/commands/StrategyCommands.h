@@ -190,6 +190,7 @@ public:
   explicit StrategyCommandsModule(std::function<StrategiesModule *()> strategies)
       : m_strategies(std::move(strategies)) {}
   const char *Name() const override { return "Strategy commands"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // Takes the driver lookups back from the strategy engine and the blotter.
   void TearDown() override;

@@ -140,6 +140,12 @@ bool StreetFills::CanFillOnTheStreet() const { return Window() != nullptr; }
 
 bool StreetFills::CanAllocateFromWindow() const { return m_reads.blotter && m_reads.blotter() != nullptr; }
 
+ModuleDeclaration StreetFillsModule::Declare() const {
+  return {.needs = Interfaces<StationRole, DocumentServices>(),
+          .optional = {},
+          .offers = Interfaces<StreetFillsModule, StreetFillDesk>()};
+}
+
 void StreetFillsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   DocumentServices *services = context.Find<DocumentServices>();

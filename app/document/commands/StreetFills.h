@@ -89,6 +89,7 @@ private:
 class StreetFillsModule final : public DocumentModule {
 public:
   const char *Name() const override { return "Street fills"; }
+  ModuleDeclaration Declare() const override;
   // Offers the fills to the blotter as its StreetFillDesk; the blotter's
   // logic is looked up when asked, so it may connect after this module.
   void Connect(ModuleContext &context) override;

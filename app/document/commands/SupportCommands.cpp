@@ -90,6 +90,10 @@ SupportCommands::SupportCommands(std::function<bool()> isClosing, SupportLimits 
 
 SupportCommands::~SupportCommands() = default;
 
+ModuleDeclaration SupportCommands::Declare() const {
+  return {.needs = Interfaces<StationRole, SendRole>(), .optional = {}, .offers = {}};
+}
+
 void SupportCommands::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_send = context.Find<SendRole>();

@@ -63,6 +63,7 @@ public:
   SupportCommands &operator=(const SupportCommands &) = delete;
 
   const char *Name() const override { return "Support"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // Cancels a running transfer and joins its thread; its end is not shown.
   void TearDown() override;

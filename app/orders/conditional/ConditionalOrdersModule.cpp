@@ -11,6 +11,12 @@ ConditionalOrdersModule::ConditionalOrdersModule(std::unique_ptr<ConditionalOrde
 
 ConditionalOrdersModule::~ConditionalOrdersModule() { TearDown(); }
 
+ModuleDeclaration ConditionalOrdersModule::Declare() const {
+  ModuleDeclaration declaration = m_side->Declare();
+  declaration.offers.emplace_back(typeid(ConditionalOrderManager));
+  return declaration;
+}
+
 void ConditionalOrdersModule::Connect(ModuleContext &context) {
   m_side->Connect(context);
   if (m_tornDown || m_manager)

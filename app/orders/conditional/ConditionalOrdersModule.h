@@ -19,6 +19,8 @@ class ConditionalOrderManager;
 // (acknowledgements, rejects, cancels, executions) reach the manager.
 class ConditionalOrderDocumentSide : public ConditionalOrderHost, public ConditionalOrderTrading {
 public:
+  // What Connect finds and offers (the module adds its manager).
+  virtual ModuleDeclaration Declare() const { return {}; }
   // Finds the document's parts in the context; called first as the module connects.
   virtual void Connect(ModuleContext &context) = 0;
   // The manager the document's order events go to; null at teardown, after
@@ -35,6 +37,7 @@ public:
   ConditionalOrdersModule &operator=(const ConditionalOrdersModule &) = delete;
 
   const char *Name() const override { return "Conditional orders"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 

@@ -23,6 +23,10 @@ void SendPathModule::Configure(TransmissionSettings settings, bool showTradesInC
     m_updates->SetShowTradesInCommGroup(showTradesInCommGroup);
 }
 
+ModuleDeclaration SendPathModule::Declare() const {
+  return {.needs = Interfaces<CustomerPositionCollection>(), .optional = {}, .offers = Interfaces<OrderTransmission>()};
+}
+
 void SendPathModule::Connect(ModuleContext &context) {
   if (CustomerPositionCollection *positions = context.Find<CustomerPositionCollection>())
     m_updates.emplace(*positions, false);

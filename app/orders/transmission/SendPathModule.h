@@ -26,6 +26,7 @@ public:
   SendPathModule &operator=(const SendPathModule &) = delete;
 
   const char *Name() const override { return "send path"; }
+  ModuleDeclaration Declare() const override;
   // The settings, read once when the document is built.
   void Configure(TransmissionSettings settings, bool showTradesInCommGroup);
   void Connect(ModuleContext &context) override;

@@ -81,6 +81,13 @@ OptionPositionsModule::~OptionPositionsModule() {
   m_descriptions.reset();
 }
 
+ModuleDeclaration OptionPositionsModule::Declare() const {
+  return {.needs = Interfaces<CustomerPositionCollection, AccountSymbolIndex>(),
+          .optional = {},
+          .offers = Interfaces<OptionAnalyticsHost, COptionPositions, OptionSymbolDescriptions, SharedOptionCalculator,
+                               PMACacheTables, PMAReportServices, OptionGreeksCalculator>()};
+}
+
 void OptionPositionsModule::Connect(ModuleContext &context) {
   m_positions = context.Find<CustomerPositionCollection>();
   m_accountSymbols = context.Find<AccountSymbolIndex>();
@@ -104,16 +111,20 @@ void OptionPositionsModule::Connect(ModuleContext &context) {
     m_sources.installOptionAnalytics(m_securityAnalytics.get());
 }
 
-void OptionPositionsModule::OnStep(std::string_view step, std::string_view) {
-  if (step == "OptionPositions") {
+void OptionPositionsModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kOptionPositions) {
     // The store was made with the document; its polling counts from here.
     m_store->RestartRatePolling(NowSeconds());
-  } else if (step == "PMACacheDlg") {
+  } else if (step == StartupStep::kPMACacheDlg) {
     if (!m_pmaDlg) {
       m_pmaDlg = std::make_unique<PMACacheDlg>(*m_pmaTables, *this, m_pma, plat::GetLoop());
       m_pmaDlg->Create();
     }
-  } else if (step == "OptionPositions.Close" && !m_saved) {
+  }
+}
+
+void OptionPositionsModule::OnClose(ClosingPart part) {
+  if (part == ClosingPart::kOptionPositions && !m_saved) {
     m_saved = true;
     m_store->SaveCheckpoints();
   }

@@ -70,12 +70,14 @@ public:
   OptionPositionsModule &operator=(const OptionPositionsModule &) = delete;
 
   const char *Name() const override { return "OptionPositions"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
   // "OptionPositions": the document has read its settings and the rate
   // polling starts; "PMACacheDlg" (after logon): the portfolio-margin
   // cache's schedule is made; "OptionPositions.Close": the windows are
   // closed and the checkpoint files are written.
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
   void Configure(const PmaSettings &settings) { m_pma = settings; }
 

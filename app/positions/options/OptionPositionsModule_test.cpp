@@ -84,7 +84,7 @@ TEST_F(OptionPositionsModuleTest, OffersItsPartsAndAnswersForTheStation) {
 
 TEST_F(OptionPositionsModuleTest, TheBeatPollsRatesAndTheAccountsSymbolsWaitForTheirKey) {
   module.Connect(context);
-  module.OnStep("OptionPositions", "");
+  module.OnStartupStep(StartupStep::kOptionPositions);
   COptionPositions &store = module.Store();
   store.CustOptionPositions("OPT1___EQ1");
   index.AddAccountSymbol("EQ1", "XYZ");
@@ -107,10 +107,10 @@ TEST_F(OptionPositionsModuleTest, TheCheckpointsAreWrittenOnceAsTheDocumentClose
   module.Connect(context);
   module.Store().EnsureLoaded();
   module.Store().SetInterestRatePoint(30, 4.5);
-  module.OnStep("OptionPositions.Close", "");
+  module.OnClose(ClosingPart::kOptionPositions);
   EXPECT_EQ(testkit::ReadAll(dir.File(COptionPositions::kRatesFile)), "30 4.500000|USE_DEFAULT_INTEREST_RATES\r\n");
   testkit::WriteAll(dir.File(COptionPositions::kRatesFile), "kept\r\n");
-  module.OnStep("OptionPositions.Close", "");
+  module.OnClose(ClosingPart::kOptionPositions);
   EXPECT_EQ(testkit::ReadAll(dir.File(COptionPositions::kRatesFile)), "kept\r\n");
 }
 
@@ -137,12 +137,12 @@ TEST_F(OptionPositionsModuleTest, PortfolioMarginPartsAreHandedOutAndTakenBack) 
   plat::ManualLoop loop{clock};
   plat::SetLoop(&loop);
   EXPECT_EQ(pma.GetPMACacheDlg(), nullptr);
-  pma.OnStep("PMACacheDlg", "");
+  pma.OnStartupStep(StartupStep::kPMACacheDlg);
   ASSERT_NE(pma.GetPMACacheDlg(), nullptr);
   EXPECT_NE(pma.GetPMACacheDlg()->GetWindow(), 0u);
   EXPECT_FALSE(pma.GetPMACacheDlg()->MayRun()) << "the desk viewing all queues";
   PMACacheDlg *made = pma.GetPMACacheDlg();
-  pma.OnStep("PMACacheDlg", "");
+  pma.OnStartupStep(StartupStep::kPMACacheDlg);
   EXPECT_EQ(pma.GetPMACacheDlg(), made) << "once per document";
 
   pma.TearDown();

@@ -16,6 +16,12 @@ StrategiesModule::StrategiesModule(std::unique_ptr<StrategyDocumentSide> side) :
 
 StrategiesModule::~StrategiesModule() { Drop(); }
 
+ModuleDeclaration StrategiesModule::Declare() const {
+  ModuleDeclaration declaration = m_side->Declare();
+  declaration.offers.emplace_back(typeid(StrategiesModule));
+  return declaration;
+}
+
 void StrategiesModule::Connect(ModuleContext &context) {
   m_side->Connect(context);
   // The modules that attach strategies to parent orders ask for the manager
@@ -39,24 +45,28 @@ void StrategiesModule::Connect(ModuleContext &context) {
                             }});
 }
 
-void StrategiesModule::OnStep(std::string_view step, std::string_view value) {
-  if (step == "StrategyManager") {
+void StrategiesModule::OnStartupStep(StartupStep step) {
+  if (step == StartupStep::kStrategyManager) {
     MakeManager();
-  } else if (step == "StrategyManager.MarketOnOpenDest") {
-    if (m_manager)
-      m_manager->SetOtcMarketOnOpenDest(std::string(value));
-  } else if (step == "StrategyManager.MarketOnCloseDest") {
-    if (m_manager)
-      m_manager->SetOtcMarketOnCloseDest(std::string(value));
-  } else if (step == "StrategyTemplates") {
+  } else if (step == StartupStep::kStrategyTemplates) {
     // The templates live below the working folder whatever folder the
     // document keeps its other files in.
     MakeTemplates(kTemplateFolder);
-  } else if (step == "StrategyTemplates.Close" || step == "StrategyManager.Close") {
-    // The document closes the templates first; the strategies may still
-    // name them, so both go together, strategies first.
-    Drop();
   }
+}
+
+void StrategiesModule::OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) {
+  if (!m_manager)
+    return;
+  m_manager->SetOtcMarketOnOpenDest(marketOnOpen);
+  m_manager->SetOtcMarketOnCloseDest(marketOnClose);
+}
+
+void StrategiesModule::OnClose(ClosingPart part) {
+  // The document closes the templates first; the strategies may still name
+  // them, so both go together, strategies first.
+  if (part == ClosingPart::kStrategyTemplates || part == ClosingPart::kStrategyManager)
+    Drop();
 }
 
 void StrategiesModule::TearDown() {

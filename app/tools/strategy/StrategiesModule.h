@@ -29,6 +29,8 @@ public:
   virtual ~StrategyDocumentSide() = default;
   // The engine's port; it lives as long as the side.
   virtual StrategyHost &Host() = 0;
+  // What Connect finds and offers (the module adds itself).
+  virtual ModuleDeclaration Declare() const { return {}; }
   // Finds the document's parts in the context; called first as the module
   // connects.
   virtual void Connect(ModuleContext &context) = 0;
@@ -54,8 +56,11 @@ public:
   StrategiesModule &operator=(const StrategiesModule &) = delete;
 
   const char *Name() const override { return "Strategies"; }
+  ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
-  void OnStep(std::string_view step, std::string_view value) override;
+  void OnStartupStep(StartupStep step) override;
+  void OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) override;
+  void OnClose(ClosingPart part) override;
   void TearDown() override;
 
   // Null before their steps and after the teardown.

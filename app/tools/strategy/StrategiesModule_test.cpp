@@ -105,21 +105,20 @@ TEST_F(StrategiesModuleTest, ManagersComeWithTheirStepsInOrderAndGoTogether) {
 
   // Templates without a manager to serve are not made.
   WriteTemplateFile("SLOW", "MaxShow");
-  module.OnStep("StrategyTemplates", "/files/");
+  module.OnStartupStep(StartupStep::kStrategyTemplates);
   EXPECT_EQ(module.Templates(), nullptr);
 
-  module.OnStep("StrategyManager", {});
+  module.OnStartupStep(StartupStep::kStrategyManager);
   StrategyManager *manager = module.Manager();
   ASSERT_NE(manager, nullptr);
-  module.OnStep("StrategyManager.MarketOnOpenDest", "OPGX");
-  module.OnStep("StrategyManager.MarketOnCloseDest", "CLOX");
+  module.OnStrategyDestinations("OPGX", "CLOX");
   EXPECT_EQ(manager->GetOtcMarketOnOpenDest(), "OPGX");
   EXPECT_EQ(manager->GetOtcMarketOnCloseDest(), "CLOX");
-  module.OnStep("StrategyManager", {});
+  module.OnStartupStep(StartupStep::kStrategyManager);
   EXPECT_EQ(module.Manager(), manager) << "one manager for the document's life";
 
-  // The folder is the working folder's, whatever folder the step names.
-  module.OnStep("StrategyTemplates", "/files/");
+  // The folder is the working folder's, whatever the document's files folder.
+  module.OnStartupStep(StartupStep::kStrategyTemplates);
   StrategyTemplateManager *templates = module.Templates();
   ASSERT_NE(templates, nullptr);
   EXPECT_EQ(manager->GetTemplateManager(), templates);
@@ -130,18 +129,18 @@ TEST_F(StrategiesModuleTest, ManagersComeWithTheirStepsInOrderAndGoTogether) {
 
   // The document closes the templates first: both go, and the side lets go
   // before either is freed.
-  module.OnStep("StrategyTemplates.Close", {});
+  module.OnClose(ClosingPart::kStrategyTemplates);
   EXPECT_EQ(module.Manager(), nullptr);
   EXPECT_EQ(module.Templates(), nullptr);
   EXPECT_EQ(side.attached.back(), (std::pair<StrategyManager *, StrategyTemplateManager *>{nullptr, nullptr}));
   const size_t attachCount = side.attached.size();
-  module.OnStep("StrategyManager.Close", {});
+  module.OnClose(ClosingPart::kStrategyManager);
   module.TearDown();
   EXPECT_EQ(side.attached.size(), attachCount) << "nothing left to let go";
 
   // Nothing is made again after the teardown.
-  module.OnStep("StrategyManager", {});
-  module.OnStep("StrategyTemplates", {});
+  module.OnStartupStep(StartupStep::kStrategyManager);
+  module.OnStartupStep(StartupStep::kStrategyTemplates);
   EXPECT_EQ(module.Manager(), nullptr);
   EXPECT_EQ(module.Templates(), nullptr);
 }
@@ -158,7 +157,7 @@ TEST_F(StrategiesModuleTest, StrategyElementsReachTheManagerOnlyWhileItExists) {
 
   const std::string message = "<Strategy_VWAP NewState=\"2\"/>";
   EXPECT_FALSE(Apply(row, message)) << "no manager yet: as in a build without strategies";
-  module.OnStep("StrategyManager", {});
+  module.OnStartupStep(StartupStep::kStrategyManager);
   // Taken whatever the manager answers: the answer is not the router's.
   EXPECT_TRUE(Apply(row, message));
   EXPECT_TRUE(Apply(row, "<Strategy_ not a strategy message"));
@@ -173,8 +172,8 @@ TEST_F(StrategiesModuleTest, TheTeardownAloneFreesBoth) {
     StrategiesModule module(std::move(made));
     RecordingContext context;
     module.Connect(context);
-    module.OnStep("StrategyManager", {});
-    module.OnStep("StrategyTemplates", {});
+    module.OnStartupStep(StartupStep::kStrategyManager);
+    module.OnStartupStep(StartupStep::kStrategyTemplates);
     ASSERT_NE(module.Templates(), nullptr);
     module.TearDown();
     EXPECT_EQ(module.Manager(), nullptr);

@@ -82,8 +82,8 @@ protected:
     // whose orders need no credit server (this station has none).
     CBarDoc &doc = *app->Document();
     doc.Session().SetBranch("BQZ");
-    doc.Modules().RunStep("StrategyManager");
-    doc.Modules().RunStep("StrategyTemplates");
+    doc.Modules().RunStep(StartupStep::kStrategyManager);
+    doc.Modules().RunStep(StartupStep::kStrategyTemplates);
     doc.UpdateOutQueues("OUTQ_LCL_MSG BQZ DEFAULT nyse");
     doc.UpdateOutQueues("OUTQ_LCL_MSG BQZ NYSE nyse");
     return true;

@@ -25,7 +25,7 @@ TEST(PairsExitTest, CountsThePairsOfTheDocumentsCollection) {
   CBarDoc doc;
   PairsExit exit(&doc);
   EXPECT_EQ(exit.PairCount(), 0) << "no collection before its step";
-  doc.Modules().RunStep("Arbs");
+  doc.Modules().RunStep(StartupStep::kArbs);
   ArbCollection *pairs = doc.GetArbCollection();
   ASSERT_NE(pairs, nullptr);
   EXPECT_EQ(exit.PairCount(), 0);
@@ -35,7 +35,7 @@ TEST(PairsExitTest, CountsThePairsOfTheDocumentsCollection) {
   pair->m_arbID = "AAAB";
   ASSERT_NE(pairs->Add(pair), nullptr);
   EXPECT_EQ(exit.PairCount(), 1) << "another station's pair counts too";
-  doc.Modules().RunStep("Arbs.Close");
+  doc.Modules().Close(ClosingPart::kArbs);
   EXPECT_EQ(exit.PairCount(), 0);
   exit.SetDocument(nullptr);
   EXPECT_EQ(exit.PairCount(), 0);

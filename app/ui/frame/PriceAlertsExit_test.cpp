@@ -25,13 +25,13 @@ TEST(PriceAlertsExitTest, CountsTheEnabledAlertsOfTheDocument) {
   PriceAlertsExit exit(&doc);
   EXPECT_EQ(exit.ActiveCount(), 0) << "no alerts before their step";
   ASSERT_TRUE(dov::WriteIniString("StockAlerts", "IBM", "0,0,0,0,0,0,0,100,0,0,0,0,0,999,999,999,0,0,0,0,0,0,0,0,0,,"));
-  doc.Modules().RunStep("StockAlerts");
+  doc.Modules().RunStep(StartupStep::kStockAlerts);
   StockAlertsModule *alerts = doc.Modules().Find<StockAlertsModule>();
   ASSERT_NE(alerts, nullptr);
   EXPECT_EQ(exit.ActiveCount(), 0) << "a disabled alert does not count";
   alerts->Manager()->FindOrAddAlert("MSFT");
   EXPECT_EQ(exit.ActiveCount(), 1);
-  doc.Modules().RunStep("StockAlerts.Close");
+  doc.Modules().Close(ClosingPart::kStockAlerts);
   EXPECT_EQ(exit.ActiveCount(), 0);
   exit.SetDocument(nullptr);
   EXPECT_EQ(exit.ActiveCount(), 0);

@@ -37,7 +37,7 @@ TEST(RtdExitTest, AnswersTheFrameFromTheDocumentsManager) {
   EXPECT_TRUE(exit.Exists()) << "made at the document's construction";
   EXPECT_EQ(exit.ConnectionCount(), 0);
   RtdModule &rtd = *doc.Modules().Find<RtdModule>();
-  doc.Modules().RunStep("RtdManager.Init");
+  doc.Modules().RunStep(StartupStep::kRtdManagerInit);
   CountingSink sink;
   std::unique_ptr<RtdServer> feed = rtd.NewFeed();
   int32_t started = 0;
@@ -46,7 +46,7 @@ TEST(RtdExitTest, AnswersTheFrameFromTheDocumentsManager) {
   exit.Disconnect();
   EXPECT_EQ(sink.disconnects, 1) << "the close tells the spreadsheet to go";
 
-  doc.Modules().RunStep("RtdManager.Close");
+  doc.Modules().Close(ClosingPart::kRtdManager);
   EXPECT_FALSE(exit.Exists());
   EXPECT_EQ(exit.ConnectionCount(), 0);
   exit.Disconnect();

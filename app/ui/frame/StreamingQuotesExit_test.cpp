@@ -29,9 +29,9 @@ TEST(StreamingQuotesExitTest, WarnsWhileADocumentsQuoteIsLive) {
   CBarDoc doc;
   StreamingQuotesExit exit(&doc);
   EXPECT_FALSE(exit.AnyActive()) << "no register before its step";
-  doc.Modules().RunStep("BasketTemplates", folder);
-  doc.Modules().RunStep("Baskets", folder);
-  doc.Modules().RunStep("StreamingQuotes");
+  doc.Modules().RunStep(FilesStep::kBasketTemplates, folder);
+  doc.Modules().RunStep(FilesStep::kBaskets, folder);
+  doc.Modules().RunStep(StartupStep::kStreamingQuotes);
   StreamingQuoteCollection *quotes = doc.GetStreamingQuotes();
   ASSERT_NE(quotes, nullptr);
   StreamingQuote *quote = quotes->Add(std::make_unique<StreamingQuote>(
@@ -42,7 +42,7 @@ TEST(StreamingQuotesExitTest, WarnsWhileADocumentsQuoteIsLive) {
   levels[0] = {.bidOffset = 0.05, .offerOffset = 0.05, .bidSize = 100, .offerSize = 100};
   quote->SetFloatingQuote(levels, -1);
   EXPECT_TRUE(exit.AnyActive());
-  doc.Modules().RunStep("StreamingQuotes.Close");
+  doc.Modules().Close(ClosingPart::kStreamingQuotes);
   EXPECT_FALSE(exit.AnyActive());
   exit.SetDocument(nullptr);
   EXPECT_FALSE(exit.AnyActive());

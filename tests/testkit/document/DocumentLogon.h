@@ -60,8 +60,10 @@ inline DocumentLogon DemoLogon(int portOffset) {
 // The collections of the trading tools (baskets, lists, pairs) as the
 // document's start-up makes them, over `folder`.
 inline void MakeToolCollections(qel::CBarDoc &doc, const std::string &folder) {
-  for (const char *step : {"BasketTemplates", "Baskets", "Lizts", "ArbTemplates", "Arbs"})
+  for (qel::FilesStep step : {qel::FilesStep::kBasketTemplates, qel::FilesStep::kBaskets, qel::FilesStep::kLizts})
     doc.Modules().RunStep(step, folder);
+  for (qel::StartupStep step : {qel::StartupStep::kArbTemplates, qel::StartupStep::kArbs})
+    doc.Modules().RunStep(step);
 }
 
 } // namespace testkit
