@@ -240,8 +240,8 @@ void ApplierHookChain::OnConditionalReject(DotOrder *order) {
 bool ApplierHookChain::SendCustomChange(const CustomChangeRecord &change, int32_t quantity) {
   return AnySays([&](ApplierHooks &h) { return h.SendCustomChange(change, quantity); });
 }
-bool ApplierHookChain::SendToRouter(const std::string &destination, char type, const std::string &text) {
-  return AnySays([&](ApplierHooks &h) { return h.SendToRouter(destination, type, text); });
+bool ApplierHookChain::SendToRouter(const RouterTextMessage &message) {
+  return AnySays([&](ApplierHooks &h) { return h.SendToRouter(message); });
 }
 void ApplierHookChain::OnOrderListMessage(std::string_view text) {
   Tell([&](ApplierHooks &h) { h.OnOrderListMessage(text); });

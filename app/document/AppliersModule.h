@@ -142,7 +142,7 @@ public:
   void OnConditionalAdmin(DotOrder &order, double price) override;
   void OnConditionalReject(DotOrder *order) override;
   bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) override;
-  bool SendToRouter(const std::string &destination, char type, const std::string &text) override;
+  bool SendToRouter(const RouterTextMessage &message) override;
   void OnOrderListMessage(std::string_view text) override;
   void OnQuoteMessage(std::string_view text) override;
   void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override;

@@ -108,10 +108,10 @@ bool ConditionalOrdersSide::IsConditionalGateOpen() const { return m_services &&
 
 bool ConditionalOrdersSide::HasRouterClient() const { return m_send && m_send->Host().Outbox().HasSession(); }
 
-int ConditionalOrdersSide::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+int ConditionalOrdersSide::SendRouterMessage(const RouterTextMessage &message) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text});
+  return m_send->Host().Outbox().TextMessage(message);
 }
 
 std::optional<RouterMessageRef> ConditionalOrdersSide::TraceRouterMessage(std::string_view text, char type,

@@ -225,8 +225,8 @@ bool DocumentRouter::TakeRouterChanged(std::string &server) {
   return true;
 }
 
-int DocumentRouter::SendToRouter(const char *destination, char type, const std::string &text) {
-  return RouterOutbox(m_fromServer.get()).TextMessage({.destination = destination, .kind = type, .text = text});
+int DocumentRouter::SendToRouter(const RouterTextMessage &message) {
+  return RouterOutbox(m_fromServer.get()).TextMessage(message);
 }
 
 void DocumentRouter::OnLoggedOff() { m_logOffTime = dov::GetLocalNewYorkFileTime(); }

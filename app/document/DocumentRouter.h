@@ -160,7 +160,7 @@ private:
   int64_t GetCurrentTimeSkew() const override;
   bool IsReplayingJournal() const override { return m_fromServer && !m_fromServer->IsLive(); }
   bool TakeRouterChanged(std::string &server) override;
-  int SendToRouter(const char *destination, char type, const std::string &text) override;
+  int SendToRouter(const RouterTextMessage &message) override;
   void OnLoggedOff() override;
   bool IsClosing() const override { return m_hooks.isClosing && m_hooks.isClosing(); }
   std::string GetHelpDeskPhone() const override { return m_settings.helpDeskPhone; }

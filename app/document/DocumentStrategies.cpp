@@ -286,9 +286,8 @@ int32_t DocumentStrategies::GetStrategyKeyFloor() const {
 
 // --- the order router
 
-int DocumentStrategies::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  return RouterOutbox(m_router ? m_router->FromServer() : nullptr)
-      .TextMessage({.destination = destination, .kind = type, .text = text});
+int DocumentStrategies::SendRouterMessage(const RouterTextMessage &message) {
+  return RouterOutbox(m_router ? m_router->FromServer() : nullptr).TextMessage(message);
 }
 
 std::string DocumentStrategies::UploadFileHome(const std::string &path) {

@@ -109,7 +109,7 @@ public:
   int32_t GetStrategyKeyFloor() const override;
 
   // --- the order router
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  int SendRouterMessage(const RouterTextMessage &message) override;
   bool HasRouterClient() const override;
   size_t GetRouterOutgoingCount() const override;
   void SendNotice(const StrategyNotice &notice) override;

@@ -143,7 +143,8 @@ TEST(DocumentStrategiesTest, WithoutTheDocumentsPartsNothingIsSentOrFound) {
   EXPECT_EQ(strategies.GetBranch(), "ABC");
   EXPECT_EQ(strategies.GetTrader(), "TRADER1");
   EXPECT_EQ(strategies.GetStationId(), "STA1");
-  EXPECT_EQ(strategies.SendRouterMessage("NOTICE", 'X', "<QelNotice/>"), dov::RouterClient::kNotConnected);
+  EXPECT_EQ(strategies.SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = "<QelNotice/>"}),
+            dov::RouterClient::kNotConnected);
   EXPECT_FALSE(strategies.HasRouterClient());
   EXPECT_EQ(strategies.GetRouterOutgoingCount(), 0u);
   EXPECT_EQ(strategies.FindOrAddSecurity("IBM"), nullptr);

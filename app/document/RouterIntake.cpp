@@ -246,7 +246,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   if (m_host.TakeRouterChanged(server)) {
     const std::string text =
         "BRANCH: [" + m_host.GetBranch() + "] TRADER: [" + m_host.GetTraderName() + "]\nRTR CHANGE TO " + server;
-    m_host.SendToRouter("Problem", 'J', text);
+    m_host.SendToRouter({.destination = "Problem", .kind = 'J', .text = text});
   }
   const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
   m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / kOneSecond;

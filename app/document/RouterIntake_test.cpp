@@ -46,8 +46,8 @@ public:
     server = "BACKUP1";
     return true;
   }
-  int SendToRouter(const char *destination, char type, const std::string &text) override {
-    sent.push_back(std::string(destination) + " " + type + " " + text);
+  int SendToRouter(const RouterTextMessage &message) override {
+    sent.push_back(message.destination + " " + message.kind + " " + message.text);
     return 0;
   }
   void DisconnectAll(bool logOff) override { disconnects.push_back(logOff); }

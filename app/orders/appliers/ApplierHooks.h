@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/foundation/RouterTextMessage.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -65,7 +66,7 @@ public:
   // Sends a parked custom change for the quantity; false when not sent.
   virtual bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) = 0;
   // Sends a message to the order router; false when not sent.
-  virtual bool SendToRouter(const std::string &destination, char type, const std::string &text) = 0;
+  virtual bool SendToRouter(const RouterTextMessage &message) = 0;
   // List and quote-request messages of the dialect.
   virtual void OnOrderListMessage(std::string_view text) = 0;
   virtual void OnQuoteMessage(std::string_view text) = 0;
@@ -114,7 +115,7 @@ public:
   void OnConditionalAdmin(DotOrder &, double) override {}
   void OnConditionalReject(DotOrder *) override {}
   bool SendCustomChange(const CustomChangeRecord &, int32_t) override { return false; }
-  bool SendToRouter(const std::string &, char, const std::string &) override { return false; }
+  bool SendToRouter(const RouterTextMessage &) override { return false; }
   void OnOrderListMessage(std::string_view) override {}
   void OnQuoteMessage(std::string_view) override {}
   void WriteSetting(const std::string &, const std::string &, const std::string &) override {}

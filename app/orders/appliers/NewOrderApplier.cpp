@@ -797,7 +797,8 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.symbol = order.GetSymbol();
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
-  if (!m_hooks->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(m_facts.Identity(), args)))
+  if (!m_hooks->SendToRouter(
+          {.destination = "NOTICE", .kind = 'X', .text = StationAppliers::FormatNotice(m_facts.Identity(), args)}))
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 

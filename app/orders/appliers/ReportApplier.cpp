@@ -257,8 +257,9 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!m_hooks->SendToRouter(m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU", 'X',
-                             element->ToString())) {
+  if (!m_hooks->SendToRouter({.destination = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU",
+                              .kind = 'X',
+                              .text = element->ToString()})) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");

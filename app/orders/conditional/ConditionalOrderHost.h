@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/foundation/RouterTextMessage.h"
 #include "app/orders/OrderFills.h"
 
 namespace dov {
@@ -46,7 +47,7 @@ public:
   // The order router: whether the document has a client, and one message to
   // it with RouterClient::SendMsg's result (0 sent or queued).
   virtual bool HasRouterClient() const = 0;
-  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual int SendRouterMessage(const RouterTextMessage &message) = 0;
   // Writes a received message to the router-message log; none when the log
   // is off.
   virtual std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,

@@ -414,7 +414,7 @@ std::string ConditionalOrderManager::AddConditionalOrder(std::unique_ptr<Conditi
 void ConditionalOrderManager::SendEcho(ConditionalOrder &order, const std::string &text) {
   if (!m_host.IsConditionalGateOpen() || !m_host.HasRouterClient())
     return;
-  if (m_host.SendRouterMessage(kEchoDestination, kEchoMessageType, text) != 0)
+  if (m_host.SendRouterMessage({.destination = kEchoDestination, .kind = kEchoMessageType, .text = text}) != 0)
     BugOutLog(1, kConditionalOrderManagerSource, __LINE__, "%s: Couldn't send message to rtr: %s",
               order.GetEchoWriterName().c_str(), text.c_str());
 }

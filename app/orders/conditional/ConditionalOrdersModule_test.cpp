@@ -45,9 +45,7 @@ public:
   std::string GetBranch() const override { return host.GetBranch(); }
   bool IsConditionalGateOpen() const override { return true; }
   bool HasRouterClient() const override { return true; }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    return host.SendRouterMessage(destination, type, text);
-  }
+  int SendRouterMessage(const RouterTextMessage &message) override { return host.SendRouterMessage(message); }
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
                                                      const dov::RouterMessageHeader &header) override {
     return host.TraceRouterMessage(text, type, header);

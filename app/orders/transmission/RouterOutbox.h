@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/foundation/RouterSafeText.h"
+#include "app/foundation/RouterTextMessage.h"
 
 namespace dov {
 class RouterClient;
@@ -72,14 +73,6 @@ struct RouterElement {
 struct RouterAllocation {
   std::string destination = {};
   std::string element = {};
-};
-
-// A text message of its own kind letter ('L' records, 'J' identity, or the
-// message an area built whole and hands over with its letter).
-struct RouterTextMessage {
-  std::string destination = {};
-  char kind = 'L';
-  std::string text = {};
 };
 
 class RouterOutbox {

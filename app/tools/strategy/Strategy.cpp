@@ -232,7 +232,7 @@ void Strategy::ChangeState(int32_t newState) {
         notice.SetAttribute("Tr", m_pManager->GetMyTrader());
         notice.SetAttribute("Br", m_pManager->GetMyBranch());
         notice.SetAttribute("Cust", m_pMasterOrder != nullptr ? m_pMasterOrder->GetCustomer() : "Unknown");
-        GetHost().SendRouterMessage("NOTICE", 'X', notice.Format());
+        GetHost().SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = notice.Format()});
       }
       AddToCommentary("!#!#!#!#! Can NOT start strategy for %s because memory usage is up to %d%% !#!#!#!#!#!",
                       parentName.c_str(), load);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/RouterTextMessage.h"
+
 namespace dov {
 class Tarv3Security;
 }
@@ -120,7 +122,7 @@ public:
   // RouterClient::SendMsg: 0 handed over; 1 empty or long text; 2 session not
   // open; 3 missing destination or text; 4 destination too long. 2 as well
   // while there is no router client.
-  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual int SendRouterMessage(const RouterTextMessage &message) = 0;
   virtual bool HasRouterClient() const = 0;
   // Messages queued by the router client and not yet written to the session.
   virtual size_t GetRouterOutgoingCount() const = 0;

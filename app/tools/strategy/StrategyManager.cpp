@@ -885,7 +885,7 @@ bool StrategyManager::SendTypeXmsg_fromQueue() {
   if (m_TypeXQueue.empty())
     return false;
   const TypeXMessage &front = m_TypeXQueue.front();
-  const int rc = m_host.SendRouterMessage(front.name, front.type, front.text);
+  const int rc = m_host.SendRouterMessage({.destination = front.name, .kind = front.type, .text = front.text});
   if (rc == 0) {
     m_TypeXQueue.pop_front();
     m_TypeXRetryCount = 0;

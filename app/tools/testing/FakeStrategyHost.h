@@ -90,10 +90,10 @@ public:
     std::string text;
   };
 
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
+  int SendRouterMessage(const RouterTextMessage &message) override {
     if (!routerOpen)
       return 2;
-    routerMessages.push_back({destination, type, text});
+    routerMessages.push_back({message.destination, message.kind, message.text});
     return sendResult;
   }
   bool HasRouterClient() const override { return routerOpen; }

@@ -60,8 +60,8 @@ public:
     customChangeQuantities.push_back(quantity);
     return sendsSucceed;
   }
-  bool SendToRouter(const std::string &destination, char type, const std::string &text) override {
-    sent.push_back({destination, type, text});
+  bool SendToRouter(const RouterTextMessage &message) override {
+    sent.push_back({message.destination, message.kind, message.text});
     return sendsSucceed;
   }
   void OnOrderListMessage(std::string_view text) override { listMessages.emplace_back(text); }

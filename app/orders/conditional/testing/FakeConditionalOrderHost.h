@@ -31,8 +31,8 @@ public:
   std::string GetBranch() const override { return branch; }
   bool IsConditionalGateOpen() const override { return gateOpen; }
   bool HasRouterClient() const override { return routerClient; }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    sent.push_back({destination, type, text});
+  int SendRouterMessage(const RouterTextMessage &message) override {
+    sent.push_back({message.destination, message.kind, message.text});
     return sendResult;
   }
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
