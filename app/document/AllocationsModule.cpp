@@ -138,6 +138,7 @@ void AllocationsModule::Connect(ModuleContext &context) {
   parts.machineName = m_machineName;
   m_host = std::make_unique<DocumentAllocationHost>(std::move(parts));
   context.Provide<AllocationsModule>(*this);
+  context.Provide<AllocationStoreSource>(*this);
   // The elements go whole; the account groups are cut by their reader.
   for (const char *prefix : {"<AllocAcctGrp", "<Allocation"}) {
     context.AddRouterElement({.prefix = prefix, .name = prefix + 1, .handler = [this](const RouterMessage &m) {

@@ -257,8 +257,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<StockAlertsModule>());
   // The positions file and the script object that saves it and queues its
   // orders on the credit session's batch.
-  m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>(m_doc));
-  m_script = &m_modules->Add(std::make_unique<ScriptModule>(m_doc, defaultToLocated));
+  m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>());
+  m_script = &m_modules->Add(std::make_unique<ScriptModule>(defaultToLocated));
   // The day's executions for the back office, chosen by the blotter's tab.
   m_modules->Add(std::make_unique<ExecutionExportModule>());
   // The spreadsheet server reads the securities, orders, positions and
@@ -286,6 +286,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));
+  // Every module is connected: those that work with modules connected after
+  // them take their interfaces now.
+  m_modules->HandOver();
 }
 
 CBarDoc::State::~State() {

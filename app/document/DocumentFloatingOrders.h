@@ -12,7 +12,7 @@
 
 namespace qel {
 
-class CommandsModule;
+class OrderCommands;
 class ConditionalOrderTrading;
 class OrderDesk;
 class Security;
@@ -29,7 +29,7 @@ public:
   struct Parts {
     StationRole *station = nullptr;
     SendRole *send = nullptr;
-    CommandsModule *commands = nullptr;
+    OrderCommands *commands = nullptr;
     OrderDesk *desk = nullptr;
     // The stops' send side: routes, deliver-to codes and capacities.
     ConditionalOrderTrading *trading = nullptr;

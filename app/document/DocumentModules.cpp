@@ -19,6 +19,14 @@ void DocumentModules::AddModule(std::unique_ptr<DocumentModule> module) {
   added.Connect(*this);
   m_connecting = nullptr;
   BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Add() %s", added.Name());
+  if (m_handedOver)
+    HandOver();
+}
+
+void DocumentModules::HandOver() {
+  m_handedOver = true;
+  for (const auto &module : m_modules)
+    module->HandOver(*this);
 }
 
 void DocumentModules::Logon() {
@@ -34,6 +42,7 @@ void DocumentModules::TearDown() {
   m_commands.clear();
   m_elements = RouterElementTable();
   m_services.clear();
+  m_handedOver = false;
   while (!m_modules.empty()) {
     BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back()->Name());
     m_modules.pop_back();
@@ -102,9 +111,15 @@ void DocumentModules::AddCommand(int id, std::function<void()> handler, std::fun
 }
 
 void DocumentModules::ProvideService(std::type_index type, void *service) {
-  if (!m_services.emplace(type, service).second)
+  if (!m_services.emplace(type, service).second) {
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() %s offered an interface offered before",
               m_connecting ? m_connecting : "");
+    return;
+  }
+  // An interface offered outside a connect (a test's stand-in) reaches the
+  // modules handed over before it.
+  if (m_handedOver && !m_connecting)
+    HandOver();
 }
 
 void *DocumentModules::FindService(std::type_index type) const {

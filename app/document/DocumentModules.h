@@ -31,6 +31,10 @@ public:
     AddModule(std::move(module));
     return added;
   }
+  // Once every module is added: each module's hand-over (DocumentModule::
+  // HandOver). From then on a module added, an interface offered or a
+  // stand-in put in place hands every module over again.
+  void HandOver();
   void Logon();
   // Tears every module down, last first, then frees them, last first
   // (idempotent).
@@ -50,7 +54,11 @@ public:
 
   // Puts service in the place of the interface a module offered (a test
   // standing in for one part of a module, such as the option analytics).
-  template <typename Interface> void Replace(Interface &service) { m_services[typeid(Interface)] = &service; }
+  template <typename Interface> void Replace(Interface &service) {
+    m_services[typeid(Interface)] = &service;
+    if (m_handedOver)
+      HandOver();
+  }
 
   // The modules' names in start-up order.
   std::vector<std::string> Names() const;
@@ -80,6 +88,7 @@ private:
   std::map<int, Command> m_commands;
   RouterElementTable m_elements;
   const char *m_connecting = nullptr;
+  bool m_handedOver = false;
 };
 
 } // namespace qel

@@ -15,7 +15,7 @@
 
 namespace qel {
 
-class CreditSessionModule;
+class CreditSessionLink;
 class DocumentRouter;
 class OrderAppliers;
 class QuoteDisplaySettings;
@@ -117,7 +117,7 @@ private:
   Reads m_reads;
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
-  CreditSessionModule *m_credit = nullptr;
+  CreditSessionLink *m_credit = nullptr;
   DocumentRouter *m_router = nullptr;
   OrderAppliers *m_appliers = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSide.h"
@@ -24,7 +23,10 @@
 #include "app/orders/parents/MasterSlaveHost.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/OrderCommandHooks.h"
+#include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/trading/SprayManager.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -69,7 +71,7 @@ public:
   }
   ParentOrderLinks &Links() { return m_links; }
   void SetStation(StationRole *station) { m_station = station; }
-  void SetCommands(CommandsModule *commands) { m_commands = commands; }
+  void SetCommands(OrderCommandHost *commands) { m_commands = commands; }
 
   // --- MasterSlaveHost
   bool SendNewOrder(NewOrderRequest &request, const std::string &route) override {
@@ -190,7 +192,7 @@ public:
   const std::unique_ptr<SprayManager> &m_spray;
   MasterSlaveManager *m_manager = nullptr;
   StationRole *m_station = nullptr;
-  CommandsModule *m_commands = nullptr;
+  OrderCommandHost *m_commands = nullptr;
 };
 
 ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
@@ -198,8 +200,16 @@ ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
 void ParentOrdersModule::Connect(ModuleContext &context) {
-  m_context = &context;
+  m_parts = Parts{.appliers = context.Find<ApplierRole>(),
+                  .commands = context.Find<OrderCommands>(),
+                  .commandHost = context.Find<OrderCommandHost>(),
+                  .commandHooks = context.Find<OrderCommandHooks>(),
+                  .station = context.Find<StationRole>(),
+                  .side = context.Find<DocumentSide>(),
+                  .slots = context.Find<OrderUpdateSlots>(),
+                  .orderAppliers = context.Find<OrderAppliers>()};
   context.Provide<ParentOrdersModule>(*this);
+  context.Provide<ParentOrderManagerSource>(*this);
 }
 
 void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*/) {
@@ -208,7 +218,7 @@ void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*
     // offer the loaded spray routes; the route map holds the loaded ones
     // only.
     m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
-      if (ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr) {
+      if (ApplierRole *appliers = m_parts.appliers) {
         std::map<std::string, std::string> routes;
         for (const auto &[name, destinations] : m_spray->GetRoutes()) {
           std::string text;
@@ -218,8 +228,8 @@ void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*
         }
         appliers->Appliers().Destinations().ReplaceSprayRoutes(routes);
       }
-      CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
-      if (RouteBoxes *boxes = commands ? commands->Commands().Ports().routeBoxes : nullptr)
+      OrderCommands *commands = m_parts.commands;
+      if (RouteBoxes *boxes = commands ? commands->Ports().routeBoxes : nullptr)
         for (const std::string &name : names)
           boxes->AddRoute(name);
     });
@@ -240,23 +250,22 @@ void ParentOrdersModule::MakeManager() {
   if (m_manager)
     return;
   m_adapters = std::make_unique<Adapters>(m_doc, m_spray);
-  m_adapters->SetStation(m_context ? m_context->Find<StationRole>() : nullptr);
-  m_adapters->SetCommands(m_context ? m_context->Find<CommandsModule>() : nullptr);
+  m_adapters->SetStation(m_parts.station);
+  m_adapters->SetCommands(m_parts.commandHost);
   // The start-up step runs while the document is being made: its parts come
-  // from the context, not through the document.
-  DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
+  // from the modules, not through the document.
+  DocumentSide *side = m_parts.side;
   m_manager = std::make_unique<MasterSlaveManager>(*m_adapters, side);
   m_adapters->SetManager(m_manager.get());
   // A slot another module filled first stays its own.
   if (side && !side->GetParentOrderAccess())
     side->SetParentOrderAccess(m_manager.get());
-  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr;
-      slots && !slots->ParentOrders())
+  if (OrderUpdateSlots *slots = m_parts.slots; slots && !slots->ParentOrders())
     slots->SetParentOrders(&m_adapters->Links());
-  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+  if (OrderAppliers *appliers = m_parts.orderAppliers)
     appliers->SetParentOrderFamily(m_adapters.get());
-  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
-    commands->SetParentOrderCommands(m_adapters.get());
+  if (OrderCommandHooks *hooks = m_parts.commandHooks)
+    hooks->SetParentOrderCommands(m_adapters.get());
 }
 
 // The slots are emptied before the parents go: nothing reaches a freed
@@ -264,15 +273,14 @@ void ParentOrdersModule::MakeManager() {
 void ParentOrdersModule::DropManager() {
   if (!m_manager)
     return;
-  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
-    commands->SetParentOrderCommands(nullptr);
-  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+  if (OrderCommandHooks *hooks = m_parts.commandHooks)
+    hooks->SetParentOrderCommands(nullptr);
+  if (OrderAppliers *appliers = m_parts.orderAppliers)
     appliers->SetParentOrderFamily(nullptr);
-  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr)
+  if (OrderUpdateSlots *slots = m_parts.slots)
     if (slots->ParentOrders() == &m_adapters->Links())
       slots->SetParentOrders(nullptr);
-  if (DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
-      side && side->GetParentOrderAccess() == m_manager.get())
+  if (DocumentSide *side = m_parts.side; side && side->GetParentOrderAccess() == m_manager.get())
     side->SetParentOrderAccess(nullptr);
   m_adapters->SetManager(nullptr);
   m_manager->ReleaseOrderLinks();

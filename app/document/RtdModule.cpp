@@ -3,8 +3,8 @@
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
 #include "app/document/DocumentPairs.h"
-#include "app/document/PairsModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/PairEngineSource.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CustomerPosition.h"
@@ -69,10 +69,11 @@ RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds
 RtdModule::~RtdModule() { Close(); }
 
 void RtdModule::Connect(ModuleContext &context) {
-  m_quotes = context.Find<QuoteProcessorsModule>();
+  m_quotes = context.Find<QuoteSources>();
   m_desk = context.Find<OrderDesk>();
   m_positions = context.Find<CustomerPositionCollection>();
-  m_pairs = context.Find<PairsModule>();
+  m_pairs = context.Find<PairEngineSource>();
+  context.Provide<RtdFeeds>(*this);
   context.Provide<RtdModule>(*this);
 }
 

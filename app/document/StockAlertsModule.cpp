@@ -47,6 +47,7 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   // module is connected before this one.
   context.AddTimer(DocumentTimers::kTimedCancelTimer, [this] { OnTimer(); });
   context.Provide<StockAlertsModule>(*this);
+  context.Provide<PriceAlertCount>(*this);
 }
 
 void StockAlertsModule::OnStep(std::string_view step, std::string_view value) {

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/document/AllocationsModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -226,15 +225,15 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
 
 void BlotterSelectionCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
+  OrderCommands *commands = context.Find<OrderCommands>();
   DocumentServices *services = context.Find<DocumentServices>();
-  AllocationsModule *allocations = context.Find<AllocationsModule>();
+  AllocationStoreSource *allocations = context.Find<AllocationStoreSource>();
   if (!station || !commands || !services) {
     BugOutLog(1, kSelectionCommandsSource, __LINE__,
               "BlotterSelectionCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   m_commands.emplace(BlotterSelectionReads{
       .tarv6Available = [services] { return services->IsTarv6Available(); },
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },

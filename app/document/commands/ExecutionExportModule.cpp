@@ -42,6 +42,7 @@ void ExecutionExportModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdSaveExecutions, [this] { SaveExecutions(); }, [this] { return CanSaveExecutions(); });
   context.Provide<ExecutionExportModule>(*this);
+  context.Provide<ExecutionExports>(*this);
 }
 
 void ExecutionExportModule::TearDown() {

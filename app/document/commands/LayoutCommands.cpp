@@ -5,7 +5,6 @@
 #include <fstream>
 #include <utility>
 
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
@@ -294,13 +293,13 @@ void LayoutCommands::Box(const std::string &text, uint32_t kind) {
 
 void LayoutCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
+  OrderCommands *commands = context.Find<OrderCommands>();
   DocumentServices *services = context.Find<DocumentServices>();
   if (!station || !commands || !services) {
     BugOutLog(1, kLayoutCommandsSource, __LINE__, "LayoutCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   m_commands.emplace(LayoutCommandReads{.blotter = [&orders] { return orders.Ports().blotter; },
                                         .windows = [station] { return station->Ports().windows; },
                                         .notifier = [station] { return station->Ports().notifier; },

@@ -151,9 +151,15 @@ void StreetFillsModule::Connect(ModuleContext &context) {
       StreetFillReads{.tarv6Available = [services] { return services->IsTarv6Available(); },
                       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
                       .windows = [station] { return station->Ports().windows; },
-                      .blotter = [&context] { return context.Find<BlotterOperations>(); }});
+                      .blotter = [this] { return m_blotter; }});
+  m_blotter = context.Find<BlotterOperations>();
   context.Provide<StreetFillsModule>(*this);
+  context.Provide<StreetFills>(*m_fills);
   context.Provide<StreetFillDesk>(*m_fills);
 }
+
+void StreetFillsModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }
+
+void StreetFillsModule::TearDown() { m_blotter = nullptr; }
 
 } // namespace qel
