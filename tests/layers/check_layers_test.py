@@ -202,9 +202,9 @@ class CheckLayersTest(unittest.TestCase):
                 for text in says:
                     self.assertIn(text, result.stdout + result.stderr)
 
-    def test_known_wiring_exceptions_do_not_grow(self):
-        # A file on the list of known exceptions may break its rule as often
-        # as listed, and no more.
+    def test_known_wiring_exceptions_only_shrink(self):
+        # A file on the list of known exceptions breaks its rule exactly as
+        # often as listed: more fails, and so does less until the list says so.
         import importlib.machinery
         script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
         plant = {
@@ -221,11 +221,17 @@ class CheckLayersTest(unittest.TestCase):
             head = '#include "app/document/BarDoc.h"\n'
             with self.subTest(rule, at=allowed):
                 result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * allowed + "}\n"})
-                self.assertNotIn(path, result.stdout)
+                # (A file listed under another rule too may be reported for that one.)
+                self.assertEqual([line for line in result.stdout.splitlines() if line.startswith(path) and rule in line], [])
             with self.subTest(rule, at=allowed + 1):
                 result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * (allowed + 1) + "}\n"})
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn(f"{path}: {allowed + 1} of the wiring rule's {rule} breaks", result.stdout)
+            # The figures are exact: a file that went down or is clean says so.
+            with self.subTest(rule, at=allowed - 1):
+                result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * (allowed - 1) + "}\n"})
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_WIRING", result.stdout)
 
     def test_table_cases(self):
         for what, path, old, new in TABLE_CASES:
