@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -35,7 +36,7 @@ DocumentAllocationHost::Parts DocumentAllocationHost::FindParts(ModuleContext &c
   return Parts{.foundation = context.Find<FoundationHost>(),
                .station = context.Find<StationRole>(),
                .appliers = context.Find<ApplierRole>(),
-               .desk = context.Find<OrderDesk>(),
+               .desk = context.Find<MainOrderBook>(),
                .classification = context.Find<OrderClassification>(),
                .router = context.Find<DocumentRouter>(),
                .positions = context.Find<CustomerPositionCollection>(),

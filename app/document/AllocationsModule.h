@@ -23,7 +23,7 @@ class CustomerPositionCollection;
 class DocumentRouter;
 class FoundationHost;
 class OrderClassification;
-class OrderDesk;
+class MainOrderBook;
 class StationRole;
 
 // The station as the allocation store sees it, over the modules connected
@@ -34,7 +34,7 @@ public:
     FoundationHost *foundation = nullptr;
     StationRole *station = nullptr;
     ApplierRole *appliers = nullptr;
-    OrderDesk *desk = nullptr;
+    MainOrderBook *desk = nullptr;
     OrderClassification *classification = nullptr;
     DocumentRouter *router = nullptr;
     CustomerPositionCollection *positions = nullptr;

@@ -237,7 +237,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The streaming desks' floating orders are the conditional orders'.
   m_baskets->SetConditionalOrders([module = m_conditionalOrders] { return module->Manager(); });
   // Parents and spray routes, made at their named steps.
-  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
+  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>());
   // The strategy engine works the parents through the modules above; its
   // managers are made at the start-up steps "StrategyManager" and
   // "StrategyTemplates".

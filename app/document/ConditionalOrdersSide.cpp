@@ -10,6 +10,7 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderRepricer.h"
 #include "app/orders/appliers/ApplierSlots.h"
@@ -48,7 +49,7 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
-  m_services = context.Find<DocumentServices>();
+  m_services = context.Find<CreditServerState>();
   m_router = context.Find<DocumentRouter>();
   m_openOrders = context.Find<OpenOrderPositions>();
   m_applierSlots = context.Find<ApplierSlots>();
@@ -58,7 +59,7 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
       DocumentFloatingOrders::Parts{.station = m_station,
                                     .send = m_send,
                                     .commands = context.Find<OrderCommands>(),
-                                    .desk = context.Find<OrderDesk>(),
+                                    .desk = context.Find<MainOrderBook>(),
                                     .trading = this,
                                     .postBox = [this](const std::string &text) { PostMessageBox(text); }});
   context.Provide<FloatingOrderServices>(*m_floating);

@@ -21,6 +21,7 @@ class ApplierSlots;
 class ApplierRole;
 class DocumentFloatingOrders;
 class DocumentRouter;
+class CreditServerState;
 class DocumentServices;
 class MyWindowClass;
 class SendRole;
@@ -87,7 +88,7 @@ private:
   StationRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
-  DocumentServices *m_services = nullptr;
+  CreditServerState *m_services = nullptr;
   DocumentRouter *m_router = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
   ApplierSlots *m_applierSlots = nullptr;

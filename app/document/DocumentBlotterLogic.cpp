@@ -146,7 +146,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_commands = context.Find<OrderCommands>();
   m_commandHost = context.Find<OrderCommandHost>();
-  m_services = context.Find<DocumentServices>();
+  m_services = context.Find<CreditServerState>();
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
 }

@@ -29,6 +29,7 @@ class QuoteSources;
 class RouterRole;
 class StrategyManagerSource;
 class StreetFillDesk;
+class CreditServerState;
 class DocumentServices;
 class MasterOrder;
 class SendRole;
@@ -189,7 +190,7 @@ private:
     StrategyManagerSource *strategies = nullptr;
   };
   Later m_later;
-  DocumentServices *m_services = nullptr;
+  CreditServerState *m_services = nullptr;
   std::function<bool(const std::string &name)> m_isDriver;
 };
 

@@ -14,7 +14,7 @@ namespace qel {
 
 class OrderCommands;
 class ConditionalOrderTrading;
-class OrderDesk;
+class MainOrderBook;
 class Security;
 class SendRole;
 class StationRole;
@@ -30,7 +30,7 @@ public:
     StationRole *station = nullptr;
     SendRole *send = nullptr;
     OrderCommands *commands = nullptr;
-    OrderDesk *desk = nullptr;
+    MainOrderBook *desk = nullptr;
     // The stops' send side: routes, deliver-to codes and capacities.
     ConditionalOrderTrading *trading = nullptr;
     // Shows the text once the delivery under way is over.

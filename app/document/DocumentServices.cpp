@@ -54,6 +54,8 @@ void DocumentServices::Connect(ModuleContext &context) {
   for (DocumentCommandEntry &row : CommandRows())
     context.AddCommand(row.id, std::move(row.handler), std::move(row.enabled));
   context.Provide<DocumentServices>(*this);
+  context.Provide<CreditServerState>(*this);
+  context.Provide<DocumentCommandState>(*this);
 }
 
 std::vector<DocumentCommandEntry> DocumentServices::CommandRows() {

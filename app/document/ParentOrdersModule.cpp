@@ -5,20 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "app/document/BarDoc.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/PingRoute.h"
 #include "app/orders/PingRouteTable.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveHost.h"
 #include "app/orders/parents/MasterSlaveManager.h"
@@ -27,6 +30,7 @@
 #include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/trading/SprayManager.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -64,48 +68,62 @@ class ParentOrdersModule::Adapters final : public MasterSlaveHost,
                                            public ParentOrderFamily,
                                            public ParentOrderCommands {
 public:
-  Adapters(CBarDoc &doc, const std::unique_ptr<SprayManager> &spray) : m_doc(doc), m_spray(spray) {}
+  Adapters(const Parts &parts, const std::unique_ptr<SprayManager> &spray)
+      : m_parts(parts), m_spray(spray), m_station(parts.station), m_commands(parts.commandHost) {}
   void SetManager(MasterSlaveManager *manager) {
     m_manager = manager;
     m_links.m_manager = manager;
   }
   ParentOrderLinks &Links() { return m_links; }
-  void SetStation(StationRole *station) { m_station = station; }
-  void SetCommands(OrderCommandHost *commands) { m_commands = commands; }
 
   // --- MasterSlaveHost
   bool SendNewOrder(NewOrderRequest &request, const std::string &route) override {
-    return m_doc.SendNewOrder(&request, {.route = route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
+    return m_parts.transmission &&
+           m_parts.transmission->SendNewOrder(
+               &request, {.route = route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
   }
   bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &pingId) override {
-    return m_doc.NewPingOrder(route, request, pingId, true);
+    return m_parts.commands && m_parts.commands->NewPingOrder(route, request, pingId, true);
   }
   const PingRoute *FindPingRoute(const std::string &name) override {
-    return m_doc.PingRouteConfig().FindPingRoute(name);
+    return m_station ? m_station->PingRoutes().FindPingRoute(name) : nullptr;
   }
-  std::string GetPingRouteOrderID() override { return qel::GetPingRouteOrderID(m_doc.Foundation()); }
+  std::string GetPingRouteOrderID() override {
+    return m_parts.foundation ? qel::GetPingRouteOrderID(*m_parts.foundation) : std::string();
+  }
   std::string GetSprayRouteOrderID() override { return m_spray ? m_spray->GetRouteOrderID() : std::string(); }
-  void CancelOrder(DotOrder &order) override { m_doc.CancelOrder(&order, false); }
+  void CancelOrder(DotOrder &order) override {
+    if (m_parts.commands)
+      m_parts.commands->CancelOrder(&order, false);
+  }
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option,
                                  bool basket) override {
-    return m_doc.ResolveDestination(route, symbol, option, basket, true, false, false);
+    if (!m_parts.orderAppliers)
+      return route;
+    return m_parts.orderAppliers->Destinations().ResolveDestination(route, symbol,
+                                                                    {option, basket, true, false, false});
   }
   std::string GetStationId() override { return m_station ? m_station->Identity().stationId : std::string(); }
   std::string GetBranch() override { return m_station ? m_station->Branch() : std::string(); }
   DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t date, const std::string &symbol,
                       const std::string &side) override {
-    DotOrder *order = m_doc.Desk().MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence);
+    DotOrder *order =
+        m_parts.desk ? m_parts.desk->MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence) : nullptr;
     if (!order || order->GetSymbol() != symbol || order->GetSide() != side)
       return nullptr;
     return order;
   }
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) override {
-    const auto &table = m_doc.Appliers().EasyToBorrow();
+    if (!m_parts.orderAppliers)
+      return std::nullopt;
+    const auto &table = m_parts.orderAppliers->EasyToBorrow();
     const auto found = table.find(symbol);
     return found == table.end() ? std::nullopt : std::optional<int64_t>(found->second.total);
   }
   int32_t GetShortQuantitySent(const std::string &symbol) override {
-    const auto &table = m_doc.Appliers().EasyToBorrow();
+    if (!m_parts.orderAppliers)
+      return 0;
+    const auto &table = m_parts.orderAppliers->EasyToBorrow();
     const auto found = table.find(symbol);
     return found == table.end() ? 0 : found->second.QuantitySent();
   }
@@ -114,7 +132,7 @@ public:
            m_commands->IsSelfLocateAccount(account);
   }
   void ShowMessage(const std::string &title, const std::string &text) override {
-    if (UserNotifier *notifier = m_doc.Ports().notifier)
+    if (UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr)
       notifier->ShowModelessBox(text, title, 0);
   }
 
@@ -188,14 +206,14 @@ public:
   };
 
   FanOutLinks m_links;
-  CBarDoc &m_doc;
+  const Parts &m_parts;
   const std::unique_ptr<SprayManager> &m_spray;
   MasterSlaveManager *m_manager = nullptr;
   StationRole *m_station = nullptr;
   OrderCommandHost *m_commands = nullptr;
 };
 
-ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
+ParentOrdersModule::ParentOrdersModule() = default;
 
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
@@ -207,7 +225,10 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
                   .station = context.Find<StationRole>(),
                   .side = context.Find<DocumentSide>(),
                   .slots = context.Find<OrderUpdateSlots>(),
-                  .orderAppliers = context.Find<OrderAppliers>()};
+                  .orderAppliers = context.Find<OrderAppliers>(),
+                  .transmission = context.Find<OrderTransmission>(),
+                  .foundation = context.Find<FoundationHost>(),
+                  .desk = context.Find<MainOrderBook>()};
   context.Provide<ParentOrdersModule>(*this);
   context.Provide<ParentOrderManagerSource>(*this);
 }
@@ -249,9 +270,7 @@ void ParentOrdersModule::OnStep(std::string_view step, std::string_view /*value*
 void ParentOrdersModule::MakeManager() {
   if (m_manager)
     return;
-  m_adapters = std::make_unique<Adapters>(m_doc, m_spray);
-  m_adapters->SetStation(m_parts.station);
-  m_adapters->SetCommands(m_parts.commandHost);
+  m_adapters = std::make_unique<Adapters>(m_parts, m_spray);
   // The start-up step runs while the document is being made: its parts come
   // from the modules, not through the document.
   DocumentSide *side = m_parts.side;

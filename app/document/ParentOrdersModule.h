@@ -14,20 +14,22 @@
 namespace qel {
 
 class ApplierRole;
-class CBarDoc;
+class FoundationHost;
 class DocumentSide;
 class MasterSlaveManager;
 class OrderAppliers;
 class OrderCommandHooks;
 class OrderCommandHost;
 class OrderCommands;
+class MainOrderBook;
+class OrderTransmission;
 class OrderUpdateSlots;
 class StationRole;
 class SprayManager;
 
 class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource {
 public:
-  explicit ParentOrdersModule(CBarDoc &doc);
+  ParentOrdersModule();
   ~ParentOrdersModule() override;
   ParentOrdersModule(const ParentOrdersModule &) = delete;
   ParentOrdersModule &operator=(const ParentOrdersModule &) = delete;
@@ -46,7 +48,6 @@ private:
   void MakeManager();
   void DropManager();
 
-  CBarDoc &m_doc;
   // Found at connect; the modules offering them are connected before this
   // one and outlive it.
   struct Parts {
@@ -58,6 +59,9 @@ private:
     DocumentSide *side = nullptr;
     OrderUpdateSlots *slots = nullptr;
     OrderAppliers *orderAppliers = nullptr;
+    OrderTransmission *transmission = nullptr;
+    FoundationHost *foundation = nullptr;
+    MainOrderBook *desk = nullptr;
   };
   Parts m_parts;
   std::unique_ptr<SprayManager> m_spray;

@@ -2,12 +2,12 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
-#include "app/document/DocumentServices.h"
 #include "app/document/PositionFile.h"
 #include "app/document/StartingPositions.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
@@ -47,7 +47,7 @@ void PositionFileModule::Connect(ModuleContext &context) {
   auto *index = context.Find<AccountSymbolIndex>();
   auto *credit = context.Find<CreditSessionLink>();
   auto *checks = context.Find<AccountChecks>();
-  auto *services = context.Find<DocumentServices>();
+  auto *services = context.Find<CreditServerState>();
   QEL_ASSERT(send && station && starting && index && credit && checks && services, return );
   m_file = std::make_unique<PositionFile>(
       PositionFile::Sources{

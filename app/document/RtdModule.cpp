@@ -6,6 +6,7 @@
 #include "app/document/PairEngineSource.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/log/BugOut.h"
@@ -70,7 +71,7 @@ RtdModule::~RtdModule() { Close(); }
 
 void RtdModule::Connect(ModuleContext &context) {
   m_quotes = context.Find<QuoteSources>();
-  m_desk = context.Find<OrderDesk>();
+  m_desk = context.Find<MainOrderBook>();
   m_positions = context.Find<CustomerPositionCollection>();
   m_pairs = context.Find<PairEngineSource>();
   context.Provide<RtdFeeds>(*this);

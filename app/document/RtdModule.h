@@ -22,7 +22,7 @@ namespace rtd {
 class ExcelRtdManager;
 } // namespace rtd
 
-class OrderDesk;
+class MainOrderBook;
 class PairEngineSource;
 class QuoteSources;
 class RtdServer;
@@ -75,7 +75,7 @@ private:
   std::function<void()> m_onClosing;
   // The modules connected before this one; they outlive it.
   QuoteSources *m_quotes = nullptr;
-  OrderDesk *m_desk = nullptr;
+  MainOrderBook *m_desk = nullptr;
   CustomerPositionCollection *m_positions = nullptr;
   PairEngineSource *m_pairs = nullptr;
 };

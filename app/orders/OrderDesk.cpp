@@ -10,7 +10,10 @@ OrderDesk::OrderDesk(OrderHost &host)
       m_deskBookOrders(std::make_unique<DotOrderCollectionImpl>(host)),
       m_notices(std::make_unique<DotNoticeCollectionImpl>(host)) {}
 
-void OrderDesk::Connect(ModuleContext &context) { context.Provide<OrderDesk>(*this); }
+void OrderDesk::Connect(ModuleContext &context) {
+  context.Provide<OrderDesk>(*this);
+  context.Provide<MainOrderBook>(*this);
+}
 
 // The notices go first: they name orders of the collections.
 OrderDesk::~OrderDesk() {

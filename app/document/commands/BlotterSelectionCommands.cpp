@@ -9,6 +9,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
@@ -226,9 +227,10 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
 void BlotterSelectionCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   OrderCommands *commands = context.Find<OrderCommands>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
+  DocumentCommandState *commandState = context.Find<DocumentCommandState>();
   AllocationStoreSource *allocations = context.Find<AllocationStoreSource>();
-  if (!station || !commands || !services) {
+  if (!station || !commands || !services || !commandState) {
     BugOutLog(1, kSelectionCommandsSource, __LINE__,
               "BlotterSelectionCommandsModule::Connect() a module it needs is missing");
     return;
@@ -239,7 +241,7 @@ void BlotterSelectionCommandsModule::Connect(ModuleContext &context) {
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
       .blotter = [&orders] { return orders.Ports().blotter; },
       .windows = [station] { return station->Ports().windows; },
-      .optionsOnly = [services] { return services->EnableState().optionsOnly; },
+      .optionsOnly = [commandState] { return commandState->EnableState().optionsOnly; },
       .anyAllocation =
           [allocations] {
             CAllocations *store = allocations ? allocations->Store() : nullptr;

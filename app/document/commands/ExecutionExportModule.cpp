@@ -6,6 +6,7 @@
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "libdov/log/QelAssert.h"
 
@@ -15,7 +16,7 @@ ExecutionExportModule::ExecutionExportModule() = default;
 ExecutionExportModule::~ExecutionExportModule() = default;
 
 void ExecutionExportModule::Connect(ModuleContext &context) {
-  auto *desk = context.Find<OrderDesk>();
+  auto *desk = context.Find<MainOrderBook>();
   auto *station = context.Find<StationRole>();
   QEL_ASSERT(desk && station, return );
   m_export = std::make_unique<ExecutionExport>(

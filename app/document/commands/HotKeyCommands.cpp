@@ -6,6 +6,7 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -39,7 +40,7 @@ void HotKeyOrderCommand::OnHotKeyOrder() {
 
 void HotKeyOrderCommandModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !services) {
     BugOutLog(1, kHotKeyCommandSource, __LINE__, "HotKeyOrderCommandModule::Connect() a module it needs is missing");
     return;

@@ -294,7 +294,7 @@ void LayoutCommands::Box(const std::string &text, uint32_t kind) {
 void LayoutCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   OrderCommands *commands = context.Find<OrderCommands>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  DocumentCommandState *services = context.Find<DocumentCommandState>();
   if (!station || !commands || !services) {
     BugOutLog(1, kLayoutCommandsSource, __LINE__, "LayoutCommandsModule::Connect() a module it needs is missing");
     return;

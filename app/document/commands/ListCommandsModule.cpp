@@ -43,12 +43,13 @@ void ListCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
   OrderCommands *commands = context.Find<OrderCommands>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
+  DocumentCommandState *commandState = context.Find<DocumentCommandState>();
   OrderMessages *messages = context.Find<OrderMessages>();
   ListBooks *lists = context.Find<ListBooks>();
   PairEngineSource *pairs = context.Find<PairEngineSource>();
   BasketSends *baskets = context.Find<BasketSends>();
-  if (!station || !send || !commands || !services || !messages || !lists || !pairs) {
+  if (!station || !send || !commands || !services || !commandState || !messages || !lists || !pairs) {
     BugOutLog(1, "BarDoc.cpp", __LINE__, "ListCommandsModule::Connect() a module it needs is missing");
     return;
   }
@@ -60,7 +61,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
     return collection ? collection->GetOrder(index) : nullptr;
   };
   const SharedCommandReads shared{
-      .optionsOnly = [services] { return services->EnableState().optionsOnly; },
+      .optionsOnly = [commandState] { return commandState->EnableState().optionsOnly; },
       .creditServerUp = [services] { return services->IsTarv6Available(); },
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
       .notifier = [station] { return station->Ports().notifier; },

@@ -393,7 +393,7 @@ void StrategyCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
   OrderCommands *commands = context.Find<OrderCommands>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !send || !commands || !services) {
     BugOutLog(1, kStrategyCommandsSource, __LINE__, "StrategyCommandsModule::Connect() a module it needs is missing");
     return;

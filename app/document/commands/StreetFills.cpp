@@ -13,6 +13,7 @@
 #include "app/foundation/SecurityTypeName.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 
@@ -142,7 +143,7 @@ bool StreetFills::CanAllocateFromWindow() const { return m_reads.blotter && m_re
 
 void StreetFillsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !services) {
     BugOutLog(1, kFillSource, __LINE__, "StreetFillsModule::Connect() a module it needs is missing");
     return;
