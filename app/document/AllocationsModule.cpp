@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -33,7 +34,7 @@ DocumentAllocationHost::Parts DocumentAllocationHost::FindParts(ModuleContext &c
   return Parts{.foundation = context.Find<FoundationHost>(),
                .station = context.Find<StationRole>(),
                .appliers = context.Find<ApplierRole>(),
-               .desk = context.Find<OrderDesk>(),
+               .desk = context.Find<MainOrderBook>(),
                .classification = context.Find<OrderClassification>(),
                .router = context.Find<DocumentRouter>(),
                .positions = context.Find<CustomerPositionCollection>(),
@@ -143,6 +144,7 @@ void AllocationsModule::Connect(ModuleContext &context) {
   parts.machineName = m_machineName;
   m_host = std::make_unique<DocumentAllocationHost>(std::move(parts));
   context.Provide<AllocationsModule>(*this);
+  context.Provide<AllocationStoreSource>(*this);
   // The elements go whole; the account groups are cut by their reader.
   for (const char *prefix : {"<AllocAcctGrp", "<Allocation"}) {
     context.AddRouterElement({.prefix = prefix, .name = prefix + 1, .handler = [this](const RouterMessage &m) {

@@ -12,6 +12,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/allocations/AllocationHost.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 
 namespace qel {
 
@@ -22,7 +23,7 @@ class CustomerPositionCollection;
 class DocumentRouter;
 class FoundationHost;
 class OrderClassification;
-class OrderDesk;
+class MainOrderBook;
 class StationRole;
 
 // The station as the allocation store sees it, over the modules connected
@@ -33,7 +34,7 @@ public:
     FoundationHost *foundation = nullptr;
     StationRole *station = nullptr;
     ApplierRole *appliers = nullptr;
-    OrderDesk *desk = nullptr;
+    MainOrderBook *desk = nullptr;
     OrderClassification *classification = nullptr;
     DocumentRouter *router = nullptr;
     CustomerPositionCollection *positions = nullptr;
@@ -68,7 +69,7 @@ private:
   Parts m_parts;
 };
 
-class AllocationsModule final : public DocumentModule {
+class AllocationsModule final : public DocumentModule, public AllocationStoreSource {
 public:
   // machineName: the station's machine name as initialisation settled it.
   explicit AllocationsModule(std::function<std::string()> machineName);
@@ -83,7 +84,7 @@ public:
   void TearDown() override;
 
   // Null before the "Allocations" step and after its close.
-  CAllocations *Store() { return m_store.get(); }
+  CAllocations *Store() override { return m_store.get(); }
   // What the store reads and tells of the document; null before Connect.
   AllocationHost *Host() { return m_host.get(); }
   // An account announced as a sub-account of a master.

@@ -310,6 +310,8 @@ void AppliersModule::Connect(ModuleContext &context) {
   m_ownHooks.SetFollowers(context.Find<OrderUpdateFanOut>(), context.Find<OpenOrderPositions>());
   context.Provide<OrderAppliers>(m_appliers);
   context.Provide<AppliersModule>(*this);
+  context.Provide<ApplierSlots>(*this);
+  context.Provide<StationAppliers>(m_station);
   m_station.AddElements(context);
   // The waiting parent-order change requests, on the router's timer.
   if (DocumentRouter *router = context.Find<DocumentRouter>())

@@ -12,6 +12,7 @@
 #include "app/document/DocumentPorts.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/ApplierPorts.h"
+#include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/StationAppliers.h"
 
@@ -174,7 +175,7 @@ private:
 };
 
 // Made with the document, after the router.
-class AppliersModule : public DocumentModule {
+class AppliersModule : public DocumentModule, public ApplierSlots {
 public:
   // send: a notice element to the order router; false when not sent.
   using Send = std::function<bool(const std::string &destination, char type, const std::string &text)>;
@@ -196,18 +197,18 @@ public:
   DocumentPorts &Ports() { return m_ports.m_ports; }
   // A receiver of everything the appliers tell the document (not owned),
   // told after the document's own hooks, which always run; and its leaving.
-  void AddHooks(ApplierHooks &hooks) { m_chain.Add(hooks); }
-  void RemoveHooks(ApplierHooks &hooks) { m_chain.Remove(hooks); }
+  void AddHooks(ApplierHooks &hooks) override { m_chain.Add(hooks); }
+  void RemoveHooks(ApplierHooks &hooks) override { m_chain.Remove(hooks); }
   // The conditional orders' manager the document's own hooks tell (null: none).
-  void SetConditionalOrders(ConditionalOrderManager *manager) { m_ownHooks.SetConditionalOrders(manager); }
+  void SetConditionalOrders(ConditionalOrderManager *manager) override { m_ownHooks.SetConditionalOrders(manager); }
   // The order-list groups' intake of type "L" messages (none: dropped).
-  void SetOrderListMessages(std::function<void(std::string_view text)> sink) {
+  void SetOrderListMessages(std::function<void(std::string_view text)> sink) override {
     m_ownHooks.SetOrderListMessages(std::move(sink));
   }
   // The areas that work groups of orders (not owned). A null ping-route hook
   // or cross desk puts back the document's own (its ping-route orders and
   // crosses, no desk book); no pre-assigned lookup: the send path's table.
-  void SetOrderGroupHooks(const OrderGroupHooks &hooks);
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks) override;
   // Hands the appliers the document's settings once more (initialisation
   // read more).
   void RefreshSettings();

@@ -233,7 +233,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The streaming desks' floating orders are the conditional orders'.
   m_baskets->SetConditionalOrders([module = m_conditionalOrders] { return module->Manager(); });
   // Parents and spray routes, made at their named steps.
-  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>(m_doc));
+  m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>());
   // The strategy engine works the parents through the modules above; its
   // managers are made at the start-up steps "StrategyManager" and
   // "StrategyTemplates".
@@ -253,8 +253,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<StockAlertsModule>());
   // The positions file and the script object that saves it and queues its
   // orders on the credit session's batch.
-  m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>(m_doc));
-  m_script = &m_modules->Add(std::make_unique<ScriptModule>(m_doc, defaultToLocated));
+  m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>());
+  m_script = &m_modules->Add(std::make_unique<ScriptModule>(defaultToLocated));
   // The day's executions for the back office, chosen by the blotter's tab.
   m_modules->Add(std::make_unique<ExecutionExportModule>());
   // The spreadsheet server reads the securities, orders, positions and
@@ -286,6 +286,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));
   m_modules->Connect();
+  // Every module is connected: those that work with modules connected after
+  // them take their interfaces now.
+  m_modules->HandOver();
 }
 
 CBarDoc::State::~State() {

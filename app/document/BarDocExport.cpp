@@ -1,12 +1,12 @@
 // The document's exports: one-line forwarders to the export modules.
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ExecutionExports.h"
 
 namespace qel {
 
 void BarDocServices::SaveExecutions() {
-  if (auto *exports = Doc().Modules().Find<ExecutionExportModule>())
+  if (auto *exports = Doc().Modules().Find<ExecutionExports>())
     exports->SaveExecutions();
 }
 

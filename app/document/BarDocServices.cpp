@@ -150,7 +150,7 @@ StrategyTemplateManager *BarDocServices::GetStrategyTemplateManager() {
 
 void BarDocServices::ShowRejectPopup(const std::string &text, const std::string &account, int64_t time,
                                      const std::string &symbol, int32_t quantity, bool allowLocate) {
-  if (RejectPopupsModule *popups = Doc().m_state->m_modules->Find<RejectPopupsModule>())
+  if (RejectPopupShow *popups = Doc().m_state->m_modules->Find<RejectPopupShow>())
     popups->ShowRejectPopup({.text = text,
                              .account = account,
                              .time = time,
@@ -159,7 +159,7 @@ void BarDocServices::ShowRejectPopup(const std::string &text, const std::string 
                              .allowLocate = allowLocate});
 }
 void BarDocServices::OnProhibitedSymbolsMessage(std::string_view text) {
-  if (ProhibitedSymbolsModule *symbols = Doc().m_state->m_modules->Find<ProhibitedSymbolsModule>())
+  if (ProhibitedSymbolsIntake *symbols = Doc().m_state->m_modules->Find<ProhibitedSymbolsIntake>())
     symbols->OnProhibitedSymbolsMessage(text);
 }
 
@@ -177,10 +177,7 @@ bool BarDocServices::OnUpdateEndStartupMode() {
 // --- the spread and basket cancels
 
 namespace {
-CancelGroupCommands *CancelGroups(DocumentModules &modules) {
-  CancelGroupModule *module = modules.Find<CancelGroupModule>();
-  return module ? module->Commands() : nullptr;
-}
+CancelGroupCommands *CancelGroups(DocumentModules &modules) { return modules.Find<CancelGroupCommands>(); }
 } // namespace
 
 void BarDocServices::OnCancelSpreadOrder() {
@@ -203,10 +200,7 @@ bool BarDocServices::OnUpdateCancelBasket() {
 // --- street fills and the P/L windows' allocation
 
 namespace {
-StreetFills *Fills(DocumentModules &modules) {
-  StreetFillsModule *module = modules.Find<StreetFillsModule>();
-  return module ? module->Fills() : nullptr;
-}
+StreetFills *Fills(DocumentModules &modules) { return modules.Find<StreetFills>(); }
 } // namespace
 
 int BarDocServices::FillOnTheStreet(std::vector<DotOrder *> orders) {
@@ -233,14 +227,8 @@ bool BarDocServices::CanAllocateFromWindow() {
 // --- list and pair commands
 
 namespace {
-ListCommands *ListCmds(DocumentModules &modules) {
-  ListCommandsModule *module = modules.Find<ListCommandsModule>();
-  return module ? module->Lists() : nullptr;
-}
-PairCommands *PairCmds(DocumentModules &modules) {
-  ListCommandsModule *module = modules.Find<ListCommandsModule>();
-  return module ? module->Pairs() : nullptr;
-}
+ListCommands *ListCmds(DocumentModules &modules) { return modules.Find<ListCommands>(); }
+PairCommands *PairCmds(DocumentModules &modules) { return modules.Find<PairCommands>(); }
 } // namespace
 
 void BarDocServices::OnChangeListAccount() {

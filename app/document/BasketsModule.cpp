@@ -2,26 +2,27 @@
 
 #include <vector>
 
-#include "app/document/AppliersModule.h"
-#include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/OrderMessagesModule.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/orders/appliers/ApplierSlots.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/OrderCommandHost.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/GroupIdBooks.h"
 #include "app/tools/baskets/Basket.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
@@ -56,14 +57,17 @@ ModuleDeclaration BasketsModule::Declare() const {
 
 void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
-  auto *commands = context.Find<CommandsModule>();
-  QEL_ASSERT(m_send && commands, return );
+  auto *commands = context.Find<OrderCommands>();
+  auto *commandHost = context.Find<OrderCommandHost>();
+  QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
-      m_send->Host(), m_send->Transmission(), commands->Commands(), commands->Host(),
+      m_send->Host(), m_send->Transmission(), *commands, *commandHost,
       [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
              BasketCreditCaller caller) { return CheckCredit(batch, account, flags, caller); },
       m_settings);
   context.Provide<BasketsModule>(*this);
+  context.Provide<BasketEngineSource>(*this);
+  context.Provide<BasketSends>(*m_sends);
   MakeEngine(context);
   MakeDeskStation(context);
 }
@@ -202,7 +206,7 @@ void BasketsModule::CloseDesks() {
 }
 
 void BasketsModule::MakeEngine(ModuleContext &context) {
-  auto *commands = context.Find<CommandsModule>();
+  auto *checks = context.Find<AccountChecks>();
   auto *station = context.Find<StationRole>();
   auto *foundation = context.Find<FoundationHost>();
   auto *classification = context.Find<OrderClassification>();
@@ -215,8 +219,8 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   parts.positionOrders = [send](const std::string &account, const std::string &symbol) {
     return PositionOrders(send->Positions(), account, symbol);
   };
-  parts.isKnownAccount = [commands](const std::string &account) { return commands->Checks().IsKnownAccount(account); };
-  parts.isMyCustomer = [commands](const std::string &account) { return commands->Checks().IsMyCustomer(account); };
+  parts.isKnownAccount = [checks](const std::string &account) { return checks->IsKnownAccount(account); };
+  parts.isMyCustomer = [checks](const std::string &account) { return checks->IsMyCustomer(account); };
   if (foundation)
     parts.sharedText = [foundation] { return foundation->GetSharedText(); };
   if (station)
@@ -226,9 +230,10 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   m_engine = std::make_unique<DocumentBaskets>(std::move(parts), m_basketSettings, m_quoteSettings);
 
   m_slots = context.Find<OrderUpdateSlots>();
-  m_messages = context.Find<OrderMessagesModule>();
-  m_customers = context.Find<CustomersModule>();
-  m_appliers = context.Find<AppliersModule>();
+  m_messages = context.Find<GroupIdBooks>();
+  m_customers = context.Find<GroupAccountsBook>();
+  m_appliers = context.Find<OrderAppliers>();
+  m_applierSlots = context.Find<ApplierSlots>();
   InstallPorts(true);
   // Before the collection is made (and after it is gone) the element is not
   // taken, as in a build without baskets.
@@ -257,13 +262,13 @@ void BasketsModule::InstallPorts(bool on) {
     if (m_customers)
       m_customers->SetGroupAccounts(groups);
     if (m_appliers)
-      m_appliers->Appliers().SetGroupAccounts(groups);
+      m_appliers->SetGroupAccounts(groups);
   }
-  if (m_appliers) {
-    OrderGroupHooks hooks = m_appliers->Appliers().GetOrderGroupHooks();
+  if (m_appliers && m_applierSlots) {
+    OrderGroupHooks hooks = m_appliers->GetOrderGroupHooks();
     if (on || hooks.streamingQuotes == &engine.QuoteFollower()) {
       hooks.streamingQuotes = on ? &engine.QuoteFollower() : nullptr;
-      m_appliers->SetOrderGroupHooks(hooks);
+      m_applierSlots->SetOrderGroupHooks(hooks);
     }
   }
   if (m_sends)

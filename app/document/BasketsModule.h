@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBasketOrderStation.h"
 #include "app/document/DocumentStreamingDesk.h"
 #include "app/foundation/DocumentModule.h"
@@ -32,15 +33,16 @@
 
 namespace qel {
 
-class AppliersModule;
+class ApplierSlots;
+class OrderAppliers;
 class ConditionalOrderManager;
-class CustomersModule;
+class GroupAccountsBook;
 class DocumentBaskets;
-class OrderMessagesModule;
+class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
 
-class BasketsModule final : public DocumentModule {
+class BasketsModule final : public DocumentModule, public BasketEngineSource {
 public:
   explicit BasketsModule(BasketSendSettings settings);
   ~BasketsModule() override;
@@ -57,7 +59,7 @@ public:
 
   BasketSends &Sends() { return *m_sends; }
   // Null before the module is connected.
-  DocumentBaskets *Engine() { return m_engine.get(); }
+  DocumentBaskets *Engine() override { return m_engine.get(); }
   // The credit check of a whole basket before any of its orders leaves.
   BasketCreditVerdict CheckCredit(const dov::CreditCheckBatch &batch, const std::string &account, uint32_t extraFlags,
                                   BasketCreditCaller caller);
@@ -110,9 +112,10 @@ private:
   std::optional<BasketSends> m_sends;
   // The modules connected before this one; they outlive it.
   OrderUpdateSlots *m_slots = nullptr;
-  OrderMessagesModule *m_messages = nullptr;
-  CustomersModule *m_customers = nullptr;
-  AppliersModule *m_appliers = nullptr;
+  GroupIdBooks *m_messages = nullptr;
+  GroupAccountsBook *m_customers = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
   // The settings file's "Basket" section and the streaming quotes' sections.
   IniBasketSettings m_basketSettings;
   IniStreamingQuoteTemplateSettings m_quoteSettings;

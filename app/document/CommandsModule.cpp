@@ -4,9 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
@@ -19,6 +17,7 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
@@ -69,10 +68,10 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
   m_station = context.Find<StationRole>();
-  m_customers = context.Find<CustomersModule>();
-  m_credit = context.Find<CreditSessionModule>();
+  m_rights = context.Find<TraderRights>();
+  m_credit = context.Find<CreditSessionLink>();
   m_riskCache = context.Find<PMACacheTables>();
-  QEL_ASSERT(m_send && m_appliers && m_station && m_customers && m_credit, return );
+  QEL_ASSERT(m_send && m_appliers && m_station && m_rights && m_credit, return );
   m_hotKeys.SetStation(m_station);
   m_checks.emplace(m_send->Host(), *this, m_limitSettings);
   m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
@@ -81,6 +80,12 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_appliers->Appliers().SetCustomChangeSender(
       [this](const CustomChangeRecord &change, int32_t quantity) { return SendReplacement(change, quantity); });
   context.Provide<CommandsModule>(*this);
+  // What the modules after it use: the checks, the order commands, their
+  // host's answers and the hooks later areas fill.
+  context.Provide<AccountChecks>(*m_checks);
+  context.Provide<OrderCommands>(*m_commands);
+  context.Provide<OrderCommandHost>(*this);
+  context.Provide<OrderCommandHooks>(*this);
 }
 
 bool CommandsModule::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
@@ -152,11 +157,9 @@ bool CommandsModule::IsSelfLocateAccount(const std::string &account) {
   const CustomerRecord *record = m_appliers->FindOrAddKtwCustomer(account);
   return record && record->selfLocate;
 }
-bool CommandsModule::IsAllBranches() const { return m_customers->Rights().anyBranch; }
-bool CommandsModule::HasChangeBranch(const std::string &branch) const {
-  return m_customers->Rights().branches.count(branch) != 0;
-}
-bool CommandsModule::HasAnyChangeBranch() const { return !m_customers->Rights().branches.empty(); }
+bool CommandsModule::IsAllBranches() const { return m_rights->anyBranch; }
+bool CommandsModule::HasChangeBranch(const std::string &branch) const { return m_rights->branches.count(branch) != 0; }
+bool CommandsModule::HasAnyChangeBranch() const { return !m_rights->branches.empty(); }
 bool CommandsModule::IsMyBranch(const std::string &branch) const {
   return m_classification && m_classification->IsMyBranch(branch);
 }

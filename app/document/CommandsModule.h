@@ -11,6 +11,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/OrderCommandHooks.h"
 #include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommands.h"
 
@@ -23,13 +24,13 @@ namespace qel {
 
 class ApplierRole;
 class BasketsModule;
-class CreditSessionModule;
-class CustomersModule;
+class CreditSessionLink;
 class OrderMessagesModule;
 class PMACacheTables;
 class SendRole;
 class StationRole;
 struct CustomChangeRecord;
+struct TraderRights;
 class OrderClassification;
 struct DocumentCommandEntry;
 
@@ -49,7 +50,7 @@ private:
   std::function<bool(const std::string &)> m_knownTemplate;
 };
 
-class CommandsModule final : public DocumentModule, public OrderCommandHost {
+class CommandsModule final : public DocumentModule, public OrderCommandHost, public OrderCommandHooks {
 public:
   // The branch list IsMyBranch reads (not owned; null: no branch is mine).
   void SetClassification(const OrderClassification *classification) { m_classification = classification; }
@@ -64,12 +65,12 @@ public:
   OrderCommandHost &Host() { return *this; }
   void SetPorts(OrderCommandPorts ports);
   // The strategy templates' answer to a hot key's strategy name (null: none known).
-  void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) {
+  void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) override {
     m_hotKeys.SetStrategyTemplateCheck(std::move(known));
   }
   // The parent-order manager's answers, kept under ports set later (null:
   // none).
-  void SetParentOrderCommands(ParentOrderCommands *parents);
+  void SetParentOrderCommands(ParentOrderCommands *parents) override;
   // The replacement order of a details change: the order as it stands with
   // the details asked for, for the quantity the applier worked out.
   bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
@@ -119,8 +120,8 @@ private:
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
   StationRole *m_station = nullptr;
-  CustomersModule *m_customers = nullptr;
-  CreditSessionModule *m_credit = nullptr;
+  const TraderRights *m_rights = nullptr;
+  CreditSessionLink *m_credit = nullptr;
   PMACacheTables *m_riskCache = nullptr; // none: no cached volatility
   const OrderClassification *m_classification = nullptr;
   DocumentHotKeys m_hotKeys;

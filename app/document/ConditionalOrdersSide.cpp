@@ -1,7 +1,5 @@
 #include "app/document/ConditionalOrdersSide.h"
 
-#include "app/document/AppliersModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentFloatingOrders.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
@@ -12,11 +10,14 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderRepricer.h"
+#include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/settings/IniSettings.h"
@@ -51,21 +52,21 @@ ModuleDeclaration ConditionalOrdersSide::Declare() const {
 }
 
 void ConditionalOrdersSide::Connect(ModuleContext &context) {
-  m_context = &context;
+  m_greeks = context.Find<OptionGreeksCalculator>();
   m_station = context.Find<StationRole>();
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
-  m_services = context.Find<DocumentServices>();
+  m_services = context.Find<CreditServerState>();
   m_router = context.Find<DocumentRouter>();
   m_openOrders = context.Find<OpenOrderPositions>();
-  m_appliersModule = context.Find<AppliersModule>();
+  m_applierSlots = context.Find<ApplierSlots>();
   m_repricer = context.Find<OrderRepricer>();
   m_blotter = context.Find<ConditionalOrderBlotter>();
   m_floating = std::make_unique<DocumentFloatingOrders>(
       DocumentFloatingOrders::Parts{.station = m_station,
                                     .send = m_send,
-                                    .commands = context.Find<CommandsModule>(),
-                                    .desk = context.Find<OrderDesk>(),
+                                    .commands = context.Find<OrderCommands>(),
+                                    .desk = context.Find<MainOrderBook>(),
                                     .trading = this,
                                     .postBox = [this](const std::string &text) { PostMessageBox(text); }});
   context.Provide<FloatingOrderServices>(*m_floating);
@@ -73,14 +74,21 @@ void ConditionalOrdersSide::Connect(ModuleContext &context) {
 
 FloatingOrderServices *ConditionalOrdersSide::GetFloatingOrderServices() { return m_floating.get(); }
 
+void ConditionalOrdersSide::HandOver(const ModuleContext &context) {
+  m_greeks = context.Find<OptionGreeksCalculator>();
+}
+
 void ConditionalOrdersSide::Attach(ConditionalOrderManager *manager) {
+  // At teardown the side lets go of the others.
+  if (!manager)
+    m_greeks = nullptr;
   if (!manager && m_recorders.m_manager && m_blotter)
     m_blotter->ForgetConditionalOrders();
   m_recorders.m_manager = manager;
   if (m_openOrders)
     m_openOrders->SetConditionalOrders(manager ? &m_recorders : nullptr);
-  if (m_appliersModule)
-    m_appliersModule->SetConditionalOrders(manager);
+  if (m_applierSlots)
+    m_applierSlots->SetConditionalOrders(manager);
 }
 
 // --- the open-order recorders
@@ -189,10 +197,6 @@ bool ConditionalOrdersSide::SendNewOrder(NewOrderRequest &request, const std::st
 
 bool ConditionalOrdersSide::AskYesNo(const std::string &question) {
   return plat::ShowMessageBox(0, question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
-}
-
-OptionGreeksCalculator *ConditionalOrdersSide::GetGreeksCalculator() {
-  return m_context ? m_context->Find<OptionGreeksCalculator>() : nullptr;
 }
 
 void ConditionalOrdersSide::PostMessageBox(const std::string &text) {

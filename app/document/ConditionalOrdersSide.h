@@ -17,10 +17,11 @@
 
 namespace qel {
 
-class AppliersModule;
+class ApplierSlots;
 class ApplierRole;
 class DocumentFloatingOrders;
 class DocumentRouter;
+class CreditServerState;
 class DocumentServices;
 class MyWindowClass;
 class SendRole;
@@ -34,6 +35,8 @@ public:
 
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  // The option analytics again: a test may put a stand-in in their place.
+  void HandOver(const ModuleContext &context) override;
   void Attach(ConditionalOrderManager *manager) override;
 
   // --- ConditionalOrderHost
@@ -64,10 +67,10 @@ public:
   char GetCapacity(const std::string &account, const std::string &side) override;
   bool SendNewOrder(NewOrderRequest &request, const std::string &destination) override;
   bool AskYesNo(const std::string &question) override;
-  // The option analytics a module offers the document (looked up when a
-  // hedge asks, so a module connected after this one still counts); null
-  // while none does, and the hedges then send nothing.
-  OptionGreeksCalculator *GetGreeksCalculator() override;
+  // The option analytics a module offers the document (taken at connect and
+  // again at the hand-over, so a module connected after this one still
+  // counts); null while none does, and the hedges then send nothing.
+  OptionGreeksCalculator *GetGreeksCalculator() override { return m_greeks; }
   // Shown from the loop once the delivery under way is over.
   void PostMessageBox(const std::string &text) override;
 
@@ -82,14 +85,14 @@ private:
   };
 
   MyWindowClass &m_windowClass;
-  ModuleContext *m_context = nullptr; // the document's modules; they outlive the side
+  OptionGreeksCalculator *m_greeks = nullptr;
   StationRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
-  DocumentServices *m_services = nullptr;
+  CreditServerState *m_services = nullptr;
   DocumentRouter *m_router = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
-  AppliersModule *m_appliersModule = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
   OrderRepricer *m_repricer = nullptr;
   ConditionalOrderBlotter *m_blotter = nullptr;
   std::unique_ptr<DocumentFloatingOrders> m_floating;

@@ -4,8 +4,8 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/DocumentTimersModule.h"
 #include "app/document/StationMessages.h"
+#include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/positions/CreditLimitProcessor.h"
@@ -34,7 +34,7 @@ void CreditSessionModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
-  m_timers = context.Find<DocumentTimersModule>();
+  m_timers = context.Find<VisibleRowsRefresh>();
   QEL_ASSERT(m_router && m_send && m_station, return );
   m_batch.SetServices(CreditCheckBatchQueue::Services{
       .isHouseDeskBranch = [this] { return IsHouseDeskBranch(m_station->Branch()); },
@@ -62,9 +62,12 @@ void CreditSessionModule::Connect(ModuleContext &context) {
                               OnControlOverride(m.full);
                               return true;
                             }});
-  if (auto *quotes = context.Find<QuoteProcessorsModule>())
+  if (auto *quotes = context.Find<QuoteFeedHooks>())
     quotes->SetConnectionFollower(this);
   context.Provide<CreditSessionModule>(*this);
+  context.Provide<CreditSessionLink>(*this);
+  context.Provide<BatchCreditChecker>(m_batchChecker);
+  context.Provide<CreditCheckBatchQueue>(m_batch);
 }
 
 std::unique_ptr<CreditLimitSession> CreditSessionModule::MakeProcessor() {

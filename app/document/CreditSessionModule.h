@@ -12,19 +12,20 @@
 
 #include "app/document/CreditSessionBatchChecker.h"
 #include "app/document/DocumentTimers.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/QuoteFeedHooks.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/positions/CreditSessionLink.h"
 
 namespace qel {
 
 class ApplierRole;
-class DocumentTimersModule;
+class VisibleRowsRefresh;
 class RouterRole;
 class SendRole;
 class StationRole;
 struct DocumentSettings;
 
-class CreditSessionModule final : public DocumentModule, QuoteConnectionFollower {
+class CreditSessionModule final : public DocumentModule, public CreditSessionLink, QuoteConnectionFollower {
 public:
   using Factory = std::function<std::unique_ptr<CreditLimitSession>()>;
 
@@ -46,7 +47,7 @@ public:
   // time the server is connected.
   void UseProcessor();
   // Null while not connected.
-  CreditLimitSession *Session() { return m_session.get(); }
+  CreditLimitSession *Session() override { return m_session.get(); }
   // A session its host made and connects itself (a station whose credit
   // link is run outside the document); the next Connect or Drop replaces it.
   void AdoptSession(std::unique_ptr<CreditLimitSession> session) {
@@ -61,18 +62,20 @@ public:
   // An account the station learns (from the router, the settings or an
   // order): registered with the server at once while it is up, so that its
   // data is there for the account's first check; else at the timer.
-  void AddCustomer(const std::string &account);
+  void AddCustomer(const std::string &account) override;
   CreditCustomers &Customers() { return m_customers; }
   CreditCheckBatchQueue &Batch() { return m_batch; }
   // The document's one report of a refusal by the credit-server gate, for
   // the batch (set by the module that owns the gate, connected later).
-  void SetRefusalReport(std::function<void(const std::string &text)> report) { m_reportRefusal = std::move(report); }
+  void SetRefusalReport(std::function<void(const std::string &text)> report) override {
+    m_reportRefusal = std::move(report);
+  }
   // The basket check's view: whichever session is current when asked.
   BatchCreditChecker &BatchChecker() { return m_batchChecker; }
   void OnControlOverride(std::string_view text);
   // The session's verdict on one order (0 without a session).
   int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
-                             const std::string &symbol);
+                             const std::string &symbol) override;
   // On the 250-ms tick.
   void TickBatch();
 
@@ -86,7 +89,7 @@ private:
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
-  DocumentTimersModule *m_timers = nullptr;
+  VisibleRowsRefresh *m_timers = nullptr;
   Factory m_factory;
   std::unique_ptr<CreditLimitSession> m_session;
   CreditCustomers m_customers;

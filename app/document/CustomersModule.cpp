@@ -56,6 +56,9 @@ void CustomersModule::Connect(ModuleContext &context) {
   context.AddTimer(DocumentTimers::kPendingPositionTimer, [this] { Starting().ApplyPendingPositions(); });
   AddElements(context);
   context.Provide<CustomersModule>(*this);
+  context.Provide<GroupAccountsBook>(*this);
+  context.Provide<StartingPositionsSource>(*this);
+  context.Provide<TraderRights>(m_rights);
   context.Provide<CustomerListHooks>(*this);
   // The option positions follow the accounts' symbols.
   context.Provide<AccountSymbolIndex>(m_index);

@@ -12,6 +12,7 @@
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
 
@@ -23,7 +24,10 @@ class ApplierRole;
 class StationRole;
 class Security;
 
-class CustomersModule final : public DocumentModule, public CustomerListHooks {
+class CustomersModule final : public DocumentModule,
+                              public CustomerListHooks,
+                              public GroupAccountsBook,
+                              public StartingPositionsSource {
 public:
   // showTradesInCommGroup: "Positions"/"ShowTradesInCommGroup".
   explicit CustomersModule(bool showTradesInCommGroup) : m_showTradesInCommGroup(showTradesInCommGroup) {}
@@ -33,7 +37,7 @@ public:
 
   AccountSymbolIndex &AccountSymbols() { return m_index; }
   // The collection may have been replaced since the last call.
-  StartingPositions &Starting();
+  StartingPositions &Starting() override;
   // Makes the symbol's security the main window's (found or added, the frame
   // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
@@ -47,8 +51,8 @@ public:
   void OnStockExchangesMessage(std::string_view text);
   void OnStationIdMessage(std::string_view text);
   bool IsTraceUploadOn() const { return m_traceUpload; }
-  void SetGroupAccounts(const GroupAccounts &groups) { m_groups = groups; }
-  const GroupAccounts &Groups() const { return m_groups; }
+  void SetGroupAccounts(const GroupAccounts &groups) override { m_groups = groups; }
+  const GroupAccounts &Groups() const override { return m_groups; }
 
   // --- CustomerListHooks
   void AddCustomerChoice(const std::string &account, bool remove) override;

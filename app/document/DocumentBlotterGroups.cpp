@@ -5,16 +5,15 @@
 
 #include "app/blotter/SecuritiesGroupQuotes.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/BasketsModule.h"
-#include "app/document/CommandsModule.h"
+#include "app/document/BasketEngineSource.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/ListsModule.h"
-#include "app/document/PairsModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/PairEngineSource.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/conditional/CODeltaNeutral.h"
@@ -23,9 +22,12 @@
 #include "app/orders/conditional/ConditionalOrderHost.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/lists/OrderList.h"
@@ -104,33 +106,44 @@ template <class List> bool ReadListFigures(const List *list, GroupRowFigures &ou
 
 } // namespace
 
+BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
+  return {.station = context.Find<StationRole>(),
+          .quotes = context.Find<QuoteSources>(),
+          .commands = context.Find<OrderCommands>(),
+          .baskets = context.Find<BasketEngineSource>(),
+          .lists = context.Find<ListBooks>(),
+          .pairs = context.Find<PairEngineSource>(),
+          .parents = context.Find<ParentOrderManagerSource>(),
+          .conditional = context.Find<ConditionalOrderManager>()};
+}
+
 // --- DocumentBlotterGroups
 
 BasketCollection *DocumentBlotterGroups::Baskets() const {
-  BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+  BasketEngineSource *baskets = m_sources.baskets;
   DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
   return engine ? engine->Collection() : nullptr;
 }
 
 LiztCollection *DocumentBlotterGroups::Lists() const {
-  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  ListBooks *lists = m_sources.lists;
   return lists ? lists->Lizts() : nullptr;
 }
 
 OrderListCollection *DocumentBlotterGroups::OrderLists() const {
-  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  ListBooks *lists = m_sources.lists;
   return lists ? lists->OrderLists() : nullptr;
 }
 
 ArbCollection *DocumentBlotterGroups::Pairs() const {
-  PairsModule *pairs = m_context ? m_context->Find<PairsModule>() : nullptr;
+  PairEngineSource *pairs = m_sources.pairs;
   DocumentPairs *engine = pairs ? pairs->Engine() : nullptr;
   return engine ? engine->Collection() : nullptr;
 }
 
 SpreadBook *DocumentBlotterGroups::Spreads() const {
-  CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
-  return commands ? commands->Commands().Ports().spreads : nullptr;
+  OrderCommands *commands = m_sources.commands;
+  return commands ? commands->Ports().spreads : nullptr;
 }
 
 std::string DocumentBlotterGroups::FindGroup(int kind, DotOrder &order) {
@@ -281,7 +294,7 @@ bool DocumentBlotterGroups::ContainsPair(const std::string &key) {
 }
 
 std::string DocumentBlotterGroups::GetDocumentCurrency() {
-  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  StationRole *station = m_sources.station;
   return station ? station->Settings().baseCurrency : std::string("USD");
 }
 
@@ -289,7 +302,7 @@ double DocumentBlotterGroups::GetUsdRate(const std::string &currency) {
   if (currency.empty() || currency == "USD")
     return 1;
   // The station keeps each currency's ratio to dollars.
-  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  StationRole *station = m_sources.station;
   const double toDollars = station ? station->Ratios().Lookup(currency) : 0;
   return toDollars > 0 ? 1 / toDollars : 1;
 }
@@ -406,8 +419,8 @@ DocumentGroupRowSource::~DocumentGroupRowSource() = default;
 BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
   if (auto made = m_crosses.find(key); made != m_crosses.end())
     return made->second.get();
-  CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
-  CrossBook *book = commands ? commands->Commands().Ports().crosses : nullptr;
+  OrderCommands *commands = m_sources.commands;
+  CrossBook *book = commands ? commands->Ports().crosses : nullptr;
   const size_t cut = key.find('_');
   if (!book || cut == std::string::npos)
     return nullptr;
@@ -425,7 +438,7 @@ BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
 BlotterPing *DocumentGroupRowSource::FindPing(const std::string &id) {
   if (auto made = m_pings.find(id); made != m_pings.end())
     return made->second.get();
-  StationRole *station = m_context ? m_context->Find<StationRole>() : nullptr;
+  StationRole *station = m_sources.station;
   if (!station || id.empty() || !station->PingRoutes().FindOrder(id))
     return nullptr;
   auto ping = std::make_unique<Ping>(id);
@@ -446,7 +459,7 @@ BlotterConditionalOrder &DocumentGroupRowSource::AdaptConditionalOrder(Condition
 BlotterConditionalOrder *DocumentGroupRowSource::FindConditionalOrder(const std::string &name) {
   if (auto made = m_conditionals.find(name); made != m_conditionals.end())
     return made->second.get();
-  ConditionalOrderManager *manager = m_context ? m_context->Find<ConditionalOrderManager>() : nullptr;
+  ConditionalOrderManager *manager = m_sources.conditional;
   ConditionalOrder *order = manager && !name.empty() ? manager->FindOrder(name) : nullptr;
   return order ? &AdaptConditionalOrder(*order) : nullptr;
 }
@@ -459,7 +472,7 @@ void DocumentGroupRowSource::ForgetConditionalOrders() {
 // --- DocumentGroupQuotes
 
 Securities *DocumentGroupQuotes::Current() const {
-  QuoteProcessorsModule *quotes = m_context ? m_context->Find<QuoteProcessorsModule>() : nullptr;
+  QuoteSources *quotes = m_sources.quotes;
   return quotes ? quotes->GetSecurities() : nullptr;
 }
 

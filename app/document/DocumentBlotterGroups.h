@@ -3,9 +3,11 @@
 // and pairs of the landed collections and the spreads of the spread book for
 // the basket and list rows; the crosses of the cross book and the orders of
 // the ping-route book for the desk rows; the quotes of the landed
-// securities. Each collection is looked up when asked, since the modules
-// that own them are connected after the blotter's rows. A group with no
-// model object answers "unknown": its orders are filed under the root.
+// securities. The modules that own the collections are connected after the
+// blotter's rows: they come at the hand-over (BlotterRowSources), and each
+// collection is asked of its module when needed, since most are made at a
+// start-up step. A group with no model object answers "unknown": its orders
+// are filed under the root.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +22,14 @@
 namespace qel {
 
 class BasketCollection;
+class BasketEngineSource;
+class ConditionalOrderManager;
+class ListBooks;
+class OrderCommands;
+class PairEngineSource;
+class ParentOrderManagerSource;
+class QuoteSources;
+class StationRole;
 class LiztCollection;
 class OrderListCollection;
 class ArbCollection;
@@ -29,9 +39,28 @@ class CrossBook;
 class PingRouteBook;
 class Securities;
 
+// What the rows read of the modules: taken at the rows' connect from the
+// modules connected before them, and again at the hand-over, once the
+// modules connected after them (baskets, lists, pairs, parent and
+// conditional orders) are there; emptied at teardown. Each is null while no
+// module offers it.
+struct BlotterRowSources {
+  StationRole *station = nullptr;
+  QuoteSources *quotes = nullptr;
+  OrderCommands *commands = nullptr;
+  BasketEngineSource *baskets = nullptr;
+  ListBooks *lists = nullptr;
+  PairEngineSource *pairs = nullptr;
+  ParentOrderManagerSource *parents = nullptr;
+  ConditionalOrderManager *conditional = nullptr;
+
+  // What the context offers now.
+  static BlotterRowSources Of(const ModuleContext &context);
+};
+
 class DocumentBlotterGroups final : public BlotterGroups {
 public:
-  void Bind(const ModuleContext *context) { m_context = context; }
+  void Bind(const BlotterRowSources &sources) { m_sources = sources; }
 
   std::string FindGroup(int kind, DotOrder &order) override;
   bool GetGroupFigures(int kind, const std::string &key, GroupRowFigures &out) override;
@@ -61,7 +90,7 @@ private:
   ArbCollection *Pairs() const;
   SpreadBook *Spreads() const;
 
-  const ModuleContext *m_context = nullptr;
+  BlotterRowSources m_sources;
   // Spread key -> what the book told of it when its first leg was filed.
   struct SpreadSeen {
     std::string branch;
@@ -76,7 +105,7 @@ class DocumentGroupRowSource final : public GroupRowSource {
 public:
   DocumentGroupRowSource();
   ~DocumentGroupRowSource() override;
-  void Bind(const ModuleContext *context) { m_context = context; }
+  void Bind(const BlotterRowSources &sources) { m_sources = sources; }
 
   // By the cross key (station, "_" and group id) of the cross book.
   BlotterCross *FindCross(const std::string &key) override;
@@ -99,7 +128,7 @@ private:
   class Cross;
   class Ping;
   class Conditional;
-  const ModuleContext *m_context = nullptr;
+  BlotterRowSources m_sources;
   // The rows keep these by address for the document's whole run.
   std::map<std::string, std::unique_ptr<Cross>> m_crosses;
   std::map<std::string, std::unique_ptr<Ping>> m_pings;
@@ -107,11 +136,10 @@ private:
   std::map<std::string, std::unique_ptr<Conditional>> m_conditionals;
 };
 
-// The landed securities' quotes, found when asked (the quote module is
-// connected after the rows').
+// The landed securities' quotes.
 class DocumentGroupQuotes final : public GroupRowQuotes {
 public:
-  void Bind(const ModuleContext *context) { m_context = context; }
+  void Bind(const BlotterRowSources &sources) { m_sources = sources; }
   void SetWindow(plat::WindowId window) { m_window = window; }
 
   bool Advise(const std::string &securityKey, const char *requester, uint64_t rowKey) override;
@@ -122,7 +150,7 @@ public:
 
 private:
   Securities *Current() const;
-  const ModuleContext *m_context = nullptr;
+  BlotterRowSources m_sources;
   plat::WindowId m_window = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "app/document/AllocationsModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
@@ -31,6 +30,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -150,12 +150,30 @@ ModuleDeclaration DocumentBlotterLogic::Declare() const {
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
-  m_commands = context.Find<CommandsModule>();
-  m_services = context.Find<DocumentServices>();
-  m_context = &context;
+  m_commands = context.Find<OrderCommands>();
+  m_commandHost = context.Find<OrderCommandHost>();
+  m_services = context.Find<CreditServerState>();
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
 }
+
+void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
+  m_later = Later{.baskets = context.Find<BasketEngineSource>(),
+                  .lists = context.Find<ListBooks>(),
+                  .listCommands = context.Find<ListCommands>(),
+                  .pairs = context.Find<PairEngineSource>(),
+                  .conditional = context.Find<ConditionalOrderManager>(),
+                  .router = context.Find<RouterRole>(),
+                  .credit = context.Find<BatchCreditChecker>(),
+                  .allocations = context.Find<AllocationStoreSource>(),
+                  .appliers = context.Find<ApplierRole>(),
+                  .streetFills = context.Find<StreetFillDesk>(),
+                  .classes = context.Find<OrderClassification>(),
+                  .quotes = context.Find<QuoteSources>(),
+                  .strategies = context.Find<StrategyManagerSource>()};
+}
+
+void DocumentBlotterLogic::TearDown() { m_later = Later{}; }
 
 bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
   const std::string station = m_station ? m_station->Identity().stationId : std::string();
@@ -169,7 +187,7 @@ bool DocumentBlotterLogic::SendNewOrder(NewOrderRequest &request, const std::str
 }
 
 bool DocumentBlotterLogic::CancelOrder(DotOrder &order) {
-  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
+  return m_commands && m_commands->CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
 }
 
 void DocumentBlotterLogic::AddToSymbolHistory(const std::string &symbol) {
@@ -204,7 +222,7 @@ bool DocumentBlotterLogic::IsOutsideParentPrice(DotOrder &order, const std::stri
 }
 
 bool DocumentBlotterLogic::IsParentOrderFromOms(DotOrder &order) {
-  return m_commands && m_commands->Commands().IsFixMasterOrder(&order);
+  return m_commands && m_commands->IsFixMasterOrder(&order);
 }
 
 bool DocumentBlotterLogic::ChangeChildPrice(DotOrder &child, const std::string &priceText) {
@@ -226,7 +244,7 @@ bool DocumentBlotterLogic::IsStingy(DotOrder &order) { return order.HasTag10072(
 // new order there for what went out, at most what was still open at the
 // request, and a refused cancel drops it with the too-late box.
 void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequest &request) {
-  if (!m_commands) {
+  if (!m_commands || !m_commandHost) {
     BugOutLog(1, kBlotterLogicSource, __LINE__, "StoreStingyResend(%s): no parked changes; the new price is not kept",
               order.GetOrderKey().c_str());
     return;
@@ -243,18 +261,18 @@ void DocumentBlotterLogic::StoreStingyResend(DotOrder &order, const NewOrderRequ
     const std::string item = FindExtraItem(extra, name);
     return item.empty() ? item : item.substr(2);
   };
-  m_commands->StorePendingChange(order.GetOrderKey(), PendingDetailsChange{
-                                                          .order = &order,
-                                                          .route = request.GetRoute(),
-                                                          .maxShow = value("M"),
-                                                          .peg = value("P"),
-                                                          .discretion = value("I"),
-                                                          .priceText = NewOrderRequest(request).GetPriceText(),
-                                                          .timeInForce = order.GetTimeInForce(),
-                                                          .quantityChange = 0,
-                                                          .openQuantity = static_cast<int32_t>(leaves),
-                                                          .executedQuantity = order.GetWorkingExecutedQuantity(),
-                                                      });
+  m_commandHost->StorePendingChange(order.GetOrderKey(), PendingDetailsChange{
+                                                             .order = &order,
+                                                             .route = request.GetRoute(),
+                                                             .maxShow = value("M"),
+                                                             .peg = value("P"),
+                                                             .discretion = value("I"),
+                                                             .priceText = NewOrderRequest(request).GetPriceText(),
+                                                             .timeInForce = order.GetTimeInForce(),
+                                                             .quantityChange = 0,
+                                                             .openQuantity = static_cast<int32_t>(leaves),
+                                                             .executedQuantity = order.GetWorkingExecutedQuantity(),
+                                                         });
 }
 
 // --- selection, groups and cancels
@@ -274,12 +292,12 @@ void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
     ShowMessage(text);
 }
 
-bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Commands().Ports().spreads; }
+bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Ports().spreads; }
 
 // The spread book names a spread by its key and destination; its price and
 // leaves are not known here, so a re-price finds nothing to change.
 std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &key) {
-  SpreadBook *book = m_commands ? m_commands->Commands().Ports().spreads : nullptr;
+  SpreadBook *book = m_commands ? m_commands->Ports().spreads : nullptr;
   if (!book)
     return std::nullopt;
   const std::optional<SpreadFacts> found = book->FindSpread(key.branch, key.station, key.id);
@@ -303,14 +321,14 @@ int DocumentBlotterLogic::CancelSpreadAtRouter(const RouterCancel &cancel) {
 
 void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {
   if (std::optional<SpreadRowFacts> spread = FindSpread(key))
-    m_commands->Commands().Ports().spreads->CancelLegs(spread->key);
+    m_commands->Ports().spreads->CancelLegs(spread->key);
 }
 
-bool DocumentBlotterLogic::HasCrossCollection() { return m_commands && m_commands->Commands().Ports().crosses; }
+bool DocumentBlotterLogic::HasCrossCollection() { return m_commands && m_commands->Ports().crosses; }
 
 // The cross book cancels without a question of its own.
 bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::string &id, bool) {
-  CrossBook *book = m_commands ? m_commands->Commands().Ports().crosses : nullptr;
+  CrossBook *book = m_commands ? m_commands->Ports().crosses : nullptr;
   const std::optional<std::string> key = book ? book->FindCross(station, id) : std::nullopt;
   if (!key)
     return false;
@@ -319,12 +337,12 @@ bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::st
 }
 
 bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
-  return m_commands && m_commands->Commands().CancelOrderOutcome(&order, confirm) == CancelOutcome::kSent;
+  return m_commands && m_commands->CancelOrderOutcome(&order, confirm) == CancelOutcome::kSent;
 }
 
 bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
   if (key.kind == kOlvBasket) {
-    BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+    BasketEngineSource *baskets = m_later.baskets;
     DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
     BasketCollection *collection = engine ? engine->Collection() : nullptr;
     Basket *basket = collection ? collection->FindByParts(key.branch, key.dateKey, key.station, key.id) : nullptr;
@@ -332,13 +350,12 @@ bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
       return false;
     engine->Book().SetCurrentBasket(basket);
   } else if (key.kind == kOlvLizt) {
-    ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+    ListBooks *lists = m_later.lists;
     LiztCollection *collection = lists ? lists->Lizts() : nullptr;
     if (!collection || !collection->Find(key.branch, key.station, key.id))
       return false;
     // The list windows preselect the document's current list.
-    ListCommandsModule *commands = m_context->Find<ListCommandsModule>();
-    if (ListCommands *listCommands = commands ? commands->Lists() : nullptr)
+    if (ListCommands *listCommands = m_later.listCommands)
       listCommands->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
   } else {
     return false;
@@ -354,8 +371,7 @@ bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
 
 namespace {
 
-Arb *FindPairOf(ModuleContext *context, const GroupKey &key, ArbCollection **collection) {
-  PairsModule *pairs = context ? context->Find<PairsModule>() : nullptr;
+Arb *FindPairOf(PairEngineSource *pairs, const GroupKey &key, ArbCollection **collection) {
   DocumentPairs *engine = pairs ? pairs->Engine() : nullptr;
   *collection = engine ? engine->Collection() : nullptr;
   return *collection ? (*collection)->Find(key.branch, key.station, key.id) : nullptr;
@@ -365,7 +381,7 @@ Arb *FindPairOf(ModuleContext *context, const GroupKey &key, ArbCollection **col
 
 PairFound DocumentBlotterLogic::FindPair(const GroupKey &key) {
   ArbCollection *collection = nullptr;
-  Arb *pair = FindPairOf(m_context, key, &collection);
+  Arb *pair = FindPairOf(m_later.pairs, key, &collection);
   if (!pair)
     return PairFound::kNotFound;
   if (!collection->Contains(*pair))
@@ -375,7 +391,7 @@ PairFound DocumentBlotterLogic::FindPair(const GroupKey &key) {
 
 void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
   ArbCollection *collection = nullptr;
-  Arb *pair = FindPairOf(m_context, key, &collection);
+  Arb *pair = FindPairOf(m_later.pairs, key, &collection);
   if (!pair)
     return;
   switch (what) {
@@ -395,11 +411,11 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
   }
 }
 
-// The manager is looked up at each use: its module is connected after this
-// one.
+// The manager's module is connected after this one: it comes at the
+// hand-over.
 void DocumentBlotterLogic::CancelConditionalOrder(olvItem &row, bool confirm) {
   auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
-  ConditionalOrderManager *manager = m_context ? m_context->Find<ConditionalOrderManager>() : nullptr;
+  ConditionalOrderManager *manager = m_later.conditional;
   if (!conditional || !manager)
     return;
   const std::string key = conditional->GetConditionalOrder()->GetKey();
@@ -422,7 +438,7 @@ bool DocumentBlotterLogic::IsReadyForStrategy(DotOrder &order) {
 }
 
 std::optional<std::vector<DotOrder *>> DocumentBlotterLogic::FindListOrders(const GroupKey &key) {
-  ListsModule *lists = m_context ? m_context->Find<ListsModule>() : nullptr;
+  ListBooks *lists = m_later.lists;
   LiztCollection *collection = lists ? lists->Lizts() : nullptr;
   Lizt *list = collection ? collection->Find(key.branch, key.station, key.id) : nullptr;
   if (!list)
@@ -447,7 +463,7 @@ bool DocumentBlotterLogic::IsExecutionOnlyBranch(const std::string &branch) {
 }
 
 bool DocumentBlotterLogic::ConfirmTransmit(const NewOrderRequest &request) {
-  OrderCommandDialogs *dialogs = m_commands ? m_commands->Commands().Ports().dialogs : nullptr;
+  OrderCommandDialogs *dialogs = m_commands ? m_commands->Ports().dialogs : nullptr;
   return dialogs && dialogs->RunTransmitOrderEx(request).Ok();
 }
 
@@ -470,7 +486,7 @@ bool DocumentBlotterLogic::SendOrderMessage(const TextOrderSend &send) {
   args.marketMakerCapacity = send.specialCapacity;
   args.timeInForce = send.timeInForce;
   args.order = send.order;
-  return m_commands->Commands().SendOrderMessage(args) != 0;
+  return m_commands->SendOrderMessage(args) != 0;
 }
 
 // The booth text and the TTS mark are not kept by the order model: a change
@@ -527,32 +543,27 @@ void DocumentBlotterLogic::ShowMessage(const std::string &text) {
     plat::ShowMessageBox(0, text, "QEL", plat::kMbOk | plat::kMbIconError);
 }
 
-bool DocumentBlotterLogic::ConfirmsOrderTransmit() {
-  return m_commands && m_commands->Commands().Settings().confirmOrderTransmit;
-}
+bool DocumentBlotterLogic::ConfirmsOrderTransmit() { return m_commands && m_commands->Settings().confirmOrderTransmit; }
 
 // --- share totals, allocations, customer changes and street fills
 
 TransmissionHost *DocumentBlotterLogic::GetSendHost() { return m_send ? &m_send->Host() : nullptr; }
 
 bool DocumentBlotterLogic::IsStartingUp() {
-  RouterRole *router = m_context ? m_context->Find<RouterRole>() : nullptr;
+  RouterRole *router = m_later.router;
   return !router || router->IsStartupMode();
 }
 
 int64_t DocumentBlotterLogic::GetSystemFileTime() { return dov::GetUtcFileTime(); }
 
-BatchCreditChecker *DocumentBlotterLogic::GetCreditServer() {
-  CreditSessionModule *credit = m_context ? m_context->Find<CreditSessionModule>() : nullptr;
-  return credit ? &credit->BatchChecker() : nullptr;
-}
+BatchCreditChecker *DocumentBlotterLogic::GetCreditServer() { return m_later.credit; }
 
 CustomerPositionCollection *DocumentBlotterLogic::GetCustomerPositions() {
   return m_send ? &m_send->Positions() : nullptr;
 }
 
 std::string DocumentBlotterLogic::NextAllocationSequence(bool typeX) {
-  AllocationsModule *allocations = m_context ? m_context->Find<AllocationsModule>() : nullptr;
+  AllocationStoreSource *allocations = m_later.allocations;
   CAllocations *store = allocations ? allocations->Store() : nullptr;
   return store ? store->NextSequence(typeX) : std::string();
 }
@@ -579,7 +590,7 @@ std::string DocumentBlotterLogic::TranslateCmsRoute(const std::string &route) {
 }
 
 std::optional<CustomerCompanyFacts> DocumentBlotterLogic::FindOrAddCustomerCompany(const std::string &account) {
-  ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr;
+  ApplierRole *appliers = m_later.appliers;
   CustomerRecord *record = appliers && !account.empty() ? appliers->FindOrAddKtwCustomer(account) : nullptr;
   if (!record)
     return std::nullopt;
@@ -594,12 +605,12 @@ bool DocumentBlotterLogic::ChangeGroupRowAccount(olvItem &row) {
 }
 
 int DocumentBlotterLogic::FillOnTheStreet(std::vector<DotOrder *> orders) {
-  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  StreetFillDesk *desk = m_later.streetFills;
   return desk ? desk->FillOnTheStreet(std::move(orders)) : 0;
 }
 
 int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
-  StreetFillDesk *desk = m_context ? m_context->Find<StreetFillDesk>() : nullptr;
+  StreetFillDesk *desk = m_later.streetFills;
   return desk ? desk->FillOneOnTheStreet(order) : 0;
 }
 
@@ -659,17 +670,17 @@ std::optional<ParentStrategyFacts> DocumentBlotterLogic::ParentStrategyOf(DotOrd
 }
 
 bool DocumentBlotterLogic::IsExchangeListedSymbol(const std::string &symbol) {
-  OrderClassification *classes = m_context ? m_context->Find<OrderClassification>() : nullptr;
+  OrderClassification *classes = m_later.classes;
   return classes && classes->IsExchangeListedSymbol(symbol);
 }
 
 bool DocumentBlotterLogic::IsNasdaqSymbol(const std::string &symbol) {
-  OrderClassification *classes = m_context ? m_context->Find<OrderClassification>() : nullptr;
+  OrderClassification *classes = m_later.classes;
   return classes && classes->IsNasdaqSymbol(symbol);
 }
 
 bool DocumentBlotterLogic::IsStockQuoteConnected() {
-  QuoteProcessorsModule *quotes = m_context ? m_context->Find<QuoteProcessorsModule>() : nullptr;
+  QuoteSources *quotes = m_later.quotes;
   CStockQuoteProcessor *stock = quotes ? quotes->Stock() : nullptr;
   return stock && stock->IsConnected();
 }
@@ -689,7 +700,7 @@ int32_t DocumentBlotterLogic::StrategyTemplateKind(StrategyTemplate &strategyTem
 bool DocumentBlotterLogic::AttachStrategy(DotOrder &order, StrategyTemplate &strategyTemplate,
                                           const StrategyAttach &attach) {
   MasterOrder *parent = order.GetMasterOrder();
-  StrategiesModule *strategies = m_context ? m_context->Find<StrategiesModule>() : nullptr;
+  StrategyManagerSource *strategies = m_later.strategies;
   StrategyManager *manager = strategies ? strategies->Manager() : nullptr;
   if (!parent || !manager)
     return false;

@@ -13,8 +13,23 @@
 
 namespace qel {
 
+class AllocationStoreSource;
+class ApplierRole;
+class BasketEngineSource;
 class COrderDetails;
-class CommandsModule;
+class ConditionalOrderManager;
+class BatchCreditChecker;
+class ListCommands;
+class ListBooks;
+class OrderClassification;
+class OrderCommandHost;
+class OrderCommands;
+class PairEngineSource;
+class QuoteSources;
+class RouterRole;
+class StrategyManagerSource;
+class StreetFillDesk;
+class CreditServerState;
 class DocumentServices;
 class MasterOrder;
 class SendRole;
@@ -38,6 +53,8 @@ public:
   const char *Name() const override { return "BlotterLogicHost"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
+  void TearDown() override;
 
   // --- BlotterLogicHost
   bool BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) override;
@@ -155,11 +172,28 @@ private:
   StationRole *m_station = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
-  CommandsModule *m_commands = nullptr;
-  // The document's modules, for those connected after this one (the
-  // allocation store, the credit session, the street-fill desk).
-  ModuleContext *m_context = nullptr;
-  DocumentServices *m_services = nullptr;
+  OrderCommands *m_commands = nullptr;
+  OrderCommandHost *m_commandHost = nullptr;
+  // What the modules connected after this one offer (the lists, pairs,
+  // strategies, allocation store, street-fill desk...), taken at the
+  // hand-over and let go at teardown; each null while none is offered.
+  struct Later {
+    BasketEngineSource *baskets = nullptr;
+    ListBooks *lists = nullptr;
+    ListCommands *listCommands = nullptr;
+    PairEngineSource *pairs = nullptr;
+    ConditionalOrderManager *conditional = nullptr;
+    RouterRole *router = nullptr;
+    BatchCreditChecker *credit = nullptr;
+    AllocationStoreSource *allocations = nullptr;
+    ApplierRole *appliers = nullptr;
+    StreetFillDesk *streetFills = nullptr;
+    OrderClassification *classes = nullptr;
+    QuoteSources *quotes = nullptr;
+    StrategyManagerSource *strategies = nullptr;
+  };
+  Later m_later;
+  CreditServerState *m_services = nullptr;
   std::function<bool(const std::string &name)> m_isDriver;
 };
 

@@ -7,18 +7,17 @@
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
-#include "app/document/BasketsModule.h"
-#include "app/document/CommandsModule.h"
+#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/ParentOrdersModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/tools/pairs/Arb.h"
 #include "libdov/log/BugOut.h"
@@ -29,17 +28,14 @@ namespace {
 
 constexpr const char *kRowsSource = "DocumentBlotterRows";
 
-Securities *SecuritiesOf(const ModuleContext *context) {
-  QuoteProcessorsModule *quotes = context ? context->Find<QuoteProcessorsModule>() : nullptr;
-  return quotes ? quotes->GetSecurities() : nullptr;
-}
+Securities *SecuritiesOf(QuoteSources *quotes) { return quotes ? quotes->GetSecurities() : nullptr; }
 
 } // namespace
 
 // --- DocumentOrderRowHost
 
 void DocumentOrderRowHost::AdviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) {
-  Securities *securities = SecuritiesOf(m_context);
+  Securities *securities = SecuritiesOf(m_sources.quotes);
   const std::string symbol = order.GetQuoteSymbol();
   if (!securities || symbol.empty())
     return;
@@ -49,7 +45,7 @@ void DocumentOrderRowHost::AdviseQuotes(DotOrder &order, const char *listenerNam
 }
 
 void DocumentOrderRowHost::UnadviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) {
-  Securities *securities = SecuritiesOf(m_context);
+  Securities *securities = SecuritiesOf(m_sources.quotes);
   const std::string symbol = order.GetQuoteSymbol();
   if (!securities || symbol.empty() || m_window == 0)
     return;
@@ -59,7 +55,7 @@ void DocumentOrderRowHost::UnadviseQuotes(DotOrder &order, const char *listenerN
 
 MasterOrder *DocumentOrderRowHost::FindMasterOrder(const std::string &name, const std::string &symbol,
                                                    const std::string &sideText) {
-  ParentOrdersModule *parents = m_context ? m_context->Find<ParentOrdersModule>() : nullptr;
+  ParentOrderManagerSource *parents = m_sources.parents;
   MasterSlaveManager *manager = parents ? parents->Manager() : nullptr;
   return manager ? manager->FindMasterOrder(name, symbol, sideText) : nullptr;
 }
@@ -74,7 +70,7 @@ std::string DocumentOrderRowHost::GetLeadLegSymbol(DotOrder &order) {
 bool DocumentOrderRowHost::GroupExists(int kind, const std::string &key) const {
   if (kind != kOlvBasket)
     return true;
-  BasketsModule *baskets = m_context ? m_context->Find<BasketsModule>() : nullptr;
+  BasketEngineSource *baskets = m_sources.baskets;
   DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
   const BasketCollection *collection = engine ? engine->Collection() : nullptr;
   return collection && collection->Find(key) != nullptr;
@@ -95,15 +91,12 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
 
 void DocumentBlotterRows::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
-  m_commands = context.Find<CommandsModule>();
+  m_checks = context.Find<AccountChecks>();
   m_slots = context.Find<OrderUpdateSlots>();
   m_station = context.Find<StationRole>();
-  // The context lives as long as the document; the modules the host reads
-  // are connected after this one.
-  m_host.Bind(&context);
-  m_groupModel.Bind(&context);
-  m_deskModel.Bind(&context);
-  m_quotes.Bind(&context);
+  // The modules connected before this one; the others come at the
+  // hand-over.
+  Bind(BlotterRowSources::Of(context));
   m_ownFactory = !m_factory;
   Build();
   if (m_slots)
@@ -181,20 +174,26 @@ void DocumentBlotterRows::TearDown() {
   if (m_registryListener && m_manager)
     m_registryListener(nullptr);
   m_manager.reset();
-  m_host.Bind(nullptr);
-  m_groupModel.Bind(nullptr);
-  m_deskModel.Bind(nullptr);
-  m_quotes.Bind(nullptr);
+  Bind(BlotterRowSources{});
+}
+
+void DocumentBlotterRows::HandOver(const ModuleContext &context) { Bind(BlotterRowSources::Of(context)); }
+
+void DocumentBlotterRows::Bind(const BlotterRowSources &sources) {
+  m_host.Bind(sources);
+  m_groupModel.Bind(sources);
+  m_deskModel.Bind(sources);
+  m_quotes.Bind(sources);
 }
 
 bool DocumentBlotterRows::IsStartUpMode() { return m_router && m_router->IsStartupMode(); }
 
 bool DocumentBlotterRows::IsMyCustomer(const std::string &account) {
-  return m_commands && m_commands->Checks().IsMyCustomer(account);
+  return m_checks && m_checks->IsMyCustomer(account);
 }
 
 bool DocumentBlotterRows::IsMyAllocationAccount(const std::string &account) {
-  return m_commands && m_commands->Checks().IsMyAllocationAccount(account);
+  return m_checks && m_checks->IsMyAllocationAccount(account);
 }
 
 void DocumentBlotterRows::AddOrder(DotOrder &order) {

@@ -20,7 +20,7 @@
 
 namespace qel {
 
-class CommandsModule;
+class AccountChecks;
 class RouterRole;
 class StationRole;
 class olvItem;
@@ -31,11 +31,11 @@ class olvOrderRowFactory;
 // What the order rows ask of the document: the quotes of the landed
 // securities (registered by the row's key, never its address), the parent
 // orders of the day, the pending parent changes and a pair's lead leg. The
-// modules it reads are made after the rows' module, so each is found when
-// asked, through the context the document keeps for its whole run.
+// modules it reads are made after the rows' module: they come at the
+// hand-over.
 class DocumentOrderRowHost final : public OrderRowHost {
 public:
-  void Bind(const ModuleContext *context) { m_context = context; }
+  void Bind(const BlotterRowSources &sources) { m_sources = sources; }
   // The view's window, which receives the securities' change notices for
   // the rows; 0 (headless) files the security without a listener.
   void SetQuoteWindow(plat::WindowId window) { m_window = window; }
@@ -55,7 +55,7 @@ public:
   bool GroupExists(int kind, const std::string &key) const;
 
 private:
-  const ModuleContext *m_context = nullptr;
+  BlotterRowSources m_sources;
   plat::WindowId m_window = 0;
 };
 
@@ -74,6 +74,7 @@ public:
   const char *Name() const override { return "BlotterRows"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
   void TearDown() override;
   // "EndStartupMode": the view refreshes every row and lays them out.
   void OnStartupStep(StartupStep step) override;
@@ -116,6 +117,8 @@ private:
   // The factory (when the rows make their own) and the registry, with the
   // document's settings as they are now.
   void Build();
+  // What the rows' parts read of the modules.
+  void Bind(const BlotterRowSources &sources);
   // Whether the group the order names has a model object by now.
   bool GroupKnownNow(DotOrder &order);
   // Moves a top-level order row under its group once the group is known;
@@ -139,7 +142,7 @@ private:
   DocumentOrderRowHost m_host;
   std::unique_ptr<olvItemManager> m_manager;
   RouterRole *m_router = nullptr;
-  CommandsModule *m_commands = nullptr;
+  AccountChecks *m_checks = nullptr;
   StationRole *m_station = nullptr;
   bool m_ownFactory = false;
   bool m_settled = false;

@@ -1,6 +1,5 @@
 #include "app/document/DocumentFloatingOrders.h"
 
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OptionUtil.h"
@@ -78,7 +77,7 @@ bool DocumentFloatingOrders::SendNewOrder(NewOrderRequest &request) {
 bool DocumentFloatingOrders::CancelOrder(DotOrder &order) {
   if (!m_parts.commands)
     return false;
-  return m_parts.commands->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
+  return m_parts.commands->CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
 }
 
 int DocumentFloatingOrders::SendMessageToRouter(const CurrencyOrderMessage &message) {

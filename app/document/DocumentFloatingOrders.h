@@ -12,9 +12,9 @@
 
 namespace qel {
 
-class CommandsModule;
+class OrderCommands;
 class ConditionalOrderTrading;
-class OrderDesk;
+class MainOrderBook;
 class Security;
 class SendRole;
 class StationRole;
@@ -29,8 +29,8 @@ public:
   struct Parts {
     StationRole *station = nullptr;
     SendRole *send = nullptr;
-    CommandsModule *commands = nullptr;
-    OrderDesk *desk = nullptr;
+    OrderCommands *commands = nullptr;
+    MainOrderBook *desk = nullptr;
     // The stops' send side: routes, deliver-to codes and capacities.
     ConditionalOrderTrading *trading = nullptr;
     // Shows the text once the delivery under way is over.

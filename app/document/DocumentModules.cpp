@@ -217,6 +217,15 @@ void DocumentModules::ConnectOne(Entry &entry) {
     }
   }
   BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Connect() %s", entry.module->Name());
+  // A module connected late: every module takes what it now offers.
+  if (m_handedOver)
+    HandOver();
+}
+
+void DocumentModules::HandOver() {
+  m_handedOver = true;
+  for (const Entry &entry : m_modules)
+    entry.module->HandOver(*this);
 }
 
 void DocumentModules::Logon() {
@@ -232,6 +241,7 @@ void DocumentModules::TearDown() {
   m_commands.clear();
   m_elements = RouterElementTable();
   m_services.clear();
+  m_handedOver = false;
   while (!m_modules.empty()) {
     BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back().module->Name());
     m_modules.pop_back();
@@ -318,9 +328,15 @@ void DocumentModules::ProvideService(std::type_index type, void *service) {
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() undeclared: %s", line.c_str());
     m_undeclared.push_back(line);
   }
-  if (!m_services.emplace(type, service).second)
+  if (!m_services.emplace(type, service).second) {
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() %s offered an interface offered before",
               m_connecting ? m_connecting : "");
+    return;
+  }
+  // An interface offered outside a connect (a test's stand-in) reaches the
+  // modules handed over before it.
+  if (m_handedOver && !m_connecting)
+    HandOver();
 }
 
 void *DocumentModules::FindService(std::type_index type) const {

@@ -41,6 +41,10 @@ public:
   // Connects the modules added so far in the order their declarations give.
   // False, with nothing connected, when their needs go round in a circle.
   bool Connect();
+  // Once every module is connected: each module's hand-over (DocumentModule::
+  // HandOver). From then on a module connected, an interface offered or a
+  // stand-in put in place hands every module over again.
+  void HandOver();
   void Logon();
   // Tears every module down, last first, then frees them, last first
   // (idempotent).
@@ -78,7 +82,11 @@ public:
 
   // Puts service in the place of the interface a module offered (a test
   // standing in for one part of a module, such as the option analytics).
-  template <typename Interface> void Replace(Interface &service) { m_services[typeid(Interface)] = &service; }
+  template <typename Interface> void Replace(Interface &service) {
+    m_services[typeid(Interface)] = &service;
+    if (m_handedOver)
+      HandOver();
+  }
 
   // The modules' names in start-up order.
   std::vector<std::string> Names() const;
@@ -119,6 +127,7 @@ private:
   std::map<int, Command> m_commands;
   RouterElementTable m_elements;
   const char *m_connecting = nullptr;
+  bool m_handedOver = false;
 };
 
 } // namespace qel

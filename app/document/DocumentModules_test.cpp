@@ -98,5 +98,48 @@ TEST(DocumentModulesTest, ATimerThatThrowsIsCaughtAndAnEndedRegistryAnswersNothi
   modules.TearDown(); // again: nothing left to do
 }
 
+// A module that works with what a module connected after it offers: it
+// takes the offer at the hand-over.
+class LateModule final : public DocumentModule {
+public:
+  const char *Name() const override { return "late"; }
+  void Connect(ModuleContext &context) override { m_greeter = context.Find<Greeter>(); }
+  void HandOver(const ModuleContext &context) override {
+    m_greeter = context.Find<Greeter>();
+    ++m_handOvers;
+  }
+  std::string Heard() const { return m_greeter ? m_greeter->Greet() : "nobody"; }
+
+  const Greeter *m_greeter = nullptr;
+  int m_handOvers = 0;
+};
+
+struct FixedGreeter final : Greeter {
+  explicit FixedGreeter(std::string name) : m_name(std::move(name)) {}
+  std::string Greet() const override { return m_name; }
+  std::string m_name;
+};
+
+TEST(DocumentModulesTest, TheHandOverReachesModulesConnectedBeforeTheirProvidersAndStandInsReachThemAgain) {
+  std::vector<std::string> journal;
+  DocumentModules modules;
+  LateModule &late = modules.Add(std::make_unique<LateModule>());
+  modules.Add(std::make_unique<JournalModule>("desk", journal, 1, 10));
+  // Connected first, it has nothing until every module is there.
+  EXPECT_EQ(late.Heard(), "nobody");
+  EXPECT_EQ(late.m_handOvers, 0);
+  modules.HandOver();
+  EXPECT_EQ(late.Heard(), "desk");
+  EXPECT_EQ(late.m_handOvers, 1);
+  // A test's stand-in reaches the module that took the interface.
+  FixedGreeter standIn("stand-in");
+  modules.Replace<Greeter>(standIn);
+  EXPECT_EQ(late.Heard(), "stand-in");
+  // So does a module added afterwards, and every module is handed over again.
+  modules.Add(std::make_unique<JournalModule>("sends", journal, 2, 20));
+  EXPECT_EQ(late.m_handOvers, 3);
+  EXPECT_EQ(late.Heard(), "stand-in");
+}
+
 } // namespace
 } // namespace qel

@@ -2,33 +2,32 @@
 
 #include <limits>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/CommandsModule.h"
-#include "app/document/CreditSessionModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
+#include "app/document/StationMessages.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderRepricer.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CreditSessionLink.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -71,7 +70,7 @@ DotOrder *OrderOf(PairOrderView &view) {
 // initialisation and may go before the pairs do.
 class DocumentPairHost::FxQuoteRecord final : public PairFxQuoteRecord {
 public:
-  FxQuoteRecord(QuoteProcessorsModule *quotes, std::string key) : m_quotes(quotes), m_key(std::move(key)) {}
+  FxQuoteRecord(QuoteSources *quotes, std::string key) : m_quotes(quotes), m_key(std::move(key)) {}
 
   double GetBid() const override {
     const CTarv4OptionData *dealer = Dealer();
@@ -100,7 +99,7 @@ public:
   }
 
 private:
-  QuoteProcessorsModule *m_quotes;
+  QuoteSources *m_quotes;
   std::string m_key;
 };
 
@@ -109,15 +108,16 @@ DocumentPairHost::Parts DocumentPairHost::FindParts(ModuleContext &context) {
                .station = context.Find<StationRole>(),
                .send = context.Find<SendRole>(),
                .appliers = context.Find<ApplierRole>(),
-               .appliersModule = context.Find<AppliersModule>(),
-               .commands = context.Find<CommandsModule>(),
-               .customers = context.Find<CustomersModule>(),
+               .stationAppliers = context.Find<StationAppliers>(),
+               .checks = context.Find<AccountChecks>(),
+               .commands = context.Find<OrderCommands>(),
+               .rights = context.Find<TraderRights>(),
                .classification = context.Find<OrderClassification>(),
                .router = context.Find<DocumentRouter>(),
-               .quotes = context.Find<QuoteProcessorsModule>(),
+               .quotes = context.Find<QuoteSources>(),
                .repricer = context.Find<OrderRepricer>(),
                .baseCurrency = context.Find<BaseCurrencySwitch>(),
-               .credit = context.Find<CreditSessionModule>()};
+               .credit = context.Find<CreditSessionLink>()};
 }
 
 DocumentPairHost::DocumentPairHost(Parts parts) : m_parts(parts) {}
@@ -145,7 +145,7 @@ bool DocumentPairHost::IsMyBranch(const std::string &branch) const {
 }
 
 bool DocumentPairHost::CanTradeAccount(const std::string &account) const {
-  return m_parts.customers && m_parts.customers->CanTradeAccount(account);
+  return m_parts.rights && m_parts.rights->CanTradeAccount(account);
 }
 
 // --- currencies
@@ -269,15 +269,15 @@ int DocumentPairHost::SendMessageToRouter(const SendRequest &request) {
 bool DocumentPairHost::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side,
                                        const std::string &symbol, const std::string &priceText,
                                        const std::string &route) {
-  return m_parts.commands &&
-         m_parts.commands->Checks().CheckShareLimit(quantity, overridden, side, symbol, priceText, route, {}, false);
+  return m_parts.checks &&
+         m_parts.checks->CheckShareLimit(quantity, overridden, side, symbol, priceText, route, {}, false);
 }
 
 bool DocumentPairHost::CheckDollarLimits(double amount, const std::string &side, int32_t quantity,
                                          const std::string &symbol, const std::string &priceText,
                                          const std::string &customer) {
-  return m_parts.commands &&
-         m_parts.commands->Checks().CheckDollarLimits(amount, side, quantity, symbol, priceText, {}, false, customer);
+  return m_parts.checks &&
+         m_parts.checks->CheckDollarLimits(amount, side, quantity, symbol, priceText, {}, false, customer);
 }
 
 void DocumentPairHost::CancelOrder(PairOrderView &view) {
@@ -286,7 +286,7 @@ void DocumentPairHost::CancelOrder(PairOrderView &view) {
     BugOutLog(1, kPairHostSource, __LINE__, "CancelOrder() no order or no order commands; nothing cancelled");
     return;
   }
-  m_parts.commands->Commands().CancelOrder(order, false);
+  m_parts.commands->CancelOrder(order, false);
 }
 
 bool DocumentPairHost::ChangeOrderPrice(PairOrderView &view, const std::string &priceText) {
@@ -317,8 +317,8 @@ std::string DocumentPairHost::GetOptionRootSymbol(const Security &security) {
 std::string DocumentPairHost::GetOptionRouteValue(const std::string &route) { return GetOptionRouteIniValue(route); }
 
 void DocumentPairHost::SendNotice(const NoticeArgs &notice) {
-  if (m_parts.appliersModule)
-    m_parts.appliersModule->Station().SendNotice(notice);
+  if (m_parts.stationAppliers)
+    m_parts.stationAppliers->SendNotice(notice);
 }
 
 // --- the user

@@ -19,20 +19,21 @@
 
 namespace qel {
 
-class AppliersModule;
+class AccountChecks;
 class ApplierRole;
 class BaseCurrencySwitch;
-class CommandsModule;
-class CreditSessionModule;
-class CustomersModule;
+class CreditSessionLink;
 class DocumentRouter;
 class FoundationHost;
 class ModuleContext;
 class OrderClassification;
 class OrderRepricer;
-class QuoteProcessorsModule;
+class OrderCommands;
+class QuoteSources;
 class SendRole;
+class StationAppliers;
 class StationRole;
+struct TraderRights;
 
 class DocumentPairHost final : public PairHost {
 public:
@@ -42,15 +43,16 @@ public:
     StationRole *station = nullptr;
     SendRole *send = nullptr;
     ApplierRole *appliers = nullptr;
-    AppliersModule *appliersModule = nullptr;
-    CommandsModule *commands = nullptr;
-    CustomersModule *customers = nullptr;
+    StationAppliers *stationAppliers = nullptr;
+    AccountChecks *checks = nullptr;
+    OrderCommands *commands = nullptr;
+    TraderRights *rights = nullptr;
     OrderClassification *classification = nullptr;
     DocumentRouter *router = nullptr;
-    QuoteProcessorsModule *quotes = nullptr;
+    QuoteSources *quotes = nullptr;
     OrderRepricer *repricer = nullptr;
     BaseCurrencySwitch *baseCurrency = nullptr;
-    CreditSessionModule *credit = nullptr;
+    CreditSessionLink *credit = nullptr;
   };
   static Parts FindParts(ModuleContext &context);
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/document/BarDocState.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
@@ -18,6 +17,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditSessionLink.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/settings/IniSettings.h"
@@ -51,7 +51,7 @@ ModuleDeclaration DocumentServices::Declare() const {
 void DocumentServices::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
-  m_credit = context.Find<CreditSessionModule>();
+  m_credit = context.Find<CreditSessionLink>();
   m_router = context.Find<DocumentRouter>();
   m_appliers = context.Find<OrderAppliers>();
   QEL_ASSERT(m_send && m_station && m_credit && m_router && m_appliers, return );
@@ -60,6 +60,8 @@ void DocumentServices::Connect(ModuleContext &context) {
   for (DocumentCommandEntry &row : CommandRows())
     context.AddCommand(row.id, std::move(row.handler), std::move(row.enabled));
   context.Provide<DocumentServices>(*this);
+  context.Provide<CreditServerState>(*this);
+  context.Provide<DocumentCommandState>(*this);
 }
 
 std::vector<DocumentCommandEntry> DocumentServices::CommandRows() {

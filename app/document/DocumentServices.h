@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {
 
-class CreditSessionModule;
+class CreditSessionLink;
 class DocumentRouter;
 class OrderAppliers;
 class QuoteDisplaySettings;
@@ -41,7 +42,16 @@ struct DocumentEnableState {
   bool bookQueue = false;          // "Rir" "UseBookQueue" at start
 };
 
-class DocumentServices final : public DocumentModule {
+// What the menu commands read of the document's enable state, and the main
+// frame's order bar reset they ask for.
+class DocumentCommandState {
+public:
+  virtual ~DocumentCommandState() = default;
+  virtual DocumentEnableState EnableState() const = 0;
+  virtual void PostOrderBarReset() = 0;
+};
+
+class DocumentServices final : public DocumentModule, public CreditServerState, public DocumentCommandState {
 public:
   // Shown, logged and sent for a caller that names no action.
   static constexpr const char *kTarv6DownText = "Tarv6 connection is down.  Order NOT SENT.";
@@ -70,10 +80,10 @@ public:
   // is concerned: a house desk always, anyone else only while the
   // credit-limit session exists and says it is connected. Asked afresh on
   // every call; the flag is the session's own, written by its thread.
-  bool IsTarv6Available() const;
+  bool IsTarv6Available() const override;
   // The one report of a refusal: a box under "QEL", the trace at level 4 and
   // a notice of error level 4 to the router. Empty text: kTarv6DownText.
-  void ReportTarv6Down(const std::string &text);
+  void ReportTarv6Down(const std::string &text) override;
 
   // --- the loop and the main window
   // Dispatches waiting messages: at most kMaxPumpedMessages;
@@ -82,7 +92,7 @@ public:
   // when none was waiting.
   int PumpMessages();
   // Asks the main frame to put its order bar back to its defaults.
-  void PostOrderBarReset();
+  void PostOrderBarReset() override;
   // Puts the order into the main order bar; false without a main window or
   // when the bar refused it.
   bool LoadOrderBar(Security *security, const std::string &text);
@@ -106,7 +116,7 @@ public:
   int SendAdminMessage(const std::string &destination, const std::string &body);
 
   // --- the menu commands' conditions
-  DocumentEnableState EnableState() const;
+  DocumentEnableState EnableState() const override;
   // Enablers over the state as it is when the menu asks.
   std::function<bool()> EnabledWhen(bool DocumentEnableState::*condition) const;
   std::function<bool()> EnabledUnless(bool DocumentEnableState::*condition) const;
@@ -118,7 +128,7 @@ private:
   Reads m_reads;
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
-  CreditSessionModule *m_credit = nullptr;
+  CreditSessionLink *m_credit = nullptr;
   DocumentRouter *m_router = nullptr;
   OrderAppliers *m_appliers = nullptr;
 };

@@ -7,30 +7,31 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/document/AppliersModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/OrderMessagesModule.h"
-#include "app/document/ParentOrdersModule.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/OrderCommandHooks.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/StrategyNotices.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -207,14 +208,18 @@ ModuleDeclaration DocumentStrategies::Declare() const {
 void DocumentStrategies::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_appliers = context.Find<ApplierRole>();
-  m_appliersModule = context.Find<AppliersModule>();
-  m_commands = context.Find<CommandsModule>();
+  m_orderAppliers = context.Find<OrderAppliers>();
+  m_applierSlots = context.Find<ApplierSlots>();
+  m_stationAppliers = context.Find<StationAppliers>();
+  m_commandHooks = context.Find<OrderCommandHooks>();
+  m_checks = context.Find<AccountChecks>();
   m_router = context.Find<DocumentRouter>();
   m_classification = context.Find<OrderClassification>();
-  m_messages = context.Find<OrderMessagesModule>();
+  m_messages = context.Find<StrategyNotices>();
   m_transmission = context.Find<OrderTransmission>();
-  m_parents = context.Find<ParentOrdersModule>();
-  m_quotes = context.Find<QuoteProcessorsModule>();
+  m_parents = context.Find<ParentOrderManagerSource>();
+  m_quotes = context.Find<QuoteSources>();
+  m_timeAndSalesHost = context.Find<TimeAndSalesHost>();
 }
 
 void DocumentStrategies::Attach(StrategyManager *manager, StrategyTemplateManager *templates) {
@@ -228,8 +233,8 @@ void DocumentStrategies::Attach(StrategyManager *manager, StrategyTemplateManage
 // The appliers start strategies through this side while a manager exists;
 // the hot keys know the templates while they are loaded.
 void DocumentStrategies::InstallHooks(bool on) {
-  if (m_appliersModule) {
-    OrderGroupHooks hooks = m_appliersModule->Appliers().GetOrderGroupHooks();
+  if (m_orderAppliers && m_applierSlots) {
+    OrderGroupHooks hooks = m_orderAppliers->GetOrderGroupHooks();
     hooks.strategies = on ? static_cast<StrategyStarter *>(this) : nullptr;
     // A pre-assigned template leaves the send path's table only for a
     // manager that starts it; otherwise it stays filed.
@@ -244,14 +249,14 @@ void DocumentStrategies::InstallHooks(bool on) {
     };
     if (!on)
       hooks.takePreassigned = nullptr; // the appliers' own: the send path's table
-    m_appliersModule->SetOrderGroupHooks(hooks);
+    m_applierSlots->SetOrderGroupHooks(hooks);
   }
-  if (m_commands) {
+  if (m_commandHooks) {
     if (on)
-      m_commands->SetStrategyTemplateCheck(
+      m_commandHooks->SetStrategyTemplateCheck(
           [this](const std::string &name) { return m_templates && m_templates->FindTemplate(name) != nullptr; });
     else
-      m_commands->SetStrategyTemplateCheck(nullptr);
+      m_commandHooks->SetStrategyTemplateCheck(nullptr);
   }
 }
 
@@ -318,7 +323,7 @@ size_t DocumentStrategies::GetRouterOutgoingCount() const {
 }
 
 void DocumentStrategies::SendNotice(const StrategyNotice &notice) {
-  if (!m_appliersModule)
+  if (!m_stationAppliers)
     return;
   int32_t quantity = 0;
   if (!notice.quantity.empty()) {
@@ -329,17 +334,17 @@ void DocumentStrategies::SendNotice(const StrategyNotice &notice) {
       BugOutLog(1, kDocumentStrategiesSource, __LINE__,
                 "DocumentStrategies::SendNotice() quantity [%s] left out of the notice", notice.quantity.c_str());
   }
-  m_appliersModule->Station().SendNotice(NoticeArgs{.text = notice.text,
-                                                    .errorLevel = notice.errorLevel,
-                                                    .branch = notice.branch,
-                                                    .station = notice.station,
-                                                    .groupId = notice.group,
-                                                    .customer = notice.customer,
-                                                    .type = notice.type,
-                                                    .beep = notice.beep,
-                                                    .symbol = notice.symbol,
-                                                    .price = notice.price,
-                                                    .quantity = quantity});
+  m_stationAppliers->SendNotice(NoticeArgs{.text = notice.text,
+                                           .errorLevel = notice.errorLevel,
+                                           .branch = notice.branch,
+                                           .station = notice.station,
+                                           .groupId = notice.group,
+                                           .customer = notice.customer,
+                                           .type = notice.type,
+                                           .beep = notice.beep,
+                                           .symbol = notice.symbol,
+                                           .price = notice.price,
+                                           .quantity = quantity});
 }
 
 std::string DocumentStrategies::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
@@ -357,18 +362,18 @@ std::string DocumentStrategies::GetBestExchangeRoute(const std::string &side, co
 // --- limits: silent, the strategy reports what failed
 
 bool DocumentStrategies::IsMyCustomer(const std::string &account) {
-  return m_commands && m_commands->Checks().IsMyCustomer(account);
+  return m_checks && m_checks->IsMyCustomer(account);
 }
 
 bool DocumentStrategies::CheckShareLimit(int32_t quantity, const std::string &, const std::string &,
                                          const std::string &symbol) {
   bool overridden = false;
-  return m_commands && m_commands->Checks().CheckShareLimit(quantity, overridden, {}, symbol, {}, {}, {}, true);
+  return m_checks && m_checks->CheckShareLimit(quantity, overridden, {}, symbol, {}, {}, {}, true);
 }
 
 bool DocumentStrategies::CheckDollarLimits(double value, const std::string &account, int32_t quantity,
                                            const std::string &symbol) {
-  return m_commands && m_commands->Checks().CheckDollarLimits(value, {}, quantity, symbol, {}, {}, true, account);
+  return m_checks && m_checks->CheckDollarLimits(value, {}, quantity, symbol, {}, {}, true, account);
 }
 
 // --- securities and quotes
@@ -408,9 +413,9 @@ CTimeAndSalesProcessor *DocumentStrategies::GetTimeAndSalesProcessor() {
 // The strategies' own processor asks the same host as the document's, so
 // both follow one connect state.
 std::unique_ptr<CTimeAndSalesProcessor> DocumentStrategies::MakeTimeAndSalesProcessor() {
-  if (!m_quotes)
+  if (!m_timeAndSalesHost)
     return nullptr;
-  auto processor = std::make_unique<CTimeAndSalesProcessor>(static_cast<TimeAndSalesHost &>(*m_quotes));
+  auto processor = std::make_unique<CTimeAndSalesProcessor>(*m_timeAndSalesHost);
   processor->ConnectToQuoteServer();
   return processor;
 }
@@ -481,15 +486,15 @@ int DocumentStrategies::Random15() { return static_cast<int>((m_random() >> 8) &
 // -- child orders (Strategy_VWAP_Orders.cpp)
 
 std::optional<int64_t> DocumentStrategies::GetSingleOrderShareLimit() {
-  if (!m_commands)
+  if (!m_checks)
     return std::nullopt;
-  return m_commands->Checks().Settings().singleOrderLimit;
+  return m_checks->Settings().singleOrderLimit;
 }
 
 std::optional<double> DocumentStrategies::GetDollarLimitInCurrency(const std::string &currency) {
-  if (!m_commands)
+  if (!m_checks)
     return std::nullopt;
-  return m_commands->Checks().GetDollarLimitInCurrency(currency);
+  return m_checks->GetDollarLimitInCurrency(currency);
 }
 
 bool DocumentStrategies::IsPingCapableRoute(const std::string &route) { return qel::IsPingCapableRoute(route); }

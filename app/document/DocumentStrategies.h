@@ -25,15 +25,19 @@ class HomeOffice;
 
 namespace qel {
 
-class AppliersModule;
+class AccountChecks;
+class ApplierSlots;
 class ApplierRole;
-class CommandsModule;
 class DocumentRouter;
 class OrderClassification;
-class OrderMessagesModule;
+class OrderAppliers;
+class OrderCommandHooks;
 class OrderTransmission;
-class ParentOrdersModule;
-class QuoteProcessorsModule;
+class ParentOrderManagerSource;
+class QuoteSources;
+class StationAppliers;
+class StrategyNotices;
+class TimeAndSalesHost;
 class StationRole;
 class UserSession;
 
@@ -185,14 +189,18 @@ private:
   std::function<MasterOrder *(const std::string &name)> m_findDriver;
   StationRole *m_station = nullptr;
   ApplierRole *m_appliers = nullptr;
-  AppliersModule *m_appliersModule = nullptr;
-  CommandsModule *m_commands = nullptr;
+  OrderAppliers *m_orderAppliers = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
+  StationAppliers *m_stationAppliers = nullptr;
+  OrderCommandHooks *m_commandHooks = nullptr;
+  AccountChecks *m_checks = nullptr;
   DocumentRouter *m_router = nullptr;
   OrderClassification *m_classification = nullptr;
-  OrderMessagesModule *m_messages = nullptr;
+  StrategyNotices *m_messages = nullptr;
   OrderTransmission *m_transmission = nullptr;
-  ParentOrdersModule *m_parents = nullptr;
-  QuoteProcessorsModule *m_quotes = nullptr;
+  ParentOrderManagerSource *m_parents = nullptr;
+  QuoteSources *m_quotes = nullptr;
+  TimeAndSalesHost *m_timeAndSalesHost = nullptr;
   StrategyManager *m_manager = nullptr;
   StrategyTemplateManager *m_templates = nullptr;
   ProcStrategyProbe m_probe;

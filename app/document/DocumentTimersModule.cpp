@@ -28,6 +28,7 @@ void DocumentTimersModule::Connect(ModuleContext &context) {
   context.AddTimer(DocumentTimers::kBlotterTimer, [this] { OnBlotter(); });
   context.AddTimer(DocumentTimers::kUnackedOrderTimer, [this] { OnUnackedOrders(); });
   context.Provide<DocumentTimersModule>(*this);
+  context.Provide<VisibleRowsRefresh>(*this);
 }
 
 void DocumentTimersModule::OnTimedCancels() {

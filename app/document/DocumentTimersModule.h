@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
@@ -25,7 +26,7 @@ struct DocumentTimerClients {
   std::function<void()> refreshVisibleRows;
 };
 
-class DocumentTimersModule final : public DocumentModule {
+class DocumentTimersModule final : public DocumentModule, public VisibleRowsRefresh {
 public:
   const char *Name() const override { return "Document timers"; }
   ModuleDeclaration Declare() const override;
@@ -33,7 +34,7 @@ public:
 
   void SetClients(DocumentTimerClients clients) { m_clients = std::move(clients); }
   const DocumentTimerClients &Clients() const { return m_clients; }
-  void RefreshVisibleRows() {
+  void RefreshVisibleRows() override {
     if (m_clients.refreshVisibleRows)
       m_clients.refreshVisibleRows();
   }

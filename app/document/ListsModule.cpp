@@ -2,16 +2,16 @@
 
 #include <exception>
 
-#include "app/document/AppliersModule.h"
-#include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/OrderMessagesModule.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/ApplierSlots.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/GroupIdBooks.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/MessageLoop.h"
@@ -36,12 +36,14 @@ ModuleDeclaration ListsModule::Declare() const {
 void ListsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
-  m_commands = context.Find<CommandsModule>();
+  m_commands = context.Find<OrderCommands>();
   m_slots = context.Find<OrderUpdateSlots>();
-  m_messages = context.Find<OrderMessagesModule>();
-  m_customers = context.Find<CustomersModule>();
-  m_appliers = context.Find<AppliersModule>();
+  m_messages = context.Find<GroupIdBooks>();
+  m_customers = context.Find<GroupAccountsBook>();
+  m_appliers = context.Find<OrderAppliers>();
+  m_applierSlots = context.Find<ApplierSlots>();
   context.Provide<ListsModule>(*this);
+  context.Provide<ListBooks>(*this);
   context.AddTimer(DocumentRouter::kRouterTimer, [this] {
     if (m_lizts)
       m_lizts->OnTimer();
@@ -108,19 +110,19 @@ void ListsModule::InstallLists(bool on) {
     if (m_customers)
       m_customers->SetGroupAccounts(groups);
     if (m_appliers)
-      m_appliers->Appliers().SetGroupAccounts(groups);
+      m_appliers->SetGroupAccounts(groups);
   }
 }
 
 void ListsModule::InstallOrderLists(bool on) {
   if (m_slots && (on || m_slots->OrderLists() == this))
     m_slots->SetOrderLists(on ? this : nullptr);
-  if (!m_appliers)
+  if (!m_applierSlots)
     return;
   if (on)
-    m_appliers->SetOrderListMessages([this](std::string_view text) { OnOrderListMessage(text); });
+    m_applierSlots->SetOrderListMessages([this](std::string_view text) { OnOrderListMessage(text); });
   else
-    m_appliers->SetOrderListMessages({});
+    m_applierSlots->SetOrderListMessages({});
 }
 
 void ListsModule::OnOrderListMessage(std::string_view text) {
@@ -165,7 +167,7 @@ int32_t ListsModule::GetTradeDate() {
 
 void ListsModule::CancelOrder(DotOrder &order) {
   if (m_commands)
-    m_commands->Commands().CancelOrder(&order, false);
+    m_commands->CancelOrder(&order, false);
 }
 
 int ListsModule::SendRouterElement(const RouterElement &message) {

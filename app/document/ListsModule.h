@@ -16,20 +16,23 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/tools/BasketLists.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListServices.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/lists/OrderList.h"
 
 namespace qel {
 
-class AppliersModule;
-class CommandsModule;
-class CustomersModule;
-class OrderMessagesModule;
+class ApplierSlots;
+class OrderAppliers;
+class OrderCommands;
+class GroupAccountsBook;
+class GroupIdBooks;
 class SendRole;
 class StationRole;
 
 class ListsModule final : public DocumentModule,
+                          public ListBooks,
                           public ListStation,
                           public OrderListHost,
                           public LiztCollectionPort,
@@ -50,8 +53,8 @@ public:
   void TearDown() override;
 
   // Null before their steps and after their ".Close" steps.
-  LiztCollection *Lizts() { return m_lizts.get(); }
-  OrderListCollection *OrderLists() { return m_orderLists.get(); }
+  LiztCollection *Lizts() override { return m_lizts.get(); }
+  OrderListCollection *OrderLists() override { return m_orderLists.get(); }
 
   // ListStation
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
@@ -84,12 +87,13 @@ private:
 
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
-  CommandsModule *m_commands = nullptr;
+  OrderCommands *m_commands = nullptr;
   // The modules connected before this one; they outlive it.
   OrderUpdateSlots *m_slots = nullptr;
-  OrderMessagesModule *m_messages = nullptr;
-  CustomersModule *m_customers = nullptr;
-  AppliersModule *m_appliers = nullptr;
+  GroupIdBooks *m_messages = nullptr;
+  GroupAccountsBook *m_customers = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
   std::unique_ptr<LiztCollection> m_lizts;
   std::unique_ptr<OrderListCollection> m_orderLists;
 };

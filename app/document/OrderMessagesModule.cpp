@@ -51,12 +51,21 @@ void OrderMessagesModule::Connect(ModuleContext &context) {
   QEL_ASSERT(send && appliers && station, return );
   m_followers.SetAppliers(appliers);
   m_messages.emplace(send->Host(), send->Transmission(), m_settings);
-  m_customerChanges.SetBlotter([&context] { return context.Find<BlotterOperations>(); });
+  // The blotter's logic connects after this module: it comes at the
+  // hand-over.
+  m_customerChanges.SetBlotter([this] { return m_blotter; });
   m_messages->SetCustomerChangeSender(&m_customerChanges);
   m_messages->SetCurrentBranch([station] { return station->Branch(); });
   appliers->Appliers().SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
   context.Provide<OrderMessagesModule>(*this);
+  context.Provide<OrderMessages>(*m_messages);
+  context.Provide<GroupIdBooks>(*this);
+  context.Provide<StrategyNotices>(*this);
 }
+
+void OrderMessagesModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }
+
+void OrderMessagesModule::TearDown() { m_blotter = nullptr; }
 
 void OrderMessagesModule::OnOwnOrderApplied(DotOrder &order) {
   // Back-out orders carry a three-letter suffix and never move the ids.

@@ -10,6 +10,8 @@
 #include "app/orders/transmission/BasketIdStore.h"
 #include "app/orders/transmission/BasketIds.h"
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/StrategyNotices.h"
+#include "app/tools/GroupIdBooks.h"
 
 namespace qel {
 
@@ -45,24 +47,26 @@ private:
   std::function<BlotterOperations *()> m_blotter;
 };
 
-class OrderMessagesModule final : public DocumentModule {
+class OrderMessagesModule final : public DocumentModule, public GroupIdBooks, public StrategyNotices {
 public:
   explicit OrderMessagesModule(OrderMessageSettings settings);
   const char *Name() const override { return "Order messages"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
+  void TearDown() override;
 
   OrderMessages &Messages() { return *m_messages; }
   BasketIdSequence &Ids() { return m_ids; }
   OrderFollowers &Followers() { return m_followers; }
   // The books whose basket and list ids the station's own orders must not
   // take (not owned; each may stay null: no book, no id taken).
-  void SetBasketCollection(const BasketCollectionPort *baskets) { m_basketIds = baskets; }
-  void SetLiztCollection(const LiztCollectionPort *lists) { m_listIds = lists; }
+  void SetBasketCollection(const BasketCollectionPort *baskets) override { m_basketIds = baskets; }
+  void SetLiztCollection(const LiztCollectionPort *lists) override { m_listIds = lists; }
   // A new order of this station and the trader's branches was applied.
   void OnOwnOrderApplied(DotOrder &order);
   // The strategy is not read; the notice follows its parent order.
-  void OnStrategyDoneNotice(const Strategy *strategy, StrategyParent *parent, int state);
+  void OnStrategyDoneNotice(const Strategy *strategy, StrategyParent *parent, int state) override;
 
 private:
   const OrderMessageSettings m_settings;
@@ -71,6 +75,7 @@ private:
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;
   BlotterCustomerChanges m_customerChanges;
+  BlotterOperations *m_blotter = nullptr; // from the hand-over; null: the blotter's logic is not there
   // The next ids in the settings file, for the sequence below.
   SettingsBasketIdStore m_idStore;
   BasketIdSequence m_ids;

@@ -1,14 +1,15 @@
 #include "app/document/PairsModule.h"
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentPairHost.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/OrderUpdateSlots.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/QuoteFeedHooks.h"
+#include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/GroupIdBooks.h"
 
 namespace qel {
 
@@ -32,11 +33,13 @@ void PairsModule::Connect(ModuleContext &context) {
   // collection takes the one in force at its step.
   m_engine = std::make_unique<DocumentPairs>(*m_host, nullptr);
   m_slots = context.Find<OrderUpdateSlots>();
-  m_customers = context.Find<CustomersModule>();
-  m_appliers = context.Find<AppliersModule>();
-  m_quotes = context.Find<QuoteProcessorsModule>();
+  m_customers = context.Find<GroupAccountsBook>();
+  m_appliers = context.Find<OrderAppliers>();
+  m_applierSlots = context.Find<ApplierSlots>();
+  m_quotes = context.Find<QuoteFeedHooks>();
   m_baseCurrency = context.Find<BaseCurrencySwitch>();
   context.Provide<PairsModule>(*this);
+  context.Provide<PairEngineSource>(*this);
   InstallPorts(true);
 
   DocumentPairs *engine = m_engine.get();
@@ -60,7 +63,7 @@ void PairsModule::InstallPorts(bool on) {
     if (m_customers)
       m_customers->SetGroupAccounts(groups);
     if (m_appliers)
-      m_appliers->Appliers().SetGroupAccounts(groups);
+      m_appliers->SetGroupAccounts(groups);
   }
 
   // The stock feed has one slot for the pairs and the point-and-click

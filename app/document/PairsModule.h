@@ -12,23 +12,25 @@
 #include <memory>
 #include <string_view>
 
+#include "app/document/PairEngineSource.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
 
-class AppliersModule;
+class ApplierSlots;
+class OrderAppliers;
 class BaseCurrencySwitch;
-class CustomersModule;
+class GroupAccountsBook;
 class DocumentPairHost;
 class DocumentPairs;
 class OrderUpdateSlots;
-class QuoteProcessorsModule;
+class QuoteFeedHooks;
 
 inline constexpr int kCmdStopAllMyPairs = 20422;
 inline constexpr int kCmdPauseAllMyPairs = 20423;
 inline constexpr int kCmdUnpauseAllMyPairs = 20424;
 
-class PairsModule final : public DocumentModule {
+class PairsModule final : public DocumentModule, public PairEngineSource {
 public:
   PairsModule();
   ~PairsModule() override;
@@ -42,7 +44,7 @@ public:
   void TearDown() override;
 
   // Null before the module is connected.
-  DocumentPairs *Engine() { return m_engine.get(); }
+  DocumentPairs *Engine() override { return m_engine.get(); }
   DocumentPairHost *Host() { return m_host.get(); }
 
 private:
@@ -52,9 +54,10 @@ private:
 
   // The modules connected before this one; they outlive it.
   OrderUpdateSlots *m_slots = nullptr;
-  CustomersModule *m_customers = nullptr;
-  AppliersModule *m_appliers = nullptr;
-  QuoteProcessorsModule *m_quotes = nullptr;
+  GroupAccountsBook *m_customers = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
+  QuoteFeedHooks *m_quotes = nullptr;
   BaseCurrencySwitch *m_baseCurrency = nullptr;
   std::unique_ptr<DocumentPairHost> m_host;
   std::unique_ptr<DocumentPairs> m_engine;

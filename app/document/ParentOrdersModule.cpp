@@ -5,26 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "app/document/BarDoc.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/PingRoute.h"
 #include "app/orders/PingRouteTable.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveHost.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/OrderCommandHooks.h"
+#include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/trading/SprayManager.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -62,48 +68,62 @@ class ParentOrdersModule::Adapters final : public MasterSlaveHost,
                                            public ParentOrderFamily,
                                            public ParentOrderCommands {
 public:
-  Adapters(CBarDoc &doc, const std::unique_ptr<SprayManager> &spray) : m_doc(doc), m_spray(spray) {}
+  Adapters(const Parts &parts, const std::unique_ptr<SprayManager> &spray)
+      : m_parts(parts), m_spray(spray), m_station(parts.station), m_commands(parts.commandHost) {}
   void SetManager(MasterSlaveManager *manager) {
     m_manager = manager;
     m_links.m_manager = manager;
   }
   ParentOrderLinks &Links() { return m_links; }
-  void SetStation(StationRole *station) { m_station = station; }
-  void SetCommands(CommandsModule *commands) { m_commands = commands; }
 
   // --- MasterSlaveHost
   bool SendNewOrder(NewOrderRequest &request, const std::string &route) override {
-    return m_doc.SendNewOrder(&request, {.route = route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
+    return m_parts.transmission &&
+           m_parts.transmission->SendNewOrder(
+               &request, {.route = route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
   }
   bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &pingId) override {
-    return m_doc.NewPingOrder(route, request, pingId, true);
+    return m_parts.commands && m_parts.commands->NewPingOrder(route, request, pingId, true);
   }
   const PingRoute *FindPingRoute(const std::string &name) override {
-    return m_doc.PingRouteConfig().FindPingRoute(name);
+    return m_station ? m_station->PingRoutes().FindPingRoute(name) : nullptr;
   }
-  std::string GetPingRouteOrderID() override { return qel::GetPingRouteOrderID(m_doc.Foundation()); }
+  std::string GetPingRouteOrderID() override {
+    return m_parts.foundation ? qel::GetPingRouteOrderID(*m_parts.foundation) : std::string();
+  }
   std::string GetSprayRouteOrderID() override { return m_spray ? m_spray->GetRouteOrderID() : std::string(); }
-  void CancelOrder(DotOrder &order) override { m_doc.CancelOrder(&order, false); }
+  void CancelOrder(DotOrder &order) override {
+    if (m_parts.commands)
+      m_parts.commands->CancelOrder(&order, false);
+  }
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option,
                                  bool basket) override {
-    return m_doc.ResolveDestination(route, symbol, option, basket, true, false, false);
+    if (!m_parts.orderAppliers)
+      return route;
+    return m_parts.orderAppliers->Destinations().ResolveDestination(route, symbol,
+                                                                    {option, basket, true, false, false});
   }
   std::string GetStationId() override { return m_station ? m_station->Identity().stationId : std::string(); }
   std::string GetBranch() override { return m_station ? m_station->Branch() : std::string(); }
   DotOrder *FindOrder(const std::string &branch, int32_t sequence, int32_t date, const std::string &symbol,
                       const std::string &side) override {
-    DotOrder *order = m_doc.Desk().MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence);
+    DotOrder *order =
+        m_parts.desk ? m_parts.desk->MainOrders().FindOrderByDateKey(date, branch.c_str(), sequence) : nullptr;
     if (!order || order->GetSymbol() != symbol || order->GetSide() != side)
       return nullptr;
     return order;
   }
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) override {
-    const auto &table = m_doc.Appliers().EasyToBorrow();
+    if (!m_parts.orderAppliers)
+      return std::nullopt;
+    const auto &table = m_parts.orderAppliers->EasyToBorrow();
     const auto found = table.find(symbol);
     return found == table.end() ? std::nullopt : std::optional<int64_t>(found->second.total);
   }
   int32_t GetShortQuantitySent(const std::string &symbol) override {
-    const auto &table = m_doc.Appliers().EasyToBorrow();
+    if (!m_parts.orderAppliers)
+      return 0;
+    const auto &table = m_parts.orderAppliers->EasyToBorrow();
     const auto found = table.find(symbol);
     return found == table.end() ? 0 : found->second.QuantitySent();
   }
@@ -112,7 +132,7 @@ public:
            m_commands->IsSelfLocateAccount(account);
   }
   void ShowMessage(const std::string &title, const std::string &text) override {
-    if (UserNotifier *notifier = m_doc.Ports().notifier)
+    if (UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr)
       notifier->ShowModelessBox(text, title, 0);
   }
 
@@ -186,14 +206,14 @@ public:
   };
 
   FanOutLinks m_links;
-  CBarDoc &m_doc;
+  const Parts &m_parts;
   const std::unique_ptr<SprayManager> &m_spray;
   MasterSlaveManager *m_manager = nullptr;
   StationRole *m_station = nullptr;
-  CommandsModule *m_commands = nullptr;
+  OrderCommandHost *m_commands = nullptr;
 };
 
-ParentOrdersModule::ParentOrdersModule(CBarDoc &doc) : m_doc(doc) {}
+ParentOrdersModule::ParentOrdersModule() = default;
 
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
@@ -202,8 +222,19 @@ ModuleDeclaration ParentOrdersModule::Declare() const {
 }
 
 void ParentOrdersModule::Connect(ModuleContext &context) {
-  m_context = &context;
+  m_parts = Parts{.appliers = context.Find<ApplierRole>(),
+                  .commands = context.Find<OrderCommands>(),
+                  .commandHost = context.Find<OrderCommandHost>(),
+                  .commandHooks = context.Find<OrderCommandHooks>(),
+                  .station = context.Find<StationRole>(),
+                  .side = context.Find<DocumentSide>(),
+                  .slots = context.Find<OrderUpdateSlots>(),
+                  .orderAppliers = context.Find<OrderAppliers>(),
+                  .transmission = context.Find<OrderTransmission>(),
+                  .foundation = context.Find<FoundationHost>(),
+                  .desk = context.Find<MainOrderBook>()};
   context.Provide<ParentOrdersModule>(*this);
+  context.Provide<ParentOrderManagerSource>(*this);
 }
 
 void ParentOrdersModule::OnStartupStep(StartupStep step) {
@@ -212,7 +243,7 @@ void ParentOrdersModule::OnStartupStep(StartupStep step) {
     // offer the loaded spray routes; the route map holds the loaded ones
     // only.
     m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
-      if (ApplierRole *appliers = m_context ? m_context->Find<ApplierRole>() : nullptr) {
+      if (ApplierRole *appliers = m_parts.appliers) {
         std::map<std::string, std::string> routes;
         for (const auto &[name, destinations] : m_spray->GetRoutes()) {
           std::string text;
@@ -222,8 +253,8 @@ void ParentOrdersModule::OnStartupStep(StartupStep step) {
         }
         appliers->Appliers().Destinations().ReplaceSprayRoutes(routes);
       }
-      CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr;
-      if (RouteBoxes *boxes = commands ? commands->Commands().Ports().routeBoxes : nullptr)
+      OrderCommands *commands = m_parts.commands;
+      if (RouteBoxes *boxes = commands ? commands->Ports().routeBoxes : nullptr)
         for (const std::string &name : names)
           boxes->AddRoute(name);
     });
@@ -246,24 +277,21 @@ void ParentOrdersModule::OnClose(ClosingPart part) {
 void ParentOrdersModule::MakeManager() {
   if (m_manager)
     return;
-  m_adapters = std::make_unique<Adapters>(m_doc, m_spray);
-  m_adapters->SetStation(m_context ? m_context->Find<StationRole>() : nullptr);
-  m_adapters->SetCommands(m_context ? m_context->Find<CommandsModule>() : nullptr);
+  m_adapters = std::make_unique<Adapters>(m_parts, m_spray);
   // The start-up step runs while the document is being made: its parts come
-  // from the context, not through the document.
-  DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
+  // from the modules, not through the document.
+  DocumentSide *side = m_parts.side;
   m_manager = std::make_unique<MasterSlaveManager>(*m_adapters, side);
   m_adapters->SetManager(m_manager.get());
   // A slot another module filled first stays its own.
   if (side && !side->GetParentOrderAccess())
     side->SetParentOrderAccess(m_manager.get());
-  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr;
-      slots && !slots->ParentOrders())
+  if (OrderUpdateSlots *slots = m_parts.slots; slots && !slots->ParentOrders())
     slots->SetParentOrders(&m_adapters->Links());
-  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+  if (OrderAppliers *appliers = m_parts.orderAppliers)
     appliers->SetParentOrderFamily(m_adapters.get());
-  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
-    commands->SetParentOrderCommands(m_adapters.get());
+  if (OrderCommandHooks *hooks = m_parts.commandHooks)
+    hooks->SetParentOrderCommands(m_adapters.get());
 }
 
 // The slots are emptied before the parents go: nothing reaches a freed
@@ -271,15 +299,14 @@ void ParentOrdersModule::MakeManager() {
 void ParentOrdersModule::DropManager() {
   if (!m_manager)
     return;
-  if (CommandsModule *commands = m_context ? m_context->Find<CommandsModule>() : nullptr)
-    commands->SetParentOrderCommands(nullptr);
-  if (OrderAppliers *appliers = m_context ? m_context->Find<OrderAppliers>() : nullptr)
+  if (OrderCommandHooks *hooks = m_parts.commandHooks)
+    hooks->SetParentOrderCommands(nullptr);
+  if (OrderAppliers *appliers = m_parts.orderAppliers)
     appliers->SetParentOrderFamily(nullptr);
-  if (OrderUpdateSlots *slots = m_context ? m_context->Find<OrderUpdateSlots>() : nullptr)
+  if (OrderUpdateSlots *slots = m_parts.slots)
     if (slots->ParentOrders() == &m_adapters->Links())
       slots->SetParentOrders(nullptr);
-  if (DocumentSide *side = m_context ? m_context->Find<DocumentSide>() : nullptr;
-      side && side->GetParentOrderAccess() == m_manager.get())
+  if (DocumentSide *side = m_parts.side; side && side->GetParentOrderAccess() == m_manager.get())
     side->SetParentOrderAccess(nullptr);
   m_adapters->SetManager(nullptr);
   m_manager->ReleaseOrderLinks();

@@ -9,16 +9,27 @@
 #include <string_view>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 
 namespace qel {
 
-class CBarDoc;
+class ApplierRole;
+class FoundationHost;
+class DocumentSide;
 class MasterSlaveManager;
+class OrderAppliers;
+class OrderCommandHooks;
+class OrderCommandHost;
+class OrderCommands;
+class MainOrderBook;
+class OrderTransmission;
+class OrderUpdateSlots;
+class StationRole;
 class SprayManager;
 
-class ParentOrdersModule final : public DocumentModule {
+class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource {
 public:
-  explicit ParentOrdersModule(CBarDoc &doc);
+  ParentOrdersModule();
   ~ParentOrdersModule() override;
   ParentOrdersModule(const ParentOrdersModule &) = delete;
   ParentOrdersModule &operator=(const ParentOrdersModule &) = delete;
@@ -31,7 +42,7 @@ public:
   void TearDown() override;
 
   // Null before the document's step makes them and after it drops them.
-  MasterSlaveManager *Manager() { return m_manager.get(); }
+  MasterSlaveManager *Manager() override { return m_manager.get(); }
   SprayManager *Spray() { return m_spray.get(); }
 
 private:
@@ -39,8 +50,22 @@ private:
   void MakeManager();
   void DropManager();
 
-  CBarDoc &m_doc;
-  ModuleContext *m_context = nullptr;
+  // Found at connect; the modules offering them are connected before this
+  // one and outlive it.
+  struct Parts {
+    ApplierRole *appliers = nullptr;
+    OrderCommands *commands = nullptr;
+    OrderCommandHost *commandHost = nullptr;
+    OrderCommandHooks *commandHooks = nullptr;
+    StationRole *station = nullptr;
+    DocumentSide *side = nullptr;
+    OrderUpdateSlots *slots = nullptr;
+    OrderAppliers *orderAppliers = nullptr;
+    OrderTransmission *transmission = nullptr;
+    FoundationHost *foundation = nullptr;
+    MainOrderBook *desk = nullptr;
+  };
+  Parts m_parts;
   std::unique_ptr<SprayManager> m_spray;
   std::unique_ptr<Adapters> m_adapters;
   std::unique_ptr<MasterSlaveManager> m_manager;

@@ -1,14 +1,16 @@
 #include "app/document/PositionFileModule.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/PositionFile.h"
+#include "app/document/StartingPositions.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
 #include "libdov/log/QelAssert.h"
@@ -35,7 +37,7 @@ std::string ReadPositionsOutputPattern() {
 
 } // namespace
 
-PositionFileModule::PositionFileModule(CBarDoc &doc) : m_doc(doc) {}
+PositionFileModule::PositionFileModule() = default;
 PositionFileModule::~PositionFileModule() = default;
 
 ModuleDeclaration PositionFileModule::Declare() const {
@@ -47,21 +49,23 @@ ModuleDeclaration PositionFileModule::Declare() const {
 void PositionFileModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();
   auto *station = context.Find<StationRole>();
-  auto *customers = context.Find<CustomersModule>();
-  auto *credit = context.Find<CreditSessionModule>();
-  QEL_ASSERT(send && station && customers && credit, return );
-  CBarDoc &doc = m_doc;
+  auto *starting = context.Find<StartingPositionsSource>();
+  auto *index = context.Find<AccountSymbolIndex>();
+  auto *credit = context.Find<CreditSessionLink>();
+  auto *checks = context.Find<AccountChecks>();
+  auto *services = context.Find<CreditServerState>();
+  QEL_ASSERT(send && station && starting && index && credit && checks && services, return );
   m_file = std::make_unique<PositionFile>(
       PositionFile::Sources{
           .positions = [send]() -> CustomerPositionCollection & { return send->Positions(); },
-          .starting = [customers]() -> StartingPositions & { return customers->Starting(); },
-          .index = [customers]() -> AccountSymbolIndex & { return customers->AccountSymbols(); },
+          .starting = [starting]() -> StartingPositions & { return starting->Starting(); },
+          .index = [index]() -> AccountSymbolIndex & { return *index; },
           .securities = [station] { return station->GetSecurities(); },
       },
       PositionFile::Services{
           .isMine =
-              [&doc](const std::string &account) {
-                return doc.IsMyCustomer(account) || doc.IsMyAllocationAccount(account);
+              [checks](const std::string &account) {
+                return checks->IsMyCustomer(account) || checks->IsMyAllocationAccount(account);
               },
           .outputPattern = ReadPositionsOutputPattern,
           .loadAllowed =
@@ -69,7 +73,7 @@ void PositionFileModule::Connect(ModuleContext &context) {
                 CreditLimitSession *session = credit->Session();
                 return IsHouseDeskBranch(station->Branch()) || (session && session->IsServerConnected());
               },
-          .reportTarv6Down = [&doc](const std::string &text) { doc.ReportTarv6Down(text); },
+          .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
           .chooseFile = [station]() -> std::optional<std::string> {
             UserNotifier *notifier = station->Ports().notifier;
             return notifier ? notifier->AskOpenFile("*.csv", "Comma delimited (*.csv)|*.csv") : std::nullopt;
@@ -92,6 +96,7 @@ void PositionFileModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdLoadPositions, [this] { LoadPositionsFromFile(); }, nullptr);
   context.Provide<PositionFileModule>(*this);
+  context.Provide<PositionsFileSave>(*this);
 }
 
 int PositionFileModule::SavePositions(const std::string &name, std::string &error) {

@@ -4,19 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "app/document/PositionsFileSave.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
 
-class CBarDoc;
 class PositionFile;
 
-class PositionFileModule final : public DocumentModule {
+class PositionFileModule final : public DocumentModule, public PositionsFileSave {
 public:
   static constexpr int kCmdSavePositions = 20503;
   static constexpr int kCmdLoadPositions = 20504;
 
-  explicit PositionFileModule(CBarDoc &doc);
+  PositionFileModule();
   ~PositionFileModule() override;
   PositionFileModule(const PositionFileModule &) = delete;
   PositionFileModule &operator=(const PositionFileModule &) = delete;
@@ -26,11 +26,10 @@ public:
   void Connect(ModuleContext &context) override;
 
   // 0 when written; -1 with the system's reason.
-  int SavePositions(const std::string &name, std::string &error);
+  int SavePositions(const std::string &name, std::string &error) override;
   int LoadPositionsFromFile();
 
 private:
-  CBarDoc &m_doc;
   std::unique_ptr<PositionFile> m_file;
 };
 

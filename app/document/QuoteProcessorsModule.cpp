@@ -81,6 +81,9 @@ void QuoteProcessorsModule::Connect(ModuleContext &context) {
   m_timeAndSales->Manager().SetNotices(m_notices);
   context.Provide<QuoteProcessorsModule>(*this);
   context.Provide<QuoteEntitlements>(*this);
+  context.Provide<QuoteSources>(*this);
+  context.Provide<QuoteFeedHooks>(*this);
+  context.Provide<TimeAndSalesHost>(*this);
 }
 
 void QuoteProcessorsModule::TearDown() {

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/document/QuoteFeedHooks.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
@@ -36,28 +38,9 @@ class UserSession;
 struct DocumentConnection;
 struct DocumentSettings;
 
-// What the stock quote feed asks of the areas that follow quotes: the pairs
-// collection (paused when the quote machine stays away) and the open
-// point-and-click windows (subscribing their symbols again after a move to
-// another machine).
-class QuoteFeedClients {
-public:
-  virtual ~QuoteFeedClients() = default;
-  virtual int CountActivePairs() const = 0;
-  virtual void PauseAllPairs() = 0;
-  virtual void ResubscribePointAndClickWindows() = 0;
-};
-
-// What rides on the quote connection: connected after the feeds, dropped
-// while they close (the credit-limit session).
-class QuoteConnectionFollower {
-public:
-  virtual ~QuoteConnectionFollower() = default;
-  virtual void OnQuotesConnected() = 0;
-  virtual void OnQuotesDisconnected() = 0;
-};
-
 class QuoteProcessorsModule final : public DocumentModule,
+                                    public QuoteSources,
+                                    public QuoteFeedHooks,
                                     public QuoteEntitlements,
                                     public StockQuoteHost,
                                     public OptionQuoteHost,
@@ -82,24 +65,24 @@ public:
   // Closes and frees the processors (idempotent); the collection stays.
   void TearDown() override;
 
-  Securities *GetSecurities() { return m_securities.get(); }
+  Securities *GetSecurities() override { return m_securities.get(); }
   CurrencyQuotes *GetCurrencyQuotes() { return m_currencyQuotes.get(); }
   // Puts another collection in place; the processor that fed the old one
   // feeds the new one, and it reads the station's currency rules too.
   void SetSecurities(std::unique_ptr<Securities> securities);
   // Installed by the pairs and window areas (not owned; null: no pairs, no
   // windows).
-  void SetFeedClients(QuoteFeedClients *clients) { m_feedClients = clients; }
-  QuoteFeedClients *GetFeedClients() const { return m_feedClients; }
+  void SetFeedClients(QuoteFeedClients *clients) override { m_feedClients = clients; }
+  QuoteFeedClients *GetFeedClients() const override { return m_feedClients; }
   // Not owned; null: nothing rides on the quote connection.
-  void SetConnectionFollower(QuoteConnectionFollower *follower) { m_follower = follower; }
+  void SetConnectionFollower(QuoteConnectionFollower *follower) override { m_follower = follower; }
   // What the option feed's securities price with (not owned; null: their
   // volatilities and theoretical values read 0).
   void SetOptionAnalytics(OptionAnalyticsServices *analytics);
   // Null once torn down.
-  CStockQuoteProcessor *Stock() { return m_stock.get(); }
-  COptionFutureQuoteProcessor *Option() { return m_option.get(); }
-  CTimeAndSalesProcessor *TimeAndSales() { return m_timeAndSales.get(); }
+  CStockQuoteProcessor *Stock() override { return m_stock.get(); }
+  COptionFutureQuoteProcessor *Option() override { return m_option.get(); }
+  CTimeAndSalesProcessor *TimeAndSales() override { return m_timeAndSales.get(); }
   // Shared with the strategies' private time-and-sales processors.
   TimeAndSalesConnectState &TimeAndSalesConnect() { return m_timeAndSalesConnect; }
 

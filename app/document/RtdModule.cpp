@@ -3,9 +3,10 @@
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
 #include "app/document/DocumentPairs.h"
-#include "app/document/PairsModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/document/PairEngineSource.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/log/BugOut.h"
@@ -75,10 +76,11 @@ ModuleDeclaration RtdModule::Declare() const {
 }
 
 void RtdModule::Connect(ModuleContext &context) {
-  m_quotes = context.Find<QuoteProcessorsModule>();
-  m_desk = context.Find<OrderDesk>();
+  m_quotes = context.Find<QuoteSources>();
+  m_desk = context.Find<MainOrderBook>();
   m_positions = context.Find<CustomerPositionCollection>();
-  m_pairs = context.Find<PairsModule>();
+  m_pairs = context.Find<PairEngineSource>();
+  context.Provide<RtdFeeds>(*this);
   context.Provide<RtdModule>(*this);
 }
 

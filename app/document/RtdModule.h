@@ -13,6 +13,7 @@
 
 #include "app/automation/rtd/ExcelRtdHost.h"
 #include "app/automation/rtd/RtdDocument.h"
+#include "app/automation/rtd/RtdFeeds.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
@@ -21,13 +22,13 @@ namespace rtd {
 class ExcelRtdManager;
 } // namespace rtd
 
-class OrderDesk;
-class PairsModule;
-class QuoteProcessorsModule;
+class MainOrderBook;
+class PairEngineSource;
+class QuoteSources;
 class RtdServer;
 
-// Others reach it through the modules' context (Find<RtdModule>).
-class RtdModule final : public DocumentModule, private rtd::RtdDocument {
+// Others reach it through the roles it offers (RtdFeeds).
+class RtdModule final : public DocumentModule, public RtdFeeds, private rtd::RtdDocument {
 public:
   // The kinds the feeds' trees are made of; the station's by default.
   explicit RtdModule(rtd::RtdTopicKinds kinds = rtd::StationTopicKinds());
@@ -45,19 +46,19 @@ public:
   // The feed of one new connection. Before the document's Init every call
   // of it is refused with E_FAIL. It may outlive the module: it then serves
   // without a manager.
-  std::unique_ptr<RtdServer> NewFeed();
+  std::unique_ptr<RtdServer> NewFeed() override;
 
   // The main frame's questions.
   bool Exists() const { return m_manager != nullptr; }
   int ConnectionCount() const;
-  void Disconnect();
+  void Disconnect() override;
   // Runs at the close after every client was told to go and before the
   // manager is freed: what serves the feeds (the local socket) goes first.
-  void SetOnClosing(std::function<void()> closing) { m_onClosing = std::move(closing); }
+  void SetOnClosing(std::function<void()> closing) override { m_onClosing = std::move(closing); }
 
   rtd::ExcelRtdManager *Manager() { return m_manager.get(); }
   rtd::ExcelRtdHost &Host() { return *m_host; }
-  bool IsReady() const { return m_ready; }
+  bool IsReady() const override { return m_ready; }
 
 private:
   Securities *GetSecurities() override;
@@ -75,10 +76,10 @@ private:
   bool m_ready = false;
   std::function<void()> m_onClosing;
   // The modules connected before this one; they outlive it.
-  QuoteProcessorsModule *m_quotes = nullptr;
-  OrderDesk *m_desk = nullptr;
+  QuoteSources *m_quotes = nullptr;
+  MainOrderBook *m_desk = nullptr;
   CustomerPositionCollection *m_positions = nullptr;
-  PairsModule *m_pairs = nullptr;
+  PairEngineSource *m_pairs = nullptr;
 };
 
 } // namespace qel

@@ -2,8 +2,9 @@
 
 #include "app/automation/bridge/RtdSocketServer.h"
 #include "app/automation/bridge/ScriptApi.h"
+#include "app/automation/rtd/RtdFeeds.h"
+#include "app/automation/rtd/RtdServer.h"
 #include "app/automation/script/ScriptAPI.h"
-#include "app/document/RtdModule.h"
 #include "libdov/log/BugOut.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -18,7 +19,7 @@ constexpr const char *kRtdSocketModuleSource = "RtdSocketModule";
 // with no trader, branch or route behind it.
 class DocumentScriptApi final : public ScriptApi {
 public:
-  DocumentScriptApi(CScriptAPI &script, const RtdModule *rtd) : m_script(script), m_rtd(rtd) {}
+  DocumentScriptApi(CScriptAPI &script, const RtdFeeds *rtd) : m_script(script), m_rtd(rtd) {}
 
   RtdResult SendNewOrder(const std::string &side, int32_t quantity, const std::string &symbol,
                          const std::string &priceText, const std::string &account, const std::string &route,
@@ -43,7 +44,7 @@ private:
   static RtdResult NotReady() { return {RtdCode::Fail, "The station is not ready."}; }
 
   CScriptAPI &m_script;
-  const RtdModule *m_rtd;
+  const RtdFeeds *m_rtd;
 };
 
 } // namespace
@@ -61,12 +62,13 @@ ModuleDeclaration RtdSocketModule::Declare() const {
 }
 
 void RtdSocketModule::Connect(ModuleContext &context) {
-  m_rtd = context.Find<RtdModule>();
+  m_rtd = context.Find<RtdFeeds>();
   if (m_rtd)
     m_rtd->SetOnClosing([this] { Close(); });
   if (CScriptAPI *script = context.Find<CScriptAPI>())
     m_scriptApi = std::make_unique<DocumentScriptApi>(*script, m_rtd);
   context.Provide<RtdSocketModule>(*this);
+  context.Provide<RtdSocketServe>(*this);
 }
 
 void RtdSocketModule::OnClose(ClosingPart part) {
@@ -92,7 +94,7 @@ bool RtdSocketModule::Listen(const std::string &path) {
   if (!m_server) {
     RtdBridgeServices services;
     if (m_rtd) {
-      RtdModule *rtd = m_rtd;
+      RtdFeeds *rtd = m_rtd;
       services.makeFeed = [rtd] { return rtd->NewFeed(); };
     }
     services.scriptApi = m_scriptApi.get();

@@ -14,16 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/document/RtdSocketServe.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
 
 class CScriptAPI;
-class RtdModule;
+class RtdFeeds;
 class RtdSocketServer;
 class ScriptApi;
 
-class RtdSocketModule final : public DocumentModule {
+class RtdSocketModule final : public DocumentModule, public RtdSocketServe {
 public:
   RtdSocketModule();
   ~RtdSocketModule() override;
@@ -39,7 +40,7 @@ public:
   // Serves on path (empty: the user's default, DefaultRtdSocketPath) on the
   // program's loop. False when it cannot; the reason is logged at level 1
   // and the station carries on without the socket.
-  bool Listen(const std::string &path = {});
+  bool Listen(const std::string &path = {}) override;
   // Drops every connection (each feed lets its client go) and removes the
   // socket; the server is freed.
   void Close();
@@ -50,7 +51,7 @@ public:
   size_t ConnectionCount() const;
 
 private:
-  RtdModule *m_rtd = nullptr;
+  RtdFeeds *m_rtd = nullptr;
   std::unique_ptr<ScriptApi> m_scriptApi; // over the document's script object
   std::unique_ptr<RtdSocketServer> m_server;
 };

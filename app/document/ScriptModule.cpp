@@ -1,11 +1,12 @@
 #include "app/document/ScriptModule.h"
 
 #include "app/automation/script/ScriptAPI.h"
-#include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/PositionFileModule.h"
+#include "app/document/DocumentTimers.h"
+#include "app/document/OrderClassification.h"
+#include "app/document/PositionsFileSave.h"
+#include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -13,8 +14,12 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/PriceText.h"
+#include "app/positions/CreditSessionLink.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NewYorkTime.h"
@@ -26,8 +31,8 @@ const char *const kScriptModuleSource = "ScriptAPI";
 
 } // namespace
 
-ScriptModule::ScriptModule(CBarDoc &doc, bool defaultToLocated)
-    : m_doc(doc), m_defaultToLocated(defaultToLocated), m_script(std::make_unique<CScriptAPI>(*this)) {}
+ScriptModule::ScriptModule(bool defaultToLocated)
+    : m_defaultToLocated(defaultToLocated), m_script(std::make_unique<CScriptAPI>(*this)) {}
 
 ScriptModule::~ScriptModule() = default;
 
@@ -39,9 +44,18 @@ ModuleDeclaration ScriptModule::Declare() const {
 
 void ScriptModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
-  m_credit = context.Find<CreditSessionModule>();
-  m_positionFile = context.Find<PositionFileModule>();
-  QEL_ASSERT(m_station && m_credit, return );
+  m_credit = context.Find<CreditCheckBatchQueue>();
+  m_positionFile = context.Find<PositionsFileSave>();
+  m_checks = context.Find<AccountChecks>();
+  m_appliers = context.Find<OrderAppliers>();
+  m_notices = context.Find<StationAppliers>();
+  m_classification = context.Find<OrderClassification>();
+  m_creditLink = context.Find<CreditSessionLink>();
+  m_rights = context.Find<TraderRights>();
+  m_foundation = context.Find<FoundationHost>();
+  QEL_ASSERT(m_station && m_credit && m_checks && m_appliers && m_notices && m_classification && m_creditLink &&
+                 m_rights && m_foundation,
+             return );
   // Scripts may send orders only where the trader switched it on; the
   // switch stands in the settings file either way.
   const SettingValue enable = ReadSettingValue("ScriptAPI", "Enable", SettingType::kFlag, "0");
@@ -53,20 +67,25 @@ void ScriptModule::Connect(ModuleContext &context) {
 }
 
 bool ScriptModule::CheckPermissionToTrade(const std::string &account) {
-  return m_doc.CheckPermissionToTrade(account, false, true);
+  return m_checks && m_checks->CheckPermissionToTrade(account, false, true);
 }
 
 std::string ScriptModule::NormalizePrice(const std::string &text) { return NormalizePriceText(text, false, false); }
 
 std::string ScriptModule::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
-  return m_doc.ResolveDestination(route, symbol, option, false, false, false, false);
+  if (!m_appliers)
+    return route;
+  return m_appliers->Destinations().ResolveDestination(route, symbol, {option, false, false, false, false});
 }
 
 ScriptStation ScriptModule::Station() {
   ScriptStation station;
-  station.firm = m_doc.Settings().firm;
-  station.branch = m_doc.GetBranch();
-  station.trader = m_doc.Session().GetTraderName();
+  if (m_station) {
+    station.firm = m_station->Settings().firm;
+    station.trader = m_station->Identity().trader;
+  }
+  if (m_classification)
+    station.branch = m_classification->GetBranch();
   station.defaultToLocated = m_defaultToLocated;
   station.optionOpenClose = ReadSettingValue("Input", "OptionOpenClose", SettingType::kText, "None").text;
   return station;
@@ -74,31 +93,33 @@ ScriptStation ScriptModule::Station() {
 
 int ScriptModule::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                                          const std::string &symbol) {
-  return m_doc.CheckClientCreditLimit(account, side, quantity, symbol);
+  return m_creditLink ? m_creditLink->CheckClientCreditLimit(account, side, quantity, symbol) : 0;
 }
 
-bool ScriptModule::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+bool ScriptModule::CanTradeAccount(const std::string &account) {
+  return m_rights && m_rights->CanTradeAccount(account);
+}
 
 std::optional<ScriptCustomer> ScriptModule::FindOrAddKtwCustomer(const std::string &account) {
-  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  const CustomerRecord *record = m_appliers ? m_appliers->FindOrAddKtwCustomer(account) : nullptr;
   if (!record)
     return std::nullopt;
   return ScriptCustomer{.capacity = record->capacity, .selfLocate = record->selfLocate};
 }
 
 bool ScriptModule::QueueOrder(const NewOrderRequest &request, const std::string &destination) {
-  if (!m_credit)
+  if (!m_credit || !m_foundation)
     return false;
   // The group check values each order at its security's last price in
   // dollars (0 when there is no security or no rate).
-  FoundationHost &foundation = m_doc.Foundation();
+  FoundationHost &foundation = *m_foundation;
   const std::string key = request.GetSecurityKey(&foundation);
   Securities *securities = m_station->GetSecurities();
   Security *security = securities && !key.empty() ? securities->FindOrAdd(key, "QEL", 0, false) : nullptr;
   const double price =
       security ? security->GetLast() * GetCurrencyConversionRate(&foundation, security->GetCurrency(), "USD", 0) : 0;
-  return m_credit->Batch().Queue(request, destination, request.GetSideText(), request.GetQuantity(), key, price,
-                                 request.GetCustomer(), dov::GetLocalNewYorkFileTime());
+  return m_credit->Queue(request, destination, request.GetSideText(), request.GetQuantity(), key, price,
+                         request.GetCustomer(), dov::GetLocalNewYorkFileTime());
 }
 
 int ScriptModule::SavePositions(const std::string &file, std::string &error) {
@@ -109,6 +130,9 @@ int ScriptModule::SavePositions(const std::string &file, std::string &error) {
   return m_positionFile->SavePositions(file, error);
 }
 
-void ScriptModule::NoticeRefusal(const std::string &text) { m_doc.SendNotice(text, 4); }
+void ScriptModule::NoticeRefusal(const std::string &text) {
+  if (m_notices)
+    m_notices->SendNotice(text, 4);
+}
 
 } // namespace qel

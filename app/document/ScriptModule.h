@@ -12,16 +12,22 @@
 
 namespace qel {
 
-class CBarDoc;
+class AccountChecks;
 class CScriptAPI;
-class CreditSessionModule;
-class PositionFileModule;
+class CreditCheckBatchQueue;
+class CreditSessionLink;
+class FoundationHost;
+class OrderAppliers;
+class OrderClassification;
+class PositionsFileSave;
+class StationAppliers;
 class StationRole;
+struct TraderRights;
 
 class ScriptModule final : public DocumentModule, public ScriptHost {
 public:
   // defaultToLocated: "Input"/"DefaultToLocated" as the send path read it.
-  ScriptModule(CBarDoc &doc, bool defaultToLocated);
+  explicit ScriptModule(bool defaultToLocated);
   ~ScriptModule() override;
   ScriptModule(const ScriptModule &) = delete;
   ScriptModule &operator=(const ScriptModule &) = delete;
@@ -47,12 +53,19 @@ public:
   void NoticeRefusal(const std::string &text) override;
 
 private:
-  CBarDoc &m_doc;
   const bool m_defaultToLocated;
   bool m_enabled = false;
+  // Found at connect; their modules are connected before this one.
   StationRole *m_station = nullptr;
-  CreditSessionModule *m_credit = nullptr;
-  PositionFileModule *m_positionFile = nullptr;
+  AccountChecks *m_checks = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+  StationAppliers *m_notices = nullptr;
+  OrderClassification *m_classification = nullptr;
+  CreditSessionLink *m_creditLink = nullptr;
+  const TraderRights *m_rights = nullptr;
+  FoundationHost *m_foundation = nullptr;
+  CreditCheckBatchQueue *m_credit = nullptr;
+  PositionsFileSave *m_positionFile = nullptr;
   std::unique_ptr<CScriptAPI> m_script;
 };
 

@@ -94,4 +94,12 @@ private:
   std::map<std::string, double> m_costBasis;
 };
 
+// The starting positions as the positions file reads them: the collection
+// may have been replaced since the last call, so it is asked each time.
+class StartingPositionsSource {
+public:
+  virtual ~StartingPositionsSource() = default;
+  virtual StartingPositions &Starting() = 0;
+};
+
 } // namespace qel

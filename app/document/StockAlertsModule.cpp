@@ -51,6 +51,7 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   // module is connected before this one.
   context.AddTimer(DocumentTimers::kTimedCancelTimer, [this] { OnTimer(); });
   context.Provide<StockAlertsModule>(*this);
+  context.Provide<PriceAlertCount>(*this);
 }
 
 void StockAlertsModule::OnStartupStep(StartupStep step) {

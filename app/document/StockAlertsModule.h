@@ -11,6 +11,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/alerts/IniStockAlertStore.h"
+#include "app/marketdata/alerts/PriceAlertCount.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
 
 namespace qel {
@@ -18,7 +19,7 @@ namespace qel {
 class RouterRole;
 class StationRole;
 
-class StockAlertsModule final : public DocumentModule, public StockAlertHost {
+class StockAlertsModule final : public DocumentModule, public StockAlertHost, public PriceAlertCount {
 public:
   // window may be null (none yet).
   explicit StockAlertsModule(std::unique_ptr<PriceAlertNotification> window = nullptr);
@@ -37,7 +38,7 @@ public:
   StockAlertManager *Manager() { return m_manager.get(); }
   const StockAlertManager *Manager() const { return m_manager.get(); }
   // The alerts the exit warning counts: the enabled ones.
-  int ActiveCount() const { return m_manager ? m_manager->GetEnabledCount() : 0; }
+  int ActiveCount() const override { return m_manager ? m_manager->GetEnabledCount() : 0; }
 
   // StockAlertHost
   Security *FindOrAddSecurity(const std::string &symbol) override;

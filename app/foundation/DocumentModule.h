@@ -155,6 +155,12 @@ public:
   virtual ModuleDeclaration Declare() const { return {}; }
   // Registers what the module handles and finds what it works with.
   virtual void Connect(ModuleContext &context) = 0;
+  // The hand-over, once every module has connected: a module that works
+  // with what modules connected after it offer finds those interfaces here
+  // and keeps them (typed), never the context. Run again when a test puts a
+  // stand-in in place of an interface or adds a module later, so the
+  // stand-in reaches every module that took the interface.
+  virtual void HandOver(const ModuleContext &context) { (void)context; }
   // After the order router logon.
   virtual void Logon() {}
   // In reverse start-up order, before any module is freed: the module closes

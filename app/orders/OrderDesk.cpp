@@ -11,10 +11,13 @@ OrderDesk::OrderDesk(OrderHost &host)
       m_notices(std::make_unique<DotNoticeCollectionImpl>(host)) {}
 
 ModuleDeclaration OrderDesk::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderDesk>()};
+  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderDesk, MainOrderBook>()};
 }
 
-void OrderDesk::Connect(ModuleContext &context) { context.Provide<OrderDesk>(*this); }
+void OrderDesk::Connect(ModuleContext &context) {
+  context.Provide<OrderDesk>(*this);
+  context.Provide<MainOrderBook>(*this);
+}
 
 // The notices go first: they name orders of the collections.
 OrderDesk::~OrderDesk() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/MainOrderBook.h"
 
 namespace qel {
 
@@ -13,7 +14,7 @@ class DotNoticeCollectionImpl;
 class DotOrderCollectionImpl;
 class OrderHost;
 
-class OrderDesk final : public DocumentModule {
+class OrderDesk final : public DocumentModule, public MainOrderBook {
 public:
   explicit OrderDesk(OrderHost &host);
   ~OrderDesk() override;
@@ -21,7 +22,7 @@ public:
   OrderDesk &operator=(const OrderDesk &) = delete;
 
   // Every order of the order router.
-  DotOrderCollectionImpl &MainOrders() { return *m_mainOrders; }
+  DotOrderCollectionImpl &MainOrders() override { return *m_mainOrders; }
   // The orders of the desk book router.
   DotOrderCollectionImpl &DeskBookOrders() { return *m_deskBookOrders; }
   DotNoticeCollectionImpl &Notices() { return *m_notices; }

@@ -120,6 +120,42 @@ CASES = [
      {"tools/extra/LAYERS": "files-only\n[one.cpp]\nmay-include libdov/log\nqt\n",
       "tools/extra/one.cpp": '#include <QString>\n#include "libdov/log/BugOut.h"\n', "tools/extra/two.cpp": "int x;\n"},
      False, "tools/extra/two.cpp: lies in no row"),
+    ("a find of another module's concrete class",
+     {"app/orders/Order.cpp": "void A::Connect(ModuleContext &context) {\n  m_commands = context.Find<qel::CommandsModule>();\n}\n"},
+     False, "app/orders/Order.cpp:2: Find<CommandsModule> asks for a concrete module"),
+    ("a find of a module whose name does not say so",
+     {"app/orders/Desk.h": "#pragma once\nnamespace qel {\nclass OrderBook final : public DocumentModule {};\n}\n",
+      "app/orders/Order.cpp": "void A::Connect(ModuleContext &context) {\n  m_book = context.Find<OrderBook>();\n}\n"},
+     False, "app/orders/Order.cpp:2: Find<OrderBook> asks for a concrete module"),
+    ("a module context kept as a pointer member",
+     {"app/orders/Order.h": "#pragma once\nnamespace qel {\nclass A {\n  ModuleContext *m_context = nullptr;\n};\n}\n"},
+     False, "app/orders/Order.h:4: a ModuleContext kept as a member"),
+    ("a module context kept as a reference member",
+     {"app/orders/Order.cpp": "namespace qel {\nstruct B {\n  const ModuleContext &m_context;\n};\n}\n"},
+     False, "a ModuleContext kept as a member"),
+    ("a lambda that keeps the context to find through it later",
+     {"app/orders/Order.cpp": "void A::Connect(ModuleContext &context) {\n  m_blotter = [&context] { return context.Find<BlotterOperations>(); };\n}\n"},
+     False, "app/orders/Order.cpp:2: a lambda finding through the context it keeps"),
+    ("a cast that asks whether a window slot is filled",
+     {"app/orders/Order.cpp": "bool F(Base *w) {\n  return dynamic_cast<const qel::RejectWindows *>(w) != nullptr;\n}\n"},
+     False, "app/orders/Order.cpp:2: dynamic_cast to RejectWindows discovers a port"),
+    ("a cast to a host",
+     {"app/orders/Order.cpp": "void F(Base &b) { dynamic_cast<OrderHost &>(b).Go(); }\n"}, False, "dynamic_cast to OrderHost"),
+    ("an accessor of CBarDoc in a module",
+     {"app/document/BarDoc.h": "#pragma once\nnamespace qel {\nclass CBarDoc {\npublic:\n  DocumentModules &Modules();\n  const DocumentSettings &Settings() const;\n};\n}\n",
+      "app/document/SomeModule.cpp": '#include "app/document/BarDoc.h"\nvoid F(CBarDoc &doc) {\n  doc.Settings ();\n}\n'},
+     False, "app/document/SomeModule.cpp:3: CBarDoc's Settings() outside the program's start-up"),
+    ("role finds, a context passed and bound locally, type tests of data, the facade's accessors at start-up and in its own files, finds of modules in tests",
+     {"app/orders/Order.cpp": "void A::Connect(ModuleContext &context, ModuleContext *other) {\n  ModuleContext &c = context;\n"
+                              "  m_commands = c.Find<OrderCommandRoles>();\n  auto *s = dynamic_cast<const Strategy *>(p);\n"
+                              "  auto *row = dynamic_cast<olvParentItem *>(item);\n}\n// Find<CommandsModule>() was here\n",
+      "app/orders/Order_test.cpp": "void F(ModuleContext &c) { c.Find<CommandsModule>(); }\nstruct G { ModuleContext *m_context; };\n",
+      "app/document/BarDoc.h": "#pragma once\nnamespace qel {\nclass CBarDoc {\npublic:\n  DocumentModules &Modules();\n  const DocumentSettings &Settings() const;\n};\n}\n",
+      "app/document/BarDocArea.cpp": '#include "app/document/BarDoc.h"\nvoid CBarDoc::F() { Modules().Run(); }\n',
+      "app/ui/frame/BarAppParts.cpp": '#include "app/document/BarDoc.h"\nvoid F(CBarDoc &doc) { doc.Modules(); }\n',
+      "app/main.cpp": '#include "app/document/BarDoc.h"\nint main() { CBarDoc doc; doc.Settings(); }\n',
+      "app/orders/Reads.cpp": "int F(Station &s) { return s.Settings().size(); }\n",
+      "app/orders/Rows.cpp": "void B::Connect(ModuleContext &context) {\n  auto add = [&context](const char *p) { context.AddRouterElement({.prefix = p}); };\n  add(\"<X\");\n}\n"}, True),
     ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),
     ("a rule file with a line it cannot read", {"app/newarea/LAYERS": "uses app/orders\n"}, False, "cannot read"),
 ]
@@ -169,6 +205,37 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
                 for text in says:
                     self.assertIn(text, result.stdout + result.stderr)
+
+    def test_known_wiring_exceptions_only_shrink(self):
+        # A file on the list of known exceptions breaks its rule exactly as
+        # often as listed: more fails, and so does less until the list says so.
+        import importlib.machinery
+        script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
+        plant = {
+            "module find": "x.Find<AreaModule>();\n",
+            "stored module context": "ModuleContext *m_context{};\n",
+            "port cast": "dynamic_cast<AreaHost *>(p);\n",
+            "CBarDoc accessor": "doc.Modules();\n",
+        }
+        facade = {"app/document/BarDoc.h": "#pragma once\nnamespace qel {\nclass CBarDoc {\npublic:\n  DocumentModules &Modules();\n};\n}\n"}
+        for rule, files in script.KNOWN_WIRING.items():
+            if not files:
+                continue
+            path, allowed = sorted(files.items())[0]
+            head = '#include "app/document/BarDoc.h"\n'
+            with self.subTest(rule, at=allowed):
+                result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * allowed + "}\n"})
+                # (A file listed under another rule too may be reported for that one.)
+                self.assertEqual([line for line in result.stdout.splitlines() if line.startswith(path) and rule in line], [])
+            with self.subTest(rule, at=allowed + 1):
+                result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * (allowed + 1) + "}\n"})
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(f"{path}: {allowed + 1} of the wiring rule's {rule} breaks", result.stdout)
+            # The figures are exact: a file that went down or is clean says so.
+            with self.subTest(rule, at=allowed - 1):
+                result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * (allowed - 1) + "}\n"})
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_WIRING", result.stdout)
 
     def test_table_cases(self):
         for what, path, old, new in TABLE_CASES:

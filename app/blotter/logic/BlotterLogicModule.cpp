@@ -25,6 +25,7 @@ void BlotterLogicModule::Connect(ModuleContext &context) {
   context.Provide<OrderRepricer>(*m_logic);
   context.Provide<BlotterOperations>(*m_logic);
   context.Provide<BlotterLogicModule>(*this);
+  context.Provide<BlotterLogicSource>(*this);
 }
 
 void BlotterLogicModule::TearDown() {}

@@ -4,13 +4,14 @@
 // modules after it as their OrderRepricer.
 #include <memory>
 
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
 
 class olvBusinessLogic;
 
-class BlotterLogicModule final : public DocumentModule {
+class BlotterLogicModule final : public DocumentModule, public BlotterLogicSource {
 public:
   BlotterLogicModule();
   ~BlotterLogicModule() override;
@@ -21,7 +22,7 @@ public:
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 
-  olvBusinessLogic *Logic() const { return m_logic.get(); }
+  olvBusinessLogic *Logic() const override { return m_logic.get(); }
 
 private:
   std::unique_ptr<olvBusinessLogic> m_logic;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/document/AllocationsModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -232,21 +232,22 @@ ModuleDeclaration BlotterSelectionCommandsModule::Declare() const {
 
 void BlotterSelectionCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
-  DocumentServices *services = context.Find<DocumentServices>();
-  AllocationsModule *allocations = context.Find<AllocationsModule>();
-  if (!station || !commands || !services) {
+  OrderCommands *commands = context.Find<OrderCommands>();
+  CreditServerState *services = context.Find<CreditServerState>();
+  DocumentCommandState *commandState = context.Find<DocumentCommandState>();
+  AllocationStoreSource *allocations = context.Find<AllocationStoreSource>();
+  if (!station || !commands || !services || !commandState) {
     BugOutLog(1, kSelectionCommandsSource, __LINE__,
               "BlotterSelectionCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   m_commands.emplace(BlotterSelectionReads{
       .tarv6Available = [services] { return services->IsTarv6Available(); },
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
       .blotter = [&orders] { return orders.Ports().blotter; },
       .windows = [station] { return station->Ports().windows; },
-      .optionsOnly = [services] { return services->EnableState().optionsOnly; },
+      .optionsOnly = [commandState] { return commandState->EnableState().optionsOnly; },
       .anyAllocation =
           [allocations] {
             CAllocations *store = allocations ? allocations->Store() : nullptr;

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
@@ -136,13 +136,13 @@ ModuleDeclaration CancelGroupModule::Declare() const {
 
 void CancelGroupModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
+  OrderCommands *commands = context.Find<OrderCommands>();
   SendRole *send = context.Find<SendRole>();
   if (!station || !commands || !send) {
     BugOutLog(1, kCancelSource, __LINE__, "CancelGroupModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   TransmissionHost &host = send->Host();
   auto orderAt = [&host](int32_t index) -> DotOrder * {
     DotOrderCollection *collection = host.GetOrders();
@@ -182,6 +182,7 @@ void CancelGroupModule::Connect(ModuleContext &context) {
       kCmdCancelBasket, [this] { m_commands->OnCancelBasket(); },
       [this] { return m_commands->OnUpdateCancelBasket(); });
   context.Provide<CancelGroupModule>(*this);
+  context.Provide<CancelGroupCommands>(*m_commands);
 }
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "libdov/log/QelAssert.h"
 
@@ -19,7 +20,7 @@ ModuleDeclaration ExecutionExportModule::Declare() const {
 }
 
 void ExecutionExportModule::Connect(ModuleContext &context) {
-  auto *desk = context.Find<OrderDesk>();
+  auto *desk = context.Find<MainOrderBook>();
   auto *station = context.Find<StationRole>();
   QEL_ASSERT(desk && station, return );
   m_export = std::make_unique<ExecutionExport>(
@@ -46,6 +47,7 @@ void ExecutionExportModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdSaveExecutions, [this] { SaveExecutions(); }, [this] { return CanSaveExecutions(); });
   context.Provide<ExecutionExportModule>(*this);
+  context.Provide<ExecutionExports>(*this);
 }
 
 void ExecutionExportModule::TearDown() {

@@ -5,6 +5,7 @@
 // greyed until the blotter's window hands its view in.
 #include <memory>
 
+#include "app/document/commands/ExecutionExports.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
@@ -12,7 +13,7 @@ namespace qel {
 class BlotterTabView;
 class ExecutionExport;
 
-class ExecutionExportModule final : public DocumentModule {
+class ExecutionExportModule final : public DocumentModule, public ExecutionExports {
 public:
   static constexpr int kCmdSaveExecutions = 20121;
 
@@ -27,10 +28,10 @@ public:
   void TearDown() override;
 
   // The blotter's view (not owned; null when its window goes).
-  void SetBlotter(BlotterTabView *blotter) { m_blotter = blotter; }
+  void SetBlotter(BlotterTabView *blotter) override { m_blotter = blotter; }
   BlotterTabView *Blotter() const { return m_blotter; }
   bool CanSaveExecutions() const { return m_export && m_blotter; }
-  void SaveExecutions();
+  void SaveExecutions() override;
 
 private:
   std::unique_ptr<ExecutionExport> m_export;

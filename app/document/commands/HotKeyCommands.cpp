@@ -6,6 +6,7 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -45,7 +46,7 @@ ModuleDeclaration HotKeyOrderCommandModule::Declare() const {
 
 void HotKeyOrderCommandModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !services) {
     BugOutLog(1, kHotKeyCommandSource, __LINE__, "HotKeyOrderCommandModule::Connect() a module it needs is missing");
     return;

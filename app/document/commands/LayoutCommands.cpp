@@ -5,7 +5,6 @@
 #include <fstream>
 #include <utility>
 
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
@@ -300,13 +299,13 @@ ModuleDeclaration LayoutCommandsModule::Declare() const {
 
 void LayoutCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  OrderCommands *commands = context.Find<OrderCommands>();
+  DocumentCommandState *services = context.Find<DocumentCommandState>();
   if (!station || !commands || !services) {
     BugOutLog(1, kLayoutCommandsSource, __LINE__, "LayoutCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   m_commands.emplace(LayoutCommandReads{.blotter = [&orders] { return orders.Ports().blotter; },
                                         .windows = [station] { return station->Ports().windows; },
                                         .notifier = [station] { return station->Ports().notifier; },

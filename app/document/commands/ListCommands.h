@@ -17,6 +17,7 @@
 
 namespace qel {
 
+class BlotterOperations;
 class DocumentWindows;
 class OrderList;
 class UserNotifier;
@@ -223,13 +224,18 @@ class ListCommandsModule final : public DocumentModule {
 public:
   const char *Name() const override { return "List and pair commands"; }
   ModuleDeclaration Declare() const override;
+  // Offers the list and the pair commands; the blotter's logic comes at the
+  // hand-over.
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
+  void TearDown() override;
   ListCommands *Lists() { return m_lists ? &*m_lists : nullptr; }
   PairCommands *Pairs() { return m_pairs ? &*m_pairs : nullptr; }
 
 private:
   std::optional<ListCommands> m_lists;
   std::optional<PairCommands> m_pairs;
+  BlotterOperations *m_blotter = nullptr;
 };
 
 } // namespace qel

@@ -4,22 +4,23 @@
 #include <memory>
 #include <utility>
 
-#include "app/document/BasketsModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
-#include "app/document/ListsModule.h"
-#include "app/document/OrderMessagesModule.h"
-#include "app/document/PairsModule.h"
+#include "app/document/PairEngineSource.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/lists/OrderList.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "libdov/log/BugOut.h"
@@ -48,17 +49,18 @@ ModuleDeclaration ListCommandsModule::Declare() const {
 void ListCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
-  DocumentServices *services = context.Find<DocumentServices>();
-  OrderMessagesModule *messages = context.Find<OrderMessagesModule>();
-  ListsModule *lists = context.Find<ListsModule>();
-  PairsModule *pairs = context.Find<PairsModule>();
-  BasketsModule *baskets = context.Find<BasketsModule>();
-  if (!station || !send || !commands || !services || !messages || !lists || !pairs) {
+  OrderCommands *commands = context.Find<OrderCommands>();
+  CreditServerState *services = context.Find<CreditServerState>();
+  DocumentCommandState *commandState = context.Find<DocumentCommandState>();
+  OrderMessages *messages = context.Find<OrderMessages>();
+  ListBooks *lists = context.Find<ListBooks>();
+  PairEngineSource *pairs = context.Find<PairEngineSource>();
+  BasketSends *baskets = context.Find<BasketSends>();
+  if (!station || !send || !commands || !services || !commandState || !messages || !lists || !pairs) {
     BugOutLog(1, "BarDoc.cpp", __LINE__, "ListCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   TransmissionHost &host = send->Host();
   OrderTransmission &transmission = send->Transmission();
   auto orderAt = [&host](int32_t index) -> DotOrder * {
@@ -66,7 +68,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
     return collection ? collection->GetOrder(index) : nullptr;
   };
   const SharedCommandReads shared{
-      .optionsOnly = [services] { return services->EnableState().optionsOnly; },
+      .optionsOnly = [commandState] { return commandState->EnableState().optionsOnly; },
       .creditServerUp = [services] { return services->IsTarv6Available(); },
       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
       .notifier = [station] { return station->Ports().notifier; },
@@ -74,10 +76,8 @@ void ListCommandsModule::Connect(ModuleContext &context) {
       .outbox = [&host] { return &host.Outbox(); },
       // The firm on the header as the settings give it and the user's
       // branch as the session has it now.
-      .stamp =
-          [messages, station] {
-            return dov::FormatTicketStamp(messages->Messages().Settings().firmOnHeader, station->Branch(), 'R');
-          },
+      .stamp = [messages,
+                station] { return dov::FormatTicketStamp(messages->Settings().firmOnHeader, station->Branch(), 'R'); },
   };
 
   m_lists.emplace(ListCommandReads(
@@ -154,7 +154,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
           .doBasketOrder =
               [baskets] {
                 if (baskets)
-                  baskets->Sends().DoBasketOrder();
+                  baskets->DoBasketOrder();
               },
       }));
   m_pairs.emplace(PairCommandReads(
@@ -173,7 +173,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
                   },
                   // Looked up when asked: the blotter's logic may offer it after this
                   // module connected.
-                  .blotter = [&context] { return context.Find<BlotterOperations>(); },
+                  .blotter = [this] { return m_blotter; },
               }));
 
   using L = ListCommands;
@@ -195,7 +195,14 @@ void ListCommandsModule::Connect(ModuleContext &context) {
     context.AddCommand(
         id, [p, action = action] { p->OnPairAction(action); },
         [p, action = action] { return p->OnUpdatePairAction(action); });
+  m_blotter = context.Find<BlotterOperations>();
   context.Provide<ListCommandsModule>(*this);
+  context.Provide<ListCommands>(*m_lists);
+  context.Provide<PairCommands>(*m_pairs);
 }
+
+void ListCommandsModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }
+
+void ListCommandsModule::TearDown() { m_blotter = nullptr; }
 
 } // namespace qel

@@ -70,6 +70,7 @@ void ProhibitedSymbolsModule::Connect(ModuleContext &context) {
          return true;
        }});
   context.Provide<ProhibitedSymbolsModule>(*this);
+  context.Provide<ProhibitedSymbolsIntake>(*this);
 }
 
 void ProhibitedSymbolsModule::OnProhibitedSymbolsMessage(std::string_view text) {

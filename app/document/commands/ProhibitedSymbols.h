@@ -30,7 +30,15 @@ void PrintTo(const ProhibitedSymbolsReading &reading, std::ostream *out);
 ProhibitedSymbolsReading ReadProhibitedSymbols(std::string_view text, const std::string &branch,
                                                const std::string &trader);
 
-class ProhibitedSymbolsModule final : public DocumentModule {
+// The router's prohibited symbols message as the document's operation
+// hands it on.
+class ProhibitedSymbolsIntake {
+public:
+  virtual ~ProhibitedSymbolsIntake() = default;
+  virtual void OnProhibitedSymbolsMessage(std::string_view text) = 0;
+};
+
+class ProhibitedSymbolsModule final : public DocumentModule, public ProhibitedSymbolsIntake {
 public:
   // symbols: the send path's list of the router's prohibited symbols (not
   // owned; it outlives the module).
@@ -40,7 +48,7 @@ public:
   // Its element row goes before the appliers' rows, which only trace it.
   void Connect(ModuleContext &context) override;
 
-  void OnProhibitedSymbolsMessage(std::string_view text);
+  void OnProhibitedSymbolsMessage(std::string_view text) override;
 
 private:
   std::vector<std::string> &m_symbols;

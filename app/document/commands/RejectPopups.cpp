@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "app/document/AppliersModule.h"
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -104,9 +104,9 @@ void RejectPopupsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   DocumentRouter *router = context.Find<DocumentRouter>();
   OrderAppliers *appliers = context.Find<OrderAppliers>();
-  CommandsModule *commands = context.Find<CommandsModule>();
-  m_appliersModule = context.Find<AppliersModule>();
-  if (!station || !router || !appliers || !commands || !m_appliersModule) {
+  AccountChecks *checks = context.Find<AccountChecks>();
+  m_applierSlots = context.Find<ApplierSlots>();
+  if (!station || !router || !appliers || !checks || !m_applierSlots) {
     BugOutLog(1, kRejectSource, __LINE__, "RejectPopupsModule::Connect() a module it needs is missing");
     return;
   }
@@ -115,9 +115,8 @@ void RejectPopupsModule::Connect(ModuleContext &context) {
       .showLocateOnReject = [station] { return station->Settings().showLocateOnReject != 0; },
       .latestRouterMessageTime = [router] { return router->Intake().GetLastMessageTime(); },
       .clockSkew = [appliers] { return appliers->GetCurrentTimeSkew(); },
-      .isMyCustomer = [commands](const std::string &account) { return commands->Checks().IsMyCustomer(account); },
-      .isMyAllocationAccount =
-          [commands](const std::string &account) { return commands->Checks().IsMyAllocationAccount(account); },
+      .isMyCustomer = [checks](const std::string &account) { return checks->IsMyCustomer(account); },
+      .isMyAllocationAccount = [checks](const std::string &account) { return checks->IsMyAllocationAccount(account); },
       .inHouse = [appliers](const std::string &account) -> const bool * {
         const CustomerRecord *record = appliers->FindKtwCustomer(account);
         return record ? &record->inHouse : nullptr;
@@ -125,13 +124,14 @@ void RejectPopupsModule::Connect(ModuleContext &context) {
       .notifier = [station] { return station->Ports().notifier; },
       .windows = [station] { return station->Ports().windows; }});
   m_relay = std::make_unique<HookRelay>(*this);
-  m_appliersModule->AddHooks(*m_relay);
+  m_applierSlots->AddHooks(*m_relay);
   context.Provide<RejectPopupsModule>(*this);
+  context.Provide<RejectPopupShow>(*this);
 }
 
 void RejectPopupsModule::TearDown() {
-  if (m_appliersModule && m_relay)
-    m_appliersModule->RemoveHooks(*m_relay);
+  if (m_applierSlots && m_relay)
+    m_applierSlots->RemoveHooks(*m_relay);
 }
 
 RejectPopups::Shown RejectPopupsModule::ShowRejectPopup(const RejectPopupArgs &reject) {

@@ -13,7 +13,7 @@
 
 namespace qel {
 
-class AppliersModule;
+class ApplierSlots;
 class DocumentWindows;
 class UserNotifier;
 
@@ -85,7 +85,15 @@ private:
   RejectPopupReads m_reads;
 };
 
-class RejectPopupsModule final : public DocumentModule {
+// The reject pop-up as the document's operation shows it (the appliers'
+// rejects reach it through their hooks).
+class RejectPopupShow {
+public:
+  virtual ~RejectPopupShow() = default;
+  virtual RejectPopups::Shown ShowRejectPopup(const RejectPopupArgs &reject) = 0;
+};
+
+class RejectPopupsModule final : public DocumentModule, public RejectPopupShow {
 public:
   RejectPopupsModule();
   ~RejectPopupsModule() override;
@@ -95,13 +103,13 @@ public:
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 
-  RejectPopups::Shown ShowRejectPopup(const RejectPopupArgs &reject);
+  RejectPopups::Shown ShowRejectPopup(const RejectPopupArgs &reject) override;
 
 private:
   class HookRelay;
   std::unique_ptr<RejectPopups> m_popups;
   std::unique_ptr<HookRelay> m_relay;
-  AppliersModule *m_appliersModule = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
 };
 
 } // namespace qel

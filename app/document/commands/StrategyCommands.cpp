@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "app/document/CommandsModule.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
@@ -399,13 +398,13 @@ ModuleDeclaration StrategyCommandsModule::Declare() const {
 void StrategyCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   SendRole *send = context.Find<SendRole>();
-  CommandsModule *commands = context.Find<CommandsModule>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  OrderCommands *commands = context.Find<OrderCommands>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !send || !commands || !services) {
     BugOutLog(1, kStrategyCommandsSource, __LINE__, "StrategyCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  OrderCommands &orders = commands->Commands();
+  OrderCommands &orders = *commands;
   TransmissionHost &host = send->Host();
   auto blotter = [&orders] { return orders.Ports().blotter; };
   m_commands.emplace(

@@ -13,6 +13,7 @@
 #include "app/foundation/SecurityTypeName.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 
@@ -148,7 +149,7 @@ ModuleDeclaration StreetFillsModule::Declare() const {
 
 void StreetFillsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
-  DocumentServices *services = context.Find<DocumentServices>();
+  CreditServerState *services = context.Find<CreditServerState>();
   if (!station || !services) {
     BugOutLog(1, kFillSource, __LINE__, "StreetFillsModule::Connect() a module it needs is missing");
     return;
@@ -157,9 +158,15 @@ void StreetFillsModule::Connect(ModuleContext &context) {
       StreetFillReads{.tarv6Available = [services] { return services->IsTarv6Available(); },
                       .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
                       .windows = [station] { return station->Ports().windows; },
-                      .blotter = [&context] { return context.Find<BlotterOperations>(); }});
+                      .blotter = [this] { return m_blotter; }});
+  m_blotter = context.Find<BlotterOperations>();
   context.Provide<StreetFillsModule>(*this);
+  context.Provide<StreetFills>(*m_fills);
   context.Provide<StreetFillDesk>(*m_fills);
 }
+
+void StreetFillsModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }
+
+void StreetFillsModule::TearDown() { m_blotter = nullptr; }
 
 } // namespace qel

@@ -91,12 +91,15 @@ public:
   const char *Name() const override { return "Street fills"; }
   ModuleDeclaration Declare() const override;
   // Offers the fills to the blotter as its StreetFillDesk; the blotter's
-  // logic is looked up when asked, so it may connect after this module.
+  // logic comes at the hand-over, so it may connect after this module.
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
+  void TearDown() override;
   StreetFills *Fills() { return m_fills ? &*m_fills : nullptr; }
 
 private:
   std::optional<StreetFills> m_fills;
+  BlotterOperations *m_blotter = nullptr;
 };
 
 } // namespace qel

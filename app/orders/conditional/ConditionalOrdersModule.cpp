@@ -34,6 +34,11 @@ void ConditionalOrdersModule::Connect(ModuleContext &context) {
   m_side->Attach(m_manager.get());
 }
 
+void ConditionalOrdersModule::HandOver(const ModuleContext &context) {
+  if (!m_tornDown)
+    m_side->HandOver(context);
+}
+
 void ConditionalOrdersModule::TearDown() {
   if (m_tornDown)
     return;

@@ -23,6 +23,8 @@ public:
   virtual ModuleDeclaration Declare() const { return {}; }
   // Finds the document's parts in the context; called first as the module connects.
   virtual void Connect(ModuleContext &context) = 0;
+  // The document's hand-over (DocumentModule::HandOver), passed on.
+  virtual void HandOver(const ModuleContext &context) { (void)context; }
   // The manager the document's order events go to; null at teardown, after
   // which no event reaches it.
   virtual void Attach(ConditionalOrderManager *manager) = 0;
@@ -39,6 +41,7 @@ public:
   const char *Name() const override { return "Conditional orders"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
   void TearDown() override;
 
   // Null before the module connected and after teardown.

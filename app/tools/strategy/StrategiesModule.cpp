@@ -27,6 +27,7 @@ void StrategiesModule::Connect(ModuleContext &context) {
   // The modules that attach strategies to parent orders ask for the manager
   // at use: it is made at a later start-up step.
   context.Provide<StrategiesModule>(*this);
+  context.Provide<StrategyManagerSource>(*this);
   // The router's strategy messages of other stations; the manager's answer
   // is not the router's business. Before the manager is made (and after it
   // is gone) the element is not taken, as in a build without strategies.

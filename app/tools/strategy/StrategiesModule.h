@@ -11,6 +11,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/strategy/StrategyHost.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 
 namespace dov {
 class HomeOffice;
@@ -45,7 +46,7 @@ public:
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
 };
 
-class StrategiesModule final : public DocumentModule {
+class StrategiesModule final : public DocumentModule, public StrategyManagerSource {
 public:
   // The template folder below the working folder.
   static constexpr const char *kTemplateFolder = "StrategyTemplates/";
@@ -64,7 +65,7 @@ public:
   void TearDown() override;
 
   // Null before their steps and after the teardown.
-  StrategyManager *Manager() { return m_manager.get(); }
+  StrategyManager *Manager() override { return m_manager.get(); }
   StrategyTemplateManager *Templates() { return m_templates.get(); }
   StrategyDocumentSide &Side() { return *m_side; }
 

@@ -316,7 +316,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   // Spreadsheets and scripts reach the station once it is up; without the
   // socket (logged) it runs on.
   if (m_platform.serve_rtd_socket)
-    if (RtdSocketModule *socket = m_doc->Modules().Find<RtdSocketModule>())
+    if (RtdSocketServe *socket = m_doc->Modules().Find<RtdSocketServe>())
       socket->Listen(m_platform.rtd_socket_path);
   m_frame->StartTimers();
   // A port a built window or service needs and nobody filled is a fault of
@@ -344,11 +344,11 @@ bool CBarApp::CreateFrame() {
     // While it shows the rows, "Save Executions..." chooses its orders by
     // the blotter's current tab.
     rows->SetRegistryListener([blotter, document](olvItemManager *manager) {
-      ExecutionExportModule *exporter = document->Modules().Find<ExecutionExportModule>();
+      ExecutionExports *exporter = document->Modules().Find<ExecutionExports>();
       if (exporter)
         exporter->SetBlotter(nullptr);
       blotter->ReleaseRegistry();
-      BlotterLogicModule *logic = document->Modules().Find<BlotterLogicModule>();
+      BlotterLogicSource *logic = document->Modules().Find<BlotterLogicSource>();
       if (!manager)
         return;
       blotter->OnInitialUpdate(manager, logic ? logic->Logic() : nullptr);
@@ -457,7 +457,7 @@ bool CBarApp::CreateFrame() {
   m_ports->SetHotKeys(m_hotKeys.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
-  if (BlotterLogicModule *blotterLogic = m_doc->Modules().Find<BlotterLogicModule>())
+  if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
     if (olvBusinessLogic *logic = blotterLogic->Logic())
       logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
   if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())

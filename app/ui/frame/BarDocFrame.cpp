@@ -44,7 +44,7 @@ std::string BarDocFrame::Branch() const { return m_doc.GetBranch(); }
 std::string BarDocFrame::QueToView() const { return m_doc.Session().GetQueToView(); }
 
 std::optional<BlotterTotals> BarDocFrame::CurrentShareTotals() {
-  BlotterLogicModule *module = m_doc.Modules().Find<BlotterLogicModule>();
+  BlotterLogicSource *module = m_doc.Modules().Find<BlotterLogicSource>();
   olvBusinessLogic *logic = module ? module->Logic() : nullptr;
   if (!logic)
     return std::nullopt;

@@ -81,7 +81,7 @@ std::vector<BasketListing> DocBasketChooser::ListBaskets() {
   BasketCollection *collection = m_doc.GetBasketCollection();
   if (!collection)
     return listed;
-  BasketsModule *module = m_doc.Modules().Find<BasketsModule>();
+  BasketEngineSource *module = m_doc.Modules().Find<BasketEngineSource>();
   DocumentBaskets *engine = module ? module->Engine() : nullptr;
   const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
   for (const auto &[key, basket] : collection->Baskets()) {
@@ -117,7 +117,7 @@ void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
 
 std::vector<LiztListing> DocLiztChooser::ListLizts() {
   std::vector<LiztListing> listed;
-  ListsModule *module = m_doc.Modules().Find<ListsModule>();
+  ListBooks *module = m_doc.Modules().Find<ListBooks>();
   LiztCollection *lizts = module ? module->Lizts() : nullptr;
   if (!lizts)
     return listed;

@@ -19,7 +19,7 @@ public:
 
   // The enabled alerts, also those made by a lookup and never saved.
   int ActiveCount() const override {
-    const StockAlertsModule *alerts = m_doc ? m_doc->Modules().Find<StockAlertsModule>() : nullptr;
+    const PriceAlertCount *alerts = m_doc ? m_doc->Modules().Find<PriceAlertCount>() : nullptr;
     return alerts ? alerts->ActiveCount() : 0;
   }
 
