@@ -133,10 +133,10 @@ AllocationsModule::AllocationsModule(std::function<std::string()> machineName)
 AllocationsModule::~AllocationsModule() { TearDown(); }
 
 ModuleDeclaration AllocationsModule::Declare() const {
-  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderDesk, OrderClassification, DocumentRouter,
-                              CustomerPositionCollection>(),
+  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderClassification, DocumentRouter,
+                              CustomerPositionCollection, MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<AllocationsModule>()};
+          .offers = Interfaces<AllocationsModule, AllocationStoreSource>()};
 }
 
 void AllocationsModule::Connect(ModuleContext &context) {

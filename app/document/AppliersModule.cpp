@@ -303,7 +303,7 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
 ModuleDeclaration AppliersModule::Declare() const {
   return {.needs = Interfaces<OrderUpdateFanOut, OpenOrderPositions, DocumentRouter>(),
           .optional = {},
-          .offers = Interfaces<OrderAppliers, AppliersModule>()};
+          .offers = Interfaces<OrderAppliers, AppliersModule, ApplierSlots, StationAppliers>()};
 }
 
 void AppliersModule::Connect(ModuleContext &context) {

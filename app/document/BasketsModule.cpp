@@ -48,11 +48,11 @@ BasketsModule::BasketsModule(BasketSendSettings settings) : m_settings(std::move
 BasketsModule::~BasketsModule() { TearDown(); }
 
 ModuleDeclaration BasketsModule::Declare() const {
-  return {.needs =
-              Interfaces<SendRole, CommandsModule, StationRole, FoundationHost, OrderClassification, OrderUpdateSlots,
-                         OrderMessagesModule, CustomersModule, AppliersModule, RouterRole, ApplierRole>(),
+  return {.needs = Interfaces<SendRole, StationRole, FoundationHost, OrderClassification, OrderUpdateSlots, RouterRole,
+                              ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
+                              GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<BasketsModule>()};
+          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {

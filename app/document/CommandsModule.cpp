@@ -58,10 +58,9 @@ std::optional<HotKeyOrder> DocumentHotKeys::FindHotKey(const std::string &name) 
 }
 
 ModuleDeclaration CommandsModule::Declare() const {
-  return {.needs =
-              Interfaces<SendRole, ApplierRole, StationRole, CustomersModule, CreditSessionModule, PMACacheTables>(),
+  return {.needs = Interfaces<SendRole, ApplierRole, StationRole, PMACacheTables, TraderRights, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<CommandsModule>()};
+          .offers = Interfaces<CommandsModule, AccountChecks, OrderCommands, OrderCommandHost, OrderCommandHooks>()};
 }
 
 void CommandsModule::Connect(ModuleContext &context) {

@@ -45,8 +45,9 @@ ConditionalOrdersSide::~ConditionalOrdersSide() {
 }
 
 ModuleDeclaration ConditionalOrdersSide::Declare() const {
-  return {.needs = Interfaces<StationRole, SendRole, ApplierRole, DocumentServices, DocumentRouter, OpenOrderPositions,
-                              AppliersModule, OrderRepricer, ConditionalOrderBlotter, CommandsModule, OrderDesk>(),
+  return {.needs = Interfaces<StationRole, SendRole, ApplierRole, DocumentRouter, OpenOrderPositions, OrderRepricer,
+                              ConditionalOrderBlotter, OptionGreeksCalculator, CreditServerState, ApplierSlots,
+                              OrderCommands, MainOrderBook>(),
           .optional = {},
           .offers = Interfaces<FloatingOrderServices>()};
 }

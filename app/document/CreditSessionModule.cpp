@@ -25,9 +25,9 @@ CreditSessionModule::CreditSessionModule(const DocumentSettings &settings)
     : m_settings(settings), m_batchChecker([this] { return m_session.get(); }) {}
 
 ModuleDeclaration CreditSessionModule::Declare() const {
-  return {.needs = Interfaces<RouterRole, SendRole, StationRole, DocumentTimersModule, QuoteProcessorsModule>(),
+  return {.needs = Interfaces<RouterRole, SendRole, StationRole, VisibleRowsRefresh, QuoteFeedHooks>(),
           .optional = {},
-          .offers = Interfaces<CreditSessionModule>()};
+          .offers = Interfaces<CreditSessionModule, CreditSessionLink, BatchCreditChecker, CreditCheckBatchQueue>()};
 }
 
 void CreditSessionModule::Connect(ModuleContext &context) {

@@ -28,7 +28,8 @@ const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 ModuleDeclaration CustomersModule::Declare() const {
   return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
           .optional = {},
-          .offers = Interfaces<CustomersModule, CustomerListHooks, AccountSymbolIndex>()};
+          .offers = Interfaces<CustomersModule, CustomerListHooks, AccountSymbolIndex, GroupAccountsBook,
+                               StartingPositionsSource, TraderRights>()};
 }
 
 void CustomersModule::Connect(ModuleContext &context) {

@@ -142,7 +142,7 @@ DocumentBlotterLogic::DocumentBlotterLogic() = default;
 DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 
 ModuleDeclaration DocumentBlotterLogic::Declare() const {
-  return {.needs = Interfaces<SendRole, StationRole, CommandsModule, DocumentServices>(),
+  return {.needs = Interfaces<SendRole, StationRole, OrderCommands, OrderCommandHost, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic>()};
 }

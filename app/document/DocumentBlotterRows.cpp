@@ -84,9 +84,11 @@ DocumentBlotterRows::DocumentBlotterRows(BlotterSettings settings, std::unique_p
 DocumentBlotterRows::~DocumentBlotterRows() = default;
 
 ModuleDeclaration DocumentBlotterRows::Declare() const {
-  return {.needs = Interfaces<RouterRole, CommandsModule, OrderUpdateSlots, StationRole>(),
+  return {.needs = Interfaces<RouterRole, OrderUpdateSlots, StationRole, AccountChecks, QuoteSources, OrderCommands,
+                              BasketEngineSource>(),
           .optional = {},
-          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter>()};
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter>(),
+          .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager>()};
 }
 
 void DocumentBlotterRows::Connect(ModuleContext &context) {

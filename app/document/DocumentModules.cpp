@@ -342,7 +342,7 @@ void DocumentModules::ProvideService(std::type_index type, void *service) {
 void *DocumentModules::FindService(std::type_index type) const {
   auto it = m_services.find(type);
   if (m_connectingEntry && !Lists(m_connectingEntry->declaration.needs, type) &&
-      !Lists(m_connectingEntry->declaration.optional, type)) {
+      !Lists(m_connectingEntry->declaration.optional, type) && !Lists(m_connectingEntry->declaration.late, type)) {
     const std::string line = ClassOf(*m_connectingEntry->module) + " finds " + ReadableName(type) +
                              (it == m_services.end() ? " (not offered)" : "");
     BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Find() undeclared: %s", line.c_str());

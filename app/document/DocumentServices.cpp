@@ -43,9 +43,9 @@ int SendThrough(dov::RouterClient &client, const std::string &destination, char 
 DocumentServices::DocumentServices(Reads reads) : m_reads(std::move(reads)) {}
 
 ModuleDeclaration DocumentServices::Declare() const {
-  return {.needs = Interfaces<SendRole, StationRole, CreditSessionModule, DocumentRouter, OrderAppliers>(),
+  return {.needs = Interfaces<SendRole, StationRole, DocumentRouter, OrderAppliers, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<DocumentServices>()};
+          .offers = Interfaces<DocumentServices, CreditServerState, DocumentCommandState>()};
 }
 
 void DocumentServices::Connect(ModuleContext &context) {

@@ -198,9 +198,9 @@ DocumentStrategies::DocumentStrategies(const UserSession &session) : m_session(s
 DocumentStrategies::~DocumentStrategies() { Attach(nullptr, nullptr); }
 
 ModuleDeclaration DocumentStrategies::Declare() const {
-  return {.needs =
-              Interfaces<StationRole, ApplierRole, AppliersModule, CommandsModule, DocumentRouter, OrderClassification,
-                         OrderMessagesModule, OrderTransmission, ParentOrdersModule, QuoteProcessorsModule>(),
+  return {.needs = Interfaces<StationRole, ApplierRole, DocumentRouter, OrderClassification, OrderTransmission,
+                              OrderAppliers, ApplierSlots, StationAppliers, OrderCommandHooks, AccountChecks,
+                              StrategyNotices, ParentOrderManagerSource, QuoteSources, TimeAndSalesHost>(),
           .optional = {},
           .offers = {}};
 }

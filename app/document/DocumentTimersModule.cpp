@@ -15,7 +15,7 @@ namespace qel {
 ModuleDeclaration DocumentTimersModule::Declare() const {
   return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
           .optional = {},
-          .offers = Interfaces<DocumentTimersModule>()};
+          .offers = Interfaces<DocumentTimersModule, VisibleRowsRefresh>()};
 }
 
 void DocumentTimersModule::Connect(ModuleContext &context) {

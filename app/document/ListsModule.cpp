@@ -27,10 +27,10 @@ constexpr const char *kListsModuleSource = "ListsModule.cpp";
 ListsModule::~ListsModule() { TearDown(); }
 
 ModuleDeclaration ListsModule::Declare() const {
-  return {.needs = Interfaces<SendRole, StationRole, CommandsModule, OrderUpdateSlots, OrderMessagesModule,
-                              CustomersModule, AppliersModule>(),
+  return {.needs = Interfaces<SendRole, StationRole, OrderUpdateSlots, OrderCommands, GroupIdBooks, GroupAccountsBook,
+                              OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<ListsModule>()};
+          .offers = Interfaces<ListsModule, ListBooks>()};
 }
 
 void ListsModule::Connect(ModuleContext &context) {

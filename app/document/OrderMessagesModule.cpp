@@ -41,7 +41,7 @@ OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
 ModuleDeclaration OrderMessagesModule::Declare() const {
   return {.needs = Interfaces<SendRole, ApplierRole, StationRole>(),
           .optional = {},
-          .offers = Interfaces<OrderMessagesModule>()};
+          .offers = Interfaces<OrderMessagesModule, OrderMessages, GroupIdBooks, StrategyNotices>()};
 }
 
 void OrderMessagesModule::Connect(ModuleContext &context) {

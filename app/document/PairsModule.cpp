@@ -20,11 +20,12 @@ PairsModule::PairsModule() = default;
 PairsModule::~PairsModule() { TearDown(); }
 
 ModuleDeclaration PairsModule::Declare() const {
-  return {.needs = Interfaces<FoundationHost, StationRole, SendRole, ApplierRole, AppliersModule, CommandsModule,
-                              CustomersModule, OrderClassification, DocumentRouter, QuoteProcessorsModule,
-                              OrderRepricer, BaseCurrencySwitch, CreditSessionModule, OrderUpdateSlots>(),
+  return {.needs = Interfaces<BaseCurrencySwitch, OrderUpdateSlots, GroupAccountsBook, OrderAppliers, ApplierSlots,
+                              QuoteFeedHooks, FoundationHost, StationRole, SendRole, ApplierRole, StationAppliers,
+                              AccountChecks, OrderCommands, TraderRights, OrderClassification, DocumentRouter,
+                              QuoteSources, OrderRepricer, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<PairsModule>()};
+          .offers = Interfaces<PairsModule, PairEngineSource>()};
 }
 
 void PairsModule::Connect(ModuleContext &context) {

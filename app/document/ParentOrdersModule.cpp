@@ -218,7 +218,11 @@ ParentOrdersModule::ParentOrdersModule() = default;
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
 ModuleDeclaration ParentOrdersModule::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<ParentOrdersModule>()};
+  return {.needs =
+              Interfaces<ApplierRole, OrderCommands, OrderCommandHost, OrderCommandHooks, StationRole, DocumentSide,
+                         OrderUpdateSlots, OrderAppliers, OrderTransmission, FoundationHost, MainOrderBook>(),
+          .optional = {},
+          .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource>()};
 }
 
 void ParentOrdersModule::Connect(ModuleContext &context) {

@@ -41,9 +41,10 @@ PositionFileModule::PositionFileModule() = default;
 PositionFileModule::~PositionFileModule() = default;
 
 ModuleDeclaration PositionFileModule::Declare() const {
-  return {.needs = Interfaces<SendRole, StationRole, CustomersModule, CreditSessionModule>(),
+  return {.needs = Interfaces<SendRole, StationRole, StartingPositionsSource, AccountSymbolIndex, CreditSessionLink,
+                              AccountChecks, CreditServerState>(),
           .optional = {},
-          .offers = Interfaces<PositionFileModule>()};
+          .offers = Interfaces<PositionFileModule, PositionsFileSave>()};
 }
 
 void PositionFileModule::Connect(ModuleContext &context) {

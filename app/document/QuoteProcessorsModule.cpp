@@ -60,7 +60,8 @@ QuoteProcessorsModule::~QuoteProcessorsModule() { TearDown(); }
 ModuleDeclaration QuoteProcessorsModule::Declare() const {
   return {.needs = Interfaces<RouterRole, dov::NetNotices, StationRole, FoundationHost>(),
           .optional = {},
-          .offers = Interfaces<QuoteProcessorsModule, QuoteEntitlements>()};
+          .offers =
+              Interfaces<QuoteProcessorsModule, QuoteEntitlements, QuoteSources, QuoteFeedHooks, TimeAndSalesHost>()};
 }
 
 void QuoteProcessorsModule::Connect(ModuleContext &context) {

@@ -70,9 +70,9 @@ RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds
 RtdModule::~RtdModule() { Close(); }
 
 ModuleDeclaration RtdModule::Declare() const {
-  return {.needs = Interfaces<QuoteProcessorsModule, OrderDesk, CustomerPositionCollection, PairsModule>(),
+  return {.needs = Interfaces<CustomerPositionCollection, QuoteSources, MainOrderBook, PairEngineSource>(),
           .optional = {},
-          .offers = Interfaces<RtdModule>()};
+          .offers = Interfaces<RtdModule, RtdFeeds>()};
 }
 
 void RtdModule::Connect(ModuleContext &context) {

@@ -58,7 +58,9 @@ RtdSocketModule::~RtdSocketModule() {
 }
 
 ModuleDeclaration RtdSocketModule::Declare() const {
-  return {.needs = Interfaces<RtdModule, CScriptAPI>(), .optional = {}, .offers = Interfaces<RtdSocketModule>()};
+  return {.needs = Interfaces<CScriptAPI, RtdFeeds>(),
+          .optional = {},
+          .offers = Interfaces<RtdSocketModule, RtdSocketServe>()};
 }
 
 void RtdSocketModule::Connect(ModuleContext &context) {

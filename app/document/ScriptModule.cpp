@@ -37,7 +37,8 @@ ScriptModule::ScriptModule(bool defaultToLocated)
 ScriptModule::~ScriptModule() = default;
 
 ModuleDeclaration ScriptModule::Declare() const {
-  return {.needs = Interfaces<StationRole, CreditSessionModule, PositionFileModule>(),
+  return {.needs = Interfaces<StationRole, CreditCheckBatchQueue, PositionsFileSave, AccountChecks, OrderAppliers,
+                              StationAppliers, OrderClassification, CreditSessionLink, TraderRights, FoundationHost>(),
           .optional = {},
           .offers = Interfaces<ScriptModule, CScriptAPI>()};
 }

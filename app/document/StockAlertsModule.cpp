@@ -41,7 +41,9 @@ StockAlertsModule::StockAlertsModule(std::unique_ptr<PriceAlertNotification> win
 StockAlertsModule::~StockAlertsModule() { TearDown(); }
 
 ModuleDeclaration StockAlertsModule::Declare() const {
-  return {.needs = Interfaces<RouterRole, StationRole>(), .optional = {}, .offers = Interfaces<StockAlertsModule>()};
+  return {.needs = Interfaces<RouterRole, StationRole>(),
+          .optional = {},
+          .offers = Interfaces<StockAlertsModule, PriceAlertCount>()};
 }
 
 void StockAlertsModule::Connect(ModuleContext &context) {

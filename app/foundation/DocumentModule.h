@@ -89,6 +89,10 @@ struct ModuleDeclaration {
   std::vector<std::type_index> needs = {};
   std::vector<std::type_index> optional = {};
   std::vector<std::type_index> offers = {};
+  // What the module takes again at the hand-over, where modules connected
+  // after it may offer it (it finds what is there at connect, the rest
+  // later): no order follows from these.
+  std::vector<std::type_index> late = {};
 };
 
 // The types of a declaration's list: Interfaces<DocumentRouter, ApplierRole>().

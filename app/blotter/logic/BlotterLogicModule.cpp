@@ -12,7 +12,7 @@ BlotterLogicModule::~BlotterLogicModule() = default;
 ModuleDeclaration BlotterLogicModule::Declare() const {
   return {.needs = Interfaces<BlotterLogicHost>(),
           .optional = {},
-          .offers = Interfaces<OrderRepricer, BlotterOperations, BlotterLogicModule>()};
+          .offers = Interfaces<OrderRepricer, BlotterOperations, BlotterLogicModule, BlotterLogicSource>()};
 }
 
 void BlotterLogicModule::Connect(ModuleContext &context) {

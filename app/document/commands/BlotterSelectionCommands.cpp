@@ -225,7 +225,8 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
 }
 
 ModuleDeclaration BlotterSelectionCommandsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, CommandsModule, DocumentServices, AllocationsModule>(),
+  return {.needs =
+              Interfaces<StationRole, OrderCommands, CreditServerState, DocumentCommandState, AllocationStoreSource>(),
           .optional = {},
           .offers = Interfaces<BlotterSelectionCommandsModule>()};
 }

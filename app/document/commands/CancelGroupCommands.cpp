@@ -129,9 +129,9 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelBasket() {
 }
 
 ModuleDeclaration CancelGroupModule::Declare() const {
-  return {.needs = Interfaces<StationRole, CommandsModule, SendRole>(),
+  return {.needs = Interfaces<StationRole, SendRole, OrderCommands>(),
           .optional = {},
-          .offers = Interfaces<CancelGroupModule>()};
+          .offers = Interfaces<CancelGroupModule, CancelGroupCommands>()};
 }
 
 void CancelGroupModule::Connect(ModuleContext &context) {

@@ -16,7 +16,9 @@ ExecutionExportModule::ExecutionExportModule() = default;
 ExecutionExportModule::~ExecutionExportModule() = default;
 
 ModuleDeclaration ExecutionExportModule::Declare() const {
-  return {.needs = Interfaces<OrderDesk, StationRole>(), .optional = {}, .offers = Interfaces<ExecutionExportModule>()};
+  return {.needs = Interfaces<StationRole, MainOrderBook>(),
+          .optional = {},
+          .offers = Interfaces<ExecutionExportModule, ExecutionExports>()};
 }
 
 void ExecutionExportModule::Connect(ModuleContext &context) {

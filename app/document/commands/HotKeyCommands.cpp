@@ -39,7 +39,7 @@ void HotKeyOrderCommand::OnHotKeyOrder() {
 }
 
 ModuleDeclaration HotKeyOrderCommandModule::Declare() const {
-  return {.needs = Interfaces<StationRole, DocumentServices>(),
+  return {.needs = Interfaces<StationRole, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<HotKeyOrderCommandModule>()};
 }

@@ -292,7 +292,7 @@ void LayoutCommands::Box(const std::string &text, uint32_t kind) {
 }
 
 ModuleDeclaration LayoutCommandsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, CommandsModule, DocumentServices>(),
+  return {.needs = Interfaces<StationRole, OrderCommands, DocumentCommandState>(),
           .optional = {},
           .offers = Interfaces<LayoutCommandsModule>()};
 }

@@ -40,10 +40,10 @@ void AddVerb(ModuleContext &context, int id, Commands *commands, Verb verb, bool
 } // namespace
 
 ModuleDeclaration ListCommandsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, SendRole, CommandsModule, DocumentServices, OrderMessagesModule, ListsModule,
-                              PairsModule, BasketsModule>(),
+  return {.needs = Interfaces<StationRole, SendRole, OrderCommands, CreditServerState, DocumentCommandState,
+                              OrderMessages, ListBooks, PairEngineSource, BasketSends, BlotterOperations>(),
           .optional = {},
-          .offers = Interfaces<ListCommandsModule>()};
+          .offers = Interfaces<ListCommandsModule, ListCommands, PairCommands>()};
 }
 
 void ListCommandsModule::Connect(ModuleContext &context) {

@@ -59,7 +59,9 @@ ProhibitedSymbolsReading ReadProhibitedSymbols(std::string_view text, const std:
 }
 
 ModuleDeclaration ProhibitedSymbolsModule::Declare() const {
-  return {.needs = Interfaces<StationRole>(), .optional = {}, .offers = Interfaces<ProhibitedSymbolsModule>()};
+  return {.needs = Interfaces<StationRole>(),
+          .optional = {},
+          .offers = Interfaces<ProhibitedSymbolsModule, ProhibitedSymbolsIntake>()};
 }
 
 void ProhibitedSymbolsModule::Connect(ModuleContext &context) {

@@ -95,9 +95,9 @@ RejectPopupsModule::RejectPopupsModule() = default;
 RejectPopupsModule::~RejectPopupsModule() = default;
 
 ModuleDeclaration RejectPopupsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, DocumentRouter, OrderAppliers, CommandsModule, AppliersModule>(),
+  return {.needs = Interfaces<StationRole, DocumentRouter, OrderAppliers, AccountChecks, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<RejectPopupsModule>()};
+          .offers = Interfaces<RejectPopupsModule, RejectPopupShow>()};
 }
 
 void RejectPopupsModule::Connect(ModuleContext &context) {

@@ -390,7 +390,7 @@ void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter 
 }
 
 ModuleDeclaration StrategyCommandsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, SendRole, CommandsModule, DocumentServices, DocumentBlotterLogic>(),
+  return {.needs = Interfaces<StationRole, SendRole, DocumentBlotterLogic, OrderCommands, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<StrategyCommandsModule>()};
 }

@@ -142,9 +142,9 @@ bool StreetFills::CanFillOnTheStreet() const { return Window() != nullptr; }
 bool StreetFills::CanAllocateFromWindow() const { return m_reads.blotter && m_reads.blotter() != nullptr; }
 
 ModuleDeclaration StreetFillsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, DocumentServices>(),
+  return {.needs = Interfaces<StationRole, CreditServerState, BlotterOperations>(),
           .optional = {},
-          .offers = Interfaces<StreetFillsModule, StreetFillDesk>()};
+          .offers = Interfaces<StreetFillsModule, StreetFillDesk, StreetFills>()};
 }
 
 void StreetFillsModule::Connect(ModuleContext &context) {

@@ -19,6 +19,7 @@ StrategiesModule::~StrategiesModule() { Drop(); }
 ModuleDeclaration StrategiesModule::Declare() const {
   ModuleDeclaration declaration = m_side->Declare();
   declaration.offers.emplace_back(typeid(StrategiesModule));
+  declaration.offers.emplace_back(typeid(StrategyManagerSource));
   return declaration;
 }
 
