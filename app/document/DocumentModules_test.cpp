@@ -125,6 +125,7 @@ TEST(DocumentModulesTest, TheHandOverReachesModulesConnectedBeforeTheirProviders
   DocumentModules modules;
   LateModule &late = modules.Add(std::make_unique<LateModule>());
   modules.Add(std::make_unique<JournalModule>("desk", journal, 1, 10));
+  modules.Connect();
   // Connected first, it has nothing until every module is there.
   EXPECT_EQ(late.Heard(), "nobody");
   EXPECT_EQ(late.m_handOvers, 0);
