@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "app/orders/appliers/ApplierPorts.h"
@@ -128,6 +129,9 @@ public:
   }
   // Tells the open windows of a kind what changed.
   virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
+  // Tells the open windows of every kind what changed, with the note's
+  // argument (an account, a route).
+  virtual void NotifyAll(WindowNote /*note*/, const std::string & /*argument*/) {}
   // Closes every open window of a kind; returns how many closed.
   virtual int CloseByKind(const std::string &kind) = 0;
   // Whether a window with exactly this title is open and visible.
@@ -138,26 +142,18 @@ public:
   // Shows the open window with exactly this title and brings it to the top;
   // false when none is open.
   virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
-  // The account boxes of the open trading windows take the account where
-  // they do not hold it yet.
-  virtual void AddAccountToTradingWindows(const std::string & /*account*/) {}
-  // The trading windows read their settings again (the trader's rights
-  // changed).
-  virtual void ReloadTradingWindowSettings() {}
-  // The customer lists changed: the blotter and the main window redraw, the
-  // customer P/L windows are marked for refresh.
-  virtual void OnCustomerListsChanged() {}
-  // A route every open stock point-and-click window offers from now on.
-  virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
 
   // --- The layout, clipboard and file commands.
   // Minimizes, restores (and brings to the top) or closes every visible
   // top-level window; hidden windows are skipped, and the main window is
   // never closed. Answers how many windows it counted.
   virtual int SweepWindows(WindowSweepMode /*mode*/) { return 0; }
-  // Null while the main window has no such view.
-  virtual NoticesListPort *GetNoticesList() { return nullptr; }
-  virtual ReporterListPort *GetReporter() { return nullptr; }
+  // The main window's views the commands reach (NoticesListPort,
+  // ReporterListPort), by type; null while the main window has no such view.
+  template <class View> View *Find() { return static_cast<View *>(FindView(std::type_index(typeid(View)))); }
+  // The view of the type as the window side offers it (a View * of exactly
+  // that type); null when it has none.
+  virtual void *FindView(std::type_index /*view*/) { return nullptr; }
   // Plain text on the clipboard; false when it could not be put there.
   virtual bool SetClipboardText(const std::string & /*text*/) { return false; }
   // Opens a local file with the desktop's text editor (the path is one

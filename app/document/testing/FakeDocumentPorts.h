@@ -236,14 +236,28 @@ public:
     closed.push_back(kind);
     return n;
   }
-  void AddAccountToTradingWindows(const std::string &account) override { tradingWindowAccounts.push_back(account); }
-  void ReloadTradingWindowSettings() override { ++settingsReloads; }
-  void OnCustomerListsChanged() override { ++customerListRefreshes; }
+  void NotifyAll(WindowNote note, const std::string &argument) override {
+    switch (note) {
+    case WindowNote::kAccountAdded:
+      tradingWindowAccounts.push_back(argument);
+      break;
+    case WindowNote::kTradingSettingsChanged:
+      ++settingsReloads;
+      break;
+    case WindowNote::kCustomerListsChanged:
+      ++customerListRefreshes;
+      break;
+    case WindowNote::kRouteAdded:
+      stockWindowRoutes.push_back(argument);
+      break;
+    case WindowNote::kStrategyListChanged:
+      break;
+    }
+  }
   bool BringToTopByTitle(const std::string &title) override {
     broughtToTop.push_back(title);
     return titles.count(title) != 0;
   }
-  void AddRouteToStockWindows(const std::string &route) override { stockWindowRoutes.push_back(route); }
 
   bool IsTitleVisible(const std::string &title) const override {
     return titles.count(title) != 0 && hidden.count(title) == 0;
@@ -259,8 +273,13 @@ public:
     sweeps.push_back(mode);
     return sweepCount;
   }
-  NoticesListPort *GetNoticesList() override { return hasNotices ? &notices : nullptr; }
-  ReporterListPort *GetReporter() override { return hasReporter ? &reporter : nullptr; }
+  void *FindView(std::type_index view) override {
+    if (view == typeid(NoticesListPort))
+      return hasNotices ? static_cast<NoticesListPort *>(&notices) : nullptr;
+    if (view == typeid(ReporterListPort))
+      return hasReporter ? static_cast<ReporterListPort *>(&reporter) : nullptr;
+    return nullptr;
+  }
   bool SetClipboardText(const std::string &text) override {
     clipboard.push_back(text);
     return true;

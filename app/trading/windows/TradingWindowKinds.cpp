@@ -15,7 +15,7 @@ void RegisterTradingWindows(WindowKinds &kinds) {
                   const WindowRequest &) { return WindowResult{.opened = context.Find<HotKeyOrderWindows>()->Open()}; },
        .needs = NeedsViews<HotKeyOrderWindows>(),
        .notify =
-           [](WindowContext &context, WindowNote note) {
+           [](WindowContext &context, WindowNote note, const std::string &) {
              if (note == WindowNote::kStrategyListChanged)
                context.Find<HotKeyOrderWindows>()->FillStrategyList();
            }});

@@ -54,6 +54,14 @@ public:
   }
   template <class View> View *Find() const { return static_cast<View *>(Get(std::type_index(typeid(View)))); }
   bool Has(std::type_index type) const { return Get(type) != nullptr; }
+  // The view offered under the type, as offered (cast it back to that type
+  // only); null when none is.
+  void *Get(std::type_index type) const {
+    for (const auto &entry : m_views)
+      if (entry.first == type)
+        return entry.second;
+    return nullptr;
+  }
 
 private:
   void Put(std::type_index type, void *view) {
@@ -63,12 +71,6 @@ private:
         return;
       }
     m_views.emplace_back(type, view);
-  }
-  void *Get(std::type_index type) const {
-    for (const auto &entry : m_views)
-      if (entry.first == type)
-        return entry.second;
-    return nullptr;
   }
 
   // A handful of views: a short list is found faster than a map.

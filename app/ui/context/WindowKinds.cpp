@@ -38,10 +38,16 @@ WindowResult WindowKinds::Open(const std::string &kind, WindowContext &context, 
   return Find(kind)->open(context, request);
 }
 
-void WindowKinds::Notify(const std::string &kind, WindowContext &context, WindowNote note) const {
+void WindowKinds::Notify(const std::string &kind, WindowContext &context, WindowNote note,
+                         const std::string &argument) const {
   const WindowKindRow *row = Find(kind);
   if (row && row->notify && CanOpen(kind, context))
-    row->notify(context, note);
+    row->notify(context, note, argument);
+}
+
+void WindowKinds::NotifyAll(WindowContext &context, WindowNote note, const std::string &argument) const {
+  for (const WindowKindRow &row : m_rows)
+    Notify(row.kind, context, note, argument);
 }
 
 std::vector<std::string> WindowKinds::Kinds() const {

@@ -23,8 +23,9 @@ struct WindowKindRow {
   std::function<WindowResult(WindowContext &, const WindowRequest &)> open;
   // The views the kind cannot open without.
   std::vector<std::type_index> needs{};
-  // Tells the open windows of the kind what changed; none: they are not told.
-  std::function<void(WindowContext &, WindowNote)> notify{};
+  // Tells the open windows of the kind what changed (and the note's
+  // argument); none: they are not told.
+  std::function<void(WindowContext &, WindowNote, const std::string &)> notify{};
 };
 
 // The views a row needs, by type.
@@ -41,7 +42,9 @@ public:
   // Opens a window of the kind; not opened when the kind has no row or a
   // view it needs is not offered.
   WindowResult Open(const std::string &kind, WindowContext &context, const WindowRequest &request) const;
-  void Notify(const std::string &kind, WindowContext &context, WindowNote note) const;
+  void Notify(const std::string &kind, WindowContext &context, WindowNote note, const std::string &argument = {}) const;
+  // Tells the open windows of every kind.
+  void NotifyAll(WindowContext &context, WindowNote note, const std::string &argument = {}) const;
   std::vector<std::string> Kinds() const;
 
 private:

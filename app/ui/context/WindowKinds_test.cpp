@@ -56,7 +56,8 @@ TEST(WindowKinds, OpensAKindThroughItsRowWhenItsViewsAreOffered) {
                            return {.opened = true, .code = c.Find<CountView>()->Count(), .output = r.argument + "!"};
                          },
                          .needs = NeedsViews<CountView>(),
-                         .notify = [&notes](WindowContext &, WindowNote) { notes.push_back("Counter"); }}));
+                         .notify = [&notes](WindowContext &, WindowNote,
+                                            const std::string &argument) { notes.push_back("Counter " + argument); }}));
   WindowContext bare(services);
   WindowContext full(services);
   full.Offer<CountView>(&both);
@@ -75,8 +76,11 @@ TEST(WindowKinds, OpensAKindThroughItsRowWhenItsViewsAreOffered) {
       EXPECT_EQ(std::any_cast<std::string>(result.output), "IBM!");
     }
     kinds.Notify(c.kind, *c.context, WindowNote::kStrategyListChanged);
+    kinds.NotifyAll(*c.context, WindowNote::kRouteAdded, "PING-A");
   }
-  EXPECT_EQ(notes, std::vector<std::string>{"Counter"});
+  // Only the row whose views are offered is told, once per note.
+  const std::vector<std::string> want = {"Counter ", "Counter PING-A", "Counter PING-A"};
+  EXPECT_EQ(notes, want);
 }
 
 // Two areas claiming one kind is a wiring fault: the first row stays.

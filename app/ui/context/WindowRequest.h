@@ -25,9 +25,14 @@ struct WindowResult {
   std::any output{};
 };
 
-// What a window of a kind is told when something it shows changed.
+// What the windows are told when something they show changed (with the
+// note's argument where it names one).
 enum class WindowNote : int {
-  kStrategyListChanged, // the strategy templates changed: lists refill
+  kStrategyListChanged,    // the strategy templates changed: lists refill
+  kAccountAdded,           // an account (the argument) the trading windows' account boxes take
+  kTradingSettingsChanged, // the trader's rights changed: the trading windows read their settings again
+  kCustomerListsChanged,   // the customer lists changed: the windows showing them redraw
+  kRouteAdded,             // a route (the argument) the stock point-and-click windows offer from now on
 };
 
 // What the feedback window shows: the router's title and message, and a

@@ -314,6 +314,14 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
+  m_views.Offer<NoticesListPort>(&m_noticesList);
+  m_views.Offer<ReporterListPort>(&m_reporterList);
+}
+
+void *FramePorts::FindView(std::type_index view) {
+  if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
+    return nullptr;
+  return m_views.Get(view);
 }
 
 void FramePorts::SetLinkViews(DocLinkViews *links) {
@@ -346,6 +354,11 @@ bool FramePorts::HasKind(const std::string &kind) const {
 void FramePorts::NotifyKind(const std::string &kind, WindowNote note) {
   WindowContext context = Context();
   m_kinds.Notify(kind, context, note);
+}
+
+void FramePorts::NotifyAll(WindowNote note, const std::string &argument) {
+  WindowContext context = Context();
+  m_kinds.NotifyAll(context, note, argument);
 }
 
 bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {

@@ -217,6 +217,7 @@ public:
   WindowResult Open(const std::string &kind, const WindowRequest &request) override;
   bool HasKind(const std::string &kind) const override;
   void NotifyKind(const std::string &kind, WindowNote note) override;
+  void NotifyAll(WindowNote note, const std::string &argument) override;
   int CloseByKind(const std::string &kind) override;
   // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
   bool BringToTopByTitle(const std::string &title) override;
@@ -226,10 +227,10 @@ public:
   bool SetClipboardText(const std::string &text) override;
   int OpenFileInEditor(const std::string &path) override;
   int OpenWebPage(const std::string &address) override;
-  // The messages pane and the report window's list, for the copy, sort,
-  // filter and print commands; null while there is no such window.
-  NoticesListPort *GetNoticesList() override { return &m_noticesList; }
-  ReporterListPort *GetReporter() override { return m_reporterList.HasList() ? &m_reporterList : nullptr; }
+  // The offered views; the messages pane and the report window's list (for
+  // the copy, sort, filter and print commands) among them, the list only
+  // while the report window is there.
+  void *FindView(std::type_index view) override;
   void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // MainWindowView
   void UpdateStatusPanes() override;
