@@ -142,8 +142,10 @@ void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAd
 
 void DocumentApplierHooks::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time,
                                      std::string_view text) {
-  if (m_reportPorts && m_reportPorts->windows)
-    m_reportPorts->windows->AddReport(report, order, time, text);
+  if (!m_reportPorts || !m_reportPorts->windows)
+    return;
+  if (ExecutionReportsPort *reports = m_reportPorts->windows->Find<ExecutionReportsPort>())
+    reports->AddReport(report, order, time, text);
 }
 
 void DocumentApplierHooks::AddOrderToBlotter(DotOrder &order) {

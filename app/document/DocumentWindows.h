@@ -91,10 +91,18 @@ public:
   virtual void PrintReports() = 0;
 };
 
+class DotOrder;
+
+// The execution reporter as the appliers' reports reach it: the report,
+// its order, the caller's number and the report's dialect text.
+class ExecutionReportsPort {
+public:
+  virtual ~ExecutionReportsPort() = default;
+  virtual void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) = 0;
+};
+
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
-
-class DotOrder;
 
 // An order a new stock order bar opens with (the input of the kind
 // "StockOrderBar"); the trader sends it from there.
@@ -162,10 +170,12 @@ public:
   // Opens a web address with the shell's "open" verb, owned by the main
   // window; above 32 when it opened, else the shell's error code.
   virtual int OpenWebPage(const std::string & /*address*/) { return 2; }
-  // An execution report the appliers filed, for the execution reporter: the
-  // report, its order, the caller's number and the report's dialect text.
-  virtual void AddReport(const dov::ZovevReport & /*report*/, DotOrder * /*order*/, int32_t /*number*/,
-                         std::string_view /*text*/) {}
 };
+
+// The window side's view of the type; null without a window port or such a
+// view.
+template <class View> View *FindWindowView(DocumentWindows *windows) {
+  return windows ? windows->Find<View>() : nullptr;
+}
 
 } // namespace qel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
+#include "app/ui/context/WindowContext.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -274,6 +275,8 @@ public:
     return sweepCount;
   }
   void *FindView(std::type_index view) override {
+    if (void *offered = views.Get(view))
+      return offered;
     if (view == typeid(NoticesListPort))
       return hasNotices ? static_cast<NoticesListPort *>(&notices) : nullptr;
     if (view == typeid(ReporterListPort))
@@ -309,6 +312,10 @@ public:
   std::vector<std::string> editedFiles;
   std::vector<std::string> webPages;
   int shellAnswer = 42; // above 32: opened
+
+  // A fake that is also a window's interface offers itself under it.
+  template <class... Views, class Self> void OfferSelf(Self *self) { (views.Offer<Views>(self), ...); }
+  ViewSet views;
 
   std::set<std::string> titles;
   std::set<std::string> hidden;                                // open but not visible

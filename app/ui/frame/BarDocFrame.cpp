@@ -316,12 +316,22 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
+  // The order-entry dialogs' windows the document's commands run.
+  m_views.Offer<CancelBasketWindow>(this);
+  m_views.Offer<CancelLiztWindow>(this);
+  m_views.Offer<RejectWindows>(this);
 }
 
 void *FramePorts::FindView(std::type_index view) {
   if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
     return nullptr;
   return m_views.Get(view);
+}
+
+void FramePorts::SetReporter(FrameReporter *reporter) {
+  m_reporter = reporter;
+  m_reporterList.SetReporter(reporter);
+  m_views.Offer<ExecutionReportsPort>(reporter);
 }
 
 void FramePorts::SetLinkViews(DocLinkViews *links) {
@@ -385,11 +395,6 @@ bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam
     return true;
   }
   return m_frame.PostMessage(message, wparam, lparam);
-}
-
-void FramePorts::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) {
-  if (m_reporter)
-    m_reporter->AddReport(report, order, number, text);
 }
 
 void FramePorts::AddNotice(const std::string &text) { m_frame.AddNotice(text); }

@@ -182,10 +182,7 @@ public:
   void SetHotKeys(FrameHotKeys *hotKeys);
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
-  void SetReporter(FrameReporter *reporter) {
-    m_reporter = reporter;
-    m_reporterList.SetReporter(reporter);
-  }
+  void SetReporter(FrameReporter *reporter);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The order details window of an order, or its open one brought forward.
@@ -231,7 +228,6 @@ public:
   // the copy, sort, filter and print commands) among them, the list only
   // while the report window is there.
   void *FindView(std::type_index view) override;
-  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
