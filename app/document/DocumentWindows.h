@@ -3,7 +3,8 @@
 // tells the open ones what changed through this interface, which the frame
 // implements (tests hand it the fake of app/document/testing). The document
 // never includes a window, and no window includes the document; a window
-// the document asks for by kind is made by the frame with its WindowContext.
+// the document asks for by kind is made through the row its window area
+// registered (app/ui/context/WindowKinds.h), with the views the frame offers.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -156,8 +157,10 @@ public:
   // top-level window; hidden windows are skipped, and the main window is
   // never closed. Answers how many windows it counted.
   virtual int SweepWindows(WindowSweepMode /*mode*/) { return 0; }
-  // The main window's views the commands reach (NoticesListPort,
-  // ReporterListPort), by type; null while the main window has no such view.
+  // The views the window side offers the document, by type: the main
+  // window's lists (NoticesListPort, ReporterListPort), the execution
+  // reports (ExecutionReportsPort), the order dialogs' windows the commands
+  // run (CancelBasketWindow, RejectWindows...); null while there is none.
   template <class View> View *Find() { return static_cast<View *>(FindView(std::type_index(typeid(View)))); }
   // The view of the type as the window side offers it (a View * of exactly
   // that type); null when it has none.
