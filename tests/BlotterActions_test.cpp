@@ -656,6 +656,7 @@ TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsS
   // "Cancel List..." as the main window runs it: the cancel window opens
   // with the row's list chosen.
   struct CancelListWindows : qel::FakeDocumentWindows, qel::CancelLiztWindow {
+    CancelListWindows() { OfferSelf<qel::CancelLiztWindow>(this); }
     qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
       shown.push_back(current);
       return {};

@@ -410,8 +410,8 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
   EXPECT_EQ(pane.RowCount(), static_cast<int>(texts.size()));
   // The reporter's copy and print are the report window's, found through the
   // same port.
-  ASSERT_NE(m_ports->GetReporter(), nullptr);
-  EXPECT_EQ(m_ports->GetReporter()->GetRowCount(), Reports().RowCount());
+  ASSERT_NE(m_ports->Find<ReporterListPort>(), nullptr);
+  EXPECT_EQ(m_ports->Find<ReporterListPort>()->GetRowCount(), Reports().RowCount());
 }
 
 // The appliers file the router's notices through the frame: the trader's

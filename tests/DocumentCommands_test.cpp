@@ -113,6 +113,7 @@ TEST_F(DocumentCommandsOnRouterTest, AFreshRejectOfTheTradersAccountPopsUpAndNoO
 
 class CancelWindows : public qel::FakeDocumentWindows, public qel::CancelSpreadWindow, public qel::CancelBasketWindow {
 public:
+  CancelWindows() { OfferSelf<qel::CancelSpreadWindow, qel::CancelBasketWindow>(this); }
   qel::CancelSpreadChoice RunCancelSpreadOrder() override { return spread; }
   qel::CancelBasketChoice RunCancelBasket() override { return basket; }
   qel::CancelSpreadChoice spread;
@@ -227,6 +228,7 @@ TEST_F(DocumentCommandsCancelsOnRouterTest, SpreadCancelElementAndTheBasketsSing
 
 class ListWindows : public qel::FakeDocumentWindows, public qel::LiztChangeCustWindow, public qel::ArbChangeCustWindow {
 public:
+  ListWindows() { OfferSelf<qel::LiztChangeCustWindow, qel::ArbChangeCustWindow>(this); }
   qel::ListCustomerChoice RunLiztChangeCust() override { return list; }
   qel::PairCustomerChoice RunArbChangeCust() override { return pair; }
   void ChangePairAccount(const qel::PairCustomerChoice &choice) override { pairsMoved.push_back(choice.pairId); }

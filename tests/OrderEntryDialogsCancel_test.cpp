@@ -45,6 +45,7 @@ class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows,
                                  public qel::CancelBasketWindow,
                                  public qel::CancelLiztWindow {
 public:
+  OrderEntryDlgTestWindows() { OfferSelf<qel::CancelBasketWindow, qel::CancelLiztWindow>(this); }
   qel::CancelBasketChoice RunCancelBasket() override {
     return dialogs ? dialogs->RunCancelBasket() : qel::CancelBasketChoice{};
   }

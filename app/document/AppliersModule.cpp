@@ -92,7 +92,14 @@ void DocumentApplierPorts::PlaySound(const std::string &name) {
 }
 
 bool DocumentApplierPorts::ShowFeedback(const FeedbackWindowText &feedback) {
-  return m_ports.windows && m_ports.windows->ShowFeedback(feedback);
+  if (!m_ports.windows)
+    return false;
+  const FeedbackText text{.title = feedback.title,
+                          .message = feedback.message,
+                          .url = feedback.url,
+                          .toolTip = feedback.toolTip,
+                          .buttonText = feedback.buttonText};
+  return m_ports.windows->Open("Feedback", {.input = text}).opened;
 }
 
 bool DocumentGroups::IsPingRouteOrderFollowed(const std::string &groupId) { return m_pingRoutes.FindOrder(groupId); }
@@ -135,8 +142,10 @@ void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAd
 
 void DocumentApplierHooks::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time,
                                      std::string_view text) {
-  if (m_reportPorts && m_reportPorts->windows)
-    m_reportPorts->windows->AddReport(report, order, time, text);
+  if (!m_reportPorts || !m_reportPorts->windows)
+    return;
+  if (ExecutionReportsPort *reports = m_reportPorts->windows->Find<ExecutionReportsPort>())
+    reports->AddReport(report, order, time, text);
 }
 
 void DocumentApplierHooks::AddOrderToBlotter(DotOrder &order) {
@@ -286,7 +295,11 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
   return m_appliers.Destinations().GetPrimaryExchange(
       route, symbol, [this](const std::string &asked, std::string &answer) {
         const DocumentPorts &ports = m_ports.m_ports;
-        const int letter = ports.windows ? ports.windows->AskPrimaryExchange(asked) : -1;
+        // -1: no dialog to ask with; 0: cancelled.
+        int letter = -1;
+        if (ports.windows)
+          if (const WindowResult result = ports.windows->Open("PrimaryExchange", {.argument = asked}); result.opened)
+            letter = result.code;
         if (letter > 0) {
           answer.assign(1, static_cast<char>(letter));
           return true;

@@ -31,8 +31,8 @@ bool BarDocServices::IsTarv6Available() const { return Doc().m_state->m_services
 void BarDocServices::ReportTarv6Down(const std::string &text) { Doc().m_state->m_services->ReportTarv6Down(text); }
 int BarDocServices::PumpMessages() { return Doc().m_state->m_services->PumpMessages(); }
 void BarDocServices::PostOrderBarReset() { Doc().m_state->m_services->PostOrderBarReset(); }
-bool BarDocServices::LoadOrderBar(Security *security, const std::string &text) {
-  return Doc().m_state->m_services->LoadOrderBar(security, text);
+bool BarDocServices::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
+  return Doc().m_state->m_services->LoadOrderBar(order, routeKey);
 }
 bool BarDocServices::IsHighFrequencySweep() const { return Doc().m_state->m_services->IsHighFrequencySweep(); }
 void BarDocServices::SetHighFrequencySweep(bool on) { Doc().m_state->m_services->SetHighFrequencySweep(on); }

@@ -29,7 +29,6 @@ class ConditionalOrderManager;
 class DotOrder;
 class MasterSlaveManager;
 class QuoteFeedClients;
-class Security;
 class SprayManager;
 class StrategyManager;
 class StrategyTemplateManager;
@@ -44,7 +43,7 @@ public:
   void ReportTarv6Down(const std::string &text);
   int PumpMessages();
   void PostOrderBarReset();
-  bool LoadOrderBar(Security *security, const std::string &text);
+  bool LoadOrderBar(DotOrder *order, const std::string &routeKey);
   bool IsHighFrequencySweep() const;
   void SetHighFrequencySweep(bool on);
   int SendRouterMessage(const std::string &destination, char type, const std::string &body);

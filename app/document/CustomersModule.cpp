@@ -147,7 +147,7 @@ void CustomersModule::OnTraderChangeMessage(std::string_view text) {
   if (ports.frame)
     ports.frame->ShowAccountControl(m_rights.CanTradeAccount(""));
   if (ports.windows)
-    ports.windows->ReloadTradingWindowSettings();
+    ports.windows->NotifyAll(WindowNote::kTradingSettingsChanged, "");
 }
 
 void CustomersModule::OnStationIdMessage(std::string_view text) {
@@ -169,12 +169,12 @@ void CustomersModule::AddCustomerToLists(const std::string &account, bool forced
 void CustomersModule::AddCustomerToWindows(const std::string &account) {
   const DocumentPorts &ports = m_station->Ports();
   if (!account.empty() && ports.windows)
-    ports.windows->AddAccountToTradingWindows(account);
+    ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
 }
 
 void CustomersModule::OnCustomerListsChanged() {
   if (const DocumentPorts &ports = m_station->Ports(); ports.windows)
-    ports.windows->OnCustomerListsChanged();
+    ports.windows->NotifyAll(WindowNote::kCustomerListsChanged, "");
 }
 
 void CustomersModule::OnDefaultAccount(const std::string &account) {

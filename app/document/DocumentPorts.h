@@ -15,7 +15,7 @@
 
 namespace qel {
 
-class Security;
+class DotOrder;
 
 // The private messages the document sends the main frame.
 enum : uint32_t {
@@ -103,9 +103,9 @@ public:
   virtual void FillIntegratedQuoteWatchMenu() {}
   // A route the order bar offers from now on (the ping routes).
   virtual void AddRoute(const std::string & /*route*/) {}
-  // Puts an order text for the security into the main order bar; true when
-  // the bar took it (false without a bar).
-  virtual bool LoadOrderBar(Security * /*security*/, const std::string & /*text*/) { return false; }
+  // Loads an order of the day into the main order bar, to be worked on the
+  // route of the route key; true when the bar took it (false without a bar).
+  virtual bool LoadOrderBar(DotOrder * /*order*/, const std::string & /*routeKey*/) { return false; }
 };
 
 // The ports together, as the document receives them (not owned; each may be

@@ -112,9 +112,9 @@ void DocumentServices::PostOrderBarReset() {
     frame->PostToFrame(kMsgResetOrderBar, 1, 0);
 }
 
-bool DocumentServices::LoadOrderBar(Security *security, const std::string &text) {
+bool DocumentServices::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
   MainFrameSink *frame = m_station->Ports().frame;
-  return frame != nullptr && frame->LoadOrderBar(security, text);
+  return frame != nullptr && frame->LoadOrderBar(order, routeKey);
 }
 
 // --- the option sweep

@@ -18,9 +18,9 @@ namespace qel {
 
 class CreditSessionLink;
 class DocumentRouter;
+class DotOrder;
 class OrderAppliers;
 class QuoteDisplaySettings;
-class Security;
 class SendRole;
 class StationRole;
 struct DocumentCommandEntry;
@@ -95,7 +95,7 @@ public:
   void PostOrderBarReset() override;
   // Puts the order into the main order bar; false without a main window or
   // when the bar refused it.
-  bool LoadOrderBar(Security *security, const std::string &text);
+  bool LoadOrderBar(DotOrder *order, const std::string &routeKey);
 
   // --- the option sweep
   // On when switched on and the router named at least four high-frequency

@@ -470,7 +470,7 @@ void DocumentStrategies::OnTemplateSetChanged() {
   if (ports.frame)
     ports.frame->FillStrategyList();
   if (ports.windows && ports.windows->FindByTitle("Hot Keys"))
-    ports.windows->FillHotKeyStrategyList();
+    ports.windows->NotifyKind(DialogKind(DocumentDialog::kHotKeyOrder), WindowNote::kStrategyListChanged);
 }
 
 // --- the machine

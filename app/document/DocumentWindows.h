@@ -3,14 +3,17 @@
 // tells the open ones what changed through this interface, which the frame
 // implements (tests hand it the fake of app/document/testing). The document
 // never includes a window, and no window includes the document; a window
-// the document asks for by kind is made by the frame with its WindowContext.
+// the document asks for by kind is made through the row its window area
+// registered (app/ui/context/WindowKinds.h), with the views the frame offers.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "app/orders/appliers/ApplierPorts.h"
+#include "app/ui/context/WindowRequest.h"
 
 namespace dov {
 struct ZovevReport;
@@ -20,9 +23,9 @@ namespace qel {
 
 class StrategyTemplate;
 
-// The modal dialogs the document's menu commands run through the port. A
-// frame that has no window for one leaves its slot empty, and the command
-// stays greyed.
+// The modal dialogs the document's menu commands run through the port, by
+// their window kind. A station that has no window for one has no row for
+// its kind, and the command stays greyed.
 enum class DocumentDialog : int {
   kStrategyManager,       // CStrategyManager (template 248)
   kStrategyTemplateApply, // CStrategyTemplateApply (template 239)
@@ -32,9 +35,31 @@ enum class DocumentDialog : int {
   kImportCross,           // CImportCrossDlg
   kHotKeyOrder,           // CHotKeyOrder (template 272), modeless
 };
+// The window kind of each dialog.
+inline const char *DialogKind(DocumentDialog dialog) {
+  switch (dialog) {
+  case DocumentDialog::kStrategyManager:
+    return "StrategyManager";
+  case DocumentDialog::kStrategyTemplateApply:
+    return "StrategyTemplateApply";
+  case DocumentDialog::kAllocationManager:
+    return "AllocationManager";
+  case DocumentDialog::kAllocationImport:
+    return "AllocationImport";
+  case DocumentDialog::kImportOrder:
+    return "ImportOrder";
+  case DocumentDialog::kImportCross:
+    return "ImportCross";
+  case DocumentDialog::kHotKeyOrder:
+    return "HotKeyOrder";
+  }
+  return "";
+}
 
-// What the strategy apply dialog closed with: ok with a template (or none)
-// and the driver order chosen among those offered (none: nullopt).
+// What the strategy apply dialog closed with (the output of its kind): ok
+// with a template (or none) and the driver order chosen among those offered
+// (none: nullopt). Its input is the driver orders' names, a
+// std::vector<std::string>.
 struct StrategyApplyChoice {
   bool ok = false;
   StrategyTemplate *strategyTemplate = nullptr;
@@ -67,12 +92,21 @@ public:
   virtual void PrintReports() = 0;
 };
 
+class DotOrder;
+
+// The execution reporter as the appliers' reports reach it: the report,
+// its order, the caller's number and the report's dialect text.
+class ExecutionReportsPort {
+public:
+  virtual ~ExecutionReportsPort() = default;
+  virtual void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) = 0;
+};
+
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
 
-class DotOrder;
-
-// An order a new stock order bar opens with; the trader sends it from there.
+// An order a new stock order bar opens with (the input of the kind
+// "StockOrderBar"); the trader sends it from there.
 struct StockOrderBarFill {
   std::string side{};
   std::string symbol{};
@@ -90,9 +124,23 @@ public:
   virtual ~DocumentWindows() = default;
   virtual bool FindByTitle(const std::string &title) const = 0;
   virtual bool DestroyByTitle(const std::string &title) = 0;
-  // Opens a window of a kind (the layout section name, e.g. "OrderBar"),
-  // with an optional argument (a symbol, an account); false when it cannot.
-  virtual bool OpenByKind(const std::string &kind, const std::string &argument) = 0;
+  // Opens a window of a kind (the layout section name, e.g. "OrderBar") or
+  // runs its dialog, with the kind's argument and record; not opened when
+  // the program has no window of the kind.
+  virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
+  // Whether a window of the kind can be opened (its dialog's command is
+  // enabled).
+  virtual bool HasKind(const std::string & /*kind*/) const { return false; }
+  // Opens a window of a kind with an optional argument (a symbol, an
+  // account); false when it cannot.
+  bool OpenByKind(const std::string &kind, const std::string &argument) {
+    return Open(kind, WindowRequest{.argument = argument}).opened;
+  }
+  // Tells the open windows of a kind what changed.
+  virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
+  // Tells the open windows of every kind what changed, with the note's
+  // argument (an account, a route).
+  virtual void NotifyAll(WindowNote /*note*/, const std::string & /*argument*/) {}
   // Closes every open window of a kind; returns how many closed.
   virtual int CloseByKind(const std::string &kind) = 0;
   // Whether a window with exactly this title is open and visible.
@@ -100,55 +148,23 @@ public:
   // Writes the placement of the window with this title into the settings
   // section; false when no such window is open.
   virtual bool SavePlacement(const std::string & /*title*/, const std::string & /*section*/) { return false; }
-  // The account boxes of the open trading windows take the account where
-  // they do not hold it yet.
-  virtual void AddAccountToTradingWindows(const std::string & /*account*/) {}
-  // The trading windows read their settings again (the trader's rights
-  // changed).
-  virtual void ReloadTradingWindowSettings() {}
-  // The customer lists changed: the blotter and the main window redraw, the
-  // customer P/L windows are marked for refresh.
-  virtual void OnCustomerListsChanged() {}
-  // The strategy list of the open hot-key dialog is filled again.
-  virtual void FillHotKeyStrategyList() {}
   // Shows the open window with exactly this title and brings it to the top;
   // false when none is open.
   virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
-  // Makes and shows the hot-key window (modeless, titled "Hot Keys") over
-  // the document's hot-key table; an open one is brought to the top instead,
-  // so that there is never a second. False when there is none to open.
-  virtual bool OpenHotKeyOrder() { return false; }
-  // A route every open stock point-and-click window offers from now on.
-  virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
-  // Opens the feedback window (modeless); false when there is none to open.
-  virtual bool ShowFeedback(const FeedbackWindowText & /*feedback*/) { return false; }
-  // A new stock order bar filled with the order (never one already open);
-  // false when there is none to open.
-  virtual bool OpenStockOrderBar(const StockOrderBarFill & /*fill*/) { return false; }
-  // Asks the primary-exchange dialog (modal) for the symbol's listing
-  // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
-  // no dialog to ask with.
-  virtual int AskPrimaryExchange(const std::string & /*symbol*/) { return -1; }
-
-  // --- The menu commands' dialogs (modal). Each Run answers its result
-  // code (1 OK); an empty slot runs nothing and answers cancelled.
-  virtual bool HasDialog(DocumentDialog /*dialog*/) const { return false; }
-  virtual int RunStrategyManager() { return 2; }
-  // drivers: the names of the document's driver orders, offered as drivers.
-  virtual StrategyApplyChoice RunStrategyTemplateApply(const std::vector<std::string> & /*drivers*/) { return {}; }
-  virtual int RunAllocationManager() { return 2; }
-  virtual int RunAllocationImportDialog() { return 2; }
-  virtual int RunImportOrder() { return 2; }
-  virtual int RunImportCrossDlg() { return 2; }
 
   // --- The layout, clipboard and file commands.
   // Minimizes, restores (and brings to the top) or closes every visible
   // top-level window; hidden windows are skipped, and the main window is
   // never closed. Answers how many windows it counted.
   virtual int SweepWindows(WindowSweepMode /*mode*/) { return 0; }
-  // Null while the main window has no such view.
-  virtual NoticesListPort *GetNoticesList() { return nullptr; }
-  virtual ReporterListPort *GetReporter() { return nullptr; }
+  // The views the window side offers the document, by type: the main
+  // window's lists (NoticesListPort, ReporterListPort), the execution
+  // reports (ExecutionReportsPort), the order dialogs' windows the commands
+  // run (CancelBasketWindow, RejectWindows...); null while there is none.
+  template <class View> View *Find() { return static_cast<View *>(FindView(std::type_index(typeid(View)))); }
+  // The view of the type as the window side offers it (a View * of exactly
+  // that type); null when it has none.
+  virtual void *FindView(std::type_index /*view*/) { return nullptr; }
   // Plain text on the clipboard; false when it could not be put there.
   virtual bool SetClipboardText(const std::string & /*text*/) { return false; }
   // Opens a local file with the desktop's text editor (the path is one
@@ -157,10 +173,12 @@ public:
   // Opens a web address with the shell's "open" verb, owned by the main
   // window; above 32 when it opened, else the shell's error code.
   virtual int OpenWebPage(const std::string & /*address*/) { return 2; }
-  // An execution report the appliers filed, for the execution reporter: the
-  // report, its order, the caller's number and the report's dialect text.
-  virtual void AddReport(const dov::ZovevReport & /*report*/, DotOrder * /*order*/, int32_t /*number*/,
-                         std::string_view /*text*/) {}
 };
+
+// The window side's view of the type; null without a window port or such a
+// view.
+template <class View> View *FindWindowView(DocumentWindows *windows) {
+  return windows ? windows->Find<View>() : nullptr;
+}
 
 } // namespace qel

@@ -79,7 +79,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
     if (m_ports.frame)
       m_ports.frame->AddRoute(route);
     if (m_ports.windows)
-      m_ports.windows->AddRouteToStockWindows(route);
+      m_ports.windows->NotifyAll(WindowNote::kRouteAdded, route);
     if (RouteBoxes *boxes = m_commands->Commands().Ports().routeBoxes)
       boxes->AddRoute(route);
   }

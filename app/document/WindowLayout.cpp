@@ -454,8 +454,87 @@ bool SaveLayout(const LayoutContext &c) {
   return true;
 }
 
+const char *LayoutSection(LayoutKind kind) {
+  switch (kind) {
+  case LayoutKind::kStockPointNClick:
+    return "PointNClick";
+  case LayoutKind::kOptionPointNClick:
+    return "OptionPointNClick";
+  case LayoutKind::kOptionPositionAnalytics:
+    return "OptionPositionAnalyticsDlg";
+  case LayoutKind::kTimeAndSales:
+    return "TimeAndSalesDlg";
+  case LayoutKind::kChart:
+    return "QelChart";
+  case LayoutKind::kStockQuoteWatch:
+    return "QuoteWatch";
+  case LayoutKind::kCurrencyQuoteWatch:
+    return "CurrencyQuoteWatchEx";
+  case LayoutKind::kOptionQuoteWatch:
+    return "OptionQuoteWatch";
+  case LayoutKind::kIndexQuoteWatch:
+    return "IndexQuoteWatch";
+  case LayoutKind::kCustomerPl:
+    return "PLWindow";
+  case LayoutKind::kFlexPl:
+    return "FlexPL";
+  case LayoutKind::kStockOrderBar:
+    return "StockOrderBar";
+  case LayoutKind::kBasketOrderBar:
+    return "BasketOrderBar";
+  case LayoutKind::kFxTrade:
+    return "FxTrade";
+  case LayoutKind::kPairsManager:
+    return "ArbOrder";
+  case LayoutKind::kSecurityStatusAlerts:
+    return "SecurityStatusAlerts";
+  case LayoutKind::kBasketDeltas:
+    return "BasketDeltas";
+  case LayoutKind::kBookOrders:
+    return "BookOrders";
+  }
+  return "";
+}
+
+bool LayoutWindowsByKind::HasWindowList(LayoutKind kind) const {
+  return m_ports.windows && m_ports.windows->HasKind(LayoutSection(kind));
+}
+
+bool LayoutWindowsByKind::Open(LayoutKind kind, const std::string &key, std::any entry) {
+  // A kind the program has no window for is not asked at all, so its
+  // entries stay in the file untouched.
+  if (!HasWindowList(kind))
+    return false;
+  return m_ports.windows->Open(LayoutSection(kind), {.argument = key, .input = std::move(entry)}).opened;
+}
+
+bool LayoutWindowsByKind::OpenStockPointNClick(const std::string &key, const StockPointNClickEntry &e) {
+  return Open(LayoutKind::kStockPointNClick, key, e);
+}
+bool LayoutWindowsByKind::OpenOptionPointNClick(const std::string &key, const OptionPointNClickEntry &e) {
+  return Open(LayoutKind::kOptionPointNClick, key, e);
+}
+bool LayoutWindowsByKind::OpenOptionPositionAnalytics(const std::string &key, const AnalyticsEntry &e) {
+  return Open(LayoutKind::kOptionPositionAnalytics, key, e);
+}
+bool LayoutWindowsByKind::OpenTimeAndSales(const std::string &key, const TimeAndSalesEntry &e) {
+  return Open(LayoutKind::kTimeAndSales, key, e);
+}
+bool LayoutWindowsByKind::OpenChart(const std::string &key, const ChartEntry &e) {
+  return Open(LayoutKind::kChart, key, e);
+}
+bool LayoutWindowsByKind::OpenStockQuoteWatch(const std::string &key, const QuoteWatchEntry &e) {
+  return Open(LayoutKind::kStockQuoteWatch, key, e);
+}
+bool LayoutWindowsByKind::OpenOrderBar(LayoutKind kind, const std::string &key, const OrderBarEntry &e) {
+  return Open(kind, key, e);
+}
+bool LayoutWindowsByKind::OpenCustomerPl(const PlWindowEntry &e) { return Open(LayoutKind::kCustomerPl, "", e); }
+bool LayoutWindowsByKind::OpenBasketDeltas(const BasketDeltaEntry &e) { return Open(LayoutKind::kBasketDeltas, "", e); }
+bool LayoutWindowsByKind::OpenSingle(LayoutKind kind) { return Open(kind, "", {}); }
+
 LayoutContext DocumentLayout::Context() {
-  return LayoutContext{m_windows ? *m_windows : m_none,
+  return LayoutContext{m_windows ? *m_windows : m_byKind,
                        m_ports,
                        m_optionsOnly,
                        m_display.IsShown(QuoteDisplaySettings::kShowOptionQuotes),

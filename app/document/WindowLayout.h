@@ -7,6 +7,7 @@
 // LayoutWindows, whose defaults answer "no such window" for kinds the
 // station does not have yet, so a good entry of such a kind stays in the
 // file untouched.
+#include <any>
 #include <array>
 #include <optional>
 #include <string>
@@ -209,6 +210,35 @@ public:
   virtual void CloseVisibleToolWindows() {}
 };
 
+// The settings section of each kind's entries, which is also the window
+// kind the layout opens it by ("PointNClick", "StockOrderBar"...).
+const char *LayoutSection(LayoutKind kind);
+
+// The tool windows through the document's window port, by kind: a kind
+// the program has a window for opens from its entry (the entry's key the
+// request's argument, the entry its input) and has its list; any other
+// answers "no such window", as the defaults do.
+class LayoutWindowsByKind : public LayoutWindows {
+public:
+  explicit LayoutWindowsByKind(const DocumentPorts &ports) : m_ports(ports) {}
+  bool HasWindowList(LayoutKind kind) const override;
+  bool OpenStockPointNClick(const std::string &key, const StockPointNClickEntry &e) override;
+  bool OpenOptionPointNClick(const std::string &key, const OptionPointNClickEntry &e) override;
+  bool OpenOptionPositionAnalytics(const std::string &key, const AnalyticsEntry &e) override;
+  bool OpenTimeAndSales(const std::string &key, const TimeAndSalesEntry &e) override;
+  bool OpenChart(const std::string &key, const ChartEntry &e) override;
+  bool OpenStockQuoteWatch(const std::string &key, const QuoteWatchEntry &e) override;
+  bool OpenOrderBar(LayoutKind kind, const std::string &key, const OrderBarEntry &e) override;
+  bool OpenCustomerPl(const PlWindowEntry &e) override;
+  bool OpenBasketDeltas(const BasketDeltaEntry &e) override;
+  bool OpenSingle(LayoutKind kind) override;
+
+private:
+  bool Open(LayoutKind kind, const std::string &key, std::any entry);
+
+  const DocumentPorts &m_ports;
+};
+
 // What the layout reads of the document.
 struct LayoutContext {
   LayoutWindows &windows;
@@ -257,7 +287,8 @@ private:
   const QuoteDisplaySettings &m_display;
   const DocumentSettings &m_settings;
   LayoutWindows *m_windows = nullptr;
-  LayoutWindows m_none; // the layout's windows before the window layer sets its own
+  // Until the window layer sets its own, the windows the port opens by kind.
+  LayoutWindowsByKind m_byKind{m_ports};
 };
 
 } // namespace qel

@@ -341,6 +341,34 @@ TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntrie
   EXPECT_EQ(Get("OptionPointNClick", "Window0"), "1,2,3,4,1,QQQ");
 }
 
+// Through the window port, a kind opens from its entry only when the
+// program has a window of its section's kind; the others are not asked, so
+// their good entries stay.
+TEST_F(WindowLayoutTest, TheWindowPortOpensTheKindsTheProgramHasFromTheirEntries) {
+  class KindWindows : public FakeDocumentWindows {
+  public:
+    bool HasKind(const std::string &kind) const override { return kind == "StockOrderBar" || kind == "FlexPL"; }
+  };
+  KindWindows windows;
+  const DocumentPorts ports{nullptr, nullptr, &windows};
+  LayoutWindowsByKind byKind(ports);
+  Set("StockOrderBar", "Window3", "1,2,3,4,IBM");
+  Set("BasketOrderBar", "Window0", "1,2,3,4,Tech");
+  Set("FlexPL", "Hide", "0");
+  Set("CurrencyQuoteWatchEx", "Hide", "0");
+  RestoreWindows(LayoutContext{byKind, ports, false, true, true, false}, true, false);
+  const std::vector<std::pair<std::string, std::string>> want = {{"FlexPL", ""}, {"StockOrderBar", "Window3"}};
+  EXPECT_EQ(windows.opened, want);
+  EXPECT_TRUE(byKind.HasWindowList(LayoutKind::kStockOrderBar));
+  EXPECT_FALSE(byKind.HasWindowList(LayoutKind::kBasketOrderBar));
+  EXPECT_EQ(Get("BasketOrderBar", "Window0"), "1,2,3,4,Tech");
+
+  // Without a window port nothing opens.
+  const DocumentPorts none{};
+  LayoutWindowsByKind unwired(none);
+  EXPECT_FALSE(unwired.OpenSingle(LayoutKind::kFlexPl));
+}
+
 TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
   m_ports.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
                             "Quote Watch - Mine"};

@@ -120,8 +120,11 @@ StandInLinks &Links() {
 }
 // The context a window gets from the frame; the gallery has no main window.
 WindowContext Context(plat::WindowServices &services) {
-  return WindowContext{
-      .services = services, .routers = &Links(), .quotes = &Links(), .credit = &Links(), .identity = &Links()};
+  return WindowContext(services)
+      .Offer<dov::RouterLinksView>(&Links())
+      .Offer<QuoteLinksView>(&Links())
+      .Offer<CreditLinkView>(&Links())
+      .Offer<LogonIdentity>(&Links());
 }
 StandInProbe &Probe() {
   static StandInProbe probe;
@@ -438,7 +441,7 @@ const std::vector<Entry> &Entries() {
       {"order-details", COrderDetailsDlg::kIdd, "COrderDetailsDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          WindowContext context = Context(s);
-         context.orderMessages = &DetailsOrder();
+         context.Offer<OrderMessagesView>(&DetailsOrder());
          return COrderDetailsDlg::FormatSummary(&DetailsOrder(), context, DetailsWindows());
        }},
       {"activ-logon", CActivLogonDlg::kIdd, "CActivLogonDlg",

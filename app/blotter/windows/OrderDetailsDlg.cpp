@@ -319,7 +319,7 @@ COrderDetailsDlg *COrderDetailsDlg::FormatSummary(COrderDetails *order, const Wi
                                                   OrderDetailsWindows &windows) {
   if (!order)
     return nullptr;
-  if (!context.orderMessages) {
+  if (!context.Find<OrderMessagesView>()) {
     BugOutLog(2, "OrderDetailsDlg", __LINE__, "no router-message store for the order details");
     return nullptr;
   }
@@ -402,7 +402,7 @@ bool COrderDetailsDlg::OnInitDialog() {
     m_lineHeight = measured;
 
   const bool tagListing = Services().keyboard().IsDown(plat::kVkShift);
-  m_groups = orderdetails::BuildLineGroups(*m_order, *m_context.orderMessages, m_lineHeight, tagListing);
+  m_groups = orderdetails::BuildLineGroups(*m_order, *m_context.Find<OrderMessagesView>(), m_lineHeight, tagListing);
   Surface().ResetContent(kList);
   for (const auto &group : m_groups)
     Surface().AddString(kList, group.lines.empty() ? std::string() : group.lines.front());

@@ -236,7 +236,7 @@ protected:
   StandInOrder order;
   StoredMessages store;
   OrderDetailsWindows windows;
-  WindowContext context{fakes.services, nullptr, nullptr, nullptr, nullptr, nullptr, &store};
+  WindowContext context = WindowContext(fakes.services).Offer<OrderMessagesView>(&store);
 };
 
 TEST_F(OrderDetailsWindowTest, OpensTitledWithTheSummaryAndRaisesTheOpenWindowOnTheSecondAsk) {

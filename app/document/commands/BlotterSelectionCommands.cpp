@@ -95,7 +95,7 @@ bool BlotterSelectionCommands::HasSelection(OrderBlotter &blotter) { return blot
 bool BlotterSelectionCommands::HasDialog(int id) const {
   const std::optional<DocumentDialog> dialog = DialogOf(id);
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return dialog && windows && windows->HasDialog(*dialog);
+  return dialog && windows && windows->HasKind(DialogKind(*dialog));
 }
 
 bool BlotterSelectionCommands::IsEnabled(int id) {
@@ -167,14 +167,7 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
   if (DialogOf(id)) {
     if (!windows)
       return;
-    if (id == kCmdAllocationManager)
-      windows->RunAllocationManager();
-    else if (id == kCmdImportBatchAllocation)
-      windows->RunAllocationImportDialog();
-    else if (id == kCmdImportOrders)
-      windows->RunImportOrder();
-    else if (id == kCmdImportCrossOrders)
-      windows->RunImportCrossDlg();
+    windows->OpenByKind(DialogKind(*DialogOf(id)), "");
     return;
   }
   if (!blotter)

@@ -54,16 +54,16 @@ void CancelGroupCommands::ErrBox(const std::string &text) {
 
 bool CancelGroupCommands::OnUpdateCancelSpreadOrder() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return dynamic_cast<CancelSpreadWindow *>(windows) != nullptr && m_reads.spreads && m_reads.spreads() != nullptr;
+  return FindWindowView<CancelSpreadWindow>(windows) != nullptr && m_reads.spreads && m_reads.spreads() != nullptr;
 }
 
 bool CancelGroupCommands::OnUpdateCancelBasket() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return dynamic_cast<CancelBasketWindow *>(windows) != nullptr;
+  return FindWindowView<CancelBasketWindow>(windows) != nullptr;
 }
 
 CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
-  auto *window = dynamic_cast<CancelSpreadWindow *>(m_reads.windows ? m_reads.windows() : nullptr);
+  auto *window = FindWindowView<CancelSpreadWindow>(m_reads.windows ? m_reads.windows() : nullptr);
   SpreadBook *spreads = m_reads.spreads ? m_reads.spreads() : nullptr;
   if (!window || !spreads)
     return Outcome::kNothing;
@@ -97,7 +97,7 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
 }
 
 CancelGroupCommands::Outcome CancelGroupCommands::OnCancelBasket() {
-  auto *window = dynamic_cast<CancelBasketWindow *>(m_reads.windows ? m_reads.windows() : nullptr);
+  auto *window = FindWindowView<CancelBasketWindow>(m_reads.windows ? m_reads.windows() : nullptr);
   if (!window)
     return Outcome::kNothing;
   const CancelBasketChoice choice = window->RunCancelBasket();

@@ -22,6 +22,7 @@ namespace {
 
 class FakeCancelWindows : public FakeDocumentWindows, public CancelSpreadWindow, public CancelBasketWindow {
 public:
+  FakeCancelWindows() { OfferSelf<CancelSpreadWindow, CancelBasketWindow>(this); }
   CancelSpreadChoice RunCancelSpreadOrder() override {
     ++spreadRuns;
     return spread;

@@ -20,7 +20,7 @@ DocumentWindows *HotKeyOrderCommand::Windows() const { return m_reads.windows ? 
 
 bool HotKeyOrderCommand::IsEnabled() const {
   const DocumentWindows *windows = Windows();
-  return windows && windows->HasDialog(DocumentDialog::kHotKeyOrder);
+  return windows && windows->HasKind(DialogKind(DocumentDialog::kHotKeyOrder));
 }
 
 void HotKeyOrderCommand::OnHotKeyOrder() {
@@ -34,7 +34,7 @@ void HotKeyOrderCommand::OnHotKeyOrder() {
   DocumentWindows &windows = *Windows();
   if (windows.IsTitleVisible(kWindowTitle) && windows.BringToTopByTitle(kWindowTitle))
     return;
-  if (!windows.OpenHotKeyOrder())
+  if (!windows.OpenByKind(DialogKind(DocumentDialog::kHotKeyOrder), ""))
     BugOutLog(1, kHotKeyCommandSource, __LINE__, "CBarDoc::OnHotKeyOrder() the hot-key window could not be opened");
 }
 

@@ -99,7 +99,7 @@ bool LayoutCommands::BlotterActive() const {
 
 bool LayoutCommands::NoticesActive() const {
   DocumentWindows *windows = Windows();
-  NoticesListPort *notices = windows ? windows->GetNoticesList() : nullptr;
+  NoticesListPort *notices = windows ? windows->Find<NoticesListPort>() : nullptr;
   return notices && notices->IsActiveView();
 }
 
@@ -109,16 +109,16 @@ bool LayoutCommands::IsEnabled(int id) {
     OrderBlotter *blotter = Blotter();
     if (BlotterActive() && blotter->GetSelection().selectedRows > 0)
       return true;
-    return NoticesActive() && Windows()->GetNoticesList()->HasSelection();
+    return NoticesActive() && Windows()->Find<NoticesListPort>()->HasSelection();
   }
   case kCmdCopyOrdersShown: {
     if (BlotterActive() && Blotter()->GetItemCount() > 0)
       return true;
-    return NoticesActive() && Windows()->GetNoticesList()->GetRowCount() > 0;
+    return NoticesActive() && Windows()->Find<NoticesListPort>()->GetRowCount() > 0;
   }
   case kCmdPrintReports: {
     DocumentWindows *windows = Windows();
-    ReporterListPort *reporter = windows ? windows->GetReporter() : nullptr;
+    ReporterListPort *reporter = windows ? windows->Find<ReporterListPort>() : nullptr;
     const bool mainWindow = m_reads.frame && m_reads.frame();
     return mainWindow && reporter && reporter->GetRowCount() > 0;
   }
@@ -166,7 +166,7 @@ void LayoutCommands::Run(int id) {
   case kCmdReporterCopy:
   case kCmdPrintReports: {
     DocumentWindows *windows = Windows();
-    ReporterListPort *reporter = windows ? windows->GetReporter() : nullptr;
+    ReporterListPort *reporter = windows ? windows->Find<ReporterListPort>() : nullptr;
     if (!reporter)
       return;
     if (id == kCmdReporterCopy)
@@ -206,7 +206,7 @@ void LayoutCommands::ClearAllFilters() {
   if (BlotterActive())
     Blotter()->ClearFilters();
   else if (NoticesActive())
-    Windows()->GetNoticesList()->ClearFilters();
+    Windows()->Find<NoticesListPort>()->ClearFilters();
   if (m_reads.postOrderBarReset)
     m_reads.postOrderBarReset();
 }
@@ -230,7 +230,7 @@ void LayoutCommands::SortOrders() {
   if (BlotterActive())
     Blotter()->OnSortOrders();
   else if (NoticesActive())
-    Windows()->GetNoticesList()->OnSortOrders();
+    Windows()->Find<NoticesListPort>()->OnSortOrders();
 }
 
 void LayoutCommands::Copy(bool selectedOnly) {
@@ -238,7 +238,7 @@ void LayoutCommands::Copy(bool selectedOnly) {
     return;
   std::string text;
   OrderBlotter *blotter = Blotter();
-  NoticesListPort *notices = Windows() ? Windows()->GetNoticesList() : nullptr;
+  NoticesListPort *notices = Windows() ? Windows()->Find<NoticesListPort>() : nullptr;
   if (selectedOnly) {
     if (BlotterActive() && blotter->GetSelection().selectedRows > 0)
       text = blotter->GetSelectedItemsText();

@@ -28,7 +28,7 @@ std::string JoinNames(const std::vector<std::string> &names) {
 } // namespace
 
 template <typename Window> Window *ListCommands::Slot() {
-  return dynamic_cast<Window *>(m_reads.windows ? m_reads.windows() : nullptr);
+  return FindWindowView<Window>(m_reads.windows ? m_reads.windows() : nullptr);
 }
 
 bool ListCommands::OptionsOnly() { return m_reads.optionsOnly && m_reads.optionsOnly(); }

@@ -65,6 +65,10 @@ class FakeListWindows : public FakeDocumentWindows,
                         public ArbChangeCustWindow,
                         public PairsManagerWindow {
 public:
+  FakeListWindows() {
+    OfferSelf<LiztChangeCustWindow, CancelLiztWindow, LiztManagerWindow, LiztAnalysisWindow, ChangeLiztWindow,
+              BasketManagerWindow, ArbChangeCustWindow, PairsManagerWindow>(this);
+  }
   ListCustomerChoice RunLiztChangeCust() override { return Ran("LiztChangeCust", listCustomer); }
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override {
     preselected = current;

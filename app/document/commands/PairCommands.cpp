@@ -19,11 +19,11 @@ void PairCommands::ErrBox(const std::string &text) {
 }
 
 bool PairCommands::OnUpdateChangePairAccount() {
-  return dynamic_cast<ArbChangeCustWindow *>(m_reads.windows ? m_reads.windows() : nullptr) != nullptr;
+  return FindWindowView<ArbChangeCustWindow>(m_reads.windows ? m_reads.windows() : nullptr) != nullptr;
 }
 
 PairCommands::Outcome PairCommands::OnChangePairAccount() {
-  auto *window = dynamic_cast<ArbChangeCustWindow *>(m_reads.windows ? m_reads.windows() : nullptr);
+  auto *window = FindWindowView<ArbChangeCustWindow>(m_reads.windows ? m_reads.windows() : nullptr);
   if (!window)
     return Outcome::kNothing;
   if (!(m_reads.creditServerUp && m_reads.creditServerUp())) {
@@ -68,11 +68,11 @@ PairCommands::Outcome PairCommands::OnChangePairAccount() {
 
 bool PairCommands::OnUpdatePairsManager() {
   return !(m_reads.optionsOnly && m_reads.optionsOnly()) &&
-         dynamic_cast<PairsManagerWindow *>(m_reads.windows ? m_reads.windows() : nullptr) != nullptr;
+         FindWindowView<PairsManagerWindow>(m_reads.windows ? m_reads.windows() : nullptr) != nullptr;
 }
 
 void PairCommands::OnPairsManager() {
-  if (auto *window = dynamic_cast<PairsManagerWindow *>(m_reads.windows ? m_reads.windows() : nullptr))
+  if (auto *window = FindWindowView<PairsManagerWindow>(m_reads.windows ? m_reads.windows() : nullptr))
     window->ShowPairsManager();
 }
 

@@ -46,7 +46,7 @@ RejectPopups::Shown RejectPopups::ShowRejectPopup(const RejectPopupArgs &reject)
   const bool offerLocate = reject.allowLocate && m_reads.showLocateOnReject && m_reads.showLocateOnReject() &&
                            inHouse != nullptr && *inHouse;
   if (offerLocate) {
-    if (auto *locate = dynamic_cast<RejectWindows *>(windows)) {
+    if (auto *locate = FindWindowView<RejectWindows>(windows)) {
       locate->DestroyRejectWithLocate();
       const RejectWindowResult result = locate->ShowRejectWithLocate({.text = reject.text,
                                                                       .title = kTitle,

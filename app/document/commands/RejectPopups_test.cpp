@@ -39,6 +39,7 @@ constexpr int64_t kSkew = 7 * kSecond;
 
 class FakeRejectWindows : public FakeDocumentWindows, public RejectWindows {
 public:
+  FakeRejectWindows() { OfferSelf<RejectWindows>(this); }
   void DestroyRejectWithLocate() override { open = 0; }
   RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override {
     if (!fills)

@@ -146,7 +146,7 @@ const StrategyCommands::Command *StrategyCommands::Find(int id) {
 
 bool StrategyCommands::HasDialog(DocumentDialog dialog) const {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return windows && windows->HasDialog(dialog);
+  return windows && windows->HasKind(DialogKind(dialog));
 }
 
 bool StrategyCommands::ParentRows(OrderBlotter &blotter) {
@@ -201,9 +201,14 @@ void StrategyCommands::ErrorBox(const std::string &text) {
 
 std::optional<StrategyApplyChoice> StrategyCommands::ChooseTemplate() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  if (!windows || !windows->HasDialog(DocumentDialog::kStrategyTemplateApply))
+  if (!windows || !windows->HasKind(DialogKind(DocumentDialog::kStrategyTemplateApply)))
     return std::nullopt;
-  StrategyApplyChoice choice = windows->RunStrategyTemplateApply(m_drivers.Names());
+  const WindowResult result =
+      windows->Open(DialogKind(DocumentDialog::kStrategyTemplateApply), {.input = m_drivers.Names()});
+  const auto *answer = std::any_cast<StrategyApplyChoice>(&result.output);
+  if (!result.opened || !answer)
+    return std::nullopt;
+  StrategyApplyChoice choice = *answer;
   if (!choice.ok || !choice.strategyTemplate)
     return std::nullopt;
   // Only a driver the dialog was offered is passed on.
@@ -232,7 +237,7 @@ void StrategyCommands::Run(int id) {
   switch (command->verb) {
   case StrategyVerb::kManagerDialog:
     if (DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr)
-      windows->RunStrategyManager();
+      windows->OpenByKind(DialogKind(DocumentDialog::kStrategyManager), "");
     return;
   case StrategyVerb::kPauseAll: {
     if (!(m_reads.pauseAllRunningStrategies && m_reads.pauseAllRunningStrategies()))

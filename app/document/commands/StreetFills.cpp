@@ -82,7 +82,7 @@ bool StreetFills::Gate(const char *refusal) {
 }
 
 StreetFillWindow *StreetFills::Window() const {
-  return dynamic_cast<StreetFillWindow *>(m_reads.windows ? m_reads.windows() : nullptr);
+  return FindWindowView<StreetFillWindow>(m_reads.windows ? m_reads.windows() : nullptr);
 }
 
 int StreetFills::RunTicket(const StreetFillTicket &ticket, const char *caller) {

@@ -25,6 +25,7 @@ namespace {
 
 class FakeTicketWindows : public FakeDocumentWindows, public StreetFillWindow {
 public:
+  FakeTicketWindows() { OfferSelf<StreetFillWindow>(this); }
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override {
     tickets.push_back(ticket);
     return DialogResult{.result = 1};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
+#include "app/ui/context/WindowContext.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -112,8 +113,8 @@ public:
   void FillPLMenu() override { steps.push_back("FillPLMenu"); }
   void FillIntegratedQuoteWatchMenu() override { steps.push_back("FillIntegratedQuoteWatchMenu"); }
   void AddRoute(const std::string &route) override { routes.push_back(route); }
-  bool LoadOrderBar(Security *security, const std::string &text) override {
-    loadedOrders.emplace_back(security, text);
+  bool LoadOrderBar(DotOrder *order, const std::string &routeKey) override {
+    loadedOrders.emplace_back(order, routeKey);
     return acceptsOrders;
   }
 
@@ -134,7 +135,7 @@ public:
   std::vector<std::pair<std::string, bool>> currentSecurities;
   std::vector<std::string> steps;  // initialisation's window steps, with their argument
   std::vector<std::string> routes; // offered by the order bar
-  std::vector<std::pair<Security *, std::string>> loadedOrders;
+  std::vector<std::pair<DotOrder *, std::string>> loadedOrders;
   bool acceptsOrders = true;
 };
 
@@ -173,10 +174,62 @@ public:
     destroyed.push_back(title);
     return titles.erase(title) != 0;
   }
-  bool OpenByKind(const std::string &kind, const std::string &argument) override {
-    opened.emplace_back(kind, argument);
+  // The kinds the document opens with a record of their own are recorded
+  // as such (the hot-key window, the feedback window, the primary-exchange
+  // question, new stock order bars, the menu commands' dialogs); any other
+  // kind opens and is counted.
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    if (kind == "HotKeyOrder") {
+      ++hotKeyOrderOpens;
+      titles.insert("Hot Keys");
+      hidden.erase("Hot Keys");
+      return {.opened = true};
+    }
+    if (kind == "Feedback") {
+      const auto &text = std::any_cast<const FeedbackText &>(request.input);
+      feedbacks.push_back(FeedbackWindowText{.title = text.title,
+                                             .message = text.message,
+                                             .url = text.url,
+                                             .toolTip = text.toolTip,
+                                             .buttonText = text.buttonText});
+      return {.opened = feedbackWindow};
+    }
+    if (kind == "PrimaryExchange") {
+      exchangeQuestions.push_back(request.argument);
+      if (exchangeAnswers.empty())
+        return {};
+      const int answer = exchangeAnswers.front();
+      exchangeAnswers.pop_front();
+      return {.opened = true, .code = answer};
+    }
+    // A new bar filled with an order (a bar the layout reopens has its
+    // entry instead, and is counted as any other kind).
+    if (kind == "StockOrderBar" && request.input.type() == typeid(StockOrderBarFill)) {
+      orderBars.push_back(std::any_cast<const StockOrderBarFill &>(request.input));
+      return {.opened = true};
+    }
+    if (kind == DialogKind(DocumentDialog::kStrategyTemplateApply)) {
+      Ran("strategy apply");
+      offeredDrivers = std::any_cast<const std::vector<std::string> &>(request.input);
+      return {.opened = true, .code = 1, .output = applyChoice};
+    }
+    for (const auto &[dialog, name] : kDialogNames)
+      if (kind == DialogKind(dialog))
+        return {.opened = true, .code = Ran(name)};
+    opened.emplace_back(kind, request.argument);
     ++openByKind[kind];
-    return true;
+    return {.opened = true};
+  }
+  // A dialog's kind is there when the dialog is in dialogs.
+  bool HasKind(const std::string &kind) const override {
+    for (DocumentDialog dialog : dialogs)
+      if (kind == DialogKind(dialog))
+        return true;
+    return false;
+  }
+  void NotifyKind(const std::string &kind, WindowNote note) override {
+    if (kind == "HotKeyOrder" && note == WindowNote::kStrategyListChanged)
+      ++hotKeyStrategyFills;
   }
   int CloseByKind(const std::string &kind) override {
     int n = openByKind[kind];
@@ -184,38 +237,27 @@ public:
     closed.push_back(kind);
     return n;
   }
-  void AddAccountToTradingWindows(const std::string &account) override { tradingWindowAccounts.push_back(account); }
-  void ReloadTradingWindowSettings() override { ++settingsReloads; }
-  void OnCustomerListsChanged() override { ++customerListRefreshes; }
-  void FillHotKeyStrategyList() override { ++hotKeyStrategyFills; }
+  void NotifyAll(WindowNote note, const std::string &argument) override {
+    switch (note) {
+    case WindowNote::kAccountAdded:
+      tradingWindowAccounts.push_back(argument);
+      break;
+    case WindowNote::kTradingSettingsChanged:
+      ++settingsReloads;
+      break;
+    case WindowNote::kCustomerListsChanged:
+      ++customerListRefreshes;
+      break;
+    case WindowNote::kRouteAdded:
+      stockWindowRoutes.push_back(argument);
+      break;
+    case WindowNote::kStrategyListChanged:
+      break;
+    }
+  }
   bool BringToTopByTitle(const std::string &title) override {
     broughtToTop.push_back(title);
     return titles.count(title) != 0;
-  }
-  // Each open is counted; the window then shows, titled "Hot Keys".
-  bool OpenHotKeyOrder() override {
-    ++hotKeyOrderOpens;
-    titles.insert("Hot Keys");
-    hidden.erase("Hot Keys");
-    return true;
-  }
-  void AddRouteToStockWindows(const std::string &route) override { stockWindowRoutes.push_back(route); }
-  bool ShowFeedback(const FeedbackWindowText &feedback) override {
-    feedbacks.push_back(feedback);
-    return feedbackWindow;
-  }
-  int AskPrimaryExchange(const std::string &symbol) override {
-    exchangeQuestions.push_back(symbol);
-    if (exchangeAnswers.empty())
-      return -1;
-    const int answer = exchangeAnswers.front();
-    exchangeAnswers.pop_front();
-    return answer;
-  }
-
-  bool OpenStockOrderBar(const StockOrderBarFill &fill) override {
-    orderBars.push_back(fill);
-    return true;
   }
 
   bool IsTitleVisible(const std::string &title) const override {
@@ -228,25 +270,19 @@ public:
     return true;
   }
 
-  // The menu commands' dialogs: a slot is filled when its dialog is in
-  // dialogs; each run is recorded by name.
-  bool HasDialog(DocumentDialog dialog) const override { return dialogs.count(dialog) != 0; }
-  int RunStrategyManager() override { return Ran("strategy manager"); }
-  StrategyApplyChoice RunStrategyTemplateApply(const std::vector<std::string> &drivers) override {
-    Ran("strategy apply");
-    offeredDrivers = drivers;
-    return applyChoice;
-  }
-  int RunAllocationManager() override { return Ran("allocation manager"); }
-  int RunAllocationImportDialog() override { return Ran("allocation import"); }
-  int RunImportOrder() override { return Ran("import orders"); }
-  int RunImportCrossDlg() override { return Ran("import crosses"); }
   int SweepWindows(WindowSweepMode mode) override {
     sweeps.push_back(mode);
     return sweepCount;
   }
-  NoticesListPort *GetNoticesList() override { return hasNotices ? &notices : nullptr; }
-  ReporterListPort *GetReporter() override { return hasReporter ? &reporter : nullptr; }
+  void *FindView(std::type_index view) override {
+    if (void *offered = views.Get(view))
+      return offered;
+    if (view == typeid(NoticesListPort))
+      return hasNotices ? static_cast<NoticesListPort *>(&notices) : nullptr;
+    if (view == typeid(ReporterListPort))
+      return hasReporter ? static_cast<ReporterListPort *>(&reporter) : nullptr;
+    return nullptr;
+  }
   bool SetClipboardText(const std::string &text) override {
     clipboard.push_back(text);
     return true;
@@ -260,6 +296,8 @@ public:
     return shellAnswer;
   }
 
+  // The menu commands' dialogs: a kind is there when its dialog is in
+  // dialogs; each run is recorded by name.
   std::set<DocumentDialog> dialogs;
   std::vector<std::string> dialogRuns;
   StrategyApplyChoice applyChoice;
@@ -274,6 +312,10 @@ public:
   std::vector<std::string> editedFiles;
   std::vector<std::string> webPages;
   int shellAnswer = 42; // above 32: opened
+
+  // A fake that is also a window's interface offers itself under it.
+  template <class... Views, class Self> void OfferSelf(Self *self) { (views.Offer<Views>(self), ...); }
+  ViewSet views;
 
   std::set<std::string> titles;
   std::set<std::string> hidden;                                // open but not visible
@@ -296,6 +338,13 @@ public:
   std::vector<std::string> exchangeQuestions;
 
 private:
+  static constexpr std::pair<DocumentDialog, const char *> kDialogNames[] = {
+      {DocumentDialog::kStrategyManager, "strategy manager"},
+      {DocumentDialog::kAllocationManager, "allocation manager"},
+      {DocumentDialog::kAllocationImport, "allocation import"},
+      {DocumentDialog::kImportOrder, "import orders"},
+      {DocumentDialog::kImportCross, "import crosses"},
+  };
   int Ran(const char *dialog) {
     dialogRuns.push_back(dialog);
     return 1;

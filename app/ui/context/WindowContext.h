@@ -2,13 +2,17 @@
 // What a window gets of the station. The frame fills one WindowContext from
 // the document's modules and hands it to every window it opens; a window
 // keeps what it needs of it and reaches nothing else. Each view belongs to
-// the model area that owns what it shows, so a window includes that area's
-// view header, never the document. A view left null is one the station (or
-// the test, or the gallery) does not have; a window that needs it does not
-// open without it.
+// the area that owns what it shows, so a window includes that area's view
+// header, never the document. Views are found by their type: a view not
+// offered is one the station (or the test, or the gallery) does not have,
+// and a window that needs it does not open without it.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -37,16 +41,61 @@ public:
   virtual std::optional<std::string> ReadRouterMessage(int32_t number) = 0;
 };
 
+// The views the station offers, one per interface type. A view is offered
+// and found under the same interface, so a class implementing several is
+// offered once under each.
+class ViewSet {
+public:
+  // Offers the view under its interface, replacing any offered before;
+  // null takes it back.
+  template <class View> ViewSet &Offer(std::type_identity_t<View> *view) {
+    Put(std::type_index(typeid(View)), view);
+    return *this;
+  }
+  template <class View> View *Find() const { return static_cast<View *>(Get(std::type_index(typeid(View)))); }
+  bool Has(std::type_index type) const { return Get(type) != nullptr; }
+  // The view offered under the type, as offered (cast it back to that type
+  // only); null when none is.
+  void *Get(std::type_index type) const {
+    for (const auto &entry : m_views)
+      if (entry.first == type)
+        return entry.second;
+    return nullptr;
+  }
+
+private:
+  void Put(std::type_index type, void *view) {
+    for (auto &entry : m_views)
+      if (entry.first == type) {
+        entry.second = view;
+        return;
+      }
+    m_views.emplace_back(type, view);
+  }
+
+  // A handful of views: a short list is found faster than a map.
+  std::vector<std::pair<std::type_index, void *>> m_views;
+};
+
 struct WindowContext {
+  explicit WindowContext(plat::WindowServices &windowServices, plat::WindowId ownerWindow = 0)
+      : services(windowServices), owner(ownerWindow) {}
+
+  template <class View> WindowContext &Offer(std::type_identity_t<View> *view) {
+    views.Offer<View>(view);
+    return *this;
+  }
+  template <class View> View *Find() const { return views.Find<View>(); }
+
   plat::WindowServices &services;
-  MainWindowView *mainWindow = nullptr;
-  dov::RouterLinksView *routers = nullptr;
-  QuoteLinksView *quotes = nullptr;
-  CreditLinkView *credit = nullptr;
-  // Who is logged on: trader, branch, station (app/foundation).
-  LogonIdentity *identity = nullptr;
-  // The stored router messages of the day's orders.
-  OrderMessagesView *orderMessages = nullptr;
+  // The window the windows opened through the context are owned by (the
+  // main window; 0: the desktop).
+  plat::WindowId owner = 0;
+  // The station's views: MainWindowView, dov::RouterLinksView,
+  // QuoteLinksView, CreditLinkView, LogonIdentity (who is logged on),
+  // OrderMessagesView (the stored router messages of the day's orders), and
+  // those each window area declares for its own windows.
+  ViewSet views;
 };
 
 } // namespace qel

@@ -401,9 +401,9 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
-  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->RunWindowManager(); });
-  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->OpenTipOfTheDay(); });
-  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->RunAboutBox(); });
+  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->OpenByKind("WindowManager", ""); });
+  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->OpenByKind("TipOfTheDay", ""); });
+  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->OpenByKind("AboutBox", ""); });
   // The commands the document's modules answer (the positions file, the
   // executions export...), each with its module's enabler; the order
   // commands below keep theirs where both answer one id.
@@ -420,7 +420,7 @@ bool CBarApp::CreateFrame() {
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
-  m_ports->SetOrderMessages(m_linkViews.get());
+  m_ports->Offer<OrderMessagesView>(m_linkViews.get());
   m_reporter = std::make_unique<FrameReporter>(services, *m_doc, *m_frame);
   m_ports->SetReporter(m_reporter.get());
   // Timer 121 titles the report window after a selection change.
@@ -440,8 +440,8 @@ bool CBarApp::CreateFrame() {
   // The blotter actions' windows: the order details and chains.
   if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
-  m_ports->SetIdentity(&m_doc->Foundation());
-  m_ports->SetNetworkProbe(m_probe.get());
+  m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
+  m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   // The document's initialisation ran before the main window existed, so
   // the start-up tip it asks for opens now, over the main window.

@@ -1,9 +1,8 @@
 #include "app/ui/frame/BarDocFrame.h"
 
-#include "app/ui/windows/FeedbackDlg.h"
-
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/windows/BlotterWindowKinds.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CreditSessionModule.h"
@@ -23,14 +22,12 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/tools/PendingCross.h"
-#include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/TipOfTheDay.h"
-#include "app/trading/windows/TransmitOrder.h"
-#include "app/trading/windows/WindowManager.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/windows/ServerConnectionDetail.h"
-#include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/UiWindowKinds.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -310,18 +307,75 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
             showGridlines ? 1 : 0);
 }
 
-WindowContext FramePorts::Context() {
-  return WindowContext{.services = m_services,
-                       .mainWindow = this,
-                       .routers = m_links,
-                       .quotes = m_links,
-                       .credit = m_links,
-                       .identity = m_identity,
-                       .orderMessages = m_orderMessages};
+FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {
+  // Each window area's kinds, one line each.
+  RegisterUiWindows(m_kinds);
+  RegisterTradingWindows(m_kinds);
+  RegisterBlotterWindows(m_kinds);
+  m_views.Offer<MainWindowView>(this);
+  m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
+  m_views.Offer<NoticesListPort>(&m_noticesList);
+  m_views.Offer<ReporterListPort>(&m_reporterList);
+  // The order-entry dialogs' windows the document's commands run.
+  m_views.Offer<CancelBasketWindow>(this);
+  m_views.Offer<CancelLiztWindow>(this);
+  m_views.Offer<RejectWindows>(this);
 }
 
-void FramePorts::ShowOrderDetails(COrderDetails *order) {
-  COrderDetailsDlg::FormatSummary(order, Context(), m_orderDetailsWindows);
+void *FramePorts::FindView(std::type_index view) {
+  if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
+    return nullptr;
+  return m_views.Get(view);
+}
+
+void FramePorts::SetReporter(FrameReporter *reporter) {
+  m_reporter = reporter;
+  m_reporterList.SetReporter(reporter);
+  m_views.Offer<ExecutionReportsPort>(reporter);
+}
+
+void FramePorts::SetLinkViews(DocLinkViews *links) {
+  m_views.Offer<dov::RouterLinksView>(links);
+  m_views.Offer<QuoteLinksView>(links);
+  m_views.Offer<CreditLinkView>(links);
+}
+
+WindowContext FramePorts::Context() {
+  WindowContext context(m_services, m_frame.GetSafeHwnd());
+  context.views = m_views;
+  // The main order bar lives as long as the frame; it is offered as it is.
+  context.Offer<COrderBar>(&m_frame.OrderBar());
+  return context;
+}
+
+void FramePorts::ShowOrderDetails(COrderDetails *order) { Open("OrderDetails", {.input = order}); }
+
+WindowResult FramePorts::Open(const std::string &kind, const WindowRequest &request) {
+  WindowContext context = Context();
+  return m_kinds.Open(kind, context, request);
+}
+
+bool FramePorts::HasKind(const std::string &kind) const {
+  WindowContext context(m_services);
+  context.views = m_views;
+  return m_kinds.CanOpen(kind, context);
+}
+
+void FramePorts::NotifyKind(const std::string &kind, WindowNote note) {
+  WindowContext context = Context();
+  m_kinds.Notify(kind, context, note);
+}
+
+void FramePorts::NotifyAll(WindowNote note, const std::string &argument) {
+  WindowContext context = Context();
+  m_kinds.NotifyAll(context, note, argument);
+}
+
+bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
+  if (m_frame.GetSafeHwnd() == 0)
+    return false;
+  const WindowResult loaded = Open("OrderBar", {.input = OrderBarLoadRequest{.order = order, .routeKey = routeKey}});
+  return loaded.opened && loaded.code == 1;
 }
 
 std::optional<std::string> DocLinkViews::ReadRouterMessage(int32_t number) {
@@ -341,11 +395,6 @@ bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam
     return true;
   }
   return m_frame.PostMessage(message, wparam, lparam);
-}
-
-void FramePorts::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) {
-  if (m_reporter)
-    m_reporter->AddReport(report, order, number, text);
 }
 
 void FramePorts::AddNotice(const std::string &text) { m_frame.AddNotice(text); }
@@ -374,10 +423,6 @@ bool FramePorts::IsTitleVisible(const std::string &title) const {
 bool FramePorts::DestroyByTitle(const std::string &title) {
   plat::WindowId id = m_services.windows().FindByTitle(title);
   return id != 0 && m_services.windows().Close(id);
-}
-
-bool FramePorts::HasDialog(DocumentDialog dialog) const {
-  return dialog == DocumentDialog::kHotKeyOrder && m_hotKeys != nullptr;
 }
 
 int FramePorts::SweepWindows(WindowSweepMode mode) {
@@ -415,70 +460,9 @@ int FramePorts::OpenFileInEditor(const std::string &path) { return m_services.sh
 
 int FramePorts::OpenWebPage(const std::string &address) { return m_services.shell().Open(address, FrameWindow()); }
 
-bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
-  if (kind == "StartupDialog") {
-    // Owned by its window once made; the runner deletes it when it cannot be.
-    auto *box = new CStartupDialog(Context());
-    box->SetAutoDelete(true);
-    if (!box->Create(m_frame.GetSafeHwnd()))
-      return false;
-    box->ShowWindow(plat::kSwShow);
-    return true;
-  }
-  if (kind == "ServerConnectionDetail")
-    return OpenServerConnectionDetail(Context());
-  if (kind == "Diagnostics" && m_probe)
-    return RunDiagnosticsCommand(Context(), *m_probe);
-  BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
-  return false;
-}
-
-bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
-  // Owned by its window once made; the runner deletes it when it cannot be.
-  auto *window = new CFeedbackDlg(m_services, FeedbackText{.title = feedback.title,
-                                                           .message = feedback.message,
-                                                           .url = feedback.url,
-                                                           .toolTip = feedback.toolTip,
-                                                           .buttonText = feedback.buttonText});
-  window->SetAutoDelete(true);
-  if (!window->Create(m_frame.GetSafeHwnd()))
-    return false;
-  window->ShowWindow(plat::kSwShow);
-  return true;
-}
-
 void FramePorts::ShowStartupTip() {
   if (CQelTipOfTheDay::ShowsAtStartup())
-    OpenTipOfTheDay();
-}
-
-bool FramePorts::OpenTipOfTheDay() {
-  BugOutLog(2, "QEL", __LINE__, "CBarDoc::OnHelpTipOfTheDay");
-  // Owned by its window once made; the runner deletes it when it cannot be.
-  auto *tip = new CQelTipOfTheDay(m_services, "QEL Tip of the Day");
-  tip->SetAutoDelete(true);
-  if (!tip->Create(m_frame.GetSafeHwnd()))
-    return false;
-  tip->ShowWindow(plat::kSwShowNormal);
-  return true;
-}
-
-void FramePorts::RunAboutBox() {
-  CAboutDlg about(m_services);
-  about.DoModal(m_frame.GetSafeHwnd());
-}
-
-void FramePorts::RunWindowManager() {
-  CWindowManagerDialog manager(m_services, m_frame.GetSafeHwnd());
-  manager.DoModal(m_frame.GetSafeHwnd());
-}
-
-int FramePorts::AskPrimaryExchange(const std::string &symbol) {
-  CPrimaryExchangeDlg dialog(m_services);
-  dialog.m_symbol = symbol;
-  if (dialog.DoModal(m_frame.GetSafeHwnd()) != plat::kIdOk)
-    return 0;
-  return static_cast<unsigned char>(dialog.m_letter);
+    OpenByKind("TipOfTheDay", "");
 }
 
 int FramePorts::CloseByKind(const std::string &kind) {

@@ -17,6 +17,7 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
 #include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameServices.h"
@@ -155,8 +156,9 @@ private:
 };
 
 // The ports the program hands the document once the frame exists.
-// It also makes the windows the document asks for by kind, each with the
-// frame's WindowContext, and is the main window those windows see.
+// It opens the windows the document asks for by kind through the window
+// kinds each window area registers, each with the frame's WindowContext
+// (the views offered to it), and is the main window those windows see.
 // The support commands find their desktop (shell, clipboard, the display
 // settings a restore re-applies) on this port.
 class FramePorts : public MainFrameSink,
@@ -167,30 +169,25 @@ class FramePorts : public MainFrameSink,
                    public CancelLiztWindow,
                    public RejectWindows {
 public:
-  FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
-  // The views the windows get; until set, a window that needs one does not
-  // open.
+  FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
   HandedPorts Handed() const;
-  void SetLinkViews(DocLinkViews *links) { m_links = links; }
-  void SetIdentity(LogonIdentity *identity) { m_identity = identity; }
-  // How the diagnostics window tries the network; until set, it does not
-  // open.
-  void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
-  void SetOrderMessages(OrderMessagesView *messages) { m_orderMessages = messages; }
+  // A view the windows get (not owned; null takes it back); until offered,
+  // a window that needs it does not open.
+  template <class View> void Offer(std::type_identity_t<View> *view) { m_views.Offer<View>(view); }
+  // The station's links: the router, quote and credit link views.
+  void SetLinkViews(DocLinkViews *links);
   // The dialogs the cancel-basket and reject slots run; until set, the
   // basket cancel is cancelled and no reject pop-up is shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs) { m_orderDialogs = dialogs; }
-  // The hot-key window's slot; until set, the command that opens it is
+  // The hot-key window's keeper; until set, the command that opens it is
   // greyed.
-  void SetHotKeys(FrameHotKeys *hotKeys) { m_hotKeys = hotKeys; }
+  void SetHotKeys(FrameHotKeys *hotKeys);
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
-  void SetReporter(FrameReporter *reporter) {
-    m_reporter = reporter;
-    m_reporterList.SetReporter(reporter);
-  }
+  void SetReporter(FrameReporter *reporter);
   WindowContext Context();
+  const WindowKinds &Kinds() const { return m_kinds; }
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
 
@@ -208,44 +205,32 @@ public:
   void FillStrategyList() override;
   void AddRoute(const std::string &route) override;
   void SetDefaultAccount(const std::string &account) override;
+  // Through the main order bar's kind: the bar loads the order.
+  bool LoadOrderBar(DotOrder *order, const std::string &routeKey) override;
   // The tip of the day when the user keeps it at start-up.
   void ShowStartupTip() override;
-  // The Help and Layout menus' windows: the tip of the day (a new one each
-  // time), the About box and the window manager (both modal).
-  bool OpenTipOfTheDay();
-  void RunAboutBox();
-  void RunWindowManager();
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
   bool DestroyByTitle(const std::string &title) override;
-  // The kinds built so far: "StartupDialog", "ServerConnectionDetail" and
-  // "Diagnostics" (after its question).
-  bool OpenByKind(const std::string &kind, const std::string &argument) override;
+  // Through the registered kinds, with the offered views.
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override;
+  bool HasKind(const std::string &kind) const override;
+  void NotifyKind(const std::string &kind, WindowNote note) override;
+  void NotifyAll(WindowNote note, const std::string &argument) override;
   int CloseByKind(const std::string &kind) override;
-  // The feedback window (deletes itself when closed) and the
-  // primary-exchange dialog.
-  bool ShowFeedback(const FeedbackWindowText &feedback) override;
-  int AskPrimaryExchange(const std::string &symbol) override;
-  // The menu commands' dialogs: the hot-key window once set; the other
-  // slots are empty.
-  bool HasDialog(DocumentDialog dialog) const override;
-  // The hot-key window (FrameHotKeys.cpp): opened, brought to the top, its
-  // strategy list refilled.
-  bool OpenHotKeyOrder() override;
+  // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
   bool BringToTopByTitle(const std::string &title) override;
-  void FillHotKeyStrategyList() override;
   // The window sweep over the registry's visible windows (never the main
   // window), the clipboard and the desktop's editor and browser.
   int SweepWindows(WindowSweepMode mode) override;
   bool SetClipboardText(const std::string &text) override;
   int OpenFileInEditor(const std::string &path) override;
   int OpenWebPage(const std::string &address) override;
-  // The messages pane and the report window's list, for the copy, sort,
-  // filter and print commands; null while there is no such window.
-  NoticesListPort *GetNoticesList() override { return &m_noticesList; }
-  ReporterListPort *GetReporter() override { return m_reporterList.HasList() ? &m_reporterList : nullptr; }
-  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
+  // The offered views; the messages pane and the report window's list (for
+  // the copy, sort, filter and print commands) among them, the list only
+  // while the report window is there.
+  void *FindView(std::type_index view) override;
   // MainWindowView
   void UpdateStatusPanes() override;
   // SupportDesktop
@@ -262,12 +247,9 @@ public:
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
-  FrameHotKeys *m_hotKeys = nullptr;
-  DocLinkViews *m_links = nullptr;
-  LogonIdentity *m_identity = nullptr;
-  NetworkProbe *m_probe = nullptr;
-  OrderMessagesView *m_orderMessages = nullptr;
   FrameReporter *m_reporter = nullptr;
+  ViewSet m_views;
+  WindowKinds m_kinds;
   FrameReporterList m_reporterList;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;

@@ -135,22 +135,18 @@ void FrameHotKeys::FillStrategyList() {
     m_open->FillStrategyList();
 }
 
-// ---- the document's window port: the hot-key window's slot
+// ---- the document's window port: the hot-key window's keeper
 
-bool FramePorts::OpenHotKeyOrder() { return m_hotKeys && m_hotKeys->Open(); }
+void FramePorts::SetHotKeys(FrameHotKeys *hotKeys) { Offer<HotKeyOrderWindows>(hotKeys); }
 
 bool FramePorts::BringToTopByTitle(const std::string &title) {
-  if (m_hotKeys && title == CHotKeyOrder::kTitle && m_hotKeys->BringToTop())
+  HotKeyOrderWindows *hotKeys = m_views.Find<HotKeyOrderWindows>();
+  if (hotKeys && title == CHotKeyOrder::kTitle && hotKeys->BringToTop())
     return true;
   // Another window is shown; only its owner can raise it.
   plat::WindowRegistry &windows = m_services.windows();
   const plat::WindowId id = windows.FindByTitle(title);
   return id != 0 && windows.Show(id, plat::kSwShow);
-}
-
-void FramePorts::FillHotKeyStrategyList() {
-  if (m_hotKeys)
-    m_hotKeys->FillStrategyList();
 }
 
 } // namespace qel

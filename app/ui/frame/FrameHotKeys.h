@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/trading/windows/HotKeyOrder.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -36,20 +37,20 @@ private:
   CBarDoc &m_doc;
 };
 
-class FrameHotKeys {
+class FrameHotKeys : public HotKeyOrderWindows {
 public:
   FrameHotKeys(plat::WindowServices &services, CBarDoc &doc);
-  ~FrameHotKeys();
+  ~FrameHotKeys() override;
   FrameHotKeys(const FrameHotKeys &) = delete;
   FrameHotKeys &operator=(const FrameHotKeys &) = delete;
 
   // Makes and shows the window on the desktop, or brings the open one to
   // the top; false when it could not be made.
-  bool Open();
+  bool Open() override;
   // Shows the open window and brings it to the top; false when none is open.
-  bool BringToTop();
+  bool BringToTop() override;
   // The open window's strategy list is filled again.
-  void FillStrategyList();
+  void FillStrategyList() override;
   // Null while no window is open.
   CHotKeyOrder *OpenWindow() const;
   HotKeyOrderHost &Host() { return m_host; }

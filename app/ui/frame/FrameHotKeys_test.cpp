@@ -231,7 +231,7 @@ TEST_F(FrameHotKeysTest, ATemplateChangeRefillsTheOpenWindowsStrategyList) {
   theirs->SetAuthoredBy("BQZ_ANN");
   std::vector<std::string> names = strategies();
   EXPECT_EQ(std::count(names.begin(), names.end(), "THEIRS"), 0);
-  doc.Ports().windows->FillHotKeyStrategyList();
+  doc.Ports().windows->NotifyKind("HotKeyOrder", WindowNote::kStrategyListChanged);
   names = strategies();
   EXPECT_EQ(std::count(names.begin(), names.end(), "THEIRS"), 1);
 

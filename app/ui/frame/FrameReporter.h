@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/blotter/windows/ReporterFrame.h"
+#include "app/document/DocumentWindows.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace dov {
@@ -29,7 +30,7 @@ enum : int {
   kCmdReporterFilter = 20123,
 };
 
-class FrameReporter : public ReporterHost, public ReporterFrameOwner {
+class FrameReporter : public ReporterHost, public ReporterFrameOwner, public ExecutionReportsPort {
 public:
   FrameReporter(plat::WindowServices &services, CBarDoc &doc, CMainFrame &frame);
   ~FrameReporter() override;
@@ -43,7 +44,7 @@ public:
   void Destroy();
   CReporterFrame *Window() const { return m_window; }
 
-  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text);
+  void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // The document's 500 ms tick: the title follows a changed selection.
   void OnTitleTimer();
   // 0x802D to the report window (posted: handled after the current message).

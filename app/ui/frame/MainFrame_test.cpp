@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/session/RouterClient.h"
@@ -375,6 +378,35 @@ TEST_F(MainFrameTest, BarOnItsOwnRowIsEnabledAtLogonAndTypedFieldsSend) {
   EXPECT_NE(std::find(bar.calls.begin(), bar.calls.end(), "OnKillFocusSymbol"), bar.calls.end());
   frame->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdSendOrder, 0), 0);
   EXPECT_EQ(bar.sends, std::vector<std::string>{"DAY "});
+}
+
+// The document puts an order of the day into the main order bar through
+// the frame's window port; a null order is refused, and without a main
+// window nothing is loaded.
+TEST_F(MainFrameTest, TheDocumentLoadsAnOrderIntoTheMainBar) {
+  Make();
+  FramePorts ports(fakes.services, *frame);
+  MainFrameSink &sink = ports;
+  OrderData record;
+  DotOrderImpl order(&record);
+  order.SetSide("SL");
+  order.SetQuantity(300);
+  order.SetExecutedQuantity(100);
+  order.SetSymbol("IBM");
+  order.SetPriceText("101.25");
+  ASSERT_TRUE(sink.LoadOrderBar(&order, ""));
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "SL");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "200");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kPrice), "101.25");
+  EXPECT_FALSE(bar.IsFieldEnabled(COrderBar::kSymbol));
+
+  EXPECT_FALSE(sink.LoadOrderBar(nullptr, ""));
+
+  order.SetSymbol("MSFT");
+  surface->DestroyWindow();
+  EXPECT_FALSE(sink.LoadOrderBar(&order, ""));
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
 }
 
 TEST_F(MainFrameTest, AnotherProgramTypesAnEntry) {

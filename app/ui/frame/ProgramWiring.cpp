@@ -130,11 +130,13 @@ std::vector<std::string> WiringFaults(const std::vector<ProgramPort> &ports) {
 }
 
 HandedPorts FramePorts::Handed() const {
-  return {
-      {"FramePorts::SetLinkViews", m_links != nullptr},    {"FramePorts::SetOrderMessages", m_orderMessages != nullptr},
-      {"FramePorts::SetReporter", m_reporter != nullptr},  {"FramePorts::SetIdentity", m_identity != nullptr},
-      {"FramePorts::SetNetworkProbe", m_probe != nullptr}, {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
-      {"FramePorts::SetHotKeys", m_hotKeys != nullptr}};
+  return {{"FramePorts::SetLinkViews", m_views.Find<QuoteLinksView>() != nullptr},
+          {"FramePorts::SetOrderMessages", m_views.Find<OrderMessagesView>() != nullptr},
+          {"FramePorts::SetReporter", m_reporter != nullptr},
+          {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
+          {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
+          {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
+          {"FramePorts::SetHotKeys", m_views.Find<HotKeyOrderWindows>() != nullptr}};
 }
 
 std::vector<ProgramPort> CBarApp::Wiring() const {

@@ -62,13 +62,13 @@ void ReadDiagnosticsPorts(DiagnosticsServers &s) {
 
 DiagnosticsServers ReadDiagnosticsServers(const WindowContext &context) {
   DiagnosticsServers s;
-  s.trader = context.identity->GetTraderName();
-  const std::vector<std::string> credit = context.credit->CreditLimitMachines();
+  s.trader = context.Find<LogonIdentity>()->GetTraderName();
+  const std::vector<std::string> credit = context.Find<CreditLinkView>()->CreditLimitMachines();
   if (!credit.empty())
     s.credit_limit_machine = credit.front();
-  s.router_hosts = context.routers->RouterHosts();
-  s.current_router = context.routers->OrderRouter().current_host;
-  const QuoteLinksView &quotes = *context.quotes;
+  s.router_hosts = context.Find<dov::RouterLinksView>()->RouterHosts();
+  s.current_router = context.Find<dov::RouterLinksView>()->OrderRouter().current_host;
+  const QuoteLinksView &quotes = *context.Find<QuoteLinksView>();
   s.quote_machines = quotes.QuoteMachines();
   s.current_stock_quote = quotes.StockQuoteMachine();
   if (quotes.HasTimeAndSales())
@@ -205,7 +205,8 @@ CDiagnostics::~CDiagnostics() {
 CDiagnostics *CDiagnostics::Current() { return InstanceSlot(); }
 
 bool CDiagnostics::CanOpen(const WindowContext &context) {
-  return context.identity && context.routers && context.quotes && context.credit;
+  return context.Find<LogonIdentity>() && context.Find<dov::RouterLinksView>() && context.Find<QuoteLinksView>() &&
+         context.Find<CreditLinkView>();
 }
 
 CDiagnostics *CDiagnostics::GetInstance(const WindowContext &context, NetworkProbe &probe) {

@@ -77,7 +77,11 @@ public:
   std::vector<std::string> CreditLimitMachines() const override { return {servers.credit_limit_machine, "cl2"}; }
 
   WindowContext Context(plat::WindowServices &services) {
-    return WindowContext{.services = services, .routers = this, .quotes = this, .credit = this, .identity = this};
+    return WindowContext(services)
+        .Offer<dov::RouterLinksView>(this)
+        .Offer<QuoteLinksView>(this)
+        .Offer<CreditLinkView>(this)
+        .Offer<LogonIdentity>(this);
   }
 
   DiagnosticsServers servers;
@@ -206,7 +210,7 @@ TEST_F(DiagnosticsTest, DeclinedWarningOpensNothing) {
 
 TEST_F(DiagnosticsTest, AContextWithoutTheViewsAsksNothingAndOpensNothing) {
   WindowContext bare = Context();
-  bare.quotes = nullptr;
+  bare.Offer<QuoteLinksView>(nullptr);
   EXPECT_FALSE(RunDiagnosticsCommand(bare, probe));
   EXPECT_EQ(CDiagnostics::GetInstance(bare, probe), nullptr);
   EXPECT_TRUE(fakes.prompt.shown().empty());

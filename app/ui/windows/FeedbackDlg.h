@@ -5,19 +5,10 @@
 // only closes the window: it opens no address.
 #include <string>
 
+#include "app/ui/context/WindowRequest.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
-
-// What the feedback window shows: the router's title and message, and a
-// web address with its tool tip and button text.
-struct FeedbackText {
-  std::string title;
-  std::string message;
-  std::string url;
-  std::string toolTip;
-  std::string buttonText;
-};
 
 class CFeedbackDlg : public plat::CDialogModel {
 public:

@@ -69,8 +69,9 @@ const plat::DialogTemplate &CServerConnectionDetail::Template() {
 }
 
 CServerConnectionDetail::CServerConnectionDetail(const WindowContext &context)
-    : CDialogModel(context.services, Template()), m_routers(*context.routers), m_quotes(*context.quotes),
-      m_credit(*context.credit), m_mainWindow(context.mainWindow) {
+    : CDialogModel(context.services, Template()), m_routers(*context.Find<dov::RouterLinksView>()),
+      m_quotes(*context.Find<QuoteLinksView>()), m_credit(*context.Find<CreditLinkView>()),
+      m_mainWindow(context.Find<MainWindowView>()) {
   OnMessage(kMsgFillDropDown, [this](plat::WParam w, plat::LParam l) {
     FillDropDown(static_cast<int>(w), *reinterpret_cast<std::vector<std::string> *>(l));
     return plat::LResult{0};
@@ -345,7 +346,7 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
 }
 
 bool OpenServerConnectionDetail(const WindowContext &context) {
-  if (!context.routers || !context.quotes || !context.credit) {
+  if (!context.Find<dov::RouterLinksView>() || !context.Find<QuoteLinksView>() || !context.Find<CreditLinkView>()) {
     BugOutLog(1, "ServerConnectionDetail", __LINE__, "OpenServerConnectionDetail() the station's links are not there");
     return false;
   }

@@ -103,8 +103,11 @@ protected:
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   FakeLinks links;
-  const WindowContext context{
-      .services = fakes.services, .mainWindow = &links, .routers = &links, .quotes = &links, .credit = &links};
+  const WindowContext context = WindowContext(fakes.services)
+                                    .Offer<MainWindowView>(&links)
+                                    .Offer<dov::RouterLinksView>(&links)
+                                    .Offer<QuoteLinksView>(&links)
+                                    .Offer<CreditLinkView>(&links);
   plat::FakeSurface *surface = nullptr;
   plat::ListSource *list = nullptr;
 };
@@ -215,9 +218,9 @@ TEST_F(ServerConnectionDetailTest, TheCommandBringsTheOpenWindowForwardAndOkClos
 TEST_F(ServerConnectionDetailTest, DoesNotOpenWithoutTheLinksItShows) {
   surface->Click(plat::kIdOk);
   for (const WindowContext &partial :
-       {WindowContext{.services = fakes.services, .quotes = &links, .credit = &links},
-        WindowContext{.services = fakes.services, .routers = &links, .credit = &links},
-        WindowContext{.services = fakes.services, .routers = &links, .quotes = &links}}) {
+       {WindowContext(fakes.services).Offer<QuoteLinksView>(&links).Offer<CreditLinkView>(&links),
+        WindowContext(fakes.services).Offer<dov::RouterLinksView>(&links).Offer<CreditLinkView>(&links),
+        WindowContext(fakes.services).Offer<dov::RouterLinksView>(&links).Offer<QuoteLinksView>(&links)}) {
     EXPECT_FALSE(OpenServerConnectionDetail(partial));
     EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
   }
@@ -225,7 +228,10 @@ TEST_F(ServerConnectionDetailTest, DoesNotOpenWithoutTheLinksItShows) {
 
 TEST_F(ServerConnectionDetailTest, WithoutAMainWindowASwitchStillHappens) {
   surface->Click(plat::kIdOk);
-  const WindowContext no_frame{.services = fakes.services, .routers = &links, .quotes = &links, .credit = &links};
+  const WindowContext no_frame = WindowContext(fakes.services)
+                                     .Offer<dov::RouterLinksView>(&links)
+                                     .Offer<QuoteLinksView>(&links)
+                                     .Offer<CreditLinkView>(&links);
   ASSERT_TRUE(OpenServerConnectionDetail(no_frame));
   list = fakes.dialogs.OpenSurface(CServerConnectionDetail::kIdd)->control(CServerConnectionDetail::kList).list;
   fakes.prompt.QueueAnswer(plat::kIdYes);

@@ -34,7 +34,7 @@ const plat::DialogTemplate &CStartupDialog::Template() {
 }
 
 CStartupDialog::CStartupDialog(const WindowContext &context)
-    : CDialogModel(context.services, Template()), m_routers(context.routers) {}
+    : CDialogModel(context.services, Template()), m_routers(context.Find<dov::RouterLinksView>()) {}
 
 bool CStartupDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();

@@ -35,7 +35,7 @@ TEST(StartupDialog, TheClockFollowsTheReplayedMessage) {
   router.applying = dov::RouterMessageTime{.hour = 13, .minute = 5, .second = 9};
   dov::RouterLinksView *const views[] = {&router, nullptr};
   for (dov::RouterLinksView *routers : views) {
-    auto *box = new CStartupDialog(WindowContext{.services = fakes.services, .routers = routers});
+    auto *box = new CStartupDialog(WindowContext(fakes.services).Offer<dov::RouterLinksView>(routers));
     box->SetAutoDelete(true);
     ASSERT_TRUE(box->Create());
     plat::FakeSurface *s = fakes.dialogs.OpenSurface(CStartupDialog::kIdd);

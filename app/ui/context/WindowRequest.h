@@ -1,0 +1,56 @@
+#pragma once
+// What the document asks of a window it opens by kind, and what it gets
+// back. The kind is the window's layout section name ("OrderBar",
+// "Diagnostics"...); the record each kind takes or answers is declared
+// beside it and travels here by value.
+#include <any>
+#include <string>
+
+namespace qel {
+
+struct WindowRequest {
+  // A symbol, an account, a layout key: the one text most kinds take.
+  std::string argument{};
+  // The kind's own record (its fill, its choices); empty when it takes none.
+  std::any input{};
+};
+
+struct WindowResult {
+  // Whether a window of the kind was made (or an open one reused) or its
+  // dialog ran; false when the station has none to open.
+  bool opened = false;
+  // A modal dialog's result code (1 OK, 2 cancel) or the kind's own answer.
+  int code = 0;
+  // The kind's own answer record, when it has one.
+  std::any output{};
+};
+
+// What the windows are told when something they show changed (with the
+// note's argument where it names one).
+enum class WindowNote : int {
+  kStrategyListChanged,    // the strategy templates changed: lists refill
+  kAccountAdded,           // an account (the argument) the trading windows' account boxes take
+  kTradingSettingsChanged, // the trader's rights changed: the trading windows read their settings again
+  kCustomerListsChanged,   // the customer lists changed: the windows showing them redraw
+  kRouteAdded,             // a route (the argument) the stock point-and-click windows offer from now on
+};
+
+// What the feedback window shows: the router's title and message, and a
+// link with its tool tip and button text.
+struct FeedbackText {
+  std::string title;
+  std::string message;
+  std::string url;
+  std::string toolTip;
+  std::string buttonText;
+};
+
+// What the main order bar is loaded with: an order of the day and the route
+// key whose route it is worked on (empty: the default route).
+class DotOrder;
+struct OrderBarLoadRequest {
+  DotOrder *order = nullptr;
+  std::string routeKey{};
+};
+
+} // namespace qel

@@ -1,0 +1,61 @@
+#include "app/ui/windows/UiWindowKinds.h"
+
+#include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
+#include "app/ui/windows/Diagnostics.h"
+#include "app/ui/windows/FeedbackDlg.h"
+#include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/StartupDialog.h"
+#include "libdov/session/RouterLinkView.h"
+
+namespace qel {
+namespace {
+
+// Owned by its window once made; the runner deletes it when it cannot be.
+template <class Window> bool ShowModeless(Window *window, plat::WindowId owner) {
+  window->SetAutoDelete(true);
+  if (!window->Create(owner))
+    return false;
+  window->ShowWindow(plat::kSwShow);
+  return true;
+}
+
+} // namespace
+
+void RegisterUiWindows(WindowKinds &kinds) {
+  kinds.Add({.kind = "StartupDialog", .open = [](WindowContext &context, const WindowRequest &) {
+               return WindowResult{.opened = ShowModeless(new CStartupDialog(context), context.owner)};
+             }});
+  kinds.Add({.kind = "ServerConnectionDetail",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenServerConnectionDetail(context)}; },
+             .needs = NeedsViews<dov::RouterLinksView, QuoteLinksView, CreditLinkView>()});
+  kinds.Add({.kind = "Diagnostics",
+             .open =
+                 [](WindowContext &context, const WindowRequest &) {
+                   return WindowResult{.opened = RunDiagnosticsCommand(context, *context.Find<NetworkProbe>())};
+                 },
+             .needs = NeedsViews<NetworkProbe, LogonIdentity, dov::RouterLinksView, QuoteLinksView, CreditLinkView>()});
+  kinds.Add({.kind = "Feedback", .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *text = std::any_cast<FeedbackText>(&request.input);
+               if (!text)
+                 return WindowResult{};
+               return WindowResult{.opened = ShowModeless(new CFeedbackDlg(context.services, *text), context.owner)};
+             }});
+  // The main order bar is the main window's own: loading it opens nothing,
+  // and the answer is whether the bar took the order.
+  kinds.Add({.kind = "OrderBar",
+             .open =
+                 [](WindowContext &context, const WindowRequest &request) {
+                   const auto *load = std::any_cast<OrderBarLoadRequest>(&request.input);
+                   if (!load)
+                     return WindowResult{};
+                   const bool took = context.Find<COrderBar>()->LoadOrder(load->order, load->routeKey);
+                   return WindowResult{.opened = true, .code = took ? 1 : 0};
+                 },
+             .needs = NeedsViews<COrderBar>()});
+}
+
+} // namespace qel
