@@ -279,8 +279,11 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // The reasons the strategy gives for holding back, in its status line.
   const auto reasonShown = [&] {
     const std::string &status = strategy->GetCommentaryStatus();
-    // "NOT sending": the last lot of the schedule waits for its end.
-    for (const char *reason : {"Max Show Quantity", "Delay", "prevents market participation", "NOT sending"})
+    // "NOT sending": the last lot of the schedule waits for its end; "is
+    // already in the market": nothing is left to send (the rest waits in the
+    // closing order, as the close's adjustment sized it).
+    for (const char *reason :
+         {"Max Show Quantity", "Delay", "prevents market participation", "NOT sending", "is already in the market"})
       if (status.find(reason) != std::string::npos)
         return true;
     return false;

@@ -145,10 +145,13 @@ TEST_F(DocumentRouterTest, BookRouterLogsOnOnlyWithABookQueue) {
   EXPECT_EQ(m_router->BookServer()->GetBackUpServer(), "");
   EXPECT_EQ(m_router->BookServer()->GetSecondaryBackUpServer(), "127.0.0.3");
   EXPECT_EQ(m_router->BookServer()->GetQueueName(), "BOOKQ");
-  // A new logon replaces the client.
-  const CBookServer *first = m_router->BookServer();
+  // A new logon replaces the client: a mark left on the first is gone (the
+  // new client may well sit at the freed one's address).
+  m_router->BookServer()->SetBackUpServer("MARKED");
   m_router->LogonToBookRtr();
-  EXPECT_NE(m_router->BookServer(), first);
+  ASSERT_NE(m_router->BookServer(), nullptr);
+  EXPECT_EQ(m_router->BookServer()->GetBackUpServer(), "");
+  EXPECT_EQ(m_router->BookServer()->GetSecondaryBackUpServer(), "127.0.0.3");
 }
 
 TEST_F(DocumentRouterTest, WaitingParentOrderRequestsAreSteppedEveryFiveSeconds) {
