@@ -156,6 +156,11 @@ function(qel_add_gtest target)
       set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
   endforeach()
+  # A program labelled "threads" is one ThreadSanitizer builds: every such
+  # program is listed, whichever way it was added.
+  if("threads" IN_LIST ARG_LABELS)
+    qel_thread_tests(${target})
+  endif()
 endfunction()
 
 # qel_use_pch_everywhere()
