@@ -26,6 +26,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/NewsLink.h"
@@ -432,8 +433,9 @@ bool CBarApp::CreateFrame() {
   // Timer 112 cancels the orders whose cancel time has come, as the user's
   // cancel does but without asking; timer 127 redraws the blotter's rows.
   timerClients.cancelOrder = [this](DotOrder &order) {
-    m_doc->CancelOrder(&order, false);
-    return true;
+    // Sent or not, as the send path answered (a refused or failed cancel is
+    // logged by the timer).
+    return m_doc->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
   };
   timerClients.refreshVisibleRows = [this] { m_blotter->RefreshVisibleRows(); };
   m_doc->Side().SetTimerClients(std::move(timerClients));
