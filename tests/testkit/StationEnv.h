@@ -4,6 +4,7 @@
 // registry hives are files in the folder, the trace log starts afresh with
 // the station's hooks (identity, branch, uploads through `uploads`), and the
 // debugger output and beeps are recorded. Everything is put back at the end.
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,16 @@ public:
                                                     .remote_session = 0,
                                                     .machine_hive = m_dir.File("machine.reg"),
                                                     .user_hive = m_dir.File("user.reg")}) {
-    plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
-    plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
+    // The upload worker traces on its own thread while the test does: the
+    // records take one writer at a time.
+    plat::SetDebugOutputSink([this](std::string_view text) {
+      std::lock_guard<std::mutex> hold(m_recordLock);
+      debug_lines.emplace_back(text);
+    });
+    plat::SetBeepSink([this](uint32_t kind) {
+      std::lock_guard<std::mutex> hold(m_recordLock);
+      beeps.push_back(kind);
+    });
     dov::SetBugOutRedirectStdErr(false);
     uploads.InstallLogHooks();
   }
@@ -45,6 +54,12 @@ public:
   const std::string &path() const { return m_dir.path(); }
 
   plat::FakeClock clock;
+
+private:
+  // Declared before the records, so it outlives a sink call still running.
+  std::mutex m_recordLock;
+
+public:
   std::vector<std::string> debug_lines;
   std::vector<uint32_t> beeps;
 

@@ -84,9 +84,8 @@ bool BarDocFrame::AnyCrosses() const { return !m_doc.PendingCrosses().IsEmpty();
 
 bool BarDocFrame::HasRouterClient() const { return m_doc.Router().FromServer() != nullptr; }
 
-bool BarDocFrame::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  return RouterOutbox(m_doc.Router().FromServer())
-             .TextMessage({.destination = destination, .kind = type, .text = text}) == RouterOutbox::kSent;
+bool BarDocFrame::SendRouterMessage(const RouterTextMessage &message) {
+  return RouterOutbox(m_doc.Router().FromServer()).TextMessage(message) == RouterOutbox::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {

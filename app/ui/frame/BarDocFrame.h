@@ -66,7 +66,7 @@ public:
   std::string QueToView() const override;
   StatusFacts GetStatusFacts() const override;
   bool HasRouterClient() const override;
-  bool SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  bool SendRouterMessage(const RouterTextMessage &message) override;
   void SetServersChanged() override;
   void AckRouterMessage() override;
   void RestoreWindows() override;

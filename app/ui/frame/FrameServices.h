@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/foundation/RouterTextMessage.h"
 #include "app/ui/windows/StatusPanes.h"
 
 namespace qel {
@@ -50,7 +51,7 @@ public:
 
   // The order router: whether the client exists, and a message to it.
   virtual bool HasRouterClient() const = 0;
-  virtual bool SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual bool SendRouterMessage(const RouterTextMessage &message) = 0;
   virtual void SetServersChanged() = 0;
   // Acknowledges the held-back router message when asynchronous processing
   // is on.

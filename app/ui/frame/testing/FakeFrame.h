@@ -28,8 +28,8 @@ public:
   StatusFacts GetStatusFacts() const override { return facts; }
   std::optional<BlotterTotals> CurrentShareTotals() override { return totals; }
   bool HasRouterClient() const override { return has_router; }
-  bool SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    sent.push_back({destination, std::string(1, type) + text});
+  bool SendRouterMessage(const RouterTextMessage &message) override {
+    sent.push_back({message.destination, std::string(1, message.kind) + message.text});
     return true;
   }
   void SetServersChanged() override { ++servers_changed; }
