@@ -136,7 +136,7 @@ ModuleDeclaration AllocationsModule::Declare() const {
   return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderClassification, DocumentRouter,
                               CustomerPositionCollection, MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<AllocationsModule, AllocationStoreSource>()};
+          .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost>()};
 }
 
 void AllocationsModule::Connect(ModuleContext &context) {
@@ -145,6 +145,9 @@ void AllocationsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentAllocationHost>(std::move(parts));
   context.Provide<AllocationsModule>(*this);
   context.Provide<AllocationStoreSource>(*this);
+  // What the allocations ask of the station, for whoever moves an order's
+  // account as they do.
+  context.Provide<AllocationHost>(*m_host);
   // The elements go whole; the account groups are cut by their reader.
   for (const char *prefix : {"<AllocAcctGrp", "<Allocation"}) {
     context.AddRouterElement({.prefix = prefix, .name = prefix + 1, .handler = [this](const RouterMessage &m) {

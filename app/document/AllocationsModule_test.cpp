@@ -58,10 +58,10 @@ TEST(AllocationsModuleTest, AnAccountChangeReachesTheStreamingQuotes) {
   OrderGroupHooks hooks = doc.Appliers().GetOrderGroupHooks();
   hooks.streamingQuotes = &quotes;
   doc.Appliers().SetOrderGroupHooks(hooks);
-  AllocationsModule *module = doc.Modules().Find<AllocationsModule>();
-  ASSERT_TRUE(module && module->Host());
+  AllocationHost *host = doc.Modules().Find<AllocationHost>();
+  ASSERT_NE(host, nullptr);
   DotOrder &order = orders.Make({.account = "NEW1"});
-  module->Host()->OnOrderAccountChanged(order, "OLD1");
+  host->OnOrderAccountChanged(order, "OLD1");
   EXPECT_EQ(quotes.told, (std::vector<DotOrder *>{&order}));
   hooks.streamingQuotes = nullptr;
   doc.Appliers().SetOrderGroupHooks(hooks);

@@ -171,7 +171,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 TEST(BarDocTest, TheCreditStepReadsTheStocksPriceTier) {
   testkit::TempDir dir(true);
   CBarDoc doc;
-  CommandsModule *commands = doc.Modules().Find<CommandsModule>();
+  OrderCommandHost *commands = doc.Modules().Find<OrderCommandHost>();
   ASSERT_NE(commands, nullptr);
   Securities *securities = doc.Quotes().GetSecurities();
   ASSERT_NE(securities, nullptr);

@@ -13,8 +13,9 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
-#include "app/tools/strategy/StrategiesModule.h"
 #include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "tests/testkit/document/DocumentFixture.h"
@@ -114,9 +115,9 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
   EXPECT_EQ(host->IsReadyForStrategy(order), parent.IsReadyForStrategy());
   m_doc->Modules().RunStep(StartupStep::kStrategyManager);
   m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
-  auto *strategies = m_doc->Modules().Find<StrategiesModule>();
-  ASSERT_TRUE(strategies && strategies->Templates());
-  StrategyTemplate_VWAP vwap(strategies->Templates());
+  auto *strategies = m_doc->Modules().Find<StrategyManagerSource>();
+  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Manager()->GetTemplateManager());
+  StrategyTemplate_VWAP vwap(strategies->Manager()->GetTemplateManager());
   ASSERT_TRUE(host->AttachStrategy(order, vwap, {}));
   ASSERT_NE(parent.zget_pStrategy(), nullptr);
   EXPECT_EQ(host->StrategyStateOf(order), parent.zget_pStrategy()->GetState());
@@ -159,7 +160,7 @@ TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
 // order's route and items, and what was open and done at the request, for
 // the order's "UR OUT" to send.
 TEST_F(DocumentBlotterLogicTest, StingyChangeIsParkedForTheOrdersOut) {
-  auto *appliers = m_doc->Modules().Find<AppliersModule>();
+  auto *appliers = m_doc->Modules().Find<OrderAppliers>();
   ASSERT_NE(appliers, nullptr);
   DotOrderImpl &order =
       orders.Make({.sequence = 7, .quantity = 500, .extra = "S-ST1 P-0.02 I-0.05 M-100", .executed = 200});
@@ -168,7 +169,7 @@ TEST_F(DocumentBlotterLogicTest, StingyChangeIsParkedForTheOrdersOut) {
   NewOrderRequest request;
   ASSERT_TRUE(host->BuildChangeRequest(order, "20.5", request));
   host->StoreStingyResend(order, request);
-  const auto &parked = appliers->Appliers().CustomChanges();
+  const auto &parked = appliers->CustomChanges();
   ASSERT_EQ(parked.count(order.GetOrderKey()), 1u);
   const CustomChangeRecord &record = parked.at(order.GetOrderKey());
   EXPECT_EQ(record.changed, &order);
@@ -194,10 +195,10 @@ TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuan
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "no strategy manager yet";
   m_doc->Modules().RunStep(StartupStep::kStrategyManager);
   m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
-  auto *strategies = m_doc->Modules().Find<StrategiesModule>();
-  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Templates());
+  auto *strategies = m_doc->Modules().Find<StrategyManagerSource>();
+  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Manager()->GetTemplateManager());
   EXPECT_FALSE(host->AttachStrategy(order, loose, {})) << "a template of no manager";
-  StrategyTemplate_VWAP vwap(strategies->Templates());
+  StrategyTemplate_VWAP vwap(strategies->Manager()->GetTemplateManager());
 
   ASSERT_TRUE(host->AttachStrategy(order, vwap, {.driven = true, .driver = "P9"}));
   ASSERT_EQ(parent.GetStrategyCount(), 1u);
