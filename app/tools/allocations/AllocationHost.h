@@ -21,11 +21,14 @@ class CustomerPositionCollection;
 class DotOrder;
 class DotOrderCollection;
 
-class AllocationHost {
-public:
-  virtual ~AllocationHost() = default;
+// What the store asks of the station, as roles: a part of the store or a
+// test takes only the role it uses; the document answers them all as one
+// AllocationHost.
 
-  // --- the station
+// The station's identity.
+class AllocationStation {
+public:
+  virtual ~AllocationStation() = default;
   // "MachineName" of section "Rir", or the computer's name.
   virtual std::string GetMachineName() const = 0;
   virtual std::string GetLogonBranch() const = 0;
@@ -34,8 +37,13 @@ public:
   // "FirmOnHeader" of section "Input".
   virtual std::string GetFirmOnHeader() const = 0;
   virtual bool IsMyBranch(const std::string &branch) const = 0;
+};
 
-  // --- section "Allocation" of the settings file; empty when absent
+// Section "Allocation" of the settings file and the customer choices.
+class AllocationStationSettings {
+public:
+  virtual ~AllocationStationSettings() = default;
+  // Empty when absent.
   virtual std::string ReadAllocationSetting(const std::string &key) = 0;
   virtual void WriteAllocationSetting(const std::string &key, const std::string &value) = 0;
   // "SuppressSubAccounts" of section "Input".
@@ -43,8 +51,12 @@ public:
   // Takes the account out of the customer choices and the main window's
   // customer box when it is there.
   virtual void RemoveCustomerChoice(const std::string &account) = 0;
+};
 
-  // --- orders
+// The orders, their router history, the blotter and the customer positions.
+class AllocationOrderBook {
+public:
+  virtual ~AllocationOrderBook() = default;
   // Null while the document has no order collection.
   virtual DotOrderCollection *GetOrders() = 0;
   // The message in the router-message log; none when the log is off.
@@ -59,11 +71,14 @@ public:
   // in the positions with the previous account, shown again in the blotter,
   // the streaming quotes, the main window and the order list.
   virtual void OnOrderAccountChanged(DotOrder &order, const std::string &previousAccount) = 0;
-
-  // --- customer positions; null while there are none
+  // Null while there are none.
   virtual CustomerPositionCollection *GetPositions() = 0;
+};
 
-  // --- the order router
+// The order router, and the box its refusals are shown in.
+class AllocationRouterLink {
+public:
+  virtual ~AllocationRouterLink() = default;
   virtual bool HasRouterClient() const = 0;
   // Through the router's door: 0 sent or queued, the session's refusal
   // otherwise. A delete goes as a text record, a dialect delete as an
@@ -73,5 +88,12 @@ public:
   // A system-modal error box.
   virtual void ShowErrorBox(const std::string &text) = 0;
 };
+
+// The roles are virtual bases, so a test's host can be put together from
+// fakes of single roles.
+class AllocationHost : public virtual AllocationStation,
+                       public virtual AllocationStationSettings,
+                       public virtual AllocationOrderBook,
+                       public virtual AllocationRouterLink {};
 
 } // namespace qel

@@ -168,7 +168,7 @@ void BasketItem::SetFileFigures(double target, int64_t sent, int64_t cancelled, 
 namespace {
 
 // -1 for an order on the other side of the basket.
-int64_t SignOf(const BasketOrderView &order, char sideLetter) {
+int64_t SignOf(const BasketOrderIdentity &order, char sideLetter) {
   const std::string side = order.GetSideText();
   return sideLetter != 0 && (side.empty() || side[0] != sideLetter) ? -1 : 1;
 }

@@ -52,14 +52,32 @@ struct BasketParentFigures {
   int32_t available = 0;
 };
 
-// One router order as a basket reads it. The document keeps one view per
-// order for as long as the order lives, so a line may hold the pointer.
-class BasketOrderView {
+// One router order as a basket reads it, as roles: a part of the baskets or
+// a test takes only the role it uses; the document answers them all as one
+// BasketOrderView per order.
+
+// What the order is and the basket it belongs to.
+class BasketOrderIdentity {
 public:
-  virtual ~BasketOrderView() = default;
+  virtual ~BasketOrderIdentity() = default;
   // "BUY", "SL", "SSHRT", "SL PLUS", "BUY MINUS", "SSHRT EXEMPT".
   virtual std::string GetSideText() const = 0;
   virtual std::string GetSymbol() const = 0;
+  // Two letters, and a third 'B' on a back-out order.
+  virtual std::string GetBasketID() const = 0;
+  virtual bool IsChildOrder() const = 0;
+  virtual bool IsExcludedFromTarget() const = 0;
+  // A non-empty "R-" customer-extra item.
+  virtual bool HasCustomerExtraR() const = 0;
+  // The router acknowledged the order open.
+  virtual bool IsOpen() const = 0;
+  virtual int64_t GetLinkedObject() const = 0;
+};
+
+// The order's quantities and fills.
+class BasketOrderFills {
+public:
+  virtual ~BasketOrderFills() = default;
   virtual int32_t GetQuantity() const = 0;
   // The parent record's figures when the order has one.
   virtual int32_t GetTotalQuantity() const = 0;
@@ -69,21 +87,24 @@ public:
   // Quantity neither cancelled nor executed.
   virtual int32_t GetRemainingQuantity() const = 0;
   virtual double GetAveragePrice() const = 0;
-  virtual bool IsChildOrder() const = 0;
   virtual std::optional<BasketParentFigures> GetMasterOrder() const = 0;
-  virtual bool IsExcludedFromTarget() const = 0;
-  // A non-empty "R-" customer-extra item.
-  virtual bool HasCustomerExtraR() const = 0;
-  // Two letters, and a third 'B' on a back-out order.
-  virtual std::string GetBasketID() const = 0;
-  // The router acknowledged the order open.
-  virtual bool IsOpen() const = 0;
-  virtual int64_t GetLinkedObject() const = 0;
+};
+
+// When the order was entered: the order's own date and time.
+class BasketOrderTimes {
+public:
+  virtual ~BasketOrderTimes() = default;
   virtual int32_t GetYear() const = 0;
   virtual int32_t GetMonth() const = 0;
   virtual int32_t GetDay() const = 0;
   // HHMMSS.
   virtual int32_t GetOrderTime() const = 0;
 };
+
+// The whole order. The document keeps one view per order for as long as the
+// order lives, so a line may hold the pointer.
+class BasketOrderView : public virtual BasketOrderIdentity,
+                        public virtual BasketOrderFills,
+                        public virtual BasketOrderTimes {};
 
 } // namespace qel

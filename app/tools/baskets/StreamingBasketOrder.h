@@ -91,10 +91,14 @@ struct BasketLocalCreditAnswer {
   std::string message{};
 };
 
-// What the box asks of the station.
-class StreamingBasketOrderStation {
+// What the box asks of the station, as roles: a part of the box or a test
+// takes only the role it uses; the document answers them all as one
+// StreamingBasketOrderStation.
+
+// The station, its customers and the settings the box reads.
+class StreamingBasketOrderFacts {
 public:
-  virtual ~StreamingBasketOrderStation() = default;
+  virtual ~StreamingBasketOrderFacts() = default;
   virtual std::string GetBranch() = 0;
   virtual std::string GetStationId() = 0;
   virtual std::string GetTraderId() = 0;
@@ -108,6 +112,23 @@ public:
   // account the station cannot keep.
   virtual std::optional<BasketOrderCustomer> FindOrAddKtwCustomer(const std::string &account) = 0;
   virtual StreamingBasketOrderSettings GetSettings() = 0;
+};
+
+// The securities and rates the box prices the lines with.
+class StreamingBasketOrderMarket {
+public:
+  virtual ~StreamingBasketOrderMarket() = default;
+  // Units of `to` per unit of `from`; 0 when no rate is known.
+  virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) = 0;
+  // Null when the symbol has no security and none can be added.
+  virtual Security *FindOrAddSecurity(const std::string &symbol) = 0;
+};
+
+// The send path: the lines' orders, the basket's message, notices and the
+// stock order bar.
+class StreamingBasketOrderSender {
+public:
+  virtual ~StreamingBasketOrderSender() = default;
   // The router destination of a basket order on the route; empty for none.
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol) = 0;
   // Runs the send path's checks and sends; true when the order went out.
@@ -115,10 +136,16 @@ public:
   virtual void SendNotice(const std::string &text, int errorLevel, const std::string &branch,
                           const std::string &station, const std::string &customer) = 0;
   virtual void SendBasketTypeXMessage(Basket &basket) = 0;
-  // Units of `to` per unit of `from`; 0 when no rate is known.
-  virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) = 0;
-  // Null when the symbol has no security and none can be added.
-  virtual Security *FindOrAddSecurity(const std::string &symbol) = 0;
+  // A new stock order bar filled with these values; the trader sends from
+  // there. False when the station refused to open one.
+  virtual bool OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
+                                 const std::string &customer, const std::string &reference) = 0;
+};
+
+// The credit checks a basket send passes.
+class StreamingBasketOrderCredit {
+public:
+  virtual ~StreamingBasketOrderCredit() = default;
   // None when the server check does not apply (no server, or its check is
   // off); the account's own check flags are the server side's business.
   virtual std::optional<BasketServerCreditAnswer> CheckOrdersOnServer(const dov::CreditCheckBatch &batch,
@@ -127,10 +154,6 @@ public:
   // The order opens or increases a position of the account (or group).
   virtual bool IsEstablishingTrade(const std::string &account, const std::string &side, int64_t quantity,
                                    const std::string &symbol) = 0;
-  // A new stock order bar filled with these values; the trader sends from
-  // there. False when the station refused to open one.
-  virtual bool OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
-                                 const std::string &customer, const std::string &reference) = 0;
   // The credit-limit server gate every basket send passes: a house desk
   // branch sends without the server; otherwise it must be connected, and a
   // refusal is reported (box, trace line, notice).
@@ -138,6 +161,13 @@ public:
   virtual bool IsTarv6Available() = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
 };
+
+// The roles are virtual bases, so a test's station can be put together from
+// fakes of single roles.
+class StreamingBasketOrderStation : public virtual StreamingBasketOrderFacts,
+                                    public virtual StreamingBasketOrderMarket,
+                                    public virtual StreamingBasketOrderSender,
+                                    public virtual StreamingBasketOrderCredit {};
 
 // The box's boxes and dialogs.
 class StreamingBasketOrderPrompts {

@@ -151,10 +151,14 @@ struct DeskPositionEntry {
   std::string basketReference{};
 };
 
-// What the desk asks of the station.
-class StreamingQuotesDeskHost {
+// What the desk asks of the station, as roles: a part of the desk or a test
+// takes only the role it uses; the document answers them all as one
+// StreamingQuotesDeskHost.
+
+// The station and the choices the desk's lists offer.
+class StreamingQuotesDeskFacts {
 public:
-  virtual ~StreamingQuotesDeskHost() = default;
+  virtual ~StreamingQuotesDeskFacts() = default;
   // The route table's names in its order (empty names included).
   virtual std::vector<std::string> GetRouteNames() = 0;
   // The trader's customer list.
@@ -171,6 +175,12 @@ public:
   virtual std::string GetTraderID() = 0;
   // The currency totals are shown in; empty stands for "USD".
   virtual std::string GetBaseCurrency() = 0;
+};
+
+// The router, the rates and the positions the desk's figures come from.
+class StreamingQuotesDeskMarket {
+public:
+  virtual ~StreamingQuotesDeskMarket() = default;
   // The order-router session is connected.
   virtual bool IsRouterConnected() = 0;
   // The router destination of a route name for the symbol; empty when none.
@@ -180,9 +190,20 @@ public:
   // The entries of the account's position in the symbol, in order; empty
   // when the account or the symbol has none.
   virtual std::vector<DeskPositionEntry> GetPositionEntries(const std::string &account, const std::string &symbol) = 0;
-  // The settings file.
+};
+
+// The settings file, for the desk's own keys.
+class StreamingQuotesDeskSettings {
+public:
+  virtual ~StreamingQuotesDeskSettings() = default;
   virtual int32_t GetIniInt(const std::string &section, const std::string &key, int32_t defaultValue) = 0;
   virtual void WriteIniInt(const std::string &section, const std::string &key, int32_t value) = 0;
+};
+
+// The desk's window among the station's windows.
+class StreamingQuotesDeskWindows {
+public:
+  virtual ~StreamingQuotesDeskWindows() = default;
   // The window as a listener of the security's changes (0x802A).
   virtual void Advise(plat::WindowId window, Security &security) = 0;
   virtual void Unadvise(plat::WindowId window, Security &security) = 0;
@@ -192,6 +213,13 @@ public:
   // desktop with the desk's window as its parent.
   virtual void OpenTemplateManager(plat::WindowId parent) = 0;
 };
+
+// The roles are virtual bases, so a test's host can be put together from
+// fakes of single roles.
+class StreamingQuotesDeskHost : public virtual StreamingQuotesDeskFacts,
+                                public virtual StreamingQuotesDeskMarket,
+                                public virtual StreamingQuotesDeskSettings,
+                                public virtual StreamingQuotesDeskWindows {};
 
 // The desk's message boxes; tests script the answers.
 class StreamingQuotesDeskPrompts {

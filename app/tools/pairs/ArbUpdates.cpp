@@ -40,7 +40,7 @@ std::optional<int64_t> CutToLegFigure(double value) {
   return static_cast<int64_t>(cut);
 }
 
-bool UpdateBelongsToLeg(const PairOrderView &order, const ArbItem &leg) {
+bool UpdateBelongsToLeg(const PairOrderIdentity &order, const ArbItem &leg) {
   return order.GetSecurityKey() == leg.m_underscoreSymbol;
 }
 
@@ -83,7 +83,7 @@ bool EveryLegOrderBack(const Arb &pair) {
 
 // The order's date and time to the minute; nullopt (logged) when the order
 // gives fields no calendar has.
-std::optional<plat::FileTime> FirstOrderFileTime(const Arb &pair, const PairOrderView &order) {
+std::optional<plat::FileTime> FirstOrderFileTime(const Arb &pair, const PairOrderTimes &order) {
   const int32_t year = order.GetYear();
   const int32_t month = order.GetMonth();
   const int32_t day = order.GetDay();
@@ -109,7 +109,7 @@ std::optional<plat::FileTime> FirstOrderFileTime(const Arb &pair, const PairOrde
 
 // The leg a currency hedge order belongs to: by its currency pair, else the
 // leg that hedges, else a foreign leg, else a leg without a pair yet.
-ArbItem *FindCurrencyHedgeLeg(Arb &pair, const PairOrderView &order) {
+ArbItem *FindCurrencyHedgeLeg(Arb &pair, const PairOrderIdentity &order) {
   const std::string key = order.GetSecurityKey();
   for (ArbItem *leg : {&pair.m_item1, &pair.m_item2}) {
     if (leg->m_fxPair == key)
@@ -160,7 +160,7 @@ ArbItem *FindUpdateLeg(Arb &pair, PairOrderView &order, PairHost *host) {
   return nullptr;
 }
 
-bool IsTradersOrder(const PairOrderView &order, const PairHost &host) {
+bool IsTradersOrder(const PairOrderIdentity &order, const PairStationFacts &host) {
   if (!host.IsMyBranch(order.GetBranch()) && !host.CanTradeAccount(""))
     return false;
   return order.GetStationID() == host.GetStationId();

@@ -34,15 +34,35 @@ struct SendRequest;
 // and lParam the registration's data word, or both 0 without one.
 inline constexpr uint32_t kMsgArbChanged = 0x8034;
 
-// One router order of a pair as the pair reads it.
-class PairOrderView {
+// One router order of a pair as the pair reads it, as roles: a part of the
+// pairs or a test takes only the role it uses; the document answers them all
+// as one PairOrderView per order.
+
+// What the order is, whose it is and the pair it belongs to.
+class PairOrderIdentity {
 public:
-  virtual ~PairOrderView() = default;
+  virtual ~PairOrderIdentity() = default;
   // The key the order is filed under (its quote symbol form, as a leg's
   // UnderscoreSymbol or a currency pair's text).
   virtual std::string GetSecurityKey() const = 0;
   // "BUY", "SL", "SSHRT"...: the order's side in order form.
   virtual std::string GetSideText() const = 0;
+  // The order's price text ("12.35", "MKT"...).
+  virtual std::string GetPriceText() const = 0;
+  virtual std::string GetBranch() const = 0;
+  virtual std::string GetStationID() const = 0;
+  // The "G-" item: the pair id of a pair order.
+  virtual std::string GetGroupID() const = 0;
+  virtual std::string GetRoute() const = 0;
+  virtual std::string GetAccount() const = 0;
+  // Tells the order the key of its pair (the blotter finds the pair by it).
+  virtual void SetArbKey(const std::string &key) = 0;
+};
+
+// The order's quantities and fills.
+class PairOrderFills {
+public:
+  virtual ~PairOrderFills() = default;
   virtual int32_t GetQuantity() const = 0;
   virtual int32_t GetFilledQuantity() const = 0;
   virtual int32_t GetCancelledQuantity() const = 0;
@@ -53,8 +73,12 @@ public:
   virtual double GetAveragePrice() const = 0;
   // 100 for an option, 0.01 for a pence-quoted symbol, else 1.
   virtual double GetValueMultiplier() const = 0;
-  // The order's price text ("12.35", "MKT"...).
-  virtual std::string GetPriceText() const = 0;
+};
+
+// The order's kind and where the router has it.
+class PairOrderState {
+public:
+  virtual ~PairOrderState() = default;
   // "Z-" holds "Y": a pair's currency hedge order.
   virtual bool IsPairFxHedge() const = 0;
   // "Z-" holds "N": a pair's realignment order.
@@ -67,22 +91,27 @@ public:
   virtual bool IsPriceChangeStarted() const = 0;
   // A linked order (a replacement) that still has leaves quantity.
   virtual bool HasWorkingLinkedOrder() const = 0;
-  // When the order was entered, as a New York file time; 0 without one.
+};
+
+// When the order was entered.
+class PairOrderTimes {
+public:
+  virtual ~PairOrderTimes() = default;
+  // As a New York file time; 0 without one.
   virtual plat::FileTime GetTimeStamp() const = 0;
-  virtual std::string GetBranch() const = 0;
-  virtual std::string GetStationID() const = 0;
-  // The "G-" item: the pair id of a pair order.
-  virtual std::string GetGroupID() const = 0;
-  virtual std::string GetRoute() const = 0;
-  virtual std::string GetAccount() const = 0;
   // Two-digit year, month, day and HHMMSS of the order's own date and time.
   virtual int32_t GetYear() const = 0;
   virtual int32_t GetMonth() const = 0;
   virtual int32_t GetDay() const = 0;
   virtual int32_t GetOrderTime() const = 0;
-  // Tells the order the key of its pair (the blotter finds the pair by it).
-  virtual void SetArbKey(const std::string &key) = 0;
 };
+
+// The whole order: a leg keeps its orders as these, so one pointer names an
+// order for as long as the document keeps it.
+class PairOrderView : public virtual PairOrderIdentity,
+                      public virtual PairOrderFills,
+                      public virtual PairOrderState,
+                      public virtual PairOrderTimes {};
 
 // A customer record as a pair reads it.
 struct PairCustomer {
