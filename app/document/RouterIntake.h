@@ -26,14 +26,27 @@
 
 namespace qel {
 
-// What the intake asks of the document.
-class RouterIntakeHost {
+// What the intake asks of the document, as roles, so a caller or a test
+// takes only the role it uses; the document's router answers them all as one
+// RouterIntakeHost.
+
+// Who the station is, as the router's texts name it.
+class RouterIntakeStation {
 public:
-  virtual ~RouterIntakeHost() = default;
+  virtual ~RouterIntakeStation() = default;
   virtual std::string GetStationId() const = 0;
   virtual std::string GetBranch() const = 0;
   virtual std::string GetTraderName() const = 0;
   virtual std::string GetQueToView() const = 0;
+  // The help desk's number for the texts that send the user there.
+  virtual std::string GetHelpDeskPhone() const = 0;
+};
+
+// The state of the day the intake reads: the clock skew, the start-up mode,
+// the replay and the close.
+class RouterIntakeDay {
+public:
+  virtual ~RouterIntakeDay() = default;
   // The stored skew ("TimeSkew", -1 unknown) and the skew in force (0 when
   // none is known), in 100-ns units.
   virtual int64_t GetStoredTimeSkew() const = 0;
@@ -42,6 +55,14 @@ public:
   virtual void EndStartupMode() = 0;
   // The order router client replays its day journal.
   virtual bool IsReplayingJournal() const = 0;
+  // The document's destruction has begun.
+  virtual bool IsClosing() const = 0;
+};
+
+// The order router's session and its settings.
+class RouterIntakeLink {
+public:
+  virtual ~RouterIntakeLink() = default;
   // The order router switched servers since the last call; server: the one
   // it now uses.
   virtual bool TakeRouterChanged(std::string &server) = 0;
@@ -49,13 +70,15 @@ public:
   virtual void DisconnectAll(bool logOffOrderRouter) = 0;
   // The router asked this station to log off (multiple logon).
   virtual void OnLoggedOff() = 0;
-  // The document's destruction has begun.
-  virtual bool IsClosing() const = 0;
-  // The help desk's number for the texts that send the user there.
-  virtual std::string GetHelpDeskPhone() const = 0;
   // Writes one key of section "Router".
   virtual void WriteRouterSetting(const std::string &key, const std::string &value) = 0;
 };
+
+// The whole of what the intake asks; the roles are virtual bases, so a
+// test's host can be put together from fakes of single roles.
+class RouterIntakeHost : public virtual RouterIntakeStation,
+                         public virtual RouterIntakeDay,
+                         public virtual RouterIntakeLink {};
 
 // The texts and names of one router's skip handling.
 struct SkipList {

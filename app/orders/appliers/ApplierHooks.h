@@ -38,10 +38,14 @@ struct CustomChangeRecord {
   int32_t executedAtRequest = 0;
 };
 
-class ApplierHooks {
-public:
-  virtual ~ApplierHooks() = default;
+// The appliers ask through small roles, so a caller or a test takes only the
+// role it uses; the document's hooks and their chain answer them all as one
+// ApplierHooks.
 
+// Every area that follows an order once the order changed.
+class ApplierOrderFollowers {
+public:
+  virtual ~ApplierOrderFollowers() = default;
   // Every component that follows orders (parent and child records, baskets,
   // lists, pairs, windows) after the order was changed. admin: the admin
   // message being applied, report: the execution report being applied; null
@@ -53,16 +57,34 @@ public:
   virtual void RefreshCustomerPL(const std::string &account) = 0;
   // A row of the execution report view.
   virtual void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) = 0;
+};
+
+// The account rules: which orders the station ignores, knows and owns.
+class ApplierAccountRules {
+public:
+  virtual ~ApplierAccountRules() = default;
   virtual bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                               bool asReport) = 0;
   virtual bool IsKnownAccount(const std::string &account) = 0;
   virtual bool IsMyBranch(const std::string &branch) = 0;
-  virtual void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
-                               const std::string &symbol, int32_t quantity, bool easyToBorrow) = 0;
-  // Conditional orders: an order changed, an admin or a reject reached it.
+};
+
+// Conditional orders: an order changed, an admin or a reject reached it.
+class ApplierConditionalOrders {
+public:
+  virtual ~ApplierConditionalOrders() = default;
   virtual void OnConditionalOrderUpdate(DotOrder &order) = 0;
   virtual void OnConditionalAdmin(DotOrder &order, double price) = 0;
   virtual void OnConditionalReject(DotOrder *order) = 0;
+};
+
+// Where the appliers hand on what they do not keep: the user's reject
+// pop-up, the senders, the dialect's list and quote messages, the settings.
+class ApplierOutlets {
+public:
+  virtual ~ApplierOutlets() = default;
+  virtual void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
+                               const std::string &symbol, int32_t quantity, bool easyToBorrow) = 0;
   // Sends a parked custom change for the quantity; false when not sent.
   virtual bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) = 0;
   // Sends a message to the order router; false when not sent.
@@ -73,6 +95,13 @@ public:
   // Writes one setting (the measured time skew).
   virtual void WriteSetting(const std::string &section, const std::string &key, const std::string &value) = 0;
 };
+
+// The whole of what the appliers ask; the roles are virtual bases, so a
+// test's hooks can be put together from fakes of single roles.
+class ApplierHooks : public virtual ApplierOrderFollowers,
+                     public virtual ApplierAccountRules,
+                     public virtual ApplierConditionalOrders,
+                     public virtual ApplierOutlets {};
 
 // What the parent-order manager answers about a parent's family of child
 // orders; without it no child order is listed or cancelled.

@@ -66,9 +66,13 @@ struct StrategyTemplateList {
   std::vector<StrategyTemplateEntry> templates;
 };
 
-class OrderEntryView {
+// The bar asks the station through small roles, so a caller or a test takes
+// only the role it uses; the frame answers them all as one OrderEntryView.
+
+// The settings the bar reads, and the securities and customers it fills in.
+class OrderEntryAccounts {
 public:
-  virtual ~OrderEntryView() = default;
+  virtual ~OrderEntryAccounts() = default;
 
   // The settings as last read; SettingsChanged reads them again (the bar
   // calls it at set-up and at every clear, which the settings sheet ends
@@ -76,7 +80,6 @@ public:
   virtual const OrderEntrySettings &Settings() const = 0;
   virtual void SettingsChanged() {}
 
-  // Securities and customers.
   virtual void SetCurrentSecurity(const std::string &symbol) = 0;
   virtual std::string GetDefaultAccountForSymbol(const std::string &symbol) = 0;
   virtual std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) = 0;
@@ -90,8 +93,13 @@ public:
   // Shares of the symbol that may still be sold short today under the easy
   // to borrow list (available less sent); none when the list lacks it.
   virtual std::optional<int64_t> ShortSaleRoom(const std::string &symbol) = 0;
+};
 
-  // Routes.
+// The routes the bar resolves a typed route to, and the order ids of the
+// ping and spray routes.
+class OrderEntryRoutes {
+public:
+  virtual ~OrderEntryRoutes() = default;
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol) = 0;
   virtual bool IsForeignExchange(const std::string &destination) = 0;
   virtual std::string GetForeignExchangeSuffix(const std::string &destination) = 0;
@@ -102,9 +110,14 @@ public:
   virtual std::string PingRouteOrderId(const std::string &destination) = 0;
   virtual std::string SprayRouteOrderId(const std::string &route) = 0;
   virtual bool HasPingRoute(const std::string &name) = 0;
+};
 
-  // Strategy templates: the list (none while the document has no template
-  // manager), the class name of one (none when no template has the name).
+// The strategy templates the bar lists and links an order to.
+class OrderEntryStrategies {
+public:
+  virtual ~OrderEntryStrategies() = default;
+  // The list (none while the document has no template manager), the class
+  // name of one (none when no template has the name).
   virtual std::optional<StrategyTemplateList> StrategyTemplates() = 0;
   virtual std::optional<std::string> StrategyTemplateClass(const std::string &name) = 0;
   virtual bool IsAfterMarketClose() = 0;
@@ -113,6 +126,12 @@ public:
   virtual int NextStrategyLink() = 0;
   virtual void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                                const std::string &account) = 0;
+};
+
+// The questions asked before a send, and the hand-off to the send path.
+class OrderEntryHandOff {
+public:
+  virtual ~OrderEntryHandOff() = default;
 
   // Questions: the live price (empty: cancelled), the booth id and message
   // (empty id: none), the QVR information (false: cancelled) and the send
@@ -123,12 +142,18 @@ public:
   virtual bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) = 0;
   virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
 
-  // The hand-off.
   virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
   virtual bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) = 0;
 
   // Posts the bar's clear (0x81F4, wParam 1) to the main window.
   virtual void PostClear() = 0;
 };
+
+// The whole of what the bar asks; the roles are virtual bases, so a test's
+// view can be put together from fakes of single roles.
+class OrderEntryView : public virtual OrderEntryAccounts,
+                       public virtual OrderEntryRoutes,
+                       public virtual OrderEntryStrategies,
+                       public virtual OrderEntryHandOff {};
 
 } // namespace qel

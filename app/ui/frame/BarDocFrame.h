@@ -55,38 +55,43 @@ class BarDocFrame : public FrameDocument {
 public:
   explicit BarDocFrame(CBarDoc &doc) : m_doc(doc), m_kit(doc) {}
 
-  void OnTimer(uintptr_t id) override;
+  // FrameStationFacts
   bool IsStartupMode() const override;
   bool IsOptionsOnly() const override;
-  void SetTimeChanged() override { m_timeChanged = true; }
-  bool TimeChanged() const { return m_timeChanged; }
   std::string Trader() const override;
   std::string StationId() const override;
   std::string Branch() const override;
   std::string QueToView() const override;
+  bool UseBookQueue() const override;
   StatusFacts GetStatusFacts() const override;
+  std::optional<BlotterTotals> CurrentShareTotals() override;
+  bool IsMyCustomer(const std::string &account) const override;
+  bool IsMyAllocationAccount(const std::string &account) const override;
+  // FrameRouterLink
   bool HasRouterClient() const override;
   bool SendRouterMessage(const RouterTextMessage &message) override;
   void SetServersChanged() override;
   void AckRouterMessage() override;
+  // FrameDocumentLife
+  void OnTimer(uintptr_t id) override;
+  void SetTimeChanged() override { m_timeChanged = true; }
+  bool TimeChanged() const { return m_timeChanged; }
   void RestoreWindows() override;
   // The document's closing flag follows: the settings upload that comes
   // next runs unattended.
   void SetClosing() override;
   bool IsClosing() const { return m_closing; }
   void UploadIniOnClose() override;
+  // FrameExitWork
   bool AnyOpenCustomTif() const override { return false; }
   bool AnyOpenCustomChange() const override { return false; }
   bool AnyPingRouteOrders() const override;
   bool AnyCrosses() const override;
-  bool IsMyCustomer(const std::string &account) const override;
-  bool IsMyAllocationAccount(const std::string &account) const override;
+  // FrameQuoteLine
   void SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
-  bool UseBookQueue() const override;
   std::optional<QuoteLineFacts> CurrentSecurity() const override;
   bool IsCurrentSecurityIndex(int) const override { return false; }
   ControlKitView *ControlKit() override { return &m_kit; }
-  std::optional<BlotterTotals> CurrentShareTotals() override;
   // The quote line's symbol until the securities keep a current one.
   void SetCurrentSymbol(const std::string &symbol) { m_currentSymbol = symbol; }
   // The reopening step of a layout restore, until the document has one.

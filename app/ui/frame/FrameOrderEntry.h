@@ -29,7 +29,7 @@ public:
   };
   FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links);
 
-  // OrderEntryView
+  // OrderEntryAccounts
   const OrderEntrySettings &Settings() const override { return m_settings; }
   void SettingsChanged() override;
   void SetCurrentSecurity(const std::string &symbol) override;
@@ -41,6 +41,7 @@ public:
   void AddCustomerToLists(const std::string &account) override;
   void AddToSymbolHistory(const std::string &symbol) override;
   std::optional<int64_t> ShortSaleRoom(const std::string &symbol) override;
+  // OrderEntryRoutes
   std::string ResolveDestination(const std::string &route, const std::string &symbol) override;
   bool IsForeignExchange(const std::string &destination) override;
   std::string GetForeignExchangeSuffix(const std::string &destination) override;
@@ -49,12 +50,14 @@ public:
   std::string PingRouteOrderId(const std::string &destination) override;
   std::string SprayRouteOrderId(const std::string &route) override;
   bool HasPingRoute(const std::string &name) override;
+  // OrderEntryStrategies
   std::optional<StrategyTemplateList> StrategyTemplates() override;
   std::optional<std::string> StrategyTemplateClass(const std::string &name) override;
   bool IsAfterMarketClose() override;
   int NextStrategyLink() override;
   void AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                        const std::string &account) override;
+  // OrderEntryHandOff
   std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;
   std::string AskBoothRouting(const std::string &symbol, const std::string &primary, std::string &message) override;
   bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) override;

@@ -115,12 +115,12 @@ bool FrameReporter::HasActiveDocument() const { return m_frame.GetSafeHwnd() != 
 bool FrameReporter::IsStartupMode() const { return m_doc.Router().IsStartupMode(); }
 
 bool FrameReporter::IsMyCustomer(const std::string &account) const {
-  const FrameDocument *doc = m_frame.Document();
+  const FrameStationFacts *doc = m_frame.Document();
   return doc && doc->IsMyCustomer(account);
 }
 
 bool FrameReporter::IsMyAllocationAccount(const std::string &account) const {
-  const FrameDocument *doc = m_frame.Document();
+  const FrameStationFacts *doc = m_frame.Document();
   return doc && doc->IsMyAllocationAccount(account);
 }
 

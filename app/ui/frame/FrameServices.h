@@ -35,45 +35,73 @@ struct QuoteLineFacts {
   bool option_fx_index_feed = false;
 };
 
-class FrameDocument {
+// The frame asks the document through small roles, so a caller or a test
+// takes only the role it uses; BarDocFrame answers them all as one
+// FrameDocument.
+
+// Who the station is, what the status bar shows, and whose accounts the
+// notices are for.
+class FrameStationFacts {
 public:
-  virtual ~FrameDocument() = default;
-  virtual void OnTimer(uintptr_t id) = 0;
+  virtual ~FrameStationFacts() = default;
   virtual bool IsStartupMode() const = 0;
   virtual bool IsOptionsOnly() const = 0;
-  // The computer's clock moved; the document notes it.
-  virtual void SetTimeChanged() = 0;
   virtual std::string Trader() const = 0;
   virtual std::string StationId() const = 0;
   virtual std::string Branch() const = 0;
   virtual std::string QueToView() const = 0;
+  virtual bool UseBookQueue() const = 0;
   virtual StatusFacts GetStatusFacts() const = 0;
+  // The blotter tab's order count and its traded and open share texts for
+  // the status bar; nullopt: the panes keep the view's own summaries.
+  virtual std::optional<BlotterTotals> CurrentShareTotals() { return std::nullopt; }
 
-  // The order router: whether the client exists, and a message to it.
+  // Notices: whether an account is the trader's.
+  virtual bool IsMyCustomer(const std::string &account) const = 0;
+  virtual bool IsMyAllocationAccount(const std::string &account) const = 0;
+};
+
+// The order router: whether the client exists, and a message to it.
+class FrameRouterLink {
+public:
+  virtual ~FrameRouterLink() = default;
   virtual bool HasRouterClient() const = 0;
   virtual bool SendRouterMessage(const RouterTextMessage &message) = 0;
   virtual void SetServersChanged() = 0;
   // Acknowledges the held-back router message when asynchronous processing
   // is on.
   virtual void AckRouterMessage() = 0;
+};
+
+// The frame's life: its timer, the clock, the layout restore and the close.
+class FrameDocumentLife {
+public:
+  virtual ~FrameDocumentLife() = default;
+  virtual void OnTimer(uintptr_t id) = 0;
+  // The computer's clock moved; the document notes it.
+  virtual void SetTimeChanged() = 0;
   // The reopening step of a window-layout restore.
   virtual void RestoreWindows() = 0;
   // Closing: the flag, then the settings upload the close allows.
   virtual void SetClosing() = 0;
   virtual void UploadIniOnClose() = 0;
+};
 
-  // Work the exit checks ask about.
+// Work the exit checks ask about.
+class FrameExitWork {
+public:
+  virtual ~FrameExitWork() = default;
   virtual bool AnyOpenCustomTif() const = 0;    // an entry whose order has leaves above 0
   virtual bool AnyOpenCustomChange() const = 0; // the same over custom changes
   virtual bool AnyPingRouteOrders() const = 0;
   virtual bool AnyCrosses() const = 0;
+};
 
-  // Notices: whether an account is the trader's.
-  virtual bool IsMyCustomer(const std::string &account) const = 0;
-  virtual bool IsMyAllocationAccount(const std::string &account) const = 0;
-
+// The quote line and the hot keys.
+class FrameQuoteLine {
+public:
+  virtual ~FrameQuoteLine() = default;
   virtual void SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
-  virtual bool UseBookQueue() const = 0;
   // The quote line's current security; nullopt without one.
   virtual std::optional<QuoteLineFacts> CurrentSecurity() const = 0;
   // Whether the security at this index of the securities list is the
@@ -82,10 +110,16 @@ public:
   // What the quote line and the kit's other controls read of the document;
   // null: the quote line shows no quote.
   virtual ControlKitView *ControlKit() { return nullptr; }
-  // The blotter tab's order count and its traded and open share texts for
-  // the status bar; nullopt: the panes keep the view's own summaries.
-  virtual std::optional<BlotterTotals> CurrentShareTotals() { return std::nullopt; }
 };
+
+// The whole of what the frame asks of the document; the roles are virtual
+// bases, so a test's document can be put together from fakes of single
+// roles.
+class FrameDocument : public virtual FrameStationFacts,
+                      public virtual FrameRouterLink,
+                      public virtual FrameDocumentLife,
+                      public virtual FrameExitWork,
+                      public virtual FrameQuoteLine {};
 
 class PriceAlerts {
 public:

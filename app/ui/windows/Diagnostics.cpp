@@ -68,7 +68,7 @@ DiagnosticsServers ReadDiagnosticsServers(const WindowContext &context) {
     s.credit_limit_machine = credit.front();
   s.router_hosts = context.Find<dov::RouterLinksView>()->RouterHosts();
   s.current_router = context.Find<dov::RouterLinksView>()->OrderRouter().current_host;
-  const QuoteLinksView &quotes = *context.Find<QuoteLinksView>();
+  const QuoteLinkMachines &quotes = *context.Find<QuoteLinksView>();
   s.quote_machines = quotes.QuoteMachines();
   s.current_stock_quote = quotes.StockQuoteMachine();
   if (quotes.HasTimeAndSales())
