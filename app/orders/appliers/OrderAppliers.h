@@ -383,15 +383,15 @@ private:
   struct Links {
     DotOrderCollection &m_orders;
     const StationFacts &m_facts;
-    ApplierHooks *m_hooks;
-    RouterTraceStore *m_store;
-    std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender;
-    std::function<void(DotOrder &)> m_ownOrderCheck;
+    ApplierHooks *m_hooks = nullptr;
+    RouterTraceStore *m_store = nullptr;
+    std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender{};
+    std::function<void(DotOrder &)> m_ownOrderCheck{};
     ApplierPorts *m_ports = nullptr;
-    OrderGroupHooks m_groupHooks;
+    OrderGroupHooks m_groupHooks{};
     CustomerListHooks *m_customerLists = nullptr;
     ParentOrderFamily *m_family = nullptr;
-    GroupAccounts m_groups;
+    GroupAccounts m_groups{};
   };
   // The times and counters of the message flow.
   struct MessageClock {
