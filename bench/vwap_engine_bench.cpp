@@ -141,8 +141,8 @@ public:
   bool Round(benchmark::State &state) {
     for (const std::unique_ptr<VwapBenchParent> &one : m_parents) {
       qel::Strategy_VWAP &strategy = *one->strategy;
-      strategy.m_LastEnginePassTime = 0;
-      strategy.m_TargetCacheSecond = 0;
+      strategy.m_run.m_LastEnginePassTime = 0;
+      strategy.m_run.m_TargetCacheSecond = 0;
       strategy.Run_Engine();
     }
     state.PauseTiming();
@@ -203,8 +203,8 @@ private:
       const auto traded = static_cast<int32_t>(kDayVolume * DayShape(m) / total / 60);
       volume += traded;
       money += traded * (10.0 + 0.05 * std::sin(i / 600.0));
-      strategy.m_MarketCumulativeVolume[i] = volume;
-      strategy.m_MarketCumulativeMoney[i] = money;
+      strategy.m_perSecond.m_MarketCumulativeVolume[i] = volume;
+      strategy.m_perSecond.m_MarketCumulativeMoney[i] = money;
     }
     int32_t cumulative = 0;
     for (int m = 0; m <= qel::kVwapLastMinuteIndex; ++m) {
@@ -212,26 +212,28 @@ private:
       const int32_t average =
           afterOpen >= 0 && afterOpen < 390 ? static_cast<int32_t>(kDayVolume * DayShape(afterOpen) / total) : 0;
       cumulative += average;
-      strategy.m_HistoricalAverageVolumeByMinute[m] = average;
-      strategy.m_HistoricalCumulativeVolumeByMinute[m] = cumulative;
+      strategy.m_perMinute.m_HistoricalAverageVolumeByMinute[m] = average;
+      strategy.m_perMinute.m_HistoricalCumulativeVolumeByMinute[m] = cumulative;
     }
-    strategy.m_HistoryBuilt = true;
-    strategy.m_LastMarketDataIndex = nowIndex;
-    strategy.SecondIntervalIndex_FirstDataFromTarv3Feed = qel::kVwapOpenSecondIndex;
-    strategy.m_FeedCumulativeVolume = volume;
-    strategy.m_FeedVWAP = money / volume;
-    strategy.m_MarketVolumeAtStartOfThisRun = strategy.m_MarketCumulativeVolume[qel::kVwapOpenSecondIndex];
-    strategy.m_MarketMoneyAtStartOfThisRun = strategy.m_MarketCumulativeMoney[qel::kVwapOpenSecondIndex];
-    strategy.m_ReferencePrice = 10.0;
-    strategy.m_FirstReferencePrice = 10.0;
-    strategy.m_LastPrice = 10.0;
+    strategy.m_market.m_HistoryBuilt = true;
+    strategy.m_run.m_LastMarketDataIndex = nowIndex;
+    strategy.m_run.SecondIntervalIndex_FirstDataFromTarv3Feed = qel::kVwapOpenSecondIndex;
+    strategy.m_market.m_FeedCumulativeVolume = volume;
+    strategy.m_market.m_FeedVWAP = money / volume;
+    strategy.m_run.m_MarketVolumeAtStartOfThisRun =
+        strategy.m_perSecond.m_MarketCumulativeVolume[qel::kVwapOpenSecondIndex];
+    strategy.m_run.m_MarketMoneyAtStartOfThisRun =
+        strategy.m_perSecond.m_MarketCumulativeMoney[qel::kVwapOpenSecondIndex];
+    strategy.m_market.m_ReferencePrice = 10.0;
+    strategy.m_market.m_FirstReferencePrice = 10.0;
+    strategy.m_run.m_LastPrice = 10.0;
   }
 
   // The pass's child taken back, with what the send step counted for it.
   void TakeBack(VwapBenchParent &one) {
     qel::SlaveOrder &child = *one.parent.GetSlaves().back();
-    one.strategy->m_QuantitySentByEngine -= child.GetQuantity();
-    one.strategy->m_pFirstChildOfRun = nullptr;
+    one.strategy->m_run.m_QuantitySentByEngine -= child.GetQuantity();
+    one.strategy->m_run.m_pFirstChildOfRun = nullptr;
     one.parent.RemoveLastSlave(child);
   }
 

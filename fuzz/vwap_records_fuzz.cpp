@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     strategy->SettingAdjustment(key);
   const std::string header = strategy->GetRecordHeader();
   if (!header.empty())
-    strategy->SendStrategyRecord(header + "\t<Adjust" + strategy->m_PendingAdjustmentAttributes +
+    strategy->SendStrategyRecord(header + "\t<Adjust" + strategy->m_secondSettings.m_PendingAdjustmentAttributes +
                                  std::string(kVwapRecordsFuzzAdjustClose));
 
   for (const qel::TypeXMessage &message : station->manager->GetTypeXQueue())

@@ -291,11 +291,11 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // The volume profile comes from the time-and-sales server in real time:
   // built before the open, as it is on a day that is not run faster than
   // the clock (the maximum show is fixed from it at the first pass).
-  for (int round = 0; round < 3000 && !strategy->m_HistoryBuilt; ++round) {
+  for (int round = 0; round < 3000 && !strategy->m_market.m_HistoryBuilt; ++round) {
     m_station.Loop().PollSockets(10);
     m_station.Loop().AdvanceMs(100);
   }
-  ASSERT_TRUE(strategy->m_HistoryBuilt) << "the volume profile was never built";
+  ASSERT_TRUE(strategy->m_market.m_HistoryBuilt) << "the volume profile was never built";
   ASSERT_LT(m_station.NowMs(), At(9, 29));
   bool maxShowTold = false;
   m_onStep = [&] {
@@ -339,26 +339,27 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
 
     // The schedule against what is out, at the end of the minute.
     const Intraday now = IntradayNow();
-    const int32_t sent = now.sentLessCancels - strategy->m_SharesDoneAtSyncPoint;
+    const int32_t sent = now.sentLessCancels - strategy->m_run.m_SharesDoneAtSyncPoint;
     const int32_t target = strategy->QuantityThatShouldBeDeployedByNow(0);
-    const int32_t orderSize = std::max(strategy->m_MyOrderSize, strategy->m_InitialOrderSize);
+    const int32_t orderSize = std::max(strategy->m_run.m_MyOrderSize, strategy->m_firstSettings.m_InitialOrderSize);
     EXPECT_LE(sent, target + orderSize) << "minute " << m << " (" << Hhmmss(t) << ")";
     if (sent < target - lot) {
       // Behind: only while the cap holds the next order back (which the
       // pass tells in its status line) or with another reason shown.
       ++minutesBehind;
-      const bool capHolds = strategy->m_MaxShowQuantity > 0 && now.open + orderSize > strategy->m_MaxShowQuantity;
+      const bool capHolds =
+          strategy->m_run.m_MaxShowQuantity > 0 && now.open + orderSize > strategy->m_run.m_MaxShowQuantity;
       EXPECT_TRUE(capHolds || reasonShown()) << "behind at " << Hhmmss(t) << " by " << target - sent
                                              << " with no reason: " << strategy->GetCommentaryStatus();
     }
-    if (strategy->m_MaxShowQuantity > 0)
-      EXPECT_LE(now.open, strategy->m_MaxShowQuantity) << "minute " << m;
+    if (strategy->m_run.m_MaxShowQuantity > 0)
+      EXPECT_LE(now.open, strategy->m_run.m_MaxShowQuantity) << "minute " << m;
   }
   // The stall made the cap bind: the strategy fell behind and said why.
   EXPECT_GT(minutesBehind, 0);
   EXPECT_TRUE(maxShowTold);
   m_onStep = nullptr;
-  EXPECT_EQ(strategy->m_MaxShowQuantity, 900) << "20 % of the 4,800 intraday shares, in round lots";
+  EXPECT_EQ(strategy->m_run.m_MaxShowQuantity, 900) << "20 % of the 4,800 intraday shares, in round lots";
 
   // The last minute: nothing new after 15:59:56, everything cancelled or
   // filled, Done.
@@ -495,9 +496,9 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
       Manager()->GetLogFolder() + parent->GetName() + "__StrategySummary_for_" + parent->GetName() + ".txt";
   ASSERT_TRUE(m_station.Loop().RunUntil([&] { return std::filesystem::exists(summaryFile); }, 180'000, 1000))
       << summaryFile;
-  ASSERT_TRUE(m_station.Loop().RunUntil([&] { return strategy->m_IdealPrice > 0; }, 180'000, 1000));
-  EXPECT_GE(strategy->m_IdealPrice, 19.80);
-  EXPECT_LE(strategy->m_IdealPrice, 19.95);
+  ASSERT_TRUE(m_station.Loop().RunUntil([&] { return strategy->m_run.m_IdealPrice > 0; }, 180'000, 1000));
+  EXPECT_GE(strategy->m_run.m_IdealPrice, 19.80);
+  EXPECT_LE(strategy->m_run.m_IdealPrice, 19.95);
   std::ifstream file(summaryFile, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("Symbol\tSide\tShares\tLimit Price\tOrder Time\tExecuted Shares\tAverage Price\t"
@@ -515,7 +516,7 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   const size_t valuesAt = text.find("\r\n") + 2;
   const std::vector<std::string> values = fieldsOf(text.substr(valuesAt, text.find("\r\n", valuesAt) - valuesAt));
   ASSERT_GT(values.size(), 8u);
-  EXPECT_NEAR(std::strtod(values[8].c_str(), nullptr), strategy->m_IdealPrice, 0.00005) << "the benchmark";
+  EXPECT_NEAR(std::strtod(values[8].c_str(), nullptr), strategy->m_run.m_IdealPrice, 0.00005) << "the benchmark";
   // A row for every child, by its name, with the bid and ask it was sent
   // into.
   for (const SeenChild &seen : m_seen) {
@@ -552,9 +553,9 @@ TEST_F(VwapStrategyTest, VwapDayBuildsItsProfileFromThePastDaysBars) {
   ASSERT_NE(parent, nullptr);
   qel::Strategy_VWAP *strategy = Start(source, *parent);
   ASSERT_NE(strategy, nullptr);
-  ASSERT_TRUE(m_station.RunUntil([&] { return strategy->m_HistoryBuilt; }, 60'000));
-  EXPECT_GT(strategy->m_HistoricalCumulativeVolumeByMinute[qel::kVwapLastMinuteIndex], 0);
-  EXPECT_GT(strategy->m_HistoricalAverageVolumeByMinute[100], 0) << "12:00 traded on the past days";
+  ASSERT_TRUE(m_station.RunUntil([&] { return strategy->m_market.m_HistoryBuilt; }, 60'000));
+  EXPECT_GT(strategy->m_perMinute.m_HistoricalCumulativeVolumeByMinute[qel::kVwapLastMinuteIndex], 0);
+  EXPECT_GT(strategy->m_perMinute.m_HistoricalAverageVolumeByMinute[100], 0) << "12:00 traded on the past days";
 
   // The build's line in the strategy log.
   ASSERT_NE(strategy->m_hLogFile, nullptr);
@@ -613,7 +614,7 @@ TEST_F(VwapStrategyTest, GoAlongFollowsItsShareOfTheMarketsVolume) {
     const Intraday now = IntradayNow();
     const double share = 0.10 * (market.volume - startVolume);
     const double minuteShare = 0.10 * 2'500;
-    const int32_t orderSize = std::max(strategy->m_MyOrderSize, strategy->m_InitialOrderSize);
+    const int32_t orderSize = std::max(strategy->m_run.m_MyOrderSize, strategy->m_firstSettings.m_InitialOrderSize);
     EXPECT_LE(now.sentLessCancels, share + orderSize + 100) << "minute " << m;
     EXPECT_GE(now.sentLessCancels, share - minuteShare - orderSize - 100) << "minute " << m;
   }

@@ -709,8 +709,9 @@ bool DocumentBlotterLogic::AttachStrategy(DotOrder &order, StrategyTemplate &str
   if (!created || !created->GetManager())
     return false;
   if (attach.driven) {
-    if (auto *vwap = dynamic_cast<Strategy_VWAP *>(created.get()); vwap && vwap->m_TrackLizt_ID != attach.driver) {
-      vwap->m_TrackLizt_ID = attach.driver;
+    if (auto *vwap = dynamic_cast<Strategy_VWAP *>(created.get());
+        vwap && vwap->m_firstSettings.m_TrackLizt_ID != attach.driver) {
+      vwap->m_firstSettings.m_TrackLizt_ID = attach.driver;
       vwap->SettingAdjustment("Lizt_ID");
     }
   }

@@ -204,7 +204,7 @@ TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuan
   ASSERT_EQ(parent.GetStrategyCount(), 1u);
   auto *first = dynamic_cast<Strategy_VWAP *>(parent.zget_pStrategy());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->m_TrackLizt_ID, "P9");
+  EXPECT_EQ(first->m_firstSettings.m_TrackLizt_ID, "P9");
   EXPECT_EQ(first->GetMasterOrder(), &parent);
 
   ASSERT_TRUE(host->AttachStrategy(order, vwap, {.partialQuantity = 600}));

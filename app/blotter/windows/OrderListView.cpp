@@ -166,26 +166,26 @@ std::string ToolTipText(const std::string &summary, const std::string &quoteText
 
 } // namespace olvview
 
-COrderListView::COrderListView(OrderListViewHost &host) : m_host(host) {
+COrderListView::COrderListView(OrderListViewHost &host) : m_parts{.m_host = host} {
   if (plat::MessageLoop *loop = plat::GetLoop())
-    m_window = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
-                                         plat::LParam lparam) { return WindowProc(message, wparam, lparam); },
-                                  "COrderListView");
+    m_parts.m_window = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
+                                                 plat::LParam lparam) { return WindowProc(message, wparam, lparam); },
+                                          "COrderListView");
 }
 
 COrderListView::~COrderListView() {
-  if (m_pItemManager && m_pItemManager->GetView() == this)
-    m_pItemManager->SetView(nullptr);
-  if (m_pBusinessLogic)
-    m_pBusinessLogic->SetSelectionSource(nullptr);
-  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window != 0)
-    loop->DestroyWindow(m_window);
+  if (m_parts.m_pItemManager && m_parts.m_pItemManager->GetView() == this)
+    m_parts.m_pItemManager->SetView(nullptr);
+  if (m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->SetSelectionSource(nullptr);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_parts.m_window != 0)
+    loop->DestroyWindow(m_parts.m_window);
 }
 
 plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
   // A notice of an order or a quote never takes the station down.
   try {
-    if (!m_pItemManager)
+    if (!m_parts.m_pItemManager)
       return 0;
     switch (message) {
     case olvview::kMsgSecurityChanged:
@@ -202,139 +202,139 @@ plat::LResult COrderListView::WindowProc(uint32_t message, plat::WParam wparam, 
 }
 
 void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *logic) {
-  if (m_pItemManager || !manager)
+  if (m_parts.m_pItemManager || !manager)
     return;
-  m_pItemManager = manager;
-  m_pBusinessLogic = logic;
+  m_parts.m_pItemManager = manager;
+  m_parts.m_pBusinessLogic = logic;
   manager->SetView(this);
   if (logic)
     logic->SetSelectionSource(this);
-  m_bGridlines = dov::GetIniInt("OrderListView", "ShowGridlines", 1) > 0;
+  m_list.m_bGridlines = dov::GetIniInt("OrderListView", "ShowGridlines", 1) > 0;
 
   BuildColumns();
   BuildFonts(olvview::ReadListFont());
 
-  m_bSettingUpColumns = true;
-  m_bTotalsStale = true;
-  m_bFilterStateStale = true;
-  m_bShownSetChanged = false;
-  m_bHeaderButtons = !m_host.DisableViewHeaderLClick();
+  m_marks.m_bSettingUpColumns = true;
+  m_marks.m_bTotalsStale = true;
+  m_marks.m_bFilterStateStale = true;
+  m_marks.m_bShownSetChanged = false;
+  m_list.m_bHeaderButtons = !m_parts.m_host.DisableViewHeaderLClick();
   ApplySavedColumns();
 
-  m_nTab = kTabOpen;
-  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+  m_view.m_nTab = kTabOpen;
+  if (m_parts.m_host.HasDocument() && !m_parts.m_host.IsStartUpMode()) {
     LayOutTab(kTabOpen);
-    m_selectedRows.clear();
-    m_bShownSetChanged = true;
-    m_bTotalsStale = true;
-    m_bVisiblePageStale = true;
+    m_list.m_selectedRows.clear();
+    m_marks.m_bShownSetChanged = true;
+    m_marks.m_bTotalsStale = true;
+    m_marks.m_bVisiblePageStale = true;
   }
-  m_bSettingUpColumns = false;
-  m_back = manager->GetColor(kColorBackground);
-  m_userBack = m_back;
+  m_marks.m_bSettingUpColumns = false;
+  m_list.m_back = manager->GetColor(kColorBackground);
+  m_list.m_userBack = m_list.m_back;
   LoadColumnSelection();
-  m_bColumnsCacheStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   NotifyReset();
 }
 
 void COrderListView::ReleaseRegistry() {
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return;
-  if (m_pItemManager->GetView() == this)
-    m_pItemManager->SetView(nullptr);
-  if (m_pBusinessLogic)
-    m_pBusinessLogic->SetSelectionSource(nullptr);
-  m_pItemManager = nullptr;
-  m_pBusinessLogic = nullptr;
-  m_selectedRows.clear();
-  m_savedSelection.clear();
-  m_invalidCells.clear();
-  m_nToolTipRow = -1;
-  m_nListItemCount = 0;
-  m_bVisiblePageStale = true;
+  if (m_parts.m_pItemManager->GetView() == this)
+    m_parts.m_pItemManager->SetView(nullptr);
+  if (m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->SetSelectionSource(nullptr);
+  m_parts.m_pItemManager = nullptr;
+  m_parts.m_pBusinessLogic = nullptr;
+  m_list.m_selectedRows.clear();
+  m_list.m_savedSelection.clear();
+  m_list.m_invalidCells.clear();
+  m_view.m_nToolTipRow = -1;
+  m_list.m_nListItemCount = 0;
+  m_marks.m_bVisiblePageStale = true;
   NotifyReset();
 }
 
 bool COrderListView::IsOrderOnCurrentTab(DotOrder *order) {
-  return m_pBusinessLogic && m_pBusinessLogic->IsOrderOnCurrentTab(order);
+  return m_parts.m_pBusinessLogic && m_parts.m_pBusinessLogic->IsOrderOnCurrentTab(order);
 }
 
 void COrderListView::BuildColumns() {
-  m_pColumnLayout = std::make_unique<ColumnLayout>(kOlvViewSection);
-  m_HeaderCtrl.m_pLayout = m_pColumnLayout.get();
+  m_parts.m_pColumnLayout = std::make_unique<ColumnLayout>(kOlvViewSection);
+  m_parts.m_HeaderCtrl.m_pLayout = m_parts.m_pColumnLayout.get();
   for (const olvview::ColumnDef &column : olvview::FixedColumns())
-    m_pColumnLayout->AddColumn(column.title, column.width, column.format);
+    m_parts.m_pColumnLayout->AddColumn(column.title, column.width, column.format);
   // At most 16 extra fields: the header's order array holds 64 columns.
-  const std::vector<olvExtraField> &extra = m_pItemManager->GetSettings().extraFields;
+  const std::vector<olvExtraField> &extra = m_parts.m_pItemManager->GetSettings().extraFields;
   // Column 48 + i shows extra field i: the fields end at the first one
   // without a header (the settings keep them in one run).
   for (size_t i = 0; i < extra.size() && i < static_cast<size_t>(olvColumn::kMaxExtraFields); ++i) {
     if (extra[i].header.empty())
       break;
-    m_pColumnLayout->AddColumn(extra[i].header, 30, 0);
+    m_parts.m_pColumnLayout->AddColumn(extra[i].header, 30, 0);
   }
 }
 
 void COrderListView::ApplySavedColumns() {
-  const int count = std::min(m_pColumnLayout->GetColumnCount(), static_cast<int>(ColumnLayout::kMaxColumns));
-  m_header.DeleteAllItems();
+  const int count = std::min(m_parts.m_pColumnLayout->GetColumnCount(), static_cast<int>(ColumnLayout::kMaxColumns));
+  m_parts.m_header.DeleteAllItems();
   for (int i = 0; i < count; ++i) {
-    const ColumnRecord *record = m_pColumnLayout->GetColumn(i);
-    m_header.InsertItem(i, {record->name, record->width, record->format, {}});
+    const ColumnRecord *record = m_parts.m_pColumnLayout->GetColumn(i);
+    m_parts.m_header.InsertItem(i, {record->name, record->width, record->format, {}});
   }
   std::vector<int> order(static_cast<size_t>(count), -1);
   for (int i = 0; i < count; ++i) {
-    const ColumnRecord *record = m_pColumnLayout->GetColumn(i);
+    const ColumnRecord *record = m_parts.m_pColumnLayout->GetColumn(i);
     const int key = record->sortFlag / 10 - 1;
     if (record->sortFlag >= 10 && record->sortFlag <= 31 && key >= 0 && key < 3 && record->sortFlag % 10 <= 1) {
-      m_pColumnLayout->m_nSortColumn[key] = i;
-      m_pColumnLayout->m_bSortAscending[key] = record->sortFlag % 10 == 1;
+      m_parts.m_pColumnLayout->m_nSortColumn[key] = i;
+      m_parts.m_pColumnLayout->m_bSortAscending[key] = record->sortFlag % 10 == 1;
     }
     order[static_cast<size_t>(i)] = record->order;
     if (!record->filter.empty())
-      m_header.GetItem(i)->filter = record->filter;
-    m_pItemManager->SetColumnFilter(record->filter, i);
+      m_parts.m_header.GetItem(i)->filter = record->filter;
+    m_parts.m_pItemManager->SetColumnFilter(record->filter, i);
   }
-  if (!m_header.SetOrderArray(order))
+  if (!m_parts.m_header.SetOrderArray(order))
     BugOutLog(1, kOlvViewSource, __LINE__,
               "COrderListView: the saved column order is no arrangement of the %d columns; their own order is used",
               count);
   // The sort keys are rebuilt as header clicks would, least significant first.
   for (int key = 2; key >= 0; --key) {
-    const int column = m_pColumnLayout->m_nSortColumn[key];
-    m_pItemManager->SetSortColumn(column);
-    if (!m_pColumnLayout->m_bSortAscending[key])
-      m_pItemManager->SetSortColumn(column);
+    const int column = m_parts.m_pColumnLayout->m_nSortColumn[key];
+    m_parts.m_pItemManager->SetSortColumn(column);
+    if (!m_parts.m_pColumnLayout->m_bSortAscending[key])
+      m_parts.m_pItemManager->SetSortColumn(column);
   }
 }
 
 void COrderListView::LayOutTab(int tab) {
-  m_pItemManager->SetViewFilter(static_cast<int16_t>(tab));
-  if (m_nListItemCount != m_pItemManager->GetRowCount())
-    SetItemCount(m_pItemManager->GetRowCount());
+  m_parts.m_pItemManager->SetViewFilter(static_cast<int16_t>(tab));
+  if (m_list.m_nListItemCount != m_parts.m_pItemManager->GetRowCount())
+    SetItemCount(m_parts.m_pItemManager->GetRowCount());
   InvalidateAll();
 }
 
 void COrderListView::SetTab(int tab) {
-  m_nTab = tab;
-  if (!m_pItemManager || tab < kTabOpen || tab > kTabCancelled)
+  m_view.m_nTab = tab;
+  if (!m_parts.m_pItemManager || tab < kTabOpen || tab > kTabCancelled)
     return;
-  m_bVisiblePageStale = true;
-  m_bTotalsStale = true;
-  m_bShownSetChanged = true;
+  m_marks.m_bVisiblePageStale = true;
+  m_marks.m_bTotalsStale = true;
+  m_marks.m_bShownSetChanged = true;
   LayOutTab(tab);
 }
 
 // ---- Look
 
 void COrderListView::BuildFonts(const ListFont &font) {
-  m_Font = font;
-  m_FontStrike = font;
-  m_FontStrike.strike = true;
-  m_FontBold = font;
-  m_FontBold.bold = true;
-  m_FontBoldStrike = m_FontBold;
-  m_FontBoldStrike.strike = true;
+  m_columns.m_Font = font;
+  m_columns.m_FontStrike = font;
+  m_columns.m_FontStrike.strike = true;
+  m_columns.m_FontBold = font;
+  m_columns.m_FontBold.bold = true;
+  m_columns.m_FontBoldStrike = m_columns.m_FontBold;
+  m_columns.m_FontBoldStrike.strike = true;
 }
 
 void COrderListView::SetListFont(const ListFont &font) {
@@ -343,26 +343,26 @@ void COrderListView::SetListFont(const ListFont &font) {
 }
 
 void COrderListView::SetBackgroundColor(plat::ColorRef color) {
-  m_back = color;
-  m_userBack = color;
+  m_list.m_back = color;
+  m_list.m_userBack = color;
   InvalidateAll();
 }
 
 void COrderListView::SetLinkStateBackground(int state) {
-  m_nLinkState = state;
-  m_back = olvview::LinkStateBackground(state, dov::GetIniString("Input", "ColorBackground", ""));
+  m_list.m_nLinkState = state;
+  m_list.m_back = olvview::LinkStateBackground(state, dov::GetIniString("Input", "ColorBackground", ""));
   InvalidateAll();
 }
 
 // ---- Display answers
 
 olvItem *COrderListView::ItemAtRow(int row) const {
-  return m_pItemManager && row >= 0 ? m_pItemManager->GetRowItem(row) : nullptr;
+  return m_parts.m_pItemManager && row >= 0 ? m_parts.m_pItemManager->GetRowItem(row) : nullptr;
 }
 
 COrderListView::DispInfo COrderListView::OnGetDispInfo(int row, int column) const {
   DispInfo info;
-  if (!m_pItemManager || row >= m_pItemManager->GetRowCount() || LinkBlanksRows())
+  if (!m_parts.m_pItemManager || row >= m_parts.m_pItemManager->GetRowCount() || LinkBlanksRows())
     return info;
   olvItem *item = ItemAtRow(row);
   if (!item)
@@ -391,37 +391,37 @@ plat::CellLook COrderListView::OnCustomDraw(int row, int column) const {
     look.bold = bold;
     return look;
   }
-  const ColumnRecord *record = m_pColumnLayout ? m_pColumnLayout->GetColumn(column) : nullptr;
+  const ColumnRecord *record = m_parts.m_pColumnLayout ? m_parts.m_pColumnLayout->GetColumn(column) : nullptr;
   look.bold = record && record->bold;
   return look;
 }
 
 // ---- plat::ListSource
 
-int COrderListView::RowCount() const { return m_nListItemCount; }
+int COrderListView::RowCount() const { return m_list.m_nListItemCount; }
 
 void COrderListView::RebuildColumnsCache() const {
-  m_columnsCache.clear();
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    const plat::ListHeaderItem *item = m_header.GetItem(i);
+  m_columns.m_columnsCache.clear();
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    const plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     plat::ListColumn column;
     column.title = item->caption;
     column.width = item->width;
     column.align = plat::AlignOfFormat(item->format);
     column.filter = item->filter;
-    const CaptionLook look = m_HeaderCtrl.ItemLook(i);
+    const CaptionLook look = m_parts.m_HeaderCtrl.ItemLook(i);
     column.caption_bold = look.bold;
     column.caption_text = look.text;
     column.caption_back = look.back;
-    m_columnsCache.push_back(std::move(column));
+    m_columns.m_columnsCache.push_back(std::move(column));
   }
-  m_bColumnsCacheStale = false;
+  m_columns.m_bColumnsCacheStale = false;
 }
 
 const std::vector<plat::ListColumn> &COrderListView::Columns() const {
-  if (m_bColumnsCacheStale)
+  if (m_columns.m_bColumnsCacheStale)
     RebuildColumnsCache();
-  return m_columnsCache;
+  return m_columns.m_columnsCache;
 }
 
 std::string COrderListView::CellText(int row, int column) const {
@@ -435,7 +435,7 @@ plat::CellLook COrderListView::CellLookOf(int row, int column) const {
   const bool blank = LinkBlanksRows();
   plat::CellLook look = blank ? plat::CellLook{} : OnCustomDraw(row, column);
   if (look.back == plat::kDefaultColor)
-    look.back = m_back;
+    look.back = m_list.m_back;
   if (column == 0 && !blank)
     if (olvItem *item = ItemAtRow(row)) {
       look.image = item->GetImage();
@@ -451,14 +451,14 @@ plat::CellLook COrderListView::CellLookOf(int row, int column) const {
 
 plat::ListHeaderLook COrderListView::HeaderLook() const {
   plat::ListHeaderLook look;
-  look.order = m_header.GetOrderArray();
+  look.order = m_parts.m_header.GetOrderArray();
   look.movable = true;
   look.filter_bar = true;
   look.filter_timeout_ms = 1000;
-  if (m_pItemManager && m_bHeaderButtons) {
-    look.sort_column = m_pItemManager->GetSortColumns()[0];
-    look.sort_ascending = m_pItemManager->GetSortAscending()[0];
-    if (look.sort_column < 0 || look.sort_column >= m_header.GetItemCount())
+  if (m_parts.m_pItemManager && m_list.m_bHeaderButtons) {
+    look.sort_column = m_parts.m_pItemManager->GetSortColumns()[0];
+    look.sort_ascending = m_parts.m_pItemManager->GetSortAscending()[0];
+    if (look.sort_column < 0 || look.sort_column >= m_parts.m_header.GetItemCount())
       look.sort_column = -1;
   }
   return look;
@@ -486,16 +486,16 @@ void COrderListView::OnListEvent(const plat::ListEvent &event) {
     OnHeaderMenuCommand(event.value);
     return;
   case plat::ListEvent::kFilterChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
+    if (plat::ListHeaderItem *item = m_parts.m_header.GetItem(event.column)) {
       item->filter = event.text;
-      m_bColumnsCacheStale = true;
+      m_columns.m_bColumnsCacheStale = true;
       OnHeaderFilterChange(event.column, event.text);
     }
     return;
   case plat::ListEvent::kWidthChanged:
-    if (plat::ListHeaderItem *item = m_header.GetItem(event.column)) {
+    if (plat::ListHeaderItem *item = m_parts.m_header.GetItem(event.column)) {
       item->width = event.value;
-      m_bColumnsCacheStale = true;
+      m_columns.m_bColumnsCacheStale = true;
     }
     return;
   case plat::ListEvent::kHeaderClick:
@@ -504,8 +504,8 @@ void COrderListView::OnListEvent(const plat::ListEvent &event) {
   case plat::ListEvent::kOrderChanged:
     // The tree column stays first: a drag that moves it, or moves another
     // column before it, is put back.
-    if (!event.order.empty() && event.order.front() == 0 && m_header.SetOrderArray(event.order))
-      m_bColumnsCacheStale = true;
+    if (!event.order.empty() && event.order.front() == 0 && m_parts.m_header.SetOrderArray(event.order))
+      m_columns.m_bColumnsCacheStale = true;
     else
       NotifyHeaderChanged();
     return;
@@ -514,7 +514,7 @@ void COrderListView::OnListEvent(const plat::ListEvent &event) {
     return;
   case plat::ListEvent::kVScroll:
   case plat::ListEvent::kMouseWheel:
-    m_bVisiblePageStale = true;
+    m_marks.m_bVisiblePageStale = true;
     return;
   default:
     return;
@@ -541,8 +541,8 @@ void COrderListView::OnExpanderClicked(int row) {
 
 std::vector<int> COrderListView::CopyColumns() const {
   std::vector<int> columns;
-  for (int column : m_header.GetOrderArray()) {
-    const plat::ListHeaderItem *header = m_header.GetItem(column);
+  for (int column : m_parts.m_header.GetOrderArray()) {
+    const plat::ListHeaderItem *header = m_parts.m_header.GetItem(column);
     if (header && header->width != 0 && column != 0)
       columns.push_back(column);
   }
@@ -583,7 +583,7 @@ std::string COrderListView::GetSelectedItemsText() {
       copied.push_back(order);
     }
   }
-  m_host.SetCopiedOrders(copied);
+  m_parts.m_host.SetCopiedOrders(copied);
   return text;
 }
 
@@ -592,13 +592,13 @@ std::string COrderListView::GetShownOrdersText() {
   // The header line leaves out the tree column, as every row line does.
   const std::vector<int> columns = CopyColumns();
   for (int column : columns) {
-    text += m_header.GetItem(column)->caption;
+    text += m_parts.m_header.GetItem(column)->caption;
     text += '\t';
   }
   text += '\n';
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return text;
-  const int count = m_pItemManager->GetRowCount();
+  const int count = m_parts.m_pItemManager->GetRowCount();
   // About eight characters a cell: the text grows once or twice, not per row.
   text.reserve(text.size() + static_cast<size_t>(count) * (columns.size() * 8 + 1));
   for (int row = 0; row < count; ++row)
@@ -610,79 +610,79 @@ std::string COrderListView::GetShownOrdersText() {
 // ---- The list control
 
 void COrderListView::SetPage(int topIndex, int rowsPerPage) {
-  if (topIndex == m_nTopIndex && rowsPerPage == m_nCountPerPage)
+  if (topIndex == m_list.m_nTopIndex && rowsPerPage == m_list.m_nCountPerPage)
     return;
-  m_nTopIndex = std::max(0, topIndex);
-  m_nCountPerPage = std::max(0, rowsPerPage);
-  m_bVisiblePageStale = true;
+  m_list.m_nTopIndex = std::max(0, topIndex);
+  m_list.m_nCountPerPage = std::max(0, rowsPerPage);
+  m_marks.m_bVisiblePageStale = true;
   UpdateVisiblePage();
 }
 
 void COrderListView::SetItemCount(int32_t count) {
   if (count < 0)
     return;
-  m_nListItemCount = count;
-  for (auto it = m_selectedRows.lower_bound(count); it != m_selectedRows.end();)
-    it = m_selectedRows.erase(it);
+  m_list.m_nListItemCount = count;
+  for (auto it = m_list.m_selectedRows.lower_bound(count); it != m_list.m_selectedRows.end();)
+    it = m_list.m_selectedRows.erase(it);
   NotifyReset();
 }
 
 void COrderListView::GetPageLines(int32_t &first, int32_t &last) {
-  if (m_bVisiblePageStale)
+  if (m_marks.m_bVisiblePageStale)
     RecomputePage();
-  first = m_nFirstVisibleRow;
-  last = m_nLastVisibleRow;
+  first = m_view.m_nFirstVisibleRow;
+  last = m_view.m_nLastVisibleRow;
 }
 
 void COrderListView::SetRowSelected(int row, bool selected) {
-  if (row < 0 || row >= m_nListItemCount)
+  if (row < 0 || row >= m_list.m_nListItemCount)
     return;
-  const bool changed = selected ? m_selectedRows.insert(row).second : m_selectedRows.erase(row) != 0;
+  const bool changed = selected ? m_list.m_selectedRows.insert(row).second : m_list.m_selectedRows.erase(row) != 0;
   if (selected)
-    m_nFocusRow = row;
+    m_list.m_nFocusRow = row;
   if (changed)
     NotifyRowsChanged(row, row);
 }
 
 std::vector<olvItem *> COrderListView::SelectedRowItems() const {
   std::vector<olvItem *> items;
-  items.reserve(m_selectedRows.size());
-  for (int row : m_selectedRows)
+  items.reserve(m_list.m_selectedRows.size());
+  for (int row : m_list.m_selectedRows)
     if (olvItem *item = ItemAtRow(row))
       items.push_back(item);
   return items;
 }
 
-void COrderListView::SaveSelection() { m_savedSelection = SelectedRowItems(); }
+void COrderListView::SaveSelection() { m_list.m_savedSelection = SelectedRowItems(); }
 
 void COrderListView::RestoreSelection() {
-  const std::vector<olvItem *> saved = std::move(m_savedSelection);
-  m_savedSelection.clear();
+  const std::vector<olvItem *> saved = std::move(m_list.m_savedSelection);
+  m_list.m_savedSelection.clear();
   RestoreSelection(saved);
 }
 
 void COrderListView::OnOrderRowRefreshed() {
-  m_bTotalsStale = true;
+  m_marks.m_bTotalsStale = true;
   // The row's facts may have changed what the selection allows.
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
   RestoreSelection();
 }
 
 void COrderListView::InvalidateCell(int row, int column) {
-  m_invalidCells.emplace_back(row, column);
+  m_list.m_invalidCells.emplace_back(row, column);
   NotifyRowsChanged(row, row);
 }
 
 void COrderListView::InvalidateRow(int row) { InvalidateCell(row, -1); }
 
 void COrderListView::InvalidateAll() {
-  m_bColumnsCacheStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   NotifyReset();
 }
 
 std::vector<std::pair<int, int>> COrderListView::TakeInvalidatedCells() {
   std::vector<std::pair<int, int>> cells;
-  cells.swap(m_invalidCells);
+  cells.swap(m_list.m_invalidCells);
   return cells;
 }
 

@@ -200,8 +200,8 @@ public:
   // Lets go of the registry before it goes (no rows until the next initial
   // update).
   void ReleaseRegistry();
-  bool IsInitialized() const { return m_pItemManager != nullptr; }
-  plat::WindowId GetSafeHwnd() const { return m_window; }
+  bool IsInitialized() const { return m_parts.m_pItemManager != nullptr; }
+  plat::WindowId GetSafeHwnd() const { return m_parts.m_window; }
   // Handles a message posted to the view's window; never throws.
   plat::LResult WindowProc(uint32_t message, plat::WParam wparam, plat::LParam lparam);
 
@@ -222,24 +222,24 @@ public:
   void ShowColumnByTitle(const std::string &title, int position);
   void HideColumnByTitle(const std::string &title, int position);
   // The header item under the last header right-click; -1 for none.
-  void SetHeaderMenuColumn(int column) { m_nHeaderMenuColumn = column; }
-  int GetHeaderMenuColumn() const { return m_nHeaderMenuColumn; }
+  void SetHeaderMenuColumn(int column) { m_marks.m_nHeaderMenuColumn = column; }
+  int GetHeaderMenuColumn() const { return m_marks.m_nHeaderMenuColumn; }
   // Runs a header menu command; false for an id that is none of them.
   bool OnHeaderMenuCommand(int id);
-  const std::string &GetSelectedColsText() const { return m_strSelectedCols; }
-  const std::string &GetHiddenColsText() const { return m_strHiddenCols; }
+  const std::string &GetSelectedColsText() const { return m_columns.m_strSelectedCols; }
+  const std::string &GetHiddenColsText() const { return m_columns.m_strHiddenCols; }
 
   // ---- Look.
   void SetListFont(const ListFont &font);
   void SetBackgroundColor(plat::ColorRef color);
   void SetLinkStateBackground(int state);
-  const ListFont &GetListFont() const { return m_Font; }
-  const ListFont &GetStrikeFont() const { return m_FontStrike; }
-  const ListFont &GetBoldFont() const { return m_FontBold; }
-  const ListFont &GetBoldStrikeFont() const { return m_FontBoldStrike; }
-  plat::ColorRef GetBackgroundColor() const { return m_back; }
-  int GetLinkState() const { return m_nLinkState; }
-  bool ShowsGridlines() const { return m_bGridlines; }
+  const ListFont &GetListFont() const { return m_columns.m_Font; }
+  const ListFont &GetStrikeFont() const { return m_columns.m_FontStrike; }
+  const ListFont &GetBoldFont() const { return m_columns.m_FontBold; }
+  const ListFont &GetBoldStrikeFont() const { return m_columns.m_FontBoldStrike; }
+  plat::ColorRef GetBackgroundColor() const { return m_list.m_back; }
+  int GetLinkState() const { return m_list.m_nLinkState; }
+  bool ShowsGridlines() const { return m_list.m_bGridlines; }
 
   // ---- Display answers.
   // What the list asks of one cell.
@@ -272,9 +272,9 @@ public:
   void OnMouseMove(int row);
   // The tip of the row under the mouse; empty for none.
   std::string OnNeedText();
-  int GetFirstVisibleRow() const { return m_nFirstVisibleRow; }
-  int GetLastVisibleRow() const { return m_nLastVisibleRow; }
-  int GetToolTipRow() const { return m_nToolTipRow; }
+  int GetFirstVisibleRow() const { return m_view.m_nFirstVisibleRow; }
+  int GetLastVisibleRow() const { return m_view.m_nLastVisibleRow; }
+  int GetToolTipRow() const { return m_view.m_nToolTipRow; }
 
   // ---- Upkeep.
   void AddOrder(DotOrder *order);
@@ -308,29 +308,29 @@ public:
   void RelayoutRows(bool keepSelection);
   void ToggleExpand(int row);
   // The list control's selection, by row.
-  bool IsRowSelected(int row) const { return m_selectedRows.count(row) != 0; }
+  bool IsRowSelected(int row) const { return m_list.m_selectedRows.count(row) != 0; }
   void SetRowSelected(int row, bool selected);
-  const std::set<int> &GetSelectedRowSet() const { return m_selectedRows; }
+  const std::set<int> &GetSelectedRowSet() const { return m_list.m_selectedRows; }
   // The items of the selected rows, in row order.
   std::vector<olvItem *> SelectedRowItems() const;
   // Shows the tab (1 open, 2 done, 3 cancelled; 0 while "Messages" shows).
   void SetTab(int tab);
-  int GetTab() const { return m_nTab; }
+  int GetTab() const { return m_view.m_nTab; }
 
   // ---- The list control, as the host reports it.
   void SetPage(int topIndex, int rowsPerPage);
-  int GetTopIndex() const { return m_nTopIndex; }
-  int GetCountPerPage() const { return m_nCountPerPage; }
-  int GetListItemCount() const { return m_nListItemCount; }
+  int GetTopIndex() const { return m_list.m_nTopIndex; }
+  int GetCountPerPage() const { return m_list.m_nCountPerPage; }
+  int GetListItemCount() const { return m_list.m_nListItemCount; }
   // Cells invalidated since the host last took them (row, column; column -1
   // for the whole row).
   std::vector<std::pair<int, int>> TakeInvalidatedCells();
-  const plat::ListHeader &Header() const { return m_header; }
-  plat::ListHeader &Header() { return m_header; }
-  ColumnLayout *GetColumnLayout() const { return m_pColumnLayout.get(); }
-  olvItemManager *GetItemManager() const { return m_pItemManager; }
-  olvBusinessLogic *GetBusinessLogic() const { return m_pBusinessLogic; }
-  OrderListViewHost &Host() const { return m_host; }
+  const plat::ListHeader &Header() const { return m_parts.m_header; }
+  plat::ListHeader &Header() { return m_parts.m_header; }
+  ColumnLayout *GetColumnLayout() const { return m_parts.m_pColumnLayout.get(); }
+  olvItemManager *GetItemManager() const { return m_parts.m_pItemManager; }
+  olvBusinessLogic *GetBusinessLogic() const { return m_parts.m_pBusinessLogic; }
+  OrderListViewHost &Host() const { return m_parts.m_host; }
   // ---- BlotterTabView: the rows the blotter logic counts on the tab shown;
   // none before the initial update.
   bool IsOrderOnCurrentTab(DotOrder *order) override;
@@ -341,7 +341,7 @@ public:
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
   // The order-link state's colour or the user's (SetLinkStateBackground).
-  plat::ColorRef BackColor() const override { return m_back; }
+  plat::ColorRef BackColor() const override { return m_list.m_back; }
   int ImageStrip() const override { return olvview::kBitmapNormal; }
   int ImageSize() const override { return 16; }
   plat::ListHeaderLook HeaderLook() const override;
@@ -359,9 +359,9 @@ public:
 
   // ---- BlotterView
   void GetPageLines(int32_t &first, int32_t &last) override;
-  int32_t GetItemCount() override { return m_nListItemCount; }
+  int32_t GetItemCount() override { return m_list.m_nListItemCount; }
   void SetItemCount(int32_t count) override;
-  int GetTabSelection() override { return m_nTab; }
+  int GetTabSelection() override { return m_view.m_nTab; }
   void SaveSelection() override;
   void RestoreSelection() override;
   void OnOrderRowRefreshed() override;
@@ -522,7 +522,9 @@ public:
     virtual bool ConfirmOrderChangeTB() { return ConfirmOrderTransmit(); }
     virtual bool IsShiftDown() { return false; }
   };
-  void SetSelectionHost(SelectionHost *host) { m_pSelectionHost = host ? host : &m_noSelectionHost; }
+  void SetSelectionHost(SelectionHost *host) {
+    m_selection.m_pSelectionHost = host ? host : &m_selection.m_noSelectionHost;
+  }
 
   // --- Reading the selection; none changes it.
   olvRowList GetSelectedItems() const;
@@ -548,8 +550,8 @@ public:
   bool AllOrdersHaveStrategy(const std::vector<DotOrder *> *orders = nullptr) override;
   bool AllStrategiesRunning(const std::vector<DotOrder *> *orders = nullptr) override;
   void SetCurrentGroupsFromSelection();
-  void MarkSelectionStale() { m_bSelStale = true; }
-  bool IsSelectionStale() const { return m_bSelStale; }
+  void MarkSelectionStale() { m_selection.m_bSelStale = true; }
+  bool IsSelectionStale() const { return m_selection.m_bSelStale; }
 
   // --- Commands on the selection, or on given orders (null: the
   // selection). OnSelectionCommand runs a command id from a menu, the tool
@@ -615,7 +617,7 @@ public:
   // The header let go of the mouse after a resize or a drag: the layout
   // keeps it; a "Tree" column of 70 pixels or less takes its contents' width.
   void OnHeaderReleasedCapture();
-  void OnItemChanged() { m_bSelStale = true; }
+  void OnItemChanged() { m_selection.m_bSelStale = true; }
   void OnODStateChanged(int firstRow, bool selected);
   int OnODFindItem(const std::string &text) const;
   void OnKeyDown(int virtualKey, bool ctrlDown);
@@ -633,11 +635,14 @@ private:
   void MoveRowByHand(olvItem &item, bool stay);
   // Marks the flags stale and repaints the rows whose selection changed.
   void RepaintSelectionChange(const std::set<int> &before);
-  SelectionFlags m_selFlags;
-  bool m_bSelStale = true;
-  SelectionHost m_noSelectionHost;
-  SelectionHost *m_pSelectionHost = &m_noSelectionHost;
-  int m_nLastSortedColumn = -1;
+  // The command selection's flags, and who is told of the selection.
+  struct SelectionState {
+    SelectionFlags m_selFlags;
+    bool m_bSelStale = true;
+    SelectionHost m_noSelectionHost;
+    SelectionHost *m_pSelectionHost = &m_noSelectionHost;
+  };
+  SelectionState m_selection;
 
 public:
   // ---- end of the selection section ----
@@ -649,12 +654,12 @@ private:
   void StoreHeaderInLayout();
   void RebuildColumnsCache() const;
   void RecomputePage();
-  bool RowOnPage(int row) const { return row >= m_nFirstVisibleRow && row <= m_nLastVisibleRow; }
+  bool RowOnPage(int row) const { return row >= m_view.m_nFirstVisibleRow && row <= m_view.m_nLastVisibleRow; }
   void InvalidateCell(int row, int column);
   void InvalidateRow(int row);
   void InvalidateAll();
   olvItem *ItemAtRow(int row) const;
-  bool LinkBlanksRows() const { return m_nLinkState >= 0 && m_nLinkState != olvview::kLinkRunning; }
+  bool LinkBlanksRows() const { return m_list.m_nLinkState >= 0 && m_list.m_nLinkState != olvview::kLinkRunning; }
   // The columns a copied row shows: the shown ones in display order but the
   // tree column.
   std::vector<int> CopyColumns() const;
@@ -662,55 +667,70 @@ private:
   void LayOutTab(int tab);
   std::string TotalsText(bool executed);
 
-  OrderListViewHost &m_host;
-  plat::WindowId m_window = 0;
-  // The orders listened to, by creation number. An order may be gone: its
-  // pointer is only compared with the registry's orders, and used once the
-  // registry holds it with that number.
-
-  CCustomDrawHeaderCtrl m_HeaderCtrl;
-  plat::ListHeader m_header;
-  int m_nToolTipRow = -1;
-  std::string m_szToolTipText;
-  std::unique_ptr<ColumnLayout> m_pColumnLayout;
-  olvBusinessLogic *m_pBusinessLogic = nullptr;
-  olvItemManager *m_pItemManager = nullptr;
-  int m_nSortBusy = 0;
-  int m_nTab = 0;
-  std::string m_strSelectedCols;
-  std::string m_strHiddenCols;
-  ListFont m_Font;
-  ListFont m_FontStrike;
-  ListFont m_FontBold;
-  ListFont m_FontBoldStrike;
-  int m_nFirstVisibleRow = 0;
-  int m_nLastVisibleRow = 0;
-
+  // The view's parts: its host and window, the header, and the column
+  // layout, business logic and item registry it owns once set up.
+  struct ViewParts {
+    OrderListViewHost &m_host;
+    plat::WindowId m_window = 0;
+    CCustomDrawHeaderCtrl m_HeaderCtrl{};
+    plat::ListHeader m_header{};
+    std::unique_ptr<ColumnLayout> m_pColumnLayout{};
+    olvBusinessLogic *m_pBusinessLogic = nullptr;
+    olvItemManager *m_pItemManager = nullptr;
+  };
+  // The shown tab, the sort, the tooltip and the visible page.
+  struct ViewState {
+    int m_nToolTipRow = -1;
+    std::string m_szToolTipText;
+    int m_nSortBusy = 0;
+    int m_nTab = 0;
+    int m_nLastSortedColumn = -1;
+    int m_nFirstVisibleRow = 0;
+    int m_nLastVisibleRow = 0;
+  };
+  // The column selection lists, the fonts, and the columns as last built.
+  struct ColumnsAndFonts {
+    std::string m_strSelectedCols;
+    std::string m_strHiddenCols;
+    ListFont m_Font;
+    ListFont m_FontStrike;
+    ListFont m_FontBold;
+    ListFont m_FontBoldStrike;
+    mutable std::vector<plat::ListColumn> m_columnsCache;
+    mutable bool m_bColumnsCacheStale = true;
+  };
   // The blotter's shared refresh marks.
-  int m_nHeaderMenuColumn = -1;
-  bool m_bSettingUpColumns = false;
-  bool m_bTotalsStale = false;
-  bool m_bShownSetChanged = false;
-  bool m_bFilterStateStale = true;
-  bool m_bVisiblePageStale = true;
-  bool m_bInSecurityChange = false;
-  bool m_bHasColumnFilter = false;
-
+  struct RefreshMarks {
+    int m_nHeaderMenuColumn = -1;
+    bool m_bSettingUpColumns = false;
+    bool m_bTotalsStale = false;
+    bool m_bShownSetChanged = false;
+    bool m_bFilterStateStale = true;
+    bool m_bVisiblePageStale = true;
+    bool m_bInSecurityChange = false;
+    bool m_bHasColumnFilter = false;
+  };
   // The list control.
-  int m_nTopIndex = 0;
-  int m_nCountPerPage = 0;
-  int32_t m_nListItemCount = 0;
-  std::set<int> m_selectedRows;
-  int m_nFocusRow = -1;
-  std::vector<olvItem *> m_savedSelection;
-  std::vector<std::pair<int, int>> m_invalidCells;
-  plat::ColorRef m_back = plat::kDefaultColor;
-  plat::ColorRef m_userBack = plat::kDefaultColor;
-  int m_nLinkState = -1; // -1 until the frame tells it
-  bool m_bGridlines = true;
-  bool m_bHeaderButtons = true;
-  mutable std::vector<plat::ListColumn> m_columnsCache;
-  mutable bool m_bColumnsCacheStale = true;
+  struct ListControl {
+    int m_nTopIndex = 0;
+    int m_nCountPerPage = 0;
+    int32_t m_nListItemCount = 0;
+    std::set<int> m_selectedRows;
+    int m_nFocusRow = -1;
+    std::vector<olvItem *> m_savedSelection;
+    std::vector<std::pair<int, int>> m_invalidCells;
+    plat::ColorRef m_back = plat::kDefaultColor;
+    plat::ColorRef m_userBack = plat::kDefaultColor;
+    int m_nLinkState = -1; // -1 until the frame tells it
+    bool m_bGridlines = true;
+    bool m_bHeaderButtons = true;
+  };
+
+  ViewParts m_parts;
+  ViewState m_view;
+  ColumnsAndFonts m_columns;
+  RefreshMarks m_marks;
+  ListControl m_list;
 };
 
 } // namespace qel

@@ -322,8 +322,8 @@ void COrderListView::OnClick(int row, int column, int x) {
     DeselectAll();
   }
   if (DotOrder *order = item->GetOrder())
-    m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
-  m_bSelStale = true;
+    m_selection.m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
+  m_selection.m_bSelStale = true;
 }
 
 void COrderListView::OnDblClick(int row, int column) {
@@ -332,11 +332,11 @@ void COrderListView::OnDblClick(int row, int column) {
     return;
   if (DotOrder *order = item->GetOrder()) {
     if (column == olvColumn::kAcct && !order->GetAccount().empty()) {
-      m_pSelectionHost->OpenCustomerPL(order->GetAccount());
+      m_selection.m_pSelectionHost->OpenCustomerPL(order->GetAccount());
       return;
     }
     if (column == olvColumn::kSymbol && order->GetMasterOrder()) {
-      m_pSelectionHost->OpenPointAndClickForItem(*item);
+      m_selection.m_pSelectionHost->OpenPointAndClickForItem(*item);
       return;
     }
   }
@@ -352,14 +352,14 @@ void COrderListView::MoveRowByHand(olvItem &item, bool stay) {
       item.OnRightClick();
     else
       item.OnRightDoubleClick();
-  } else if (m_pBusinessLogic) {
-    m_pBusinessLogic->MoveItem(&item, stay);
+  } else if (m_parts.m_pBusinessLogic) {
+    m_parts.m_pBusinessLogic->MoveItem(&item, stay);
   }
 }
 
 void COrderListView::OnRDblClick(int row) {
   olvItem *item = SelectionItemAtRow(row);
-  if (!item || m_selectedRows.size() != 1 || item->GetInt(olvColumn::kLvsQuan) > 0)
+  if (!item || m_list.m_selectedRows.size() != 1 || item->GetInt(olvColumn::kLvsQuan) > 0)
     return;
   MoveRowByHand(*item, false);
 }
@@ -368,13 +368,13 @@ int COrderListView::OnRClick(int row, int x, int y) {
   olvItem *item = SelectionItemAtRow(row);
   if (!item)
     return 0;
-  m_bSelStale = true;
-  if (m_selectedRows.size() == 1 && item->GetInt(olvColumn::kLvsQuan) <= 0)
+  m_selection.m_bSelStale = true;
+  if (m_list.m_selectedRows.size() == 1 && item->GetInt(olvColumn::kLvsQuan) <= 0)
     MoveRowByHand(*item, true); // a finished row stays on the tab it is shown on
 
   MenuChoiceFacts facts;
   facts.flags = GetSelectionFlags();
-  facts.selected = m_selectedRows.size();
+  facts.selected = m_list.m_selectedRows.size();
   facts.rowKind = item->GetKind();
   facts.rowOpen = item->IsOpen();
   facts.rowExecuted = item->GetInt(olvColumn::kExQuan);
@@ -402,60 +402,61 @@ int COrderListView::OnRClick(int row, int x, int y) {
   const MenuChoice choice = ChooseContextMenu(facts);
   if (choice.menuId == 0)
     return 0;
-  if (const int command = m_pSelectionHost->TrackPopupMenu(choice.entries, x, y)) {
+  if (const int command = m_selection.m_pSelectionHost->TrackPopupMenu(choice.entries, x, y)) {
     const MenuEntry *entry = FindMenuCommand(choice.entries, command);
     if (entry && !entry->grayed && !OnSelectionCommand(command))
-      m_pSelectionHost->RouteCommand(command);
+      m_selection.m_pSelectionHost->RouteCommand(command);
   }
   return choice.menuId;
 }
 
 void COrderListView::OnHeaderRClick(int column, int x, int y) {
-  m_nHeaderMenuColumn = -1;
+  m_marks.m_nHeaderMenuColumn = -1;
   if (column < 0 || column >= ColumnCount())
     return;
-  m_nHeaderMenuColumn = column;
+  m_marks.m_nHeaderMenuColumn = column;
   std::vector<MenuEntry> menu;
   for (const plat::ListMenuItem &entry : HeaderMenu())
     menu.push_back(MenuEntry{entry.id, entry.label, false, {}});
   if (menu.empty())
     return;
-  if (const int command = m_pSelectionHost->TrackPopupMenu(menu, x, y))
+  if (const int command = m_selection.m_pSelectionHost->TrackPopupMenu(menu, x, y))
     OnHeaderMenuCommand(command);
 }
 
 bool COrderListView::OnHeaderItemClick(int column) {
-  if (m_host.DisableViewHeaderLClick())
+  if (m_parts.m_host.DisableViewHeaderLClick())
     return false;
   // One sort at a time: a click from a nested loop during a sort or a
   // relayout is dropped, not queued.
-  if (m_nSortBusy > 0 || !m_pItemManager)
+  if (m_view.m_nSortBusy > 0 || !m_parts.m_pItemManager)
     return false;
-  ++m_nSortBusy;
-  m_nLastSortedColumn = column;
-  m_pItemManager->SetSortColumn(column);
+  ++m_view.m_nSortBusy;
+  m_view.m_nLastSortedColumn = column;
+  m_parts.m_pItemManager->SetSortColumn(column);
   // Kept in the layout; written with its next storing.
-  if (m_pColumnLayout)
+  if (m_parts.m_pColumnLayout)
     for (int key = 0; key < 3; ++key) {
-      m_pColumnLayout->m_nSortColumn[key] = m_pItemManager->GetSortColumns()[static_cast<size_t>(key)];
-      m_pColumnLayout->m_bSortAscending[key] = m_pItemManager->GetSortAscending()[static_cast<size_t>(key)];
+      m_parts.m_pColumnLayout->m_nSortColumn[key] = m_parts.m_pItemManager->GetSortColumns()[static_cast<size_t>(key)];
+      m_parts.m_pColumnLayout->m_bSortAscending[key] =
+          m_parts.m_pItemManager->GetSortAscending()[static_cast<size_t>(key)];
     }
-  m_pItemManager->Sort();
-  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+  m_parts.m_pItemManager->Sort();
+  if (m_parts.m_host.HasDocument() && !m_parts.m_host.IsStartUpMode()) {
     RelayoutRows(true);
     UpdateItemCount();
   }
-  --m_nSortBusy;
+  --m_view.m_nSortBusy;
   return true;
 }
 
 void COrderListView::OnHeaderReleasedCapture() {
   StoreHeaderInLayout();
-  plat::ListHeaderItem *tree = m_header.GetItem(olvColumn::kTree);
-  if (tree && tree->width <= kClkNarrowTreeWidth && m_pItemManager) {
+  plat::ListHeaderItem *tree = m_parts.m_header.GetItem(olvColumn::kTree);
+  if (tree && tree->width <= kClkNarrowTreeWidth && m_parts.m_pItemManager) {
     // The deepest row laid out sets the width its expand box and image need.
     int deepest = 0;
-    for (int row = 0; row < m_pItemManager->GetRowCount(); ++row)
+    for (int row = 0; row < m_parts.m_pItemManager->GetRowCount(); ++row)
       if (olvItem *item = SelectionItemAtRow(row))
         deepest = std::max(deepest, item->GetDepth());
     tree->width = deepest * olvview::kExpandIndent + 21 + ImageSize();
@@ -466,18 +467,18 @@ void COrderListView::OnHeaderReleasedCapture() {
 }
 
 void COrderListView::OnODStateChanged(int firstRow, bool selected) {
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
   if (!selected)
     return;
   olvItem *item = SelectionItemAtRow(firstRow);
   if (DotOrder *order = item ? item->GetOrder() : nullptr)
-    m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
+    m_selection.m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
 }
 
 int COrderListView::OnODFindItem(const std::string &text) const {
-  if (text.empty() || !m_pItemManager)
+  if (text.empty() || !m_parts.m_pItemManager)
     return -1;
-  const int rows = static_cast<int>(m_pItemManager->GetRows().size());
+  const int rows = static_cast<int>(m_parts.m_pItemManager->GetRows().size());
   for (int row = 0; row < rows; ++row) {
     olvItem *item = SelectionItemAtRow(row);
     if (!item)
@@ -490,30 +491,30 @@ int COrderListView::OnODFindItem(const std::string &text) const {
 
 void COrderListView::OnKeyDown(int virtualKey, bool ctrlDown) {
   if (ctrlDown && (virtualKey == kClkVkPrior || virtualKey == kClkVkNext)) {
-    const int tab = m_nTab + (virtualKey == kClkVkNext ? 1 : -1);
-    m_host.SelectTab(tab < kTabOpen ? kTabOpen : (tab > kClkMessagesTab ? kClkMessagesTab : tab));
+    const int tab = m_view.m_nTab + (virtualKey == kClkVkNext ? 1 : -1);
+    m_parts.m_host.SelectTab(tab < kTabOpen ? kTabOpen : (tab > kClkMessagesTab ? kClkMessagesTab : tab));
     return;
   }
   if (ClkIsPagingKey(virtualKey))
-    m_bVisiblePageStale = true;
-  if (virtualKey == plat::kVkReturn && !m_selectedRows.empty())
-    ToggleExpand(*m_selectedRows.begin());
+    m_marks.m_bVisiblePageStale = true;
+  if (virtualKey == plat::kVkReturn && !m_list.m_selectedRows.empty())
+    ToggleExpand(*m_list.m_selectedRows.begin());
 }
 
 void COrderListView::OnKeyUp(int virtualKey) {
-  if (!ClkIsPagingKey(virtualKey) || m_selectedRows.size() != 1)
+  if (!ClkIsPagingKey(virtualKey) || m_list.m_selectedRows.size() != 1)
     return;
-  olvItem *item = SelectionItemAtRow(*m_selectedRows.begin());
+  olvItem *item = SelectionItemAtRow(*m_list.m_selectedRows.begin());
   if (DotOrder *order = item ? item->GetOrder() : nullptr)
-    m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
+    m_selection.m_pSelectionHost->SetCurrentSecurity(order->GetSymbol());
 }
 
 // --- The list's gestures.
 
 void COrderListView::RepaintSelectionChange(const std::set<int> &before) {
-  if (before == m_selectedRows)
+  if (before == m_list.m_selectedRows)
     return;
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
   int first = -1;
   int last = -1;
   const auto note = [&](const std::set<int> &rows, const std::set<int> &other) {
@@ -523,8 +524,8 @@ void COrderListView::RepaintSelectionChange(const std::set<int> &before) {
         last = std::max(last, row);
       }
   };
-  note(before, m_selectedRows);
-  note(m_selectedRows, before);
+  note(before, m_list.m_selectedRows);
+  note(m_list.m_selectedRows, before);
   if (first >= 0)
     NotifyRowsChanged(first, last);
 }
@@ -532,30 +533,30 @@ void COrderListView::RepaintSelectionChange(const std::set<int> &before) {
 void COrderListView::OnRowPress(int row, bool left, unsigned keys) {
   if (!SelectionItemAtRow(row))
     return;
-  const std::set<int> before = m_selectedRows;
+  const std::set<int> before = m_list.m_selectedRows;
   const bool ctrl = (keys & plat::kMkControl) != 0;
   const bool shift = (keys & plat::kMkShift) != 0;
   if (!left) {
     // A right press on a row outside the selection selects it alone.
-    if (!m_selectedRows.count(row)) {
-      m_selectedRows.clear();
-      m_selectedRows.insert(row);
-      m_nFocusRow = row;
+    if (!m_list.m_selectedRows.count(row)) {
+      m_list.m_selectedRows.clear();
+      m_list.m_selectedRows.insert(row);
+      m_list.m_nFocusRow = row;
     }
-  } else if (shift && m_nFocusRow >= 0) {
+  } else if (shift && m_list.m_nFocusRow >= 0) {
     if (!ctrl)
-      m_selectedRows.clear();
-    for (int r = std::min(m_nFocusRow, row); r <= std::max(m_nFocusRow, row); ++r)
+      m_list.m_selectedRows.clear();
+    for (int r = std::min(m_list.m_nFocusRow, row); r <= std::max(m_list.m_nFocusRow, row); ++r)
       if (SelectionItemAtRow(r))
-        m_selectedRows.insert(r);
+        m_list.m_selectedRows.insert(r);
   } else if (ctrl) {
-    if (!m_selectedRows.erase(row))
-      m_selectedRows.insert(row);
-    m_nFocusRow = row;
+    if (!m_list.m_selectedRows.erase(row))
+      m_list.m_selectedRows.insert(row);
+    m_list.m_nFocusRow = row;
   } else {
-    m_selectedRows.clear();
-    m_selectedRows.insert(row);
-    m_nFocusRow = row;
+    m_list.m_selectedRows.clear();
+    m_list.m_selectedRows.insert(row);
+    m_list.m_nFocusRow = row;
   }
   RepaintSelectionChange(before);
 }
@@ -576,15 +577,15 @@ void COrderListView::OnRowDoubleClick(int row, int column, bool onExpander) {
 
 void COrderListView::OnRowKey(int virtualKey, unsigned keys) {
   const bool ctrl = (keys & plat::kMkControl) != 0;
-  if (!ctrl && (virtualKey == plat::kVkUp || virtualKey == plat::kVkDown) && m_pItemManager) {
-    const int rows = static_cast<int>(m_pItemManager->GetRows().size());
-    const int from = m_nFocusRow >= 0 ? m_nFocusRow : 0;
+  if (!ctrl && (virtualKey == plat::kVkUp || virtualKey == plat::kVkDown) && m_parts.m_pItemManager) {
+    const int rows = static_cast<int>(m_parts.m_pItemManager->GetRows().size());
+    const int from = m_list.m_nFocusRow >= 0 ? m_list.m_nFocusRow : 0;
     const int to = virtualKey == plat::kVkUp ? from - 1 : from + 1;
     if (to >= 0 && to < rows && SelectionItemAtRow(to)) {
-      const std::set<int> before = m_selectedRows;
-      m_selectedRows.clear();
-      m_selectedRows.insert(to);
-      m_nFocusRow = to;
+      const std::set<int> before = m_list.m_selectedRows;
+      m_list.m_selectedRows.clear();
+      m_list.m_selectedRows.insert(to);
+      m_list.m_nFocusRow = to;
       RepaintSelectionChange(before);
     }
   }
@@ -631,49 +632,49 @@ private:
 } // namespace
 
 void COrderListView::OnHeaderFilterChange(int column, const std::string &text) {
-  if (m_bSettingUpColumns || !m_pItemManager || column < 0)
+  if (m_marks.m_bSettingUpColumns || !m_parts.m_pItemManager || column < 0)
     return;
   std::string filter = text.substr(0, kClkMaxFilterText);
   while (!filter.empty() && std::isspace(static_cast<unsigned char>(filter.back())))
     filter.pop_back();
-  m_pItemManager->SetColumnFilter(filter, column);
+  m_parts.m_pItemManager->SetColumnFilter(filter, column);
   StoreHeaderInLayout();
-  m_bShownSetChanged = true;
-  m_bTotalsStale = true;
-  m_bFilterStateStale = true;
+  m_marks.m_bShownSetChanged = true;
+  m_marks.m_bTotalsStale = true;
+  m_marks.m_bFilterStateStale = true;
   bool anyEntry = false;
   for (int c = 0; c < kClkFilterColumns && !anyEntry; ++c)
-    anyEntry = m_pItemManager->GetColumnFilter(c) != nullptr;
+    anyEntry = m_parts.m_pItemManager->GetColumnFilter(c) != nullptr;
   if (!anyEntry)
     return;
   DeselectAll();
-  m_nToolTipRow = -1;
+  m_view.m_nToolTipRow = -1;
   UpdateItemCount();
-  m_host.PostToReporter(nullptr, {});
+  m_parts.m_host.PostToReporter(nullptr, {});
 }
 
 void COrderListView::ClearFilters() {
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    plat::ListHeaderItem *item = m_header.GetItem(i);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     if (!item || item->filter.empty())
       continue;
     item->filter.clear();
     OnHeaderFilterChange(i, {});
   }
-  m_bColumnsCacheStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   DeselectAll();
-  m_bShownSetChanged = true;
-  m_bTotalsStale = true;
-  m_bFilterStateStale = true;
+  m_marks.m_bShownSetChanged = true;
+  m_marks.m_bTotalsStale = true;
+  m_marks.m_bFilterStateStale = true;
 }
 
 void COrderListView::DeselectAll() {
-  m_bSelStale = true;
-  if (m_selectedRows.empty())
+  m_selection.m_bSelStale = true;
+  if (m_list.m_selectedRows.empty())
     return;
-  const int first = *m_selectedRows.begin();
-  const int last = *m_selectedRows.rbegin();
-  m_selectedRows.clear();
+  const int first = *m_list.m_selectedRows.begin();
+  const int last = *m_list.m_selectedRows.rbegin();
+  m_list.m_selectedRows.clear();
   NotifyRowsChanged(first, last);
 }
 
@@ -684,15 +685,15 @@ void COrderListView::RestoreSelection(const std::vector<olvItem *> &items) {
   for (olvItem *item : items)
     if (item && item->GetDisplayLine() >= 0)
       SetRowSelected(item->GetDisplayLine(), true);
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
 }
 
 void COrderListView::RelayoutRows(bool keepSelection) {
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return;
-  ClkBusy busy(m_nSortBusy);
+  ClkBusy busy(m_view.m_nSortBusy);
   const olvRowList selected = keepSelection ? GetSelectedItems() : olvRowList();
-  m_pItemManager->GetRoot().SetDisplayLine(kLineRelayout, false);
+  m_parts.m_pItemManager->GetRoot().SetDisplayLine(kLineRelayout, false);
   if (keepSelection)
     RestoreSelection(selected);
 }
@@ -723,35 +724,35 @@ void COrderListView::ToggleExpand(int row) {
     item->SetDisplayLine(kLineRelayout, false);
   }
   {
-    ClkLock lock(m_pItemManager->GetLock());
-    m_pItemManager->RecountRows();
+    ClkLock lock(m_parts.m_pItemManager->GetLock());
+    m_parts.m_pItemManager->RecountRows();
   }
   UpdateItemCount();
 }
 
 void COrderListView::OnSortOrders() {
-  if (!m_pItemManager || !m_pColumnLayout || m_nSortBusy > 0)
+  if (!m_parts.m_pItemManager || !m_parts.m_pColumnLayout || m_view.m_nSortBusy > 0)
     return;
-  if (!m_host.RunSortDialog(*m_pColumnLayout, m_header))
+  if (!m_parts.m_host.RunSortDialog(*m_parts.m_pColumnLayout, m_parts.m_header))
     return;
-  ClkBusy busy(m_nSortBusy);
+  ClkBusy busy(m_view.m_nSortBusy);
   const olvRowList saved = GetSelectedItems();
   // The keys are pushed from the last to the first: the dialog's first key
   // ends as the primary one. A key pushed twice turns descending.
   std::vector<int> pushes = {olvColumn::kSubAcct, olvColumn::kBoothID, olvColumn::kSubAcct};
   for (int key = 2; key >= 0; --key) {
-    const int column = m_pColumnLayout->m_nSortColumn[key];
+    const int column = m_parts.m_pColumnLayout->m_nSortColumn[key];
     if (column < 0)
       continue;
     pushes.push_back(column);
-    if (!m_pColumnLayout->m_bSortAscending[key])
+    if (!m_parts.m_pColumnLayout->m_bSortAscending[key])
       pushes.push_back(column);
   }
   for (int column : pushes)
-    m_pItemManager->SetSortColumn(column);
+    m_parts.m_pItemManager->SetSortColumn(column);
   StoreHeaderInLayout();
-  m_pItemManager->Sort();
-  if (m_host.HasDocument() && !m_host.IsStartUpMode()) {
+  m_parts.m_pItemManager->Sort();
+  if (m_parts.m_host.HasDocument() && !m_parts.m_host.IsStartUpMode()) {
     RelayoutRows(true);
     UpdateItemCount();
   }

@@ -42,23 +42,23 @@ std::string OlvTrimRight(std::string text) {
 } // namespace
 
 void COrderListView::StoreHeaderInLayout() {
-  if (!m_pColumnLayout)
+  if (!m_parts.m_pColumnLayout)
     return;
   // The layout's detail lines are not wanted in the trace.
   const int level = dov::GetBugOutTraceLevel();
   dov::SetBugOutTraceLevel(2);
-  m_pColumnLayout->ReadFromHeader(&m_header);
+  m_parts.m_pColumnLayout->ReadFromHeader(&m_parts.m_header);
   dov::SetBugOutTraceLevel(level);
-  m_bFilterStateStale = true;
-  m_bColumnsCacheStale = true;
+  m_marks.m_bFilterStateStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   NotifyHeaderChanged();
 }
 
 void COrderListView::LoadColumnSelection() {
   // Titles no column has (an extra field removed since) are left out.
   std::unordered_set<std::string> known;
-  for (int i = 0; i < m_header.GetItemCount(); ++i)
-    known.insert(m_header.GetItem(i)->caption);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i)
+    known.insert(m_parts.m_header.GetItem(i)->caption);
   const auto read = [&](const char *key, const std::string &fallback) {
     std::vector<std::string> kept;
     for (const std::string &title : olvview::SplitTitles(dov::GetIniString(kOlvColumnsSection, key, fallback))) {
@@ -72,28 +72,28 @@ void COrderListView::LoadColumnSelection() {
     dov::WriteIniString(kOlvColumnsSection, key, text);
     return text;
   };
-  m_strSelectedCols = read("SelectedCols", olvview::DefaultSelectedCols());
-  m_strHiddenCols = read("HiddenCols", "");
+  m_columns.m_strSelectedCols = read("SelectedCols", olvview::DefaultSelectedCols());
+  m_columns.m_strHiddenCols = read("HiddenCols", "");
 }
 
 void COrderListView::CaptureColumnSelection() {
   std::vector<std::string> shown;
   std::vector<std::string> hidden;
-  for (int column : m_header.GetOrderArray()) {
-    const plat::ListHeaderItem *item = m_header.GetItem(column);
+  for (int column : m_parts.m_header.GetOrderArray()) {
+    const plat::ListHeaderItem *item = m_parts.m_header.GetItem(column);
     if (!item)
       continue;
     (item->width == 0 ? hidden : shown).push_back(item->caption);
   }
-  m_strSelectedCols = OlvJoinTitles(shown);
-  m_strHiddenCols = OlvJoinTitles(hidden);
-  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_strSelectedCols);
-  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_strHiddenCols);
+  m_columns.m_strSelectedCols = OlvJoinTitles(shown);
+  m_columns.m_strHiddenCols = OlvJoinTitles(hidden);
+  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_columns.m_strSelectedCols);
+  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_columns.m_strHiddenCols);
 }
 
 bool COrderListView::PickColumns() {
   std::vector<std::string> chosen{"Tree"};
-  for (const std::string &title : olvview::SplitTitles(m_strSelectedCols))
+  for (const std::string &title : olvview::SplitTitles(m_columns.m_strSelectedCols))
     if (!OlvSameTitle(title, "Tree"))
       chosen.push_back(title);
   std::vector<std::string> available;
@@ -105,20 +105,20 @@ bool COrderListView::PickColumns() {
   }
   std::string selection;
   std::string rest;
-  if (!m_host.RunColumnPicker(available, chosen, selection, rest))
+  if (!m_parts.m_host.RunColumnPicker(available, chosen, selection, rest))
     return false;
-  m_strSelectedCols = selection;
-  m_strHiddenCols = rest;
+  m_columns.m_strSelectedCols = selection;
+  m_columns.m_strHiddenCols = rest;
   return true;
 }
 
 void COrderListView::SaveColumnSelection() {
-  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_strSelectedCols);
-  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_strHiddenCols);
+  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_columns.m_strSelectedCols);
+  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_columns.m_strHiddenCols);
   int position = 0;
-  for (const std::string &title : olvview::SplitTitles(m_strSelectedCols))
+  for (const std::string &title : olvview::SplitTitles(m_columns.m_strSelectedCols))
     ShowColumnByTitle(title, position++);
-  for (const std::string &title : olvview::SplitTitles(m_strHiddenCols))
+  for (const std::string &title : olvview::SplitTitles(m_columns.m_strHiddenCols))
     HideColumnByTitle(title, position++);
 }
 
@@ -139,37 +139,37 @@ void OlvPlaceColumn(plat::ListHeader &header, int column, int position) {
 } // namespace
 
 void COrderListView::ShowColumnByTitle(const std::string &title, int position) {
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    plat::ListHeaderItem *item = m_header.GetItem(i);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     if (item->caption != title)
       continue;
     if (item->width == 0)
       item->width = kOlvShownWidth;
-    OlvPlaceColumn(m_header, i, position);
+    OlvPlaceColumn(m_parts.m_header, i, position);
   }
   StoreHeaderInLayout();
   InvalidateAll();
 }
 
 void COrderListView::HideColumnByTitle(const std::string &title, int position) {
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    plat::ListHeaderItem *item = m_header.GetItem(i);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     if (item->caption != title)
       continue;
     item->width = 0;
-    OlvPlaceColumn(m_header, i, position);
+    OlvPlaceColumn(m_parts.m_header, i, position);
   }
   StoreHeaderInLayout();
   InvalidateAll();
 }
 
 void COrderListView::ResetColumns() {
-  m_strSelectedCols = olvview::DefaultSelectedCols();
-  m_strHiddenCols.clear();
-  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_strSelectedCols);
-  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_strHiddenCols);
+  m_columns.m_strSelectedCols = olvview::DefaultSelectedCols();
+  m_columns.m_strHiddenCols.clear();
+  dov::WriteIniString(kOlvColumnsSection, "SelectedCols", m_columns.m_strSelectedCols);
+  dov::WriteIniString(kOlvColumnsSection, "HiddenCols", m_columns.m_strHiddenCols);
   int position = 0;
-  for (const std::string &title : olvview::SplitTitles(m_strSelectedCols)) {
+  for (const std::string &title : olvview::SplitTitles(m_columns.m_strSelectedCols)) {
     const std::string trimmed = OlvTrimRight(title);
     if (!trimmed.empty())
       ShowColumnByTitle(trimmed, position++);
@@ -208,7 +208,7 @@ bool COrderListView::OnHeaderMenuCommand(int id) {
 }
 
 void COrderListView::OnSelectColumns() {
-  if (m_nHeaderMenuColumn < 0)
+  if (m_marks.m_nHeaderMenuColumn < 0)
     return;
   CaptureColumnSelection();
   if (PickColumns())
@@ -217,7 +217,8 @@ void COrderListView::OnSelectColumns() {
 
 void COrderListView::OnHideColumn() {
   // The tree column always stays.
-  plat::ListHeaderItem *item = m_nHeaderMenuColumn > 0 ? m_header.GetItem(m_nHeaderMenuColumn) : nullptr;
+  plat::ListHeaderItem *item =
+      m_marks.m_nHeaderMenuColumn > 0 ? m_parts.m_header.GetItem(m_marks.m_nHeaderMenuColumn) : nullptr;
   if (!item)
     return;
   item->width = 0;
@@ -227,26 +228,26 @@ void COrderListView::OnHideColumn() {
 }
 
 void COrderListView::OnShowAllColumns() {
-  if (m_nHeaderMenuColumn < 0)
+  if (m_marks.m_nHeaderMenuColumn < 0)
     return;
-  for (int i = 0; i < m_header.GetItemCount(); ++i)
-    m_header.GetItem(i)->width = kOlvShownWidth;
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i)
+    m_parts.m_header.GetItem(i)->width = kOlvShownWidth;
   InvalidateAll();
   StoreHeaderInLayout();
   CaptureColumnSelection();
 }
 
 void COrderListView::OnResetColumns() {
-  if (m_nHeaderMenuColumn < 0)
+  if (m_marks.m_nHeaderMenuColumn < 0)
     return;
   ResetColumns();
 }
 
 void COrderListView::OnToggleBoldFont() {
-  const plat::ListHeaderItem *item = m_header.GetItem(m_nHeaderMenuColumn);
-  if (!item || !m_pColumnLayout)
+  const plat::ListHeaderItem *item = m_parts.m_header.GetItem(m_marks.m_nHeaderMenuColumn);
+  if (!item || !m_parts.m_pColumnLayout)
     return;
-  if (ColumnRecord *record = m_pColumnLayout->FindColumn(item->caption))
+  if (ColumnRecord *record = m_parts.m_pColumnLayout->FindColumn(item->caption))
     record->bold = !record->bold;
   StoreHeaderInLayout();
   InvalidateAll();
@@ -262,17 +263,17 @@ void OlvJustify(plat::ListHeader &header, int column, int add, int remove) {
 } // namespace
 
 void COrderListView::OnJustifyLeft() {
-  OlvJustify(m_header, m_nHeaderMenuColumn, 0, plat::kHdfRight | plat::kHdfCenter);
+  OlvJustify(m_parts.m_header, m_marks.m_nHeaderMenuColumn, 0, plat::kHdfRight | plat::kHdfCenter);
   InvalidateAll();
 }
 
 void COrderListView::OnJustifyCenter() {
-  OlvJustify(m_header, m_nHeaderMenuColumn, plat::kHdfCenter, plat::kHdfRight);
+  OlvJustify(m_parts.m_header, m_marks.m_nHeaderMenuColumn, plat::kHdfCenter, plat::kHdfRight);
   InvalidateAll();
 }
 
 void COrderListView::OnJustifyRight() {
-  OlvJustify(m_header, m_nHeaderMenuColumn, plat::kHdfRight, plat::kHdfCenter);
+  OlvJustify(m_parts.m_header, m_marks.m_nHeaderMenuColumn, plat::kHdfRight, plat::kHdfCenter);
   InvalidateAll();
 }
 

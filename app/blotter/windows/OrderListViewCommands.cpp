@@ -59,7 +59,7 @@ bool COrderListView::OnSelectionCommand(int command) {
   }
   // A greyed command stays off when reached by its accelerator; the table
   // is read afresh for it.
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
   if (!IsCommandEnabled(command))
     return true;
   switch (command) {
@@ -85,28 +85,28 @@ bool COrderListView::OnSelectionCommand(int command) {
     GoToMarket(nullptr);
     break;
   case kCmdHitTheBid:
-    HitTheBid(nullptr, m_pSelectionHost->ConfirmOrderTransmit());
+    HitTheBid(nullptr, m_selection.m_pSelectionHost->ConfirmOrderTransmit());
     break;
   case kCmdJoinTheOffer:
-    JoinTheOffer(nullptr, m_pSelectionHost->ConfirmOrderTransmit());
+    JoinTheOffer(nullptr, m_selection.m_pSelectionHost->ConfirmOrderTransmit());
     break;
   default:
     break;
   }
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
   return true;
 }
 
 void COrderListView::OnCancelOrder() {
   CancelSelectedOrders();
   DeselectAll();
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
 }
 
 void COrderListView::OnCancelSpread() {
   CancelSelectedSpreads();
   DeselectAll();
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
 }
 
 // --- The send path's port (the document's menu commands).
@@ -114,7 +114,7 @@ void COrderListView::OnCancelSpread() {
 BlotterSelection COrderListView::GetSelection() {
   const CommandState state = GetCommandState();
   BlotterSelection s;
-  s.isActiveView = m_nTab >= kTabOpen && m_nTab <= kTabCancelled;
+  s.isActiveView = m_view.m_nTab >= kTabOpen && m_view.m_nTab <= kTabCancelled;
   s.selectedRows = static_cast<int>(state.commandRows);
   s.canCancel = IsCommandEnabledFor(kCmdCancelOrder, state);
   s.allOpen = state.flags.m_bSelAllOpen;
@@ -129,8 +129,8 @@ BlotterSelection COrderListView::GetSelection() {
 
 void COrderListView::CancelSelectedOrders() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->CancelOrders(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->CancelOrders(rows);
 }
 
 void COrderListView::ChangePriceOnSelectedOrders() { ChangePriceOfSelectedOrders(); }
@@ -141,8 +141,8 @@ void COrderListView::CrossSelectedParentOrders() { CrossSelectedOrders(); }
 
 void COrderListView::StepPriceOnSelectedOrders(int cents, bool confirm) {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->StepPrice(rows, cents, confirm);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->StepPrice(rows, cents, confirm);
 }
 
 void COrderListView::HitTheBid(bool confirm) { HitTheBid(nullptr, confirm); }
@@ -150,8 +150,8 @@ void COrderListView::JoinTheOffer(bool confirm) { JoinTheOffer(nullptr, confirm)
 
 void COrderListView::ShowChangePrice(DotOrder &order) {
   olvItem *row = order.GetBlotterItem();
-  if (row && m_pBusinessLogic)
-    m_pBusinessLogic->ChangePrice({row});
+  if (row && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ChangePrice({row});
   DeselectAll();
 }
 
@@ -159,44 +159,44 @@ void COrderListView::ShowChangePrice(DotOrder &order) {
 
 void COrderListView::CancelSelectedSpreads() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->CancelSpreadOrders(rows, true);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->CancelSpreadOrders(rows, true);
 }
 
 void COrderListView::ChangePriceOfSelectedOrders() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->ChangePrice(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ChangePrice(rows);
 }
 
 void COrderListView::ChangeQuantityOfSelectedOrders() {
   for (olvItem *row : GetSelectedOrderItems())
     if (DotOrder *order = row->GetOrder())
-      m_pSelectionHost->ChangeOrderQuantity(*order);
+      m_selection.m_pSelectionHost->ChangeOrderQuantity(*order);
 }
 
 void COrderListView::ApplyShortLocateCodeToSelectedOrders() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->ApplyShortLocateCode(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ApplyShortLocateCode(rows);
 }
 
 void COrderListView::CopySelectedOrdersToPointNClick() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->CopyOrderToPointNClick(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->CopyOrderToPointNClick(rows);
 }
 
 void COrderListView::CrossSelectedOrders() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->CrossSelectedOrders(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->CrossSelectedOrders(rows);
 }
 
 void COrderListView::ShowCancelReplaceChain() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->ShowOrderDetails(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ShowOrderDetails(rows);
 }
 
 void COrderListView::ShowSelectedOrderDetails() {
@@ -205,7 +205,7 @@ void COrderListView::ShowSelectedOrderDetails() {
     if (opened == kCmdMaxDetailWindows)
       break;
     if (DotOrder *order = row->GetOrder()) {
-      m_pSelectionHost->OpenOrderDetails(*order);
+      m_selection.m_pSelectionHost->OpenOrderDetails(*order);
       ++opened;
     }
   }
@@ -213,115 +213,116 @@ void COrderListView::ShowSelectedOrderDetails() {
 
 void COrderListView::ActOnSelectedPairs(int action) {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->PairsCommand(rows, action);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->PairsCommand(rows, action);
 }
 
 void COrderListView::OpenSelectedOrderInPointNClick(bool flag) {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->FillOrderInPointNClick(rows, flag ? 1 : 0);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->FillOrderInPointNClick(rows, flag ? 1 : 0);
 }
 
 void COrderListView::MarkSelectedOrders() {
   const olvRowList rows = GetSelectedItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->TicketOrders(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->TicketOrders(rows);
   DeselectAll();
 }
 
 void COrderListView::MoveSelectedOrders() {
   const olvRowList rows = GetSelectedItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->MoveOrders(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->MoveOrders(rows);
   DeselectAll();
-  m_bTotalsStale = true;
+  m_marks.m_bTotalsStale = true;
 }
 
 void COrderListView::FillSelectedOrdersOnTheStreet() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->FillOrdersOnTheStreet(rows, m_pSelectionHost->IsShiftDown());
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->FillOrdersOnTheStreet(rows, m_selection.m_pSelectionHost->IsShiftDown());
 }
 
 void COrderListView::BustSelectedOrdersOnTheStreet() {
   for (olvItem *row : GetSelectedOrderItems())
     if (DotOrder *order = row->GetOrder())
-      m_pSelectionHost->SendBustOnTheStreet(*order);
+      m_selection.m_pSelectionHost->SendBustOnTheStreet(*order);
 }
 
 void COrderListView::LaunchPointNClickForSelection() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->LaunchPointNClick(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->LaunchPointNClick(rows);
 }
 
 void COrderListView::LaunchOptionPointNClickLiteForSelection() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->LaunchOptionPointNClickLite(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->LaunchOptionPointNClickLite(rows);
 }
 
 void COrderListView::LaunchStockOrderBarForSelection() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->LaunchStockOrderBar(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->LaunchStockOrderBar(rows);
 }
 
 void COrderListView::MakeSpreadOfSelectedOrders() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->MakeSpread(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->MakeSpread(rows);
 }
 
 void COrderListView::AllocateSelectedOrders() {
   // The one command that also runs without rows: the allocation then
   // starts without presets.
-  if (m_pBusinessLogic)
-    m_pBusinessLogic->AllocateSelectedOrders(GetSelectedOrderItems());
+  if (m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->AllocateSelectedOrders(GetSelectedOrderItems());
 }
 
 void COrderListView::ShowStrategyAnalysis() {
   for (olvItem *row : GetSelectedOrderItems())
-    m_pSelectionHost->ShowStrategyStatus(*row);
+    m_selection.m_pSelectionHost->ShowStrategyStatus(*row);
 }
 
 void COrderListView::ShowStrategyCommentary() {
   const olvRowList rows = GetSelectedOrderItems();
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->ShowStrategyCommentary(rows);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ShowStrategyCommentary(rows);
 }
 
 // --- Operations with an optional set of orders.
 
 void COrderListView::ChangeCustomerOnSelectedOrders(const std::vector<DotOrder *> *orders, void *context) {
-  if (!m_pSelectionHost->HasOrderRouterClient())
+  if (!m_selection.m_pSelectionHost->HasOrderRouterClient())
     return;
   const olvRowList rows = RowsOf(orders);
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->ChangeCustomerOnOrders(rows, context != nullptr);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->ChangeCustomerOnOrders(rows, context != nullptr);
 }
 
 void COrderListView::ChangeOrderDetailsOnSelectedOrders(const std::vector<DotOrder *> *orders, void *context) {
   for (olvItem *row : RowsOf(orders))
     if (DotOrder *order = row->GetOrder())
-      m_pSelectionHost->ChangeOrderDetails(*order, context);
+      m_selection.m_pSelectionHost->ChangeOrderDetails(*order, context);
 }
 
 void COrderListView::ApplyStrategyToSelectedOrders(StrategyTemplate *strategyTemplate, bool run,
                                                    const std::vector<DotOrder *> *orders, const std::string *name,
                                                    int partialQuantity, int partialPercent) {
-  if (!strategyTemplate || !m_pBusinessLogic)
+  if (!strategyTemplate || !m_parts.m_pBusinessLogic)
     return;
   // -1 is "not partial"; any other percent must be a share of the order.
   if (partialPercent != -1 && (partialPercent < 1 || partialPercent > 100)) {
     BugOutLog(2, "COrderListView", __LINE__, "partial percent %d refused", partialPercent);
-    m_pSelectionHost->ShowError(kCmdPercentText);
+    m_selection.m_pSelectionHost->ShowError(kCmdPercentText);
     return;
   }
   const olvRowList rows = RowsOf(orders);
   if (!rows.empty())
-    m_pBusinessLogic->ApplyStrategyToOrders(rows, *strategyTemplate, run, name, partialQuantity, partialPercent);
+    m_parts.m_pBusinessLogic->ApplyStrategyToOrders(rows, *strategyTemplate, run, name, partialQuantity,
+                                                    partialPercent);
 }
 
 void COrderListView::RemoveStrategyFromSelectedOrders(bool cancelOpenOrders, const std::vector<DotOrder *> *orders) {
@@ -339,8 +340,8 @@ void COrderListView::RemoveStrategyFromSelectedOrders(bool cancelOpenOrders, con
 
 void COrderListView::AdjustStrategyOnSelectedOrders(const std::vector<DotOrder *> *orders) {
   const olvRowList rows = RowsOf(orders);
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->AdjustStrategyOnOrders(rows, m_pSelectionHost->IsShiftDown());
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->AdjustStrategyOnOrders(rows, m_selection.m_pSelectionHost->IsShiftDown());
 }
 
 void COrderListView::SendManualSlaveOnSelectedOrders(bool onTheStreet, const std::vector<DotOrder *> *orders,
@@ -350,32 +351,32 @@ void COrderListView::SendManualSlaveOnSelectedOrders(bool onTheStreet, const std
     BugOutLog(3, "COrderListView", __LINE__,
               "COrderListView::SendManualSlaveOnSelectedOrders().  Processing request to send %ld orders.",
               static_cast<long>(rows.size()));
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->SendManualSlaveOnOrders(rows, onTheStreet, mode);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->SendManualSlaveOnOrders(rows, onTheStreet, mode);
 }
 
 void COrderListView::ResetStrategyOnSelectedOrders(bool markComplete, const std::vector<DotOrder *> *orders) {
-  if (!m_pBusinessLogic)
+  if (!m_parts.m_pBusinessLogic)
     return;
   for (olvItem *row : RowsOf(orders))
-    m_pBusinessLogic->CancelOpenSlaveOrders(row, markComplete);
+    m_parts.m_pBusinessLogic->CancelOpenSlaveOrders(row, markComplete);
 }
 
 void COrderListView::SetStateOfStrategyOnSelectedOrders(bool run, const std::vector<DotOrder *> *orders) {
   const olvRowList rows = RowsOf(orders);
-  if (!rows.empty() && m_pBusinessLogic)
-    m_pBusinessLogic->SetStateOfCurrentStrategy(rows, run);
+  if (!rows.empty() && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->SetStateOfCurrentStrategy(rows, run);
 }
 
 void COrderListView::GoToMarket(const std::vector<DotOrder *> *orders) {
   const olvRowList rows = RowsOf(orders);
-  if (m_pBusinessLogic) {
-    const bool confirm = m_pSelectionHost->ConfirmOrderTransmit();
+  if (m_parts.m_pBusinessLogic) {
+    const bool confirm = m_selection.m_pSelectionHost->ConfirmOrderTransmit();
     for (olvItem *row : rows)
-      m_pBusinessLogic->ChangeItemPrice(row, "MKT", confirm);
+      m_parts.m_pBusinessLogic->ChangeItemPrice(row, "MKT", confirm);
   }
   DeselectAll();
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
 }
 
 void COrderListView::HitTheBid(const std::vector<DotOrder *> *orders, bool confirm) {
@@ -388,7 +389,7 @@ void COrderListView::JoinTheOffer(const std::vector<DotOrder *> *orders, bool co
 
 void COrderListView::RunHitOrJoin(const std::vector<DotOrder *> *orders, bool confirm, bool bid) {
   const olvRowList rows = RowsOf(orders);
-  if (rows.empty() || !m_pBusinessLogic)
+  if (rows.empty() || !m_parts.m_pBusinessLogic)
     return;
   std::set<olvItem *> handled;
   for (olvItem *row : rows) {
@@ -397,47 +398,47 @@ void COrderListView::RunHitOrJoin(const std::vector<DotOrder *> *orders, bool co
     std::string symbol = row->GetText(olvColumn::kSecurityKey);
     if (DotOrder *order = row->GetOrder(); symbol.empty() && order)
       symbol = order->GetQuoteSymbol();
-    const std::optional<double> price = m_pSelectionHost->RealTimePrice(symbol, bid);
+    const std::optional<double> price = m_selection.m_pSelectionHost->RealTimePrice(symbol, bid);
     // No security, or one without a price: a re-price to nothing is never
     // sent, and the rows from here on keep their price and their selection.
     if (!price || !(*price > 0)) {
       BugOutLog(2, "COrderListView", __LINE__, "%s: no real-time %s for %s; stopped",
                 bid ? "Hit the Bid" : "Join the Offer", bid ? "bid" : "ask", symbol.c_str());
-      m_pSelectionHost->ShowError(kCmdNoPriceText);
-      for (auto it = m_selectedRows.begin(); it != m_selectedRows.end();)
-        it = handled.count(SelectionItemAtRow(*it)) ? m_selectedRows.erase(it) : std::next(it);
-      m_bSelStale = true;
+      m_selection.m_pSelectionHost->ShowError(kCmdNoPriceText);
+      for (auto it = m_list.m_selectedRows.begin(); it != m_list.m_selectedRows.end();)
+        it = handled.count(SelectionItemAtRow(*it)) ? m_list.m_selectedRows.erase(it) : std::next(it);
+      m_selection.m_bSelStale = true;
       return;
     }
     std::string text = dov::FormatPriceText(*price);
     if (text.size() > kCmdMaxPriceText)
       text.resize(kCmdMaxPriceText);
-    m_pBusinessLogic->ChangeItemPrice(row, text, confirm);
+    m_parts.m_pBusinessLogic->ChangeItemPrice(row, text, confirm);
     handled.insert(row);
   }
   DeselectAll();
-  m_bSelStale = true;
+  m_selection.m_bSelStale = true;
 }
 
 // --- Operations on one given order.
 
 bool COrderListView::ChangeOrderPrice(DotOrder *order, const std::string &priceText, bool confirm) {
   olvItem *row = order ? order->GetBlotterItem() : nullptr;
-  if (!row || priceText.empty() || !m_pBusinessLogic)
+  if (!row || priceText.empty() || !m_parts.m_pBusinessLogic)
     return false;
-  const bool changed = m_pBusinessLogic->ChangeItemPrice(row, priceText, confirm);
+  const bool changed = m_parts.m_pBusinessLogic->ChangeItemPrice(row, priceText, confirm);
   DeselectAll();
   return changed;
 }
 
 bool COrderListView::SendChangePrice(NewOrderRequest &request, DotOrder *order) {
-  return order && m_pBusinessLogic && m_pBusinessLogic->SendChangePrice(request, *order);
+  return order && m_parts.m_pBusinessLogic && m_parts.m_pBusinessLogic->SendChangePrice(request, *order);
 }
 
 void COrderListView::StepOrderPrice(DotOrder *order, int cents) {
   olvItem *row = order ? order->GetBlotterItem() : nullptr;
-  if (row && m_pBusinessLogic)
-    m_pBusinessLogic->StepPrice({row}, cents, m_pSelectionHost->ConfirmOrderTransmit());
+  if (row && m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->StepPrice({row}, cents, m_selection.m_pSelectionHost->ConfirmOrderTransmit());
   DeselectAll();
 }
 

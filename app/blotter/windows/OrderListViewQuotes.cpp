@@ -28,20 +28,20 @@ private:
 } // namespace
 
 void COrderListView::RecomputePage() {
-  m_nFirstVisibleRow = m_nTopIndex;
-  m_nLastVisibleRow = m_nTopIndex + m_nCountPerPage;
-  m_bVisiblePageStale = false;
+  m_view.m_nFirstVisibleRow = m_list.m_nTopIndex;
+  m_view.m_nLastVisibleRow = m_list.m_nTopIndex + m_list.m_nCountPerPage;
+  m_marks.m_bVisiblePageStale = false;
 }
 
 void COrderListView::UpdateVisiblePage() {
-  if (!m_pItemManager || !m_host.HasDocument() || m_host.IsStartUpMode())
+  if (!m_parts.m_pItemManager || !m_parts.m_host.HasDocument() || m_parts.m_host.IsStartUpMode())
     return;
-  const int oldFirst = m_nFirstVisibleRow;
-  const int oldLast = m_nLastVisibleRow;
+  const int oldFirst = m_view.m_nFirstVisibleRow;
+  const int oldLast = m_view.m_nLastVisibleRow;
   RecomputePage();
-  if (oldFirst == m_nFirstVisibleRow && oldLast == m_nLastVisibleRow)
+  if (oldFirst == m_view.m_nFirstVisibleRow && oldLast == m_view.m_nLastVisibleRow)
     return;
-  for (int row = m_nFirstVisibleRow; row <= m_nLastVisibleRow; ++row)
+  for (int row = m_view.m_nFirstVisibleRow; row <= m_view.m_nLastVisibleRow; ++row)
     if (row < oldFirst || row > oldLast)
       if (olvItem *item = ItemAtRow(row))
         item->OnPageVisibilityChanged(true);
@@ -52,12 +52,13 @@ void COrderListView::UpdateVisiblePage() {
 }
 
 void COrderListView::RefreshVisibleRows() {
-  if (!m_pItemManager || !m_host.HasDocument() || m_host.IsStartUpMode() || m_window == 0)
+  if (!m_parts.m_pItemManager || !m_parts.m_host.HasDocument() || m_parts.m_host.IsStartUpMode() ||
+      m_parts.m_window == 0)
     return;
   RecomputePage();
-  if (m_nLastVisibleRow < m_nFirstVisibleRow)
+  if (m_view.m_nLastVisibleRow < m_view.m_nFirstVisibleRow)
     return;
-  for (int row = m_nFirstVisibleRow; row <= m_nLastVisibleRow; ++row) {
+  for (int row = m_view.m_nFirstVisibleRow; row <= m_view.m_nLastVisibleRow; ++row) {
     olvItem *item = ItemAtRow(row);
     if (!item)
       continue;
@@ -68,30 +69,30 @@ void COrderListView::RefreshVisibleRows() {
 }
 
 void COrderListView::OnVScroll() {
-  m_bVisiblePageStale = true;
+  m_marks.m_bVisiblePageStale = true;
   UpdateVisiblePage();
 }
 
 void COrderListView::OnMouseWheel() {
-  m_bVisiblePageStale = true;
+  m_marks.m_bVisiblePageStale = true;
   UpdateVisiblePage();
 }
 
 void COrderListView::OnSize(int rowsPerPage) {
-  m_nCountPerPage = rowsPerPage < 0 ? 0 : rowsPerPage;
-  m_bVisiblePageStale = true;
+  m_list.m_nCountPerPage = rowsPerPage < 0 ? 0 : rowsPerPage;
+  m_marks.m_bVisiblePageStale = true;
   UpdateVisiblePage();
 }
 
 plat::LResult COrderListView::OnSecurityChanged(int32_t securityIndex, int64_t rowKey) {
   // A nested notice (a message loop run inside the handling) is dropped: the
   // security's next change repaints the cells.
-  if (m_bInSecurityChange || !m_pItemManager)
+  if (m_marks.m_bInSecurityChange || !m_parts.m_pItemManager)
     return 0;
-  OlvQuoteGuard guard(m_bInSecurityChange);
-  if (m_nTab < kTabOpen || m_nTab > kTabCancelled || rowKey < 0)
+  OlvQuoteGuard guard(m_marks.m_bInSecurityChange);
+  if (m_view.m_nTab < kTabOpen || m_view.m_nTab > kTabCancelled || rowKey < 0)
     return 0;
-  olvItem *item = m_pItemManager->FindItemBySerial(static_cast<uint64_t>(rowKey));
+  olvItem *item = m_parts.m_pItemManager->FindItemBySerial(static_cast<uint64_t>(rowKey));
   if (!item)
     return 0;
   DotOrder *order = item->GetOrder();
@@ -102,7 +103,7 @@ plat::LResult COrderListView::OnSecurityChanged(int32_t securityIndex, int64_t r
   static constexpr int kQuoteColumns[] = {olvColumn::kLastPrice, olvColumn::kAskPrice, olvColumn::kBidPrice,
                                           olvColumn::kMoney};
   for (int column : kQuoteColumns) {
-    const std::optional<BlotterQuote> quote = m_host.QuoteByIndex(securityIndex);
+    const std::optional<BlotterQuote> quote = m_parts.m_host.QuoteByIndex(securityIndex);
     if (!quote)
       continue;
     double value = 0;
@@ -121,19 +122,19 @@ plat::LResult COrderListView::OnSecurityChanged(int32_t securityIndex, int64_t r
                                   item->GetDouble(olvColumn::kExPrice));
       break;
     }
-    if (!olvview::QuoteCellMoved(m_pItemManager->GetCachedCell(item, column), value))
+    if (!olvview::QuoteCellMoved(m_parts.m_pItemManager->GetCachedCell(item, column), value))
       continue;
-    if (m_bVisiblePageStale)
+    if (m_marks.m_bVisiblePageStale)
       RecomputePage();
     if (!RowOnPage(row)) {
       // Scrolled away since the page was last looked at: the row stops
       // listening until it comes back.
-      m_host.UnadviseQuotes(securityIndex, m_window, rowKey);
-      m_pItemManager->ClearCachedCells(item);
+      m_parts.m_host.UnadviseQuotes(securityIndex, m_parts.m_window, rowKey);
+      m_parts.m_pItemManager->ClearCachedCells(item);
       break;
     }
-    m_pItemManager->SetCachedCell(item, column, fmt::sprintf("%.4f", value));
-    const plat::ListHeaderItem *header = m_header.GetItem(column);
+    m_parts.m_pItemManager->SetCachedCell(item, column, fmt::sprintf("%.4f", value));
+    const plat::ListHeaderItem *header = m_parts.m_header.GetItem(column);
     if (header && header->width > 0)
       InvalidateCell(row, column);
     if (item->GetKind() == kOlvConditionalOrder)
@@ -141,9 +142,9 @@ plat::LResult COrderListView::OnSecurityChanged(int32_t securityIndex, int64_t r
   }
 
   if (order) {
-    const std::optional<double> vwap = m_host.StrategyValueOf(*order);
+    const std::optional<double> vwap = m_parts.m_host.StrategyValueOf(*order);
     if (vwap && !(std::abs(*vwap - item->GetDouble(olvColumn::kMktVWAP)) < olvview::kVwapThreshold)) {
-      if (m_bVisiblePageStale)
+      if (m_marks.m_bVisiblePageStale)
         RecomputePage();
       if (RowOnPage(row))
         InvalidateCell(row, olvColumn::kMktVWAP);
@@ -153,22 +154,22 @@ plat::LResult COrderListView::OnSecurityChanged(int32_t securityIndex, int64_t r
 }
 
 void COrderListView::OnMouseMove(int row) {
-  if (row == m_nToolTipRow)
+  if (row == m_view.m_nToolTipRow)
     return;
   // The shown tip goes; the next one asks for its text again.
-  m_nToolTipRow = row;
-  m_szToolTipText.clear();
+  m_view.m_nToolTipRow = row;
+  m_view.m_szToolTipText.clear();
 }
 
 std::string COrderListView::OnNeedText() {
-  m_szToolTipText.clear();
-  olvItem *item = m_nToolTipRow >= 0 ? ItemAtRow(m_nToolTipRow) : nullptr;
+  m_view.m_szToolTipText.clear();
+  olvItem *item = m_view.m_nToolTipRow >= 0 ? ItemAtRow(m_view.m_nToolTipRow) : nullptr;
   if (!item)
     return {};
   const std::string symbol = item->GetText(olvColumn::kSecurityKey);
-  const std::string quote = symbol.empty() ? std::string() : m_host.QuoteTextOf(symbol);
-  m_szToolTipText = olvview::ToolTipText(item->GetSummary(), quote);
-  return m_szToolTipText;
+  const std::string quote = symbol.empty() ? std::string() : m_parts.m_host.QuoteTextOf(symbol);
+  m_view.m_szToolTipText = olvview::ToolTipText(item->GetSummary(), quote);
+  return m_view.m_szToolTipText;
 }
 
 } // namespace qel

@@ -356,12 +356,12 @@ void PrintTo(const COrderListView::SelectionFlags &f, std::ostream *out) {
 // --- Reading the selection.
 
 olvItem *COrderListView::SelectionItemAtRow(int row) const {
-  return m_pItemManager && row >= 0 ? m_pItemManager->GetRowItem(row) : nullptr;
+  return m_parts.m_pItemManager && row >= 0 ? m_parts.m_pItemManager->GetRowItem(row) : nullptr;
 }
 
 olvRowList COrderListView::GetSelectedItems() const {
   olvRowList rows;
-  for (int row : m_selectedRows)
+  for (int row : m_list.m_selectedRows)
     if (olvItem *item = SelectionItemAtRow(row))
       rows.push_back(item);
   return rows;
@@ -395,22 +395,22 @@ olvRowList COrderListView::RowsOf(const std::vector<DotOrder *> *orders) const {
 
 int COrderListView::GetOrdersOfSelectedLists(std::set<DotOrder *> &orders) {
   orders.clear();
-  if (m_pBusinessLogic)
-    m_pBusinessLogic->CollectListOrders(GetSelectedItems(), orders);
+  if (m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->CollectListOrders(GetSelectedItems(), orders);
   return static_cast<int>(orders.size());
 }
 
 // --- The flags.
 
 void COrderListView::UpdateSelectionState() {
-  m_selFlags = ComputeSelectionFlags(GetSelectedOrderItems(), m_pBusinessLogic);
-  m_bSelStale = false;
+  m_selection.m_selFlags = ComputeSelectionFlags(GetSelectedOrderItems(), m_parts.m_pBusinessLogic);
+  m_selection.m_bSelStale = false;
 }
 
 const COrderListView::SelectionFlags &COrderListView::GetSelectionFlags() {
-  if (m_bSelStale)
+  if (m_selection.m_bSelStale)
     UpdateSelectionState();
-  return m_selFlags;
+  return m_selection.m_selFlags;
 }
 
 COrderListView::CommandState COrderListView::GetCommandState() {
@@ -422,33 +422,34 @@ COrderListView::CommandState COrderListView::GetCommandState() {
   state.commandRows = rows.size();
   state.plainRows = GetSelectedItems().size();
   state.oneSpreadRow = rows.size() == 1 && rows.front()->GetKind() == kOlvSpreadOrder;
-  state.allowDuplicateCancels = m_pSelectionHost->AllowDuplicateCancels();
+  state.allowDuplicateCancels = m_selection.m_pSelectionHost->AllowDuplicateCancels();
   return state;
 }
 
 bool COrderListView::CanApplyStrategy(const std::vector<DotOrder *> *orders) {
   if (!orders)
     return GetSelectionFlags().m_bSelAllStrategyReady;
-  return m_pBusinessLogic && m_pBusinessLogic->AllReadyForStrategy(RowsOf(orders));
+  return m_parts.m_pBusinessLogic && m_parts.m_pBusinessLogic->AllReadyForStrategy(RowsOf(orders));
 }
 
 bool COrderListView::AllOrdersHaveStrategy(const std::vector<DotOrder *> *orders) {
   if (!orders)
     return GetSelectionFlags().m_bSelAllHaveStrategy;
-  return m_pBusinessLogic && m_pBusinessLogic->AllHaveStrategy(RowsOf(orders));
+  return m_parts.m_pBusinessLogic && m_parts.m_pBusinessLogic->AllHaveStrategy(RowsOf(orders));
 }
 
 bool COrderListView::AllStrategiesRunning(const std::vector<DotOrder *> *orders) {
   if (!orders)
     return GetSelectionFlags().m_bSelAllStrategyRunning;
   const olvRowList rows = RowsOf(orders);
-  return m_pBusinessLogic && m_pBusinessLogic->AllHaveStrategy(rows) && m_pBusinessLogic->AllStrategiesRunning(rows);
+  return m_parts.m_pBusinessLogic && m_parts.m_pBusinessLogic->AllHaveStrategy(rows) &&
+         m_parts.m_pBusinessLogic->AllStrategiesRunning(rows);
 }
 
 // --- The document's current groups.
 
 void COrderListView::SetCurrentGroupsFromSelection() {
-  m_pSelectionHost->ClearCurrentGroups();
+  m_selection.m_pSelectionHost->ClearCurrentGroups();
   for (olvItem *row : GetSelectedItems()) {
     const std::string id = row->GetText(olvColumn::kID);
     if (id.empty())
@@ -458,7 +459,7 @@ void COrderListView::SetCurrentGroupsFromSelection() {
     key.station = row->GetText(olvColumn::kStation);
     key.id = id;
     key.kind = kOlvOrderList;
-    if (m_pSelectionHost->SetCurrentGroup(key))
+    if (m_selection.m_pSelectionHost->SetCurrentGroup(key))
       return;
     if (id.size() < 4) {
       if (SelIsBasketId(id)) {
@@ -484,7 +485,7 @@ void COrderListView::SetCurrentGroupsFromSelection() {
     } else {
       continue;
     }
-    if (m_pSelectionHost->SetCurrentGroup(key))
+    if (m_selection.m_pSelectionHost->SetCurrentGroup(key))
       return;
   }
 }

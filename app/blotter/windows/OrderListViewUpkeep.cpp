@@ -33,115 +33,115 @@ void OlvTraceTree(olvItem &item, int depth) {
 } // namespace
 
 void COrderListView::AddOrder(DotOrder *order) {
-  if (!order || !m_pItemManager)
+  if (!order || !m_parts.m_pItemManager)
     return;
   if (olvItem *item = order->GetBlotterItem()) {
     item->SetDisplayLine(kLineRelayout, false);
-    m_pItemManager->RecountRows();
+    m_parts.m_pItemManager->RecountRows();
     return;
   }
   const std::vector<olvItem *> saved = SelectedRowItems();
-  olvItem *item = m_pItemManager->AddOrder(*order);
-  if (item && m_host.HasDocument() && !m_host.IsStartUpMode()) {
-    OlvUpkeepLock lock(m_pItemManager->GetLock());
+  olvItem *item = m_parts.m_pItemManager->AddOrder(*order);
+  if (item && m_parts.m_host.HasDocument() && !m_parts.m_host.IsStartUpMode()) {
+    OlvUpkeepLock lock(m_parts.m_pItemManager->GetLock());
     item->Refresh();
   }
-  m_bTotalsStale = true;
+  m_marks.m_bTotalsStale = true;
   RestoreSelection(saved);
 }
 
 void COrderListView::RefreshOrder(DotOrder *order) {
-  olvItem *item = order && m_pItemManager ? order->GetBlotterItem() : nullptr;
+  olvItem *item = order && m_parts.m_pItemManager ? order->GetBlotterItem() : nullptr;
   if (!item)
     return;
-  m_pItemManager->RecheckAccountFilter(item);
-  m_host.PostToReporter(order, {});
+  m_parts.m_pItemManager->RecheckAccountFilter(item);
+  m_parts.m_host.PostToReporter(order, {});
 }
 
 bool COrderListView::RefreshGroupItem(const std::string *basket, const std::string *list, const std::string *spread,
                                       const std::string *pair, const std::string *cross) {
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return false;
   const std::pair<int, const std::string *> groups[] = {
       {kOlvBasket, basket}, {kOlvLizt, list}, {kOlvSpreadOrder, spread}, {kOlvPair, pair}, {kOlvCrossOrder, cross}};
   olvItem *found = nullptr;
   for (const auto &[kind, key] : groups)
     if (key)
-      if (olvItem *item = m_pItemManager->FindGroupItem(kind, *key))
+      if (olvItem *item = m_parts.m_pItemManager->FindGroupItem(kind, *key))
         found = item;
   if (!found)
     return false;
-  m_pItemManager->RecheckAccountFilter(found);
+  m_parts.m_pItemManager->RecheckAccountFilter(found);
   return true;
 }
 
 void COrderListView::OnCustomerAdded(const std::string &account) {
-  if (m_pItemManager) {
+  if (m_parts.m_pItemManager) {
     const bool all = account == "ALL";
     // Copied first: a re-check may lay rows out again.
     std::vector<olvItem *> rows;
-    for (const auto &owned : m_pItemManager->GetAllItems()) {
+    for (const auto &owned : m_parts.m_pItemManager->GetAllItems()) {
       DotOrder *order = owned->GetOrder();
       if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
         rows.push_back(owned.get());
     }
     for (olvItem *row : rows)
-      m_pItemManager->RecheckAccountFilter(row);
+      m_parts.m_pItemManager->RecheckAccountFilter(row);
   }
-  m_host.PostToReporter(nullptr, account);
+  m_parts.m_host.PostToReporter(nullptr, account);
 }
 
 void COrderListView::RefreshAllRows() {
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return;
-  m_bVisiblePageStale = true;
-  for (DotOrder *order : m_host.AllOrders())
+  m_marks.m_bVisiblePageStale = true;
+  for (DotOrder *order : m_parts.m_host.AllOrders())
     if (olvItem *item = order ? order->GetBlotterItem() : nullptr) {
-      OlvUpkeepLock lock(m_pItemManager->GetLock());
+      OlvUpkeepLock lock(m_parts.m_pItemManager->GetLock());
       item->Refresh();
     }
-  if (m_nTab < kTabOpen)
+  if (m_view.m_nTab < kTabOpen)
     return;
   {
-    OlvUpkeepLock lock(m_pItemManager->GetLock());
-    m_pItemManager->SetViewFilter(static_cast<int16_t>(m_nTab));
+    OlvUpkeepLock lock(m_parts.m_pItemManager->GetLock());
+    m_parts.m_pItemManager->SetViewFilter(static_cast<int16_t>(m_view.m_nTab));
   }
-  m_pItemManager->SetRowCount(m_pItemManager->GetRowCount());
-  if (m_nListItemCount != m_pItemManager->GetRowCount())
-    SetItemCount(m_pItemManager->GetRowCount());
+  m_parts.m_pItemManager->SetRowCount(m_parts.m_pItemManager->GetRowCount());
+  if (m_list.m_nListItemCount != m_parts.m_pItemManager->GetRowCount())
+    SetItemCount(m_parts.m_pItemManager->GetRowCount());
   InvalidateAll();
-  m_bTotalsStale = true;
+  m_marks.m_bTotalsStale = true;
   if (dov::GetBugOutTraceLevel() >= 50)
-    OlvTraceTree(m_pItemManager->GetRoot(), 0);
+    OlvTraceTree(m_parts.m_pItemManager->GetRoot(), 0);
 }
 
 void COrderListView::UpdateItemCount() {
-  if (!m_pItemManager)
+  if (!m_parts.m_pItemManager)
     return;
-  const auto rows = static_cast<int32_t>(m_pItemManager->GetRows().size());
-  if (m_nListItemCount != rows)
+  const auto rows = static_cast<int32_t>(m_parts.m_pItemManager->GetRows().size());
+  if (m_list.m_nListItemCount != rows)
     SetItemCount(rows);
   InvalidateAll();
 }
 
 void COrderListView::RedrawRow(int32_t row) {
-  if (m_nTab < kTabOpen || m_nTab > kTabCancelled || row < 0)
+  if (m_view.m_nTab < kTabOpen || m_view.m_nTab > kTabCancelled || row < 0)
     return;
-  if (m_bVisiblePageStale)
+  if (m_marks.m_bVisiblePageStale)
     RecomputePage();
   if (RowOnPage(row))
     InvalidateRow(row);
 }
 
 bool COrderListView::HasColumnFilter() {
-  if (m_bFilterStateStale && m_pColumnLayout) {
-    m_bHasColumnFilter = false;
-    for (int i = 0; i < m_pColumnLayout->GetColumnCount(); ++i)
-      if (!m_pColumnLayout->GetColumn(i)->filter.empty())
-        m_bHasColumnFilter = true;
-    m_bFilterStateStale = false;
+  if (m_marks.m_bFilterStateStale && m_parts.m_pColumnLayout) {
+    m_marks.m_bHasColumnFilter = false;
+    for (int i = 0; i < m_parts.m_pColumnLayout->GetColumnCount(); ++i)
+      if (!m_parts.m_pColumnLayout->GetColumn(i)->filter.empty())
+        m_marks.m_bHasColumnFilter = true;
+    m_marks.m_bFilterStateStale = false;
   }
-  return m_bHasColumnFilter;
+  return m_marks.m_bHasColumnFilter;
 }
 
 void COrderListView::SetColumnFilters(const std::string *symbol, const std::string *id, const std::string *trader,
@@ -153,21 +153,21 @@ void COrderListView::SetColumnFilters(const std::string *symbol, const std::stri
                                                          {olvColumn::kBranch, branch},
                                                          {olvColumn::kAcct, account}};
   for (const auto &[column, text] : filters) {
-    plat::ListHeaderItem *item = m_header.GetItem(column);
+    plat::ListHeaderItem *item = m_parts.m_header.GetItem(column);
     if (!item)
       continue;
     item->filter = text ? text->substr(0, kOlvColumnFilterLimit) : std::string();
     // What the header reports after its filter edit changed.
     OnHeaderFilterChange(column, item->filter);
   }
-  m_bColumnsCacheStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   UpdateItemCount();
 }
 
 std::string COrderListView::GetFilterText() const {
   std::string text;
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    const plat::ListHeaderItem *item = m_header.GetItem(i);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    const plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     const std::string title = item->caption.substr(0, kOlvFilterTextLimit);
     const std::string filter = item->filter.substr(0, kOlvFilterTextLimit);
     if (title.empty() || filter.empty())
@@ -188,8 +188,8 @@ void COrderListView::RestoreFilterText(const std::string &text) {
   }
   ClearFilters();
   std::set<std::string> used;
-  for (int i = 0; i < m_header.GetItemCount(); ++i) {
-    plat::ListHeaderItem *item = m_header.GetItem(i);
+  for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {
+    plat::ListHeaderItem *item = m_parts.m_header.GetItem(i);
     const auto found = pairs.find(item->caption.substr(0, kOlvFilterTextLimit));
     if (found == pairs.end())
       continue;
@@ -201,18 +201,18 @@ void COrderListView::RestoreFilterText(const std::string &text) {
     if (!used.count(title))
       BugOutLog(1, kOlvUpkeepSource, __LINE__, "COrderListView: the saved filter names no column \"%s\"; ignored",
                 title.c_str());
-  m_bColumnsCacheStale = true;
+  m_columns.m_bColumnsCacheStale = true;
   UpdateItemCount();
 }
 
 std::string COrderListView::TotalsText(bool executed) {
-  if (!m_pBusinessLogic)
+  if (!m_parts.m_pBusinessLogic)
     return {};
-  if (m_bTotalsStale || m_bShownSetChanged)
-    m_pBusinessLogic->SetShareTotalsStale(m_bShownSetChanged);
-  const ShareTotals totals = m_pBusinessLogic->RefreshShareTotals();
-  m_bTotalsStale = false;
-  m_bShownSetChanged = false;
+  if (m_marks.m_bTotalsStale || m_marks.m_bShownSetChanged)
+    m_parts.m_pBusinessLogic->SetShareTotalsStale(m_marks.m_bShownSetChanged);
+  const ShareTotals totals = m_parts.m_pBusinessLogic->RefreshShareTotals();
+  m_marks.m_bTotalsStale = false;
+  m_marks.m_bShownSetChanged = false;
   return executed ? totals.traded : totals.open;
 }
 
@@ -221,13 +221,13 @@ std::string COrderListView::GetExecutedTotalsText() { return TotalsText(true); }
 std::string COrderListView::GetOpenTotalsText() { return TotalsText(false); }
 
 uint32_t COrderListView::GetCountedOrders() {
-  if (!m_pBusinessLogic)
+  if (!m_parts.m_pBusinessLogic)
     return 0;
-  if (m_bTotalsStale || m_bShownSetChanged)
-    m_pBusinessLogic->SetShareTotalsStale(m_bShownSetChanged);
-  const ShareTotals totals = m_pBusinessLogic->RefreshShareTotals();
-  m_bTotalsStale = false;
-  m_bShownSetChanged = false;
+  if (m_marks.m_bTotalsStale || m_marks.m_bShownSetChanged)
+    m_parts.m_pBusinessLogic->SetShareTotalsStale(m_marks.m_bShownSetChanged);
+  const ShareTotals totals = m_parts.m_pBusinessLogic->RefreshShareTotals();
+  m_marks.m_bTotalsStale = false;
+  m_marks.m_bShownSetChanged = false;
   return totals.orders;
 }
 

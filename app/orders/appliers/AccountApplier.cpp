@@ -55,13 +55,13 @@ void OrderAppliers::OnLocalCustomersMessage(std::string_view text) {
       continue;
     if (CustomerRecord *record = FindOrAddKtwCustomer(*account))
       OnAccountAttributesMessage(*record, *child);
-    if (m_customerLists && m_customerLists->IsHouseDeskBranch())
-      m_customerLists->AddCustomerToLists(*account, true);
+    if (m_links.m_customerLists && m_links.m_customerLists->IsHouseDeskBranch())
+      m_links.m_customerLists->AddCustomerToLists(*account, true);
   }
 }
 
 void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, const dov::RouterMessageHeader &header) {
-  const auto &own = spread ? m_groups.spreadMessage : m_groups.crossMessage;
+  const auto &own = spread ? m_links.m_groups.spreadMessage : m_links.m_groups.crossMessage;
   if (own && own(text, header) < 0)
     return;
   const auto element = dov::XmlElement::Parse(text);
@@ -81,7 +81,7 @@ void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, c
   const std::string *customer = element->GetAttribute("Cus");
   if (attribute("MTy") != "XR" || !customer)
     return;
-  if (m_settings.showRejPopUp && IsRecentMessage(&header, 5) && m_hooks->IsKnownAccount(*customer))
+  if (m_settings.showRejPopUp && IsRecentMessage(&header, 5) && m_links.m_hooks->IsKnownAccount(*customer))
     Box(std::string(text), "Error - Cancel Reject!");
   const std::string reason = attribute("Txt");
   std::string notice = "SPREAD - " + (reason.empty() ? std::string("Cancel Reject") : reason);
@@ -128,9 +128,9 @@ void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov
     else
       set.erase(record.account);
   };
-  member(m_maAccounts, record.mmCode == "MA");
-  member(m_mnAccounts, record.mmCode == "MN" || record.mmCode == "MA");
-  member(m_onAccounts, record.mmCode == "ON");
+  member(m_accounts.m_maAccounts, record.mmCode == "MA");
+  member(m_accounts.m_mnAccounts, record.mmCode == "MN" || record.mmCode == "MA");
+  member(m_accounts.m_onAccounts, record.mmCode == "ON");
 }
 
 void OrderAppliers::OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header) {
@@ -149,7 +149,7 @@ void OrderAppliers::OnEasyToBorrowMessage(std::string_view text, const dov::Rout
               read.error().Describe().c_str(), symbol->c_str(), header.queue_name.c_str());
     return;
   }
-  EasyToBorrowData &data = m_easyToBorrow[*symbol];
+  EasyToBorrowData &data = m_tables.m_easyToBorrow[*symbol];
   data.symbol = *symbol;
   data.quantities[header.queue_name] = *read;
   // The sum of 32-bit sources is kept in 64 bits: it cannot wrap there.

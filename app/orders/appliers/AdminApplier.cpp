@@ -148,21 +148,21 @@ void OrderAppliers::FindAdminOrder(AdminMessage &m) {
   q.instrumentLetter = instrument;
   q.strike = admin.strike;
   q.route = admin.targetLocation.empty() ? nullptr : admin.targetLocation.c_str();
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order) {
     q.route = nullptr;
-    order = m_orders.FindMatchingOrder(q);
+    order = m_links.m_orders.FindMatchingOrder(q);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.quantity = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.strike = 0;
     r.instrumentLetter = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   OrderMatchQuery bare;
   bare.branch = q.branch;
@@ -172,10 +172,10 @@ void OrderAppliers::FindAdminOrder(AdminMessage &m) {
   if (!order && (m.bust || admin.correctedPrice != 0 || m.parentAdmin || m.urOut)) {
     OrderMatchQuery r = bare;
     r.symbol = q.symbol;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order && IsCurrencySymbol(admin.symbol))
-    order = m_orders.FindMatchingOrder(bare);
+    order = m_links.m_orders.FindMatchingOrder(bare);
   m.order = order;
 }
 
@@ -189,8 +189,8 @@ void OrderAppliers::CheckOutMatch(AdminMessage &m) {
     m.outMatches = false;
   if (std::fabs(AdminPrice(admin) - dov::ParsePriceText(order->GetPriceText().c_str())) > 0.0000001)
     m.outMatches = false;
-  if (order->GetRoute() == "MAN" && m_settings.popUpOrdersAway && m_hooks->IsKnownAccount(order->GetAccount()) &&
-      IsRecentMessage(m.header, 5))
+  if (order->GetRoute() == "MAN" && m_settings.popUpOrdersAway &&
+      m_links.m_hooks->IsKnownAccount(order->GetAccount()) && IsRecentMessage(m.header, 5))
     Box(std::string(m.messageText), "Cancel Order on the Street");
 }
 
@@ -206,7 +206,7 @@ void OrderAppliers::FindAdminOrderByReport(AdminMessage &m) {
   report.lastPrice = AdminPrice(admin);
   if (m.bust)
     report.text10039 = "BUSTED";
-  if (DotOrder *found = m_orders.FindGtcOrderForReport(report, 1)) {
+  if (DotOrder *found = m_links.m_orders.FindGtcOrderForReport(report, 1)) {
     m.order = found;
     admin.date = found->GetDateNumber();
   } else if (m.firstMatch) {
@@ -226,20 +226,20 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
       replacing->SetCancelledQuantity(replacing->GetQuantity() - replacing->GetExecutedQuantity());
       replacing->SetFlagC(true);
     }
-    auto it = m_customChanges.find(order->GetOrderKey());
-    if (it != m_customChanges.end()) {
+    auto it = m_tables.m_customChanges.find(order->GetOrderKey());
+    if (it != m_tables.m_customChanges.end()) {
       BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Change Route not sent -- TLTC order <= 0",
                 it->first.c_str());
       if (m_settings.showRejPopUp)
         Box("Change Route Not Sent - Too Late to Cancel Original Order.", it->first);
-      m_customChanges.erase(it);
+      m_tables.m_customChanges.erase(it);
     }
-    if (m_groupHooks.cancelAnswered)
-      m_groupHooks.cancelAnswered(*order);
-    m_hooks->OnConditionalAdmin(*order, 0);
-    m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
-    m_hooks->AddOrderToBlotter(*order);
-    if (m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m_hooks->IsKnownAccount(order->GetAccount()))
+    if (m_links.m_groupHooks.cancelAnswered)
+      m_links.m_groupHooks.cancelAnswered(*order);
+    m_links.m_hooks->OnConditionalAdmin(*order, 0);
+    m_links.m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
+    m_links.m_hooks->AddOrderToBlotter(*order);
+    if (m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m_links.m_hooks->IsKnownAccount(order->GetAccount()))
       Box(std::string(m.messageText), "Error - Too Late to Cancel!");
   }
   std::string title = "TOO LATE TO CANCEL";
@@ -282,7 +282,7 @@ void OrderAppliers::ApplyPossibleDuplicate(AdminMessage &m) {
   if (m.order)
     Attach(m.order, m.trace);
   if (m_settings.showDupPopUp && m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m.order &&
-      m_hooks->IsKnownAccount(m.order->GetAccount())) {
+      m_links.m_hooks->IsKnownAccount(m.order->GetAccount())) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d \nPOS DUPE\n%s %d %s", admin.branch.c_str(), admin.sequence,
                   admin.side.c_str(), admin.quantity, admin.symbol.c_str());
@@ -360,8 +360,8 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
   if (int64_t{order->GetCancelledQuantity()} + order->GetExecutedQuantity() > order->GetQuantity())
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
   entry.flags |= kFillOut;
-  if (m_groupHooks.cancelAnswered)
-    m_groupHooks.cancelAnswered(*order);
+  if (m_links.m_groupHooks.cancelAnswered)
+    m_links.m_groupHooks.cancelAnswered(*order);
   if (!FindKtwCustomer(order->GetAccount())) {
     if (CustomerRecord *customer = FindOrAddKtwCustomer(order->GetAccount()))
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
@@ -370,11 +370,11 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
     order->SetPendingCancelQuantity(0);
     ForgetClosedOrder(*order);
   }
-  m_hooks->UpdatePositionWindows(*order);
-  m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
-  m_hooks->AddOrderToBlotter(*order);
-  if (m_groupHooks.streamingQuotes)
-    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
+  m_links.m_hooks->UpdatePositionWindows(*order);
+  m_links.m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
+  m_links.m_hooks->AddOrderToBlotter(*order);
+  if (m_links.m_groupHooks.streamingQuotes)
+    m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   SendParkedCustomChange(*order, out);
 }
 
@@ -383,7 +383,7 @@ void OrderAppliers::ApplyStoppedPrice(AdminMessage &m, OrderFill &entry) {
   m.order->SetReferencePrice(m.admin.stoppedPrice);
   entry.price = m.admin.stoppedPrice;
   entry.flags |= kFillStopped;
-  m_hooks->AddOrderToBlotter(*m.order);
+  m_links.m_hooks->AddOrderToBlotter(*m.order);
 }
 
 // 14. Nothing done: after 15:59 on an NYSE or AMEX route a day order is
@@ -395,7 +395,7 @@ void OrderAppliers::ApplyNothingDone(AdminMessage &m) {
       m.messageText.find("STOCK NOT CLOSED") == std::string_view::npos &&
       order->GetTimeInForce().find("GT") == std::string::npos) {
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-    m_hooks->AddOrderToBlotter(*order);
+    m_links.m_hooks->AddOrderToBlotter(*order);
   }
 }
 
@@ -437,13 +437,13 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
     order.SetAveragePrice((double(b) * p + executedValue) / double(executed + b));
   else if (std::abs(b) == std::abs(executed))
     order.SetAveragePrice(0);
-  m_hooks->ApplyExecutionToPositions(order, b, p);
+  m_links.m_hooks->ApplyExecutionToPositions(order, b, p);
   const int32_t after = executed + b;
   if (after <= 0) {
     // More busted than executed: what is left over goes back too, and the
     // order keeps no executions.
     if (after < 0)
-      m_hooks->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
+      m_links.m_hooks->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
     order.SetExecutedQuantity(0);
     order.SetAveragePrice(0);
   } else {
@@ -458,30 +458,30 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   report.time = admin.time;
   report.symbol = admin.symbol;
   report.lastPrice = p;
-  m_hooks->AddReport(report, &order, order.GetTimeNumber(), sourceText);
+  m_links.m_hooks->AddReport(report, &order, order.GetTimeNumber(), sourceText);
   char text[256];
   std::snprintf(text, sizeof text, "%s %d \nBUSTED\n%s %d %s", admin.branch.c_str(), admin.sequence, admin.side.c_str(),
                 std::abs(b), admin.symbol.c_str());
-  if (m_settings.showBustedPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order.GetAccount())) {
+  if (m_settings.showBustedPopUp && IsRecentMessage(header, 5) && m_links.m_hooks->IsKnownAccount(order.GetAccount())) {
     const std::string group = order.GetExtraItemG();
     std::string shown = text;
-    if (!group.empty() && group[0] == 'F' && m_groupHooks.pingRoutes &&
-        m_groupHooks.pingRoutes->IsPingRouteOrderFollowed(group))
+    if (!group.empty() && group[0] == 'F' && m_links.m_groupHooks.pingRoutes &&
+        m_links.m_groupHooks.pingRoutes->IsPingRouteOrderFollowed(group))
       shown += "\n\nPing Route Order halted.";
-    else if (!group.empty() && group[0] == 'C' && m_groupHooks.crosses &&
-             m_groupHooks.crosses->IsCrossTracked(MakeCrossKey(order.GetExtraItemS(), group)))
+    else if (!group.empty() && group[0] == 'C' && m_links.m_groupHooks.crosses &&
+             m_links.m_groupHooks.crosses->IsCrossTracked(MakeCrossKey(order.GetExtraItemS(), group)))
       shown += "\n\nCross Order halted.";
     Box(shown, "BUSTED TRADE");
   }
-  m_hooks->UpdatePositionWindows(order);
-  m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
-  m_hooks->AddOrderToBlotter(order);
+  m_links.m_hooks->UpdatePositionWindows(order);
+  m_links.m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
+  m_links.m_hooks->AddOrderToBlotter(order);
   PostNotice({.header = header,
               .message = std::string(messageText),
               .noticeText = "BUSTED",
               .admin = &admin,
               .account = order.GetAccount()});
-  m_hooks->RefreshCustomerPL(order.GetAccount());
+  m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
@@ -504,27 +504,27 @@ void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, con
   }
   char text[128];
   std::snprintf(text, sizeof text, "%s %d Price correction to %f", admin.branch.c_str(), admin.sequence, c);
-  if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order.GetAccount()))
+  if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_links.m_hooks->IsKnownAccount(order.GetAccount()))
     Box(text, "CORRECTED PRICE");
-  m_hooks->UpdatePositionWindows(order);
-  m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
-  m_hooks->AddOrderToBlotter(order);
+  m_links.m_hooks->UpdatePositionWindows(order);
+  m_links.m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
+  m_links.m_hooks->AddOrderToBlotter(order);
   PostNotice({.header = header,
               .message = std::string(messageText),
               .noticeText = "CORRECTED PRICE",
               .admin = &admin,
               .account = order.GetAccount()});
   if (!order.GetAccount().empty())
-    m_hooks->RefreshCustomerPL(order.GetAccount());
+    m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity) {
   const std::string name = order.GetOrderKey();
-  auto it = m_customChanges.find(name);
-  if (it == m_customChanges.end())
+  auto it = m_tables.m_customChanges.find(name);
+  if (it == m_tables.m_customChanges.end())
     return;
   const CustomChangeRecord change = it->second;
-  m_customChanges.erase(it);
+  m_tables.m_customChanges.erase(it);
   if (!change.changed)
     return;
   DotOrder &changed = *change.changed;
@@ -540,7 +540,8 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
       Box("Custom Change not sent - Order is no longer open.", name);
     return;
   }
-  if (!(m_customChangeSender ? m_customChangeSender(change, quantity) : m_hooks->SendCustomChange(change, quantity))) {
+  if (!(m_links.m_customChangeSender ? m_links.m_customChangeSender(change, quantity)
+                                     : m_links.m_hooks->SendCustomChange(change, quantity))) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent", name.c_str(),
               change.route.c_str());
     Box("Custom Change not sent", name);

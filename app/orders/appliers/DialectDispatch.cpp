@@ -163,7 +163,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     if (record.time == 0)
       record.time = header.hour * 10000 + header.minute * 100 + header.second;
     if (msgType == 'G') {
-      MarkReplacementOf(m_orders, record, message);
+      MarkReplacementOf(m_links.m_orders, record, message);
     } else if (msgType == 'F') {
       record.flags |= dov::kOrdCxl;
     }
@@ -172,10 +172,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     break;
   }
   case 'L':
-    m_hooks->OnOrderListMessage(text);
+    m_links.m_hooks->OnOrderListMessage(text);
     break;
   case 'S':
-    m_hooks->OnQuoteMessage(text);
+    m_links.m_hooks->OnQuoteMessage(text);
     break;
   default:
     BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
@@ -187,8 +187,8 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
   // 9.
   if (applied)
     applied->SetFromOrderMessage(true);
-  if (trace && m_store)
-    m_store->KeepOrphan(std::move(trace));
+  if (trace && m_links.m_store)
+    m_links.m_store->KeepOrphan(std::move(trace));
 }
 
 DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
@@ -199,12 +199,12 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
     return nullptr;
   }
   if (execType == 'E') {
-    DotOrder *original = MarkReplacementOf(m_orders, record, message);
+    DotOrder *original = MarkReplacementOf(m_links.m_orders, record, message);
     OrderMatchQuery r;
     r.branch = record.branch.c_str();
     r.sequence = record.sequence;
     r.date = record.date;
-    DotOrder *replacement = m_orders.FindMatchingOrder(r);
+    DotOrder *replacement = m_links.m_orders.FindMatchingOrder(r);
     if (replacement && std::fabs(record.priceType.limit - replacement->GetLimitPrice()) > 0.0000001) {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix(): Limit price mismatch with message '%.*s'",
                 static_cast<int>(text.size()), text.data());
@@ -292,10 +292,10 @@ void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_vie
   q.branch = adminRecord.branch.c_str();
   q.sequence = adminRecord.sequence;
   q.date = adminRecord.date;
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order && adminRecord.tif == "GTC") {
     q.date = record.replacedDate;
-    order = m_orders.FindMatchingOrder(q);
+    order = m_links.m_orders.FindMatchingOrder(q);
   }
   bool skip = false;
   if (order) {
@@ -314,8 +314,8 @@ void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_vie
   TraceHandle second = NewTrace(text, header);
   if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
     replacement->SetFromOrderMessage(true);
-  if (second && m_store)
-    m_store->KeepOrphan(std::move(second));
+  if (second && m_links.m_store)
+    m_links.m_store->KeepOrphan(std::move(second));
 }
 
 // Rejected: the notice and the pop-up, then the reject filed with its order.
@@ -350,8 +350,8 @@ void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_vie
               .noticeText = rejectText,
               .order = &record,
               .account = record.onBehalfOfCompId});
-  m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                           record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
+  m_links.m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+                                   record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
   if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
     order->SetFromOrderMessage(true);
 }
@@ -363,7 +363,7 @@ void OrderAppliers::ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &tr
   q.branch = own.branch.c_str();
   q.sequence = own.sequence;
   q.date = TransactDate(message);
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   std::string symbol = message.GetFieldText(dov::tag::kSymbol);
   const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
   if (!suffix.empty())
@@ -406,7 +406,7 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
     order->AddFill(std::move(fill));
     TraceHandle second = NewTrace(text, header);
     Attach(order, second);
-    m_hooks->AddReport(record, order, lineTime, text);
+    m_links.m_hooks->AddReport(record, order, lineTime, text);
     order->SetFromOrderMessage(true);
   }
 }
@@ -433,7 +433,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
     dov::ZovevAdmin record;
     if (!ReadDialectPart(text, record))
       return;
-    if (DotOrder *order = m_orders.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
+    if (DotOrder *order = m_links.m_orders.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
       record.quantity = order->GetQuantity();
       std::string priceText = order->GetPriceText();
       dov::ParseOrderTypeWords(record.priceType, priceText.c_str());
@@ -448,13 +448,13 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   o.branch = original.branch.c_str();
   o.sequence = original.sequence;
   o.date = static_cast<int32_t>(originalDate);
-  DotOrder *before = original.branch.empty() ? nullptr : m_orders.FindMatchingOrder(o);
+  DotOrder *before = original.branch.empty() ? nullptr : m_links.m_orders.FindMatchingOrder(o);
   const KeyParts own = OwnKey(message);
   OrderMatchQuery r;
   r.branch = own.branch.c_str();
   r.sequence = own.sequence;
   r.date = TransactDate(message);
-  DotOrder *replacement = own.branch.empty() ? nullptr : m_orders.FindMatchingOrder(r);
+  DotOrder *replacement = own.branch.empty() ? nullptr : m_links.m_orders.FindMatchingOrder(r);
   if (before) {
     inner.SetTag10007(before->GetLimitPrice());
     const long quantity = message.GetFieldInt(dov::tag::kOrderQty);
@@ -490,13 +490,13 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
               .noticeText = why,
               .order = &record,
               .account = record.onBehalfOfCompId});
-  m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                           record.quantity, false);
+  m_links.m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+                                   record.symbol, record.quantity, false);
   TraceHandle second = NewTrace(text, header);
   if (DotOrder *order = AppendReject(record, orderText, second, &header, text))
     order->SetFromOrderMessage(true);
-  if (second && m_store)
-    m_store->KeepOrphan(std::move(second));
+  if (second && m_links.m_store)
+    m_links.m_store->KeepOrphan(std::move(second));
   (void)trace;
 }
 

@@ -174,8 +174,8 @@ bool OrderAppliers::SkipIgnoredOrder(OrderMessage &m) {
   if (!IsIgnoredOrder(testedBranch, record.onBehalfOfCompId, record.symbol, false))
     return false;
   if (m.kind == 'K')
-    m_ignored.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
-                          record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
+    m_tables.m_ignored.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
+                                   record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
   Discard(m.trace);
   return true;
 }
@@ -209,7 +209,7 @@ void OrderAppliers::FileStatusCopy(OrderMessage &m) {
   OrderMatchQuery q = m.original;
   q.quantity = m.record.quantity;
   q.priceText = m.priceText.c_str();
-  DotOrder *found = m_orders.FindMatchingOrder(q);
+  DotOrder *found = m_links.m_orders.FindMatchingOrder(q);
   if (found)
     Attach(found, m.trace);
   else
@@ -221,7 +221,7 @@ void OrderAppliers::FileStatusCopy(OrderMessage &m) {
 // belongs to; its acknowledgement tells the parent-order requests. True when
 // a parent order was changed in place and no replacement is made.
 bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
-  m.orig = (m.cancel || m.replace) ? m_orders.FindMatchingOrder(m.original) : nullptr;
+  m.orig = (m.cancel || m.replace) ? m_links.m_orders.FindMatchingOrder(m.original) : nullptr;
   DotOrder *orig = m.orig;
   const dov::ZovevOrder &record = m.record;
   if (orig && m.kind == 'O') {
@@ -234,16 +234,16 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
     if ((record.flags & dov::kOrdBal) != 0 && add > leaves)
       add = leaves;
     orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
-    m_hooks->AddOrderToBlotter(*orig);
+    m_links.m_hooks->AddOrderToBlotter(*orig);
     // Another trader's cancel or change of an order of a ping route or a
     // cross: the station stops working the group.
     const std::string group = orig->GetExtraItemG();
-    if (!group.empty() && m_groupHooks.pingRoutes && m_groupHooks.pingRoutes->HaltPingRouteOrder(group))
+    if (!group.empty() && m_links.m_groupHooks.pingRoutes && m_links.m_groupHooks.pingRoutes->HaltPingRouteOrder(group))
       Box("A cancel was received on an outstanding ping route order from another trader.  The ping route order is "
           "halted.",
           "PING ROUTE ERROR");
-    if (!group.empty() && m_groupHooks.crosses &&
-        m_groupHooks.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
+    if (!group.empty() && m_links.m_groupHooks.crosses &&
+        m_links.m_groupHooks.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
       Box("A cancel was received on an outstanding cross order from another trader.  The cross order is halted.",
           "CROSS ERROR");
   } else if (orig && m.kind == 'K') {
@@ -252,7 +252,7 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
       PlaySound("MasterOrder");
     const bool parentRequest = parent && (m.zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
     if (m.cancel) {
-      m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
+      m_links.m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
     }
@@ -260,9 +260,9 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
       orig->SetPriceText(m.priceText.c_str());
       if (m.zItem.find('P') != std::string::npos)
         orig->SetFirstPriceText(m.priceText.c_str());
-      m_hooks->AddOrderToBlotter(*orig);
+      m_links.m_hooks->AddOrderToBlotter(*orig);
       Attach(orig, m.trace);
-      m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
+      m_links.m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
       return true;
@@ -288,10 +288,10 @@ void OrderAppliers::EndCancel(OrderMessage &m) {
 void OrderAppliers::FindOwnOrder(OrderMessage &m) {
   const dov::ZovevOrder &record = m.record;
   OrderMatchQuery own = OwnOrderQuery(m);
-  m.order = m_orders.FindMatchingOrder(own);
+  m.order = m_links.m_orders.FindMatchingOrder(own);
   if (record.quantity < 100 && !m.put && !m.call && m.kind == 'K') {
     own.priceText = nullptr;
-    m.order = m_orders.FindMatchingOrder(own);
+    m.order = m_links.m_orders.FindMatchingOrder(own);
   }
 }
 
@@ -303,16 +303,16 @@ bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
   if (!m.messageText.empty() && m.replace && !m.put && !m.call && m.kind == 'K') {
     OrderMatchQuery q = OwnOrderQuery(m);
     q.quantity = 0;
-    m.order = m_orders.FindMatchingOrder(q);
+    m.order = m_links.m_orders.FindMatchingOrder(q);
     if (!m.order) {
       q.priceText = nullptr;
-      m.order = m_orders.FindMatchingOrder(q);
+      m.order = m_links.m_orders.FindMatchingOrder(q);
     }
   }
   if (m.order)
     return true;
   const std::string text(m.messageText.empty() ? m.orderText : m.messageText);
-  m.order = m_orders.AddOrderFromZovevOrder(record, text.c_str());
+  m.order = m_links.m_orders.AddOrderFromZovevOrder(record, text.c_str());
   if (!m.order) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d", record.branch.c_str(),
               record.sequence);
@@ -321,7 +321,7 @@ bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
   if (m.cancel || m.replace) {
     OrderMatchQuery q = m.original;
     q.instrumentLetter = m.order->GetInstrumentLetter();
-    DotOrder *before = m_orders.FindMatchingOrder(q);
+    DotOrder *before = m_links.m_orders.FindMatchingOrder(q);
     if (before && before != m.order) {
       m.order->SetReplacedOrder(before);
       before->SetReplacingOrder(m.order);
@@ -348,7 +348,7 @@ OrderMatchQuery OrderAppliers::OwnOrderQuery(const OrderMessage &m) {
 // 8, 9. A missing option expiry day; the time of the first message about
 // the order.
 void OrderAppliers::FillExpiryAndFirstStamp(OrderMessage &m) {
-  m_orders.Host().FillOptionExpiryDay(m.order->GetOrderData(), &m.record, nullptr, nullptr);
+  m_links.m_orders.Host().FillOptionExpiryDay(m.order->GetOrderData(), &m.record, nullptr, nullptr);
   if (m.order->GetAuxStamp() == 0)
     m.order->SetAuxStamp(m.messageTime);
 }
@@ -360,13 +360,13 @@ void OrderAppliers::ConfirmAcknowledgedOrder(OrderMessage &m) {
   const std::string locate = Item(m.record, "A");
   if (!order->IsFromReport() && order->GetSide().find("SSHRT") != std::string::npos && order->IsStock() &&
       !locate.empty() && locate != "SELFLOC" && !order->GetMasterOrder()) {
-    auto it = m_easyToBorrow.find(order->GetSymbol());
-    if (it != m_easyToBorrow.end())
+    auto it = m_tables.m_easyToBorrow.find(order->GetSymbol());
+    if (it != m_tables.m_easyToBorrow.end())
       it->second.orders.insert(order);
   }
   order->SetFromReport(true);
   order->SetEntryFileTime(m.messageTime);
-  m_hooks->OnConditionalOrderUpdate(*order);
+  m_links.m_hooks->OnConditionalOrderUpdate(*order);
 }
 
 // 11. What only the dialect message carries.
@@ -493,7 +493,7 @@ void OrderAppliers::CopyOptionFields(OrderMessage &m) {
     order->SetUncovered(true);
   const bool originalKnown = !record.replacedBranch.empty() && record.replacedSequence > 0 && record.replacedDate > 0;
   if (originalKnown && (record.onBehalfOfCompId.empty() || record.onBehalfOfSubId.empty())) {
-    if (DotOrder *before = m_orders.FindMatchingOrder(m.original)) {
+    if (DotOrder *before = m_links.m_orders.FindMatchingOrder(m.original)) {
       if (record.onBehalfOfCompId.empty()) {
         record.onBehalfOfCompId = before->GetAccount();
         order->SetAccount(record.onBehalfOfCompId.c_str());
@@ -527,7 +527,7 @@ void OrderAppliers::FillCustomerRecord(OrderMessage &m) {
 // 20. A reject that came before its order.
 void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
   const std::string pendingKey = PendingRejectKey(m.record.date, m.record.branch, m.record.sequence);
-  if (m_rejectedKeys.erase(pendingKey) == 0)
+  if (m_tables.m_rejectedKeys.erase(pendingKey) == 0)
     return;
   DotOrder *order = m.order;
   order->SetFlagC(true);
@@ -539,12 +539,13 @@ void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
 // orders also go to the basket and list ids.
 void OrderAppliers::NotifyOrderFollowers(OrderMessage &m) {
   DotOrder &order = *m.order;
-  m_hooks->NotifyOrderUpdate(order, nullptr, nullptr);
-  m_hooks->AddOrderToBlotter(order);
-  if (m_groupHooks.streamingQuotes)
-    m_groupHooks.streamingQuotes->OnOrderUpdate(order);
-  if (m_ownOrderCheck && m_hooks->IsMyBranch(order.GetBranch()) && order.GetExtraItemS() == m_facts.StationId())
-    m_ownOrderCheck(order);
+  m_links.m_hooks->NotifyOrderUpdate(order, nullptr, nullptr);
+  m_links.m_hooks->AddOrderToBlotter(order);
+  if (m_links.m_groupHooks.streamingQuotes)
+    m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(order);
+  if (m_links.m_ownOrderCheck && m_links.m_hooks->IsMyBranch(order.GetBranch()) &&
+      order.GetExtraItemS() == m_links.m_facts.StationId())
+    m_links.m_ownOrderCheck(order);
 }
 
 // 24. A confirmed or parent order: the customer's P/L and the position
@@ -555,10 +556,10 @@ void OrderAppliers::RefreshConfirmedOrderViews(OrderMessage &m) {
   if (!order.IsFromReport() && !m.parent)
     return;
   if (order.GetAveragePrice() != 0)
-    m_hooks->RefreshCustomerPL(order.GetAccount());
-  m_hooks->UpdatePositionWindows(order);
-  if (m_groupHooks.streamingQuotes)
-    m_groupHooks.streamingQuotes->OnOrderUpdate(order);
+    m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
+  m_links.m_hooks->UpdatePositionWindows(order);
+  if (m_links.m_groupHooks.streamingQuotes)
+    m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(order);
 }
 
 // 25. A confirmed parent order: its sound, its pop-up, its pre-assigned
@@ -566,17 +567,18 @@ void OrderAppliers::RefreshConfirmedOrderViews(OrderMessage &m) {
 void OrderAppliers::ApplyConfirmedParent(OrderMessage &m) {
   DotOrder *order = m.order;
   PlaySound("MasterOrder");
-  if (m_settings.showMasterOrderPopup && IsRecentMessage(m.header, 5) && m_hooks->IsKnownAccount(order->GetAccount())) {
+  if (m_settings.showMasterOrderPopup && IsRecentMessage(m.header, 5) &&
+      m_links.m_hooks->IsKnownAccount(order->GetAccount())) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),
                   order->GetSide().c_str(), order->GetQuantity(), order->GetDisplaySymbol().c_str(),
                   order->GetPriceText().c_str());
     Box(text, "Master Order Ack");
   }
-  if (!m_facts.IsStartupMode())
+  if (!m_links.m_facts.IsStartupMode())
     StartPreassignedStrategy(*order, Item(m.record, "Q"), m.header);
   if (m.zItem.find('Z') != std::string::npos)
-    m_parentOrders.try_emplace(order->GetOrderKey(), order);
+    m_tables.m_parentOrders.try_emplace(order->GetOrderKey(), order);
 }
 
 // 27. The router's copy of an order: the station's clock against the
@@ -585,11 +587,11 @@ void OrderAppliers::ApplyConfirmedParent(OrderMessage &m) {
 void OrderAppliers::ApplyRouterCopy(OrderMessage &m) {
   DotOrder *order = m.order;
   MeasureTimeSkew(m.messageTime);
-  if (!m.linked.empty() && order->GetExtraItemS() == m_facts.StationId() && order->GetBranch() == m_facts.Branch() &&
-      m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook() && !m.messageText.empty() &&
-      order->GetCapacityLetter() == 'P' &&
+  if (!m.linked.empty() && order->GetExtraItemS() == m_links.m_facts.StationId() &&
+      order->GetBranch() == m_links.m_facts.Branch() && m_links.m_groupHooks.crosses &&
+      m_links.m_groupHooks.crosses->HasDeskBook() && !m.messageText.empty() && order->GetCapacityLetter() == 'P' &&
       dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - m.messageTime < 100'000'000)
-    m_groupHooks.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, m.messageText);
+    m_links.m_groupHooks.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, m.messageText);
 }
 
 // 28. The acknowledgement: the replacement and its original, the related
@@ -600,8 +602,8 @@ void OrderAppliers::ApplyAcknowledgement(OrderMessage &m) {
   LinkRelatedOrder(*m.order);
   if (!m.linked.empty())
     LinkBookOrder(*m.order, m.linked);
-  if (m.parent && m.zItem.find('D') != std::string::npos && m_groupHooks.strategies)
-    m_groupHooks.strategies->OnRecvNewOrder(*m.order);
+  if (m.parent && m.zItem.find('D') != std::string::npos && m_links.m_groupHooks.strategies)
+    m_links.m_groupHooks.strategies->OnRecvNewOrder(*m.order);
   ArmTimedCancel(m);
 }
 
@@ -609,21 +611,22 @@ void OrderAppliers::ApplyAcknowledgement(OrderMessage &m) {
 // original and the replacement name each other.
 void OrderAppliers::LinkAcknowledgedReplacement(OrderMessage &m) {
   DotOrder *order = m.order;
-  if (m_rejectedReplaceKeys.count(PendingRejectKey(m.record.date, order->GetBranch(), order->GetSequence())) != 0) {
+  if (m_tables.m_rejectedReplaceKeys.count(PendingRejectKey(m.record.date, order->GetBranch(), order->GetSequence())) !=
+      0) {
     order->SetFlagC(true);
     order->SetFromReport(true);
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-    m_hooks->AddOrderToBlotter(*order);
+    m_links.m_hooks->AddOrderToBlotter(*order);
   }
   OrderMatchQuery q = m.original;
   q.instrumentLetter = order->GetInstrumentLetter();
-  DotOrder *before = m_orders.FindMatchingOrder(q);
+  DotOrder *before = m_links.m_orders.FindMatchingOrder(q);
   if (before && before != order) {
     before->SetReplacingOrderAck(order);
     order->SetReplacedOrderAck(before);
     if (order->GetFlagC())
       before->SetPendingCancelQuantity(0);
-    m_hooks->AddOrderToBlotter(*before);
+    m_links.m_hooks->AddOrderToBlotter(*before);
   }
 }
 
@@ -634,17 +637,17 @@ void OrderAppliers::LinkRelatedOrder(DotOrder &order) {
     return;
   const std::string name =
       dov::EncodeDateLetters(order.GetFullYear(), order.GetMonth(), order.GetDay()) + "-" + order.GetRelatedOrderKey();
-  if (DotOrder *related = m_orders.FindOrderByKey(name.c_str()); related && related != &order) {
+  if (DotOrder *related = m_links.m_orders.FindOrderByKey(name.c_str()); related && related != &order) {
     order.SetRelatedOrder(related);
     related->AddReferringOrder(&order);
   }
-  if (m_settings.useBookQueue && m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook())
-    m_groupHooks.crosses->AddReferringOrderToBookOrder(name, order);
+  if (m_settings.useBookQueue && m_links.m_groupHooks.crosses && m_links.m_groupHooks.crosses->HasDeskBook())
+    m_links.m_groupHooks.crosses->AddReferringOrderToBookOrder(name, order);
 }
 
 // 28.3 The order the "X" item names.
 void OrderAppliers::LinkBookOrder(DotOrder &order, const std::string &linked) {
-  if (DotOrder *other = m_orders.FindOrderByKey(linked.c_str()); other && other != &order) {
+  if (DotOrder *other = m_links.m_orders.FindOrderByKey(linked.c_str()); other && other != &order) {
     order.SetBookLinkedOrder(other);
     other->SetBookLinkingOrder(&order);
   }
@@ -655,25 +658,27 @@ void OrderAppliers::LinkBookOrder(DotOrder &order, const std::string &linked) {
 void OrderAppliers::ArmTimedCancel(OrderMessage &m) {
   DotOrder *order = m.order;
   const std::string cancelAt = Item(m.record, "E");
-  if (m_measuredSkew == -1 || order->GetTimeInForce() != "DAY" || !m_hooks->IsMyBranch(order->GetBranch()) ||
-      order->GetOnBehalfOfSubId() != m_facts.Trader() || cancelAt.empty())
+  if (m_clock.m_measuredSkew == -1 || order->GetTimeInForce() != "DAY" ||
+      !m_links.m_hooks->IsMyBranch(order->GetBranch()) || order->GetOnBehalfOfSubId() != m_links.m_facts.Trader() ||
+      cancelAt.empty())
     return;
   const dov::NumberOr<int32_t> hhmmss =
       dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
   if (hhmmss)
-    m_timedCancels.try_emplace(order->GetOrderKey(),
-                               TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
+    m_tables.m_timedCancels.try_emplace(order->GetOrderKey(),
+                                        TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
   else
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s", hhmmss.error().Describe().c_str());
 }
 
 // 29. The station's own orders wait for their acknowledgement.
 void OrderAppliers::TrackUnacknowledged(DotOrder &order) {
-  if (!m_facts.Trader().empty() && strcasecmp(order.GetOnBehalfOfSubId().c_str(), m_facts.Trader().c_str()) == 0 &&
-      order.GetExtraItemS() == m_facts.StationId() && !order.IsFromReport())
-    m_unacknowledged.insert(&order);
+  if (!m_links.m_facts.Trader().empty() &&
+      strcasecmp(order.GetOnBehalfOfSubId().c_str(), m_links.m_facts.Trader().c_str()) == 0 &&
+      order.GetExtraItemS() == m_links.m_facts.StationId() && !order.IsFromReport())
+    m_tables.m_unacknowledged.insert(&order);
   else
-    m_unacknowledged.erase(&order);
+    m_tables.m_unacknowledged.erase(&order);
 }
 
 DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText) {
@@ -698,20 +703,21 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   q.instrumentLetter = instrument;
   q.strike = admin.strike;
   q.route = OrNull(admin.targetLocation);
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order) {
     OrderMatchQuery r = q;
     r.route = nullptr;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.instrumentLetter = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     const std::string text(originalText);
-    order = m_orders.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
+    order =
+        m_links.m_orders.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
     if (!order)
       return nullptr;
   }
@@ -737,7 +743,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   order->SetQuantity(std::abs(admin.quantity));
   order->SetPriceText(priceText.c_str());
   order->SetNotHeld((admin.flags & dov::kAdmNh) != 0);
-  m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
+  m_links.m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
   return order;
 }
 
@@ -752,21 +758,22 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   bool notice = false;
   if (!IsRecentMessage(header, 2)) {
     text = fmt::sprintf("Order sent more than 2 minutes ago, strategy not applied '%s'", key);
-  } else if ((m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order)) || item.empty()) {
-    text = fmt::sprintf("Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
-                        m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order) ? "running" : "none",
-                        item, key);
+  } else if ((m_links.m_groupHooks.strategies && m_links.m_groupHooks.strategies->HasStrategy(order)) || item.empty()) {
+    text = fmt::sprintf(
+        "Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
+        m_links.m_groupHooks.strategies && m_links.m_groupHooks.strategies->HasStrategy(order) ? "running" : "none",
+        item, key);
   } else {
     const size_t dash = item.find('-');
     const std::string refnum = item.substr(0, std::min<size_t>(dash, 7));
     const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
     const std::string trader = order.GetOnBehalfOfSubId();
     notice = true;
-    if (refnum.empty() || branch.empty() || !m_hooks->IsMyBranch(branch) || trader != m_facts.Trader() ||
-        order.GetExtraItemS() != m_facts.StationId()) {
+    if (refnum.empty() || branch.empty() || !m_links.m_hooks->IsMyBranch(branch) ||
+        trader != m_links.m_facts.Trader() || order.GetExtraItemS() != m_links.m_facts.StationId()) {
       text =
           fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
-    } else if (!m_groupHooks.strategies) {
+    } else if (!m_links.m_groupHooks.strategies) {
       // Without a strategy manager the template stays filed.
       text = fmt::sprintf("Strategy template '%s' or strategy manager '%s' are NULL, strategy not applied '%s'", refnum,
                           "(none)", key);
@@ -774,13 +781,13 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
       // A template number that is no number or does not fit finds no template.
       const dov::NumberOr<int32_t> number = dov::ReadInt32(refnum, "strategy template", dov::ReadMode::kPrefix);
       std::shared_ptr<const PreassignedStrategy> strategy =
-          m_groupHooks.takePreassigned && number ? m_groupHooks.takePreassigned(*number) : nullptr;
+          m_links.m_groupHooks.takePreassigned && number ? m_links.m_groupHooks.takePreassigned(*number) : nullptr;
       if (!strategy) {
         text = fmt::sprintf("Pre-assigned strategy template not found '%s', strategy not applied '%s'", refnum, key);
       } else {
         const std::string code = order.GetClearingCode();
         const bool list = order.GetMasterOrder() && !code.empty() && static_cast<unsigned char>(code[0]) >= 'N';
-        m_groupHooks.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
+        m_links.m_groupHooks.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
         return;
       }
     }
@@ -797,8 +804,9 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.symbol = order.GetSymbol();
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
-  if (!m_hooks->SendToRouter(
-          {.destination = "NOTICE", .kind = 'X', .text = StationAppliers::FormatNotice(m_facts.Identity(), args)}))
+  if (!m_links.m_hooks->SendToRouter({.destination = "NOTICE",
+                                      .kind = 'X',
+                                      .text = StationAppliers::FormatNotice(m_links.m_facts.Identity(), args)}))
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 

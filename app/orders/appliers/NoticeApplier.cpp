@@ -50,12 +50,12 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
   const std::string branch = Attribute(*element, "Br");
   if (m_settings.queToView == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
     return;
-  if (!IsRecentMessage(&header, 5) || !m_hooks->IsKnownAccount(account))
+  if (!IsRecentMessage(&header, 5) || !m_links.m_hooks->IsKnownAccount(account))
     return;
-  const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) && trader == m_facts.Trader() &&
-                    station == m_facts.StationId();
-  const bool foreign =
-      m_settings.showForeignNoticesPopUp && station != m_facts.StationId() && branch != m_facts.Branch();
+  const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) &&
+                    trader == m_links.m_facts.Trader() && station == m_links.m_facts.StationId();
+  const bool foreign = m_settings.showForeignNoticesPopUp && station != m_links.m_facts.StationId() &&
+                       branch != m_links.m_facts.Branch();
   if (!mine && !foreign)
     return;
   std::string shown = notice.empty() ? std::string(text) : notice;
@@ -75,9 +75,9 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
   }
   const std::string *trader = element->GetAttribute("Tr");
   const std::string *branch = element->GetAttribute("Br");
-  const bool anyTrader =
-      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), m_facts.Trader().c_str()) == 0;
-  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), m_facts.Branch().c_str()) != 0)
+  const bool anyTrader = !trader || trader->empty() || *trader == "*" ||
+                         strcasecmp(trader->c_str(), m_links.m_facts.Trader().c_str()) == 0;
+  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), m_links.m_facts.Branch().c_str()) != 0)
     return;
   const dov::XmlElement *title = element->FindNthChild("Title", 0);
   const dov::XmlElement *message = element->FindNthChild("Message", 0);
@@ -99,7 +99,7 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
     feedback.toolTip = Attribute(*url, "ToolTip");
     feedback.buttonText = Attribute(*url, "BttnText");
   }
-  if (m_ports && m_ports->ShowFeedback(feedback))
+  if (m_links.m_ports && m_links.m_ports->ShowFeedback(feedback))
     return;
   // No feedback window in this program (headless): a modeless box shows the
   // same text and link.
@@ -110,21 +110,21 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "Ignores")
     return;
-  const std::string station = m_facts.Branch() + "." + m_facts.Trader();
+  const std::string station = m_links.m_facts.Branch() + "." + m_links.m_facts.Trader();
   for (const auto &child : element->GetChildren()) {
     if (Attribute(*child, "Trader") != station)
       continue;
     const std::string clear = Attribute(*child, "Clear");
     if (!clear.empty() && clear[0] == 'Y')
-      m_ignores.Clear();
+      m_tables.m_ignores.Clear();
     // The patterns stay as sent: the match ignores letter case.
-    m_ignores.Add(Attribute(*child, "Br"), Attribute(*child, "Acct"), Attribute(*child, "Sym"));
+    m_tables.m_ignores.Add(Attribute(*child, "Br"), Attribute(*child, "Acct"), Attribute(*child, "Sym"));
   }
 }
 
 bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                                    bool asReport) {
-  return m_hooks->IsIgnoredOrder(branch, account, symbol, asReport);
+  return m_links.m_hooks->IsIgnoredOrder(branch, account, symbol, asReport);
 }
 
 } // namespace qel

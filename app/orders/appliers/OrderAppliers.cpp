@@ -30,16 +30,17 @@ std::string Cut(std::string_view text, size_t width) { return std::string(text.s
 
 OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store,
                              const StationFacts &facts, ApplierSettings settings)
-    : m_orders(orders), m_hooks(&hooks), m_store(store), m_settings(std::move(settings)), m_facts(facts) {}
+    : m_links{.m_orders = orders, .m_facts = facts, .m_hooks = &hooks, .m_store = store},
+      m_settings(std::move(settings)) {}
 
 bool OrderAppliers::UpdateOutQueues(std::string_view line) {
-  m_destinations.SetBranch(m_facts.Branch());
-  return m_destinations.UpdateOutQueues(line);
+  m_tables.m_destinations.SetBranch(m_links.m_facts.Branch());
+  return m_tables.m_destinations.UpdateOutQueues(line);
 }
 
 void OrderAppliers::SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs) {
-  m_currencySymbols = std::move(symbols);
-  m_currencyPairs = std::move(pairs);
+  m_tables.m_currencySymbols = std::move(symbols);
+  m_tables.m_currencyPairs = std::move(pairs);
 }
 
 char OrderAppliers::InstrumentLetter(bool put, bool call, const std::string &symbol) {
@@ -53,7 +54,7 @@ char OrderAppliers::InstrumentLetter(bool put, bool call, const std::string &sym
 }
 
 bool OrderAppliers::IsCurrencySymbol(const std::string &symbol) const {
-  return m_currencySymbols.count(symbol) != 0 || m_currencyPairs.count(symbol) != 0;
+  return m_tables.m_currencySymbols.count(symbol) != 0 || m_tables.m_currencyPairs.count(symbol) != 0;
 }
 
 void OrderAppliers::Attach(DotOrder *order, TraceHandle &trace) {
@@ -68,12 +69,12 @@ void OrderAppliers::Attach(DotOrder *order, TraceHandle &trace) {
 }
 
 TraceHandle OrderAppliers::NewTrace(std::string_view text, const dov::RouterMessageHeader &header) {
-  return m_store ? m_store->TraceRouterMessage(text, 'X', &header) : nullptr;
+  return m_links.m_store ? m_links.m_store->TraceRouterMessage(text, 'X', &header) : nullptr;
 }
 
 int64_t OrderAppliers::GetCurrentTimeSkew() const {
-  if (m_measuredSkew != -1)
-    return m_measuredSkew;
+  if (m_clock.m_measuredSkew != -1)
+    return m_clock.m_measuredSkew;
   return m_settings.storedTimeSkew == -1 ? 0 : m_settings.storedTimeSkew;
 }
 
@@ -85,28 +86,28 @@ bool OrderAppliers::IsRecentMessage(const dov::RouterMessageHeader *header, int 
 }
 
 void OrderAppliers::AddNotice(const std::string &text) {
-  ++m_noticeCount;
-  if (m_ports)
-    m_ports->AddNotice(text);
+  ++m_clock.m_noticeCount;
+  if (m_links.m_ports)
+    m_links.m_ports->AddNotice(text);
 }
 
 void OrderAppliers::PostNotice(const RouterNotice &notice) {
   if (!notice.header || notice.message.empty())
     return;
-  ++m_noticeCount;
-  if (m_ports)
-    m_ports->PostNotice(notice);
+  ++m_clock.m_noticeCount;
+  if (m_links.m_ports)
+    m_links.m_ports->PostNotice(notice);
 }
 
 void OrderAppliers::Box(const std::string &text, const std::string &title) {
   BugOutLog(2, kSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
-  if (m_ports)
-    m_ports->ShowModelessBox(text, title);
+  if (m_links.m_ports)
+    m_links.m_ports->ShowModelessBox(text, title);
 }
 
 void OrderAppliers::PlaySound(const std::string &name) {
-  if (m_ports)
-    m_ports->PlaySound(name);
+  if (m_links.m_ports)
+    m_links.m_ports->PlaySound(name);
 }
 
 void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
@@ -118,14 +119,14 @@ void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
 CustomerRecord *OrderAppliers::FindKtwCustomer(const std::string &account) {
   if (account.empty())
     return nullptr;
-  auto it = m_customers.find(account);
-  return it == m_customers.end() ? nullptr : &it->second;
+  auto it = m_tables.m_customers.find(account);
+  return it == m_tables.m_customers.end() ? nullptr : &it->second;
 }
 
 CustomerRecord *OrderAppliers::FindOrAddKtwCustomer(const std::string &account) {
   if (account.empty())
     return nullptr;
-  auto [it, added] = m_customers.try_emplace(account);
+  auto [it, added] = m_tables.m_customers.try_emplace(account);
   CustomerRecord &record = it->second;
   if (added)
     record.account = account;
@@ -151,21 +152,21 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   }
   const std::string branch = word(1, 9), trader = word(2, 63), customer = word(3, 63);
   auto same = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
-  if (!same(branch, m_facts.Branch()) || !same(trader, m_facts.Trader()))
+  if (!same(branch, m_links.m_facts.Branch()) || !same(trader, m_links.m_facts.Trader()))
     return;
-  CustomerListHooks *lists = m_customerLists;
+  CustomerListHooks *lists = m_links.m_customerLists;
   auto changed = [lists] {
     if (lists)
       lists->OnCustomerListsChanged();
   };
   if (customer[0] == '!') {
     const std::string account = customer.substr(1);
-    m_customerSet.erase(account);
-    m_allocationAccounts.erase(account);
+    m_accounts.m_customerSet.erase(account);
+    m_accounts.m_allocationAccounts.erase(account);
     if (account == "ALL")
-      m_allCustomers = false;
+      m_accounts.m_allCustomers = false;
     else if (account == "ALLALLOC")
-      m_allAllocationAccounts = false;
+      m_accounts.m_allAllocationAccounts = false;
     else if (lists)
       lists->AddCustomerChoice(account, true);
     changed();
@@ -173,18 +174,18 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   }
   if (customer[0] == '$') {
     const std::string account = customer.substr(1);
-    m_allocationAccounts.insert(account);
+    m_accounts.m_allocationAccounts.insert(account);
     changed();
     if (lists)
       lists->AddCustomerToLists(account, false);
     return;
   }
   const bool special = customer == "ALL" || customer == "ALLALLOC";
-  if (m_customerSet.insert(customer).second) {
+  if (m_accounts.m_customerSet.insert(customer).second) {
     if (customer == "ALL")
-      m_allCustomers = true;
+      m_accounts.m_allCustomers = true;
     else if (customer == "ALLALLOC")
-      m_allAllocationAccounts = true;
+      m_accounts.m_allAllocationAccounts = true;
     else if (lists) {
       lists->AddCustomerChoice(customer, false);
       lists->AddCustomerToWindows(customer);
@@ -193,8 +194,8 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   changed();
   if (lists)
     lists->AddCustomerToLists(customer, false);
-  if (m_defaultAccount.empty() && !special) {
-    m_defaultAccount = customer;
+  if (m_accounts.m_defaultAccount.empty() && !special) {
+    m_accounts.m_defaultAccount = customer;
     if (lists)
       lists->OnDefaultAccount(customer);
   }
@@ -226,7 +227,7 @@ char OrderAppliers::ProgramTradeRule80A(char capacity, bool program) {
 
 void OrderAppliers::ForgetClosedOrder(DotOrder &order) {
   order.PurgeAttachedEntries();
-  m_unacknowledged.erase(&order);
+  m_tables.m_unacknowledged.erase(&order);
 }
 
 std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
@@ -252,14 +253,14 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
 
 void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
-  m_lastOrderCopyTime = now;
-  if (m_facts.IsStartupMode() || !m_skewPending || now - m_lastSentTime >= 4 * kOneSecond)
+  m_clock.m_lastOrderCopyTime = now;
+  if (m_links.m_facts.IsStartupMode() || !m_clock.m_skewPending || now - m_clock.m_lastSentTime >= 4 * kOneSecond)
     return;
-  m_skewPending = false;
-  m_measuredSkew = now - messageTime;
-  m_hooks->WriteSetting("Rir", "TimeSkew", std::to_string(m_measuredSkew));
+  m_clock.m_skewPending = false;
+  m_clock.m_measuredSkew = now - messageTime;
+  m_links.m_hooks->WriteSetting("Rir", "TimeSkew", std::to_string(m_clock.m_measuredSkew));
   BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
-            DescribeTimeSkew(m_measuredSkew).c_str());
+            DescribeTimeSkew(m_clock.m_measuredSkew).c_str());
 }
 
 // --- Router texts by kind
@@ -336,7 +337,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     if (dov::ParseZovevAck(copy, record) == 0) {
       const std::string sender = HeaderSender(copy);
       if (sender == "MAN" && m_settings.popUpOrdersAway && IsRecentMessage(&header, 5) &&
-          m_hooks->IsKnownAccount(record.account)) {
+          m_links.m_hooks->IsKnownAccount(record.account)) {
         PlaySound("");
         Box(std::string(copy), "Order on the Street");
       }

@@ -148,29 +148,29 @@ public:
                 ApplierSettings settings);
 
   // Not owned; null: nothing is shown or played.
-  void SetPorts(ApplierPorts *ports) { m_ports = ports; }
-  ApplierPorts *Ports() const { return m_ports; }
-  void SetHooks(ApplierHooks &hooks) { m_hooks = &hooks; }
+  void SetPorts(ApplierPorts *ports) { m_links.m_ports = ports; }
+  ApplierPorts *Ports() const { return m_links.m_ports; }
+  void SetHooks(ApplierHooks &hooks) { m_links.m_hooks = &hooks; }
   // The areas that work groups of orders (each hook may be null).
-  void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_groupHooks = hooks; }
-  const OrderGroupHooks &GetOrderGroupHooks() const { return m_groupHooks; }
-  ApplierHooks &Hooks() const { return *m_hooks; }
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_links.m_groupHooks = hooks; }
+  const OrderGroupHooks &GetOrderGroupHooks() const { return m_links.m_groupHooks; }
+  ApplierHooks &Hooks() const { return *m_links.m_hooks; }
   // Told of every applied new order of this station and the trader's
   // branches (the basket and list ids follow them).
-  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { m_ownOrderCheck = std::move(check); }
+  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { m_links.m_ownOrderCheck = std::move(check); }
   // Sends a parked details change's replacement (the hooks' sender while
   // unset).
   void SetCustomChangeSender(std::function<bool(const CustomChangeRecord &, int32_t)> sender) {
-    m_customChangeSender = std::move(sender);
+    m_links.m_customChangeSender = std::move(sender);
   }
   void SetSettings(const ApplierSettings &settings) { m_settings = settings; }
   const ApplierSettings &Settings() const { return m_settings; }
-  const StationFacts &Facts() const { return m_facts; }
-  bool IsStartupMode() const { return m_facts.IsStartupMode(); }
+  const StationFacts &Facts() const { return m_links.m_facts; }
+  bool IsStartupMode() const { return m_links.m_facts.IsStartupMode(); }
   // Currency codes (each also with " CURRENCY") and pair texts.
   void SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs);
   // The time the station last sent a message that is not an admin.
-  void SetLastSentTime(plat::FileTime time) { m_lastSentTime = time; }
+  void SetLastSentTime(plat::FileTime time) { m_clock.m_lastSentTime = time; }
 
   // --- the appliers
   DotOrder *AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace, char kind,
@@ -196,7 +196,7 @@ public:
   void OnCustomerChangeLine(std::string_view text, const dov::RouterMessageHeader &header);
   // The collections of baskets, lists, spreads, pairs and crosses that a
   // customer change of a group reaches.
-  void SetGroupAccounts(const GroupAccounts &groups) { m_groups = groups; }
+  void SetGroupAccounts(const GroupAccounts &groups) { m_links.m_groups = groups; }
   // "<Spread" and "<Cross": the group's own collection first (a negative
   // answer ends it), then the legs in the order dialect; a spread's cancel
   // reject is noticed.
@@ -209,7 +209,7 @@ public:
   // which reads the ignore list below with its branch filters.
   bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol, bool asReport);
   static std::string NoticeTitleForType(const std::string &type);
-  const IgnoreList &MessagesToIgnore() const { return m_ignores; }
+  const IgnoreList &MessagesToIgnore() const { return m_tables.m_ignores; }
 
   // A text message of the router by its kind letter.
   void ApplyText(char kind, const RouterMessage &message, TraceHandle &trace);
@@ -224,30 +224,30 @@ public:
   void ForgetClosedOrder(DotOrder &order);
   // The skew in force: measured, else stored, else 0 (100-ns units).
   int64_t GetCurrentTimeSkew() const;
-  int64_t GetMeasuredTimeSkew() const { return m_measuredSkew; }
+  int64_t GetMeasuredTimeSkew() const { return m_clock.m_measuredSkew; }
   // "None", or "Ahead 1 minutes, 30 seconds" style.
   static std::string DescribeTimeSkew(int64_t skew);
 
   // --- the document's state the appliers keep
-  std::map<std::string, std::string> &IgnoredOrders() { return m_ignored; }
-  std::set<std::string> &RejectedOrderKeys() { return m_rejectedKeys; }
-  std::set<std::string> &RejectedReplaceKeys() { return m_rejectedReplaceKeys; }
-  std::set<DotOrder *> &UnacknowledgedOrders() { return m_unacknowledged; }
-  std::map<std::string, TimedCancel> &TimedCancels() { return m_timedCancels; }
-  std::map<std::string, CustomChangeRecord> &CustomChanges() { return m_customChanges; }
-  std::map<std::string, std::string> &WaitingTradeReports() { return m_waitingTradeReports; }
-  std::map<std::string, CustomerRecord> &Customers() { return m_customers; }
+  std::map<std::string, std::string> &IgnoredOrders() { return m_tables.m_ignored; }
+  std::set<std::string> &RejectedOrderKeys() { return m_tables.m_rejectedKeys; }
+  std::set<std::string> &RejectedReplaceKeys() { return m_tables.m_rejectedReplaceKeys; }
+  std::set<DotOrder *> &UnacknowledgedOrders() { return m_tables.m_unacknowledged; }
+  std::map<std::string, TimedCancel> &TimedCancels() { return m_tables.m_timedCancels; }
+  std::map<std::string, CustomChangeRecord> &CustomChanges() { return m_tables.m_customChanges; }
+  std::map<std::string, std::string> &WaitingTradeReports() { return m_tables.m_waitingTradeReports; }
+  std::map<std::string, CustomerRecord> &Customers() { return m_tables.m_customers; }
   // The router's queues by route and class ("Update OutQue" lines).
-  DestinationTable &Destinations() { return m_destinations; }
+  DestinationTable &Destinations() { return m_tables.m_destinations; }
   // An "Update OutQue" line for the station's branch; false when malformed.
   bool UpdateOutQueues(std::string_view line);
   // Texts the station could not apply or that must not pass unseen.
-  uint64_t GetNoticeCount() const { return m_noticeCount; }
+  uint64_t GetNoticeCount() const { return m_clock.m_noticeCount; }
 
   static char InstrumentLetter(bool put, bool call, const std::string &symbol);
 
   // --- parent orders changed or cancelled from any station
-  void SetParentOrderFamily(ParentOrderFamily *family) { m_family = family; }
+  void SetParentOrderFamily(ParentOrderFamily *family) { m_links.m_family = family; }
   void ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMessageHeader *header, std::string_view orderText,
                                                const dov::ZovevOrder &record, DotOrder *parent);
   // Timer 122: runs the parked requests and expires the recent ones.
@@ -258,28 +258,28 @@ public:
     double newPrice = 0;
     plat::FileTime armTime = 0;
   };
-  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return m_cancelRequests; }
-  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return m_changeRequests; }
-  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return m_recentRequests; }
+  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return m_parentRequests.m_cancelRequests; }
+  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return m_parentRequests.m_changeRequests; }
+  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return m_parentRequests.m_recentRequests; }
 
   // --- account attributes and easy-to-borrow quantities
   void OnLocalCustomersMessage(std::string_view text);
   void OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element);
   void OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header);
-  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return m_easyToBorrow; }
-  const std::set<std::string> &MaAccounts() const { return m_maAccounts; }
-  const std::set<std::string> &MnAccounts() const { return m_mnAccounts; }
-  const std::set<std::string> &OnAccounts() const { return m_onAccounts; }
+  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return m_tables.m_easyToBorrow; }
+  const std::set<std::string> &MaAccounts() const { return m_accounts.m_maAccounts; }
+  const std::set<std::string> &MnAccounts() const { return m_accounts.m_mnAccounts; }
+  const std::set<std::string> &OnAccounts() const { return m_accounts.m_onAccounts; }
 
   // --- the trader's customer lists ("TC_LCL_MSG")
   void OnTraderCustomerListMessage(std::string_view line);
   // Not owned; null: the lists are kept here only.
-  void SetCustomerListHooks(CustomerListHooks *hooks) { m_customerLists = hooks; }
-  const std::set<std::string> &CustomerSet() const { return m_customerSet; }
-  const std::set<std::string> &AllocationAccounts() const { return m_allocationAccounts; }
-  bool AllCustomers() const { return m_allCustomers; }
-  bool AllAllocationAccounts() const { return m_allAllocationAccounts; }
-  const std::string &DefaultAccount() const { return m_defaultAccount; }
+  void SetCustomerListHooks(CustomerListHooks *hooks) { m_links.m_customerLists = hooks; }
+  const std::set<std::string> &CustomerSet() const { return m_accounts.m_customerSet; }
+  const std::set<std::string> &AllocationAccounts() const { return m_accounts.m_allocationAccounts; }
+  bool AllCustomers() const { return m_accounts.m_allCustomers; }
+  bool AllAllocationAccounts() const { return m_accounts.m_allAllocationAccounts; }
+  const std::string &DefaultAccount() const { return m_accounts.m_defaultAccount; }
   // The capacity letter of a program trade.
   static char ProgramTradeRule80A(char capacity, bool program);
 
@@ -378,56 +378,79 @@ private:
   // dov::ZovevReport); false, logged and noticed, when it does not read.
   template <typename Record> bool ReadDialectPart(std::string_view text, Record &record);
 
-  DotOrderCollection &m_orders;
-  ApplierHooks *m_hooks;
-  std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender;
-  RouterTraceStore *m_store;
-  std::function<void(DotOrder &)> m_ownOrderCheck;
-  ApplierPorts *m_ports = nullptr;
-  ApplierSettings m_settings;
-  OrderGroupHooks m_groupHooks;
-  const StationFacts &m_facts;
-  std::set<std::string> m_currencySymbols;
-  std::set<std::string> m_currencyPairs;
-  plat::FileTime m_lastSentTime = 0;
-  plat::FileTime m_lastOrderCopyTime = 0;
-  int64_t m_measuredSkew = -1;
-  bool m_skewPending = true;
-  uint64_t m_noticeCount = 0;
+  // The links the appliers work through: the orders, the station's facts,
+  // the hooks and ports, and the areas that keep groups of orders.
+  struct Links {
+    DotOrderCollection &m_orders;
+    const StationFacts &m_facts;
+    ApplierHooks *m_hooks = nullptr;
+    RouterTraceStore *m_store = nullptr;
+    std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender{};
+    std::function<void(DotOrder &)> m_ownOrderCheck{};
+    ApplierPorts *m_ports = nullptr;
+    OrderGroupHooks m_groupHooks{};
+    CustomerListHooks *m_customerLists = nullptr;
+    ParentOrderFamily *m_family = nullptr;
+    GroupAccounts m_groups{};
+  };
+  // The times and counters of the message flow.
+  struct MessageClock {
+    plat::FileTime m_lastSentTime = 0;
+    plat::FileTime m_lastOrderCopyTime = 0;
+    int64_t m_measuredSkew = -1;
+    bool m_skewPending = true;
+    uint64_t m_noticeCount = 0;
+  };
+  // The document's tables of orders, keys, customers and queues that the
+  // appliers keep.
+  struct Tables {
+    std::set<std::string> m_currencySymbols;
+    std::set<std::string> m_currencyPairs;
+    std::map<std::string, std::string> m_ignored;
+    std::set<std::string> m_rejectedKeys;
+    std::set<std::string> m_rejectedReplaceKeys;
+    std::set<DotOrder *> m_unacknowledged;
+    std::map<std::string, TimedCancel> m_timedCancels;
+    std::map<std::string, CustomChangeRecord> m_customChanges;
+    std::map<std::string, std::string> m_waitingTradeReports;
+    std::map<std::string, CustomerRecord> m_customers;
+    std::map<std::string, DotOrder *> m_parentOrders;
+    IgnoreList m_ignores;
+    DestinationTable m_destinations;
+    std::map<std::string, EasyToBorrowData> m_easyToBorrow;
+  };
+  // The trader's customer lists and the accounts with special attributes.
+  struct AccountLists {
+    std::set<std::string> m_customerSet;
+    std::set<std::string> m_allocationAccounts;
+    bool m_allCustomers = false;
+    bool m_allAllocationAccounts = false;
+    std::string m_defaultAccount;
+    std::set<std::string> m_maAccounts, m_mnAccounts, m_onAccounts;
+  };
+  // Parent orders changed or cancelled from any station.
+  struct ParentRequests {
+    std::map<MasterOrder *, ParentRequest> m_cancelRequests;
+    std::map<MasterOrder *, ParentRequest> m_changeRequests;
+    // Spreads the stations' waits for a parent request; seeded by the clock
+    // at its first use.
+    std::optional<std::mt19937> m_armRandom;
+    std::map<MasterOrder *, plat::FileTime> m_recentRequests;
+    std::map<MasterOrder *, DotOrder *> m_parentOrderObjects;
+    plat::FileTime m_lastExpiryPass = 0;
+    bool m_processingRequests = false;
+  };
 
-  std::map<std::string, std::string> m_ignored;
-  std::set<std::string> m_rejectedKeys;
-  std::set<std::string> m_rejectedReplaceKeys;
-  std::set<DotOrder *> m_unacknowledged;
-  std::map<std::string, TimedCancel> m_timedCancels;
-  std::map<std::string, CustomChangeRecord> m_customChanges;
-  std::map<std::string, std::string> m_waitingTradeReports;
-  std::map<std::string, CustomerRecord> m_customers;
-  std::map<std::string, DotOrder *> m_parentOrders;
-  IgnoreList m_ignores;
-  DestinationTable m_destinations;
-  std::set<std::string> m_customerSet;
-  std::set<std::string> m_allocationAccounts;
-  bool m_allCustomers = false;
-  bool m_allAllocationAccounts = false;
-  std::string m_defaultAccount;
-  CustomerListHooks *m_customerLists = nullptr;
-  std::map<std::string, EasyToBorrowData> m_easyToBorrow;
-  ParentOrderFamily *m_family = nullptr;
-  std::map<MasterOrder *, ParentRequest> m_cancelRequests;
-  std::map<MasterOrder *, ParentRequest> m_changeRequests;
-  // Spreads the stations' waits for a parent request; seeded by the clock at
-  // its first use.
-  std::optional<std::mt19937> m_armRandom;
-  std::map<MasterOrder *, plat::FileTime> m_recentRequests;
-  std::map<MasterOrder *, DotOrder *> m_parentOrderObjects;
-  plat::FileTime m_lastExpiryPass = 0;
-  bool m_processingRequests = false;
   void ApplyGroupCustomerChange(const std::string &branch, int32_t date, const std::string &orderText,
                                 const std::string &account);
-  GroupAccounts m_groups;
   void ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests);
-  std::set<std::string> m_maAccounts, m_mnAccounts, m_onAccounts;
+
+  Links m_links;
+  ApplierSettings m_settings;
+  MessageClock m_clock;
+  Tables m_tables;
+  AccountLists m_accounts;
+  ParentRequests m_parentRequests;
 };
 
 } // namespace qel

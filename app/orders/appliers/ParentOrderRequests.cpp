@@ -34,7 +34,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     return;
   }
   // 2.
-  if (!parent->GetAccount().empty() && !m_hooks->IsKnownAccount(parent->GetAccount()))
+  if (!parent->GetAccount().empty() && !m_links.m_hooks->IsKnownAccount(parent->GetAccount()))
     return;
   // 3.
   const bool cancelFlag = (record.flags & dov::kOrdCxl) != 0;
@@ -88,60 +88,61 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
               record.branch.c_str(), static_cast<long>(record.sequence));
     return;
   }
-  m_recentRequests.try_emplace(master, messageTime);
-  m_parentOrderObjects[master] = parent;
+  m_parentRequests.m_recentRequests.try_emplace(master, messageTime);
+  m_parentRequests.m_parentOrderObjects[master] = parent;
   bool mustGo;
   if (cancel)
     mustGo = parent->GetWorkingOpenQuantity() > 0;
   else if (quantityChange)
-    mustGo = m_family && newQuantity <= m_family->GetExecutedQuantity(*master) + m_family->GetOpenQuantity(*master);
+    mustGo = m_links.m_family &&
+             newQuantity <= m_links.m_family->GetExecutedQuantity(*master) + m_links.m_family->GetOpenQuantity(*master);
   else
     mustGo = record.priceText.find("MKT") == std::string::npos;
-  if (!mustGo || !m_family || m_family->IsStrategyRunning(*master))
+  if (!mustGo || !m_links.m_family || m_links.m_family->IsStrategyRunning(*master))
     return;
-  const std::vector<DotOrder *> children = m_family->BuildListOfSlavesToCancel(*master, newQuantity, newPrice);
+  const std::vector<DotOrder *> children = m_links.m_family->BuildListOfSlavesToCancel(*master, newQuantity, newPrice);
   if (children.empty())
     return;
   ParentRequest request{false, newQuantity, newPrice, 0};
   // The station that sent the latest child acts at once; a latest child of
   // another trader or station counts as none, and this station waits.
-  if (DotOrder *latest = m_family->HasChildren(*master) ? m_family->GetLatestChild(*master) : nullptr) {
+  if (DotOrder *latest = m_links.m_family->HasChildren(*master) ? m_links.m_family->GetLatestChild(*master) : nullptr) {
     std::string sender = latest->GetOnBehalfOfSubId();
     if (!latest->GetExtraItemS().empty())
       sender += "_" + latest->GetExtraItemS();
-    request.armed = UpperCopy(sender) == UpperCopy(m_facts.Trader() + "_" + m_facts.StationId());
+    request.armed = UpperCopy(sender) == UpperCopy(m_links.m_facts.Trader() + "_" + m_links.m_facts.StationId());
   }
   if (!request.armed) {
-    if (!m_armRandom)
-      m_armRandom.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
-    std::mt19937 &random = *m_armRandom;
-    const int64_t wait = m_family->GetBaseName(*master) == m_facts.Branch() ? 30 : 60;
+    if (!m_parentRequests.m_armRandom)
+      m_parentRequests.m_armRandom.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
+    std::mt19937 &random = *m_parentRequests.m_armRandom;
+    const int64_t wait = m_links.m_family->GetBaseName(*master) == m_links.m_facts.Branch() ? 30 : 60;
     request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
   }
-  auto &requests = cancel ? m_cancelRequests : m_changeRequests;
+  auto &requests = cancel ? m_parentRequests.m_cancelRequests : m_parentRequests.m_changeRequests;
   if (!requests.try_emplace(master, request).second)
     BugOutLog(1, kSource, __LINE__,
               "CBarDoc::ParseMasterOrderCancelReplaceRequest() Can't save Master Order Change/Cancel request - Will "
               "only make one pass '%.*s'",
               static_cast<int>(orderText.size()), orderText.data());
-  if (!m_facts.IsStartupMode() && request.armed)
-    m_family->CancelListOfSlaves(*master, children);
+  if (!m_links.m_facts.IsStartupMode() && request.armed)
+    m_links.m_family->CancelListOfSlaves(*master, children);
 }
 
 void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests) {
-  if (m_facts.IsStartupMode() || m_processingRequests || !m_family)
+  if (m_links.m_facts.IsStartupMode() || m_parentRequests.m_processingRequests || !m_links.m_family)
     return;
-  m_processingRequests = true;
+  m_parentRequests.m_processingRequests = true;
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   for (auto it = requests.begin(); it != requests.end();) {
     MasterOrder *master = it->first;
     ParentRequest &request = it->second;
-    if (!master || m_family->GetPendingCancelQuantity(*master) > 0) {
+    if (!master || m_links.m_family->GetPendingCancelQuantity(*master) > 0) {
       ++it;
       continue;
     }
     const std::vector<DotOrder *> children =
-        m_family->BuildListOfSlavesToCancel(*master, request.newQuantity, request.newPrice);
+        m_links.m_family->BuildListOfSlavesToCancel(*master, request.newQuantity, request.newPrice);
     if (children.empty()) {
       it = requests.erase(it);
       continue;
@@ -149,30 +150,30 @@ void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentReq
     if (!request.armed && now >= request.armTime)
       request.armed = true;
     if (request.armed)
-      m_family->CancelListOfSlaves(*master, children);
+      m_links.m_family->CancelListOfSlaves(*master, children);
     ++it;
   }
-  m_processingRequests = false;
+  m_parentRequests.m_processingRequests = false;
 }
 
 void OrderAppliers::OnMasterOrderRequestTimer() {
-  if (!m_cancelRequests.empty())
-    ProcessMasterOrderRequests(m_cancelRequests);
-  if (!m_changeRequests.empty())
-    ProcessMasterOrderRequests(m_changeRequests);
-  if (m_recentRequests.empty())
+  if (!m_parentRequests.m_cancelRequests.empty())
+    ProcessMasterOrderRequests(m_parentRequests.m_cancelRequests);
+  if (!m_parentRequests.m_changeRequests.empty())
+    ProcessMasterOrderRequests(m_parentRequests.m_changeRequests);
+  if (m_parentRequests.m_recentRequests.empty())
     return;
   if (m_settings.beepOnCancelOrChange)
     PlaySound("");
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
-  if (now - m_lastExpiryPass <= 15 * kOneSecond)
+  if (now - m_parentRequests.m_lastExpiryPass <= 15 * kOneSecond)
     return;
-  m_lastExpiryPass = now;
-  for (auto it = m_recentRequests.begin(); it != m_recentRequests.end();) {
+  m_parentRequests.m_lastExpiryPass = now;
+  for (auto it = m_parentRequests.m_recentRequests.begin(); it != m_parentRequests.m_recentRequests.end();) {
     if (it->second + 30 * kOneSecond < now) {
-      if (DotOrder *order = m_parentOrderObjects[it->first])
-        m_hooks->AddOrderToBlotter(*order);
-      it = m_recentRequests.erase(it);
+      if (DotOrder *order = m_parentRequests.m_parentOrderObjects[it->first])
+        m_links.m_hooks->AddOrderToBlotter(*order);
+      it = m_parentRequests.m_recentRequests.erase(it);
     } else {
       ++it;
     }

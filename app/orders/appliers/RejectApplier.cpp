@@ -157,15 +157,16 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
           !sequence.empty() && AllOf(sequence, std::isdigit)) {
         const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(sequence, "REJ-WARNING sequence");
         if (DotOrder *named =
-                number ? m_orders.FindOrderByDateKey(m_orders.GetTradeDate(), branch.c_str(), *number) : nullptr)
+                number ? m_links.m_orders.FindOrderByDateKey(m_links.m_orders.GetTradeDate(), branch.c_str(), *number)
+                       : nullptr)
           account = named->GetAccount();
       }
     }
   }
   PostNotice(
       {.header = &header, .message = std::string(text), .noticeText = reason, .order = &record, .account = account});
-  m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                           record.quantity, false);
+  m_links.m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+                                   record.quantity, false);
   return result;
 }
 
@@ -188,23 +189,23 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   if (cancelRequest || replaceRequest) {
     OrderMatchQuery q =
         RejectQuery(record, record.replacedBranch, record.replacedSequence, record.replacedDate, priceText, instrument);
-    DotOrder *named = m_orders.FindMatchingOrder(q);
+    DotOrder *named = m_links.m_orders.FindMatchingOrder(q);
     if (!named) {
       q.route = nullptr;
-      named = m_orders.FindMatchingOrder(q);
+      named = m_links.m_orders.FindMatchingOrder(q);
     }
     if (!named && cancelRequest) {
       q.quantity = 0;
-      named = m_orders.FindMatchingOrder(q);
+      named = m_links.m_orders.FindMatchingOrder(q);
     }
     if (named && named->GetPendingCancelQuantity() >= record.quantity) {
       named->SetPendingCancelQuantity(named->GetPendingCancelQuantity() - record.quantity);
-      m_hooks->NotifyOrderUpdate(*named, nullptr, nullptr);
-      m_hooks->AddOrderToBlotter(*named);
+      m_links.m_hooks->NotifyOrderUpdate(*named, nullptr, nullptr);
+      m_links.m_hooks->AddOrderToBlotter(*named);
     }
     if (cancelRequest && !replaceRequest) {
       Attach(named, trace);
-      m_hooks->OnConditionalReject(named);
+      m_links.m_hooks->OnConditionalReject(named);
       return nullptr;
     }
   }
@@ -214,30 +215,30 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
       IsNyseOrAmexRoute(record.targetLocation) && text.find("NO MATCH ON TERMS") != std::string_view::npos;
   // 5. The rejected order.
   OrderMatchQuery q = RejectQuery(record, record.branch, record.sequence, record.date, priceText, instrument);
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   q.route = nullptr;
   if (!order)
-    order = m_orders.FindMatchingOrder(q);
+    order = m_links.m_orders.FindMatchingOrder(q);
   if (!order) {
     OrderMatchQuery r = q;
     r.priceText = nullptr;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.quantity = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.instrumentLetter = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order && IsCurrencySymbol(record.symbol)) {
     OrderMatchQuery r = q;
     r.symbol = nullptr;
     r.instrumentLetter = 0;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   // 6.
   if (order) {
@@ -250,7 +251,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
       report.side = record.side;
       report.symbol = record.symbol;
       report.lastPrice = record.priceType.limit;
-      if ((order = m_orders.FindGtcOrderForReport(report, 0)) != nullptr)
+      if ((order = m_links.m_orders.FindGtcOrderForReport(report, 0)) != nullptr)
         Attach(order, trace);
     }
     if (!order) {
@@ -259,10 +260,10 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
         const std::string key =
             std::to_string(record.date) + "-" + record.branch + "-" + std::to_string(record.sequence);
         if (!replaceRequest)
-          m_rejectedKeys.insert(key);
+          m_tables.m_rejectedKeys.insert(key);
         else if (invalidCancelData || noMatchOnTerms)
-          m_rejectedReplaceKeys.insert(key);
-        m_hooks->OnConditionalReject(nullptr);
+          m_tables.m_rejectedReplaceKeys.insert(key);
+        m_links.m_hooks->OnConditionalReject(nullptr);
         return nullptr;
       }
       order->SetFlagC(true);
@@ -287,13 +288,13 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   // 8.
   if (order->GetLeavesQuantity() <= 0)
     ForgetClosedOrder(*order);
-  m_hooks->UpdatePositionWindows(*order);
-  m_hooks->NotifyOrderUpdate(*order, nullptr, nullptr);
-  m_hooks->AddOrderToBlotter(*order);
-  if (m_groupHooks.streamingQuotes)
-    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
+  m_links.m_hooks->UpdatePositionWindows(*order);
+  m_links.m_hooks->NotifyOrderUpdate(*order, nullptr, nullptr);
+  m_links.m_hooks->AddOrderToBlotter(*order);
+  if (m_links.m_groupHooks.streamingQuotes)
+    m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 9.
-  m_hooks->OnConditionalReject(order);
+  m_links.m_hooks->OnConditionalReject(order);
   return order;
 }
 
@@ -361,7 +362,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   q.sequence = sequence;
   q.date = date;
   q.symbol = orderText.c_str();
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order || (order->GetSlaveOrder() && !order->IsOption()))
     return;
   order->SetAccount(account.c_str());
@@ -369,8 +370,8 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
     if (CustomerRecord *customer = FindOrAddKtwCustomer(account))
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
   }
-  if (m_store) {
-    TraceHandle trace = m_store->TraceRouterMessage(text, 'L', &header);
+  if (m_links.m_store) {
+    TraceHandle trace = m_links.m_store->TraceRouterMessage(text, 'L', &header);
     Attach(order, trace);
   }
   const double amount = *amountRead;
@@ -404,8 +405,8 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   };
   apply(*order);
   std::vector<DotOrder *> changed{order};
-  if (MasterOrder *parent = order->GetMasterOrder(); parent && m_family) {
-    for (DotOrder *child : m_family->GetChildren(*parent)) {
+  if (MasterOrder *parent = order->GetMasterOrder(); parent && m_links.m_family) {
+    for (DotOrder *child : m_links.m_family->GetChildren(*parent)) {
       if (child && child != order) {
         apply(*child);
         changed.push_back(child);
@@ -415,15 +416,15 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   // A leg of a spread takes the spread with it, once: the first leg changed
   // moves the spread, the others find the account already on a leg.
   const std::string &groupItem = order->GetExtraItemG();
-  if (!groupItem.empty() && groupItem[0] == 'B' && m_groups.spreads) {
-    SpreadGroup *spread = m_groups.spreads->FindSpread(groupItem, "");
+  if (!groupItem.empty() && groupItem[0] == 'B' && m_links.m_groups.spreads) {
+    SpreadGroup *spread = m_links.m_groups.spreads->FindSpread(groupItem, "");
     if (spread && !spread->IsClosed() && !spread->AnyLegHasAccount(account))
       spread->SetAccount(account);
   }
   for (DotOrder *target : changed) {
-    m_hooks->UpdatePositionWindows(*target);
-    m_hooks->NotifyOrderUpdate(*target, nullptr, nullptr);
-    m_hooks->AddOrderToBlotter(*target);
+    m_links.m_hooks->UpdatePositionWindows(*target);
+    m_links.m_hooks->NotifyOrderUpdate(*target, nullptr, nullptr);
+    m_links.m_hooks->AddOrderToBlotter(*target);
   }
 }
 
@@ -472,27 +473,27 @@ void OrderAppliers::ApplyGroupCustomerChange(const std::string &branch, int32_t 
     const int32_t number = ReadListNumber(groupId);
     // Two-digit years are this century's.
     const int32_t tradeDate = date < 1000000 ? 20000000 + date : date;
-    if (number < 0 && m_groups.baskets)
-      found = m_groups.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
-    else if (number > 0 && m_groups.lists)
-      found = m_groups.lists->SetListAccount(branch, number, secondId, account);
-    else if (number == 0 && IsBasketId(groupId) && m_groups.baskets)
-      found = m_groups.baskets->SetBasketAccountById(branch, tradeDate, groupId, secondId, account);
-  } else if (groupId[0] == 'B' && m_groups.spreads) {
-    SpreadGroup *spread = m_groups.spreads->FindSpread(groupId, secondId);
+    if (number < 0 && m_links.m_groups.baskets)
+      found = m_links.m_groups.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
+    else if (number > 0 && m_links.m_groups.lists)
+      found = m_links.m_groups.lists->SetListAccount(branch, number, secondId, account);
+    else if (number == 0 && IsBasketId(groupId) && m_links.m_groups.baskets)
+      found = m_links.m_groups.baskets->SetBasketAccountById(branch, tradeDate, groupId, secondId, account);
+  } else if (groupId[0] == 'B' && m_links.m_groups.spreads) {
+    SpreadGroup *spread = m_links.m_groups.spreads->FindSpread(groupId, secondId);
     if (spread && !spread->IsClosed()) {
       spread->SetAccount(account);
       found = true;
     }
-  } else if (groupId[0] == 'A' && m_groups.pairs) {
-    found = m_groups.pairs->SetPairAccount(groupId, secondId, account);
-  } else if (groupId[0] == 'C' && m_groups.crosses) {
-    found = m_groups.crosses->SetCrossAccount(groupId, secondId, account);
+  } else if (groupId[0] == 'A' && m_links.m_groups.pairs) {
+    found = m_links.m_groups.pairs->SetPairAccount(groupId, secondId, account);
+  } else if (groupId[0] == 'C' && m_links.m_groups.crosses) {
+    found = m_links.m_groups.crosses->SetCrossAccount(groupId, secondId, account);
   }
   BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'%s", orderText.c_str(),
             account.c_str(), found ? "" : ": no such group");
-  if (found && m_groups.redraw)
-    m_groups.redraw();
+  if (found && m_links.m_groups.redraw)
+    m_links.m_groups.redraw();
 }
 
 } // namespace qel

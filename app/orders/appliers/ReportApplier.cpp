@@ -75,7 +75,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
   int32_t date = report.date;
   if (report.tif.find("GT") != std::string::npos) {
-    if (DotOrder *gtc = m_orders.FindGtcOrderForReport(report, 0))
+    if (DotOrder *gtc = m_links.m_orders.FindGtcOrderForReport(report, 0))
       date = gtc->GetDateNumber();
   }
   // 2.
@@ -93,20 +93,20 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   q.timeInForce = report.tif.c_str();
   q.instrumentLetter = instrument;
   q.strike = report.strike;
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order) {
     q.quantity = 0;
-    order = m_orders.FindMatchingOrder(q);
+    order = m_links.m_orders.FindMatchingOrder(q);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.priceText = nullptr;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.timeInForce = nullptr;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r;
@@ -115,10 +115,10 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     r.date = q.date;
     r.symbol = q.symbol;
     r.side = q.side;
-    order = m_orders.FindMatchingOrder(r);
+    order = m_links.m_orders.FindMatchingOrder(r);
     if (!order && IsCurrencySymbol(report.symbol)) {
       r.symbol = nullptr;
-      order = m_orders.FindMatchingOrder(r);
+      order = m_links.m_orders.FindMatchingOrder(r);
     }
   }
   // An executed quantity is 32 bits wide: a fill that would carry it past
@@ -172,7 +172,8 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
   }
   // 11.
-  if (possDupe && m_settings.showDupPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order->GetAccount()))
+  if (possDupe && m_settings.showDupPopUp && IsRecentMessage(header, 5) &&
+      m_links.m_hooks->IsKnownAccount(order->GetAccount()))
     Box("Possible duplicate report:\n" + std::string(messageText), "POS DUPE");
   // 12. A fill counts once.
   if (IsRepeatedFill(*order, fill)) {
@@ -189,23 +190,23 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     order->SetAveragePrice((order->GetAveragePrice() * executed + double(report.lastShares) * report.lastPrice) /
                            static_cast<double>(total));
   // 14, 15.
-  m_hooks->ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
+  m_links.m_hooks->ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
   order->SetExecutedQuantity(static_cast<int32_t>(total));
   // 16, 17, 18.
   if (order->GetLeavesQuantity() < 1)
     ForgetClosedOrder(*order);
   if (!order->GetAccount().empty())
-    m_hooks->RefreshCustomerPL(order->GetAccount());
-  m_hooks->NotifyOrderUpdate(*order, nullptr, &report);
-  m_hooks->AddOrderToBlotter(*order);
-  if (m_groupHooks.streamingQuotes)
-    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
+    m_links.m_hooks->RefreshCustomerPL(order->GetAccount());
+  m_links.m_hooks->NotifyOrderUpdate(*order, nullptr, &report);
+  m_links.m_hooks->AddOrderToBlotter(*order);
+  if (m_links.m_groupHooks.streamingQuotes)
+    m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 19.
   CompleteTradeReport(*order, report);
   // 20, 21.
-  m_hooks->UpdatePositionWindows(*order);
+  m_links.m_hooks->UpdatePositionWindows(*order);
   if (order->GetWorkingOpenQuantity() < 1 && IsRecentMessage(header, 5) &&
-      m_hooks->IsKnownAccount(order->GetAccount()) && m_settings.showExecutedPopup) {
+      m_links.m_hooks->IsKnownAccount(order->GetAccount()) && m_settings.showExecutedPopup) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at $%s", order->GetBranch().c_str(), order->GetSequence(),
                   report.side.c_str(), order->GetWorkingExecutedQuantity(), order->GetDisplaySymbol().c_str(),
@@ -213,7 +214,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     Box(text, "Executed");
   }
   // 22.
-  m_hooks->AddReport(report, order, lineTime, messageText);
+  m_links.m_hooks->AddReport(report, order, lineTime, messageText);
   return order;
 }
 
@@ -221,11 +222,11 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
   const std::string name = dov::dialect::FindTokenValue("X", order.GetCustomerExtra().c_str());
   if (name.empty())
     return;
-  auto it = m_waitingTradeReports.find(name);
-  if (it == m_waitingTradeReports.end())
+  auto it = m_tables.m_waitingTradeReports.find(name);
+  if (it == m_tables.m_waitingTradeReports.end())
     return;
   const std::string stored = std::move(it->second);
-  m_waitingTradeReports.erase(it);
+  m_tables.m_waitingTradeReports.erase(it);
   auto element = dov::XmlElement::Parse(stored);
   if (!element) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() waiting trade report of '%s' does not read",
@@ -257,9 +258,10 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!m_hooks->SendToRouter({.destination = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU",
-                              .kind = 'X',
-                              .text = element->ToString()})) {
+  if (!m_links.m_hooks->SendToRouter(
+          {.destination = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU",
+           .kind = 'X',
+           .text = element->ToString()})) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");
@@ -280,16 +282,16 @@ DotOrder *OrderAppliers::AppendToOrdersFromReport(dov::ZovevReport &report, std:
   q.timeInForce = report.tif.c_str();
   q.instrumentLetter = instrument;
   q.strike = report.strike;
-  DotOrder *order = m_orders.FindMatchingOrder(q);
+  DotOrder *order = m_links.m_orders.FindMatchingOrder(q);
   if (!order) {
     const std::string text(messageText);
-    order = m_orders.AddOrderFromReport(report, text.c_str());
+    order = m_links.m_orders.AddOrderFromReport(report, text.c_str());
     if (!order)
       return nullptr;
   }
   order->SetFromReport(true);
-  auto it = m_ignored.find(order->GetOrderKey());
-  if (it != m_ignored.end()) {
+  auto it = m_tables.m_ignored.find(order->GetOrderKey());
+  if (it != m_tables.m_ignored.end()) {
     const std::string &stored = it->second;
     const size_t first = stored.find('|');
     const size_t second = first == std::string::npos ? std::string::npos : stored.find('|', first + 1);
@@ -299,7 +301,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromReport(dov::ZovevReport &report, std:
     if (second != std::string::npos)
       order->SetDeliverTo(stored.substr(second + 1).c_str());
   }
-  m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
+  m_links.m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
   return order;
 }
 

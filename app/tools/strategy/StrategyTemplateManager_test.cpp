@@ -323,8 +323,8 @@ TEST(StrategyTemplateTest, OnlyTheKindsBuildStrategies) {
   EXPECT_EQ(strategy->GetStrategyType(), 1);
   auto *vwap = dynamic_cast<Strategy_VWAP *>(strategy.get());
   ASSERT_NE(vwap, nullptr);
-  EXPECT_EQ(vwap->OrderSize, 300);
-  EXPECT_EQ(vwap->m_MyOrderSize, 300);
+  EXPECT_EQ(vwap->m_firstSettings.OrderSize, 300);
+  EXPECT_EQ(vwap->m_run.m_MyOrderSize, 300);
 }
 
 // --- the manager

@@ -116,59 +116,61 @@ Strategy_VWAP::Strategy_VWAP(StrategyTemplate &source) : Strategy(source) {
 
   // The eligibility flags take the template's values without an adjustment:
   // nothing has been sent yet that could be told of a change.
-  const bool goAlong = PercentGoAlong > 0;
-  IgnoreQuantityOutsideLimitPrice = goAlong && IsYes(m_Properties.GetProperty("IgnoreQuantityOutsideLimitPrice"));
-  IgnoreDownTickVolumeForShorts =
+  const bool goAlong = m_firstSettings.PercentGoAlong > 0;
+  m_firstSettings.IgnoreQuantityOutsideLimitPrice =
+      goAlong && IsYes(m_Properties.GetProperty("IgnoreQuantityOutsideLimitPrice"));
+  m_firstSettings.IgnoreDownTickVolumeForShorts =
       CheckDownTickVolumeApplies() != 1 && IsYes(m_Properties.GetProperty("IgnoreDownTickVolumeForShorts"));
 
   // Settings that cannot describe a scale describe none.
-  if ((Scale_PriceIncrement == 0 && Scale_PriceRangePercent == 0) || Scale_TierCount == 0) {
-    Scale_PriceIncrement = 0;
-    Scale_PriceRangePercent = 0;
-    Scale_TierCount = 0;
-    Scale_TierAllocMethod = 0;
+  if ((m_firstSettings.Scale_PriceIncrement == 0 && m_firstSettings.Scale_PriceRangePercent == 0) ||
+      m_firstSettings.Scale_TierCount == 0) {
+    m_firstSettings.Scale_PriceIncrement = 0;
+    m_firstSettings.Scale_PriceRangePercent = 0;
+    m_firstSettings.Scale_TierCount = 0;
+    m_firstSettings.Scale_TierAllocMethod = 0;
   }
-  if (AggressivenessAdjustment_PriceIncrement < 0.01)
-    AggressivenessAdjustment_PriceIncrement = 1.0;
+  if (m_secondSettings.AggressivenessAdjustment_PriceIncrement < 0.01)
+    m_secondSettings.AggressivenessAdjustment_PriceIncrement = 1.0;
 
   SetClockOffset();
   // The template's start and finish are times on this computer's clock. One
   // that is no time of day is kept (the strategy then waits for it rather
   // than start early) and logged.
-  for (const auto &[key, value] : {std::pair{"StartTimeMinimum_HHMMSS", StartTimeMinimum_HHMMSS},
-                                   std::pair{"FinishTimeMaximum_HHMMSS", FinishTimeMaximum_HHMMSS}})
+  for (const auto &[key, value] : {std::pair{"StartTimeMinimum_HHMMSS", m_firstSettings.StartTimeMinimum_HHMMSS},
+                                   std::pair{"FinishTimeMaximum_HHMMSS", m_firstSettings.FinishTimeMaximum_HHMMSS}})
     if (value > 0 && (value / 10000 > 23 || value % 10000 / 100 > 59 || value % 100 > 59))
       BugOutLog(1, kVwapModelSource, __LINE__, "Strategy_VWAP::Strategy_VWAP[%s]() %s=%d is no time of day",
                 m_TemplateName.c_str(), key, value);
-  if (StartTimeMinimum_HHMMSS > 0)
-    m_StartTimeMinimum_secondsPastMidnight =
-        VwapSecondsOfHhmmss(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
-  if (FinishTimeMaximum_HHMMSS > 0)
-    m_FinishTimeMaximum_secondsPastMidnight =
-        VwapSecondsOfHhmmss(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds;
+  if (m_firstSettings.StartTimeMinimum_HHMMSS > 0)
+    m_firstSettings.m_StartTimeMinimum_secondsPastMidnight =
+        VwapSecondsOfHhmmss(m_firstSettings.StartTimeMinimum_HHMMSS) + m_firstSettings.m_LocalToNewYorkOffset_seconds;
+  if (m_firstSettings.FinishTimeMaximum_HHMMSS > 0)
+    m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight =
+        VwapSecondsOfHhmmss(m_firstSettings.FinishTimeMaximum_HHMMSS) + m_firstSettings.m_LocalToNewYorkOffset_seconds;
 
   CheckResources();
 
-  m_StartOfThisRun_secondsPastMidnight = GetSecondsPastMidnight_Now(kUnknownSeconds);
+  m_run.m_StartOfThisRun_secondsPastMidnight = GetSecondsPastMidnight_Now(kUnknownSeconds);
 
   // Allocated once here so that no engine pass allocates; zero-filled.
-  m_MarketCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
-  m_MarketCumulativeMoney = std::make_unique<double[]>(kVwapSecondsPerArray);
-  m_DownTickCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
-  m_OutsideLimitCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
-  m_MyVolumePerSecond = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
-  m_LastPriceBySecond = std::make_unique<float[]>(kVwapSecondsPerArray);
-  m_SpikeIgnoredCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
-  m_MinuteStateLetters.fill(' ');
-  m_MinuteStateLetters.back() = '\0';
+  m_perSecond.m_MarketCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
+  m_perSecond.m_MarketCumulativeMoney = std::make_unique<double[]>(kVwapSecondsPerArray);
+  m_perSecond.m_DownTickCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
+  m_perSecond.m_OutsideLimitCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
+  m_perSecond.m_MyVolumePerSecond = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
+  m_perSecond.m_LastPriceBySecond = std::make_unique<float[]>(kVwapSecondsPerArray);
+  m_perSecond.m_SpikeIgnoredCumulativeVolume = std::make_unique<int32_t[]>(kVwapSecondsPerArray);
+  m_perMinute.m_MinuteStateLetters.fill(' ');
+  m_perMinute.m_MinuteStateLetters.back() = '\0';
 
   plat::SystemTime newYork;
   if (plat::FileTimeToSystemTime(dov::GetLocalNewYorkFileTime(), newYork))
-    m_Date_YYYYMMDD = newYork.wYear * 10000 + newYork.wMonth * 100 + newYork.wDay;
+    m_run.m_Date_YYYYMMDD = newYork.wYear * 10000 + newYork.wMonth * 100 + newYork.wDay;
 
-  if (QuantityMaximum < QuantityMinimum)
-    QuantityMaximum = QuantityMinimum;
-  if (RandomizeQuantity && QuantityMinimum > 0)
+  if (m_firstSettings.QuantityMaximum < m_firstSettings.QuantityMinimum)
+    m_firstSettings.QuantityMaximum = m_firstSettings.QuantityMinimum;
+  if (m_firstSettings.RandomizeQuantity && m_firstSettings.QuantityMinimum > 0)
     RandomizeQuantityOfNextOrderToBeSent();
 }
 
@@ -177,7 +179,7 @@ Strategy_VWAP::~Strategy_VWAP() {
             m_SerialNumber);
   // The base tells the windows that the strategy is gone, the status window
   // among them.
-  m_pStatusWindow = 0;
+  m_run.m_pStatusWindow = 0;
 }
 
 void Strategy_VWAP::ReadSettings() {
@@ -185,81 +187,81 @@ void Strategy_VWAP::ReadSettings() {
   auto whole = [this](const char *key) { return m_Properties.GetProperty(key).GetInt(); };
   auto flag = [this](const char *key) { return IsYes(m_Properties.GetProperty(key)); };
 
-  PercentMarketOnOpen = number("PercentMarketOnOpen");
-  PercentMarketOnClose = number("PercentMarketOnClose");
-  PercentOfAverageOpeningPrintMarketOnOpen = number("PercentOfAverageOpeningPrintMarketOnOpen");
-  OrderSize = whole("OrderSize");
-  if (OrderSize < 1)
-    OrderSize = 100;
-  m_MyOrderSize = OrderSize;
-  m_OddLotOrderCount = 14;
-  m_OddLotQuantityThreshold = 1400;
-  PercentGoAlong = number("PercentGoAlong");
-  IgnoreMyVolumeForPercentGoAlong = flag("IgnoreMyVolumeForPercentGoAlong");
-  QuantityMinimum = whole("QuantityMinimum");
-  QuantityMaximum = whole("QuantityMaximum");
-  RandomizeQuantity = flag("RandomizeQuantity");
-  DurationMinutes = number("DurationMinutes");
-  MinDurationMinutes = whole("MinDurationMinutes");
-  StartTimeMinimum_HHMMSS = whole("StartTimeMinimum_HHMMSS");
-  FinishTimeMaximum_HHMMSS = whole("FinishTimeMaximum_HHMMSS");
-  TimeSlice = flag("TimeSlice");
-  TrackLizt = flag("TrackLizt");
-  IgnoreVolumeSpikes = flag("IgnoreVolumeSpikes");
-  AvoidRemovingLiquidity = flag("AvoidRemovingLiquidity");
-  AvoidRemovingLiquidityUntil_HHMMSS = whole("AvoidRemovingLiquidityUntil_HHMMSS");
-  if (AvoidRemovingLiquidity && AvoidRemovingLiquidityUntil_HHMMSS == 0)
-    AvoidRemovingLiquidityUntil_HHMMSS = 155500;
-  BelieveTodaysVolume_Factor = number("BelieveTodaysVolume_Factor");
-  Price_Mkt_Based_or_Pegged = whole("Price_Mkt_Based_or_Pegged");
-  Price_BidAskLastMid = whole("Price_BidAskLastMid");
+  m_firstSettings.PercentMarketOnOpen = number("PercentMarketOnOpen");
+  m_firstSettings.PercentMarketOnClose = number("PercentMarketOnClose");
+  m_firstSettings.PercentOfAverageOpeningPrintMarketOnOpen = number("PercentOfAverageOpeningPrintMarketOnOpen");
+  m_firstSettings.OrderSize = whole("OrderSize");
+  if (m_firstSettings.OrderSize < 1)
+    m_firstSettings.OrderSize = 100;
+  m_run.m_MyOrderSize = m_firstSettings.OrderSize;
+  m_secondSettings.m_OddLotOrderCount = 14;
+  m_secondSettings.m_OddLotQuantityThreshold = 1400;
+  m_firstSettings.PercentGoAlong = number("PercentGoAlong");
+  m_firstSettings.IgnoreMyVolumeForPercentGoAlong = flag("IgnoreMyVolumeForPercentGoAlong");
+  m_firstSettings.QuantityMinimum = whole("QuantityMinimum");
+  m_firstSettings.QuantityMaximum = whole("QuantityMaximum");
+  m_firstSettings.RandomizeQuantity = flag("RandomizeQuantity");
+  m_firstSettings.DurationMinutes = number("DurationMinutes");
+  m_firstSettings.MinDurationMinutes = whole("MinDurationMinutes");
+  m_firstSettings.StartTimeMinimum_HHMMSS = whole("StartTimeMinimum_HHMMSS");
+  m_firstSettings.FinishTimeMaximum_HHMMSS = whole("FinishTimeMaximum_HHMMSS");
+  m_firstSettings.TimeSlice = flag("TimeSlice");
+  m_firstSettings.TrackLizt = flag("TrackLizt");
+  m_firstSettings.IgnoreVolumeSpikes = flag("IgnoreVolumeSpikes");
+  m_firstSettings.AvoidRemovingLiquidity = flag("AvoidRemovingLiquidity");
+  m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS = whole("AvoidRemovingLiquidityUntil_HHMMSS");
+  if (m_firstSettings.AvoidRemovingLiquidity && m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS == 0)
+    m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS = 155500;
+  m_firstSettings.BelieveTodaysVolume_Factor = number("BelieveTodaysVolume_Factor");
+  m_firstSettings.Price_Mkt_Based_or_Pegged = whole("Price_Mkt_Based_or_Pegged");
+  m_firstSettings.Price_BidAskLastMid = whole("Price_BidAskLastMid");
   const std::string &aggressive = m_Properties.GetProperty("Price_MoreOrLessAgressive").Value;
-  Price_MoreOrLessAgressive = aggressive.empty() ? 0 : aggressive[0];
-  Price_MoreOrLessAgressive_Cents = number("Price_MoreOrLessAgressive_Cents");
-  Price_MoreOrLessAgressive_Percent = number("Price_MoreOrLessAgressive_Percent");
-  DynamicAggressivenessAdjustment = flag("DynamicAggressivenessAdjustment");
+  m_firstSettings.Price_MoreOrLessAgressive = aggressive.empty() ? 0 : aggressive[0];
+  m_firstSettings.Price_MoreOrLessAgressive_Cents = number("Price_MoreOrLessAgressive_Cents");
+  m_firstSettings.Price_MoreOrLessAgressive_Percent = number("Price_MoreOrLessAgressive_Percent");
+  m_firstSettings.DynamicAggressivenessAdjustment = flag("DynamicAggressivenessAdjustment");
   // IgnoreQuantityOutsideLimitPrice and IgnoreDownTickVolumeForShorts follow
   // in the constructor: they depend on PercentGoAlong.
-  Convert2MktOrCxl_MKT = flag("Convert2MktOrCxl_MKT");
-  Convert2MktOrCxl_CXL = flag("Convert2MktOrCxl_CXL");
-  Convert2MktOrCxl_From = whole("Convert2MktOrCxl_From");
-  Convert2MktOrCxl_To = whole("Convert2MktOrCxl_To");
-  Convert2MktOrCxl_TooFarAway_cents = whole("Convert2MktOrCxl_TooFarAway_cents");
-  RandomizePriceCentsBelow = whole("RandomizePriceCentsBelow");
-  StayWithinBidAsk = flag("StayWithinBidAsk");
-  ReloadAfterDelay_Low = whole("ReloadAfterDelay_Low");
-  ReloadAfterDelay_High = whole("ReloadAfterDelay_High");
-  PercentMaxShow = number("PercentMaxShow");
-  SharesMaxShow = whole("SharesMaxShow");
-  SuperPeg_Discretion_cents = whole("SuperPeg_Discretion_cents");
-  SuperPeg_MaxShowQty = whole("SuperPeg_MaxShowQty");
-  SuperPeg_IgnoreQty = whole("SuperPeg_IgnoreQty");
-  Destinations4RemovingLiquidity = m_Properties.GetProperty("Destinations4RemovingLiquidity").Value;
-  MaxShowForSlaves = whole("MaxShowForSlaves");
+  m_firstSettings.Convert2MktOrCxl_MKT = flag("Convert2MktOrCxl_MKT");
+  m_firstSettings.Convert2MktOrCxl_CXL = flag("Convert2MktOrCxl_CXL");
+  m_firstSettings.Convert2MktOrCxl_From = whole("Convert2MktOrCxl_From");
+  m_firstSettings.Convert2MktOrCxl_To = whole("Convert2MktOrCxl_To");
+  m_firstSettings.Convert2MktOrCxl_TooFarAway_cents = whole("Convert2MktOrCxl_TooFarAway_cents");
+  m_firstSettings.RandomizePriceCentsBelow = whole("RandomizePriceCentsBelow");
+  m_firstSettings.StayWithinBidAsk = flag("StayWithinBidAsk");
+  m_firstSettings.ReloadAfterDelay_Low = whole("ReloadAfterDelay_Low");
+  m_firstSettings.ReloadAfterDelay_High = whole("ReloadAfterDelay_High");
+  m_firstSettings.PercentMaxShow = number("PercentMaxShow");
+  m_firstSettings.SharesMaxShow = whole("SharesMaxShow");
+  m_firstSettings.SuperPeg_Discretion_cents = whole("SuperPeg_Discretion_cents");
+  m_firstSettings.SuperPeg_MaxShowQty = whole("SuperPeg_MaxShowQty");
+  m_firstSettings.SuperPeg_IgnoreQty = whole("SuperPeg_IgnoreQty");
+  m_secondSettings.Destinations4RemovingLiquidity = m_Properties.GetProperty("Destinations4RemovingLiquidity").Value;
+  m_secondSettings.MaxShowForSlaves = whole("MaxShowForSlaves");
   m_PartialQuantity = whole("PartialQuantityForMaster");
-  IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent =
+  m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent =
       number("IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent");
-  IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent =
+  m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent =
       number("IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent");
-  MinQuantityForSlaves = whole("MinQuantityForSlaves");
-  MaxPercentOfMarketVolume = number("MaxPercentOfMarketVolume");
-  HiddenOrder = flag("HiddenOrder");
-  IgnoreManualSlaves = flag("IgnoreManualSlaves");
-  DynamicAggressivenessWeight = number("DynamicAggressivenessWeight");
-  AggressivenessAdjustment_PriceIncrement = number("AggressivenessAdjustment_PriceIncrement");
-  TriggerPrice = number("TriggerPrice");
-  m_TriggerReached = false;
-  m_LastPrice = 0;
-  IntoClose_Shares = whole("IntoClose_Shares");
-  IntoClose_PercentOfOrder = number("IntoClose_PercentOfOrder");
-  IntoClose_PercentOfAuction = number("IntoClose_PercentOfAuction");
-  HostedStrategyStartupDelay = whole("HostedStrategyStartupDelay");
-  Scale_TierCount = whole("Scale_TierCount");
-  Scale_PriceIncrement = number("Scale_PriceIncrement");
-  Scale_TierAllocMethod = whole("Scale_TierAllocMethod");
-  Scale_PriceRangePercent = number("Scale_PriceRangePercent");
-  UseOddLotSizes = flag("UseOddLotSizes");
-  VolumeIncrementToIgnore = whole("VolumeIncrementToIgnore");
+  m_secondSettings.MinQuantityForSlaves = whole("MinQuantityForSlaves");
+  m_secondSettings.MaxPercentOfMarketVolume = number("MaxPercentOfMarketVolume");
+  m_secondSettings.HiddenOrder = flag("HiddenOrder");
+  m_secondSettings.IgnoreManualSlaves = flag("IgnoreManualSlaves");
+  m_secondSettings.DynamicAggressivenessWeight = number("DynamicAggressivenessWeight");
+  m_secondSettings.AggressivenessAdjustment_PriceIncrement = number("AggressivenessAdjustment_PriceIncrement");
+  m_secondSettings.TriggerPrice = number("TriggerPrice");
+  m_run.m_TriggerReached = false;
+  m_run.m_LastPrice = 0;
+  m_secondSettings.IntoClose_Shares = whole("IntoClose_Shares");
+  m_secondSettings.IntoClose_PercentOfOrder = number("IntoClose_PercentOfOrder");
+  m_secondSettings.IntoClose_PercentOfAuction = number("IntoClose_PercentOfAuction");
+  m_firstSettings.HostedStrategyStartupDelay = whole("HostedStrategyStartupDelay");
+  m_firstSettings.Scale_TierCount = whole("Scale_TierCount");
+  m_firstSettings.Scale_PriceIncrement = number("Scale_PriceIncrement");
+  m_firstSettings.Scale_TierAllocMethod = whole("Scale_TierAllocMethod");
+  m_firstSettings.Scale_PriceRangePercent = number("Scale_PriceRangePercent");
+  m_secondSettings.UseOddLotSizes = flag("UseOddLotSizes");
+  m_secondSettings.VolumeIncrementToIgnore = whole("VolumeIncrementToIgnore");
 }
 
 void Strategy_VWAP::SetClockOffset() {
@@ -277,7 +279,7 @@ void Strategy_VWAP::SetClockOffset() {
   else if (correction < -kVwapModelHalfDay)
     correction += kVwapModelSecondsPerDay;
   const int32_t offset = zones + correction;
-  m_LocalToNewYorkOffset_seconds = offset;
+  m_firstSettings.m_LocalToNewYorkOffset_seconds = offset;
   if ((offset >= 60 || offset <= -60) && m_LogRequested)
     StrategyLog("~  ~  ~  ~  ~  ~  ~  ~  ~  ~  offset from Local Time [%s] to NYC time is:  %d seconds, or %d minutes  "
                 "~  ~  ~  ~  ~",
@@ -320,7 +322,7 @@ void Strategy_VWAP::SetBenchmark(const std::string &benchmark) {
 
 int32_t Strategy_VWAP::CheckDownTickVolumeApplies() {
   // Only a participation strategy counts market volume at all.
-  if (!(PercentGoAlong > 0))
+  if (!(m_firstSettings.PercentGoAlong > 0))
     return 1;
   if (m_pMasterOrder == nullptr)
     return 0;
@@ -332,51 +334,51 @@ int32_t Strategy_VWAP::CheckDownTickVolumeApplies() {
 void Strategy_VWAP::SetIgnoreDownTickVolumeForShorts(bool ignore) {
   const int32_t applies = CheckDownTickVolumeApplies();
   if (applies == 1) {
-    IgnoreDownTickVolumeForShorts = false;
+    m_firstSettings.IgnoreDownTickVolumeForShorts = false;
     return;
   }
-  if (ignore == IgnoreDownTickVolumeForShorts)
+  if (ignore == m_firstSettings.IgnoreDownTickVolumeForShorts)
     return;
-  IgnoreDownTickVolumeForShorts = ignore;
+  m_firstSettings.IgnoreDownTickVolumeForShorts = ignore;
   if (applies == -1)
     SettingAdjustment("IgnoreDownTickVolumeForShorts");
 }
 
 void Strategy_VWAP::SetIgnoreQuantityOutsideLimitPrice(bool ignore) {
   // A schedule strategy or a market parent has no volume beyond a limit.
-  if (!(PercentGoAlong > 0) || (m_pMasterOrder != nullptr && m_pMasterOrder->GetLimitPrice() == 0)) {
-    IgnoreQuantityOutsideLimitPrice = false;
+  if (!(m_firstSettings.PercentGoAlong > 0) || (m_pMasterOrder != nullptr && m_pMasterOrder->GetLimitPrice() == 0)) {
+    m_firstSettings.IgnoreQuantityOutsideLimitPrice = false;
     return;
   }
-  if (ignore == IgnoreQuantityOutsideLimitPrice)
+  if (ignore == m_firstSettings.IgnoreQuantityOutsideLimitPrice)
     return;
-  IgnoreQuantityOutsideLimitPrice = ignore;
+  m_firstSettings.IgnoreQuantityOutsideLimitPrice = ignore;
   SettingAdjustment("IgnoreQuantityOutsideLimitPrice");
 }
 
 // --- own and market volume
 
 int32_t Strategy_VWAP::GetMyVolumeSince0930(int32_t t) {
-  if (t == m_MyVolumeSince0930_CacheTime && t > 100)
-    return m_MyVolumeSince0930_CacheValue;
-  if (!m_MyVolumePerSecond)
+  if (t == m_run.m_MyVolumeSince0930_CacheTime && t > 100)
+    return m_run.m_MyVolumeSince0930_CacheValue;
+  if (!m_perSecond.m_MyVolumePerSecond)
     return 0;
   const int32_t through = SecondIndexThrough(t);
   int64_t sum = 0;
   for (int32_t i = kVwapOpenSecondIndex; i < through; ++i)
-    sum += m_MyVolumePerSecond[i];
-  m_MyVolumeSince0930_CacheTime = t;
-  m_MyVolumeSince0930_CacheValue = VwapClampToInt32(sum);
-  return m_MyVolumeSince0930_CacheValue;
+    sum += m_perSecond.m_MyVolumePerSecond[i];
+  m_run.m_MyVolumeSince0930_CacheTime = t;
+  m_run.m_MyVolumeSince0930_CacheValue = VwapClampToInt32(sum);
+  return m_run.m_MyVolumeSince0930_CacheValue;
 }
 
 int32_t Strategy_VWAP::GetMyVolumeSince(int32_t t) {
-  if (!m_MyVolumePerSecond)
+  if (!m_perSecond.m_MyVolumePerSecond)
     return 0;
   const int32_t through = SecondIndexThrough(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves));
   int64_t sum = 0;
   for (int32_t i = SecondIndexFrom(t); i < through; ++i)
-    sum += m_MyVolumePerSecond[i];
+    sum += m_perSecond.m_MyVolumePerSecond[i];
   return VwapClampToInt32(sum);
 }
 
@@ -393,15 +395,17 @@ int32_t VwapModelWalkBack(const int32_t *volume, int32_t i) {
 } // namespace
 
 int32_t Strategy_VWAP::GetMarketVolumeAt(int32_t t) {
-  if (!m_MarketCumulativeVolume)
+  if (!m_perSecond.m_MarketCumulativeVolume)
     return 0;
-  return m_MarketCumulativeVolume[VwapModelWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
+  return m_perSecond
+      .m_MarketCumulativeVolume[VwapModelWalkBack(m_perSecond.m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
 }
 
 double Strategy_VWAP::GetMarketMoneyAt(int32_t t) {
-  if (!m_MarketCumulativeVolume || !m_MarketCumulativeMoney)
+  if (!m_perSecond.m_MarketCumulativeVolume || !m_perSecond.m_MarketCumulativeMoney)
     return 0;
-  return m_MarketCumulativeMoney[VwapModelWalkBack(m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
+  return m_perSecond
+      .m_MarketCumulativeMoney[VwapModelWalkBack(m_perSecond.m_MarketCumulativeVolume.get(), SecondIndexFrom(t))];
 }
 
 } // namespace qel

@@ -59,6 +59,298 @@ int32_t VwapClampToInt32(int64_t value);
 int32_t VwapSecondsOfHhmmss(int32_t hhmmss);
 int32_t VwapHhmmssOfSeconds(int32_t seconds);
 
+// Settings, first block: named by their template keys, with the members
+// derived from them. Read once at construction; later changes come only
+// through adjustments.
+struct VwapFirstSettings {
+  double PercentMarketOnOpen = 0;
+  double PercentOfAverageOpeningPrintMarketOnOpen = 0;
+  double PercentMarketOnClose = 0;
+  int32_t OrderSize = 0;
+  int32_t m_InitialOrderSize = 0;
+  double DurationMinutes = 0;
+  int32_t MinDurationMinutes = 0;
+  int32_t StartTimeMinimum_HHMMSS = 0;
+  int32_t m_StartTimeMinimum_secondsPastMidnight = 0;
+  int32_t FinishTimeMaximum_HHMMSS = 0;
+  int32_t m_FinishTimeMaximum_secondsPastMidnight = 0;
+  // New York seconds past midnight minus the local ones, at construction.
+  int32_t m_LocalToNewYorkOffset_seconds = 0;
+  double BelieveTodaysVolume_Factor = 0;
+  double PercentGoAlong = 0;
+  bool IgnoreMyVolumeForPercentGoAlong = false;
+  int32_t QuantityMinimum = 0;
+  int32_t QuantityMaximum = 0;
+  double PercentMaxShow = 0;
+  int32_t SharesMaxShow = 0;
+  bool AvoidRemovingLiquidity = false;
+  double IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 0;
+  double IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 0;
+  bool RandomizeQuantity = false;
+  bool IgnoreQuantityOutsideLimitPrice = false;
+  bool IgnoreDownTickVolumeForShorts = false;
+  int32_t ReloadAfterDelay_Low = 0;
+  int32_t ReloadAfterDelay_High = 0;
+  bool TimeSlice = false;
+  bool TrackLizt = false;
+  bool IgnoreVolumeSpikes = false;
+  std::string m_TrackLizt_ID;
+  Lizt *m_TrackedLizt = nullptr;
+  Basket *m_TrackedBasket = nullptr;
+  MasterOrder *m_TrackedMaster = nullptr;
+  char m_TrackedHoldsMySymbol = 0;
+  // 0.01: not yet computed.
+  double m_TrackedValueAtCurrentPrices = 0.01;
+  int32_t m_ChildOrderLimit = 5000;
+  int32_t Price_Mkt_Based_or_Pegged = 0;
+  int32_t Price_BidAskLastMid = 0;
+  char Price_MoreOrLessAgressive = 0;
+  double Price_MoreOrLessAgressive_Cents = 0;
+  double Price_MoreOrLessAgressive_Percent = 0;
+  bool DynamicAggressivenessAdjustment = false;
+  bool Convert2MktOrCxl_CXL = false;
+  bool Convert2MktOrCxl_MKT = false;
+  int32_t Convert2MktOrCxl_From = 0;
+  int32_t Convert2MktOrCxl_To = 0;
+  int32_t Convert2MktOrCxl_TooFarAway_cents = 0;
+  int32_t RandomizePriceCentsBelow = 0;
+  bool StayWithinBidAsk = false;
+  int32_t SuperPeg_Discretion_cents = 0;
+  int32_t SuperPeg_MaxShowQty = 0;
+  int32_t SuperPeg_IgnoreQty = 0;
+  int32_t m_HostedStartTime_secondsPastMidnight = 0;
+  int32_t HostedStrategyStartupDelay = 0;
+  double Scale_PriceIncrement = 0;
+  int32_t Scale_TierCount = 0;
+  int32_t Scale_TierAllocMethod = 0;
+  double Scale_PriceRangePercent = 0;
+  std::vector<int32_t> m_ScaleCumulativeQuantities;
+  std::vector<double> m_ScalePrices;
+  int32_t m_ScaleQuantityOffset = 0;
+  std::array<float, kVwapMinutesPerArray> m_ChildPriceByMinute{};
+};
+
+// Settings, second block.
+struct VwapSecondSettings {
+  int32_t MaxShowForSlaves = 0;
+  int32_t MinQuantityForSlaves = 0;
+  double MaxPercentOfMarketVolume = 0;
+  double DynamicAggressivenessWeight = 0;
+  double AggressivenessAdjustment_PriceIncrement = 0;
+  // 0: none; -1: the previous closing price.
+  double TriggerPrice = 0;
+  int32_t IntoClose_Shares = 0;
+  double IntoClose_PercentOfOrder = 0;
+  double IntoClose_PercentOfAuction = 0;
+  int32_t m_OddLotQuantityThreshold = 1400;
+  int32_t m_OddLotOrderCount = 14;
+  bool HiddenOrder = false;
+  std::vector<std::string> m_HiddenOrderDestinations;
+  bool IgnoreManualSlaves = false;
+  int32_t m_ManualSlave_Done_Quantity_afterSyncPoint = 0;
+  int32_t m_ManualSlave_Lvs_Quantity_afterToSyncPoint = 0;
+  int32_t m_ManualSlave_IgnoreQuantity = 0;
+  int32_t m_ManualSlave_IgnoreQuantity_Previous = 0;
+  int32_t AvoidRemovingLiquidityUntil_HHMMSS = 0;
+  std::vector<std::string> m_DestinationRotation;
+  int32_t m_DestinationRotationIndex = 0;
+  std::string Destinations4RemovingLiquidity;
+  std::vector<std::string> m_RemovingLiquidityRotation;
+  int32_t m_RemovingLiquidityRotationIndex = 0;
+  bool UseOddLotSizes = false;
+  // 0: not yet known, used as 100.
+  int32_t m_RoundLotSize = 0;
+  int32_t VolumeIncrementToIgnore = 0;
+  std::string m_PendingAdjustmentAttributes;
+  std::string m_PendingAdjustmentDescription;
+};
+
+// Run-time state of the strategy, its runs and the engine pass.
+struct VwapRunState {
+  int64_t m_LastEnginePassTime = 0;
+  int64_t m_EnginePassInterval = 30000000; // 3 s in file-time units
+  double m_SecondsBetweenOrders = 0;
+  bool m_AdjustmentPending = false;
+  bool m_VolumeSettingChanged = false;
+  bool m_ResyncPending = false;
+  Strategy_TnS_Security *m_pHistory = nullptr;
+  SlaveOrder *m_pFirstChildOfRun = nullptr;
+  int32_t orderTime_for_start_of_this_run = 0;
+  int32_t m_Date_YYYYMMDD = 0;
+  char m_Side = 0;
+  double m_LimitPrice = 0;
+  int32_t m_MasterCancelledQuantity = 0;
+  int32_t m_MasterTotalQuantity = 0;
+  int32_t m_MyVolumeOnOpen = 0;
+  int32_t m_MyVolumeOnOpen_thatWasSent = 0;
+  int32_t m_MyVolumeOnOpen_InTheMarket = 0;
+  int32_t m_MyVolumeOnOpen_Done = 0;
+  double m_MyMoneyOnOpen_Done = 0;
+  int32_t m_MyVolumeOnOpen_CXL = 0;
+  int32_t m_MyVolumeOnClose = 0;
+  int32_t m_MyVolumeOnClose_Previous = 0;
+  int32_t m_MyVolumeOnClose_thatWasSent = 0;
+  int32_t m_MyVolumeOnClose_ToSend = 0;
+  int32_t m_MyVolumeOnClose_Target = 0;
+  int32_t m_MyVolumeOnClose_InTheMarket = 0;
+  int32_t m_MyVolumeOnClose_Done = 0;
+  int32_t m_MyVolumeOnClose_CXL = 0;
+  int32_t m_QuantityIntraDay = 0;
+  int32_t m_QuantitySentByEngine = 0;
+  int32_t m_MyVolumeForRun = 0;
+  bool m_TriggerReached = false;
+  int32_t m_MyTargetQuantityAdjustment = -1; // -1: not yet computed
+  char m_SubPennyPricing = '?';
+  int32_t m_DeadlineForCompletion_secPastMidnight = 0;
+  int32_t m_DeadlineEstimatedAt = 0;
+  int32_t m_MyOrderSize = 0;
+  int32_t m_MaxShowQuantity = 0;
+  int32_t m_MarketVolumeAtStartOfStrategy = -1;
+  double m_MarketMoneyAtStartOfStrategy = 0;
+  int32_t m_StartOfStrategy_minuteIndex = -1;
+  int32_t m_StartOfStrategy_secondsPastMidnight = -1;
+  int32_t m_StartOfStrategyIndex = 0;
+  int32_t m_MarketVolumeAtStartOfThisRun = 0;
+  double m_MarketMoneyAtStartOfThisRun = 0;
+  int32_t m_StartOfThisRun_minuteIndex = 0;
+  int32_t m_StartOfThisRun_secondsPastMidnight = 0;
+  int32_t m_StartOfThisRun_secondIndex = 0;
+  int32_t m_Duration_Seconds = 0;
+  int32_t m_FirstChildOrderTime = 0;
+  int32_t m_PreviouslyDoneQuantity = 0;
+  double m_PreviouslyDoneMoney = 0;
+  int32_t m_PreviouslyDoneOrStillOpenQuantity = 0;
+  int32_t m_MyVolumeSince0930_CacheTime = 0;
+  int32_t m_MyVolumeSince0930_CacheValue = 0;
+  int32_t m_StrategySyncPointTime_secPastMidnight = 0;
+  int32_t QuantityDonePriorToStrategySyncPointTime = 0;
+  int32_t m_SharesDoneAtSyncPoint = 0;
+  int32_t m_SharesToGoAfterSyncPoint = 0;
+  int32_t m_QuantityDonePriorToStrategySyncPointTime_Previous = -123; // never reported
+  int32_t m_SyncPointBusy = 0;
+  int32_t m_AdjustmentBusy = 0;
+  int32_t m_PreviouslyDoneQuantity_atStart = 0;
+  int32_t m_PreviouslyDoneQuantity_Previous = 0;
+  double m_IdealPrice = 0;
+  double m_IdealPriceDollarGap = 0;
+  double m_IdealPriceGapPercent = 0;
+  bool m_IdealPriceRequested = false;
+  int32_t m_ResumeAfterDelayUntil_secPastMidnight = 0;
+  int32_t m_QuantityOfNextOrderToBeSent = 0;
+  std::array<int32_t, kVwapRandomOrderSizes> m_RandomOrderSizes{};
+  int32_t m_RandomOrderSizeIndex = 0;
+  int32_t m_LastRandomizeTime = 0;
+  double m_SmoothingLastSecond = 0;
+  double m_SmoothingMultiplier = 0;
+  double m_SmoothedTargetPercent = 0;
+  int32_t m_LimitOutOfMarketSince = 0;
+  double m_AggressivenessAddOn = 0;
+  int32_t m_LastOwnDataMinuteIndex = -1;
+  int32_t m_LastMarketDataIndex = 0;
+  int32_t SecondIntervalIndex_FirstDataFromTarv3Feed = 0;
+  int32_t m_LastTickIndicator = 255;
+  int32_t m_DownTickLastVolume = 0;
+  int32_t m_DownTickRunningTotal = 0;
+  double m_Spread = 0;
+  double m_LastPrice = 0;
+  int32_t m_TargetCacheSecond = 0;
+  int32_t m_TargetCacheQuantity = 0;
+  int32_t m_MarketVolumeAtStartOfStrategy_Previous = 0;
+  double m_MarketMoneyAtStartOfStrategy_Previous = 0;
+  // The engine step under way, for crash reports.
+  const char *m_WhereAmI = "";
+  // The status window's id while one is open; 0: none. Windows hold strategy
+  // ids and are told when the strategy goes.
+  uint64_t m_pStatusWindow = 0;
+};
+
+// Market data of the run.
+struct VwapMarketState {
+  double m_FirstReferencePrice = 0;
+  int32_t m_FeedCumulativeVolume = 0;
+  double m_ReferencePrice = 0;
+  double m_FeedVWAP = 0;
+  int32_t m_HistoryLastTradeTime = 0;
+  int32_t m_HistoryCumulativeVolume = 0;
+  double m_HistoryCumulativeMoney = 0;
+  int32_t m_OutsideLimitBaseline = 0;
+  int32_t m_OutsideLimitTotal = 0;
+  int32_t m_SpikeIgnoredTotal = 0;
+  int32_t m_NextLagLogTime = 0;
+  bool m_HistoryBuilt = false;
+  bool m_MarketIsOpen = false;
+  int32_t m_LastOutsideLimitIndex = 0;
+  int32_t m_LastSpikeIndex = 0;
+};
+
+// Own-order accounting and the timer.
+struct VwapAccountingState {
+  int32_t m_LastManualSlave_secPastMidnight = 0;
+  int32_t m_LastFillTime_secPastMidnight = 0;
+  int32_t m_LastOwnActivityTime = 0;
+  int32_t m_WorkingQuantityAge = 0;
+  std::atomic<int32_t> m_OnTimerGuard{0};
+  int32_t m_OnTimerReentryCount = 0;
+  int32_t m_LastOnTimerSeconds = 0;
+  uint64_t m_LastOnTimerCounter = 0;
+  int32_t m_LastStatsTime = 0;
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistCallInterval_sec{};
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistCallInterval_tenthSec{};
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistEngine_ms{};
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistQuote_ms{};
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistCalcCum_ms{};
+  std::array<int32_t, kVwapTimerHistogramSize> m_HistDynaAggr_ms{};
+  bool m_PendingOrderDataChange = false;
+  int32_t m_StateChangeTime = 0;
+  bool m_SendLogHome = false;
+  int32_t m_FinalMarketVolume = 0;
+};
+
+// Deployment targets and child orders.
+struct VwapDeploymentState {
+  int32_t m_ExpectedFinishTime_secPastMidnight = 0;
+  double m_SpikeMultiplier = 0; // 0 is taken as 10
+  int32_t m_LastUnfilledScanTime = 0;
+  std::string m_NasdaqOpeningDestination;
+  std::string m_NasdaqClosingDestination;
+  // When each child (by name) was last asked to cancel, seconds past midnight.
+  std::map<std::string, int32_t> m_RecentCancelRequests;
+  int32_t m_SendFailureCount = 0;
+};
+
+// Per-second arrays (kVwapSecondsPerArray entries, allocated once).
+struct VwapSecondArrays {
+  std::unique_ptr<int32_t[]> m_MarketCumulativeVolume;
+  std::unique_ptr<double[]> m_MarketCumulativeMoney;
+  std::unique_ptr<int32_t[]> m_DownTickCumulativeVolume;
+  std::unique_ptr<int32_t[]> m_OutsideLimitCumulativeVolume;
+  std::unique_ptr<int32_t[]> m_MyVolumePerSecond;
+  std::unique_ptr<float[]> m_LastPriceBySecond;
+  std::unique_ptr<int32_t[]> m_SpikeIgnoredCumulativeVolume;
+};
+
+// Per-minute arrays (kVwapMinutesPerArray entries).
+struct VwapMinuteArrays {
+  std::array<float, kVwapMinutesPerArray> m_MinuteHigh{};
+  std::array<float, kVwapMinutesPerArray> m_MinuteLow{};
+  std::array<float, kVwapMinutesPerArray> m_MinuteLast{};
+  std::array<float, kVwapMinutesPerArray> m_MyOrderPriceHighByMinute{};
+  std::array<float, kVwapMinutesPerArray> m_MyOrderPriceLowByMinute{};
+  std::array<float, kVwapMinutesPerArray> m_MyFillPriceHighByMinute{};
+  std::array<float, kVwapMinutesPerArray> m_MyFillPriceLowByMinute{};
+  std::array<float, kVwapMinutesPerArray> m_AggressivenessByMinute{};
+  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeExecutedByMinute{};
+  std::array<double, kVwapMinutesPerArray> m_MyCumulativeMoneyByMinute{};
+  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeSentByMinute{};
+  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeCancelledByMinute{};
+  std::array<int32_t, kVwapMinutesPerArray> m_MyWorkingByMinute{};
+  // One letter per minute index ('R', 'P', 'X', 'D'; blank: none), ended by a
+  // terminating zero so that it reads as text.
+  std::array<char, kVwapMinutesPerArray> m_MinuteStateLetters{};
+  std::array<int32_t, kVwapMinutesPerArray> m_HistoricalAverageVolumeByMinute{};
+  std::array<int32_t, kVwapMinutesPerArray> m_HistoricalCumulativeVolumeByMinute{};
+};
+
 class Strategy_VWAP : public Strategy {
 public:
   explicit Strategy_VWAP(StrategyTemplate &source);
@@ -266,279 +558,15 @@ public:
   void ApplyOrderSizeLimits();
   static void OnAdjustStrategyMultiple(const std::vector<Strategy_VWAP *> &strategies);
 
-  // ===== Settings, first block (named by their template keys)
-  double PercentMarketOnOpen = 0;
-  double PercentOfAverageOpeningPrintMarketOnOpen = 0;
-  double PercentMarketOnClose = 0;
-  int32_t OrderSize = 0;
-  int32_t m_InitialOrderSize = 0;
-  double DurationMinutes = 0;
-  int32_t MinDurationMinutes = 0;
-  int32_t StartTimeMinimum_HHMMSS = 0;
-  int32_t m_StartTimeMinimum_secondsPastMidnight = 0;
-  int32_t FinishTimeMaximum_HHMMSS = 0;
-  int32_t m_FinishTimeMaximum_secondsPastMidnight = 0;
-  // New York seconds past midnight minus the local ones, at construction.
-  int32_t m_LocalToNewYorkOffset_seconds = 0;
-  double BelieveTodaysVolume_Factor = 0;
-  double PercentGoAlong = 0;
-  bool IgnoreMyVolumeForPercentGoAlong = false;
-  int32_t QuantityMinimum = 0;
-  int32_t QuantityMaximum = 0;
-  double PercentMaxShow = 0;
-  int32_t SharesMaxShow = 0;
-  bool AvoidRemovingLiquidity = false;
-  double IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 0;
-  double IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 0;
-  bool RandomizeQuantity = false;
-  bool IgnoreQuantityOutsideLimitPrice = false;
-  bool IgnoreDownTickVolumeForShorts = false;
-  int32_t ReloadAfterDelay_Low = 0;
-  int32_t ReloadAfterDelay_High = 0;
-  bool TimeSlice = false;
-  bool TrackLizt = false;
-  bool IgnoreVolumeSpikes = false;
-  std::string m_TrackLizt_ID;
-  Lizt *m_TrackedLizt = nullptr;
-  Basket *m_TrackedBasket = nullptr;
-  MasterOrder *m_TrackedMaster = nullptr;
-  char m_TrackedHoldsMySymbol = 0;
-  // 0.01: not yet computed.
-  double m_TrackedValueAtCurrentPrices = 0.01;
-  int32_t m_ChildOrderLimit = 5000;
-  int32_t Price_Mkt_Based_or_Pegged = 0;
-  int32_t Price_BidAskLastMid = 0;
-  char Price_MoreOrLessAgressive = 0;
-  double Price_MoreOrLessAgressive_Cents = 0;
-  double Price_MoreOrLessAgressive_Percent = 0;
-  bool DynamicAggressivenessAdjustment = false;
-  bool Convert2MktOrCxl_CXL = false;
-  bool Convert2MktOrCxl_MKT = false;
-  int32_t Convert2MktOrCxl_From = 0;
-  int32_t Convert2MktOrCxl_To = 0;
-  int32_t Convert2MktOrCxl_TooFarAway_cents = 0;
-  int32_t RandomizePriceCentsBelow = 0;
-  bool StayWithinBidAsk = false;
-  int32_t SuperPeg_Discretion_cents = 0;
-  int32_t SuperPeg_MaxShowQty = 0;
-  int32_t SuperPeg_IgnoreQty = 0;
-  int32_t m_HostedStartTime_secondsPastMidnight = 0;
-  int32_t HostedStrategyStartupDelay = 0;
-  double Scale_PriceIncrement = 0;
-  int32_t Scale_TierCount = 0;
-  int32_t Scale_TierAllocMethod = 0;
-  double Scale_PriceRangePercent = 0;
-  std::vector<int32_t> m_ScaleCumulativeQuantities;
-  std::vector<double> m_ScalePrices;
-  int32_t m_ScaleQuantityOffset = 0;
-  std::array<float, kVwapMinutesPerArray> m_ChildPriceByMinute{};
-
-  // ===== Settings, second block
-  int32_t MaxShowForSlaves = 0;
-  int32_t MinQuantityForSlaves = 0;
-  double MaxPercentOfMarketVolume = 0;
-  double DynamicAggressivenessWeight = 0;
-  double AggressivenessAdjustment_PriceIncrement = 0;
-  // 0: none; -1: the previous closing price.
-  double TriggerPrice = 0;
-  int32_t IntoClose_Shares = 0;
-  double IntoClose_PercentOfOrder = 0;
-  double IntoClose_PercentOfAuction = 0;
-  int32_t m_OddLotQuantityThreshold = 1400;
-  int32_t m_OddLotOrderCount = 14;
-  bool HiddenOrder = false;
-  std::vector<std::string> m_HiddenOrderDestinations;
-  bool IgnoreManualSlaves = false;
-  int32_t m_ManualSlave_Done_Quantity_afterSyncPoint = 0;
-  int32_t m_ManualSlave_Lvs_Quantity_afterToSyncPoint = 0;
-  int32_t m_ManualSlave_IgnoreQuantity = 0;
-  int32_t m_ManualSlave_IgnoreQuantity_Previous = 0;
-  int32_t AvoidRemovingLiquidityUntil_HHMMSS = 0;
-  std::vector<std::string> m_DestinationRotation;
-  int32_t m_DestinationRotationIndex = 0;
-  std::string Destinations4RemovingLiquidity;
-  std::vector<std::string> m_RemovingLiquidityRotation;
-  int32_t m_RemovingLiquidityRotationIndex = 0;
-  bool UseOddLotSizes = false;
-  // 0: not yet known, used as 100.
-  int32_t m_RoundLotSize = 0;
-  int32_t VolumeIncrementToIgnore = 0;
-  std::string m_PendingAdjustmentAttributes;
-  std::string m_PendingAdjustmentDescription;
-
-  // ===== Run-time state
-  int64_t m_LastEnginePassTime = 0;
-  int64_t m_EnginePassInterval = 30000000; // 3 s in file-time units
-  double m_SecondsBetweenOrders = 0;
-  bool m_AdjustmentPending = false;
-  bool m_VolumeSettingChanged = false;
-  bool m_ResyncPending = false;
-  Strategy_TnS_Security *m_pHistory = nullptr;
-  SlaveOrder *m_pFirstChildOfRun = nullptr;
-  int32_t orderTime_for_start_of_this_run = 0;
-  int32_t m_Date_YYYYMMDD = 0;
-  char m_Side = 0;
-  double m_LimitPrice = 0;
-  int32_t m_MasterCancelledQuantity = 0;
-  int32_t m_MasterTotalQuantity = 0;
-  int32_t m_MyVolumeOnOpen = 0;
-  int32_t m_MyVolumeOnOpen_thatWasSent = 0;
-  int32_t m_MyVolumeOnOpen_InTheMarket = 0;
-  int32_t m_MyVolumeOnOpen_Done = 0;
-  double m_MyMoneyOnOpen_Done = 0;
-  int32_t m_MyVolumeOnOpen_CXL = 0;
-  int32_t m_MyVolumeOnClose = 0;
-  int32_t m_MyVolumeOnClose_Previous = 0;
-  int32_t m_MyVolumeOnClose_thatWasSent = 0;
-  int32_t m_MyVolumeOnClose_ToSend = 0;
-  int32_t m_MyVolumeOnClose_Target = 0;
-  int32_t m_MyVolumeOnClose_InTheMarket = 0;
-  int32_t m_MyVolumeOnClose_Done = 0;
-  int32_t m_MyVolumeOnClose_CXL = 0;
-  int32_t m_QuantityIntraDay = 0;
-  int32_t m_QuantitySentByEngine = 0;
-  int32_t m_MyVolumeForRun = 0;
-  bool m_TriggerReached = false;
-  int32_t m_MyTargetQuantityAdjustment = -1; // -1: not yet computed
-  char m_SubPennyPricing = '?';
-  int32_t m_DeadlineForCompletion_secPastMidnight = 0;
-  int32_t m_DeadlineEstimatedAt = 0;
-  int32_t m_MyOrderSize = 0;
-  int32_t m_MaxShowQuantity = 0;
-  int32_t m_MarketVolumeAtStartOfStrategy = -1;
-  double m_MarketMoneyAtStartOfStrategy = 0;
-  int32_t m_StartOfStrategy_minuteIndex = -1;
-  int32_t m_StartOfStrategy_secondsPastMidnight = -1;
-  int32_t m_StartOfStrategyIndex = 0;
-  int32_t m_MarketVolumeAtStartOfThisRun = 0;
-  double m_MarketMoneyAtStartOfThisRun = 0;
-  int32_t m_StartOfThisRun_minuteIndex = 0;
-  int32_t m_StartOfThisRun_secondsPastMidnight = 0;
-  int32_t m_StartOfThisRun_secondIndex = 0;
-  int32_t m_Duration_Seconds = 0;
-  int32_t m_FirstChildOrderTime = 0;
-  int32_t m_PreviouslyDoneQuantity = 0;
-  double m_PreviouslyDoneMoney = 0;
-  int32_t m_PreviouslyDoneOrStillOpenQuantity = 0;
-  int32_t m_MyVolumeSince0930_CacheTime = 0;
-  int32_t m_MyVolumeSince0930_CacheValue = 0;
-  int32_t m_StrategySyncPointTime_secPastMidnight = 0;
-  int32_t QuantityDonePriorToStrategySyncPointTime = 0;
-  int32_t m_SharesDoneAtSyncPoint = 0;
-  int32_t m_SharesToGoAfterSyncPoint = 0;
-  int32_t m_QuantityDonePriorToStrategySyncPointTime_Previous = -123; // never reported
-  int32_t m_SyncPointBusy = 0;
-  int32_t m_AdjustmentBusy = 0;
-  int32_t m_PreviouslyDoneQuantity_atStart = 0;
-  int32_t m_PreviouslyDoneQuantity_Previous = 0;
-  double m_IdealPrice = 0;
-  double m_IdealPriceDollarGap = 0;
-  double m_IdealPriceGapPercent = 0;
-  bool m_IdealPriceRequested = false;
-  int32_t m_ResumeAfterDelayUntil_secPastMidnight = 0;
-  int32_t m_QuantityOfNextOrderToBeSent = 0;
-  std::array<int32_t, kVwapRandomOrderSizes> m_RandomOrderSizes{};
-  int32_t m_RandomOrderSizeIndex = 0;
-  int32_t m_LastRandomizeTime = 0;
-  double m_SmoothingLastSecond = 0;
-  double m_SmoothingMultiplier = 0;
-  double m_SmoothedTargetPercent = 0;
-  int32_t m_LimitOutOfMarketSince = 0;
-  double m_AggressivenessAddOn = 0;
-  int32_t m_LastOwnDataMinuteIndex = -1;
-  int32_t m_LastMarketDataIndex = 0;
-  int32_t SecondIntervalIndex_FirstDataFromTarv3Feed = 0;
-  int32_t m_LastTickIndicator = 255;
-  int32_t m_DownTickLastVolume = 0;
-  int32_t m_DownTickRunningTotal = 0;
-  double m_Spread = 0;
-  double m_LastPrice = 0;
-  int32_t m_TargetCacheSecond = 0;
-  int32_t m_TargetCacheQuantity = 0;
-  int32_t m_MarketVolumeAtStartOfStrategy_Previous = 0;
-  double m_MarketMoneyAtStartOfStrategy_Previous = 0;
-  // The engine step under way, for crash reports.
-  const char *m_WhereAmI = "";
-  // The status window's id while one is open; 0: none. Windows hold strategy
-  // ids and are told when the strategy goes.
-  uint64_t m_pStatusWindow = 0;
-
-  // Market data of the run.
-  double m_FirstReferencePrice = 0;
-  int32_t m_FeedCumulativeVolume = 0;
-  double m_ReferencePrice = 0;
-  double m_FeedVWAP = 0;
-  int32_t m_HistoryLastTradeTime = 0;
-  int32_t m_HistoryCumulativeVolume = 0;
-  double m_HistoryCumulativeMoney = 0;
-  int32_t m_OutsideLimitBaseline = 0;
-  int32_t m_OutsideLimitTotal = 0;
-  int32_t m_SpikeIgnoredTotal = 0;
-  int32_t m_NextLagLogTime = 0;
-  bool m_HistoryBuilt = false;
-  bool m_MarketIsOpen = false;
-  int32_t m_LastOutsideLimitIndex = 0;
-  int32_t m_LastSpikeIndex = 0;
-
-  // Own-order accounting and the timer.
-  int32_t m_LastManualSlave_secPastMidnight = 0;
-  int32_t m_LastFillTime_secPastMidnight = 0;
-  int32_t m_LastOwnActivityTime = 0;
-  int32_t m_WorkingQuantityAge = 0;
-  std::atomic<int32_t> m_OnTimerGuard{0};
-  int32_t m_OnTimerReentryCount = 0;
-  int32_t m_LastOnTimerSeconds = 0;
-  uint64_t m_LastOnTimerCounter = 0;
-  int32_t m_LastStatsTime = 0;
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistCallInterval_sec{};
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistCallInterval_tenthSec{};
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistEngine_ms{};
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistQuote_ms{};
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistCalcCum_ms{};
-  std::array<int32_t, kVwapTimerHistogramSize> m_HistDynaAggr_ms{};
-  bool m_PendingOrderDataChange = false;
-  int32_t m_StateChangeTime = 0;
-  bool m_SendLogHome = false;
-  int32_t m_FinalMarketVolume = 0;
-
-  // Deployment targets and child orders.
-  int32_t m_ExpectedFinishTime_secPastMidnight = 0;
-  double m_SpikeMultiplier = 0; // 0 is taken as 10
-  int32_t m_LastUnfilledScanTime = 0;
-  std::string m_NasdaqOpeningDestination;
-  std::string m_NasdaqClosingDestination;
-  // When each child (by name) was last asked to cancel, seconds past midnight.
-  std::map<std::string, int32_t> m_RecentCancelRequests;
-  int32_t m_SendFailureCount = 0;
-
-  // ===== Per-second arrays (kVwapSecondsPerArray entries, allocated once)
-  std::unique_ptr<int32_t[]> m_MarketCumulativeVolume;
-  std::unique_ptr<double[]> m_MarketCumulativeMoney;
-  std::unique_ptr<int32_t[]> m_DownTickCumulativeVolume;
-  std::unique_ptr<int32_t[]> m_OutsideLimitCumulativeVolume;
-  std::unique_ptr<int32_t[]> m_MyVolumePerSecond;
-  std::unique_ptr<float[]> m_LastPriceBySecond;
-  std::unique_ptr<int32_t[]> m_SpikeIgnoredCumulativeVolume;
-
-  // ===== Per-minute arrays (kVwapMinutesPerArray entries)
-  std::array<float, kVwapMinutesPerArray> m_MinuteHigh{};
-  std::array<float, kVwapMinutesPerArray> m_MinuteLow{};
-  std::array<float, kVwapMinutesPerArray> m_MinuteLast{};
-  std::array<float, kVwapMinutesPerArray> m_MyOrderPriceHighByMinute{};
-  std::array<float, kVwapMinutesPerArray> m_MyOrderPriceLowByMinute{};
-  std::array<float, kVwapMinutesPerArray> m_MyFillPriceHighByMinute{};
-  std::array<float, kVwapMinutesPerArray> m_MyFillPriceLowByMinute{};
-  std::array<float, kVwapMinutesPerArray> m_AggressivenessByMinute{};
-  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeExecutedByMinute{};
-  std::array<double, kVwapMinutesPerArray> m_MyCumulativeMoneyByMinute{};
-  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeSentByMinute{};
-  std::array<int32_t, kVwapMinutesPerArray> m_MyCumulativeCancelledByMinute{};
-  std::array<int32_t, kVwapMinutesPerArray> m_MyWorkingByMinute{};
-  // One letter per minute index ('R', 'P', 'X', 'D'; blank: none), ended by a
-  // terminating zero so that it reads as text.
-  std::array<char, kVwapMinutesPerArray> m_MinuteStateLetters{};
-  std::array<int32_t, kVwapMinutesPerArray> m_HistoricalAverageVolumeByMinute{};
-  std::array<int32_t, kVwapMinutesPerArray> m_HistoricalCumulativeVolumeByMinute{};
+  // The strategy's state, by the groups its operations share.
+  VwapFirstSettings m_firstSettings;
+  VwapSecondSettings m_secondSettings;
+  VwapRunState m_run;
+  VwapMarketState m_market;
+  VwapAccountingState m_accounting;
+  VwapDeploymentState m_deployment;
+  VwapSecondArrays m_perSecond;
+  VwapMinuteArrays m_perMinute;
 
 private:
   void ReadSettings();
@@ -584,7 +612,7 @@ private:
   // Whether m_AggressivenessAddOn holds a first value to average with.
   bool m_AggressivenessAddOnSeeded = false;
   // The master's buy side ('B'); any other side code sells.
-  bool VwapOrdersIsBuy() const { return m_Side == 'B'; }
+  bool VwapOrdersIsBuy() const { return m_run.m_Side == 'B'; }
   // The order lot, 100 while none is known.
   int32_t VwapOrdersLot();
   // Seconds past midnight New York on the strategy's corrected clock.

@@ -145,9 +145,9 @@ TEST_F(VwapEngineStepTest, LotFollowsTheOddLotRuleAndTheRoundLot) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.UseOddLotSizes = c.oddLots;
-    strategy.m_MasterTotalQuantity = c.total;
-    strategy.m_RoundLotSize = c.roundLot;
+    strategy.m_secondSettings.UseOddLotSizes = c.oddLots;
+    strategy.m_run.m_MasterTotalQuantity = c.total;
+    strategy.m_secondSettings.m_RoundLotSize = c.roundLot;
     VwapEnginePass pass = Pass(37200, 0);
     EXPECT_EQ(strategy.EngineLotAndGoAlongDeadline(pass), kGoOn);
     EXPECT_EQ(pass.lot, c.lot);
@@ -167,12 +167,12 @@ TEST_F(VwapEngineStepTest, GoAlongDeadlineIsClearedAfterFourMinutes) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.estimatedAt);
     PinnedVwap &strategy = Fresh();
-    strategy.PercentGoAlong = c.goAlong;
-    strategy.m_DeadlineEstimatedAt = c.estimatedAt;
-    strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
+    strategy.m_firstSettings.PercentGoAlong = c.goAlong;
+    strategy.m_run.m_DeadlineEstimatedAt = c.estimatedAt;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = 50000;
     VwapEnginePass pass = Pass(37200);
     strategy.EngineLotAndGoAlongDeadline(pass);
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, c.cleared ? 0 : 50000);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, c.cleared ? 0 : 50000);
   }
 }
 
@@ -207,13 +207,13 @@ TEST_F(VwapEngineStepTest, ParentChangesAreToldAndActedOn) {
   {
     PinnedVwap &strategy = Fresh();
     WorkingChild(strategy, 100);
-    strategy.m_LimitPrice = 10.00;
+    strategy.m_run.m_LimitPrice = 10.00;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineParentLimitPrice(pass), kGoOn);
     EXPECT_TRUE(m_sender.cancelled.empty());
-    strategy.m_LimitPrice = 9.50;
+    strategy.m_run.m_LimitPrice = 9.50;
     EXPECT_EQ(strategy.EngineParentLimitPrice(pass), kGoOn);
-    EXPECT_EQ(strategy.m_LimitPrice, 10.00);
+    EXPECT_EQ(strategy.m_run.m_LimitPrice, 10.00);
     EXPECT_EQ(m_sender.cancelled.size(), 1u);
     EXPECT_TRUE(Told(strategy, "Limit Price of Master Order has changed from"));
   }
@@ -228,15 +228,15 @@ TEST_F(VwapEngineStepTest, ParentChangesAreToldAndActedOn) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.knownTotal);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MasterTotalQuantity = c.knownTotal;
+    strategy.m_run.m_MasterTotalQuantity = c.knownTotal;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineParentQuantity(pass), kGoOn);
-    EXPECT_EQ(strategy.m_MasterTotalQuantity, 5000);
+    EXPECT_EQ(strategy.m_run.m_MasterTotalQuantity, 5000);
     if (c.told != nullptr) {
       EXPECT_TRUE(Told(strategy, c.told));
-      EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, 37200);
+      EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, 37200);
     } else {
-      EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, 36000);
+      EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, 36000);
     }
   }
 }
@@ -257,7 +257,7 @@ TEST_F(VwapEngineStepTest, ChildOrderLimitHaltsAtTheLimit) {
     SCOPED_TRACE(c.limit);
     MasterOrder parent{"S1Q-BR-9", "IBM", "BUY"};
     PinnedVwap &strategy = Fresh();
-    strategy.m_ChildOrderLimit = c.limit;
+    strategy.m_firstSettings.m_ChildOrderLimit = c.limit;
     for (int i = 0; i < c.children; ++i)
       parent.AddSlave(std::make_unique<SlaveOrder>(100, &parent, strategy.m_SerialNumber));
     VwapEnginePass pass = Pass(37200);
@@ -288,12 +288,12 @@ TEST_F(VwapEngineStepTest, ThrottleLetsOnePassThroughPerInterval) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.systemTime);
     PinnedVwap &strategy = Fresh();
-    strategy.m_LastEnginePassTime = kLast;
-    strategy.m_EnginePassInterval = kInterval;
+    strategy.m_run.m_LastEnginePassTime = kLast;
+    strategy.m_run.m_EnginePassInterval = kInterval;
     VwapEnginePass pass = Pass(37200);
     pass.systemTime = c.systemTime;
     EXPECT_EQ(strategy.EngineThrottle(pass), c.verdict);
-    EXPECT_EQ(strategy.m_LastEnginePassTime, c.verdict == kGoOn ? c.systemTime : kLast);
+    EXPECT_EQ(strategy.m_run.m_LastEnginePassTime, c.verdict == kGoOn ? c.systemTime : kLast);
   }
 }
 
@@ -321,8 +321,8 @@ TEST_F(VwapEngineStepTest, TimesOfDayGateThePassAndMakeAuctionPortionsDue) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MyVolumeOnOpen = 300;
-    strategy.m_MyVolumeOnClose_ToSend = 400;
+    strategy.m_run.m_MyVolumeOnOpen = 300;
+    strategy.m_run.m_MyVolumeOnClose_ToSend = 400;
     VwapEnginePass pass = Pass(c.now);
     VwapEngineVerdict verdict = strategy.EngineBefore0915(pass);
     if (verdict == kGoOn) {
@@ -335,8 +335,8 @@ TEST_F(VwapEngineStepTest, TimesOfDayGateThePassAndMakeAuctionPortionsDue) {
     EXPECT_EQ(pass.atTheOpen, c.open);
     EXPECT_EQ(pass.atTheClose, c.close);
     EXPECT_EQ(pass.auction, c.open ? 300 : c.close ? 400 : 0);
-    EXPECT_EQ(strategy.m_MyVolumeOnOpen_thatWasSent, c.open ? 300 : 0);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, c.close ? 0 : 400);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_thatWasSent, c.open ? 300 : 0);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_ToSend, c.close ? 0 : 400);
   }
 }
 
@@ -362,13 +362,13 @@ TEST_F(VwapEngineStepTest, RefusedAuctionPortionIsUndone) {
     pass.auction = c.open ? 300 : 400;
     pass.atTheOpen = c.open;
     pass.atTheClose = !c.open;
-    strategy.m_MyVolumeOnOpen_thatWasSent = c.open ? 300 : 0;
-    strategy.m_MyVolumeOnClose_thatWasSent = c.open ? 0 : 400;
+    strategy.m_run.m_MyVolumeOnOpen_thatWasSent = c.open ? 300 : 0;
+    strategy.m_run.m_MyVolumeOnClose_thatWasSent = c.open ? 0 : 400;
     m_sender.refuse = c.refuse;
     EXPECT_EQ(strategy.EngineAuctionSend(pass), kEndPass);
-    EXPECT_EQ(strategy.m_MyVolumeOnOpen_thatWasSent, c.openSent);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_thatWasSent, c.closeSent);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, c.closeToSend);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_thatWasSent, c.openSent);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_thatWasSent, c.closeSent);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_ToSend, c.closeToSend);
   }
   PinnedVwap &strategy = Fresh();
   VwapEnginePass pass = Pass(40000);
@@ -398,13 +398,13 @@ TEST_F(VwapEngineStepTest, DelayedStartWaitsThenStartsTheRunOnce) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_StartTimeMinimum_secondsPastMidnight = c.minimum;
-    strategy.m_HostedStartTime_secondsPastMidnight = c.hosted;
-    strategy.m_StartOfThisRun_secondsPastMidnight = c.runStart;
+    strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = c.minimum;
+    strategy.m_firstSettings.m_HostedStartTime_secondsPastMidnight = c.hosted;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = c.runStart;
     strategy.m_StatusText.clear();
     VwapEnginePass pass = Pass(c.now);
     EXPECT_EQ(strategy.EngineDelayedStart(pass), c.verdict);
-    EXPECT_EQ(strategy.m_StartOfThisRun_secondsPastMidnight, c.runStartAfter);
+    EXPECT_EQ(strategy.m_run.m_StartOfThisRun_secondsPastMidnight, c.runStartAfter);
     if (c.told != nullptr) {
       EXPECT_TRUE(Told(strategy, c.told));
     } else {
@@ -436,13 +436,13 @@ TEST_F(VwapEngineStepTest, TriggerPriceStartsOnTheRightSideOfTheMarket) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_Side = c.side;
-    strategy.TriggerPrice = c.trigger;
-    strategy.m_LastPrice = c.last;
+    strategy.m_run.m_Side = c.side;
+    strategy.m_secondSettings.TriggerPrice = c.trigger;
+    strategy.m_run.m_LastPrice = c.last;
     m_security.previousClose = c.previousClose;
     VwapEnginePass pass = Pass(37201);
     EXPECT_EQ(strategy.EngineTriggerPrice(pass), c.verdict);
-    EXPECT_EQ(strategy.m_TriggerReached, c.trigger != 0 && c.verdict == kGoOn);
+    EXPECT_EQ(strategy.m_run.m_TriggerReached, c.trigger != 0 && c.verdict == kGoOn);
   }
 }
 
@@ -468,13 +468,13 @@ TEST_F(VwapEngineStepTest, DeadlineIsFixedOnceFromTheRightBase) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
-    strategy.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
-    strategy.m_Duration_Seconds = c.duration;
-    strategy.m_DeadlineForCompletion_secPastMidnight = c.known;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
+    strategy.m_run.m_Duration_Seconds = c.duration;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = c.known;
     VwapEnginePass pass = Pass(c.now);
     EXPECT_EQ(strategy.EngineDeadline(pass), kGoOn);
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, c.deadline);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, c.deadline);
   }
 }
 
@@ -494,7 +494,7 @@ TEST_F(VwapEngineStepTest, DelayHoldsSendingUntilItEnds) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.resumeAt);
     PinnedVwap &strategy = Fresh();
-    strategy.m_ResumeAfterDelayUntil_secPastMidnight = c.resumeAt;
+    strategy.m_run.m_ResumeAfterDelayUntil_secPastMidnight = c.resumeAt;
     strategy.m_StatusText.clear();
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineDelay(pass), c.verdict);
@@ -523,10 +523,10 @@ TEST_F(VwapEngineStepTest, ParentQuantitiesCountTheClosePortionThatWentOut) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MyVolumeOnClose_thatWasSent = c.closeSent;
-    strategy.m_MyVolumeOnClose_CXL = c.closeCancelled;
-    strategy.m_MyVolumeOnClose_ToSend = c.closeToSend;
-    strategy.m_SharesDoneAtSyncPoint = 700;
+    strategy.m_run.m_MyVolumeOnClose_thatWasSent = c.closeSent;
+    strategy.m_run.m_MyVolumeOnClose_CXL = c.closeCancelled;
+    strategy.m_run.m_MyVolumeOnClose_ToSend = c.closeToSend;
+    strategy.m_run.m_SharesDoneAtSyncPoint = 700;
     strategy.remaining = c.remaining;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineParentQuantities(pass), kGoOn);
@@ -554,8 +554,8 @@ TEST_F(VwapEngineStepTest, ActualQuantityLeavesOutWhatDoesNotCount) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MyVolumeOnOpen_Done = c.openDone;
-    strategy.m_ManualSlave_IgnoreQuantity = c.manual;
+    strategy.m_run.m_MyVolumeOnOpen_Done = c.openDone;
+    strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity = c.manual;
     VwapEnginePass pass = Pass(37200);
     pass.masterExQuan = c.executed;
     pass.unAcked = c.unAcked;
@@ -584,9 +584,9 @@ TEST_F(VwapEngineStepTest, InitialSizeResetAndSizesHeldToWhatIsLeft) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_InitialOrderSize = 500;
-    strategy.m_QuantityOfNextOrderToBeSent = 400;
-    strategy.m_MyOrderSize = 300;
+    strategy.m_firstSettings.m_InitialOrderSize = 500;
+    strategy.m_run.m_QuantityOfNextOrderToBeSent = 400;
+    strategy.m_run.m_MyOrderSize = 300;
     VwapEnginePass pass = Pass(37200);
     pass.masterExQuan = c.executed;
     pass.previouslyDone = c.previouslyDone;
@@ -594,9 +594,9 @@ TEST_F(VwapEngineStepTest, InitialSizeResetAndSizesHeldToWhatIsLeft) {
     pass.yetToBeSent = c.yetToBeSent;
     EXPECT_EQ(strategy.EngineResetInitialOrderSize(pass), kGoOn);
     EXPECT_EQ(strategy.EngineNoChildOverWhatIsLeft(pass), kGoOn);
-    EXPECT_EQ(strategy.m_InitialOrderSize, c.initialAfter);
-    EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, c.nextAfter);
-    EXPECT_EQ(strategy.m_MyOrderSize, c.orderSizeAfter);
+    EXPECT_EQ(strategy.m_firstSettings.m_InitialOrderSize, c.initialAfter);
+    EXPECT_EQ(strategy.m_run.m_QuantityOfNextOrderToBeSent, c.nextAfter);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.orderSizeAfter);
   }
 }
 
@@ -624,15 +624,15 @@ TEST_F(VwapEngineStepTest, MaximumShowIsSetOnceInWholeLots) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.PercentMaxShow = c.percent;
-    strategy.SharesMaxShow = c.shares;
-    strategy.m_MyOrderSize = c.orderSize;
-    strategy.QuantityMaximum = c.maximum;
-    strategy.m_MaxShowQuantity = c.known;
+    strategy.m_firstSettings.PercentMaxShow = c.percent;
+    strategy.m_firstSettings.SharesMaxShow = c.shares;
+    strategy.m_run.m_MyOrderSize = c.orderSize;
+    strategy.m_firstSettings.QuantityMaximum = c.maximum;
+    strategy.m_run.m_MaxShowQuantity = c.known;
     VwapEnginePass pass = Pass(37200);
     pass.yetToBeSent = 5000;
     EXPECT_EQ(strategy.EngineMaximumShow(pass), kGoOn);
-    EXPECT_EQ(strategy.m_MaxShowQuantity, c.show);
+    EXPECT_EQ(strategy.m_run.m_MaxShowQuantity, c.show);
   }
 }
 
@@ -658,13 +658,13 @@ TEST_F(VwapEngineStepTest, LimitAwayFromTheMarketKeepsTheStrategyOut) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_Side = c.side;
-    strategy.m_LimitPrice = c.limit;
+    strategy.m_run.m_Side = c.side;
+    strategy.m_run.m_LimitPrice = c.limit;
     m_security.bid = c.bid;
     m_security.ask = c.ask;
     VwapEnginePass pass = Pass(37200);
     EXPECT_EQ(strategy.EngineLimitOutOfMarket(pass), c.verdict);
-    EXPECT_EQ(strategy.m_LimitOutOfMarketSince, c.outSince);
+    EXPECT_EQ(strategy.m_run.m_LimitOutOfMarketSince, c.outSince);
     if (c.verdict == kEndPass) {
       EXPECT_TRUE(Told(strategy, "prevents market participation."));
     }
@@ -693,7 +693,7 @@ TEST_F(VwapEngineStepTest, TargetAndTooMuch) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
     strategy.target = c.target;
-    strategy.m_SharesToGoAfterSyncPoint = c.toGo;
+    strategy.m_run.m_SharesToGoAfterSyncPoint = c.toGo;
     VwapEnginePass pass = Pass(c.now);
     pass.actual = c.actual;
     EXPECT_EQ(strategy.EngineTarget(pass), kGoOn);
@@ -721,9 +721,9 @@ TEST_F(VwapEngineStepTest, EarlyRunCapsTheChild) {
     SCOPED_TRACE(c.name);
     MasterOrder parent{"S1Q-BR-8", "IBM", "BUY"};
     PinnedVwap &strategy = Fresh();
-    strategy.QuantityMaximum = 200;
-    strategy.m_MyOrderSize = 100;
-    strategy.m_DeadlineForCompletion_secPastMidnight = c.deadline;
+    strategy.m_firstSettings.QuantityMaximum = 200;
+    strategy.m_run.m_MyOrderSize = 100;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = c.deadline;
     for (int i = 0; i < c.children; ++i)
       parent.AddSlave(std::make_unique<SlaveOrder>(100, &parent, strategy.m_SerialNumber));
     VwapEnginePass pass = Pass(c.now);
@@ -755,7 +755,7 @@ TEST_F(VwapEngineStepTest, MaximumShowLimitShrinksOrBlocksTheChild) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MaxShowQuantity = c.show;
+    strategy.m_run.m_MaxShowQuantity = c.show;
     VwapEnginePass pass = Pass(37200);
     pass.masterInMarket = c.inMarket;
     pass.needed = c.needed;
@@ -785,7 +785,7 @@ TEST_F(VwapEngineStepTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MyOrderSize = 100;
+    strategy.m_run.m_MyOrderSize = 100;
     VwapEnginePass pass = Pass(37200, c.lot);
     pass.sendQuan = c.sendQuan;
     pass.yetToBeSent = c.yetToBeSent;
@@ -822,17 +822,17 @@ TEST_F(VwapEngineStepTest, OrderSizesAndTheLastMinute) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_QuantityOfNextOrderToBeSent = c.next;
-    strategy.m_MyOrderSize = c.orderSize;
-    strategy.m_InitialOrderSize = c.initial;
+    strategy.m_run.m_QuantityOfNextOrderToBeSent = c.next;
+    strategy.m_run.m_MyOrderSize = c.orderSize;
+    strategy.m_firstSettings.m_InitialOrderSize = c.initial;
     VwapEnginePass pass = Pass(c.now);
     pass.actual = c.actual;
     pass.q = c.q;
     pass.yetToBeSent = 5000;
     EXPECT_EQ(strategy.EngineOrderSizes(pass), kGoOn);
     EXPECT_EQ(strategy.EngineLastMinute(pass), kGoOn);
-    EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, c.nextAfter);
-    EXPECT_EQ(strategy.m_MyOrderSize, c.orderSizeAfter);
+    EXPECT_EQ(strategy.m_run.m_QuantityOfNextOrderToBeSent, c.nextAfter);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.orderSizeAfter);
   }
 }
 
@@ -855,14 +855,14 @@ TEST_F(VwapEngineStepTest, DocumentLimitsCapTheChild) {
     m_host.singleOrderShareLimit = c.shareLimit;
     m_host.singleOrderDollarLimit = c.dollarLimit;
     PinnedVwap &strategy = Fresh();
-    strategy.QuantityMaximum = 2000;
-    strategy.m_MyOrderSize = 800;
+    strategy.m_firstSettings.QuantityMaximum = 2000;
+    strategy.m_run.m_MyOrderSize = 800;
     VwapEnginePass pass = Pass(37200);
     pass.q = 1000;
     EXPECT_EQ(strategy.EngineDocumentLimits(pass), kGoOn);
     EXPECT_EQ(pass.q, c.cap > 0 ? c.cap : 1000);
-    EXPECT_EQ(strategy.m_MyOrderSize, c.cap > 0 ? c.cap : 800);
-    EXPECT_EQ(strategy.QuantityMaximum, c.cap > 0 ? c.cap : 2000);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.cap > 0 ? c.cap : 800);
+    EXPECT_EQ(strategy.m_firstSettings.QuantityMaximum, c.cap > 0 ? c.cap : 2000);
   }
 }
 
@@ -887,7 +887,7 @@ TEST_F(VwapEngineStepTest, SendGoesOnlyWhenShortOfTheTarget) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Fresh();
-    strategy.m_MyOrderSize = c.orderSize;
+    strategy.m_run.m_MyOrderSize = c.orderSize;
     m_sender.refuse = c.refuse;
     VwapEnginePass pass = Pass(37200);
     pass.q = c.q;
@@ -896,7 +896,7 @@ TEST_F(VwapEngineStepTest, SendGoesOnlyWhenShortOfTheTarget) {
     pass.yetToBeSent = 5000;
     EXPECT_EQ(strategy.EngineSend(pass), c.verdict);
     EXPECT_EQ(pass.sentThisPass, c.sent);
-    EXPECT_EQ(strategy.m_QuantitySentByEngine, c.sent);
+    EXPECT_EQ(strategy.m_run.m_QuantitySentByEngine, c.sent);
     if (c.refuse) {
       EXPECT_TRUE(Told(strategy, "!!! failed to Send Additional Quantity to the market (200) !!!"));
     }

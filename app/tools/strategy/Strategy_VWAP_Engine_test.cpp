@@ -30,7 +30,7 @@ protected:
   // with its quantity.
   PinnedVwap &Running(std::map<std::string, std::string> settings = {}) {
     PinnedVwap &strategy = MakePinned(std::move(settings));
-    strategy.m_Duration_Seconds = 3600;
+    strategy.m_run.m_Duration_Seconds = 3600;
     SetNewYorkTime(10, 20, 0);
     return strategy;
   }
@@ -97,14 +97,14 @@ TEST_F(VwapEngineTest, TimeAndStartGatesHoldThePassBeforeTheSchedule) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Running(c.settings);
-    strategy.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
-    strategy.m_HostedStartTime_secondsPastMidnight = c.hostedStart;
-    strategy.TriggerPrice = c.triggerPrice;
-    strategy.m_LastPrice = 10.00;
+    strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
+    strategy.m_firstSettings.m_HostedStartTime_secondsPastMidnight = c.hostedStart;
+    strategy.m_secondSettings.TriggerPrice = c.triggerPrice;
+    strategy.m_run.m_LastPrice = 10.00;
     m_parent.SetStrategyWorking(0);
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight != 0, c.reachesSchedule);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight != 0, c.reachesSchedule);
     // The parent is worked once the start conditions are met, the
     // super-peg's own path included.
     EXPECT_EQ(m_parent.GetStrategyWorking(),
@@ -119,57 +119,57 @@ TEST_F(VwapEngineTest, TimeAndStartGatesHoldThePassBeforeTheSchedule) {
 
 TEST_F(VwapEngineTest, StartWaitIsToldOnlyOnQuarterMinutesBeforeTheStartTime) {
   PinnedVwap &strategy = Running();
-  strategy.m_StartTimeMinimum_secondsPastMidnight = 37800; // 10:30:00
+  strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = 37800; // 10:30:00
   SetNewYorkTime(10, 20, 1);
   strategy.Run_Engine();
   EXPECT_TRUE(strategy.GetCommentaryStatus().empty());
   SetNewYorkTime(10, 20, 15);
   strategy.Run_Engine();
   EXPECT_TRUE(StatusHas(strategy, "* Will start in 9.75 minutes")) << strategy.GetCommentaryStatus();
-  EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
+  EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 0);
 }
 
 TEST_F(VwapEngineTest, HostedStartThatHasPassedStartsTheRunOnce) {
   PinnedVwap &strategy = Running();
-  strategy.m_HostedStartTime_secondsPastMidnight = 37200;
-  strategy.m_StartOfThisRun_secondsPastMidnight = 0; // no run yet
+  strategy.m_firstSettings.m_HostedStartTime_secondsPastMidnight = 37200;
+  strategy.m_run.m_StartOfThisRun_secondsPastMidnight = 0; // no run yet
   SetNewYorkTime(10, 20, 7);
   strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_HostedStartTime_secondsPastMidnight, 0);
-  EXPECT_EQ(strategy.m_StartOfThisRun_secondsPastMidnight, 37207);
+  EXPECT_EQ(strategy.m_firstSettings.m_HostedStartTime_secondsPastMidnight, 0);
+  EXPECT_EQ(strategy.m_run.m_StartOfThisRun_secondsPastMidnight, 37207);
 }
 
 TEST_F(VwapEngineTest, TriggerPriceStartsTheStrategyOnceTheMarketReachesIt) {
   // -1: the previous close, 20.00; a buy starts at or below it.
   PinnedVwap &strategy = Running();
-  strategy.TriggerPrice = -1;
+  strategy.m_secondSettings.TriggerPrice = -1;
   m_security.previousClose = 20.00;
-  strategy.m_LastPrice = 20.05;
+  strategy.m_run.m_LastPrice = 20.05;
   SetNewYorkTime(10, 20, 0);
   strategy.Run_Engine();
-  EXPECT_FALSE(strategy.m_TriggerReached);
+  EXPECT_FALSE(strategy.m_run.m_TriggerReached);
   EXPECT_TRUE(StatusHas(strategy, "* Will start when market price is 20.00"));
-  EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
+  EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 0);
 
-  strategy.m_LastPrice = 20.00;
+  strategy.m_run.m_LastPrice = 20.00;
   NextPass(strategy);
-  EXPECT_TRUE(strategy.m_TriggerReached);
+  EXPECT_TRUE(strategy.m_run.m_TriggerReached);
   EXPECT_TRUE(CommentaryHas(strategy, "Strategy Start Triggered by market price of 20.00"));
-  EXPECT_NE(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
+  EXPECT_NE(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 0);
 
   // A sell waits for the price to rise to the trigger; an unknown last price
   // never triggers.
   PinnedVwap &seller = Running();
-  seller.m_Side = 'S';
-  seller.TriggerPrice = 20.00;
-  seller.m_LastPrice = 19.99;
+  seller.m_run.m_Side = 'S';
+  seller.m_secondSettings.TriggerPrice = 20.00;
+  seller.m_run.m_LastPrice = 19.99;
   seller.Run_Engine();
-  EXPECT_FALSE(seller.m_TriggerReached);
-  seller.m_LastPrice = 0;
-  seller.TriggerPrice = -1;
+  EXPECT_FALSE(seller.m_run.m_TriggerReached);
+  seller.m_run.m_LastPrice = 0;
+  seller.m_secondSettings.TriggerPrice = -1;
   m_security.previousClose = 0;
   NextPass(seller);
-  EXPECT_FALSE(seller.m_TriggerReached);
+  EXPECT_FALSE(seller.m_run.m_TriggerReached);
 }
 
 TEST_F(VwapEngineTest, OnlyStartingAndRunningStrategiesWithoutAnOpenDialogRun) {
@@ -200,7 +200,7 @@ TEST_F(VwapEngineTest, StrategyWithoutAParentDoesNothing) {
   SetNewYorkTime(15, 59, 57);
   strategy.Run_Engine();
   EXPECT_EQ(strategy.m_State, Strategy::kRunning);
-  EXPECT_EQ(strategy.m_LastEnginePassTime, 0);
+  EXPECT_EQ(strategy.m_run.m_LastEnginePassTime, 0);
 }
 
 // Each open child gets one cancel, whether the move to Done cancels them
@@ -233,16 +233,16 @@ TEST_F(VwapEngineTest, ThrottleRunsTheFullPassOnlyAfterTheIntervalHasPassed) {
   PinnedVwap &strategy = Running();
   SetNewYorkTime(9, 10, 0);
   strategy.Run_Engine();
-  const int64_t first = strategy.m_LastEnginePassTime;
+  const int64_t first = strategy.m_run.m_LastEnginePassTime;
   EXPECT_NE(first, 0);
-  ASSERT_EQ(strategy.m_EnginePassInterval, kPassInterval);
+  ASSERT_EQ(strategy.m_run.m_EnginePassInterval, kPassInterval);
 
   Advance(3); // exactly the interval: not later than it
   strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_LastEnginePassTime, first);
+  EXPECT_EQ(strategy.m_run.m_LastEnginePassTime, first);
   Advance(1);
   strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_LastEnginePassTime, first + 4 * plat::kFileTimePerSecond);
+  EXPECT_EQ(strategy.m_run.m_LastEnginePassTime, first + 4 * plat::kFileTimePerSecond);
 }
 
 TEST_F(VwapEngineTest, MarketOnCloseParentPausesInAnyCase) {
@@ -259,7 +259,7 @@ TEST_F(VwapEngineTest, NewParentLimitCancelsEveryChildOnce) {
   WorkingChild(strategy, 300);
   m_parentOrder.order.SetPriceText("10.25");
   strategy.Run_Engine();
-  EXPECT_DOUBLE_EQ(strategy.m_LimitPrice, 10.25);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_LimitPrice, 10.25);
   EXPECT_TRUE(CommentaryHas(strategy, "Limit Price of Master Order has changed from 10.00 to 10.25"));
   EXPECT_EQ(m_sender.cancelled.size(), 1u);
 
@@ -269,25 +269,25 @@ TEST_F(VwapEngineTest, NewParentLimitCancelsEveryChildOnce) {
   // A price that does not parse counts as market: one more cancel.
   m_parentOrder.order.SetPriceText("garbage");
   NextPass(strategy);
-  EXPECT_DOUBLE_EQ(strategy.m_LimitPrice, 0);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_LimitPrice, 0);
   EXPECT_EQ(m_sender.cancelled.size(), 2u);
 }
 
 TEST_F(VwapEngineTest, NewParentQuantityIsToldAsTheChangeAndTheNewTotal) {
   PinnedVwap &strategy = Running();
-  strategy.m_MasterTotalQuantity = 1000;
+  strategy.m_run.m_MasterTotalQuantity = 1000;
   m_parentOrder.order.SetQuantity(1500);
   strategy.Run_Engine();
   EXPECT_TRUE(CommentaryHas(strategy, "Quantity of Master Order has changed by 500 to 1,500"));
-  EXPECT_EQ(strategy.m_MasterTotalQuantity, 1500);
-  EXPECT_EQ(strategy.m_MasterCancelledQuantity, 0);
+  EXPECT_EQ(strategy.m_run.m_MasterTotalQuantity, 1500);
+  EXPECT_EQ(strategy.m_run.m_MasterCancelledQuantity, 0);
 
   // A cut is a change down, in parentheses.
   m_parentOrder.order.SetCancelledQuantity(700);
   m_parent.InvalidateCachedQuantities();
   NextPass(strategy);
   EXPECT_TRUE(CommentaryHas(strategy, "Quantity of Master Order has changed by (700) to 800"));
-  EXPECT_EQ(strategy.m_MasterCancelledQuantity, 700);
+  EXPECT_EQ(strategy.m_run.m_MasterCancelledQuantity, 700);
 }
 
 TEST_F(VwapEngineTest, ParentQuantityAtBindingIsNoChange) {
@@ -295,11 +295,11 @@ TEST_F(VwapEngineTest, ParentQuantityAtBindingIsNoChange) {
   m_parent.InvalidateCachedQuantities();
   PinnedVwap &strategy = Make<PinnedVwap>({{"OrderSize", "100"}});
   strategy.m_State = Strategy::kRunning;
-  strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 36000;
   SetNewYorkTime(10, 20, 0);
   strategy.Run_Engine();
   EXPECT_FALSE(CommentaryHas(strategy, "Quantity of Master Order has changed"));
-  EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, 36000);
+  EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, 36000);
 }
 
 // The delay drawn for a child when it is sent is the one the unfilled scan
@@ -330,7 +330,7 @@ TEST_F(VwapEngineTest, ChildJustSentIsCancelledAfterItsOwnDelay) {
 
 TEST_F(VwapEngineTest, ChildOrderLimitHaltsWithANoticeAndABox) {
   PinnedVwap &strategy = Running();
-  strategy.m_ChildOrderLimit = 2;
+  strategy.m_firstSettings.m_ChildOrderLimit = 2;
   WorkingChild(strategy, 100);
   strategy.Run_Engine();
   EXPECT_EQ(strategy.m_State, Strategy::kRunning);
@@ -356,7 +356,7 @@ TEST_F(VwapEngineTest, ChildOrderLimitOfZeroHaltsTheFirstPass) {
   dov::WriteIniString("Strategy", "ChildOrderLimit", "0");
   PinnedVwap &strategy = Running();
   strategy.SetStartingData(36000);
-  ASSERT_EQ(strategy.m_ChildOrderLimit, 0);
+  ASSERT_EQ(strategy.m_firstSettings.m_ChildOrderLimit, 0);
   m_sender.refuse = false;
   strategy.target = 1000;
   strategy.Run_Engine();
@@ -376,7 +376,7 @@ TEST_F(VwapEngineTest, OverCommittedParentCancelsTheExcessAndStops) {
   m_parentOrder.order.SetPriceText("10.25");
   strategy.Run_Engine();
   // Stopped before the parent's price was looked at.
-  EXPECT_DOUBLE_EQ(strategy.m_LimitPrice, 10.00);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_LimitPrice, 10.00);
   EXPECT_TRUE(m_trace.Has("Quantity is Over-Committed by 200"));
 }
 
@@ -402,8 +402,8 @@ TEST_F(VwapEngineTest, AuctionPortionsAreSentInTheirWindowsAndUndoneWhenRefused)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Running();
-    strategy.m_MyVolumeOnOpen = c.onOpen;
-    strategy.m_MyVolumeOnClose_ToSend = c.onClose;
+    strategy.m_run.m_MyVolumeOnOpen = c.onOpen;
+    strategy.m_run.m_MyVolumeOnClose_ToSend = c.onClose;
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
     EXPECT_EQ(CommentaryHas(strategy, "Sending order for"), c.sending != nullptr);
@@ -411,19 +411,19 @@ TEST_F(VwapEngineTest, AuctionPortionsAreSentInTheirWindowsAndUndoneWhenRefused)
       EXPECT_TRUE(CommentaryHas(strategy, c.sending));
       EXPECT_TRUE(m_trace.Has("call to SendAdditionalQuantity(" + std::to_string(c.onOpen + c.onClose) + ")"));
       // Nothing else happened in that pass.
-      EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
+      EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 0);
     }
     // Refused: the portion is due again.
-    EXPECT_EQ(strategy.m_MyVolumeOnOpen_thatWasSent, 0);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_thatWasSent, 0);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, c.onClose);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_thatWasSent, 0);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_thatWasSent, 0);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_ToSend, c.onClose);
     Discard(strategy);
   }
 }
 
 TEST_F(VwapEngineTest, RefusedClosingPortionIsSentAgainOnTheNextPass) {
   PinnedVwap &strategy = Running();
-  strategy.m_MyVolumeOnClose_ToSend = 500;
+  strategy.m_run.m_MyVolumeOnClose_ToSend = 500;
   SetNewYorkTime(15, 36, 0);
   strategy.Run_Engine();
   const size_t lines = strategy.GetCommentary().size();
@@ -431,20 +431,20 @@ TEST_F(VwapEngineTest, RefusedClosingPortionIsSentAgainOnTheNextPass) {
   ASSERT_GT(strategy.GetCommentary().size(), lines);
   EXPECT_NE(strategy.GetCommentary()[lines].find("Sending order for 500 shares  for Market-On-Close"),
             std::string::npos);
-  EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, 500);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_ToSend, 500);
 }
 
 TEST_F(VwapEngineTest, ShortfallSendsOneChildThroughSendAdditionalQuantity) {
   PinnedVwap &strategy = Running();
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200; // well into the run
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200; // well into the run
   strategy.target = 400;
   strategy.Run_Engine();
   EXPECT_TRUE(CommentaryHas(strategy, "Quantity sent to the market should be 400 by now, however it is only _, so "
                                       "I'm sending 400    (4,600 yet to be sent)"));
   // The parent's manager refused it: told, and the count taken back.
   EXPECT_TRUE(CommentaryHas(strategy, "!!! failed to Send Additional Quantity to the market (400) !!!"));
-  EXPECT_EQ(strategy.m_QuantitySentByEngine, 0);
-  EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 34200 + 3600);
+  EXPECT_EQ(strategy.m_run.m_QuantitySentByEngine, 0);
+  EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 34200 + 3600);
 }
 
 TEST_F(VwapEngineTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
@@ -470,8 +470,8 @@ TEST_F(VwapEngineTest, ChildSizeFollowsTheLotAndWhatIsLeft) {
     PinnedVwap &strategy = Running({{"QuantityMaximum", std::to_string(c.quantityMaximum)}});
     strategy.remaining = c.remaining;
     strategy.target = c.target;
-    strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
-    strategy.m_QuantityOfNextOrderToBeSent = c.next;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_run.m_QuantityOfNextOrderToBeSent = c.next;
     strategy.Run_Engine();
     EXPECT_EQ(CommentaryHas(strategy, "so I'm sending"), c.sent != 0);
     if (c.sent != 0) {
@@ -498,13 +498,13 @@ TEST_F(VwapEngineTest, DeadlineOfTheRunIsFixedOnceFromTheSyncPoint) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Running();
-    strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
-    strategy.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
-    strategy.m_StartOfThisRun_secondsPastMidnight = 36000;
-    strategy.m_Duration_Seconds = c.duration;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = c.startMinimum;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = 36000;
+    strategy.m_run.m_Duration_Seconds = c.duration;
     SetNewYorkTime(10, 20, 0);
     strategy.Run_Engine();
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, c.deadline);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, c.deadline);
     Discard(strategy);
   }
 }
@@ -513,11 +513,11 @@ TEST_F(VwapEngineTest, GoAlongDeadlineIsEstimatedAgainAfterFourMinutes) {
   for (const int32_t age : {240, 241}) {
     SCOPED_TRACE(age);
     PinnedVwap &strategy = Running({{"PercentGoAlong", "10"}});
-    strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
-    strategy.m_DeadlineEstimatedAt = 37200 - age;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = 50000;
+    strategy.m_run.m_DeadlineEstimatedAt = 37200 - age;
     strategy.Run_Engine();
     // The duration of the run wins over the estimate.
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, age > 240 ? 39600 : 50000);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, age > 240 ? 39600 : 50000);
     Discard(strategy);
   }
 }
@@ -525,11 +525,11 @@ TEST_F(VwapEngineTest, GoAlongDeadlineIsEstimatedAgainAfterFourMinutes) {
 TEST_F(VwapEngineTest, ChangedHistoryOfThePreviouslyDoneQuantityIsToldOnce) {
   PinnedVwap &strategy = Running();
   strategy.m_LogRequested = false;
-  strategy.m_PreviouslyDoneQuantity = 300;
+  strategy.m_run.m_PreviouslyDoneQuantity = 300;
   strategy.Run_Engine();
   EXPECT_TRUE(CommentaryHas(strategy, "Previously-Done-Quantity changed from 0 to 300 !!!"));
   EXPECT_TRUE(strategy.m_LogRequested);
-  EXPECT_EQ(strategy.m_PreviouslyDoneQuantity_Previous, 300);
+  EXPECT_EQ(strategy.m_run.m_PreviouslyDoneQuantity_Previous, 300);
 
   const size_t lines = strategy.GetCommentary().size();
   NextPass(strategy);
@@ -552,17 +552,17 @@ TEST_F(VwapEngineTest, LastMinuteSendsLotByLotUnlessOddLotsAreInForce) {
         Running({{"OrderSize", "500"}, {"UseOddLotSizes", c.oddLots ? "Y" : "N"}, {"RandomizeQuantity", "N"}});
     if (c.oddLots) {
       m_parentOrder.order.SetQuantity(1000);
-      strategy.m_MasterTotalQuantity = 1000;
+      strategy.m_run.m_MasterTotalQuantity = 1000;
       strategy.remaining = 1000;
     }
-    strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
-    strategy.m_QuantityOfNextOrderToBeSent = 500;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
+    strategy.m_run.m_QuantityOfNextOrderToBeSent = 500;
     strategy.target = 400;
     SetNewYorkTime(c.hour, c.minute, c.second);
     strategy.Run_Engine();
-    EXPECT_EQ(strategy.m_MyOrderSize, c.orderSize);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.orderSize);
     if (c.orderSize == 100) {
-      EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, 0);
+      EXPECT_EQ(strategy.m_run.m_QuantityOfNextOrderToBeSent, 0);
     }
     m_parentOrder.order.SetQuantity(5000);
     Discard(strategy);
@@ -582,7 +582,7 @@ TEST_F(VwapEngineTest, MoreOutThanTheTargetSendsNothingAndSaysSo) {
 TEST_F(VwapEngineTest, ShortfallHeldBackIsToldWithTheQuantityNotSent) {
   // A limit order of at least 2 lots waits while one lot is short.
   PinnedVwap &strategy = Running({{"OrderSize", "200"}});
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
   strategy.target = 100;
   strategy.Run_Engine();
   EXPECT_FALSE(CommentaryHas(strategy, "so I'm sending"));
@@ -594,12 +594,12 @@ TEST_F(VwapEngineTest, MaxShowIsFixedOnceAndBlocksSendingWhenFull) {
   // 10 % of 20,000 yet to send, with children of 500: 2,000 at most.
   PinnedVwap &strategy = Running({{"PercentMaxShow", "10"}, {"OrderSize", "500"}});
   strategy.remaining = 20000;
-  strategy.m_SharesToGoAfterSyncPoint = 20000;
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+  strategy.m_run.m_SharesToGoAfterSyncPoint = 20000;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
   WorkingChild(strategy, 2000);
   strategy.target = 2500;
   strategy.Run_Engine();
-  EXPECT_EQ(strategy.m_MaxShowQuantity, 2000);
+  EXPECT_EQ(strategy.m_run.m_MaxShowQuantity, 2000);
   EXPECT_TRUE(CommentaryHas(strategy, "Maximum Quantity in the market at any one time is 2,000"));
   EXPECT_TRUE(StatusHas(strategy, "*Order sending is blocked because the Max Show Quantity of 2000 is already in "
                                   "the market"))
@@ -610,7 +610,7 @@ TEST_F(VwapEngineTest, MaxShowIsFixedOnceAndBlocksSendingWhenFull) {
   Fill(1, 1500);
   strategy.target = 4000;
   NextPass(strategy);
-  EXPECT_EQ(strategy.m_MaxShowQuantity, 2000);
+  EXPECT_EQ(strategy.m_run.m_MaxShowQuantity, 2000);
   EXPECT_TRUE(CommentaryHas(strategy, "so I'm sending 1500"));
 }
 
@@ -622,21 +622,21 @@ TEST_F(VwapEngineTest, LimitAwayFromTheMarketKeepsTheStrategyOut) {
   for (const Case c : {Case{10.10, true}, Case{10.06, true}, Case{10.04, false}, Case{9.99, false}}) {
     SCOPED_TRACE(c.bid);
     PinnedVwap &strategy = Running();
-    strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
     strategy.target = 400;
     m_security.bid = c.bid;
     strategy.Run_Engine();
     EXPECT_EQ(Told(strategy, "Limit Price of 10.00 prevents market participation."), c.out)
         << strategy.GetCommentaryStatus();
     EXPECT_EQ(CommentaryHas(strategy, "so I'm sending"), !c.out);
-    EXPECT_EQ(strategy.m_LimitOutOfMarketSince != 0, c.bid > 10.00);
+    EXPECT_EQ(strategy.m_run.m_LimitOutOfMarketSince != 0, c.bid > 10.00);
     Discard(strategy);
   }
 }
 
 TEST_F(VwapEngineTest, MissingQuoteStopsTheSendWhenThePriceComesFromTheMarket) {
   PinnedVwap &strategy = Running({{"Price_Mkt_Based_or_Pegged", "1"}});
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
   strategy.target = 400;
   m_security.bid = 0;
   m_security.ask = 0;
@@ -644,14 +644,14 @@ TEST_F(VwapEngineTest, MissingQuoteStopsTheSendWhenThePriceComesFromTheMarket) {
   strategy.Run_Engine();
   EXPECT_TRUE(CommentaryHas(strategy, "Quote data is not available !!!!"));
   EXPECT_FALSE(CommentaryHas(strategy, "so I'm sending"));
-  EXPECT_EQ(strategy.m_QuantitySentByEngine, 0);
+  EXPECT_EQ(strategy.m_run.m_QuantitySentByEngine, 0);
 }
 
 TEST_F(VwapEngineTest, NothingLeftIsDoneOnceTheParentIsNoLongerOpen) {
   PinnedVwap &strategy = Running();
   strategy.remaining = 0;
   strategy.target = 100;
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
   strategy.Run_Engine();
   EXPECT_EQ(strategy.m_State, Strategy::kRunning);
   EXPECT_TRUE(StatusHas(strategy, "*All remaining quantity (0) is already in the market"))
@@ -659,16 +659,16 @@ TEST_F(VwapEngineTest, NothingLeftIsDoneOnceTheParentIsNoLongerOpen) {
 
   m_parentOrder.order.SetCancelledQuantity(5000);
   m_parent.InvalidateCachedQuantities();
-  strategy.m_MasterCancelledQuantity = 5000;
+  strategy.m_run.m_MasterCancelledQuantity = 5000;
   NextPass(strategy);
   EXPECT_EQ(strategy.m_State, Strategy::kDoneState);
 }
 
 TEST_F(VwapEngineTest, ResumeDelayHoldsSendingUntilItEnds) {
   PinnedVwap &strategy = Running();
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
   strategy.target = 400;
-  strategy.m_ResumeAfterDelayUntil_secPastMidnight = 37210; // 10:20:10
+  strategy.m_run.m_ResumeAfterDelayUntil_secPastMidnight = 37210; // 10:20:10
   strategy.Run_Engine();
   EXPECT_TRUE(StatusHas(strategy, "* Delay for 10 more seconds")) << strategy.GetCommentaryStatus();
   EXPECT_FALSE(CommentaryHas(strategy, "so I'm sending"));
@@ -704,11 +704,11 @@ TEST_F(VwapEngineTest, PassIntervalFollowsTheSizeOfTheWork) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Running(c.settings);
-    strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
-    strategy.m_Duration_Seconds = c.duration;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
+    strategy.m_run.m_Duration_Seconds = c.duration;
     strategy.target = 400;
     strategy.Run_Engine();
-    EXPECT_EQ(strategy.m_EnginePassInterval, c.interval);
+    EXPECT_EQ(strategy.m_run.m_EnginePassInterval, c.interval);
     Discard(strategy);
   }
 }
@@ -739,11 +739,11 @@ TEST_F(VwapEngineTest, ConversionDelayOfAChildShrinksNearTheDeadlineAndTheClose)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PinnedVwap &strategy = Running();
-    strategy.Convert2MktOrCxl_From = c.from;
-    strategy.Convert2MktOrCxl_To = c.to;
-    strategy.m_DeadlineForCompletion_secPastMidnight = c.deadline;
-    strategy.DynamicAggressivenessAdjustment = c.dynamic;
-    strategy.m_AggressivenessAddOn = c.addOn;
+    strategy.m_firstSettings.Convert2MktOrCxl_From = c.from;
+    strategy.m_firstSettings.Convert2MktOrCxl_To = c.to;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = c.deadline;
+    strategy.m_firstSettings.DynamicAggressivenessAdjustment = c.dynamic;
+    strategy.m_run.m_AggressivenessAddOn = c.addOn;
     m_host.randoms = {c.random};
     EXPECT_EQ(strategy.EngineConversionDelay(c.now), c.delay);
     Discard(strategy);

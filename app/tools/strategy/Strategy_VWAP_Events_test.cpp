@@ -89,19 +89,19 @@ protected:
 TEST_F(VwapEventsTest, TimerRefusesReentryAndCountsTickSpacing) {
   Strategy_VWAP &strategy = Make({});
   strategy.m_State = Strategy::kRunning;
-  strategy.m_OnTimerGuard = 1; // a pass of this strategy is under way
+  strategy.m_accounting.m_OnTimerGuard = 1; // a pass of this strategy is under way
   strategy.OnTimer();
-  EXPECT_EQ(strategy.m_OnTimerReentryCount, 1);
-  EXPECT_EQ(strategy.m_OnTimerGuard.load(), 1);
+  EXPECT_EQ(strategy.m_accounting.m_OnTimerReentryCount, 1);
+  EXPECT_EQ(strategy.m_accounting.m_OnTimerGuard.load(), 1);
   EXPECT_TRUE(m_trace.Has("OnTimer2() Re-Entry!!!   total reentry count: 1"));
 
-  strategy.m_OnTimerGuard = 0;
+  strategy.m_accounting.m_OnTimerGuard = 0;
   strategy.OnTimer();
   Advance(3);
   strategy.OnTimer();
-  EXPECT_EQ(strategy.m_OnTimerGuard.load(), 0);
-  EXPECT_EQ(strategy.m_HistCallInterval_sec[3], 1);
-  EXPECT_EQ(strategy.m_OnTimerReentryCount, 1);
+  EXPECT_EQ(strategy.m_accounting.m_OnTimerGuard.load(), 0);
+  EXPECT_EQ(strategy.m_accounting.m_HistCallInterval_sec[3], 1);
+  EXPECT_EQ(strategy.m_accounting.m_OnTimerReentryCount, 1);
 }
 
 TEST_F(VwapEventsTest, FaultInTimerHaltsOnlyThatStrategy) {
@@ -111,7 +111,7 @@ TEST_F(VwapEventsTest, FaultInTimerHaltsOnlyThatStrategy) {
   healthy.m_State = Strategy::kRunning;
   Child(300, faulty.m_SerialNumber, "DAY", "10.00", 100000);
   faulty.armed = true;
-  faulty.m_PendingOrderDataChange = true;
+  faulty.m_accounting.m_PendingOrderDataChange = true;
 
   faulty.OnTimer();
   healthy.OnTimer();
@@ -119,7 +119,7 @@ TEST_F(VwapEventsTest, FaultInTimerHaltsOnlyThatStrategy) {
   EXPECT_EQ(faulty.GetState(), Strategy::kError);
   EXPECT_TRUE(HasLine(faulty.GetCommentary(), "an unexpected condition has forced this strategy to HALT"));
   EXPECT_TRUE(HasLine(faulty.GetCommentary(), "the Exception description is: minute marks broken"));
-  EXPECT_EQ(faulty.m_OnTimerGuard.load(), 0);
+  EXPECT_EQ(faulty.m_accounting.m_OnTimerGuard.load(), 0);
   EXPECT_TRUE(m_trace.Has("!!!ERROR!!! Crash Strategy_VWAP::OnTimer()"));
   EXPECT_EQ(healthy.GetState(), Strategy::kRunning);
 }
@@ -133,7 +133,7 @@ TEST_F(VwapEventsTest, StartPendingWaitsForTheOpenAndTheMinimumStart) {
   strategy.OnTimer();
   EXPECT_EQ(strategy.GetState(), Strategy::kStartPending);
 
-  strategy.m_StartTimeMinimum_secondsPastMidnight = 35100; // 09:45:00
+  strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight = 35100; // 09:45:00
   SetNewYorkTime(9, 30, 1);
   strategy.OnTimer();
   EXPECT_EQ(strategy.GetState(), Strategy::kStartPending);
@@ -141,8 +141,8 @@ TEST_F(VwapEventsTest, StartPendingWaitsForTheOpenAndTheMinimumStart) {
   SetNewYorkTime(9, 45, 1);
   strategy.OnTimer();
   EXPECT_EQ(strategy.GetState(), Strategy::kRunning);
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(9, 45)], 'R');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(9, 44)], ' ');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(9, 45)], 'R');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(9, 44)], ' ');
 }
 
 TEST_F(VwapEventsTest, ParentWithNothingLeftEndsTheRunOnTheTimer) {
@@ -169,21 +169,21 @@ TEST_F(VwapEventsTest, AuctionChildrenCountApartFromTheDay) {
   Entry(closing, 100200, 100, 0, kFillOut);
   strategy.CalcMyCumulativeVolumesAndMonies();
 
-  EXPECT_EQ(strategy.m_MyVolumeOnOpen_thatWasSent, 500);
-  EXPECT_EQ(strategy.m_MyVolumeOnOpen_Done, 500);
-  EXPECT_DOUBLE_EQ(strategy.m_MyMoneyOnOpen_Done, 5050.0);
-  EXPECT_EQ(strategy.m_MyVolumeOnOpen_InTheMarket, 0);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_thatWasSent, 500);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_Done, 500);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_MyMoneyOnOpen_Done, 5050.0);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen_InTheMarket, 0);
   // The opening fill counts at the auction, 09:27:55, and only there.
-  EXPECT_GE(strategy.m_LastFillTime_secPastMidnight, 34075);
-  EXPECT_FLOAT_EQ(strategy.m_MyFillPriceHighByMinute[Minute(9, 27)], 10.10f);
-  EXPECT_EQ(strategy.m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex], 0);
+  EXPECT_GE(strategy.m_accounting.m_LastFillTime_secPastMidnight, 34075);
+  EXPECT_FLOAT_EQ(strategy.m_perMinute.m_MyFillPriceHighByMinute[Minute(9, 27)], 10.10f);
+  EXPECT_EQ(strategy.m_perMinute.m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex], 0);
   EXPECT_EQ(strategy.GetMyVolumeSince0930(57600), 0);
   EXPECT_EQ(strategy.GetMyExecutedQuantity(), 500);
 
-  EXPECT_EQ(strategy.m_MyVolumeOnClose_thatWasSent, 300);
-  EXPECT_EQ(strategy.m_MyVolumeOnClose_CXL, 100);
-  EXPECT_EQ(strategy.m_MyVolumeOnClose_InTheMarket, 200);
-  EXPECT_TRUE(strategy.m_AdjustmentPending);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_thatWasSent, 300);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_CXL, 100);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_InTheMarket, 200);
+  EXPECT_TRUE(strategy.m_run.m_AdjustmentPending);
 }
 
 TEST_F(VwapEventsTest, IntradayFillsBuildTheMinuteFiguresAndTheCommentary) {
@@ -200,24 +200,24 @@ TEST_F(VwapEventsTest, IntradayFillsBuildTheMinuteFiguresAndTheCommentary) {
   rejected.SetFlagC(true);
   strategy.CalcMyCumulativeVolumesAndMonies();
 
-  EXPECT_EQ(strategy.m_LastOwnDataMinuteIndex, Minute(10, 3));
-  EXPECT_EQ(strategy.m_MyCumulativeExecutedByMinute[Minute(10, 1)], 100);
-  EXPECT_EQ(strategy.m_MyCumulativeExecutedByMinute[Minute(10, 3)], 300);
-  EXPECT_EQ(strategy.m_MyCumulativeSentByMinute[Minute(10, 2)], 700);
-  EXPECT_EQ(strategy.m_MyWorkingByMinute[Minute(10, 3)], 400);
-  EXPECT_EQ(strategy.m_MyVolumePerSecond[36180 - 32400], 200);
+  EXPECT_EQ(strategy.m_run.m_LastOwnDataMinuteIndex, Minute(10, 3));
+  EXPECT_EQ(strategy.m_perMinute.m_MyCumulativeExecutedByMinute[Minute(10, 1)], 100);
+  EXPECT_EQ(strategy.m_perMinute.m_MyCumulativeExecutedByMinute[Minute(10, 3)], 300);
+  EXPECT_EQ(strategy.m_perMinute.m_MyCumulativeSentByMinute[Minute(10, 2)], 700);
+  EXPECT_EQ(strategy.m_perMinute.m_MyWorkingByMinute[Minute(10, 3)], 400);
+  EXPECT_EQ(strategy.m_perSecond.m_MyVolumePerSecond[36180 - 32400], 200);
   EXPECT_EQ(strategy.GetMyVolumeSince0930(36300), 300);
   EXPECT_EQ(strategy.GetMyExecutedQuantity(), 300);
   EXPECT_DOUBLE_EQ(strategy.GetMyExecutedMoney(), 3060.0);
   EXPECT_DOUBLE_EQ(strategy.GetMyAveragePrice(), 10.2);
   EXPECT_DOUBLE_EQ(strategy.GetMyVWAPAtMinute(31), 10.0);
   EXPECT_DOUBLE_EQ(strategy.GetMyVWAPAtMinute(33), 10.2);
-  EXPECT_EQ(strategy.m_LastOwnActivityTime, 36180);
-  EXPECT_EQ(strategy.m_FirstChildOrderTime, 36000);
+  EXPECT_EQ(strategy.m_accounting.m_LastOwnActivityTime, 36180);
+  EXPECT_EQ(strategy.m_run.m_FirstChildOrderTime, 36000);
   // Limit prices cover the minutes their orders worked.
-  EXPECT_FLOAT_EQ(strategy.m_MyOrderPriceHighByMinute[Minute(10, 4)], 10.40f);
-  EXPECT_FLOAT_EQ(strategy.m_MyOrderPriceLowByMinute[Minute(10, 4)], 10.00f);
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 0)], 'R');
+  EXPECT_FLOAT_EQ(strategy.m_perMinute.m_MyOrderPriceHighByMinute[Minute(10, 4)], 10.40f);
+  EXPECT_FLOAT_EQ(strategy.m_perMinute.m_MyOrderPriceLowByMinute[Minute(10, 4)], 10.00f);
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 0)], 'R');
 
   const std::vector<std::string> &lines = strategy.GetCommentary();
   EXPECT_TRUE(HasLine(lines, "Bought 100 IBM at 10.00     for a total of 100 shares so far, at avg price of 10.0000"));
@@ -249,7 +249,7 @@ TEST_F(VwapEventsTest, RunEndsWhenItsFillsReachTheGoal) {
     MasterOrder &parent = Parent(5000);
     Strategy_VWAP &strategy = Make({{"PartialQuantityForMaster", std::to_string(c.partial)}}, &parent);
     strategy.m_State = Strategy::kRunning;
-    strategy.m_MyVolumeOnClose = c.closing;
+    strategy.m_run.m_MyVolumeOnClose = c.closing;
     parent.AddSlave(std::make_unique<SlaveOrder>(5000, &parent, strategy.m_SerialNumber));
     m_childOrders.push_back(std::make_unique<RouterOrder>(5000, "Y-" + parent.GetSlaves()[0]->GetName(), "BUY"));
     DotOrderImpl &order = m_childOrders.back()->order;
@@ -266,7 +266,7 @@ TEST_F(VwapEventsTest, RunEndsWhenItsFillsReachTheGoal) {
 TEST_F(VwapEventsTest, SecondRunOfAPartEndsAtWhatWasDoneBeforePlusThePart) {
   MasterOrder &parent = Parent(5000);
   Strategy_VWAP &strategy = Make({{"PartialQuantityForMaster", "1000"}}, &parent);
-  strategy.m_StartOfThisRun_secondsPastMidnight = 36000; // 10:00:00
+  strategy.m_run.m_StartOfThisRun_secondsPastMidnight = 36000; // 10:00:00
   const auto child = [&](int32_t hhmmss) -> DotOrderImpl & {
     parent.AddSlave(std::make_unique<SlaveOrder>(2000, &parent, strategy.m_SerialNumber));
     SlaveOrder &slave = *parent.GetSlaves().back();
@@ -280,7 +280,7 @@ TEST_F(VwapEventsTest, SecondRunOfAPartEndsAtWhatWasDoneBeforePlusThePart) {
   Entry(earlier, 94100, 500, 10.00);
   parent.GetSlaves()[0]->OnOrderUpdate(earlier);
   strategy.CalcMyCumulativeVolumesAndMonies();
-  ASSERT_EQ(strategy.m_PreviouslyDoneQuantity, 500);
+  ASSERT_EQ(strategy.m_run.m_PreviouslyDoneQuantity, 500);
 
   strategy.m_State = Strategy::kRunning;
   DotOrderImpl &now = child(100100);
@@ -297,7 +297,7 @@ TEST_F(VwapEventsTest, SecondRunOfAPartEndsAtWhatWasDoneBeforePlusThePart) {
 TEST_F(VwapEventsTest, ManualChildrenAfterTheSyncPointAreSetAside) {
   SetNewYorkTime(10, 30, 0);
   Strategy_VWAP &strategy = Make({{"IgnoreManualSlaves", "Y"}});
-  strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 36000;
   DotOrderImpl &before = Child(100, 0, "DAY", "10.00", 95500);
   Entry(before, 95600, 100, 10.00);
   DotOrderImpl &after = Child(500, 0, "DAY", "10.00", 101000);
@@ -305,10 +305,10 @@ TEST_F(VwapEventsTest, ManualChildrenAfterTheSyncPointAreSetAside) {
   Child(300, strategy.m_SerialNumber, "DAY", "10.00", 101000);
   strategy.CalcMyCumulativeVolumesAndMonies();
 
-  EXPECT_EQ(strategy.m_ManualSlave_Done_Quantity_afterSyncPoint, 200);
-  EXPECT_EQ(strategy.m_ManualSlave_Lvs_Quantity_afterToSyncPoint, 300);
-  EXPECT_EQ(strategy.m_ManualSlave_IgnoreQuantity, 500);
-  EXPECT_EQ(strategy.m_LastManualSlave_secPastMidnight, 36660);
+  EXPECT_EQ(strategy.m_secondSettings.m_ManualSlave_Done_Quantity_afterSyncPoint, 200);
+  EXPECT_EQ(strategy.m_secondSettings.m_ManualSlave_Lvs_Quantity_afterToSyncPoint, 300);
+  EXPECT_EQ(strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity, 500);
+  EXPECT_EQ(strategy.m_accounting.m_LastManualSlave_secPastMidnight, 36660);
   EXPECT_TRUE(m_trace.Has("m_ManualSlave_IgnoreQuantity ( 500 )"));
 }
 
@@ -319,12 +319,12 @@ TEST_F(VwapEventsTest, AccountingWaitsWhileTheDayIsReplayed) {
   DotOrderImpl &order = Child(300, strategy.m_SerialNumber, "DAY", "10.00", 100000);
   Entry(order, 100000, 100, 10.00);
   EXPECT_EQ(strategy.CalcMyCumulativeVolumesAndMonies(), 0);
-  EXPECT_TRUE(strategy.m_PendingOrderDataChange);
+  EXPECT_TRUE(strategy.m_accounting.m_PendingOrderDataChange);
   EXPECT_EQ(strategy.GetMyExecutedQuantity(), 0);
 
   m_host.startupMode = false;
   strategy.OnTimer();
-  EXPECT_FALSE(strategy.m_PendingOrderDataChange);
+  EXPECT_FALSE(strategy.m_accounting.m_PendingOrderDataChange);
   EXPECT_EQ(strategy.GetMyExecutedQuantity(), 100);
 }
 
@@ -367,14 +367,14 @@ TEST_F(VwapEventsTest, ClockShiftMovesAKnownSkewOnly) {
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = Make({}, nullptr);
     strategy.m_ClockSkewFromMySlaves = c.skew;
-    strategy.m_LastEnginePassTime = 123;
+    strategy.m_run.m_LastEnginePassTime = 123;
     SlaveOrder child(100, nullptr, 0);
-    strategy.m_pFirstChildOfRun = &child;
+    strategy.m_run.m_pFirstChildOfRun = &child;
     strategy.OnTimeChange(c.shift);
     EXPECT_EQ(strategy.m_ClockSkewFromMySlaves, c.after);
     EXPECT_EQ(strategy.m_PreviousClockSkew, c.skew);
-    EXPECT_EQ(strategy.m_pFirstChildOfRun, nullptr);
-    EXPECT_EQ(strategy.m_LastEnginePassTime, 0);
+    EXPECT_EQ(strategy.m_run.m_pFirstChildOfRun, nullptr);
+    EXPECT_EQ(strategy.m_run.m_LastEnginePassTime, 0);
   }
 }
 
@@ -426,33 +426,33 @@ TEST_F(VwapEventsTest, StateChangesMarkTheMinutesAndTheCommentary) {
   strategy.ChangeState(Strategy::kRunning);
   Advance(30 * 60);
   strategy.ChangeState(Strategy::kPausedState);
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(9, 59)], ' ');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 0)], 'R');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 29)], 'R');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 30)], 'P');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[kVwapLastMinuteIndex], 'P');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(9, 59)], ' ');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 0)], 'R');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 29)], 'R');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 30)], 'P');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[kVwapLastMinuteIndex], 'P');
   EXPECT_TRUE(HasLine(strategy.GetCommentary(), "Strategy State Changed from Running to Paused      as of 103000"));
 
   // A change another station reported carries its own time.
   strategy.ChangeStateAsOf(Strategy::kRemovedState, 39600);
-  EXPECT_EQ(strategy.m_StateChangeTime, 0);
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(11, 0)], 'X');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 59)], 'P');
+  EXPECT_EQ(strategy.m_accounting.m_StateChangeTime, 0);
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(11, 0)], 'X');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 59)], 'P');
   EXPECT_TRUE(HasLine(strategy.GetCommentary(), "from Paused to Removed      as of 110000"));
 }
 
 TEST_F(VwapEventsTest, MarkStateFromMinuteWritesToTheEndOfTheDay) {
   Strategy_VWAP &strategy = Make({});
   strategy.MarkStateFromMinute(0, 'R'); // now: 10:00
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 0)], 'R');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 0)], 'R');
   strategy.MarkStateFromMinute(8 * 60, 'P'); // before the axis: minute 0
-  EXPECT_EQ(strategy.m_MinuteStateLetters[0], 'P');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[kVwapLastMinuteIndex], 'P');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[0], 'P');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[kVwapLastMinuteIndex], 'P');
   strategy.MarkStateFromMinute(24 * 60, 'D'); // past the axis: the last minute
-  EXPECT_EQ(strategy.m_MinuteStateLetters[kVwapLastMinuteIndex], 'D');
-  EXPECT_EQ(strategy.m_MinuteStateLetters[kVwapLastMinuteIndex - 1], 'P');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[kVwapLastMinuteIndex], 'D');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[kVwapLastMinuteIndex - 1], 'P');
   // Nothing is written past the day's last minute.
-  EXPECT_EQ(strategy.m_MinuteStateLetters[kVwapLastMinuteIndex + 1], ' ');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[kVwapLastMinuteIndex + 1], ' ');
 }
 
 TEST_F(VwapEventsTest, DoneAfterRunningClosesTheRun) {
@@ -467,7 +467,7 @@ TEST_F(VwapEventsTest, DoneAfterRunningClosesTheRun) {
 
   EXPECT_EQ(strategy.m_RunFinishSeconds, 36060);
   EXPECT_EQ(m_sender.cancelled.size(), 1u);
-  EXPECT_EQ(strategy.m_MinuteStateLetters[Minute(10, 10)], 'D');
+  EXPECT_EQ(strategy.m_perMinute.m_MinuteStateLetters[Minute(10, 10)], 'D');
   const std::vector<std::string> &lines = strategy.GetCommentary();
   EXPECT_TRUE(HasLine(lines, "Our Final Avg Price is 10.0000"));
   EXPECT_TRUE(HasLine(lines, " . . . . benchmark type = VWAP . . . ."));
@@ -487,7 +487,7 @@ TEST_F(VwapEventsTest, DoneSendsTheLogHomeWhenAsked) {
   m_host.uploadError = "no \"room\" <here>";
   strategy.ChangeState(Strategy::kDoneState);
 
-  EXPECT_TRUE(strategy.m_SendLogHome);
+  EXPECT_TRUE(strategy.m_accounting.m_SendLogHome);
   EXPECT_EQ(strategy.m_hLogFile, nullptr);
   ASSERT_EQ(m_host.uploads.size(), 1u);
   EXPECT_EQ(m_host.uploads[0], file);
@@ -502,11 +502,11 @@ TEST_F(VwapEventsTest, BindingTheParentSetsUpTheStrategy) {
   m_manager.SetOtcMarketOnCloseDest("NSDQCLO");
   Strategy_VWAP &strategy = Make({});
   EXPECT_EQ(strategy.m_Benchmark, "Ideal");
-  EXPECT_EQ(strategy.m_Side, 'B');
-  EXPECT_EQ(strategy.m_MasterTotalQuantity, 5000);
-  EXPECT_EQ(strategy.m_NasdaqOpeningDestination, "NSDQOPG");
-  EXPECT_EQ(strategy.m_NasdaqClosingDestination, "NSDQCLO");
-  EXPECT_EQ(strategy.m_HiddenOrderDestinations, (std::vector<std::string>{"INET", "BATS"}));
+  EXPECT_EQ(strategy.m_run.m_Side, 'B');
+  EXPECT_EQ(strategy.m_run.m_MasterTotalQuantity, 5000);
+  EXPECT_EQ(strategy.m_deployment.m_NasdaqOpeningDestination, "NSDQOPG");
+  EXPECT_EQ(strategy.m_deployment.m_NasdaqClosingDestination, "NSDQCLO");
+  EXPECT_EQ(strategy.m_secondSettings.m_HiddenOrderDestinations, (std::vector<std::string>{"INET", "BATS"}));
 }
 
 TEST_F(VwapEventsTest, OddLotParentSizesItsOrders) {
@@ -520,9 +520,9 @@ TEST_F(VwapEventsTest, OddLotParentSizesItsOrders) {
     SCOPED_TRACE(c.total);
     MasterOrder &parent = Parent(c.total, "SL");
     Strategy_VWAP &strategy = Make({{"UseOddLotSizes", "Y"}, {"OrderSize", "300"}}, &parent);
-    EXPECT_EQ(strategy.m_MyOrderSize, c.size);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.size);
     EXPECT_EQ(strategy.GetOrderLot(), c.total < 1400 ? 1 : 100);
-    EXPECT_EQ(strategy.m_Side, 'S');
+    EXPECT_EQ(strategy.m_run.m_Side, 'S');
   }
 }
 
@@ -554,7 +554,7 @@ TEST_F(VwapEventsTest, DescriptionNamesTheSettings) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     Strategy_VWAP &strategy = Make(c.settings);
-    strategy.m_StartOfStrategy_secondsPastMidnight = 36005;
+    strategy.m_run.m_StartOfStrategy_secondsPastMidnight = 36005;
     const std::string text = strategy.GetDescription();
     EXPECT_EQ(text.rfind("DAY VWAP - Started 10:00:05", 0), 0u) << text;
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
@@ -594,11 +594,11 @@ TEST_F(VwapEventsTest, SameSettingsGroupStrategiesForOneAdjustWindow) {
 TEST_F(VwapEventsTest, FinishTextsAndTradingMinutes) {
   Strategy_VWAP &strategy = Make({});
   strategy.m_State = Strategy::kRunning;
-  strategy.m_StartOfStrategy_secondsPastMidnight = 36000;
+  strategy.m_run.m_StartOfStrategy_secondsPastMidnight = 36000;
   EXPECT_EQ(strategy.GetExpectedFinishText(), "");
-  strategy.m_ExpectedFinishTime_secPastMidnight = 50400;
+  strategy.m_deployment.m_ExpectedFinishTime_secPastMidnight = 50400;
   EXPECT_EQ(strategy.GetExpectedFinishText(), "14:00:00 Est.");
-  strategy.m_ExpectedFinishTime_secPastMidnight = 35000; // before the start
+  strategy.m_deployment.m_ExpectedFinishTime_secPastMidnight = 35000; // before the start
   EXPECT_EQ(strategy.GetExpectedFinishText(), "");
   EXPECT_EQ(strategy.GetMinutesOfTradingDay(), 30);
 
@@ -607,7 +607,7 @@ TEST_F(VwapEventsTest, FinishTextsAndTradingMinutes) {
   EXPECT_EQ(strategy.GetExpectedFinishText(), "16:00:00");
   EXPECT_EQ(strategy.GetMinutesOfTradingDay(), 390);
   strategy.m_RunFinishSeconds = 0;
-  strategy.m_LastOwnActivityTime = 34210;
+  strategy.m_accounting.m_LastOwnActivityTime = 34210;
   EXPECT_EQ(strategy.GetExpectedFinishText(), "09:30:10");
   EXPECT_EQ(strategy.GetMinutesOfTradingDay(), 1);
 }

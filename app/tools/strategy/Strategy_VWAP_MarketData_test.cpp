@@ -33,8 +33,8 @@ protected:
   // VWAP "since the start" is the day's.
   Strategy_VWAP &MakeAtDayStart(const std::map<std::string, std::string> &settings = {}) {
     Strategy_VWAP &s = Make(settings);
-    s.m_MarketVolumeAtStartOfStrategy = 0;
-    s.m_MarketMoneyAtStartOfStrategy = 0;
+    s.m_run.m_MarketVolumeAtStartOfStrategy = 0;
+    s.m_run.m_MarketMoneyAtStartOfStrategy = 0;
     return s;
   }
   // Sets the clock and the stock quote record, then lets the strategy read it.
@@ -62,16 +62,16 @@ protected:
 TEST_F(VwapMarketDataTest, ReportsOutsideTheAxisLandOnItsEnds) {
   Strategy_VWAP &s = Make({});
   s.SetMarketCumulativeData(30000, 500, 5000); // 08:20:00
-  EXPECT_EQ(s.m_MarketCumulativeVolume[0], 500);
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[0], 500);
   s.SetMarketCumulativeData(60000, 900, 9000); // 16:40:00
-  EXPECT_EQ(s.m_MarketCumulativeVolume[kVwapLastSecondIndex], 900);
-  EXPECT_EQ(s.m_MarketCumulativeVolume[kVwapLastSecondIndex + 1], 0) << "nothing is written past the axis";
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[kVwapLastSecondIndex], 900);
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[kVwapLastSecondIndex + 1], 0) << "nothing is written past the axis";
 
   s.UpdateMinutePriceRange(30000, 10.5);
   s.UpdateMinutePriceRange(60000, 11.25);
-  EXPECT_FLOAT_EQ(s.m_MinuteLast[0], 10.5f);
-  EXPECT_FLOAT_EQ(s.m_MinuteLast[kVwapLastMinuteIndex], 11.25f);
-  EXPECT_EQ(s.m_MinuteLast[kVwapLastMinuteIndex + 1], 0);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLast[0], 10.5f);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLast[kVwapLastMinuteIndex], 11.25f);
+  EXPECT_EQ(s.m_perMinute.m_MinuteLast[kVwapLastMinuteIndex + 1], 0);
 }
 
 TEST_F(VwapMarketDataTest, MinuteRangeKeepsHighLowAndLast) {
@@ -79,9 +79,9 @@ TEST_F(VwapMarketDataTest, MinuteRangeKeepsHighLowAndLast) {
   for (double price : {10.0, 10.2, 9.9, 0.0, 10.1})
     s.UpdateMinutePriceRange(kMdTen + 10, price);
   const int32_t m = Strategy_VWAP::MinuteIndexOf(kMdTen);
-  EXPECT_FLOAT_EQ(s.m_MinuteHigh[m], 10.2f);
-  EXPECT_FLOAT_EQ(s.m_MinuteLow[m], 9.9f);
-  EXPECT_FLOAT_EQ(s.m_MinuteLast[m], 10.1f) << "a zero last price is no trade";
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteHigh[m], 10.2f);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLow[m], 9.9f);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLast[m], 10.1f) << "a zero last price is no trade";
 }
 
 // --- the quote feed
@@ -93,25 +93,25 @@ TEST_F(VwapMarketDataTest, FeedReportFillsTheCurveAndTheQuoteState) {
       Report(s, 10, 0, 0, "{VWv=250000|vWap=10.02|vBp=9.99|vAp=10.01|vLp=10|vBz=3|vAz=4|BBu=100|vOp=9.9|}", &money);
   EXPECT_EQ(volume, 250000);
   EXPECT_DOUBLE_EQ(money, 250000 * 10.02);
-  EXPECT_EQ(s.m_RoundLotSize, 100);
-  EXPECT_EQ(s.m_FeedCumulativeVolume, 250000);
-  EXPECT_TRUE(s.m_MarketIsOpen);
-  EXPECT_DOUBLE_EQ(s.m_ReferencePrice, 10.0);
-  EXPECT_DOUBLE_EQ(s.m_FirstReferencePrice, 10.0);
-  EXPECT_NEAR(s.m_Spread, 0.02, 1e-9);
-  EXPECT_EQ(s.m_LastMarketDataIndex, Index(kMdTen));
+  EXPECT_EQ(s.m_secondSettings.m_RoundLotSize, 100);
+  EXPECT_EQ(s.m_market.m_FeedCumulativeVolume, 250000);
+  EXPECT_TRUE(s.m_market.m_MarketIsOpen);
+  EXPECT_DOUBLE_EQ(s.m_market.m_ReferencePrice, 10.0);
+  EXPECT_DOUBLE_EQ(s.m_market.m_FirstReferencePrice, 10.0);
+  EXPECT_NEAR(s.m_run.m_Spread, 0.02, 1e-9);
+  EXPECT_EQ(s.m_run.m_LastMarketDataIndex, Index(kMdTen));
   // Written 100 seconds ahead, for queries slightly ahead of the data.
-  EXPECT_EQ(s.m_MarketCumulativeVolume[Index(kMdTen) + 100], 250000);
-  EXPECT_EQ(s.m_MarketCumulativeVolume[Index(kMdTen) + 101], 0);
-  EXPECT_FLOAT_EQ(s.m_LastPriceBySecond[Index(kMdTen) + 50], 10.0f);
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(kMdTen) + 100], 250000);
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(kMdTen) + 101], 0);
+  EXPECT_FLOAT_EQ(s.m_perSecond.m_LastPriceBySecond[Index(kMdTen) + 50], 10.0f);
 
   EXPECT_NEAR(s.GetMarketVWAPSinceStartOfStrategy(), 10.02, 1e-9);
   EXPECT_NEAR(s.GetStrategyValue(), 10.02, 1e-9);
 
   // A last price outside the quote gives the midpoint.
   Report(s, 10, 0, 5, "{VWv=250100|vLp=10.05|}");
-  EXPECT_DOUBLE_EQ(s.m_ReferencePrice, 10.0);
-  EXPECT_DOUBLE_EQ(s.m_FirstReferencePrice, 10.0) << "the first one of the run stays";
+  EXPECT_DOUBLE_EQ(s.m_market.m_ReferencePrice, 10.0);
+  EXPECT_DOUBLE_EQ(s.m_market.m_FirstReferencePrice, 10.0) << "the first one of the run stays";
 }
 
 // The feed's VWAP volume counts in whole round lots of the security: odd
@@ -132,14 +132,14 @@ TEST_F(VwapMarketDataTest, FeedVolumeCountsInWholeRoundLots) {
     double money = 0;
     EXPECT_EQ(Report(s, 10, 0, 0, c.quote, &money), c.volume) << c.quote;
     EXPECT_DOUBLE_EQ(money, c.volume * 10.0) << c.quote;
-    EXPECT_EQ(s.m_FeedCumulativeVolume, c.volume) << c.quote;
+    EXPECT_EQ(s.m_market.m_FeedCumulativeVolume, c.volume) << c.quote;
   }
 }
 
 TEST_F(VwapMarketDataTest, QueriesAnswerNothingBeforeAnyMarketData) {
   Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"VolumeIncrementToIgnore", "500"}});
   Report(s, 10, 0, 0, "{VWv=250000|vWap=10.02|vBp=9.99|vAp=10.01|vLp=10|}");
-  s.m_LastMarketDataIndex = -1;
+  s.m_run.m_LastMarketDataIndex = -1;
   EXPECT_EQ(s.GetMarketVWAPSinceStartOfStrategy(), 0);
   EXPECT_EQ(s.GetMarketVolumeSinceStartOfStrategy(), 0);
   EXPECT_EQ(s.GetMarketVolumeSinceStartOfThisRun(), 0);
@@ -177,12 +177,12 @@ TEST_F(VwapMarketDataTest, FeedNumbersOutOfRangeAreRefusedAndChangeNothing) {
     double refusedMoney = -1;
     EXPECT_EQ(Report(s, 10, 0, 10, c.quote, &refusedMoney), 0);
     EXPECT_EQ(refusedMoney, 0);
-    EXPECT_EQ(s.m_MarketCumulativeVolume[at], 250000) << "the curve is not bent";
-    EXPECT_DOUBLE_EQ(s.m_MarketCumulativeMoney[at], money);
-    EXPECT_EQ(s.m_FeedCumulativeVolume, 250000);
-    EXPECT_DOUBLE_EQ(s.m_FeedVWAP, 10.02);
-    EXPECT_EQ(s.m_LastMarketDataIndex, Index(kMdTen));
-    EXPECT_DOUBLE_EQ(s.m_LastPrice, 10.0);
+    EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[at], 250000) << "the curve is not bent";
+    EXPECT_DOUBLE_EQ(s.m_perSecond.m_MarketCumulativeMoney[at], money);
+    EXPECT_EQ(s.m_market.m_FeedCumulativeVolume, 250000);
+    EXPECT_DOUBLE_EQ(s.m_market.m_FeedVWAP, 10.02);
+    EXPECT_EQ(s.m_run.m_LastMarketDataIndex, Index(kMdTen));
+    EXPECT_DOUBLE_EQ(s.m_run.m_LastPrice, 10.0);
     EXPECT_TRUE(m_trace.Has("refused"));
   }
 }
@@ -193,7 +193,7 @@ TEST_F(VwapMarketDataTest, NothingIsReadAfterTheRunFinishedOrWithoutAQuoteRecord
   double money = -1;
   EXPECT_EQ(Report(s, 10, 0, 0, "{VWv=250000|vWap=10.02|}", &money), 0);
   EXPECT_EQ(money, 0);
-  EXPECT_EQ(s.m_FeedCumulativeVolume, 0);
+  EXPECT_EQ(s.m_market.m_FeedCumulativeVolume, 0);
 
   m_host.quoteRecords.clear();
   Strategy_VWAP &unquoted = MakeAtDayStart();
@@ -209,12 +209,12 @@ TEST_F(VwapMarketDataTest, FirstReportOfTheRunFillsBackToTheSyncPoint) {
   for (const Case &c : {Case{34800 /* 09:40:00 */, 34800}, Case{35970 /* 09:59:30 */, 35910 /* 09:58:30 */}}) {
     SCOPED_TRACE(c.sync);
     Strategy_VWAP &s = MakeAtDayStart();
-    s.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    s.m_run.m_StrategySyncPointTime_secPastMidnight = c.sync;
     s.SetMarketCumulativeData(kMdTen, 250000, 2505000);
-    EXPECT_EQ(s.SecondIntervalIndex_FirstDataFromTarv3Feed, Index(kMdTen));
-    EXPECT_EQ(s.m_MarketCumulativeVolume[Index(c.expectedFrom)], 250000);
-    EXPECT_EQ(s.m_MarketCumulativeVolume[Index(c.expectedFrom) - 1], 0);
-    EXPECT_EQ(s.m_MarketVolumeAtStartOfThisRun, 250000);
+    EXPECT_EQ(s.m_run.SecondIntervalIndex_FirstDataFromTarv3Feed, Index(kMdTen));
+    EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(c.expectedFrom)], 250000);
+    EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(c.expectedFrom) - 1], 0);
+    EXPECT_EQ(s.m_run.m_MarketVolumeAtStartOfThisRun, 250000);
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(VwapMarketDataTest, LaterReportsCarryTheCurveForwardOverGaps) {
   // 300 seconds later: the gap past the 100 written ahead is carried.
   s.SetMarketCumulativeData(kMdTen + 300, 260000, 2605000);
   for (int32_t t : {kMdTen + 150, kMdTen + 299})
-    EXPECT_EQ(s.m_MarketCumulativeVolume[Index(t)], 250000) << t;
+    EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(t)], 250000) << t;
   EXPECT_EQ(s.GetMarketVolumeAt(kMdTen + 300), 260000);
   EXPECT_EQ(s.GetMarketVolumeAt(kMdTen + 450), 260000) << "walks back past the seconds not written";
 }
@@ -239,9 +239,9 @@ TEST_F(VwapMarketDataTest, StepDownWhileRunningLowersTheWholeCurve) {
   EXPECT_TRUE(m_trace.Has("Money Step-Down"));
   const int32_t last = Index(kMdTen + 5) + 100;
   for (int32_t i = 1; i <= last; ++i)
-    ASSERT_LE(s.m_MarketCumulativeVolume[i], 240000) << i;
-  EXPECT_EQ(s.m_MarketCumulativeVolume[Index(kMdTen - 600)], 190000);
-  EXPECT_DOUBLE_EQ(s.m_MarketCumulativeMoney[Index(kMdTen - 600)], 1900000);
+    ASSERT_LE(s.m_perSecond.m_MarketCumulativeVolume[i], 240000) << i;
+  EXPECT_EQ(s.m_perSecond.m_MarketCumulativeVolume[Index(kMdTen - 600)], 190000);
+  EXPECT_DOUBLE_EQ(s.m_perSecond.m_MarketCumulativeMoney[Index(kMdTen - 600)], 1900000);
   EXPECT_EQ(s.GetMarketVolumeAt(kMdTen + 60), 240000);
 }
 
@@ -250,15 +250,15 @@ TEST_F(VwapMarketDataTest, StepDownWhileRunningLowersTheWholeCurve) {
 TEST_F(VwapMarketDataTest, SpikesAboveTheIncrementAreIgnored) {
   Strategy_VWAP &s = MakeAtDayStart({{"VolumeIncrementToIgnore", "5000"}});
   s.m_State = Strategy::kRunning;
-  s.m_StartOfThisRun_secondsPastMidnight = 34200;
-  s.m_MarketIsOpen = true; // the market was open before the first report
+  s.m_run.m_StartOfThisRun_secondsPastMidnight = 34200;
+  s.m_market.m_MarketIsOpen = true; // the market was open before the first report
   Report(s, 10, 0, 0, "{VWv=250000|vWap=10|vBp=9.99|vAp=10.01|vLp=10|}");
-  EXPECT_EQ(s.m_SpikeIgnoredTotal, 0) << "the first report is no jump";
+  EXPECT_EQ(s.m_market.m_SpikeIgnoredTotal, 0) << "the first report is no jump";
   Report(s, 10, 0, 10, "{VWv=252000|}");
-  EXPECT_EQ(s.m_SpikeIgnoredTotal, 0) << "within the increment";
+  EXPECT_EQ(s.m_market.m_SpikeIgnoredTotal, 0) << "within the increment";
   Report(s, 10, 0, 20, "{VWv=270000|}");
-  EXPECT_EQ(s.m_SpikeIgnoredTotal, 13000);
-  EXPECT_EQ(s.m_LastSpikeIndex, Index(kMdTen + 20) - 1);
+  EXPECT_EQ(s.m_market.m_SpikeIgnoredTotal, 13000);
+  EXPECT_EQ(s.m_market.m_LastSpikeIndex, Index(kMdTen + 20) - 1);
 
   EXPECT_EQ(s.GetIneligibleVolumeAsOf(kMdTen + 20), 13000);
   EXPECT_EQ(s.GetIneligibleVolumeSince(kMdTen), 13000);
@@ -268,22 +268,22 @@ TEST_F(VwapMarketDataTest, SpikesAboveTheIncrementAreIgnored) {
 
 TEST_F(VwapMarketDataTest, VolumeBeyondTheLimitIsCountedOncePerStretch) {
   Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"IgnoreQuantityOutsideLimitPrice", "Y"}});
-  ASSERT_TRUE(s.IgnoreQuantityOutsideLimitPrice);
+  ASSERT_TRUE(s.m_firstSettings.IgnoreQuantityOutsideLimitPrice);
   s.m_State = Strategy::kRunning;
-  s.m_StartOfThisRun_secondsPastMidnight = 34200;
-  s.m_Side = 'B';
-  s.m_LimitPrice = 10.00;
+  s.m_run.m_StartOfThisRun_secondsPastMidnight = 34200;
+  s.m_run.m_Side = 'B';
+  s.m_run.m_LimitPrice = 10.00;
   Report(s, 10, 0, 0, "{VWv=250000|vWap=10|vBp=10.04|vAp=10.06|vLp=10.05|}");
-  EXPECT_NE(s.m_OutsideLimitBaseline, 0) << "a stretch beyond the limit opens";
+  EXPECT_NE(s.m_market.m_OutsideLimitBaseline, 0) << "a stretch beyond the limit opens";
   Report(s, 10, 0, 5, "{VWv=250000|}");
-  EXPECT_EQ(s.m_OutsideLimitTotal, 0) << "the same volume twice adds nothing";
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 0) << "the same volume twice adds nothing";
   Report(s, 10, 0, 10, "{VWv=253000|}");
-  EXPECT_EQ(s.m_OutsideLimitTotal, 3000);
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 3000);
   Report(s, 10, 0, 15, "{VWv=254000|vLp=9.99|vBp=9.98|vAp=10|}");
-  EXPECT_EQ(s.m_OutsideLimitTotal, 4000) << "the trade that closes the stretch counts its volume";
-  EXPECT_EQ(s.m_OutsideLimitBaseline, 0);
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 4000) << "the trade that closes the stretch counts its volume";
+  EXPECT_EQ(s.m_market.m_OutsideLimitBaseline, 0);
   Report(s, 10, 3, 0, "{VWv=260000|vLp=9.98|}");
-  EXPECT_EQ(s.m_OutsideLimitTotal, 4000);
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 4000);
 
   // Minutes after the stretch the total is still there to subtract.
   EXPECT_EQ(s.GetIneligibleVolumeSince(kMdTen), 4000);
@@ -296,25 +296,25 @@ TEST_F(VwapMarketDataTest, VolumeBeyondTheLimitIsCountedOncePerStretch) {
 TEST_F(VwapMarketDataTest, ShrinkingVolumeInsideAStretchIsNotCounted) {
   Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"IgnoreQuantityOutsideLimitPrice", "Y"}});
   s.m_State = Strategy::kPausedState;
-  s.m_StartOfThisRun_secondsPastMidnight = 34200;
-  s.m_Side = 'S';
-  s.m_LimitPrice = 10.00;
+  s.m_run.m_StartOfThisRun_secondsPastMidnight = 34200;
+  s.m_run.m_Side = 'S';
+  s.m_run.m_LimitPrice = 10.00;
   s.SetVolumeOutsideOfMyLimitPrice(kMdTen, 250000, 9.95);
   s.SetVolumeOutsideOfMyLimitPrice(kMdTen + 5, 249000, 9.95);
-  EXPECT_EQ(s.m_OutsideLimitTotal, 0);
-  EXPECT_EQ(s.m_OutsideLimitBaseline, 250001) << "the stretch keeps its baseline";
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 0);
+  EXPECT_EQ(s.m_market.m_OutsideLimitBaseline, 250001) << "the stretch keeps its baseline";
 
   // A Done strategy counts nothing.
   s.m_State = Strategy::kDoneState;
   s.SetVolumeOutsideOfMyLimitPrice(kMdTen + 10, 260000, 9.95);
-  EXPECT_EQ(s.m_OutsideLimitTotal, 0);
+  EXPECT_EQ(s.m_market.m_OutsideLimitTotal, 0);
 }
 
 TEST_F(VwapMarketDataTest, DownTickVolumeIsCountedThroughThePresent) {
   Strategy_VWAP &s = MakeAtDayStart();
-  s.IgnoreDownTickVolumeForShorts = true; // as for a short sale of a listed symbol
+  s.m_firstSettings.IgnoreDownTickVolumeForShorts = true; // as for a short sale of a listed symbol
   s.m_State = Strategy::kRunning;
-  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_run.m_StartOfStrategy_secondsPastMidnight = 34200;
   struct Tick {
     int32_t seconds;
     int32_t volume;
@@ -327,8 +327,8 @@ TEST_F(VwapMarketDataTest, DownTickVolumeIsCountedThroughThePresent) {
     s.SetMarketCumulativeData(t.seconds, t.volume, t.volume * 10.0);
     s.UpdateDownTickVolume(t.seconds, t.volume, t.indicator);
   }
-  EXPECT_EQ(s.m_DownTickRunningTotal, 1500);
-  EXPECT_EQ(s.m_LastTickIndicator, 255);
+  EXPECT_EQ(s.m_run.m_DownTickRunningTotal, 1500);
+  EXPECT_EQ(s.m_run.m_LastTickIndicator, 255);
   SetNewYorkTime(10, 4, 0);
   // Four minutes after the last down tick the total still reads at now.
   EXPECT_EQ(s.GetIneligibleVolumeSince(kMdTen), 1500);
@@ -339,7 +339,7 @@ TEST_F(VwapMarketDataTest, DownTickVolumeIsCountedThroughThePresent) {
   s.m_State = Strategy::kDoneState;
   s.UpdateDownTickVolume(kMdTen + 245, 256000, 1);
   s.UpdateDownTickVolume(kMdTen + 250, 257000, 1);
-  EXPECT_EQ(s.m_DownTickRunningTotal, 1500);
+  EXPECT_EQ(s.m_run.m_DownTickRunningTotal, 1500);
 }
 
 // --- scale tiers
@@ -366,14 +366,14 @@ TEST_F(VwapMarketDataTest, ScaleTiersFollowTheAllocationMethod) {
     m_parentOrder.order.SetCustomerExtra(c.extra);
     Strategy_VWAP &s =
         Make({{"Scale_TierCount", "4"}, {"Scale_PriceIncrement", "0.05"}, {"Scale_TierAllocMethod", c.method}});
-    s.m_Side = c.side[0];
-    s.m_LimitPrice = 10.00;
+    s.m_run.m_Side = c.side[0];
+    s.m_run.m_LimitPrice = 10.00;
     s.Scale_Setup();
-    EXPECT_EQ(s.m_ScaleCumulativeQuantities, c.quantities);
-    ASSERT_EQ(s.m_ScalePrices.size(), c.prices.size());
+    EXPECT_EQ(s.m_firstSettings.m_ScaleCumulativeQuantities, c.quantities);
+    ASSERT_EQ(s.m_firstSettings.m_ScalePrices.size(), c.prices.size());
     for (size_t i = 0; i < c.prices.size(); ++i)
-      EXPECT_NEAR(s.m_ScalePrices[i], c.prices[i], 1e-9) << i;
-    EXPECT_EQ(s.m_ScaleQuantityOffset, c.offset);
+      EXPECT_NEAR(s.m_firstSettings.m_ScalePrices[i], c.prices[i], 1e-9) << i;
+    EXPECT_EQ(s.m_firstSettings.m_ScaleQuantityOffset, c.offset);
   }
 }
 
@@ -394,7 +394,7 @@ TEST_F(VwapMarketDataTest, SubPennyPricingByQuoteOrIncrement) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.quote);
     Quote(c.quote);
-    s.AggressivenessAdjustment_PriceIncrement = c.increment;
+    s.m_secondSettings.AggressivenessAdjustment_PriceIncrement = c.increment;
     EXPECT_EQ(s.Get_isSubPennyPricing(), c.expected);
   }
 }
@@ -405,31 +405,31 @@ TEST_F(VwapMarketDataTest, StartBeforeTheOpenWritesTheBannerAndWaits) {
   SetNewYorkTime(9, 20, 0);
   Strategy_VWAP &s = Make({});
   Quote("{VWv=1000|vWap=10|vBp=9.99|vAp=10.01|vLp=10|}");
-  s.m_DeadlineForCompletion_secPastMidnight = 50000;
-  s.SecondIntervalIndex_FirstDataFromTarv3Feed = 3600; // a run earlier in the day
+  s.m_run.m_DeadlineForCompletion_secPastMidnight = 50000;
+  s.m_run.SecondIntervalIndex_FirstDataFromTarv3Feed = 3600; // a run earlier in the day
   s.Start();
-  EXPECT_EQ(s.m_StartOfThisRun_secondsPastMidnight, 34200);
-  EXPECT_EQ(s.m_StrategySyncPointTime_secPastMidnight, 34200);
-  EXPECT_EQ(s.m_DeadlineForCompletion_secPastMidnight, 0) << "the run's working values are cleared";
-  EXPECT_EQ(s.SecondIntervalIndex_FirstDataFromTarv3Feed, 0) << "the next feed report is the run's first";
+  EXPECT_EQ(s.m_run.m_StartOfThisRun_secondsPastMidnight, 34200);
+  EXPECT_EQ(s.m_run.m_StrategySyncPointTime_secPastMidnight, 34200);
+  EXPECT_EQ(s.m_run.m_DeadlineForCompletion_secPastMidnight, 0) << "the run's working values are cleared";
+  EXPECT_EQ(s.m_run.SecondIntervalIndex_FirstDataFromTarv3Feed, 0) << "the next feed report is the run's first";
   EXPECT_TRUE(CommentaryHas(s, "--------------------------------------------------------------"));
   EXPECT_TRUE(CommentaryHas(s, "Stratgey Engine rev. 295"));
   EXPECT_TRUE(CommentaryHas(s, "########. Settings are: "));
   EXPECT_FALSE(CommentaryHas(s, "Bid/Ask/Last")) << "the market banner waits for the open";
-  EXPECT_EQ(s.m_FeedCumulativeVolume, 0) << "no market data before the open";
+  EXPECT_EQ(s.m_market.m_FeedCumulativeVolume, 0) << "no market data before the open";
 }
 
 TEST_F(VwapMarketDataTest, StartAfterTheOpenTakesTheRunsMarketData) {
   Strategy_VWAP &s = MakeAtDayStart();
   Quote("{VWv=250000|vWap=10.02|vBp=9.99|vAp=10.01|vLp=10|vBz=3|vAz=4|BBu=100|}");
   s.Start();
-  EXPECT_EQ(s.m_StartOfThisRun_secondsPastMidnight, kMdTen);
-  EXPECT_EQ(s.m_StartOfThisRun_secondIndex, Index(kMdTen));
-  EXPECT_EQ(s.m_StartOfThisRun_minuteIndex, 60);
-  EXPECT_EQ(s.m_MarketVolumeAtStartOfThisRun, 250000);
-  EXPECT_DOUBLE_EQ(s.m_MarketMoneyAtStartOfThisRun, 250000 * 10.02);
-  EXPECT_DOUBLE_EQ(s.m_LimitPrice, 10.0);
-  EXPECT_EQ(s.m_Side, 'B');
+  EXPECT_EQ(s.m_run.m_StartOfThisRun_secondsPastMidnight, kMdTen);
+  EXPECT_EQ(s.m_run.m_StartOfThisRun_secondIndex, Index(kMdTen));
+  EXPECT_EQ(s.m_run.m_StartOfThisRun_minuteIndex, 60);
+  EXPECT_EQ(s.m_run.m_MarketVolumeAtStartOfThisRun, 250000);
+  EXPECT_DOUBLE_EQ(s.m_run.m_MarketMoneyAtStartOfThisRun, 250000 * 10.02);
+  EXPECT_DOUBLE_EQ(s.m_run.m_LimitPrice, 10.0);
+  EXPECT_EQ(s.m_run.m_Side, 'B');
   EXPECT_TRUE(CommentaryHas(s, "Bid/Ask/Last = 9.99 - 10.01  3x4    10.00.   market volume 250,000    VWAP 10.0200"));
   EXPECT_EQ(s.GetMarketVolumeSinceStartOfThisRun(), 0);
 
@@ -437,7 +437,7 @@ TEST_F(VwapMarketDataTest, StartAfterTheOpenTakesTheRunsMarketData) {
   // start volume has none.
   Report(s, 10, 1, 0, "{VWv=262000|}");
   EXPECT_EQ(s.GetMarketVolumeSinceStartOfThisRun(), 12000);
-  s.m_MarketVolumeAtStartOfThisRun = 0;
+  s.m_run.m_MarketVolumeAtStartOfThisRun = 0;
   EXPECT_EQ(s.GetMarketVolumeSinceStartOfThisRun(), 0);
 }
 
@@ -448,16 +448,16 @@ TEST_F(VwapMarketDataTest, StartOfAShortSaleAndStartHeldByAnOpenDialog) {
   shortParent.SetManager(&m_sender);
   Strategy_VWAP &s = Make({}, &shortParent);
   s.Start();
-  EXPECT_EQ(s.m_Side, 's');
+  EXPECT_EQ(s.m_run.m_Side, 's');
 
   Strategy_VWAP &held = Make({});
   held.m_pOpenDialog = 42;
-  held.m_DeadlineForCompletion_secPastMidnight = 50000;
+  held.m_run.m_DeadlineForCompletion_secPastMidnight = 50000;
   SetNewYorkTime(10, 5, 0);
   held.Start();
   EXPECT_FALSE(CommentaryHas(held, "Stratgey Engine rev."));
-  EXPECT_EQ(held.m_StartOfThisRun_secondsPastMidnight, kMdTen) << "no new run";
-  EXPECT_EQ(held.m_DeadlineForCompletion_secPastMidnight, 50000);
+  EXPECT_EQ(held.m_run.m_StartOfThisRun_secondsPastMidnight, kMdTen) << "no new run";
+  EXPECT_EQ(held.m_run.m_DeadlineForCompletion_secPastMidnight, 50000);
   // The strategies go before the parent that lives in this test.
   m_manager.DestroyMembers();
 }
@@ -476,9 +476,9 @@ protected:
   }
   Strategy_VWAP &Build() {
     Strategy_VWAP &s = MakeAtDayStart();
-    s.m_pHistory = &m_history;
+    s.m_run.m_pHistory = &m_history;
     s.BuildHistoricalVolumeArrays();
-    EXPECT_TRUE(s.m_HistoryBuilt);
+    EXPECT_TRUE(s.m_market.m_HistoryBuilt);
     return s;
   }
   Strategy_TnS_Security m_history;
@@ -506,9 +506,11 @@ TEST_F(VwapMarketHistoryTest, OutlierDaysAreLeftOutOfTheProfile) {
     for (size_t i = 0; i < c.volumes.size(); ++i)
       AddDay(20251201 + static_cast<int32_t>(i), c.volumes[i]);
     Strategy_VWAP &s = Build();
-    EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], c.average);
-    EXPECT_EQ(s.m_HistoricalCumulativeVolumeByMinute[100] - s.m_HistoricalCumulativeVolumeByMinute[99], c.average);
-    EXPECT_GE(s.m_HistoricalCumulativeVolumeByMinute[441], 1) << "the profile can always divide";
+    EXPECT_EQ(s.m_perMinute.m_HistoricalAverageVolumeByMinute[100], c.average);
+    EXPECT_EQ(s.m_perMinute.m_HistoricalCumulativeVolumeByMinute[100] -
+                  s.m_perMinute.m_HistoricalCumulativeVolumeByMinute[99],
+              c.average);
+    EXPECT_GE(s.m_perMinute.m_HistoricalCumulativeVolumeByMinute[441], 1) << "the profile can always divide";
   }
 }
 
@@ -518,30 +520,30 @@ TEST_F(VwapMarketHistoryTest, ProfileIsBuiltOncePerRun) {
   AddDay(20251201, 1000);
   AddDay(20251202, 1000);
   Strategy_VWAP &s = MakeAtDayStart();
-  s.m_pHistory = &m_history;
+  s.m_run.m_pHistory = &m_history;
   s.ChangeState(Strategy::kRunning);
-  EXPECT_FALSE(s.m_HistoryBuilt);
+  EXPECT_FALSE(s.m_market.m_HistoryBuilt);
   s.OnTimer();
-  ASSERT_TRUE(s.m_HistoryBuilt);
-  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000);
+  ASSERT_TRUE(s.m_market.m_HistoryBuilt);
+  EXPECT_EQ(s.m_perMinute.m_HistoricalAverageVolumeByMinute[100], 1000);
 
   AddDay(20251203, 4000);
   Advance(1);
   s.OnTimer();
-  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 1000) << "not rebuilt within the run";
+  EXPECT_EQ(s.m_perMinute.m_HistoricalAverageVolumeByMinute[100], 1000) << "not rebuilt within the run";
 
   s.ChangeState(Strategy::kPausedState);
   Advance(60);
   s.ChangeState(Strategy::kRunning);
-  EXPECT_FALSE(s.m_HistoryBuilt);
+  EXPECT_FALSE(s.m_market.m_HistoryBuilt);
   s.OnTimer();
-  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "the three days of the new run";
+  EXPECT_EQ(s.m_perMinute.m_HistoricalAverageVolumeByMinute[100], 2000) << "the three days of the new run";
   // A fourth day would leave the highest out (1,000 a minute): the profile
   // of the run stays.
   AddDay(20251204, 1000);
   Advance(1);
   s.OnTimer();
-  EXPECT_EQ(s.m_HistoricalAverageVolumeByMinute[100], 2000) << "built once";
+  EXPECT_EQ(s.m_perMinute.m_HistoricalAverageVolumeByMinute[100], 2000) << "built once";
   m_manager.DestroyMembers();
 }
 
@@ -563,21 +565,21 @@ TEST_F(VwapMarketHistoryTest, TodaysIntervalsFillTheCurveBeforeTheFeed) {
   EXPECT_EQ(s.GetMarketVolumeAt(34290), 1250); // half way to 09:32:00
   EXPECT_EQ(s.GetMarketVolumeAt(kMdTen - 1), 1500);
   EXPECT_DOUBLE_EQ(s.GetMarketMoneyAt(34320), 15050);
-  EXPECT_EQ(s.m_HistoryLastTradeTime, 34320);
-  EXPECT_EQ(s.m_HistoryCumulativeVolume, 1500);
-  EXPECT_DOUBLE_EQ(s.m_HistoryCumulativeMoney, 15050);
-  EXPECT_FLOAT_EQ(s.m_MinuteLow[30], 9.9f);
-  EXPECT_FLOAT_EQ(s.m_MinuteLast[31], 10.1f);
-  EXPECT_FLOAT_EQ(s.m_LastPriceBySecond[1805], 10.25f) << "today's quotes are replayed";
-  EXPECT_FALSE(std::isnan(s.m_LastPrice)) << "a price that is no number is not taken";
+  EXPECT_EQ(s.m_market.m_HistoryLastTradeTime, 34320);
+  EXPECT_EQ(s.m_market.m_HistoryCumulativeVolume, 1500);
+  EXPECT_DOUBLE_EQ(s.m_market.m_HistoryCumulativeMoney, 15050);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLow[30], 9.9f);
+  EXPECT_FLOAT_EQ(s.m_perMinute.m_MinuteLast[31], 10.1f);
+  EXPECT_FLOAT_EQ(s.m_perSecond.m_LastPriceBySecond[1805], 10.25f) << "today's quotes are replayed";
+  EXPECT_FALSE(std::isnan(s.m_run.m_LastPrice)) << "a price that is no number is not taken";
 }
 
 // --- the "Ideal" benchmark
 
 TEST_F(VwapMarketHistoryTest, IdealPriceWalksTheBestPricesFirst) {
   Strategy_VWAP &s = MakeAtDayStart();
-  s.m_pHistory = &m_history;
-  s.m_Side = 'B';
+  s.m_run.m_pHistory = &m_history;
+  s.m_run.m_Side = 'B';
   m_history.m_PriceLevels[1001] = Strategy_TnS_PriceLevel{1000, 1001, {{1000, 101000}}};
   m_history.m_PriceLevels[999] = Strategy_TnS_PriceLevel{500, 999, {{300, 100000}, {200, 100500}}};
   ASSERT_NE(s.SendNewOrder(m_parent, 400, "10.00", "ARCA", "DAY", "", false, ""), nullptr);
@@ -588,8 +590,8 @@ TEST_F(VwapMarketHistoryTest, IdealPriceWalksTheBestPricesFirst) {
   m_history.m_PendingRequests = 0;
 
   EXPECT_NEAR(s.CalculateIdealPrice(), 9.99, 1e-9);
-  EXPECT_NEAR(s.m_IdealPriceDollarGap, 4.0, 1e-6);
-  EXPECT_NEAR(s.m_IdealPriceGapPercent, 0.1, 1e-6);
+  EXPECT_NEAR(s.m_run.m_IdealPriceDollarGap, 4.0, 1e-6);
+  EXPECT_NEAR(s.m_run.m_IdealPriceGapPercent, 0.1, 1e-6);
   EXPECT_TRUE(CommentaryHas(s, "best price trade:        Buy   300  at  9.99    10:00:00  #1"));
   EXPECT_TRUE(CommentaryHas(s, "best price trade:        Buy   100  at  9.99    10:05:00  #1"));
   EXPECT_FALSE(CommentaryHas(s, "#2"));
@@ -598,10 +600,10 @@ TEST_F(VwapMarketHistoryTest, IdealPriceWalksTheBestPricesFirst) {
 
 TEST_F(VwapMarketHistoryTest, IdealPriceWithNothingToMatchStopsTrying) {
   Strategy_VWAP &s = MakeAtDayStart();
-  s.m_pHistory = &m_history;
-  s.m_Side = 'S';
+  s.m_run.m_pHistory = &m_history;
+  s.m_run.m_Side = 'S';
   EXPECT_EQ(s.CalculateIdealPrice(), 1e-14);
-  EXPECT_GT(s.m_IdealPrice, 0) << "no further attempts";
+  EXPECT_GT(s.m_run.m_IdealPrice, 0) << "no further attempts";
 }
 
 // The station's time-and-sales processor outlives the strategy manager, as
@@ -617,9 +619,9 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   m_processor = std::make_unique<CTimeAndSalesProcessor>(m_timeAndSalesHost);
   m_host.timeAndSales = m_processor.get();
   Strategy_VWAP &s = MakeAtDayStart({{"PercentGoAlong", "10"}, {"IgnoreQuantityOutsideLimitPrice", "Y"}});
-  s.m_Side = 'B';
-  s.m_LimitPrice = 10.00;
-  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_run.m_Side = 'B';
+  s.m_run.m_LimitPrice = 10.00;
+  s.m_run.m_StartOfStrategy_secondsPastMidnight = 34200;
   s.m_RunFinishSeconds = 57600;
   Strategy_TimeAndSales *client = m_manager.GetTimeAndSalesClient();
   ASSERT_NE(client, nullptr);
@@ -629,7 +631,7 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   // the day is left as it is and the request waits for the store.
   ASSERT_TRUE(store->IsBusy());
   s.RequestSalesDetailFor_Ideal_Price_Benchmark();
-  EXPECT_FALSE(s.m_IdealPriceRequested);
+  EXPECT_FALSE(s.m_run.m_IdealPriceRequested);
   EXPECT_EQ(store->m_DetailWindowStart, 0);
   EXPECT_EQ(store->GetDay(kMdToday)->m_Seconds[10].m_Volume, 5);
   store->m_PendingRequests = 0;
@@ -638,7 +640,7 @@ TEST_F(VwapMarketIdealRequestTest, AsksForTheStrategysWindowOnce) {
   s.m_State = Strategy::kDoneState;
   s.m_HasBeenStarted = true;
   s.OnTimer();
-  EXPECT_TRUE(s.m_IdealPriceRequested);
+  EXPECT_TRUE(s.m_run.m_IdealPriceRequested);
   EXPECT_EQ(store->m_DetailWindowStart, 92959);
   EXPECT_EQ(store->m_DetailWindowEnd, 160001);
   EXPECT_FALSE(store->m_DetailSkipDownTicks);
@@ -659,8 +661,8 @@ TEST_F(VwapMarketIdealRequestTest, TheManagersTickWorksOutAPendingIdealPrice) {
   m_processor = std::make_unique<CTimeAndSalesProcessor>(m_timeAndSalesHost);
   m_host.timeAndSales = m_processor.get();
   Strategy_VWAP &s = MakeAtDayStart({{"Benchmark", "Ideal"}});
-  s.m_Side = 'B';
-  s.m_StartOfStrategy_secondsPastMidnight = 34200;
+  s.m_run.m_Side = 'B';
+  s.m_run.m_StartOfStrategy_secondsPastMidnight = 34200;
   s.m_RunFinishSeconds = 36000;
   ASSERT_NE(s.SendNewOrder(m_parent, 400, "10.00", "ARCA", "DAY", "", false, ""), nullptr);
   Ack(1, 400).SetAveragePrice(10.00);
@@ -674,21 +676,21 @@ TEST_F(VwapMarketIdealRequestTest, TheManagersTickWorksOutAPendingIdealPrice) {
   s.m_HasBeenStarted = true;
   s.m_State = Strategy::kDoneState;
   s.RequestSalesDetailFor_Ideal_Price_Benchmark();
-  ASSERT_TRUE(s.m_IdealPriceRequested);
+  ASSERT_TRUE(s.m_run.m_IdealPriceRequested);
   EXPECT_TRUE(s.HasPendingBenchmark());
   EXPECT_FALSE(plain.HasPendingBenchmark());
   EXPECT_EQ(m_manager.CountRunnableStrategies(), 0) << "a pending benchmark is not a runnable strategy";
   m_manager.OnTimer();
-  EXPECT_EQ(s.m_IdealPrice, 0) << "the detail is still on its way";
+  EXPECT_EQ(s.m_run.m_IdealPrice, 0) << "the detail is still on its way";
 
   // The detail arrives.
   store->m_PriceLevels[999] = Strategy_TnS_PriceLevel{500, 999, {{500, 100000}}};
   store->m_PendingRequests = 0;
   Advance(1);
   m_manager.OnTimer();
-  EXPECT_NEAR(s.m_IdealPrice, 9.99, 1e-9);
+  EXPECT_NEAR(s.m_run.m_IdealPrice, 9.99, 1e-9);
   EXPECT_FALSE(s.HasPendingBenchmark());
-  EXPECT_EQ(plain.m_LastOnTimerSeconds, 0) << "nothing pending: not ticked";
+  EXPECT_EQ(plain.m_accounting.m_LastOnTimerSeconds, 0) << "nothing pending: not ticked";
 
   std::ifstream file(m_manager.GetLogFolder() + "S1Q-BR-1__StrategySummary_for_S1Q-BR-1.txt", std::ios::binary);
   std::string header, values;

@@ -97,7 +97,7 @@ int32_t Strategy_VWAP::VwapOrdersLot() {
   const int32_t lot = GetOrderLot();
   if (lot > 0)
     return lot;
-  return m_RoundLotSize > 0 ? m_RoundLotSize : 100;
+  return m_secondSettings.m_RoundLotSize > 0 ? m_secondSettings.m_RoundLotSize : 100;
 }
 
 int32_t Strategy_VWAP::VwapOrdersNow() { return GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves); }
@@ -145,8 +145,9 @@ int32_t Strategy_VWAP::CancelFarAwaySlaves(int32_t sharesToCancel, double refere
   if (m_pMasterOrder == nullptr)
     return 0;
   double tolerance = -0.01;
-  if (SharesMaxShow != 0 && DurationMinutes > 0 && DurationMinutes < 100 && Convert2MktOrCxl_TooFarAway_cents >= 2)
-    tolerance = -Convert2MktOrCxl_TooFarAway_cents / 100.0;
+  if (m_firstSettings.SharesMaxShow != 0 && m_firstSettings.DurationMinutes > 0 &&
+      m_firstSettings.DurationMinutes < 100 && m_firstSettings.Convert2MktOrCxl_TooFarAway_cents >= 2)
+    tolerance = -m_firstSettings.Convert2MktOrCxl_TooFarAway_cents / 100.0;
 
   std::vector<SlaveOrder *> candidates;
   for (const std::unique_ptr<SlaveOrder> &child : m_pMasterOrder->GetSlaves()) {
@@ -203,17 +204,17 @@ int32_t Strategy_VWAP::CancelSlaveUnlessRecentlyCanceled(SlaveOrder &child) {
   int32_t result = child.GetLeavesQuantity();
   const std::string name = child.GetName();
   const int32_t now = VwapOrdersNow();
-  if (auto at = m_RecentCancelRequests.find(name); at != m_RecentCancelRequests.end()) {
+  if (auto at = m_deployment.m_RecentCancelRequests.find(name); at != m_deployment.m_RecentCancelRequests.end()) {
     if (int64_t{now} - at->second < wait)
       return -1;
-    m_RecentCancelRequests.erase(at);
+    m_deployment.m_RecentCancelRequests.erase(at);
     result = 0;
   }
-  m_RecentCancelRequests[name] = now;
+  m_deployment.m_RecentCancelRequests[name] = now;
   if (!parent->CancelOrder(child)) {
     // Nothing went out (no order yet, or no manager): the shares are still
     // working, and the next pass may ask again.
-    m_RecentCancelRequests.erase(name);
+    m_deployment.m_RecentCancelRequests.erase(name);
     BugOutLog(1, kVwapOrdersSource, __LINE__,
               "Strategy_VWAP[%s]::CancelSlaveUnlessRecentlyCanceled(%s) the cancel could not be sent", m_Name.c_str(),
               name.c_str());
@@ -244,13 +245,15 @@ int32_t Strategy_VWAP::BuildDestinationRotations() {
     }
     index = 0;
   };
-  build(m_Destination, m_DestinationRotation, m_DestinationRotationIndex);
-  build(Destinations4RemovingLiquidity, m_RemovingLiquidityRotation, m_RemovingLiquidityRotationIndex);
-  return (m_Destination.empty() ? 0 : 1) | (Destinations4RemovingLiquidity.empty() ? 0 : 2);
+  build(m_Destination, m_secondSettings.m_DestinationRotation, m_secondSettings.m_DestinationRotationIndex);
+  build(m_secondSettings.Destinations4RemovingLiquidity, m_secondSettings.m_RemovingLiquidityRotation,
+        m_secondSettings.m_RemovingLiquidityRotationIndex);
+  return (m_Destination.empty() ? 0 : 1) | (m_secondSettings.Destinations4RemovingLiquidity.empty() ? 0 : 2);
 }
 
 std::vector<int32_t> Strategy_VWAP::GetLeastLoadedDestinations(bool removingLiquidity) {
-  const std::vector<std::string> &list = removingLiquidity ? m_RemovingLiquidityRotation : m_DestinationRotation;
+  const std::vector<std::string> &list =
+      removingLiquidity ? m_secondSettings.m_RemovingLiquidityRotation : m_secondSettings.m_DestinationRotation;
   std::vector<int32_t> least;
   if (list.empty())
     return least;
@@ -286,7 +289,7 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   } else if (price == 0) {
     priceText = "MKT";
   } else {
-    priceText = m_SubPennyPricing == 'Y' ? dov::FormatPriceTrimmed4(price) : dov::FormatPriceTrimmed(price);
+    priceText = m_run.m_SubPennyPricing == 'Y' ? dov::FormatPriceTrimmed4(price) : dov::FormatPriceTrimmed(price);
   }
   if (quantity < 1) {
     BugOutLog(1, kVwapOrdersSource, __LINE__, "Strategy_VWAP::SendAdditionalQuantity[%s]() refused a quantity of %d",
@@ -310,8 +313,10 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
       // A market child takes liquidity on either side.
       removing = price == 0 || (buy ? ask > 0 && price >= ask : bid > 0 && price <= bid);
     }
-    std::vector<std::string> &list = removing ? m_RemovingLiquidityRotation : m_DestinationRotation;
-    int32_t &index = removing ? m_RemovingLiquidityRotationIndex : m_DestinationRotationIndex;
+    std::vector<std::string> &list =
+        removing ? m_secondSettings.m_RemovingLiquidityRotation : m_secondSettings.m_DestinationRotation;
+    int32_t &index =
+        removing ? m_secondSettings.m_RemovingLiquidityRotationIndex : m_secondSettings.m_DestinationRotationIndex;
     std::string entry;
     if (list.size() == 1) {
       entry = list.front();
@@ -351,7 +356,7 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
     hidden = false;
     destination.clear();
     if (GetHost().IsNasdaqSymbol(symbol))
-      destination = atTheOpen ? m_NasdaqOpeningDestination : m_NasdaqClosingDestination;
+      destination = atTheOpen ? m_deployment.m_NasdaqOpeningDestination : m_deployment.m_NasdaqClosingDestination;
   }
 
   // 4.
@@ -365,17 +370,18 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   // 5. Display and minimum quantity, by the destination as it resolves.
   std::string display;
   std::string minimum;
-  if (MaxShowForSlaves > 0 && MaxShowForSlaves < quantity)
-    display = std::to_string(MaxShowForSlaves);
-  const bool wantsMinimum = MinQuantityForSlaves > 0 && quantity >= MinQuantityForSlaves;
-  if (HiddenOrder || wantsMinimum) {
+  if (m_secondSettings.MaxShowForSlaves > 0 && m_secondSettings.MaxShowForSlaves < quantity)
+    display = std::to_string(m_secondSettings.MaxShowForSlaves);
+  const bool wantsMinimum =
+      m_secondSettings.MinQuantityForSlaves > 0 && quantity >= m_secondSettings.MinQuantityForSlaves;
+  if (m_secondSettings.HiddenOrder || wantsMinimum) {
     const bool shortSale = strcasecmp(side.c_str(), "SSHRT") == 0;
     const std::string resolved =
         GetHost().ResolveDestination(destination, symbol, false, false, false, shortSale, false);
-    if (HiddenOrder)
+    if (m_secondSettings.HiddenOrder)
       display = GetHost().IsPingCapableRoute(resolved) ? "0" : std::to_string(VwapOrdersLot());
     if (wantsMinimum && GetHost().RouteSupportsMinQuantity(resolved))
-      minimum = std::to_string(MinQuantityForSlaves);
+      minimum = std::to_string(m_secondSettings.MinQuantityForSlaves);
   }
 
   // 6.
@@ -390,14 +396,14 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
     return VwapOrdersSendFailed(quantity, priceText);
 
   // 7.
-  m_SendFailureCount = 0;
+  m_deployment.m_SendFailureCount = 0;
   child->SetSendTime(VwapOrdersSystemNewYorkSecond());
   VwapOrdersNoteQuoteAtSend(*child);
   // The destination the rotation counts the child's shares under.
   if (child->GetRoute().empty() && !destination.empty())
     child->SetRoute(destination);
-  if (m_pFirstChildOfRun == nullptr && !atTheOpen && !marketOnClose) {
-    m_pFirstChildOfRun = child;
+  if (m_run.m_pFirstChildOfRun == nullptr && !atTheOpen && !marketOnClose) {
+    m_run.m_pFirstChildOfRun = child;
     StrategyLog("StrategyEngine[%s]::SendAdditionalQuantity() First Slave Order Sent for this run is %s [[ "
                 "Previous--> ExQuan: %d   CxlQuan: %d  SlaveCount: %d   QuantityInTheMarket: %d ]]",
                 m_Name.c_str(), child->GetName().c_str(), executedBefore, cancelledBefore, childrenBefore, openBefore);
@@ -417,9 +423,9 @@ SlaveOrder *Strategy_VWAP::VwapOrdersSendFailed(int32_t quantity, const std::str
             "Strategy_VWAP::SendAdditionalQuantity[%s]() call to SendNewOrder(%s, %d %s, %s) Failed!!", m_Name.c_str(),
             parent.GetSide().c_str(), quantity, parent.GetSymbol().c_str(), priceText.c_str());
   StrategyLog(" !!! Failed to Send-New-Order !!!   Qty=%d Price=%s", quantity, priceText.c_str());
-  if (m_SendFailureCount < std::numeric_limits<int32_t>::max())
-    ++m_SendFailureCount;
-  if (m_SendFailureCount <= kVwapOrdersSendFailureLimit || m_State == kPausedState)
+  if (m_deployment.m_SendFailureCount < std::numeric_limits<int32_t>::max())
+    ++m_deployment.m_SendFailureCount;
+  if (m_deployment.m_SendFailureCount <= kVwapOrdersSendFailureLimit || m_State == kPausedState)
     return nullptr;
 
   ChangeState(kPausedState);
@@ -449,7 +455,7 @@ SlaveOrder *Strategy_VWAP::VwapOrdersSendFailed(int32_t quantity, const std::str
 
 double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, int32_t quantityOfNextOrder) {
   // 1.
-  if (Price_Mkt_Based_or_Pegged == 0)
+  if (m_firstSettings.Price_Mkt_Based_or_Pegged == 0)
     return 0;
   if (m_pSecurity == nullptr)
     return -1;
@@ -461,13 +467,13 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   const double ask = m_pSecurity->GetAsk();
   const double last = m_pSecurity->GetLast();
   const double mid = (bid + ask) / 2;
-  const int64_t lot = m_RoundLotSize > 0 ? m_RoundLotSize : 100;
-  if (AvoidRemovingLiquidity && AvoidRemovingLiquidityUntil_HHMMSS > 0) {
+  const int64_t lot = m_secondSettings.m_RoundLotSize > 0 ? m_secondSettings.m_RoundLotSize : 100;
+  if (m_firstSettings.AvoidRemovingLiquidity && m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS > 0) {
     const int32_t hhmmss = (now / 3600) * 10000 + (now / 60 % 60) * 100 + now % 60;
-    if (hhmmss > AvoidRemovingLiquidityUntil_HHMMSS) {
-      AvoidRemovingLiquidity = false;
+    if (hhmmss > m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS) {
+      m_firstSettings.AvoidRemovingLiquidity = false;
       StrategyLog("StrategyEngine[%s]::CalculateChildOrderPrice(..) AvoidRemovingLiquidity ends at %06d",
-                  m_Name.c_str(), AvoidRemovingLiquidityUntil_HHMMSS);
+                  m_Name.c_str(), m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS);
     }
   }
 
@@ -480,7 +486,7 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   // 4. The reference.
   double reference = 0;
   const char *referenceName = "";
-  switch (Price_BidAskLastMid) {
+  switch (m_firstSettings.Price_BidAskLastMid) {
   case 0:
     reference = buy ? bid : ask;
     referenceName = buy ? "Bid" : "Ask";
@@ -506,21 +512,21 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   // 5. The trader's offset.
   double offset = 0;
   char offsetText[96] = "";
-  if (Price_MoreOrLessAgressive_Cents != 0) {
-    offset = Price_MoreOrLessAgressive_Cents / 100;
-    std::snprintf(offsetText, sizeof offsetText, "%.4f Cent%s", Price_MoreOrLessAgressive_Cents,
-                  Price_MoreOrLessAgressive_Cents == 1 ? "" : "s");
-  } else if (Price_MoreOrLessAgressive_Percent != 0) {
-    offset = Price_MoreOrLessAgressive_Percent / 100 * reference;
-    std::snprintf(offsetText, sizeof offsetText, "%.2f Percent (%.2f cents)", Price_MoreOrLessAgressive_Percent,
-                  offset * 100);
+  if (m_firstSettings.Price_MoreOrLessAgressive_Cents != 0) {
+    offset = m_firstSettings.Price_MoreOrLessAgressive_Cents / 100;
+    std::snprintf(offsetText, sizeof offsetText, "%.4f Cent%s", m_firstSettings.Price_MoreOrLessAgressive_Cents,
+                  m_firstSettings.Price_MoreOrLessAgressive_Cents == 1 ? "" : "s");
+  } else if (m_firstSettings.Price_MoreOrLessAgressive_Percent != 0) {
+    offset = m_firstSettings.Price_MoreOrLessAgressive_Percent / 100 * reference;
+    std::snprintf(offsetText, sizeof offsetText, "%.2f Percent (%.2f cents)",
+                  m_firstSettings.Price_MoreOrLessAgressive_Percent, offset * 100);
   }
   double base = 0;
   const char *direction = "";
-  if (Price_MoreOrLessAgressive == 'M' || Price_MoreOrLessAgressive == 'U') {
+  if (m_firstSettings.Price_MoreOrLessAgressive == 'M' || m_firstSettings.Price_MoreOrLessAgressive == 'U') {
     base = offset;
     direction = "MORE";
-  } else if (Price_MoreOrLessAgressive == 'L' || Price_MoreOrLessAgressive == 'D') {
+  } else if (m_firstSettings.Price_MoreOrLessAgressive == 'L' || m_firstSettings.Price_MoreOrLessAgressive == 'D') {
     base = -offset;
     direction = "LESS";
   }
@@ -528,17 +534,17 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
     base = -base;
 
   // 6. The dynamic adjustment.
-  const double increment = AggressivenessAdjustment_PriceIncrement;
+  const double increment = m_secondSettings.AggressivenessAdjustment_PriceIncrement;
   double dynamic = 0;
   double shortfall = 0, betterPrice = 0, finishingUp = 0, fastMarket = 0;
-  if (DynamicAggressivenessAdjustment) {
+  if (m_firstSettings.DynamicAggressivenessAdjustment) {
     dynamic =
         CalculateDynamicAggressivenessAdjustment(base + reference, shortfall, betterPrice, finishingUp, fastMarket);
     if (!m_AggressivenessAddOnSeeded) {
-      m_AggressivenessAddOn = shortfall;
+      m_run.m_AggressivenessAddOn = shortfall;
       m_AggressivenessAddOnSeeded = true;
     } else {
-      m_AggressivenessAddOn = (9 * m_AggressivenessAddOn + shortfall) / 10;
+      m_run.m_AggressivenessAddOn = (9 * m_run.m_AggressivenessAddOn + shortfall) / 10;
     }
     if (!buy)
       dynamic = -dynamic;
@@ -547,7 +553,7 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   }
 
   // 7. The grid.
-  char subPenny = m_SubPennyPricing;
+  char subPenny = m_run.m_SubPennyPricing;
   if (subPenny == '?')
     subPenny = Get_isSubPennyPricing();
   const bool fourDecimals = subPenny == 'Y';
@@ -562,11 +568,11 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   price = std::trunc(price / tick + 0.499999 * tick) * tick;
 
   // 8. Within the quote (the last price is its own bound).
-  if (Price_BidAskLastMid != 2) {
+  if (m_firstSettings.Price_BidAskLastMid != 2) {
     if (buy && ask > 0)
-      price = std::min(price, AvoidRemovingLiquidity ? ask - tick : ask);
+      price = std::min(price, m_firstSettings.AvoidRemovingLiquidity ? ask - tick : ask);
     else if (bid > 0)
-      price = std::max(price, AvoidRemovingLiquidity ? bid + tick : bid);
+      price = std::max(price, m_firstSettings.AvoidRemovingLiquidity ? bid + tick : bid);
   }
 
   // 9.
@@ -578,9 +584,9 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
   // where most of the children already rest. Without the far side of the
   // quote there is no range, and a limit child must not turn into a market one.
   std::string randomText;
-  if (!noRandomizing && RandomizePriceCentsBelow >= 0 && (buy ? ask > 0 : bid > 0)) {
+  if (!noRandomizing && m_firstSettings.RandomizePriceCentsBelow >= 0 && (buy ? ask > 0 : bid > 0)) {
     const double before = price;
-    const double below = RandomizePriceCentsBelow / 100.0;
+    const double below = m_firstSettings.RandomizePriceCentsBelow / 100.0;
     const double half = std::fabs(dynamic) / 2;
     double low = 0;
     double high = 0;
@@ -589,22 +595,22 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
       high = sellImbalance ? ask - tick : ask;
       if (buyImbalance)
         low = bid;
-      if (m_LimitPrice > 0 && m_LimitPrice < high) {
-        low = m_LimitPrice - (high - low);
-        high = m_LimitPrice;
+      if (m_run.m_LimitPrice > 0 && m_run.m_LimitPrice < high) {
+        low = m_run.m_LimitPrice - (high - low);
+        high = m_run.m_LimitPrice;
       }
-      if (StayWithinBidAsk && low < bid)
+      if (m_firstSettings.StayWithinBidAsk && low < bid)
         low = bid;
     } else {
       high = std::max(bid, price + below - half);
       low = buyImbalance ? bid + tick : bid;
       if (sellImbalance)
         high = ask;
-      if (m_LimitPrice > low) {
-        high = m_LimitPrice + (high - low);
-        low = m_LimitPrice;
+      if (m_run.m_LimitPrice > low) {
+        high = m_run.m_LimitPrice + (high - low);
+        low = m_run.m_LimitPrice;
       }
-      if (StayWithinBidAsk && ask > 0 && high > ask)
+      if (m_firstSettings.StayWithinBidAsk && ask > 0 && high > ask)
         high = ask;
     }
     price = ChooseRandomPrice(low, high);
@@ -626,18 +632,18 @@ double Strategy_VWAP::CalculateChildOrderPrice(bool quiet, bool noRandomizing, i
 
   // 11. The limit, or the scale tier's.
   std::string limitText;
-  double limit = m_LimitPrice;
-  if (Scale_TierCount > 1) {
+  double limit = m_run.m_LimitPrice;
+  if (m_firstSettings.Scale_TierCount > 1) {
     const int32_t tier = GetScaleTierIndex(quantityOfNextOrder);
-    if (tier > 0 && static_cast<size_t>(tier) < m_ScalePrices.size()) {
-      limit = m_ScalePrices[static_cast<size_t>(tier)];
+    if (tier > 0 && static_cast<size_t>(tier) < m_firstSettings.m_ScalePrices.size()) {
+      limit = m_firstSettings.m_ScalePrices[static_cast<size_t>(tier)];
       char text[128];
       std::snprintf(text, sizeof text, "scale order Limit[%d] shifted to %.2f (with nextQuan=%ld) ", tier, limit,
                     static_cast<long>(quantityOfNextOrder));
       limitText = text;
     }
   }
-  m_ChildPriceByMinute[static_cast<size_t>(MinuteIndexOf(now))] = static_cast<float>(limit);
+  m_firstSettings.m_ChildPriceByMinute[static_cast<size_t>(MinuteIndexOf(now))] = static_cast<float>(limit);
   if (limit > 0 && (buy ? price > limit : price < limit)) {
     price = limit;
     limitText += "at Limit Price of " + VwapOrdersPrice(limit, fourDecimals);
@@ -691,20 +697,20 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
       const auto elapsed =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
       const int64_t bucket = std::clamp<int64_t>(elapsed, 0, kVwapTimerHistogramSize - 1);
-      ++strategy.m_HistDynaAggr_ms[static_cast<size_t>(bucket)];
+      ++strategy.m_accounting.m_HistDynaAggr_ms[static_cast<size_t>(bucket)];
     }
   } timing{*this, started};
-  if (!DynamicAggressivenessAdjustment)
+  if (!m_firstSettings.DynamicAggressivenessAdjustment)
     return 0;
 
   const bool buy = VwapOrdersIsBuy();
   const int32_t now = VwapOrdersNow();
-  const int32_t sync = m_StrategySyncPointTime_secPastMidnight;
-  const double toGo = m_SharesToGoAfterSyncPoint;
+  const int32_t sync = m_run.m_StrategySyncPointTime_secPastMidnight;
+  const double toGo = m_run.m_SharesToGoAfterSyncPoint;
 
   // 1.
-  const double myRun =
-      static_cast<double>(m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex]) - m_SharesDoneAtSyncPoint;
+  const double myRun = static_cast<double>(m_perMinute.m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex]) -
+                       m_run.m_SharesDoneAtSyncPoint;
   const double target = QuantityThatShouldBeDeployedByNow(now);
 
   // 2. Behind the schedule.
@@ -716,7 +722,8 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
       const double ratio = (target - myRun) / divisor;
       double scale = 9;
       double floor = 0.007;
-      if (m_Duration_Seconds >= 2 && m_Duration_Seconds <= 59 && (now - sync) * 3 > m_Duration_Seconds) {
+      if (m_run.m_Duration_Seconds >= 2 && m_run.m_Duration_Seconds <= 59 &&
+          (now - sync) * 3 > m_run.m_Duration_Seconds) {
         scale = 3;
         floor = 0.0023333333333333335;
       }
@@ -726,8 +733,8 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
       }
       s = ratio / scale - floor;
       double timeOfDay = 1;
-      const int32_t start = m_StartOfStrategy_secondsPastMidnight;
-      const int32_t deadline = m_DeadlineForCompletion_secPastMidnight;
+      const int32_t start = m_run.m_StartOfStrategy_secondsPastMidnight;
+      const int32_t deadline = m_run.m_DeadlineForCompletion_secPastMidnight;
       if (kVwapOrdersFourPm - now > 1000 && deadline > now && start > 0 && deadline > start) {
         timeOfDay = double(now - start) / double(deadline - start) * 0.5 + 0.5;
         s *= timeOfDay;
@@ -745,22 +752,22 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
                     "dynamicAggressivenessAdjustment=%.4f",
                     m_Name.c_str(), ratio, std::to_string(VwapTruncateToInt32(target - myRun)).c_str(),
                     std::to_string(VwapTruncateToInt32(target)).c_str(), fourPm, timeOfDay, s);
-      if (m_WorkingQuantityAge > 36000)
-        s += std::sqrt((m_WorkingQuantityAge - 36000) / 7000.0) / 100;
+      if (m_accounting.m_WorkingQuantityAge > 36000)
+        s += std::sqrt((m_accounting.m_WorkingQuantityAge - 36000) / 7000.0) / 100;
     }
   }
 
   // 3. No component goes past the spread (and the trader's own step back).
-  double cap = m_Spread;
-  if (Price_MoreOrLessAgressive == 'L')
-    cap += Price_MoreOrLessAgressive_Cents / 100;
+  double cap = m_run.m_Spread;
+  if (m_firstSettings.Price_MoreOrLessAgressive == 'L')
+    cap += m_firstSettings.Price_MoreOrLessAgressive_Cents / 100;
   s = std::min(s, cap);
 
   // 4. A better price than the strategy's own so far. Nothing executed is no
   // average price at all, so there is nothing to compare with.
   double bp = 0;
   double offset = 0;
-  const int32_t executed = m_LastOwnDataMinuteIndex >= 0 ? GetMyExecutedQuantity() : 0;
+  const int32_t executed = m_run.m_LastOwnDataMinuteIndex >= 0 ? GetMyExecutedQuantity() : 0;
   if (executed > 0 && tentativePrice > 0) {
     const double average = GetMyExecutedMoney() / executed;
     offset = std::clamp(average - tentativePrice, -0.2, 0.2);
@@ -782,7 +789,9 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
         if (older > 3)
           ratio = 0.000001;
       }
-      bp = PercentGoAlong > 0 || TimeSlice ? 0 : std::min(std::sqrt(ratio * 300), 2.0) / 100;
+      bp = m_firstSettings.PercentGoAlong > 0 || m_firstSettings.TimeSlice
+               ? 0
+               : std::min(std::sqrt(ratio * 300), 2.0) / 100;
       if (dov::GetBugOutTraceLevel() >= 48)
         StrategyLog("StrategyEngine[%s]::CalculateDynamicAggressivenessAdjustment(..) because of better price:: "
                     "VWAP=%.4f  tenativePrice=%.4f   priceOffsetFromVWAP=%.4f  ratioOfpriceOffsetFromVWAP=%.4f   "
@@ -810,19 +819,20 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
                   "dynamicAggressivenessAdjustment2Price__becauseOfFinishingUp=%.4f  addOn_past_3:58:30=%.4f",
                   m_Name.c_str(), offset, factor, fu, addOn);
   }
-  if (PercentGoAlong > 0 || TimeSlice)
+  if (m_firstSettings.PercentGoAlong > 0 || m_firstSettings.TimeSlice)
     fu = 0;
   fu = std::min(fu, cap);
 
   // 6. A market running away since the last fill.
   double fm = 0;
-  if (now - sync > 200 && toGo > 0 && m_Duration_Seconds > 0 && m_LastPriceBySecond) {
-    const double size = std::max(VwapOrdersLot(), m_MyOrderSize);
-    const double secondsPerOrder = 1 / (toGo / m_Duration_Seconds / size);
-    const int32_t from = std::max(sync, m_LastFillTime_secPastMidnight);
-    const double p0 = m_LastPriceBySecond[static_cast<size_t>(SecondIndexFrom(from))];
+  if (now - sync > 200 && toGo > 0 && m_run.m_Duration_Seconds > 0 && m_perSecond.m_LastPriceBySecond) {
+    const double size = std::max(VwapOrdersLot(), m_run.m_MyOrderSize);
+    const double secondsPerOrder = 1 / (toGo / m_run.m_Duration_Seconds / size);
+    const int32_t from = std::max(sync, m_accounting.m_LastFillTime_secPastMidnight);
+    const double p0 = m_perSecond.m_LastPriceBySecond[static_cast<size_t>(SecondIndexFrom(from))];
     const double p1 =
-        m_LastPriceBySecond[static_cast<size_t>(std::clamp(m_LastMarketDataIndex, 0, kVwapLastSecondIndex))];
+        m_perSecond
+            .m_LastPriceBySecond[static_cast<size_t>(std::clamp(m_run.m_LastMarketDataIndex, 0, kVwapLastSecondIndex))];
     const double move = buy ? p1 - p0 : p0 - p1;
     const double cents = move * 100;
     if (cents * (now - from) > 3 * secondsPerOrder && move > 0.02 && p0 > 0 && p1 > 0) {
@@ -834,18 +844,18 @@ double Strategy_VWAP::CalculateDynamicAggressivenessAdjustment(double tentativeP
 
   // 7.
   double total = bp + s + fu + fm;
-  if (DynamicAggressivenessWeight > 0)
-    total = DynamicAggressivenessWeight / 5 * total;
+  if (m_secondSettings.DynamicAggressivenessWeight > 0)
+    total = m_secondSettings.DynamicAggressivenessWeight / 5 * total;
   total = std::max(total, -0.02);
 
   // 8.
-  float &byMinute = m_AggressivenessByMinute[static_cast<size_t>(MinuteIndexOf(now))];
+  float &byMinute = m_perMinute.m_AggressivenessByMinute[static_cast<size_t>(MinuteIndexOf(now))];
   byMinute = std::max(byMinute, static_cast<float>(total));
 
   // 9. Warming up.
-  int32_t warmUp = m_Duration_Seconds > 0 ? m_Duration_Seconds / 100 : (kVwapOrdersFourPm - now) / 100;
+  int32_t warmUp = m_run.m_Duration_Seconds > 0 ? m_run.m_Duration_Seconds / 100 : (kVwapOrdersFourPm - now) / 100;
   warmUp = std::max(warmUp, 2);
-  if (now - m_StartOfStrategy_secondsPastMidnight < warmUp)
+  if (now - m_run.m_StartOfStrategy_secondsPastMidnight < warmUp)
     total = 0;
 
   // 10.
@@ -919,38 +929,39 @@ double Strategy_VWAP::GetMostLoadedPrice(double low, double high) {
 
 double Strategy_VWAP::GetTooFarAwayPrice(double price) {
   const bool buy = VwapOrdersIsBuy();
-  if (Convert2MktOrCxl_TooFarAway_cents != 0 && m_pSecurity != nullptr)
-    return buy ? price - Convert2MktOrCxl_TooFarAway_cents / 100.0 : price + Convert2MktOrCxl_TooFarAway_cents / 100.0;
+  if (m_firstSettings.Convert2MktOrCxl_TooFarAway_cents != 0 && m_pSecurity != nullptr)
+    return buy ? price - m_firstSettings.Convert2MktOrCxl_TooFarAway_cents / 100.0
+               : price + m_firstSettings.Convert2MktOrCxl_TooFarAway_cents / 100.0;
   return buy ? 0 : 999999;
 }
 
 int32_t Strategy_VWAP::GetScaleTierIndex(int32_t quantityOfNextOrder) {
-  if (Scale_TierCount < 2 || m_ScaleCumulativeQuantities.empty())
+  if (m_firstSettings.Scale_TierCount < 2 || m_firstSettings.m_ScaleCumulativeQuantities.empty())
     return 0;
   const int64_t total = m_pMasterOrder != nullptr ? m_pMasterOrder->GetTotalQuantity() : 0;
-  const int64_t position =
-      int64_t{m_ScaleQuantityOffset} + total + quantityOfNextOrder - std::max(0, GetRemainingQuantity());
-  for (size_t i = 0; i < m_ScaleCumulativeQuantities.size(); ++i)
-    if (m_ScaleCumulativeQuantities[i] >= position)
+  const int64_t position = int64_t{m_firstSettings.m_ScaleQuantityOffset} + total + quantityOfNextOrder -
+                           std::max(0, GetRemainingQuantity());
+  for (size_t i = 0; i < m_firstSettings.m_ScaleCumulativeQuantities.size(); ++i)
+    if (m_firstSettings.m_ScaleCumulativeQuantities[i] >= position)
       return static_cast<int32_t>(i);
-  return static_cast<int32_t>(m_ScaleCumulativeQuantities.size() - 1);
+  return static_cast<int32_t>(m_firstSettings.m_ScaleCumulativeQuantities.size() - 1);
 }
 
 // --- stale children
 
 int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double newChildPrice) {
-  if (Convert2MktOrCxl_To == 0 || m_pMasterOrder == nullptr)
+  if (m_firstSettings.Convert2MktOrCxl_To == 0 || m_pMasterOrder == nullptr)
     return 0;
   const int32_t now = VwapOrdersNow();
-  if (now - m_LastUnfilledScanTime < 2)
+  if (now - m_deployment.m_LastUnfilledScanTime < 2)
     return 0;
-  m_LastUnfilledScanTime = now;
+  m_deployment.m_LastUnfilledScanTime = now;
 
   MasterOrder &parent = *m_pMasterOrder;
   const bool buy = VwapOrdersIsBuy();
   const double bid = m_pSecurity != nullptr ? m_pSecurity->GetBid() : 0;
   const double ask = m_pSecurity != nullptr ? m_pSecurity->GetAsk() : 0;
-  const size_t destinations = m_DestinationRotation.size();
+  const size_t destinations = m_secondSettings.m_DestinationRotation.size();
   // A market child (0) is more aggressive than any limit; no price (below 0)
   // is more aggressive than none.
   auto moreAggressive = [&](double p) {
@@ -979,8 +990,9 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
         orderTime = SecondsPastMidnightOfOrderTime(&stamp);
     }
     int32_t &age = m_ChildConversionAge[name];
-    if (age == 0 && Convert2MktOrCxl_To > 0 && int64_t{orderTime} + Convert2MktOrCxl_To < now)
-      age = Convert2MktOrCxl_To;
+    if (age == 0 && m_firstSettings.Convert2MktOrCxl_To > 0 &&
+        int64_t{orderTime} + m_firstSettings.Convert2MktOrCxl_To < now)
+      age = m_firstSettings.Convert2MktOrCxl_To;
     if (orderTime < 100)
       orderTime = now - 30;
     if (order->GetPriceText().starts_with("M"))
@@ -1000,7 +1012,7 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
       StrategyLog("StrategyEngine[%s]::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(%.3f) can't CXL because "
                   "current slave's Limit is %.2f  and the potential replacement price is %.2f",
                   m_Name.c_str(), newChildPrice, p, newChildPrice);
-      if (Convert2MktOrCxl_TooFarAway_cents > 0) {
+      if (m_firstSettings.Convert2MktOrCxl_TooFarAway_cents > 0) {
         const double far = GetTooFarAwayPrice(newChildPrice);
         if (buy && p < far && p < newChildPrice) {
           std::snprintf(reason, sizeof reason,
@@ -1018,10 +1030,10 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
     if (!act)
       continue;
 
-    if (Convert2MktOrCxl_MKT) {
+    if (m_firstSettings.Convert2MktOrCxl_MKT) {
       // To the parent's limit, or to market without one; a re-price is
       // answered by a new child, so the same child is never also cancelled.
-      const double target = m_LimitPrice > 0 ? m_LimitPrice : 0;
+      const double target = m_run.m_LimitPrice > 0 ? m_run.m_LimitPrice : 0;
       if (std::fabs(p - target) < 0.00005)
         continue;
       const std::string targetText = target > 0 ? VwapOrdersPrice(target, false) : std::string("MKT");
@@ -1038,7 +1050,7 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
         BugOutLog(1, kVwapOrdersSource, __LINE__,
                   "Strategy_VWAP[%s]::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded() re-price of %s refused",
                   m_Name.c_str(), name.c_str());
-    } else if (Convert2MktOrCxl_CXL) {
+    } else if (m_firstSettings.Convert2MktOrCxl_CXL) {
       const double diff = buy ? newChildPrice - p : p - newChildPrice;
       // A market replacement is better than any limit, on either side.
       if (newChildPrice == 0 || diff >= 0.00999 || int64_t{waited} > 2 * int64_t{age}) {
@@ -1071,11 +1083,12 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
 // --- sizes
 
 void Strategy_VWAP::BuildRandomOrderSizes() {
-  m_RandomOrderSizes.fill(0);
+  m_run.m_RandomOrderSizes.fill(0);
   const int32_t lot = VwapOrdersLot();
   // A size of no lot at all would end the list early.
-  const int32_t low = std::max(QuantityMinimum / lot, 1);
-  const int64_t count = std::min<int64_t>(int64_t{QuantityMaximum / lot} - low + 1, kVwapRandomOrderSizes - 1);
+  const int32_t low = std::max(m_firstSettings.QuantityMinimum / lot, 1);
+  const int64_t count =
+      std::min<int64_t>(int64_t{m_firstSettings.QuantityMaximum / lot} - low + 1, kVwapRandomOrderSizes - 1);
   if (count < 1)
     return;
   std::vector<int32_t> sizes;
@@ -1085,95 +1098,100 @@ void Strategy_VWAP::BuildRandomOrderSizes() {
   // Fisher-Yates over the station's generator.
   for (int32_t i = static_cast<int32_t>(sizes.size()) - 1; i > 0; --i)
     std::swap(sizes[static_cast<size_t>(i)], sizes[static_cast<size_t>(VwapOrdersRandomBetween(GetHost(), 0, i))]);
-  std::copy(sizes.begin(), sizes.end(), m_RandomOrderSizes.begin());
+  std::copy(sizes.begin(), sizes.end(), m_run.m_RandomOrderSizes.begin());
 }
 
 void Strategy_VWAP::RandomizeQuantityOfNextOrderToBeSent() {
-  if (!RandomizeQuantity || QuantityMinimum <= 0 || QuantityMaximum < QuantityMinimum)
+  if (!m_firstSettings.RandomizeQuantity || m_firstSettings.QuantityMinimum <= 0 ||
+      m_firstSettings.QuantityMaximum < m_firstSettings.QuantityMinimum)
     return;
   const int32_t lot = VwapOrdersLot();
   const int32_t now = VwapOrdersNow();
 
   // 1. The next size of the shuffled list.
-  if (m_RandomOrderSizeIndex < 0 || m_RandomOrderSizeIndex >= kVwapRandomOrderSizes ||
-      m_RandomOrderSizes[static_cast<size_t>(m_RandomOrderSizeIndex)] == 0) {
-    m_RandomOrderSizeIndex = 0;
+  if (m_run.m_RandomOrderSizeIndex < 0 || m_run.m_RandomOrderSizeIndex >= kVwapRandomOrderSizes ||
+      m_run.m_RandomOrderSizes[static_cast<size_t>(m_run.m_RandomOrderSizeIndex)] == 0) {
+    m_run.m_RandomOrderSizeIndex = 0;
     BuildRandomOrderSizes();
   }
-  int64_t size = m_RandomOrderSizes[static_cast<size_t>(m_RandomOrderSizeIndex)];
-  ++m_RandomOrderSizeIndex;
+  int64_t size = m_run.m_RandomOrderSizes[static_cast<size_t>(m_run.m_RandomOrderSizeIndex)];
+  ++m_run.m_RandomOrderSizeIndex;
   if (size == 0)
-    size = int64_t{lot} * VwapOrdersRandomBetween(GetHost(), QuantityMinimum / lot, QuantityMaximum / lot);
+    size = int64_t{lot} * VwapOrdersRandomBetween(GetHost(), m_firstSettings.QuantityMinimum / lot,
+                                                  m_firstSettings.QuantityMaximum / lot);
 
   // 2. A slow market gets no bigger children than the first size.
-  if (m_pMasterOrder != nullptr && m_LastOwnDataMinuteIndex > 5) {
-    const int32_t minute = std::min(m_LastOwnDataMinuteIndex, kVwapLastMinuteIndex);
-    const int64_t recent = int64_t{m_MyCumulativeExecutedByMinute[static_cast<size_t>(minute)]} -
-                           m_MyCumulativeExecutedByMinute[static_cast<size_t>(minute - 3)] +
+  if (m_pMasterOrder != nullptr && m_run.m_LastOwnDataMinuteIndex > 5) {
+    const int32_t minute = std::min(m_run.m_LastOwnDataMinuteIndex, kVwapLastMinuteIndex);
+    const int64_t recent = int64_t{m_perMinute.m_MyCumulativeExecutedByMinute[static_cast<size_t>(minute)]} -
+                           m_perMinute.m_MyCumulativeExecutedByMinute[static_cast<size_t>(minute - 3)] +
                            m_pMasterOrder->GetOpenQuantityIntraday() - m_pMasterOrder->GetOpenQuantityOnCloseBySlave() +
                            m_pMasterOrder->GetUnsentSlaveQuantity();
-    if (recent < m_InitialOrderSize)
-      size = std::min<int64_t>(size, m_InitialOrderSize);
+    if (recent < m_firstSettings.m_InitialOrderSize)
+      size = std::min<int64_t>(size, m_firstSettings.m_InitialOrderSize);
   }
 
   // 3.
-  if (m_MaxShowQuantity > 0)
-    size = std::min<int64_t>(size, m_MaxShowQuantity);
+  if (m_run.m_MaxShowQuantity > 0)
+    size = std::min<int64_t>(size, m_run.m_MaxShowQuantity);
 
   // 4. The last twentieth of the run shrinks the children with the time left.
-  const int32_t deadline = m_DeadlineForCompletion_secPastMidnight;
-  const int64_t twentieth = (int64_t{deadline} - m_StrategySyncPointTime_secPastMidnight) / 20;
+  const int32_t deadline = m_run.m_DeadlineForCompletion_secPastMidnight;
+  const int64_t twentieth = (int64_t{deadline} - m_run.m_StrategySyncPointTime_secPastMidnight) / 20;
   const int64_t left = int64_t{deadline} - now;
   if (left > 0 && left < twentieth) {
     size = static_cast<int64_t>(std::trunc(static_cast<double>(left) / static_cast<double>(twentieth) * size));
     if (lot > 2)
       size += lot / 2 - 1;
     size = size / lot * lot;
-    size = std::max<int64_t>(size, QuantityMinimum);
+    size = std::max<int64_t>(size, m_firstSettings.QuantityMinimum);
   }
 
   // 5.
-  size = std::max<int64_t>({size, m_MyOrderSize, QuantityMinimum});
-  size = std::min<int64_t>(size, QuantityMaximum);
+  size = std::max<int64_t>({size, m_run.m_MyOrderSize, m_firstSettings.QuantityMinimum});
+  size = std::min<int64_t>(size, m_firstSettings.QuantityMaximum);
   if (m_pMasterOrder != nullptr) {
-    const int64_t cap = std::max<int64_t>(int64_t{std::max(0, GetRemainingQuantity())} - m_MyVolumeOnClose_ToSend, 0);
+    const int64_t cap =
+        std::max<int64_t>(int64_t{std::max(0, GetRemainingQuantity())} - m_run.m_MyVolumeOnClose_ToSend, 0);
     size = std::min(size, cap);
   }
-  m_QuantityOfNextOrderToBeSent = VwapClampToInt32(size);
-  m_LastRandomizeTime = now;
+  m_run.m_QuantityOfNextOrderToBeSent = VwapClampToInt32(size);
+  m_run.m_LastRandomizeTime = now;
 }
 
 // --- timing
 
 int32_t Strategy_VWAP::GetReloadDelaySeconds(int32_t now) {
-  if (ReloadAfterDelay_Low <= 0 || ReloadAfterDelay_High < ReloadAfterDelay_Low)
+  if (m_firstSettings.ReloadAfterDelay_Low <= 0 ||
+      m_firstSettings.ReloadAfterDelay_High < m_firstSettings.ReloadAfterDelay_Low)
     return 0;
-  const int32_t finish = m_FinishTimeMaximum_secondsPastMidnight;
+  const int32_t finish = m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight;
   int64_t left = finish >= 101 && finish <= 57599 ? int64_t{finish} - now : int64_t{kVwapOrdersFourPm} - now;
-  if (m_Duration_Seconds > 0)
-    left =
-        std::min<int64_t>(left, std::min<int64_t>(int64_t{m_StrategySyncPointTime_secPastMidnight} + m_Duration_Seconds,
-                                                  kVwapOrdersFourPm) -
-                                    now);
+  if (m_run.m_Duration_Seconds > 0)
+    left = std::min<int64_t>(
+        left, std::min<int64_t>(int64_t{m_run.m_StrategySyncPointTime_secPastMidnight} + m_run.m_Duration_Seconds,
+                                kVwapOrdersFourPm) -
+                  now);
   // Near the end the pauses shrink; past it there is none.
-  const double scale = std::max(static_cast<double>(left / 50) / ReloadAfterDelay_High, 0.0);
+  const double scale = std::max(static_cast<double>(left / 50) / m_firstSettings.ReloadAfterDelay_High, 0.0);
   if (scale < 1)
-    return VwapOrdersRandomBetween(GetHost(), static_cast<int32_t>(ReloadAfterDelay_Low * scale),
-                                   static_cast<int32_t>(ReloadAfterDelay_High * scale));
-  return VwapOrdersRandomBetween(GetHost(), ReloadAfterDelay_Low, ReloadAfterDelay_High);
+    return VwapOrdersRandomBetween(GetHost(), static_cast<int32_t>(m_firstSettings.ReloadAfterDelay_Low * scale),
+                                   static_cast<int32_t>(m_firstSettings.ReloadAfterDelay_High * scale));
+  return VwapOrdersRandomBetween(GetHost(), m_firstSettings.ReloadAfterDelay_Low,
+                                 m_firstSettings.ReloadAfterDelay_High);
 }
 
 int32_t Strategy_VWAP::EstimateGoAlongDurationSeconds(int32_t quantity) {
-  if (!(PercentGoAlong > 0) || quantity < 1)
+  if (!(m_firstSettings.PercentGoAlong > 0) || quantity < 1)
     return 0;
   const int32_t now = VwapOrdersNow();
-  const int64_t need = VwapTruncateToInt32(quantity / (PercentGoAlong / 100));
+  const int64_t need = VwapTruncateToInt32(quantity / (m_firstSettings.PercentGoAlong / 100));
   constexpr int32_t kLastMinute = 419;
   const int32_t current = MinuteIndexOf(now);
-  const int64_t base = m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(current)];
+  const int64_t base = m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(current)];
   double minutes = std::max(420 - current, 0);
   for (int32_t m = current; m <= kLastMinute; ++m) {
-    const int64_t volume = m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(m)] - base;
+    const int64_t volume = m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(m)] - base;
     if (volume > need) {
       minutes = std::max(m - current, 1);
       if (minutes == 1 && m == current + 1 && need < volume)
@@ -1182,11 +1200,11 @@ int32_t Strategy_VWAP::EstimateGoAlongDurationSeconds(int32_t quantity) {
     }
   }
   const bool shortSale = m_pMasterOrder != nullptr && strcasecmp(m_pMasterOrder->GetSide().c_str(), "SSHRT") == 0;
-  if (m_LimitPrice > 0 || shortSale)
+  if (m_run.m_LimitPrice > 0 || shortSale)
     minutes *= 1.5;
-  if (IgnoreDownTickVolumeForShorts)
+  if (m_firstSettings.IgnoreDownTickVolumeForShorts)
     minutes *= 1.5;
-  m_DeadlineEstimatedAt = now;
+  m_run.m_DeadlineEstimatedAt = now;
   return VwapTruncateToInt32(minutes * 60);
 }
 

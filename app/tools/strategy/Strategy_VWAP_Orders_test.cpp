@@ -63,7 +63,7 @@ protected:
     settings.emplace("RandomizePriceCentsBelow", "-1");
     settings.emplace("Price_Mkt_Based_or_Pegged", "1");
     Strategy_VWAP &strategy = Make(settings, &parent);
-    EXPECT_EQ(strategy.m_Side, parent.GetSide()[0]);
+    EXPECT_EQ(strategy.m_run.m_Side, parent.GetSide()[0]);
     strategy.m_State = Strategy::kRunning;
     return strategy;
   }
@@ -198,7 +198,7 @@ TEST_F(VwapOrdersTest, ChildPriceTexts) {
   Strategy_VWAP &strategy = MakeBuyer({});
   for (const Case &c : cases) {
     m_repricer.sent.clear();
-    strategy.m_SubPennyPricing = c.subPenny;
+    strategy.m_run.m_SubPennyPricing = c.subPenny;
     SlaveOrder *child = strategy.SendAdditionalQuantity(100, c.price, c.atOpen, c.atClose);
     ASSERT_EQ(child != nullptr, c.text.has_value()) << c.price;
     if (c.text) {
@@ -219,22 +219,22 @@ TEST_F(VwapOrdersTest, DestinationsRotateToTheLeastLoaded) {
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "B");
   EXPECT_FALSE(m_repricer.sent.back().noRouteAway);
-  EXPECT_EQ(strategy.m_DestinationRotationIndex, 2);
+  EXPECT_EQ(strategy.m_secondSettings.m_DestinationRotationIndex, 2);
   // The starred entry carries no shares under its own text: it is least
   // loaded, sent without the star and kept on that market.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "C");
   EXPECT_TRUE(m_repricer.sent.back().noRouteAway);
-  EXPECT_EQ(strategy.m_DestinationRotationIndex, 0);
+  EXPECT_EQ(strategy.m_secondSettings.m_DestinationRotationIndex, 0);
   // A and B now hold 200 and 100: C again, whatever the index says.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "C");
-  EXPECT_EQ(strategy.m_DestinationRotation, (std::vector<std::string>{"A", "B", "C*"}));
+  EXPECT_EQ(strategy.m_secondSettings.m_DestinationRotation, (std::vector<std::string>{"A", "B", "C*"}));
 }
 
 TEST_F(VwapOrdersTest, RemovingLiquidityListServesOnlyChildrenThatTakeTheQuote) {
   Strategy_VWAP &strategy = MakeBuyer({});
-  strategy.Destinations4RemovingLiquidity = "TAKE;";
+  strategy.m_secondSettings.Destinations4RemovingLiquidity = "TAKE;";
   m_host.bestExchangeRoute = "NYSE";
   // Passive: no Destination list, so the default route.
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 10.00, false, false), nullptr);
@@ -246,7 +246,7 @@ TEST_F(VwapOrdersTest, RemovingLiquidityListServesOnlyChildrenThatTakeTheQuote) 
   EXPECT_EQ(m_repricer.sent.back().route, "TAKE");
 
   // "BEST" is the exchange at the inside quote.
-  strategy.m_DestinationRotation.clear();
+  strategy.m_secondSettings.m_DestinationRotation.clear();
   strategy.m_Destination = "best";
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 10.00, false, false), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "NYSE");
@@ -255,8 +255,8 @@ TEST_F(VwapOrdersTest, RemovingLiquidityListServesOnlyChildrenThatTakeTheQuote) 
 TEST_F(VwapOrdersTest, AuctionChildrenGoWhereTheAuctionIs) {
   Strategy_VWAP &strategy = MakeBuyer({});
   strategy.m_Destination = "A;B;";
-  strategy.m_NasdaqOpeningDestination = "NSDQ-OPG";
-  strategy.m_NasdaqClosingDestination = "NSDQ-CLO";
+  strategy.m_deployment.m_NasdaqOpeningDestination = "NSDQ-OPG";
+  strategy.m_deployment.m_NasdaqClosingDestination = "NSDQ-CLO";
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, true, false), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "");
   m_host.nasdaq.insert("IBM");
@@ -265,9 +265,9 @@ TEST_F(VwapOrdersTest, AuctionChildrenGoWhereTheAuctionIs) {
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 0, false, true), nullptr);
   EXPECT_EQ(m_repricer.sent.back().route, "NSDQ-CLO");
   // Auction children are never the run's first intraday child.
-  EXPECT_EQ(strategy.m_pFirstChildOfRun, nullptr);
+  EXPECT_EQ(strategy.m_run.m_pFirstChildOfRun, nullptr);
   SlaveOrder *first = strategy.SendAdditionalQuantity(100, 9.95, false, false);
-  EXPECT_EQ(strategy.m_pFirstChildOfRun, first);
+  EXPECT_EQ(strategy.m_run.m_pFirstChildOfRun, first);
 }
 
 TEST_F(VwapOrdersTest, DisplayAndMinimumQuantityFollowTheResolvedDestination) {
@@ -289,9 +289,9 @@ TEST_F(VwapOrdersTest, DisplayAndMinimumQuantityFollowTheResolvedDestination) {
   m_host.minQuantityRoutes.insert("ROUTE-PING");
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = MakeBuyer({});
-    strategy.HiddenOrder = c.hidden;
-    strategy.MaxShowForSlaves = c.maxShow;
-    strategy.MinQuantityForSlaves = 500;
+    strategy.m_secondSettings.HiddenOrder = c.hidden;
+    strategy.m_secondSettings.MaxShowForSlaves = c.maxShow;
+    strategy.m_secondSettings.MinQuantityForSlaves = 500;
     strategy.m_Destination = c.destination;
     ASSERT_NE(strategy.SendAdditionalQuantity(500, 9.95, false, false), nullptr);
     EXPECT_EQ(m_repricer.sent.back().maxShow, c.display) << c.destination;
@@ -308,7 +308,7 @@ TEST_F(VwapOrdersTest, ThirtyOneRefusedSendsInARowPauseTheStrategyOnce) {
   // A success in between starts the count again.
   m_repricer.refuse = false;
   ASSERT_NE(strategy.SendAdditionalQuantity(100, 9.95, false, false), nullptr);
-  EXPECT_EQ(strategy.m_SendFailureCount, 0);
+  EXPECT_EQ(strategy.m_deployment.m_SendFailureCount, 0);
   m_repricer.refuse = true;
   for (int i = 0; i < 31; ++i)
     strategy.SendAdditionalQuantity(100, 9.95, false, false);
@@ -376,17 +376,17 @@ TEST_F(VwapOrdersTest, ChildPricesByReferenceOffsetAndBounds) {
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = MakeBuyer(c.settings);
-    strategy.m_SubPennyPricing = 'N';
-    strategy.m_LimitPrice = c.limit;
+    strategy.m_run.m_SubPennyPricing = 'N';
+    strategy.m_run.m_LimitPrice = c.limit;
     EXPECT_NEAR(strategy.CalculateChildOrderPrice(false, false, 100), c.price, 1e-9) << c.name;
   }
 }
 
 TEST_F(VwapOrdersTest, SellsMirrorBuys) {
   Strategy_VWAP &strategy = MakeFor(m_seller, {{"Price_BidAskLastMid", "1"}, {"AvoidRemovingLiquidity", "Y"}});
-  strategy.m_SubPennyPricing = 'N';
+  strategy.m_run.m_SubPennyPricing = 'N';
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 10.00, 1e-9);
-  strategy.m_LimitPrice = 10.005;
+  strategy.m_run.m_LimitPrice = 10.005;
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 10.005, 1e-9);
 }
 
@@ -402,7 +402,7 @@ TEST_F(VwapOrdersTest, RandomPricesAvoidTheCentWhereChildrenRest) {
   // tick under the ask, so the range is 9.99 .. 10.00.
   Quote("{vBz=1|vAz=20|}");
   Strategy_VWAP &strategy = MakeBuyer({{"RandomizePriceCentsBelow", "0"}, {"Price_BidAskLastMid", "0"}});
-  strategy.m_SubPennyPricing = 'N';
+  strategy.m_run.m_SubPennyPricing = 'N';
   WorkingChild(strategy, 500, "9.99");
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(false, false, 100), 10.00, 1e-9);
   EXPECT_TRUE(CommentaryHas(strategy, "randomized (between 9.99 and 10.00)"));
@@ -425,28 +425,29 @@ TEST_F(VwapOrdersTest, RandomPricesAvoidTheCentWhereChildrenRest) {
 TEST_F(VwapOrdersTest, AMissingAskLeavesALimitChildALimit) {
   Quote("{vAp=0|}");
   Strategy_VWAP &strategy = MakeBuyer({{"RandomizePriceCentsBelow", "0"}, {"Price_BidAskLastMid", "0"}});
-  strategy.m_SubPennyPricing = 'N';
+  strategy.m_run.m_SubPennyPricing = 'N';
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 9.99, 1e-9);
 }
 
 TEST_F(VwapOrdersTest, ScaleTiersSetTheLimit) {
   Strategy_VWAP &strategy = MakeBuyer({{"Price_BidAskLastMid", "1"}});
-  strategy.m_SubPennyPricing = 'N';
-  strategy.Scale_TierCount = 3;
-  strategy.m_ScaleCumulativeQuantities = {1000, 3000, 5000};
-  strategy.m_ScalePrices = {10.00, 9.98, 9.96};
+  strategy.m_run.m_SubPennyPricing = 'N';
+  strategy.m_firstSettings.Scale_TierCount = 3;
+  strategy.m_firstSettings.m_ScaleCumulativeQuantities = {1000, 3000, 5000};
+  strategy.m_firstSettings.m_ScalePrices = {10.00, 9.98, 9.96};
   // Nothing worked yet: the next child lands at the offset + q.
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 0);
   // 2,000 working: it lands at 2,100, in the second tier.
   WorkingChild(strategy, 2000, "9.98");
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 1);
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 9.98, 1e-9);
-  EXPECT_FLOAT_EQ(strategy.m_ChildPriceByMinute[static_cast<size_t>(Strategy_VWAP::MinuteIndexOf(36000))], 9.98f);
+  EXPECT_FLOAT_EQ(
+      strategy.m_firstSettings.m_ChildPriceByMinute[static_cast<size_t>(Strategy_VWAP::MinuteIndexOf(36000))], 9.98f);
   // The offset moves every child along the tiers.
-  strategy.m_ScaleQuantityOffset = 1000;
+  strategy.m_firstSettings.m_ScaleQuantityOffset = 1000;
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 2);
   EXPECT_NEAR(strategy.CalculateChildOrderPrice(true, false, 100), 9.96, 1e-9);
-  strategy.m_ScaleQuantityOffset = -1200;
+  strategy.m_firstSettings.m_ScaleQuantityOffset = -1200;
   EXPECT_EQ(strategy.GetScaleTierIndex(100), 0);
 }
 
@@ -475,12 +476,12 @@ TEST_F(VwapOrdersTest, DynamicAdjustmentComponents) {
     VwapOrdersSettings settings = c.settings;
     settings.emplace("DynamicAggressivenessAdjustment", "Y");
     Strategy_VWAP &strategy = MakeFor(c.side == 'B' ? m_parent : m_seller, settings);
-    strategy.m_Spread = 0.02;
-    strategy.m_LastOwnDataMinuteIndex = 0;
-    strategy.m_StartOfStrategy_secondsPastMidnight = 34200;
-    strategy.m_StrategySyncPointTime_secPastMidnight = 34200;
-    strategy.m_SharesToGoAfterSyncPoint = 1000;
-    strategy.m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex] = c.side == 'B' ? 950 : 0;
+    strategy.m_run.m_Spread = 0.02;
+    strategy.m_run.m_LastOwnDataMinuteIndex = 0;
+    strategy.m_run.m_StartOfStrategy_secondsPastMidnight = 34200;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34200;
+    strategy.m_run.m_SharesToGoAfterSyncPoint = 1000;
+    strategy.m_perMinute.m_MyCumulativeExecutedByMinute[kVwapLastMinuteIndex] = c.side == 'B' ? 950 : 0;
     SetNewYorkTime(c.hour, c.minute, c.second);
     double shortfall = -1, better = -1, finishing = -1, fast = -1;
     EXPECT_NEAR(strategy.CalculateDynamicAggressivenessAdjustment(1.00, shortfall, better, finishing, fast), c.total,
@@ -496,10 +497,10 @@ TEST_F(VwapOrdersTest, DynamicAdjustmentComponents) {
 TEST_F(VwapOrdersTest, DynamicAdjustmentOffIsZeroAndStillTimed) {
   Strategy_VWAP &strategy = MakeBuyer({});
   double shortfall = 0, better = 0, finishing = 0, fast = 0;
-  const int32_t before = strategy.m_HistDynaAggr_ms[0] + strategy.m_HistDynaAggr_ms[1];
+  const int32_t before = strategy.m_accounting.m_HistDynaAggr_ms[0] + strategy.m_accounting.m_HistDynaAggr_ms[1];
   EXPECT_EQ(strategy.CalculateDynamicAggressivenessAdjustment(10, shortfall, better, finishing, fast), 0);
   int32_t after = 0;
-  for (int32_t count : strategy.m_HistDynaAggr_ms)
+  for (int32_t count : strategy.m_accounting.m_HistDynaAggr_ms)
     after += count;
   EXPECT_EQ(after, before + 1);
 }
@@ -532,7 +533,7 @@ TEST_F(VwapOrdersTest, StaleChildrenAreCancelledOnceAndNotAgainSoon) {
 
 TEST_F(VwapOrdersTest, StaleChildrenGoToTheLimitButNotTwice) {
   Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_MKT", "Y"}});
-  strategy.m_LimitPrice = 10.00;
+  strategy.m_run.m_LimitPrice = 10.00;
   SlaveOrder &stale = WorkingChild(strategy, 300, "9.95");
   stale.GetOrder()->SetTimeNumber(95800);
   SlaveOrder &atLimit = WorkingChild(strategy, 300, "10.00");
@@ -553,7 +554,7 @@ TEST_F(VwapOrdersTest, StaleChildrenGoToTheLimitButNotTwice) {
 // and intraday children, and the replacement of a re-priced one.
 TEST_F(VwapOrdersTest, EveryChildSentKeepsTheQuoteOfThatMoment) {
   Strategy_VWAP &strategy = MakeBuyer({{"Convert2MktOrCxl_To", "60"}, {"Convert2MktOrCxl_MKT", "Y"}});
-  strategy.m_LimitPrice = 10.00;
+  strategy.m_run.m_LimitPrice = 10.00;
   SlaveOrder *opening = strategy.SendAdditionalQuantity(100, 0, true, false);
   SlaveOrder *intraday = strategy.SendAdditionalQuantity(100, 9.99, false, false);
   ASSERT_NE(opening, nullptr);
@@ -621,34 +622,34 @@ TEST_F(VwapOrdersTest, RandomSizesUseEveryLotSizeBeforeReshuffling) {
   Strategy_VWAP &strategy =
       Make({{"RandomizeQuantity", "Y"}, {"QuantityMinimum", "200"}, {"QuantityMaximum", "500"}, {"OrderSize", "100"}},
            nullptr);
-  std::multiset<int32_t> drawn{strategy.m_QuantityOfNextOrderToBeSent};
+  std::multiset<int32_t> drawn{strategy.m_run.m_QuantityOfNextOrderToBeSent};
   for (int i = 0; i < 3; ++i) {
     strategy.RandomizeQuantityOfNextOrderToBeSent();
-    drawn.insert(strategy.m_QuantityOfNextOrderToBeSent);
+    drawn.insert(strategy.m_run.m_QuantityOfNextOrderToBeSent);
   }
   EXPECT_EQ(drawn, (std::multiset<int32_t>{200, 300, 400, 500}));
-  EXPECT_EQ(strategy.m_RandomOrderSizes[4], 0);
+  EXPECT_EQ(strategy.m_run.m_RandomOrderSizes[4], 0);
   // The list is used up: the next draw reshuffles it.
   strategy.RandomizeQuantityOfNextOrderToBeSent();
-  EXPECT_EQ(strategy.m_RandomOrderSizeIndex, 1);
+  EXPECT_EQ(strategy.m_run.m_RandomOrderSizeIndex, 1);
 
   // The display cap holds, but never below the minimum.
-  strategy.m_MaxShowQuantity = 100;
+  strategy.m_run.m_MaxShowQuantity = 100;
   strategy.RandomizeQuantityOfNextOrderToBeSent();
-  EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, 200);
+  EXPECT_EQ(strategy.m_run.m_QuantityOfNextOrderToBeSent, 200);
 }
 
 TEST_F(VwapOrdersTest, RandomSizesShrinkInTheLastTwentiethOfTheRun) {
   Strategy_VWAP &strategy =
       Make({{"RandomizeQuantity", "Y"}, {"QuantityMinimum", "400"}, {"QuantityMaximum", "400"}, {"OrderSize", "100"}},
            nullptr);
-  strategy.QuantityMinimum = 100;
-  strategy.m_RandomOrderSizeIndex = 0; // the 400 drawn at construction again
-  strategy.m_StrategySyncPointTime_secPastMidnight = 34000;
-  strategy.m_DeadlineForCompletion_secPastMidnight = 36050; // a twentieth is 102 s; 50 s are left
+  strategy.m_firstSettings.QuantityMinimum = 100;
+  strategy.m_run.m_RandomOrderSizeIndex = 0; // the 400 drawn at construction again
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 34000;
+  strategy.m_run.m_DeadlineForCompletion_secPastMidnight = 36050; // a twentieth is 102 s; 50 s are left
   strategy.RandomizeQuantityOfNextOrderToBeSent();
   // 50 / 102 of 400 is 196, to the nearest lot 200.
-  EXPECT_EQ(strategy.m_QuantityOfNextOrderToBeSent, 200);
+  EXPECT_EQ(strategy.m_run.m_QuantityOfNextOrderToBeSent, 200);
 }
 
 TEST_F(VwapOrdersTest, ReloadDelaysShrinkNearTheEnd) {
@@ -668,7 +669,7 @@ TEST_F(VwapOrdersTest, ReloadDelaysShrinkNearTheEnd) {
     m_host.randoms = c.randoms;
     EXPECT_EQ(strategy.GetReloadDelaySeconds(c.hour * 3600 + c.minute * 60), c.delay) << c.hour << ":" << c.minute;
   }
-  strategy.ReloadAfterDelay_High = 5;
+  strategy.m_firstSettings.ReloadAfterDelay_High = 5;
   EXPECT_EQ(strategy.GetReloadDelaySeconds(36000), 0);
 }
 
@@ -688,9 +689,9 @@ TEST_F(VwapOrdersTest, GoAlongDurationFollowsTheVolumeProfile) {
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = MakeBuyer({{"PercentGoAlong", "10"}});
-    strategy.m_LimitPrice = c.limit;
+    strategy.m_run.m_LimitPrice = c.limit;
     for (int32_t m = 0; m < kVwapMinutesPerArray; ++m)
-      strategy.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(m)] = c.flatProfile ? 0 : m * 1000;
+      strategy.m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(m)] = c.flatProfile ? 0 : m * 1000;
     EXPECT_EQ(strategy.EstimateGoAlongDurationSeconds(c.quantity), c.seconds) << c.quantity;
   }
 }

@@ -313,10 +313,10 @@ void Strategy_VWAP::SendNewStateRecord(int32_t oldState, int32_t newState, const
   record += fmt::sprintf("\t<NewState Tm=%d:%02d:%02d ST=%s STold=%s", now / 3600, now % 3600 / 60, now % 60,
                          VwapRecordsValueText(VwapRecordsStateText(newState)),
                          VwapRecordsValueText(VwapRecordsStateText(oldState)));
-  if (m_PreviouslyDoneQuantity != 0) {
-    record += fmt::sprintf(" PrevQ=%d", m_PreviouslyDoneQuantity);
-    if (m_PreviouslyDoneMoney != 0 && RecordsIsFinite("PrevM", m_PreviouslyDoneMoney))
-      record += fmt::sprintf(" PrevM=%.2f", m_PreviouslyDoneMoney);
+  if (m_run.m_PreviouslyDoneQuantity != 0) {
+    record += fmt::sprintf(" PrevQ=%d", m_run.m_PreviouslyDoneQuantity);
+    if (m_run.m_PreviouslyDoneMoney != 0 && RecordsIsFinite("PrevM", m_run.m_PreviouslyDoneMoney))
+      record += fmt::sprintf(" PrevM=%.2f", m_run.m_PreviouslyDoneMoney);
   }
   record += " />\n";
   if (extraElement != nullptr) {
@@ -350,64 +350,73 @@ void Strategy_VWAP::SendSettingsRecord() {
     if (written)
       element += text;
   };
-  decimal("Opn", " Opn=%.1f", PercentMarketOnOpen, PercentMarketOnOpen != 0);
-  decimal("Clo", " Clo=%.1f", PercentMarketOnClose, PercentMarketOnClose != 0);
-  decimal("Alg", " Alg=%.1f", PercentGoAlong, PercentGoAlong != 0);
-  flag(" Ts=Y", TimeSlice);
-  flag(" Tl=Y", TrackLizt);
-  flag(" IVS=Y", IgnoreVolumeSpikes);
-  decimal("Du", " Du=%.1f", DurationMinutes, DurationMinutes > 0.001);
-  whole(" MDu=%d", MinDurationMinutes, MinDurationMinutes != 0);
-  decimal("Sw", " Sw=%.1f", PercentMaxShow, PercentMaxShow != 0);
-  whole(" Ssw=%d", SharesMaxShow, SharesMaxShow != 0);
-  whole(" sTm=%d", StartTimeMinimum_HHMMSS, StartTimeMinimum_HHMMSS != 0);
-  whole(" eTm=%d", FinishTimeMaximum_HHMMSS, FinishTimeMaximum_HHMMSS != 0);
-  decimal("tPr", " tPr=%.2f", TriggerPrice, TriggerPrice != 0);
-  if (const std::string price = VwapRecordsPriceText(Price_Mkt_Based_or_Pegged, Price_BidAskLastMid); !price.empty())
+  decimal("Opn", " Opn=%.1f", m_firstSettings.PercentMarketOnOpen, m_firstSettings.PercentMarketOnOpen != 0);
+  decimal("Clo", " Clo=%.1f", m_firstSettings.PercentMarketOnClose, m_firstSettings.PercentMarketOnClose != 0);
+  decimal("Alg", " Alg=%.1f", m_firstSettings.PercentGoAlong, m_firstSettings.PercentGoAlong != 0);
+  flag(" Ts=Y", m_firstSettings.TimeSlice);
+  flag(" Tl=Y", m_firstSettings.TrackLizt);
+  flag(" IVS=Y", m_firstSettings.IgnoreVolumeSpikes);
+  decimal("Du", " Du=%.1f", m_firstSettings.DurationMinutes, m_firstSettings.DurationMinutes > 0.001);
+  whole(" MDu=%d", m_firstSettings.MinDurationMinutes, m_firstSettings.MinDurationMinutes != 0);
+  decimal("Sw", " Sw=%.1f", m_firstSettings.PercentMaxShow, m_firstSettings.PercentMaxShow != 0);
+  whole(" Ssw=%d", m_firstSettings.SharesMaxShow, m_firstSettings.SharesMaxShow != 0);
+  whole(" sTm=%d", m_firstSettings.StartTimeMinimum_HHMMSS, m_firstSettings.StartTimeMinimum_HHMMSS != 0);
+  whole(" eTm=%d", m_firstSettings.FinishTimeMaximum_HHMMSS, m_firstSettings.FinishTimeMaximum_HHMMSS != 0);
+  decimal("tPr", " tPr=%.2f", m_secondSettings.TriggerPrice, m_secondSettings.TriggerPrice != 0);
+  if (const std::string price =
+          VwapRecordsPriceText(m_firstSettings.Price_Mkt_Based_or_Pegged, m_firstSettings.Price_BidAskLastMid);
+      !price.empty())
     element += " Pr=" + price;
-  if (Price_MoreOrLessAgressive == 'L' || Price_MoreOrLessAgressive == 'M') {
-    element += fmt::sprintf(" Agr=%c", Price_MoreOrLessAgressive);
-    decimal("AgrC", " AgrC=%.2f", Price_MoreOrLessAgressive_Cents, Price_MoreOrLessAgressive_Cents != 0);
-    decimal("AgrP", " AgrP=%f", Price_MoreOrLessAgressive_Percent, Price_MoreOrLessAgressive_Percent != 0);
+  if (m_firstSettings.Price_MoreOrLessAgressive == 'L' || m_firstSettings.Price_MoreOrLessAgressive == 'M') {
+    element += fmt::sprintf(" Agr=%c", m_firstSettings.Price_MoreOrLessAgressive);
+    decimal("AgrC", " AgrC=%.2f", m_firstSettings.Price_MoreOrLessAgressive_Cents,
+            m_firstSettings.Price_MoreOrLessAgressive_Cents != 0);
+    decimal("AgrP", " AgrP=%f", m_firstSettings.Price_MoreOrLessAgressive_Percent,
+            m_firstSettings.Price_MoreOrLessAgressive_Percent != 0);
   }
-  flag(" Dyn=Y", DynamicAggressivenessAdjustment);
-  flag(" RanQ=Y", RandomizeQuantity);
-  whole(" nQ=%d", QuantityMinimum, QuantityMinimum > 0);
-  whole(" xQ=%d", QuantityMaximum, QuantityMaximum > 0);
-  whole(" RPr=%d", RandomizePriceCentsBelow, RandomizePriceCentsBelow > 0);
-  flag(" RPrSw=Y", StayWithinBidAsk);
-  if (ReloadAfterDelay_High > 0)
-    element += fmt::sprintf(" ReD1=%d ReD2=%d", ReloadAfterDelay_Low, ReloadAfterDelay_High);
-  flag(" ToMKT=Y", Convert2MktOrCxl_MKT);
-  flag(" ToCXL=Y", Convert2MktOrCxl_CXL);
-  whole(" ToM1=%d", Convert2MktOrCxl_From, Convert2MktOrCxl_From != 0);
-  whole(" ToM2=%d", Convert2MktOrCxl_To, Convert2MktOrCxl_To != 0);
-  whole(" Ay=%d", Convert2MktOrCxl_TooFarAway_cents, Convert2MktOrCxl_TooFarAway_cents != 0);
-  flag(" IgQ=Y", IgnoreQuantityOutsideLimitPrice);
-  flag(" IgD=Y", IgnoreDownTickVolumeForShorts);
-  flag(" IgMy=Y", IgnoreMyVolumeForPercentGoAlong);
+  flag(" Dyn=Y", m_firstSettings.DynamicAggressivenessAdjustment);
+  flag(" RanQ=Y", m_firstSettings.RandomizeQuantity);
+  whole(" nQ=%d", m_firstSettings.QuantityMinimum, m_firstSettings.QuantityMinimum > 0);
+  whole(" xQ=%d", m_firstSettings.QuantityMaximum, m_firstSettings.QuantityMaximum > 0);
+  whole(" RPr=%d", m_firstSettings.RandomizePriceCentsBelow, m_firstSettings.RandomizePriceCentsBelow > 0);
+  flag(" RPrSw=Y", m_firstSettings.StayWithinBidAsk);
+  if (m_firstSettings.ReloadAfterDelay_High > 0)
+    element +=
+        fmt::sprintf(" ReD1=%d ReD2=%d", m_firstSettings.ReloadAfterDelay_Low, m_firstSettings.ReloadAfterDelay_High);
+  flag(" ToMKT=Y", m_firstSettings.Convert2MktOrCxl_MKT);
+  flag(" ToCXL=Y", m_firstSettings.Convert2MktOrCxl_CXL);
+  whole(" ToM1=%d", m_firstSettings.Convert2MktOrCxl_From, m_firstSettings.Convert2MktOrCxl_From != 0);
+  whole(" ToM2=%d", m_firstSettings.Convert2MktOrCxl_To, m_firstSettings.Convert2MktOrCxl_To != 0);
+  whole(" Ay=%d", m_firstSettings.Convert2MktOrCxl_TooFarAway_cents,
+        m_firstSettings.Convert2MktOrCxl_TooFarAway_cents != 0);
+  flag(" IgQ=Y", m_firstSettings.IgnoreQuantityOutsideLimitPrice);
+  flag(" IgD=Y", m_firstSettings.IgnoreDownTickVolumeForShorts);
+  flag(" IgMy=Y", m_firstSettings.IgnoreMyVolumeForPercentGoAlong);
   if (!m_Benchmark.empty())
     RecordsAppendValue(element, "Bm", m_Benchmark);
   if (!m_Destination.empty())
     RecordsAppendValue(element, "Rt", m_Destination);
-  if (!Destinations4RemovingLiquidity.empty())
-    RecordsAppendValue(element, "RtRL", Destinations4RemovingLiquidity);
-  whole(" SPc=%d", SuperPeg_Discretion_cents, SuperPeg_Discretion_cents != 0);
-  whole(" SPx=%d", SuperPeg_MaxShowQty, SuperPeg_MaxShowQty != 0);
-  whole(" SPi=%d", SuperPeg_IgnoreQty, SuperPeg_IgnoreQty != 0);
-  whole(" SlvMx=%d", MaxShowForSlaves, MaxShowForSlaves != 0);
-  whole(" SlvMQ=%d", MinQuantityForSlaves, MinQuantityForSlaves != 0);
+  if (!m_secondSettings.Destinations4RemovingLiquidity.empty())
+    RecordsAppendValue(element, "RtRL", m_secondSettings.Destinations4RemovingLiquidity);
+  whole(" SPc=%d", m_firstSettings.SuperPeg_Discretion_cents, m_firstSettings.SuperPeg_Discretion_cents != 0);
+  whole(" SPx=%d", m_firstSettings.SuperPeg_MaxShowQty, m_firstSettings.SuperPeg_MaxShowQty != 0);
+  whole(" SPi=%d", m_firstSettings.SuperPeg_IgnoreQty, m_firstSettings.SuperPeg_IgnoreQty != 0);
+  whole(" SlvMx=%d", m_secondSettings.MaxShowForSlaves, m_secondSettings.MaxShowForSlaves != 0);
+  whole(" SlvMQ=%d", m_secondSettings.MinQuantityForSlaves, m_secondSettings.MinQuantityForSlaves != 0);
   whole(" PartQ=%d", m_PartialQuantity, m_PartialQuantity != 0);
-  flag(" AvLq=Y", AvoidRemovingLiquidity);
-  whole(" AvLqUntil=%d", AvoidRemovingLiquidityUntil_HHMMSS, AvoidRemovingLiquidityUntil_HHMMSS != 0);
-  decimal("MxPct", " MxPct=%.2f", MaxPercentOfMarketVolume, MaxPercentOfMarketVolume > 0);
-  decimal("GPrRt", " GPrRt=%.2f", IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent,
-          IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent > 0);
-  decimal("GPrRng", " GPrRng=%.2f", IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent,
-          IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent > 0);
-  flag(" OddLt=Y", UseOddLotSizes);
+  flag(" AvLq=Y", m_firstSettings.AvoidRemovingLiquidity);
+  whole(" AvLqUntil=%d", m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS,
+        m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS != 0);
+  decimal("MxPct", " MxPct=%.2f", m_secondSettings.MaxPercentOfMarketVolume,
+          m_secondSettings.MaxPercentOfMarketVolume > 0);
+  decimal("GPrRt", " GPrRt=%.2f",
+          m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent,
+          m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent > 0);
+  decimal("GPrRng", " GPrRng=%.2f", m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent,
+          m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent > 0);
+  flag(" OddLt=Y", m_secondSettings.UseOddLotSizes);
   flag(" Log=Y", m_LogRequested);
-  whole(" VolIgnSz=%d", VolumeIncrementToIgnore, VolumeIncrementToIgnore > 0);
+  whole(" VolIgnSz=%d", m_secondSettings.VolumeIncrementToIgnore, m_secondSettings.VolumeIncrementToIgnore > 0);
   element += " />\n";
 
   std::string record = header + element;
@@ -432,34 +441,35 @@ void Strategy_VWAP::SendSummaryRecord() {
     RecordsNoteDropped(RecordsDestination());
     return;
   }
-  const bool ownData = m_MyVolumePerSecond != nullptr;
+  const bool ownData = m_perSecond.m_MyVolumePerSecond != nullptr;
   const int32_t executed = GetMyExecutedQuantity();
   const double money = GetMyExecutedMoney();
   const double ownPrice = ownData && executed != 0 ? money / executed : 0;
   const double marketPrice = GetMarketVWAPSinceStartOfStrategy();
-  const int32_t ownRun = ownData ? VwapClampToInt32(int64_t{executed} - m_PreviouslyDoneQuantity) : 0;
+  const int32_t ownRun = ownData ? VwapClampToInt32(int64_t{executed} - m_run.m_PreviouslyDoneQuantity) : 0;
 
   const int32_t now = GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves);
-  const int32_t runStart = m_StartOfThisRun_secondsPastMidnight;
+  const int32_t runStart = m_run.m_StartOfThisRun_secondsPastMidnight;
   int32_t marketRun = 0;
   if (runStart >= kVwapRecordsRunStartFloor && runStart <= now &&
-      (m_MarketVolumeAtStartOfThisRun > 0 || runStart <= kVwapRecordsLateRunStart))
+      (m_run.m_MarketVolumeAtStartOfThisRun > 0 || runStart <= kVwapRecordsLateRunStart))
     marketRun = GetEligibleMarketVolume(runStart);
   const int32_t marketTotal = GetMarketVolumeAt(now) > 0 ? GetMarketVolumeSinceStartOfStrategy() : 0;
 
-  const int32_t strategyStart = m_StartOfStrategy_secondsPastMidnight;
-  const int32_t start = m_FirstChildOrderTime > 0 &&
-                                int64_t{m_FirstChildOrderTime} + kVwapRecordsEarlyChildSeconds < int64_t{strategyStart}
-                            ? m_FirstChildOrderTime
-                            : strategyStart;
+  const int32_t strategyStart = m_run.m_StartOfStrategy_secondsPastMidnight;
+  const int32_t start =
+      m_run.m_FirstChildOrderTime > 0 &&
+              int64_t{m_run.m_FirstChildOrderTime} + kVwapRecordsEarlyChildSeconds < int64_t{strategyStart}
+          ? m_run.m_FirstChildOrderTime
+          : strategyStart;
 
   record += "\t<Summary";
   record += fmt::sprintf(" OVwp=%.4f", std::isfinite(ownPrice) ? ownPrice : 0.0);
   record += fmt::sprintf(" MVwp=%.4f", std::isfinite(marketPrice) ? marketPrice : 0.0);
   record += fmt::sprintf(" OVlR=%d MVlR=%d OVlT=%d MVlT=%d", ownRun, marketRun, executed, marketTotal);
   record += fmt::sprintf(" STr=%s STs=%s", FormatHHMMSS(std::max(runStart, 0)), FormatHHMMSS(std::max(start, 0)));
-  if (PercentGoAlong > 0 && RecordsIsFinite("TPv", PercentGoAlong))
-    record += fmt::sprintf(" TPv=%.2f", PercentGoAlong);
+  if (m_firstSettings.PercentGoAlong > 0 && RecordsIsFinite("TPv", m_firstSettings.PercentGoAlong))
+    record += fmt::sprintf(" TPv=%.2f", m_firstSettings.PercentGoAlong);
   record += " />\n</Strategy_VWAP>\n x";
   RecordsSend(record, "SendSummaryRecord");
 }
@@ -470,11 +480,11 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
   if (m_LogRequested)
     StrategyLog("StrategyEngine[%s]::SettingAdjustment(\"%s\")", m_Name.c_str(), key.c_str());
   if (m_pMasterOrder != nullptr)
-    m_AdjustmentPending = true;
+    m_run.m_AdjustmentPending = true;
 
   auto add = [this](const std::string &attribute, const std::string &description) {
-    m_PendingAdjustmentAttributes += attribute;
-    m_PendingAdjustmentDescription += description;
+    m_secondSettings.m_PendingAdjustmentAttributes += attribute;
+    m_secondSettings.m_PendingAdjustmentDescription += description;
   };
   auto decimal = [&](const char *attribute, const char *shortFormat, const char *longFormat, double value) {
     if (!RecordsIsFinite(attribute, value))
@@ -499,159 +509,165 @@ void Strategy_VWAP::SettingAdjustment(const std::string &key) {
     }
     add(fmt::sprintf(" %s=%s", attribute, VwapRecordsValueText(value)), fmt::sprintf(" %s=%s", longName, value));
   };
-  const int32_t runStart = m_StartOfThisRun_secondsPastMidnight;
+  const int32_t runStart = m_run.m_StartOfThisRun_secondsPastMidnight;
   const int64_t toClose = int64_t{kVwapRecordsClose} - runStart;
-  const int64_t minimumSeconds = int64_t{MinDurationMinutes} * 60;
+  const int64_t minimumSeconds = int64_t{m_firstSettings.MinDurationMinutes} * 60;
   // The run's length, held to the close; a run starting after the close has
   // none left.
   auto setDuration = [&](int64_t seconds) {
-    m_Duration_Seconds = VwapClampToInt32(std::max<int64_t>(std::min(seconds, toClose), 0));
+    m_run.m_Duration_Seconds = VwapClampToInt32(std::max<int64_t>(std::min(seconds, toClose), 0));
   };
 
   if (key == "PercentGoAlong") {
-    decimal("Alg", " Alg=%.1f", " PercentGoAlong=%.1f", PercentGoAlong);
-    m_ResyncPending = true;
+    decimal("Alg", " Alg=%.1f", " PercentGoAlong=%.1f", m_firstSettings.PercentGoAlong);
+    m_run.m_ResyncPending = true;
   } else if (key == "DurationMinutes") {
-    decimal("Du", " Du=%.1f", " DurationMinutes=%.1f", DurationMinutes);
-    m_ResyncPending = true;
-    setDuration(std::max<int64_t>(VwapTruncateToInt32(DurationMinutes * 60), minimumSeconds));
+    decimal("Du", " Du=%.1f", " DurationMinutes=%.1f", m_firstSettings.DurationMinutes);
+    m_run.m_ResyncPending = true;
+    setDuration(std::max<int64_t>(VwapTruncateToInt32(m_firstSettings.DurationMinutes * 60), minimumSeconds));
   } else if (key == "MinDurationMinutes") {
-    whole(" MDu=%d", " MinDurationMinutes=%d", MinDurationMinutes);
+    whole(" MDu=%d", " MinDurationMinutes=%d", m_firstSettings.MinDurationMinutes);
   } else if (key == "StartTimeMinimum_HHMMSS") {
-    whole(" sTm=%d", " StartTimeMinimum_HHMMSS=%d", StartTimeMinimum_HHMMSS);
-    m_ResyncPending = true;
+    whole(" sTm=%d", " StartTimeMinimum_HHMMSS=%d", m_firstSettings.StartTimeMinimum_HHMMSS);
+    m_run.m_ResyncPending = true;
     // 0 stays "no minimum start", as the constructor reads it.
-    m_StartTimeMinimum_secondsPastMidnight =
-        StartTimeMinimum_HHMMSS > 0
-            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(StartTimeMinimum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
+    m_firstSettings.m_StartTimeMinimum_secondsPastMidnight =
+        m_firstSettings.StartTimeMinimum_HHMMSS > 0
+            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(m_firstSettings.StartTimeMinimum_HHMMSS) +
+                               m_firstSettings.m_LocalToNewYorkOffset_seconds)
             : 0;
   } else if (key == "TriggerPrice") {
-    decimal("tPr", " tPr=%.2f", " TriggerPrice=%.2f", TriggerPrice);
+    decimal("tPr", " tPr=%.2f", " TriggerPrice=%.2f", m_secondSettings.TriggerPrice);
   } else if (key == "FinishTimeMaximum_HHMMSS") {
-    whole(" eTm=%d", " FinishTimeMaximum_HHMMSS=%d", FinishTimeMaximum_HHMMSS);
-    m_ResyncPending = true;
-    m_FinishTimeMaximum_secondsPastMidnight =
-        FinishTimeMaximum_HHMMSS > 0
-            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(FinishTimeMaximum_HHMMSS) + m_LocalToNewYorkOffset_seconds)
+    whole(" eTm=%d", " FinishTimeMaximum_HHMMSS=%d", m_firstSettings.FinishTimeMaximum_HHMMSS);
+    m_run.m_ResyncPending = true;
+    m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight =
+        m_firstSettings.FinishTimeMaximum_HHMMSS > 0
+            ? VwapClampToInt32(VwapRecordsHhmmssToSeconds(m_firstSettings.FinishTimeMaximum_HHMMSS) +
+                               m_firstSettings.m_LocalToNewYorkOffset_seconds)
             : kVwapRecordsClose;
-    setDuration(std::max({int64_t{m_FinishTimeMaximum_secondsPastMidnight} - runStart, int64_t{kVwapRecordsShortestRun},
-                          minimumSeconds}));
+    setDuration(std::max({int64_t{m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight} - runStart,
+                          int64_t{kVwapRecordsShortestRun}, minimumSeconds}));
   } else if (key == "TimeSlice") {
-    flag(" Ts=%c", " TimeSlice=%c", TimeSlice);
-    m_VolumeSettingChanged = true;
+    flag(" Ts=%c", " TimeSlice=%c", m_firstSettings.TimeSlice);
+    m_run.m_VolumeSettingChanged = true;
   } else if (key == "QuantityMinimumPerOrder") {
-    whole(" nQ=%d", " QuantityMinimumPerOrder=%d", QuantityMinimum);
+    whole(" nQ=%d", " QuantityMinimumPerOrder=%d", m_firstSettings.QuantityMinimum);
     ApplyOrderSizeLimits();
   } else if (key == "QuantityMaximumPerOrder") {
-    whole(" xQ=%d", " QuantityMaximumPerOrder=%d", QuantityMaximum);
+    whole(" xQ=%d", " QuantityMaximumPerOrder=%d", m_firstSettings.QuantityMaximum);
     ApplyOrderSizeLimits();
   } else if (key == "PercentMaxShow") {
-    decimal("Sw", " Sw=%.1f", " PercentMaxShow=%.1f", PercentMaxShow);
-    m_MaxShowQuantity = 0;
+    decimal("Sw", " Sw=%.1f", " PercentMaxShow=%.1f", m_firstSettings.PercentMaxShow);
+    m_run.m_MaxShowQuantity = 0;
   } else if (key == "SharesMaxShow") {
-    whole(" Ssw=%d", " SharesMaxShow=%d", SharesMaxShow);
-    m_MaxShowQuantity = 0;
+    whole(" Ssw=%d", " SharesMaxShow=%d", m_firstSettings.SharesMaxShow);
+    m_run.m_MaxShowQuantity = 0;
   } else if (key == "RandomizeQuantity") {
-    flag(" RanQ=%c", " RandomizeQuantity=%c", RandomizeQuantity);
+    flag(" RanQ=%c", " RandomizeQuantity=%c", m_firstSettings.RandomizeQuantity);
     ApplyOrderSizeLimits();
   } else if (key == "Price_Mkt_Based_or_Pegged" || key == "Price_BidAskLastMid") {
     // One price attribute per record, whichever of the two changed first.
-    if (m_PendingAdjustmentAttributes.find(" Pr=") == std::string::npos && Price_Mkt_Based_or_Pegged < 3)
-      text("Pr", "Price", VwapRecordsPriceText(Price_Mkt_Based_or_Pegged, Price_BidAskLastMid));
+    if (m_secondSettings.m_PendingAdjustmentAttributes.find(" Pr=") == std::string::npos &&
+        m_firstSettings.Price_Mkt_Based_or_Pegged < 3)
+      text("Pr", "Price",
+           VwapRecordsPriceText(m_firstSettings.Price_Mkt_Based_or_Pegged, m_firstSettings.Price_BidAskLastMid));
   } else if (key == "Price_MoreOrLessAgressive") {
-    if (VwapRecordsIsWritableLetter(Price_MoreOrLessAgressive))
-      add(fmt::sprintf(" Agr=%c", Price_MoreOrLessAgressive),
-          fmt::sprintf(" Price_MoreOrLessAgressive=%c", Price_MoreOrLessAgressive));
+    if (VwapRecordsIsWritableLetter(m_firstSettings.Price_MoreOrLessAgressive))
+      add(fmt::sprintf(" Agr=%c", m_firstSettings.Price_MoreOrLessAgressive),
+          fmt::sprintf(" Price_MoreOrLessAgressive=%c", m_firstSettings.Price_MoreOrLessAgressive));
     else
       BugOutLog(1, kVwapRecordsSource, __LINE__,
                 "Strategy_VWAP[%s]::SettingAdjustment() Agr letter %d cannot be written in a strategy record: left out",
-                m_Name.c_str(), static_cast<int>(static_cast<unsigned char>(Price_MoreOrLessAgressive)));
+                m_Name.c_str(),
+                static_cast<int>(static_cast<unsigned char>(m_firstSettings.Price_MoreOrLessAgressive)));
   } else if (key == "Price_MoreOrLessAgressive_Cents") {
-    decimal("AgrC", " AgrC=%f", " Price_MoreOrLessAgressive_Cents=%f", Price_MoreOrLessAgressive_Cents);
+    decimal("AgrC", " AgrC=%f", " Price_MoreOrLessAgressive_Cents=%f", m_firstSettings.Price_MoreOrLessAgressive_Cents);
   } else if (key == "Price_MoreOrLessAgressive_Percent") {
-    decimal("AgrP", " AgrP=%f", " Price_MoreOrLessAgressive_Percent=%f", Price_MoreOrLessAgressive_Percent);
+    decimal("AgrP", " AgrP=%f", " Price_MoreOrLessAgressive_Percent=%f",
+            m_firstSettings.Price_MoreOrLessAgressive_Percent);
   } else if (key == "DynamicAggressivenessAdjustment") {
-    flag(" Dyn=%c", " DynamicAggressivenessAdjustment=%c", DynamicAggressivenessAdjustment);
+    flag(" Dyn=%c", " DynamicAggressivenessAdjustment=%c", m_firstSettings.DynamicAggressivenessAdjustment);
   } else if (key == "IgnoreQuantityOutsideLimitPrice") {
-    flag(" IgQ=%c", " IgnoreQuantityOutsideLimitPrice=%c", IgnoreQuantityOutsideLimitPrice);
-    m_VolumeSettingChanged = true;
+    flag(" IgQ=%c", " IgnoreQuantityOutsideLimitPrice=%c", m_firstSettings.IgnoreQuantityOutsideLimitPrice);
+    m_run.m_VolumeSettingChanged = true;
   } else if (key == "IgnoreDownTickVolumeForShorts") {
-    flag(" IgD=%c", " IgnoreDownTickVolumeForShorts=%c", IgnoreDownTickVolumeForShorts);
-    m_VolumeSettingChanged = true;
+    flag(" IgD=%c", " IgnoreDownTickVolumeForShorts=%c", m_firstSettings.IgnoreDownTickVolumeForShorts);
+    m_run.m_VolumeSettingChanged = true;
   } else if (key == "IgnoreVolumeSpikes") {
-    flag(" IVS=%c", " IgnoreVolumeSpikes=%c", IgnoreVolumeSpikes);
-    m_VolumeSettingChanged = true;
+    flag(" IVS=%c", " IgnoreVolumeSpikes=%c", m_firstSettings.IgnoreVolumeSpikes);
+    m_run.m_VolumeSettingChanged = true;
   } else if (key == "Convert2MktOrCxl_CXL") {
-    flag(" ToCXL=%c", " Convert2MktOrCxl_CXL=%c", Convert2MktOrCxl_CXL);
+    flag(" ToCXL=%c", " Convert2MktOrCxl_CXL=%c", m_firstSettings.Convert2MktOrCxl_CXL);
   } else if (key == "Convert2MktOrCxl_MKT") {
-    flag(" ToMKT=%c", " Convert2MktOrCxl_MKT=%c", Convert2MktOrCxl_MKT);
+    flag(" ToMKT=%c", " Convert2MktOrCxl_MKT=%c", m_firstSettings.Convert2MktOrCxl_MKT);
   } else if (key == "Convert2MktOrCxl_From") {
-    whole(" ToM1=%d", " Convert2MktOrCxl_From=%d", Convert2MktOrCxl_From);
+    whole(" ToM1=%d", " Convert2MktOrCxl_From=%d", m_firstSettings.Convert2MktOrCxl_From);
   } else if (key == "Convert2MktOrCxl_To") {
-    whole(" ToM2=%d", " Convert2MktOrCxl_To=%d", Convert2MktOrCxl_To);
+    whole(" ToM2=%d", " Convert2MktOrCxl_To=%d", m_firstSettings.Convert2MktOrCxl_To);
   } else if (key == "Convert2MktOrCxl_TooFarAway_cents") {
-    whole(" Ay=%d", " Convert2MktOrCxl_TooFarAway_cents=%d", Convert2MktOrCxl_TooFarAway_cents);
+    whole(" Ay=%d", " Convert2MktOrCxl_TooFarAway_cents=%d", m_firstSettings.Convert2MktOrCxl_TooFarAway_cents);
   } else if (key == "RandomizePrice_CentsBelow") {
-    whole(" RPr=%d", " RandomizePrice_CentsBelow=%d", RandomizePriceCentsBelow);
+    whole(" RPr=%d", " RandomizePrice_CentsBelow=%d", m_firstSettings.RandomizePriceCentsBelow);
   } else if (key == "ReloadAfterDelay_Low") {
-    whole(" ReD1=%d", " ReloadAfterDelay_Low=%d", ReloadAfterDelay_Low);
+    whole(" ReD1=%d", " ReloadAfterDelay_Low=%d", m_firstSettings.ReloadAfterDelay_Low);
   } else if (key == "ReloadAfterDelay_High") {
-    whole(" ReD2=%d", " ReloadAfterDelay_High=%d", ReloadAfterDelay_High);
+    whole(" ReD2=%d", " ReloadAfterDelay_High=%d", m_firstSettings.ReloadAfterDelay_High);
   } else if (key == "SuperPeg_Discretion_cents") {
-    whole(" SPc=%d", " SuperPeg_Discretion_cents=%d", SuperPeg_Discretion_cents);
+    whole(" SPc=%d", " SuperPeg_Discretion_cents=%d", m_firstSettings.SuperPeg_Discretion_cents);
   } else if (key == "SuperPeg_MaxShowQty") {
-    whole(" SPx=%d", " SuperPeg_MaxShowQty=%d", SuperPeg_MaxShowQty);
+    whole(" SPx=%d", " SuperPeg_MaxShowQty=%d", m_firstSettings.SuperPeg_MaxShowQty);
   } else if (key == "SuperPeg_IgnoreQty") {
-    whole(" SPi=%d", " SuperPeg_IgnoreQty=%d", SuperPeg_IgnoreQty);
+    whole(" SPi=%d", " SuperPeg_IgnoreQty=%d", m_firstSettings.SuperPeg_IgnoreQty);
   } else if (key == "MaxShowForSlaves") {
-    whole(" SlvMx=%d", " MaxShowForSlaves=%d", MaxShowForSlaves);
+    whole(" SlvMx=%d", " MaxShowForSlaves=%d", m_secondSettings.MaxShowForSlaves);
   } else if (key == "MinQuantityForSlaves") {
-    whole(" SlvMQ=%d", " MinQuantityForSlaves=%d", MinQuantityForSlaves);
+    whole(" SlvMQ=%d", " MinQuantityForSlaves=%d", m_secondSettings.MinQuantityForSlaves);
   } else if (key == "PartialQuantityForMaster") {
     whole(" PartQ=%d", " PartialQuantityForMaster=%d", m_PartialQuantity);
   } else if (key == "Destination") {
     text("Rt", "Destination", m_Destination);
-    m_DestinationRotation.clear();
-    m_DestinationRotationIndex = 0;
+    m_secondSettings.m_DestinationRotation.clear();
+    m_secondSettings.m_DestinationRotationIndex = 0;
   } else if (key == "Destinations4RemovingLiquidity") {
-    text("RtRL", "Destinations4RemovingLiquidity", Destinations4RemovingLiquidity);
-    m_RemovingLiquidityRotation.clear();
-    m_RemovingLiquidityRotationIndex = 0;
+    text("RtRL", "Destinations4RemovingLiquidity", m_secondSettings.Destinations4RemovingLiquidity);
+    m_secondSettings.m_RemovingLiquidityRotation.clear();
+    m_secondSettings.m_RemovingLiquidityRotationIndex = 0;
   } else if (key == "MarketOnCloseQuantity") {
-    whole(" MocQ=%d", " MarketOnCloseQuantity=%d", m_MyVolumeOnClose);
-    m_ResyncPending = true;
+    whole(" MocQ=%d", " MarketOnCloseQuantity=%d", m_run.m_MyVolumeOnClose);
+    m_run.m_ResyncPending = true;
   } else if (key == "IgnoreManualSlaves") {
-    flag(" IgSlv=%c", " IgnoreManualSlaves=%c", IgnoreManualSlaves);
-    m_ResyncPending = true;
+    flag(" IgSlv=%c", " IgnoreManualSlaves=%c", m_secondSettings.IgnoreManualSlaves);
+    m_run.m_ResyncPending = true;
   } else if (key == "IgnoreManualSlaveQuantity") {
-    if (m_ManualSlave_IgnoreQuantity == 0)
+    if (m_secondSettings.m_ManualSlave_IgnoreQuantity == 0)
       return;
-    const int32_t previous = m_ManualSlave_IgnoreQuantity_Previous;
-    add(fmt::sprintf(" IgManSlvQty=%d", m_ManualSlave_IgnoreQuantity),
-        previous != m_ManualSlave_IgnoreQuantity
+    const int32_t previous = m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous;
+    add(fmt::sprintf(" IgManSlvQty=%d", m_secondSettings.m_ManualSlave_IgnoreQuantity),
+        previous != m_secondSettings.m_ManualSlave_IgnoreQuantity
             ? fmt::sprintf(" Ignore Manual Slave Quantity changed from %d to %d", previous,
-                           m_ManualSlave_IgnoreQuantity)
-            : fmt::sprintf(" Ignore Manual Slave Quantity is %d", m_ManualSlave_IgnoreQuantity));
-    m_ManualSlave_IgnoreQuantity_Previous = m_ManualSlave_IgnoreQuantity;
-    m_ResyncPending = true;
+                           m_secondSettings.m_ManualSlave_IgnoreQuantity)
+            : fmt::sprintf(" Ignore Manual Slave Quantity is %d", m_secondSettings.m_ManualSlave_IgnoreQuantity));
+    m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous = m_secondSettings.m_ManualSlave_IgnoreQuantity;
+    m_run.m_ResyncPending = true;
   } else if (key == "UseOddLotSizes") {
-    flag(" OddLt=%c", " UseOddLotSizes=%c", UseOddLotSizes);
-    m_ResyncPending = true;
+    flag(" OddLt=%c", " UseOddLotSizes=%c", m_secondSettings.UseOddLotSizes);
+    m_run.m_ResyncPending = true;
   } else if (key == "VolumeIncrementToIgnore") {
-    whole(" VolIgnSz=%d", " VolumeIncrementToIgnore=%d", VolumeIncrementToIgnore);
+    whole(" VolIgnSz=%d", " VolumeIncrementToIgnore=%d", m_secondSettings.VolumeIncrementToIgnore);
   }
 }
 
 void Strategy_VWAP::ApplyOrderSizeLimits() {
-  m_MaxShowQuantity = 0;
-  if (QuantityMaximum > 0 && QuantityMaximum < m_MyOrderSize)
-    m_MyOrderSize = QuantityMaximum;
-  if (QuantityMinimum > 0 && QuantityMinimum > m_MyOrderSize)
-    m_MyOrderSize = QuantityMinimum;
+  m_run.m_MaxShowQuantity = 0;
+  if (m_firstSettings.QuantityMaximum > 0 && m_firstSettings.QuantityMaximum < m_run.m_MyOrderSize)
+    m_run.m_MyOrderSize = m_firstSettings.QuantityMaximum;
+  if (m_firstSettings.QuantityMinimum > 0 && m_firstSettings.QuantityMinimum > m_run.m_MyOrderSize)
+    m_run.m_MyOrderSize = m_firstSettings.QuantityMinimum;
   // An emptied entry makes the next draw build the sizes again, under the
   // new limits.
-  if (m_RandomOrderSizeIndex >= 0 && m_RandomOrderSizeIndex < kVwapRandomOrderSizes)
-    m_RandomOrderSizes[static_cast<size_t>(m_RandomOrderSizeIndex)] = 0;
+  if (m_run.m_RandomOrderSizeIndex >= 0 && m_run.m_RandomOrderSizeIndex < kVwapRandomOrderSizes)
+    m_run.m_RandomOrderSizes[static_cast<size_t>(m_run.m_RandomOrderSizeIndex)] = 0;
   RandomizeQuantityOfNextOrderToBeSent();
 }
 

@@ -44,36 +44,43 @@ protected:
   // The adjustment record as the timer pass assembles it from the pending
   // attributes.
   static std::string AdjustRecord(Strategy_VWAP &strategy) {
-    return strategy.GetRecordHeader() + "\t<Adjust" + strategy.m_PendingAdjustmentAttributes +
+    return strategy.GetRecordHeader() + "\t<Adjust" + strategy.m_secondSettings.m_PendingAdjustmentAttributes +
            " />\n</Strategy_VWAP>\n x";
   }
   // Every setting the Settings record reads, at its "not written" value.
   static void ClearRecordSettings(Strategy_VWAP &s) {
-    s.PercentMarketOnOpen = s.PercentMarketOnClose = s.PercentGoAlong = s.DurationMinutes = 0;
-    s.TimeSlice = s.TrackLizt = s.IgnoreVolumeSpikes = false;
-    s.MinDurationMinutes = s.SharesMaxShow = s.StartTimeMinimum_HHMMSS = s.FinishTimeMaximum_HHMMSS = 0;
-    s.PercentMaxShow = s.TriggerPrice = 0;
-    s.Price_Mkt_Based_or_Pegged = s.Price_BidAskLastMid = 0;
-    s.Price_MoreOrLessAgressive = 0;
-    s.Price_MoreOrLessAgressive_Cents = s.Price_MoreOrLessAgressive_Percent = 0;
-    s.DynamicAggressivenessAdjustment = s.RandomizeQuantity = s.StayWithinBidAsk = false;
-    s.QuantityMinimum = s.QuantityMaximum = s.RandomizePriceCentsBelow = 0;
-    s.ReloadAfterDelay_Low = s.ReloadAfterDelay_High = 0;
-    s.Convert2MktOrCxl_MKT = s.Convert2MktOrCxl_CXL = false;
-    s.Convert2MktOrCxl_From = s.Convert2MktOrCxl_To = s.Convert2MktOrCxl_TooFarAway_cents = 0;
-    s.IgnoreQuantityOutsideLimitPrice = s.IgnoreDownTickVolumeForShorts = s.IgnoreMyVolumeForPercentGoAlong = false;
+    s.m_firstSettings.PercentMarketOnOpen = s.m_firstSettings.PercentMarketOnClose = s.m_firstSettings.PercentGoAlong =
+        s.m_firstSettings.DurationMinutes = 0;
+    s.m_firstSettings.TimeSlice = s.m_firstSettings.TrackLizt = s.m_firstSettings.IgnoreVolumeSpikes = false;
+    s.m_firstSettings.MinDurationMinutes = s.m_firstSettings.SharesMaxShow = s.m_firstSettings.StartTimeMinimum_HHMMSS =
+        s.m_firstSettings.FinishTimeMaximum_HHMMSS = 0;
+    s.m_firstSettings.PercentMaxShow = s.m_secondSettings.TriggerPrice = 0;
+    s.m_firstSettings.Price_Mkt_Based_or_Pegged = s.m_firstSettings.Price_BidAskLastMid = 0;
+    s.m_firstSettings.Price_MoreOrLessAgressive = 0;
+    s.m_firstSettings.Price_MoreOrLessAgressive_Cents = s.m_firstSettings.Price_MoreOrLessAgressive_Percent = 0;
+    s.m_firstSettings.DynamicAggressivenessAdjustment = s.m_firstSettings.RandomizeQuantity =
+        s.m_firstSettings.StayWithinBidAsk = false;
+    s.m_firstSettings.QuantityMinimum = s.m_firstSettings.QuantityMaximum = s.m_firstSettings.RandomizePriceCentsBelow =
+        0;
+    s.m_firstSettings.ReloadAfterDelay_Low = s.m_firstSettings.ReloadAfterDelay_High = 0;
+    s.m_firstSettings.Convert2MktOrCxl_MKT = s.m_firstSettings.Convert2MktOrCxl_CXL = false;
+    s.m_firstSettings.Convert2MktOrCxl_From = s.m_firstSettings.Convert2MktOrCxl_To =
+        s.m_firstSettings.Convert2MktOrCxl_TooFarAway_cents = 0;
+    s.m_firstSettings.IgnoreQuantityOutsideLimitPrice = s.m_firstSettings.IgnoreDownTickVolumeForShorts =
+        s.m_firstSettings.IgnoreMyVolumeForPercentGoAlong = false;
     s.m_Benchmark.clear();
     s.m_Destination.clear();
-    s.Destinations4RemovingLiquidity.clear();
-    s.SuperPeg_Discretion_cents = s.SuperPeg_MaxShowQty = s.SuperPeg_IgnoreQty = 0;
-    s.MaxShowForSlaves = s.MinQuantityForSlaves = s.m_PartialQuantity = 0;
-    s.AvoidRemovingLiquidity = false;
-    s.AvoidRemovingLiquidityUntil_HHMMSS = 0;
-    s.MaxPercentOfMarketVolume = 0;
-    s.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 0;
-    s.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 0;
-    s.UseOddLotSizes = s.m_LogRequested = false;
-    s.VolumeIncrementToIgnore = 0;
+    s.m_secondSettings.Destinations4RemovingLiquidity.clear();
+    s.m_firstSettings.SuperPeg_Discretion_cents = s.m_firstSettings.SuperPeg_MaxShowQty =
+        s.m_firstSettings.SuperPeg_IgnoreQty = 0;
+    s.m_secondSettings.MaxShowForSlaves = s.m_secondSettings.MinQuantityForSlaves = s.m_PartialQuantity = 0;
+    s.m_firstSettings.AvoidRemovingLiquidity = false;
+    s.m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS = 0;
+    s.m_secondSettings.MaxPercentOfMarketVolume = 0;
+    s.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 0;
+    s.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 0;
+    s.m_secondSettings.UseOddLotSizes = s.m_LogRequested = false;
+    s.m_secondSettings.VolumeIncrementToIgnore = 0;
   }
 };
 
@@ -191,8 +198,8 @@ TEST_F(VwapRecordsTest, NewStateRecords) {
   };
   for (const Case &c : cases) {
     Drain();
-    strategy.m_PreviouslyDoneQuantity = c.previousQuantity;
-    strategy.m_PreviouslyDoneMoney = c.previousMoney;
+    strategy.m_run.m_PreviouslyDoneQuantity = c.previousQuantity;
+    strategy.m_run.m_PreviouslyDoneMoney = c.previousMoney;
     strategy.SendNewStateRecord(c.oldState, c.newState, c.extra);
     EXPECT_EQ(Queued(), std::vector<std::string>{c.record}) << c.oldState << " -> " << c.newState;
     ASSERT_FALSE(m_manager.GetTypeXQueue().empty());
@@ -202,7 +209,7 @@ TEST_F(VwapRecordsTest, NewStateRecords) {
   // A reader takes the empty state as empty, and the attribute after it as
   // itself.
   Drain();
-  strategy.m_PreviouslyDoneQuantity = 0;
+  strategy.m_run.m_PreviouslyDoneQuantity = 0;
   strategy.SendNewStateRecord(Strategy::kRunning, Strategy::kError, nullptr);
   const std::vector<std::string> records = Queued();
   ASSERT_EQ(records.size(), 1u);
@@ -242,84 +249,84 @@ TEST_F(VwapRecordsTest, SettingsRecords) {
       {"nothing set", [](Strategy_VWAP &) {}, "\t<Settings Pr=MKT />\n"},
       {"at the bid",
        [](Strategy_VWAP &s) {
-         s.Price_Mkt_Based_or_Pegged = 1;
-         s.Price_BidAskLastMid = 0;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+         s.m_firstSettings.Price_BidAskLastMid = 0;
        },
        "\t<Settings Pr=Bid />\n"},
-      {"pegged", [](Strategy_VWAP &s) { s.Price_Mkt_Based_or_Pegged = 2; }, "\t<Settings Pr=Peg />\n"},
+      {"pegged", [](Strategy_VWAP &s) { s.m_firstSettings.Price_Mkt_Based_or_Pegged = 2; }, "\t<Settings Pr=Peg />\n"},
       {"mode 3 goes by the reference",
        [](Strategy_VWAP &s) {
-         s.Price_Mkt_Based_or_Pegged = 3;
-         s.Price_BidAskLastMid = 3;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 3;
+         s.m_firstSettings.Price_BidAskLastMid = 3;
        },
        "\t<Settings Pr=Mid />\n"},
       {"an unnamed reference writes no price",
        [](Strategy_VWAP &s) {
-         s.Price_Mkt_Based_or_Pegged = 1;
-         s.Price_BidAskLastMid = 7;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+         s.m_firstSettings.Price_BidAskLastMid = 7;
        },
        "\t<Settings />\n"},
       {"neither more nor less aggressive",
        [](Strategy_VWAP &s) {
-         s.Price_MoreOrLessAgressive = 'N';
-         s.Price_MoreOrLessAgressive_Cents = 2;
-         s.Price_MoreOrLessAgressive_Percent = 1;
+         s.m_firstSettings.Price_MoreOrLessAgressive = 'N';
+         s.m_firstSettings.Price_MoreOrLessAgressive_Cents = 2;
+         s.m_firstSettings.Price_MoreOrLessAgressive_Percent = 1;
        },
        "\t<Settings Pr=MKT />\n"},
       {"a benchmark and a route that cannot be written",
        [](Strategy_VWAP &s) {
          s.m_Benchmark = "a<b";
          s.m_Destination = "AR CA;";
-         s.Destinations4RemovingLiquidity = "NSDQ;";
+         s.m_secondSettings.Destinations4RemovingLiquidity = "NSDQ;";
        },
        "\t<Settings Pr=MKT RtRL=NSDQ; />\n"},
       {"every attribute, in order",
        [](Strategy_VWAP &s) {
-         s.PercentMarketOnOpen = 5;
-         s.PercentMarketOnClose = 7.5;
-         s.PercentGoAlong = 12.5;
-         s.TimeSlice = s.TrackLizt = s.IgnoreVolumeSpikes = true;
-         s.DurationMinutes = 90;
-         s.MinDurationMinutes = 30;
-         s.PercentMaxShow = 20;
-         s.SharesMaxShow = 1500;
-         s.StartTimeMinimum_HHMMSS = 93500;
-         s.FinishTimeMaximum_HHMMSS = 153000;
-         s.TriggerPrice = -1;
-         s.Price_Mkt_Based_or_Pegged = 1;
-         s.Price_BidAskLastMid = 1;
-         s.Price_MoreOrLessAgressive = 'M';
-         s.Price_MoreOrLessAgressive_Cents = 2;
-         s.Price_MoreOrLessAgressive_Percent = 0.5;
-         s.DynamicAggressivenessAdjustment = s.RandomizeQuantity = true;
-         s.QuantityMinimum = 200;
-         s.QuantityMaximum = 800;
-         s.RandomizePriceCentsBelow = 3;
-         s.StayWithinBidAsk = true;
-         s.ReloadAfterDelay_Low = 5;
-         s.ReloadAfterDelay_High = 15;
-         s.Convert2MktOrCxl_MKT = s.Convert2MktOrCxl_CXL = true;
-         s.Convert2MktOrCxl_From = 60;
-         s.Convert2MktOrCxl_To = 120;
-         s.Convert2MktOrCxl_TooFarAway_cents = 10;
-         s.IgnoreQuantityOutsideLimitPrice = s.IgnoreDownTickVolumeForShorts = true;
-         s.IgnoreMyVolumeForPercentGoAlong = true;
+         s.m_firstSettings.PercentMarketOnOpen = 5;
+         s.m_firstSettings.PercentMarketOnClose = 7.5;
+         s.m_firstSettings.PercentGoAlong = 12.5;
+         s.m_firstSettings.TimeSlice = s.m_firstSettings.TrackLizt = s.m_firstSettings.IgnoreVolumeSpikes = true;
+         s.m_firstSettings.DurationMinutes = 90;
+         s.m_firstSettings.MinDurationMinutes = 30;
+         s.m_firstSettings.PercentMaxShow = 20;
+         s.m_firstSettings.SharesMaxShow = 1500;
+         s.m_firstSettings.StartTimeMinimum_HHMMSS = 93500;
+         s.m_firstSettings.FinishTimeMaximum_HHMMSS = 153000;
+         s.m_secondSettings.TriggerPrice = -1;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+         s.m_firstSettings.Price_BidAskLastMid = 1;
+         s.m_firstSettings.Price_MoreOrLessAgressive = 'M';
+         s.m_firstSettings.Price_MoreOrLessAgressive_Cents = 2;
+         s.m_firstSettings.Price_MoreOrLessAgressive_Percent = 0.5;
+         s.m_firstSettings.DynamicAggressivenessAdjustment = s.m_firstSettings.RandomizeQuantity = true;
+         s.m_firstSettings.QuantityMinimum = 200;
+         s.m_firstSettings.QuantityMaximum = 800;
+         s.m_firstSettings.RandomizePriceCentsBelow = 3;
+         s.m_firstSettings.StayWithinBidAsk = true;
+         s.m_firstSettings.ReloadAfterDelay_Low = 5;
+         s.m_firstSettings.ReloadAfterDelay_High = 15;
+         s.m_firstSettings.Convert2MktOrCxl_MKT = s.m_firstSettings.Convert2MktOrCxl_CXL = true;
+         s.m_firstSettings.Convert2MktOrCxl_From = 60;
+         s.m_firstSettings.Convert2MktOrCxl_To = 120;
+         s.m_firstSettings.Convert2MktOrCxl_TooFarAway_cents = 10;
+         s.m_firstSettings.IgnoreQuantityOutsideLimitPrice = s.m_firstSettings.IgnoreDownTickVolumeForShorts = true;
+         s.m_firstSettings.IgnoreMyVolumeForPercentGoAlong = true;
          s.m_Benchmark = "VWAP";
          s.m_Destination = "ARCA;NSDQ*;";
-         s.Destinations4RemovingLiquidity = "BATS;";
-         s.SuperPeg_Discretion_cents = 4;
-         s.SuperPeg_MaxShowQty = 300;
-         s.SuperPeg_IgnoreQty = 100;
-         s.MaxShowForSlaves = 400;
-         s.MinQuantityForSlaves = 50;
+         s.m_secondSettings.Destinations4RemovingLiquidity = "BATS;";
+         s.m_firstSettings.SuperPeg_Discretion_cents = 4;
+         s.m_firstSettings.SuperPeg_MaxShowQty = 300;
+         s.m_firstSettings.SuperPeg_IgnoreQty = 100;
+         s.m_secondSettings.MaxShowForSlaves = 400;
+         s.m_secondSettings.MinQuantityForSlaves = 50;
          s.m_PartialQuantity = 2500;
-         s.AvoidRemovingLiquidity = true;
-         s.AvoidRemovingLiquidityUntil_HHMMSS = 155500;
-         s.MaxPercentOfMarketVolume = 25;
-         s.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 50;
-         s.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 1.5;
-         s.UseOddLotSizes = s.m_LogRequested = true;
-         s.VolumeIncrementToIgnore = 10000;
+         s.m_firstSettings.AvoidRemovingLiquidity = true;
+         s.m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS = 155500;
+         s.m_secondSettings.MaxPercentOfMarketVolume = 25;
+         s.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 50;
+         s.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = 1.5;
+         s.m_secondSettings.UseOddLotSizes = s.m_LogRequested = true;
+         s.m_secondSettings.VolumeIncrementToIgnore = 10000;
        },
        "\t<Settings Opn=5.0 Clo=7.5 Alg=12.5 Ts=Y Tl=Y IVS=Y Du=90.0 MDu=30 Sw=20.0 Ssw=1500 sTm=93500 eTm=153000 "
        "tPr=-1.00 Pr=Ask Agr=M AgrC=2.00 AgrP=0.500000 Dyn=Y RanQ=Y nQ=200 xQ=800 RPr=3 RPrSw=Y ReD1=5 ReD2=15 "
@@ -373,8 +380,8 @@ TEST_F(VwapRecordsTest, SettingsDescriptionFillsTheRoomLeftAndOpensNoTag) {
 
 TEST_F(VwapRecordsTest, SummaryRecordStartsTheStrategyAtAnOlderFirstChild) {
   Strategy_VWAP &strategy = Make({});
-  strategy.m_StartOfThisRun_secondsPastMidnight = 37800;  // 10:30:00
-  strategy.m_StartOfStrategy_secondsPastMidnight = 36000; // 10:00:00
+  strategy.m_run.m_StartOfThisRun_secondsPastMidnight = 37800;  // 10:30:00
+  strategy.m_run.m_StartOfStrategy_secondsPastMidnight = 36000; // 10:00:00
   struct Case {
     int32_t firstChild;
     double goAlong;
@@ -389,9 +396,9 @@ TEST_F(VwapRecordsTest, SummaryRecordStartsTheStrategyAtAnOlderFirstChild) {
   };
   for (const Case &c : cases) {
     Drain();
-    strategy.m_FirstChildOrderTime = c.firstChild;
-    strategy.PercentGoAlong = c.goAlong;
-    strategy.m_PreviouslyDoneQuantity = 0;
+    strategy.m_run.m_FirstChildOrderTime = c.firstChild;
+    strategy.m_firstSettings.PercentGoAlong = c.goAlong;
+    strategy.m_run.m_PreviouslyDoneQuantity = 0;
     strategy.SendSummaryRecord();
     EXPECT_EQ(Queued(), std::vector<std::string>{std::string(kVwapRecordsHeader) +
                                                  "\t<Summary OVwp=0.0000 MVwp=0.0000 OVlR=0 MVlR=0 OVlT=0 MVlT=0" +
@@ -410,33 +417,39 @@ TEST_F(VwapRecordsTest, SettingAdjustmentRecordsOneAttributePerChange) {
     const char *description;
   };
   const Case cases[] = {
-      {"PercentGoAlong", [](Strategy_VWAP &s) { s.PercentGoAlong = 10; }, " Alg=10.0", " PercentGoAlong=10.0"},
-      {"DurationMinutes", [](Strategy_VWAP &s) { s.DurationMinutes = 45.5; }, " Du=45.5", " DurationMinutes=45.5"},
-      {"TriggerPrice", [](Strategy_VWAP &s) { s.TriggerPrice = 9.876; }, " tPr=9.88", " TriggerPrice=9.88"},
-      {"TimeSlice", [](Strategy_VWAP &s) { s.TimeSlice = true; }, " Ts=Y", " TimeSlice=Y"},
-      {"IgnoreVolumeSpikes", [](Strategy_VWAP &s) { s.IgnoreVolumeSpikes = false; }, " IVS=N", " IgnoreVolumeSpikes=N"},
-      {"QuantityMinimumPerOrder", [](Strategy_VWAP &s) { s.QuantityMinimum = 300; }, " nQ=300",
+      {"PercentGoAlong", [](Strategy_VWAP &s) { s.m_firstSettings.PercentGoAlong = 10; }, " Alg=10.0",
+       " PercentGoAlong=10.0"},
+      {"DurationMinutes", [](Strategy_VWAP &s) { s.m_firstSettings.DurationMinutes = 45.5; }, " Du=45.5",
+       " DurationMinutes=45.5"},
+      {"TriggerPrice", [](Strategy_VWAP &s) { s.m_secondSettings.TriggerPrice = 9.876; }, " tPr=9.88",
+       " TriggerPrice=9.88"},
+      {"TimeSlice", [](Strategy_VWAP &s) { s.m_firstSettings.TimeSlice = true; }, " Ts=Y", " TimeSlice=Y"},
+      {"IgnoreVolumeSpikes", [](Strategy_VWAP &s) { s.m_firstSettings.IgnoreVolumeSpikes = false; }, " IVS=N",
+       " IgnoreVolumeSpikes=N"},
+      {"QuantityMinimumPerOrder", [](Strategy_VWAP &s) { s.m_firstSettings.QuantityMinimum = 300; }, " nQ=300",
        " QuantityMinimumPerOrder=300"},
-      {"Price_MoreOrLessAgressive", [](Strategy_VWAP &s) { s.Price_MoreOrLessAgressive = 'L'; }, " Agr=L",
-       " Price_MoreOrLessAgressive=L"},
-      {"Price_MoreOrLessAgressive", [](Strategy_VWAP &s) { s.Price_MoreOrLessAgressive = 0; }, "", ""},
-      {"Price_MoreOrLessAgressive_Cents", [](Strategy_VWAP &s) { s.Price_MoreOrLessAgressive_Cents = 2.5; },
-       " AgrC=2.500000", " Price_MoreOrLessAgressive_Cents=2.500000"},
+      {"Price_MoreOrLessAgressive", [](Strategy_VWAP &s) { s.m_firstSettings.Price_MoreOrLessAgressive = 'L'; },
+       " Agr=L", " Price_MoreOrLessAgressive=L"},
+      {"Price_MoreOrLessAgressive", [](Strategy_VWAP &s) { s.m_firstSettings.Price_MoreOrLessAgressive = 0; }, "", ""},
+      {"Price_MoreOrLessAgressive_Cents",
+       [](Strategy_VWAP &s) { s.m_firstSettings.Price_MoreOrLessAgressive_Cents = 2.5; }, " AgrC=2.500000",
+       " Price_MoreOrLessAgressive_Cents=2.500000"},
       {"Price_BidAskLastMid",
        [](Strategy_VWAP &s) {
-         s.Price_Mkt_Based_or_Pegged = 1;
-         s.Price_BidAskLastMid = 3;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+         s.m_firstSettings.Price_BidAskLastMid = 3;
        },
        " Pr=Mid", " Price=Mid"},
-      {"Price_Mkt_Based_or_Pegged", [](Strategy_VWAP &s) { s.Price_Mkt_Based_or_Pegged = 0; }, " Pr=MKT", " Price=MKT"},
+      {"Price_Mkt_Based_or_Pegged", [](Strategy_VWAP &s) { s.m_firstSettings.Price_Mkt_Based_or_Pegged = 0; },
+       " Pr=MKT", " Price=MKT"},
       {"Price_BidAskLastMid",
        [](Strategy_VWAP &s) {
-         s.Price_Mkt_Based_or_Pegged = 1;
-         s.Price_BidAskLastMid = 9;
+         s.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+         s.m_firstSettings.Price_BidAskLastMid = 9;
        },
        " Pr=\"\"", " Price="},
-      {"Price_Mkt_Based_or_Pegged", [](Strategy_VWAP &s) { s.Price_Mkt_Based_or_Pegged = 3; }, "", ""},
-      {"RandomizePrice_CentsBelow", [](Strategy_VWAP &s) { s.RandomizePriceCentsBelow = 4; }, " RPr=4",
+      {"Price_Mkt_Based_or_Pegged", [](Strategy_VWAP &s) { s.m_firstSettings.Price_Mkt_Based_or_Pegged = 3; }, "", ""},
+      {"RandomizePrice_CentsBelow", [](Strategy_VWAP &s) { s.m_firstSettings.RandomizePriceCentsBelow = 4; }, " RPr=4",
        " RandomizePrice_CentsBelow=4"},
       {"PartialQuantityForMaster", [](Strategy_VWAP &s) { s.m_PartialQuantity = 1200; }, " PartQ=1200",
        " PartialQuantityForMaster=1200"},
@@ -445,25 +458,28 @@ TEST_F(VwapRecordsTest, SettingAdjustmentRecordsOneAttributePerChange) {
       // An emptied route still reaches the other stations.
       {"Destination", [](Strategy_VWAP &s) { s.m_Destination.clear(); }, " Rt=\"\"", " Destination="},
       {"Destination", [](Strategy_VWAP &s) { s.m_Destination = "AR CA;"; }, "", ""},
-      {"Destinations4RemovingLiquidity", [](Strategy_VWAP &s) { s.Destinations4RemovingLiquidity = "BATS>;"; }, "", ""},
-      {"MarketOnCloseQuantity", [](Strategy_VWAP &s) { s.m_MyVolumeOnClose = 700; }, " MocQ=700",
+      {"Destinations4RemovingLiquidity",
+       [](Strategy_VWAP &s) { s.m_secondSettings.Destinations4RemovingLiquidity = "BATS>;"; }, "", ""},
+      {"MarketOnCloseQuantity", [](Strategy_VWAP &s) { s.m_run.m_MyVolumeOnClose = 700; }, " MocQ=700",
        " MarketOnCloseQuantity=700"},
-      {"IgnoreManualSlaveQuantity", [](Strategy_VWAP &s) { s.m_ManualSlave_IgnoreQuantity = 0; }, "", ""},
+      {"IgnoreManualSlaveQuantity", [](Strategy_VWAP &s) { s.m_secondSettings.m_ManualSlave_IgnoreQuantity = 0; }, "",
+       ""},
       {"IgnoreManualSlaveQuantity",
        [](Strategy_VWAP &s) {
-         s.m_ManualSlave_IgnoreQuantity_Previous = 100;
-         s.m_ManualSlave_IgnoreQuantity = 250;
+         s.m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous = 100;
+         s.m_secondSettings.m_ManualSlave_IgnoreQuantity = 250;
        },
        " IgManSlvQty=250", " Ignore Manual Slave Quantity changed from 100 to 250"},
       {"IgnoreManualSlaveQuantity",
        [](Strategy_VWAP &s) {
-         s.m_ManualSlave_IgnoreQuantity_Previous = 250;
-         s.m_ManualSlave_IgnoreQuantity = 250;
+         s.m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous = 250;
+         s.m_secondSettings.m_ManualSlave_IgnoreQuantity = 250;
        },
        " IgManSlvQty=250", " Ignore Manual Slave Quantity is 250"},
-      {"UseOddLotSizes", [](Strategy_VWAP &s) { s.UseOddLotSizes = true; }, " OddLt=Y", " UseOddLotSizes=Y"},
-      {"VolumeIncrementToIgnore", [](Strategy_VWAP &s) { s.VolumeIncrementToIgnore = 5000; }, " VolIgnSz=5000",
-       " VolumeIncrementToIgnore=5000"},
+      {"UseOddLotSizes", [](Strategy_VWAP &s) { s.m_secondSettings.UseOddLotSizes = true; }, " OddLt=Y",
+       " UseOddLotSizes=Y"},
+      {"VolumeIncrementToIgnore", [](Strategy_VWAP &s) { s.m_secondSettings.VolumeIncrementToIgnore = 5000; },
+       " VolIgnSz=5000", " VolumeIncrementToIgnore=5000"},
       {"Benchmark", [](Strategy_VWAP &s) { s.m_Benchmark = "Ideal"; }, "", ""},
       {"HiddenOrder", [](Strategy_VWAP &) {}, "", ""},
       {"percentgoalong", [](Strategy_VWAP &) {}, "", ""},
@@ -472,16 +488,16 @@ TEST_F(VwapRecordsTest, SettingAdjustmentRecordsOneAttributePerChange) {
     Strategy_VWAP &strategy = Make({});
     c.set(strategy);
     strategy.SettingAdjustment(c.key);
-    EXPECT_EQ(strategy.m_PendingAdjustmentAttributes, c.attributes) << c.key << c.attributes;
-    EXPECT_EQ(strategy.m_PendingAdjustmentDescription, c.description) << c.key << c.attributes;
+    EXPECT_EQ(strategy.m_secondSettings.m_PendingAdjustmentAttributes, c.attributes) << c.key << c.attributes;
+    EXPECT_EQ(strategy.m_secondSettings.m_PendingAdjustmentDescription, c.description) << c.key << c.attributes;
     // Known or not, the change is sent at the next pass.
-    EXPECT_TRUE(strategy.m_AdjustmentPending) << c.key;
+    EXPECT_TRUE(strategy.m_run.m_AdjustmentPending) << c.key;
   }
 
   // Without a parent there is nobody to tell yet.
   Strategy_VWAP &loose = Make({}, nullptr);
   loose.SettingAdjustment("PercentGoAlong");
-  EXPECT_FALSE(loose.m_AdjustmentPending);
+  EXPECT_FALSE(loose.m_run.m_AdjustmentPending);
 }
 
 TEST_F(VwapRecordsTest, SettingAdjustmentSideEffects) {
@@ -509,24 +525,24 @@ TEST_F(VwapRecordsTest, SettingAdjustmentSideEffects) {
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = Make({});
-    strategy.m_MaxShowQuantity = 900;
+    strategy.m_run.m_MaxShowQuantity = 900;
     strategy.SettingAdjustment(c.key);
-    EXPECT_EQ(strategy.m_ResyncPending, c.resync) << c.key;
-    EXPECT_EQ(strategy.m_VolumeSettingChanged, c.volume) << c.key;
-    EXPECT_EQ(strategy.m_MaxShowQuantity == 0, c.maxShowCleared) << c.key;
+    EXPECT_EQ(strategy.m_run.m_ResyncPending, c.resync) << c.key;
+    EXPECT_EQ(strategy.m_run.m_VolumeSettingChanged, c.volume) << c.key;
+    EXPECT_EQ(strategy.m_run.m_MaxShowQuantity == 0, c.maxShowCleared) << c.key;
   }
 
   // A changed route list is parsed again before the next child.
   Strategy_VWAP &strategy = Make({});
-  strategy.m_DestinationRotation = {"ARCA", "NSDQ"};
-  strategy.m_DestinationRotationIndex = 1;
-  strategy.m_RemovingLiquidityRotation = {"BATS"};
+  strategy.m_secondSettings.m_DestinationRotation = {"ARCA", "NSDQ"};
+  strategy.m_secondSettings.m_DestinationRotationIndex = 1;
+  strategy.m_secondSettings.m_RemovingLiquidityRotation = {"BATS"};
   strategy.SettingAdjustment("Destination");
-  EXPECT_TRUE(strategy.m_DestinationRotation.empty());
-  EXPECT_EQ(strategy.m_DestinationRotationIndex, 0);
-  EXPECT_FALSE(strategy.m_RemovingLiquidityRotation.empty());
+  EXPECT_TRUE(strategy.m_secondSettings.m_DestinationRotation.empty());
+  EXPECT_EQ(strategy.m_secondSettings.m_DestinationRotationIndex, 0);
+  EXPECT_FALSE(strategy.m_secondSettings.m_RemovingLiquidityRotation.empty());
   strategy.SettingAdjustment("Destinations4RemovingLiquidity");
-  EXPECT_TRUE(strategy.m_RemovingLiquidityRotation.empty());
+  EXPECT_TRUE(strategy.m_secondSettings.m_RemovingLiquidityRotation.empty());
 }
 
 TEST_F(VwapRecordsTest, AdjustedTimesMoveTheRunsDuration) {
@@ -538,71 +554,74 @@ TEST_F(VwapRecordsTest, AdjustedTimesMoveTheRunsDuration) {
     int32_t duration;
   };
   const Case cases[] = {
-      {"duration", 36000, [](Strategy_VWAP &s) { s.DurationMinutes = 30; }, "DurationMinutes", 1800},
+      {"duration", 36000, [](Strategy_VWAP &s) { s.m_firstSettings.DurationMinutes = 30; }, "DurationMinutes", 1800},
       {"duration below the minimum", 36000,
        [](Strategy_VWAP &s) {
-         s.DurationMinutes = 30;
-         s.MinDurationMinutes = 45;
+         s.m_firstSettings.DurationMinutes = 30;
+         s.m_firstSettings.MinDurationMinutes = 45;
        },
        "DurationMinutes", 2700},
-      {"duration past the close", 36000, [](Strategy_VWAP &s) { s.DurationMinutes = 600; }, "DurationMinutes", 21600},
-      {"finish", 36000, [](Strategy_VWAP &s) { s.FinishTimeMaximum_HHMMSS = 153000; }, "FinishTimeMaximum_HHMMSS",
-       19800},
-      {"finish within a minute", 36000, [](Strategy_VWAP &s) { s.FinishTimeMaximum_HHMMSS = 100005; },
+      {"duration past the close", 36000, [](Strategy_VWAP &s) { s.m_firstSettings.DurationMinutes = 600; },
+       "DurationMinutes", 21600},
+      {"finish", 36000, [](Strategy_VWAP &s) { s.m_firstSettings.FinishTimeMaximum_HHMMSS = 153000; },
+       "FinishTimeMaximum_HHMMSS", 19800},
+      {"finish within a minute", 36000, [](Strategy_VWAP &s) { s.m_firstSettings.FinishTimeMaximum_HHMMSS = 100005; },
        "FinishTimeMaximum_HHMMSS", 61},
       {"finish below the minimum", 36000,
        [](Strategy_VWAP &s) {
-         s.FinishTimeMaximum_HHMMSS = 103000;
-         s.MinDurationMinutes = 60;
+         s.m_firstSettings.FinishTimeMaximum_HHMMSS = 103000;
+         s.m_firstSettings.MinDurationMinutes = 60;
        },
        "FinishTimeMaximum_HHMMSS", 3600},
       // No finish is the close; the close holds over the shortest run.
-      {"no finish near the close", 57570, [](Strategy_VWAP &s) { s.FinishTimeMaximum_HHMMSS = 0; },
+      {"no finish near the close", 57570, [](Strategy_VWAP &s) { s.m_firstSettings.FinishTimeMaximum_HHMMSS = 0; },
        "FinishTimeMaximum_HHMMSS", 30},
-      {"run started after the close", 57700, [](Strategy_VWAP &s) { s.DurationMinutes = 10; }, "DurationMinutes", 0},
+      {"run started after the close", 57700, [](Strategy_VWAP &s) { s.m_firstSettings.DurationMinutes = 10; },
+       "DurationMinutes", 0},
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = Make({});
-    strategy.m_LocalToNewYorkOffset_seconds = 0;
-    strategy.m_StartOfThisRun_secondsPastMidnight = c.runStart;
+    strategy.m_firstSettings.m_LocalToNewYorkOffset_seconds = 0;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = c.runStart;
     c.set(strategy);
     strategy.SettingAdjustment(c.key);
-    EXPECT_EQ(strategy.m_Duration_Seconds, c.duration) << c.what;
+    EXPECT_EQ(strategy.m_run.m_Duration_Seconds, c.duration) << c.what;
   }
 
   // Start and finish are times on this computer's clock.
   Strategy_VWAP &strategy = Make({});
-  strategy.m_LocalToNewYorkOffset_seconds = 3600;
-  strategy.StartTimeMinimum_HHMMSS = 100000;
+  strategy.m_firstSettings.m_LocalToNewYorkOffset_seconds = 3600;
+  strategy.m_firstSettings.StartTimeMinimum_HHMMSS = 100000;
   strategy.SettingAdjustment("StartTimeMinimum_HHMMSS");
-  EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 39600);
-  strategy.StartTimeMinimum_HHMMSS = 0;
+  EXPECT_EQ(strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight, 39600);
+  strategy.m_firstSettings.StartTimeMinimum_HHMMSS = 0;
   strategy.SettingAdjustment("StartTimeMinimum_HHMMSS");
-  EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 0);
-  strategy.FinishTimeMaximum_HHMMSS = 143000;
+  EXPECT_EQ(strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight, 0);
+  strategy.m_firstSettings.FinishTimeMaximum_HHMMSS = 143000;
   strategy.SettingAdjustment("FinishTimeMaximum_HHMMSS");
-  EXPECT_EQ(strategy.m_FinishTimeMaximum_secondsPastMidnight, 55800);
-  strategy.FinishTimeMaximum_HHMMSS = 0;
+  EXPECT_EQ(strategy.m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight, 55800);
+  strategy.m_firstSettings.FinishTimeMaximum_HHMMSS = 0;
   strategy.SettingAdjustment("FinishTimeMaximum_HHMMSS");
-  EXPECT_EQ(strategy.m_FinishTimeMaximum_secondsPastMidnight, 57600);
+  EXPECT_EQ(strategy.m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight, 57600);
 }
 
 TEST_F(VwapRecordsTest, AdjustRecordKeepsEveryChangeInOrderAndOnePrice) {
   Strategy_VWAP &strategy = Make({});
   Drain();
-  strategy.PercentGoAlong = 10;
+  strategy.m_firstSettings.PercentGoAlong = 10;
   strategy.SettingAdjustment("PercentGoAlong");
-  strategy.Price_Mkt_Based_or_Pegged = 1;
-  strategy.Price_BidAskLastMid = 0;
+  strategy.m_firstSettings.Price_Mkt_Based_or_Pegged = 1;
+  strategy.m_firstSettings.Price_BidAskLastMid = 0;
   strategy.SettingAdjustment("Price_BidAskLastMid");
-  strategy.Price_Mkt_Based_or_Pegged = 2;
+  strategy.m_firstSettings.Price_Mkt_Based_or_Pegged = 2;
   strategy.SettingAdjustment("Price_Mkt_Based_or_Pegged");
-  strategy.PercentGoAlong = 12;
+  strategy.m_firstSettings.PercentGoAlong = 12;
   strategy.SettingAdjustment("PercentGoAlong");
   EXPECT_TRUE(strategy.SendStrategyRecord(AdjustRecord(strategy)));
   EXPECT_EQ(Queued(), std::vector<std::string>{std::string(kVwapRecordsHeader) +
                                                "\t<Adjust Alg=10.0 Pr=Bid Alg=12.0 />\n</Strategy_VWAP>\n x"});
-  EXPECT_EQ(strategy.m_PendingAdjustmentDescription, " PercentGoAlong=10.0 Price=Bid PercentGoAlong=12.0");
+  EXPECT_EQ(strategy.m_secondSettings.m_PendingAdjustmentDescription,
+            " PercentGoAlong=10.0 Price=Bid PercentGoAlong=12.0");
 
   // The manager's destination when it names one.
   m_host.destinations["MASTER"] = "NYC-MASTER";
@@ -623,9 +642,9 @@ TEST_F(VwapRecordsTest, LongAdjustRecordIsSplitAtWholeAttributes) {
   // One too long for any record is left out, with a word to the trader.
   strategy.m_Destination = std::string(1000, 'R');
   strategy.SettingAdjustment("Destination");
-  strategy.PercentGoAlong = 7;
+  strategy.m_firstSettings.PercentGoAlong = 7;
   strategy.SettingAdjustment("PercentGoAlong");
-  const std::string all = strategy.m_PendingAdjustmentAttributes;
+  const std::string all = strategy.m_secondSettings.m_PendingAdjustmentAttributes;
   ASSERT_GT(open.size() + all.size() + close.size(), 2047u);
 
   Drain();
@@ -660,24 +679,24 @@ TEST_F(VwapRecordsTest, OrderSizeLimitsHoldTheNextChildSize) {
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = Make({});
-    strategy.m_MyOrderSize = c.size;
-    strategy.QuantityMinimum = c.minimum;
-    strategy.QuantityMaximum = c.maximum;
-    strategy.m_MaxShowQuantity = 900;
-    strategy.m_RandomOrderSizes.fill(400);
-    strategy.m_RandomOrderSizeIndex = 3;
+    strategy.m_run.m_MyOrderSize = c.size;
+    strategy.m_firstSettings.QuantityMinimum = c.minimum;
+    strategy.m_firstSettings.QuantityMaximum = c.maximum;
+    strategy.m_run.m_MaxShowQuantity = 900;
+    strategy.m_run.m_RandomOrderSizes.fill(400);
+    strategy.m_run.m_RandomOrderSizeIndex = 3;
     strategy.ApplyOrderSizeLimits();
-    EXPECT_EQ(strategy.m_MyOrderSize, c.expected) << c.size << " " << c.minimum << " " << c.maximum;
-    EXPECT_EQ(strategy.m_MaxShowQuantity, 0);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.expected) << c.size << " " << c.minimum << " " << c.maximum;
+    EXPECT_EQ(strategy.m_run.m_MaxShowQuantity, 0);
     // The sizes drawn under the old limits are drawn again.
-    EXPECT_EQ(strategy.m_RandomOrderSizes[3], 0);
+    EXPECT_EQ(strategy.m_run.m_RandomOrderSizes[3], 0);
   }
   // A cursor past the end touches nothing.
   Strategy_VWAP &strategy = Make({});
-  strategy.m_RandomOrderSizes.fill(400);
-  strategy.m_RandomOrderSizeIndex = kVwapRandomOrderSizes;
+  strategy.m_run.m_RandomOrderSizes.fill(400);
+  strategy.m_run.m_RandomOrderSizeIndex = kVwapRandomOrderSizes;
   strategy.ApplyOrderSizeLimits();
-  EXPECT_EQ(strategy.m_RandomOrderSizes.back(), 400);
+  EXPECT_EQ(strategy.m_run.m_RandomOrderSizes.back(), 400);
 }
 
 // --- several strategies at once

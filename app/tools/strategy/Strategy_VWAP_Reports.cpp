@@ -105,147 +105,148 @@ bool VwapReportsIsSafeFileName(const std::string &name) {
 
 void Strategy_VWAP::SetStartingData(int32_t secondsPastMidnight) {
   int32_t t = secondsPastMidnight;
-  if (t == m_StartOfStrategy_secondsPastMidnight)
+  if (t == m_run.m_StartOfStrategy_secondsPastMidnight)
     return;
   if (t < kVwapMarketOpen)
     t = kVwapMarketOpen;
   m_RunStartSeconds = t;
 
-  const int64_t fromStartOfRun = int64_t{t} - m_StartOfThisRun_secondsPastMidnight;
+  const int64_t fromStartOfRun = int64_t{t} - m_run.m_StartOfThisRun_secondsPastMidnight;
   if (fromStartOfRun >= -kVwapReportsInitialStartWindow && fromStartOfRun <= kVwapReportsInitialStartWindow) {
-    m_StartOfStrategy_secondsPastMidnight = m_StartOfThisRun_secondsPastMidnight;
-    m_StartOfStrategy_minuteIndex = m_StartOfThisRun_minuteIndex;
-    m_StartOfStrategyIndex = m_StartOfThisRun_secondIndex;
-    m_MarketVolumeAtStartOfStrategy = m_MarketVolumeAtStartOfThisRun;
-    m_MarketMoneyAtStartOfStrategy = m_MarketMoneyAtStartOfThisRun;
+    m_run.m_StartOfStrategy_secondsPastMidnight = m_run.m_StartOfThisRun_secondsPastMidnight;
+    m_run.m_StartOfStrategy_minuteIndex = m_run.m_StartOfThisRun_minuteIndex;
+    m_run.m_StartOfStrategyIndex = m_run.m_StartOfThisRun_secondIndex;
+    m_run.m_MarketVolumeAtStartOfStrategy = m_run.m_MarketVolumeAtStartOfThisRun;
+    m_run.m_MarketMoneyAtStartOfStrategy = m_run.m_MarketMoneyAtStartOfThisRun;
     BugOutLog(4, kVwapReportsSource, __LINE__,
               "Strategy_VWAP::SetStartingData(%d) [%s] Initial Start.   Market-Volume-At-Start-Of-Strategy = %s    "
               "Market-Money-At-Start-Of-Strategy = %s",
-              t, FormatHHMMSS(m_StartOfStrategy_secondsPastMidnight).c_str(),
-              VwapReportsWhole(m_MarketVolumeAtStartOfStrategy).c_str(),
-              VwapReportsWhole(m_MarketMoneyAtStartOfStrategy).c_str());
+              t, FormatHHMMSS(m_run.m_StartOfStrategy_secondsPastMidnight).c_str(),
+              VwapReportsWhole(m_run.m_MarketVolumeAtStartOfStrategy).c_str(),
+              VwapReportsWhole(m_run.m_MarketMoneyAtStartOfStrategy).c_str());
   } else {
     BugOutLog(4, kVwapReportsSource, __LINE__,
               "Strategy_VWAP::SetStartingData(%d) [%s] Re-Start.   start of this run is %s", t, FormatHHMMSS(t).c_str(),
-              FormatHHMMSS(m_StartOfThisRun_secondsPastMidnight).c_str());
+              FormatHHMMSS(m_run.m_StartOfThisRun_secondsPastMidnight).c_str());
     StrategyLog("Strategy_VWAP::SetStartingData(%d) [%s] Re-Start.   start of this run is %s", t,
-                FormatHHMMSS(t).c_str(), FormatHHMMSS(m_StartOfThisRun_secondsPastMidnight).c_str());
-    m_StartOfStrategy_minuteIndex = MinuteIndexOf(t);
-    m_StartOfStrategy_secondsPastMidnight = t;
-    m_StartOfStrategyIndex = SecondIndexFrom(t);
+                FormatHHMMSS(t).c_str(), FormatHHMMSS(m_run.m_StartOfThisRun_secondsPastMidnight).c_str());
+    m_run.m_StartOfStrategy_minuteIndex = MinuteIndexOf(t);
+    m_run.m_StartOfStrategy_secondsPastMidnight = t;
+    m_run.m_StartOfStrategyIndex = SecondIndexFrom(t);
     // A start before the curve has volume keeps the market values it had.
     const int32_t volume = GetMarketVolumeAt(t);
     if (volume > 0) {
-      m_MarketVolumeAtStartOfStrategy = volume;
-      m_MarketMoneyAtStartOfStrategy = GetMarketMoneyAt(t);
+      m_run.m_MarketVolumeAtStartOfStrategy = volume;
+      m_run.m_MarketMoneyAtStartOfStrategy = GetMarketMoneyAt(t);
       StrategyLog("StrategyEngine[%s]::SetStartingData(%s)  m_MarketVolumeAtStartOfStrategy=%s,  "
                   "m_MarketMoneyAtStartOfStrategy=%s   MKT VWAP = %.4f",
                   m_Name.c_str(), FormatHHMMSS(t).c_str(), VwapReportsWhole(volume).c_str(),
-                  dov::FormatMoney2(m_MarketMoneyAtStartOfStrategy, false).c_str(),
-                  m_MarketMoneyAtStartOfStrategy / volume);
+                  dov::FormatMoney2(m_run.m_MarketMoneyAtStartOfStrategy, false).c_str(),
+                  m_run.m_MarketMoneyAtStartOfStrategy / volume);
       AddToCommentary("%s Set Starting Data.    %s market volume as of %s is %s", m_Name.c_str(),
-                      VwapReportsSymbolOf(*this).c_str(), FormatHHMMSS(m_StartOfStrategy_secondsPastMidnight).c_str(),
+                      VwapReportsSymbolOf(*this).c_str(),
+                      FormatHHMMSS(m_run.m_StartOfStrategy_secondsPastMidnight).c_str(),
                       VwapReportsWhole(volume).c_str());
     }
   }
 
-  m_QuantityIntraDay = 0;
-  m_MyVolumeOnClose = 0;
-  m_MyVolumeOnOpen = 0;
-  m_OutsideLimitTotal = 0;
-  m_SpikeIgnoredTotal = 0;
-  m_OutsideLimitBaseline = 0;
-  const int32_t runIndex = SecondIndexFrom(m_StartOfThisRun_secondsPastMidnight);
+  m_run.m_QuantityIntraDay = 0;
+  m_run.m_MyVolumeOnClose = 0;
+  m_run.m_MyVolumeOnOpen = 0;
+  m_market.m_OutsideLimitTotal = 0;
+  m_market.m_SpikeIgnoredTotal = 0;
+  m_market.m_OutsideLimitBaseline = 0;
+  const int32_t runIndex = SecondIndexFrom(m_run.m_StartOfThisRun_secondsPastMidnight);
   for (int32_t i = std::max(0, runIndex - (kVwapReportsClearedSeconds - 1)); i <= runIndex; ++i) {
-    if (m_OutsideLimitCumulativeVolume)
-      m_OutsideLimitCumulativeVolume[i] = 0;
-    if (m_SpikeIgnoredCumulativeVolume)
-      m_SpikeIgnoredCumulativeVolume[i] = 0;
+    if (m_perSecond.m_OutsideLimitCumulativeVolume)
+      m_perSecond.m_OutsideLimitCumulativeVolume[i] = 0;
+    if (m_perSecond.m_SpikeIgnoredCumulativeVolume)
+      m_perSecond.m_SpikeIgnoredCumulativeVolume[i] = 0;
   }
-  m_InitialOrderSize = 0;
-  m_QuantityOfNextOrderToBeSent = 0;
+  m_firstSettings.m_InitialOrderSize = 0;
+  m_run.m_QuantityOfNextOrderToBeSent = 0;
 
-  SetStrategySyncPointTime(m_StartOfThisRun_secondsPastMidnight);
+  SetStrategySyncPointTime(m_run.m_StartOfThisRun_secondsPastMidnight);
   CalcMyCumulativeVolumesAndMonies();
   CalcVolumeOnOpenAndClose();
-  if (m_MyOrderSize < QuantityMinimum)
-    m_MyOrderSize = QuantityMinimum;
+  if (m_run.m_MyOrderSize < m_firstSettings.QuantityMinimum)
+    m_run.m_MyOrderSize = m_firstSettings.QuantityMinimum;
 
   // The key is written back so that the settings file always shows it; a
   // value that is no count is left as the trader wrote it, and the limit
   // keeps what it was.
   const std::string limitText = dov::GetIniString("Strategy", "ChildOrderLimit", "");
   if (limitText.empty()) {
-    m_ChildOrderLimit = kVwapReportsDefaultChildOrderLimit;
-    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_ChildOrderLimit);
+    m_firstSettings.m_ChildOrderLimit = kVwapReportsDefaultChildOrderLimit;
+    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_firstSettings.m_ChildOrderLimit);
   } else if (const dov::NumberOr<int32_t> limit = dov::ReadQuantity32(limitText, "ChildOrderLimit")) {
-    m_ChildOrderLimit = *limit;
-    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_ChildOrderLimit);
+    m_firstSettings.m_ChildOrderLimit = *limit;
+    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_firstSettings.m_ChildOrderLimit);
   } else {
     BugOutLog(1, kVwapReportsSource, __LINE__, "Strategy_VWAP::SetStartingData[%s]() setting %s; the limit stays %d",
-              m_Name.c_str(), limit.error().Describe().c_str(), m_ChildOrderLimit);
+              m_Name.c_str(), limit.error().Describe().c_str(), m_firstSettings.m_ChildOrderLimit);
   }
 }
 
 void Strategy_VWAP::SetStrategySyncPointTime(int32_t secondsPastMidnight) {
-  if (m_SyncPointBusy > 0)
+  if (m_run.m_SyncPointBusy > 0)
     return;
-  VwapReportsBusy busy(m_SyncPointBusy);
+  VwapReportsBusy busy(m_run.m_SyncPointBusy);
 
   const int32_t s = secondsPastMidnight < kVwapMarketOpen ? kVwapMarketOpen + 1 : secondsPastMidnight;
-  m_StrategySyncPointTime_secPastMidnight = s;
-  QuantityDonePriorToStrategySyncPointTime = GetMyVolumeSince0930(s);
-  m_SharesDoneAtSyncPoint = QuantityDonePriorToStrategySyncPointTime;
-  m_ManualSlave_IgnoreQuantity = 0;
-  m_ManualSlave_IgnoreQuantity_Previous = 0;
+  m_run.m_StrategySyncPointTime_secPastMidnight = s;
+  m_run.QuantityDonePriorToStrategySyncPointTime = GetMyVolumeSince0930(s);
+  m_run.m_SharesDoneAtSyncPoint = m_run.QuantityDonePriorToStrategySyncPointTime;
+  m_secondSettings.m_ManualSlave_IgnoreQuantity = 0;
+  m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous = 0;
 
   CalcMyCumulativeVolumesAndMonies();
   CalcVolumeOnOpenAndClose();
   CalcMyCumulativeVolumesAndMonies();
-  QuantityDonePriorToStrategySyncPointTime = GetMyVolumeSince0930(s);
-  m_SharesDoneAtSyncPoint = QuantityDonePriorToStrategySyncPointTime;
+  m_run.QuantityDonePriorToStrategySyncPointTime = GetMyVolumeSince0930(s);
+  m_run.m_SharesDoneAtSyncPoint = m_run.QuantityDonePriorToStrategySyncPointTime;
 
   StrategyLog("Strategy_VWAP::SetStrategySyncPointTime[%s]( %s ) Previous Quan: %d", m_Name.c_str(),
-              FormatHHMMSS(secondsPastMidnight).c_str(), m_SharesDoneAtSyncPoint);
+              FormatHHMMSS(secondsPastMidnight).c_str(), m_run.m_SharesDoneAtSyncPoint);
   Calculate___m_Duration_Seconds();
-  const int32_t ending = VwapTruncateToInt32(static_cast<double>(s) + m_Duration_Seconds);
+  const int32_t ending = VwapTruncateToInt32(static_cast<double>(s) + m_run.m_Duration_Seconds);
   AddToCommentary("SyncPoint at %d shares done,  with %d shares to go, over a duration of %d seconds, ending at %s",
-                  m_SharesDoneAtSyncPoint, m_SharesToGoAfterSyncPoint, m_Duration_Seconds,
+                  m_run.m_SharesDoneAtSyncPoint, m_run.m_SharesToGoAfterSyncPoint, m_run.m_Duration_Seconds,
                   FormatHHMMSS(ending).c_str());
   // The engine works out a new deadline from the new sync point.
-  m_DeadlineForCompletion_secPastMidnight = 0;
+  m_run.m_DeadlineForCompletion_secPastMidnight = 0;
 }
 
 // --- the market at the start of the strategy
 
 int32_t Strategy_VWAP::GetMarketVolumeAtStartOfStrategy() {
-  const int32_t first = m_FirstChildOrderTime;
+  const int32_t first = m_run.m_FirstChildOrderTime;
   // A child of the parent older than the strategy takes the benchmark back
   // to that child.
-  const bool fromFirstChild = first > 0 && m_StartOfStrategy_secondsPastMidnight >= first;
-  const int32_t value = fromFirstChild ? GetMarketVolumeAt(first) : m_MarketVolumeAtStartOfStrategy;
-  if (value != m_MarketVolumeAtStartOfStrategy_Previous) {
+  const bool fromFirstChild = first > 0 && m_run.m_StartOfStrategy_secondsPastMidnight >= first;
+  const int32_t value = fromFirstChild ? GetMarketVolumeAt(first) : m_run.m_MarketVolumeAtStartOfStrategy;
+  if (value != m_run.m_MarketVolumeAtStartOfStrategy_Previous) {
     BugOutLog(2, kVwapReportsSource, __LINE__,
               "Strategy_VWAP::GetMarketVolumeAtStartOfStrategy[%s]() %s  "
               "MarketVolumeAtStartOfStrategy value changed from %d to %d%s",
-              m_Name.c_str(), kVwapReportsHashes, m_MarketVolumeAtStartOfStrategy_Previous, value,
+              m_Name.c_str(), kVwapReportsHashes, m_run.m_MarketVolumeAtStartOfStrategy_Previous, value,
               fromFirstChild ? ("    start time: " + FormatHHMMSS(first)).c_str() : "");
-    m_MarketVolumeAtStartOfStrategy_Previous = value;
+    m_run.m_MarketVolumeAtStartOfStrategy_Previous = value;
   }
   return value;
 }
 
 double Strategy_VWAP::GetMarketMoneyAtStartOfStrategy() {
-  const int32_t first = m_FirstChildOrderTime;
-  const bool fromFirstChild = first > 0 && m_StartOfStrategy_secondsPastMidnight >= first;
-  const double value = fromFirstChild ? GetMarketMoneyAt(first) : m_MarketMoneyAtStartOfStrategy;
-  if (value != m_MarketMoneyAtStartOfStrategy_Previous) {
+  const int32_t first = m_run.m_FirstChildOrderTime;
+  const bool fromFirstChild = first > 0 && m_run.m_StartOfStrategy_secondsPastMidnight >= first;
+  const double value = fromFirstChild ? GetMarketMoneyAt(first) : m_run.m_MarketMoneyAtStartOfStrategy;
+  if (value != m_run.m_MarketMoneyAtStartOfStrategy_Previous) {
     BugOutLog(2, kVwapReportsSource, __LINE__,
               "Strategy_VWAP::GetMarketMoneyAtStartOfStrategy[%s]() %s  "
               "MarketMoneyAtStartOfStrategy value changed from %.0f to %.0f%s",
-              m_Name.c_str(), kVwapReportsHashes, m_MarketMoneyAtStartOfStrategy_Previous, value,
+              m_Name.c_str(), kVwapReportsHashes, m_run.m_MarketMoneyAtStartOfStrategy_Previous, value,
               fromFirstChild ? ("    start time: " + FormatHHMMSS(first)).c_str() : "");
-    m_MarketMoneyAtStartOfStrategy_Previous = value;
+    m_run.m_MarketMoneyAtStartOfStrategy_Previous = value;
   }
   return value;
 }
@@ -253,9 +254,9 @@ double Strategy_VWAP::GetMarketMoneyAtStartOfStrategy() {
 // --- a pending adjustment
 
 void Strategy_VWAP::OnStrategyAdjustment() {
-  if (m_AdjustmentBusy > 0)
+  if (m_run.m_AdjustmentBusy > 0)
     return;
-  VwapReportsBusy busy(m_AdjustmentBusy);
+  VwapReportsBusy busy(m_run.m_AdjustmentBusy);
 
   const std::string symbol = VwapReportsSymbolOf(*this);
   const std::string parentName = m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : std::string();
@@ -264,13 +265,13 @@ void Strategy_VWAP::OnStrategyAdjustment() {
   StrategyLog("StrategyEngine[%s]::OnStrategyAdjustment()   %s", m_Name.c_str(), symbol.c_str());
   AddToCommentary("!!!!!!!!!!!!!!!!!!!!! %s Strategy Adjustment  %s  !!!!!!!!!!!!!!!!!!!!!!!", parentName.c_str(),
                   symbol.c_str());
-  m_AdjustmentPending = false;
+  m_run.m_AdjustmentPending = false;
 
-  if (!m_PendingAdjustmentAttributes.empty()) {
-    AddToCommentary("!!! Changes are: %s", m_PendingAdjustmentDescription.c_str());
-    const std::string attributes = std::move(m_PendingAdjustmentAttributes);
-    m_PendingAdjustmentAttributes.clear();
-    m_PendingAdjustmentDescription.clear();
+  if (!m_secondSettings.m_PendingAdjustmentAttributes.empty()) {
+    AddToCommentary("!!! Changes are: %s", m_secondSettings.m_PendingAdjustmentDescription.c_str());
+    const std::string attributes = std::move(m_secondSettings.m_PendingAdjustmentAttributes);
+    m_secondSettings.m_PendingAdjustmentAttributes.clear();
+    m_secondSettings.m_PendingAdjustmentDescription.clear();
 
     // The records' sender cuts a record too long for the router into
     // several at whole attributes.
@@ -278,12 +279,12 @@ void Strategy_VWAP::OnStrategyAdjustment() {
                        kVwapReportsRecordClose);
   }
 
-  if (m_VolumeSettingChanged) {
-    m_VolumeSettingChanged = false;
-    m_ResyncPending = true;
+  if (m_run.m_VolumeSettingChanged) {
+    m_run.m_VolumeSettingChanged = false;
+    m_run.m_ResyncPending = true;
   }
-  if (m_ResyncPending) {
-    m_ResyncPending = false;
+  if (m_run.m_ResyncPending) {
+    m_run.m_ResyncPending = false;
     SetStrategySyncPointTime(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves));
   }
 
@@ -294,31 +295,32 @@ void Strategy_VWAP::OnStrategyAdjustment() {
 // --- the settings in words
 
 std::string Strategy_VWAP::GetSettingsDescription() {
-  if (SuperPeg_Discretion_cents > 0)
-    return VwapReportsFormat("Super-Peg. with Discretion of %d cents. ", SuperPeg_Discretion_cents) +
-           VwapReportsFormat("Show a maximum of %d shares. ", SuperPeg_MaxShowQty) +
-           VwapReportsFormat("When removing liquidity, ignore %d shares or less.", SuperPeg_IgnoreQty);
+  if (m_firstSettings.SuperPeg_Discretion_cents > 0)
+    return VwapReportsFormat("Super-Peg. with Discretion of %d cents. ", m_firstSettings.SuperPeg_Discretion_cents) +
+           VwapReportsFormat("Show a maximum of %d shares. ", m_firstSettings.SuperPeg_MaxShowQty) +
+           VwapReportsFormat("When removing liquidity, ignore %d shares or less.", m_firstSettings.SuperPeg_IgnoreQty);
 
   // Before the start has read the parent's side, the parent says it.
-  const bool buy = m_Side == 'B' || (m_Side == 0 && m_pMasterOrder != nullptr && !m_pMasterOrder->GetSide().empty() &&
-                                     m_pMasterOrder->GetSide()[0] == 'B');
+  const bool buy = m_run.m_Side == 'B' || (m_run.m_Side == 0 && m_pMasterOrder != nullptr &&
+                                           !m_pMasterOrder->GetSide().empty() && m_pMasterOrder->GetSide()[0] == 'B');
   std::string text;
-  if (m_MyVolumeOnOpen != 0)
-    text += VwapReportsWhole(m_MyVolumeOnOpen) + " shares on Open. ";
-  if (m_MyVolumeOnClose != 0)
-    text += VwapReportsWhole(m_MyVolumeOnClose) + " shares on Close. ";
+  if (m_run.m_MyVolumeOnOpen != 0)
+    text += VwapReportsWhole(m_run.m_MyVolumeOnOpen) + " shares on Open. ";
+  if (m_run.m_MyVolumeOnClose != 0)
+    text += VwapReportsWhole(m_run.m_MyVolumeOnClose) + " shares on Close. ";
 
   std::string mode;
-  if (PercentGoAlong != 0)
-    mode = VwapReportsFormat("Go Along with up to %.1f%% of Mkt Volume, for ", PercentGoAlong);
-  else if (TrackLizt)
+  if (m_firstSettings.PercentGoAlong != 0)
+    mode = VwapReportsFormat("Go Along with up to %.1f%% of Mkt Volume, for ", m_firstSettings.PercentGoAlong);
+  else if (m_firstSettings.TrackLizt)
     mode = "Conditional Order / Ratio Fill";
-  else if (TimeSlice)
+  else if (m_firstSettings.TimeSlice)
     mode = "Time Slice";
   else
     mode = "Work";
   const int32_t partial = m_PartialQuantity;
-  const int32_t quantity = partial > 0 && partial < m_SharesToGoAfterSyncPoint ? partial : m_SharesToGoAfterSyncPoint;
+  const int32_t quantity =
+      partial > 0 && partial < m_run.m_SharesToGoAfterSyncPoint ? partial : m_run.m_SharesToGoAfterSyncPoint;
   if (quantity < 1) {
     text += mode + " ";
     if (partial > 0)
@@ -329,66 +331,70 @@ std::string Strategy_VWAP::GetSettingsDescription() {
       text += " of " + VwapReportsWhole(m_pMasterOrder != nullptr ? m_pMasterOrder->GetTotalQuantity() : 0);
     text += " shares";
   }
-  if (m_SharesDoneAtSyncPoint > 0)
-    text += " (" + VwapReportsWhole(m_SharesDoneAtSyncPoint) + " shares previously done)";
+  if (m_run.m_SharesDoneAtSyncPoint > 0)
+    text += " (" + VwapReportsWhole(m_run.m_SharesDoneAtSyncPoint) + " shares previously done)";
 
-  if (FinishTimeMaximum_HHMMSS > 0)
-    text += VwapReportsFormat(" until %02d:%02d. ", FinishTimeMaximum_HHMMSS / 10000,
-                              FinishTimeMaximum_HHMMSS % 10000 / 100);
-  else if (DurationMinutes > 0.001)
-    text += VwapReportsFormat(" for %.1f minutes. ", DurationMinutes);
-  else if (TrackLizt)
-    text += " for ID=" + m_TrackLizt_ID + ". ";
+  if (m_firstSettings.FinishTimeMaximum_HHMMSS > 0)
+    text += VwapReportsFormat(" until %02d:%02d. ", m_firstSettings.FinishTimeMaximum_HHMMSS / 10000,
+                              m_firstSettings.FinishTimeMaximum_HHMMSS % 10000 / 100);
+  else if (m_firstSettings.DurationMinutes > 0.001)
+    text += VwapReportsFormat(" for %.1f minutes. ", m_firstSettings.DurationMinutes);
+  else if (m_firstSettings.TrackLizt)
+    text += " for ID=" + m_firstSettings.m_TrackLizt_ID + ". ";
   else
     text += " thru the day. ";
-  if (MinDurationMinutes > 0)
-    text += VwapReportsFormat("for a minimum of %d minutes. ", MinDurationMinutes);
-  if (StartTimeMinimum_HHMMSS > 0)
-    text += VwapReportsFormat(" starting no sooner than %02d:%02d ", StartTimeMinimum_HHMMSS / 10000,
-                              StartTimeMinimum_HHMMSS % 10000 / 100);
+  if (m_firstSettings.MinDurationMinutes > 0)
+    text += VwapReportsFormat("for a minimum of %d minutes. ", m_firstSettings.MinDurationMinutes);
+  if (m_firstSettings.StartTimeMinimum_HHMMSS > 0)
+    text += VwapReportsFormat(" starting no sooner than %02d:%02d ", m_firstSettings.StartTimeMinimum_HHMMSS / 10000,
+                              m_firstSettings.StartTimeMinimum_HHMMSS % 10000 / 100);
 
-  if (TriggerPrice == -1) {
+  if (m_secondSettings.TriggerPrice == -1) {
     const double previousClose = m_pSecurity != nullptr ? m_pSecurity->GetPreviousClose() : 0;
     if (previousClose > 0.01)
       text += VwapReportsFormat(" starting when market price is %.2f ", previousClose);
     else
       text += " starting when market price is Previous Closing Price ";
-  } else if (TriggerPrice > 0) {
-    text += VwapReportsFormat(" starting when market price is %.2f ", TriggerPrice);
+  } else if (m_secondSettings.TriggerPrice > 0) {
+    text += VwapReportsFormat(" starting when market price is %.2f ", m_secondSettings.TriggerPrice);
   }
 
-  if (Scale_TierCount > 1) {
+  if (m_firstSettings.Scale_TierCount > 1) {
     text += ", scale limit price (Quan@Price): [";
     const size_t tiers =
-        std::min({static_cast<size_t>(Scale_TierCount), m_ScaleCumulativeQuantities.size(), m_ScalePrices.size()});
+        std::min({static_cast<size_t>(m_firstSettings.Scale_TierCount),
+                  m_firstSettings.m_ScaleCumulativeQuantities.size(), m_firstSettings.m_ScalePrices.size()});
     for (size_t i = 0; i < tiers; ++i) {
-      const int64_t below = i > 0 ? m_ScaleCumulativeQuantities[i - 1] : 0;
-      text += VwapReportsWhole(static_cast<double>(m_ScaleCumulativeQuantities[i] - below)) + "@" +
-              dov::FormatMoney2(m_ScalePrices[i], false) + "  ";
+      const int64_t below = i > 0 ? m_firstSettings.m_ScaleCumulativeQuantities[i - 1] : 0;
+      text += VwapReportsWhole(static_cast<double>(m_firstSettings.m_ScaleCumulativeQuantities[i] - below)) + "@" +
+              dov::FormatMoney2(m_firstSettings.m_ScalePrices[i], false) + "  ";
     }
     text += "]";
   }
 
-  if (IgnoreVolumeSpikes)
+  if (m_firstSettings.IgnoreVolumeSpikes)
     text += " Ignore Volume Spikes.";
   const std::string parentPrice = m_pMasterOrder != nullptr ? m_pMasterOrder->GetPriceText() : std::string();
-  if (IgnoreQuantityOutsideLimitPrice && (parentPrice.empty() || parentPrice[0] != 'M'))
+  if (m_firstSettings.IgnoreQuantityOutsideLimitPrice && (parentPrice.empty() || parentPrice[0] != 'M'))
     text += "Ignore Volume outside my Limit Price. ";
-  if (IgnoreDownTickVolumeForShorts && m_pMasterOrder != nullptr && m_pMasterOrder->GetSide() == "SSHRT")
+  if (m_firstSettings.IgnoreDownTickVolumeForShorts && m_pMasterOrder != nullptr &&
+      m_pMasterOrder->GetSide() == "SSHRT")
     text += "Ignore Downtick Volume for Short Sales. ";
 
-  if (RandomizeQuantity)
-    text += VwapReportsFormat("Random Order Size from %d to %d. ", QuantityMinimum, QuantityMaximum);
-  else if (QuantityMinimum > 0 && QuantityMaximum > 0)
-    text += VwapReportsFormat("Order Size from %d to %d. ", QuantityMinimum, QuantityMaximum);
+  if (m_firstSettings.RandomizeQuantity)
+    text += VwapReportsFormat("Random Order Size from %d to %d. ", m_firstSettings.QuantityMinimum,
+                              m_firstSettings.QuantityMaximum);
+  else if (m_firstSettings.QuantityMinimum > 0 && m_firstSettings.QuantityMaximum > 0)
+    text += VwapReportsFormat("Order Size from %d to %d. ", m_firstSettings.QuantityMinimum,
+                              m_firstSettings.QuantityMaximum);
 
-  if (Price_Mkt_Based_or_Pegged == 0) {
+  if (m_firstSettings.Price_Mkt_Based_or_Pegged == 0) {
     text += "Price Orders at MKT. ";
-  } else if (Price_Mkt_Based_or_Pegged == 2) {
+  } else if (m_firstSettings.Price_Mkt_Based_or_Pegged == 2) {
     text += "Pegged Price should not be used. ";
-  } else if (Price_Mkt_Based_or_Pegged == 1) {
+  } else if (m_firstSettings.Price_Mkt_Based_or_Pegged == 1) {
     const char *reference = "";
-    switch (Price_BidAskLastMid) {
+    switch (m_firstSettings.Price_BidAskLastMid) {
     case 0:
       reference = buy ? "Bid" : "Ask";
       break;
@@ -405,84 +411,92 @@ std::string Strategy_VWAP::GetSettingsDescription() {
       break;
     }
     const char *direction = nullptr;
-    if (Price_MoreOrLessAgressive == 'M' || Price_MoreOrLessAgressive == 'U')
+    if (m_firstSettings.Price_MoreOrLessAgressive == 'M' || m_firstSettings.Price_MoreOrLessAgressive == 'U')
       direction = buy ? "Plus" : "Minus";
-    else if (Price_MoreOrLessAgressive == 'D' || Price_MoreOrLessAgressive == 'L')
+    else if (m_firstSettings.Price_MoreOrLessAgressive == 'D' || m_firstSettings.Price_MoreOrLessAgressive == 'L')
       direction = buy ? "Minus" : "Plus";
     std::string amount;
-    if (Price_MoreOrLessAgressive_Cents != 0)
-      amount = VwapReportsFormat("%.2f Cent", Price_MoreOrLessAgressive_Cents) +
-               (Price_MoreOrLessAgressive_Cents > 1 ? "s" : "");
-    if (Price_MoreOrLessAgressive_Percent != 0)
-      amount = VwapReportsFormat("%.2f Percent", Price_MoreOrLessAgressive_Percent);
+    if (m_firstSettings.Price_MoreOrLessAgressive_Cents != 0)
+      amount = VwapReportsFormat("%.2f Cent", m_firstSettings.Price_MoreOrLessAgressive_Cents) +
+               (m_firstSettings.Price_MoreOrLessAgressive_Cents > 1 ? "s" : "");
+    if (m_firstSettings.Price_MoreOrLessAgressive_Percent != 0)
+      amount = VwapReportsFormat("%.2f Percent", m_firstSettings.Price_MoreOrLessAgressive_Percent);
     text += VwapReportsFormat("Price Orders at %s ", reference);
     if (direction != nullptr)
       text += VwapReportsFormat("%s %s ", direction, amount.c_str());
 
-    if (DynamicAggressivenessAdjustment) {
+    if (m_firstSettings.DynamicAggressivenessAdjustment) {
       text += "with Dynamic Aggressiveness Adjustment";
-      if (DynamicAggressivenessWeight != 0)
-        text += VwapReportsFormat(" with weight=%d", VwapTruncateToInt32(DynamicAggressivenessWeight));
-      if (AggressivenessAdjustment_PriceIncrement != 1.0)
-        text += VwapReportsFormat(" with price increment=%.2f cents", AggressivenessAdjustment_PriceIncrement);
-      if (AvoidRemovingLiquidity) {
+      if (m_secondSettings.DynamicAggressivenessWeight != 0)
+        text += VwapReportsFormat(" with weight=%d", VwapTruncateToInt32(m_secondSettings.DynamicAggressivenessWeight));
+      if (m_secondSettings.AggressivenessAdjustment_PriceIncrement != 1.0)
+        text += VwapReportsFormat(" with price increment=%.2f cents",
+                                  m_secondSettings.AggressivenessAdjustment_PriceIncrement);
+      if (m_firstSettings.AvoidRemovingLiquidity) {
         text += ", but try to Avoid Removing Liquidity";
-        if (AvoidRemovingLiquidityUntil_HHMMSS > 0)
-          text += VwapReportsFormat(" until %d:%02d:%02d", AvoidRemovingLiquidityUntil_HHMMSS / 10000,
-                                    AvoidRemovingLiquidityUntil_HHMMSS % 10000 / 100,
-                                    AvoidRemovingLiquidityUntil_HHMMSS % 100);
+        if (m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS > 0)
+          text += VwapReportsFormat(" until %d:%02d:%02d", m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS / 10000,
+                                    m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS % 10000 / 100,
+                                    m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS % 100);
       }
       text += ". ";
     }
-    const double rateChange = IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent;
-    const double priceRange = IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent;
+    const double rateChange = m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent;
+    const double priceRange = m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent;
     if (rateChange != 0 && priceRange != 0) {
-      const double from = m_FirstReferencePrice;
+      const double from = m_market.m_FirstReferencePrice;
       const double to = from + priceRange / 100 * from * (buy ? -1 : 1);
       text += VwapReportsFormat("When Market Price ranges from %.2f to %.2f, increase participation proportionally "
                                 "by up to %.0f%% of normal target. ",
                                 from, to, 100 + rateChange);
     }
-    if (MaxPercentOfMarketVolume > 0)
-      text += VwapReportsFormat("Restrict our volume to %.1f%% of Market Volume. ", MaxPercentOfMarketVolume);
-    if (RandomizePriceCentsBelow >= 0)
-      text +=
-          VwapReportsFormat("Randomize Price between the %s and %d cent%s %s the calculated price%s. ",
-                            buy ? "offer" : "bid", RandomizePriceCentsBelow, RandomizePriceCentsBelow == 1 ? "" : "s",
-                            buy ? "below" : "above", StayWithinBidAsk ? ", but within Bid/Ask" : "");
+    if (m_secondSettings.MaxPercentOfMarketVolume > 0)
+      text += VwapReportsFormat("Restrict our volume to %.1f%% of Market Volume. ",
+                                m_secondSettings.MaxPercentOfMarketVolume);
+    if (m_firstSettings.RandomizePriceCentsBelow >= 0)
+      text += VwapReportsFormat("Randomize Price between the %s and %d cent%s %s the calculated price%s. ",
+                                buy ? "offer" : "bid", m_firstSettings.RandomizePriceCentsBelow,
+                                m_firstSettings.RandomizePriceCentsBelow == 1 ? "" : "s", buy ? "below" : "above",
+                                m_firstSettings.StayWithinBidAsk ? ", but within Bid/Ask" : "");
     text += " ";
   }
 
-  const char *action = Convert2MktOrCxl_CXL ? "Cancel Orders" : Convert2MktOrCxl_MKT ? "Change Price to MKT" : "";
-  if (Convert2MktOrCxl_To > 0)
-    text += VwapReportsFormat("%s after %d to %d sec. ", action, Convert2MktOrCxl_From, Convert2MktOrCxl_To);
-  if (Convert2MktOrCxl_TooFarAway_cents > 0) {
-    if (Convert2MktOrCxl_To <= 0)
-      text += VwapReportsFormat("%s when market is %d cents away. ", action, Convert2MktOrCxl_TooFarAway_cents);
+  const char *action = m_firstSettings.Convert2MktOrCxl_CXL   ? "Cancel Orders"
+                       : m_firstSettings.Convert2MktOrCxl_MKT ? "Change Price to MKT"
+                                                              : "";
+  if (m_firstSettings.Convert2MktOrCxl_To > 0)
+    text += VwapReportsFormat("%s after %d to %d sec. ", action, m_firstSettings.Convert2MktOrCxl_From,
+                              m_firstSettings.Convert2MktOrCxl_To);
+  if (m_firstSettings.Convert2MktOrCxl_TooFarAway_cents > 0) {
+    if (m_firstSettings.Convert2MktOrCxl_To <= 0)
+      text += VwapReportsFormat("%s when market is %d cents away. ", action,
+                                m_firstSettings.Convert2MktOrCxl_TooFarAway_cents);
     else
-      text += VwapReportsFormat("or when market is %d cents away. ", Convert2MktOrCxl_TooFarAway_cents);
+      text += VwapReportsFormat("or when market is %d cents away. ", m_firstSettings.Convert2MktOrCxl_TooFarAway_cents);
   }
 
-  if (m_MaxShowQuantity > 0)
-    text += "Maximum of " + VwapReportsWhole(m_MaxShowQuantity) + " shares in the market at one time. ";
-  if (ReloadAfterDelay_Low > 0 && ReloadAfterDelay_Low <= ReloadAfterDelay_High)
-    text += VwapReportsFormat("Delay processing between %d and %d seconds after each new order. ", ReloadAfterDelay_Low,
-                              ReloadAfterDelay_High);
-  if (UseOddLotSizes)
+  if (m_run.m_MaxShowQuantity > 0)
+    text += "Maximum of " + VwapReportsWhole(m_run.m_MaxShowQuantity) + " shares in the market at one time. ";
+  if (m_firstSettings.ReloadAfterDelay_Low > 0 &&
+      m_firstSettings.ReloadAfterDelay_Low <= m_firstSettings.ReloadAfterDelay_High)
+    text += VwapReportsFormat("Delay processing between %d and %d seconds after each new order. ",
+                              m_firstSettings.ReloadAfterDelay_Low, m_firstSettings.ReloadAfterDelay_High);
+  if (m_secondSettings.UseOddLotSizes)
     text += "Using odd lots for small orders. ";
-  if (MaxShowForSlaves > 0)
-    text += VwapReportsFormat("Each Child Order has a MaxShow of %d shares. ", MaxShowForSlaves);
-  if (MinQuantityForSlaves > 0)
-    text += VwapReportsFormat("Each Child Order has a Minimum Fill Quantity of %d shares. ", MinQuantityForSlaves);
-  if (HiddenOrder)
+  if (m_secondSettings.MaxShowForSlaves > 0)
+    text += VwapReportsFormat("Each Child Order has a MaxShow of %d shares. ", m_secondSettings.MaxShowForSlaves);
+  if (m_secondSettings.MinQuantityForSlaves > 0)
+    text += VwapReportsFormat("Each Child Order has a Minimum Fill Quantity of %d shares. ",
+                              m_secondSettings.MinQuantityForSlaves);
+  if (m_secondSettings.HiddenOrder)
     text += "Each Child Order is Hidden if possible. ";
-  if (IgnoreManualSlaves)
+  if (m_secondSettings.IgnoreManualSlaves)
     text += "Ignore Manual Children. ";
 
   if (!m_Destination.empty())
     text += "Route To: " + m_Destination + " ";
-  if (!Destinations4RemovingLiquidity.empty())
-    text += "Route To: " + Destinations4RemovingLiquidity + " when removing liquidity ";
+  if (!m_secondSettings.Destinations4RemovingLiquidity.empty())
+    text += "Route To: " + m_secondSettings.Destinations4RemovingLiquidity + " when removing liquidity ";
   return text;
 }
 
@@ -520,13 +534,13 @@ std::string Strategy_VWAP::GetReportText() {
   const double average = executed > 0 ? parent->GetExecutedValue() / executed : 0;
   values.push_back(executed > 0 && std::isfinite(average) ? dov::FormatPrice4(average, false) : std::string());
   values.push_back(dov::FormatPrice4(GetMarketVWAPSinceStartOfStrategy(), true));
-  values.push_back(dov::FormatPrice4(m_IdealPrice, true));
-  values.push_back(dov::FormatMoney2(m_IdealPriceDollarGap, true));
-  values.push_back(dov::FormatPrice4(m_IdealPriceGapPercent, true) + "%");
+  values.push_back(dov::FormatPrice4(m_run.m_IdealPrice, true));
+  values.push_back(dov::FormatMoney2(m_run.m_IdealPriceDollarGap, true));
+  values.push_back(dov::FormatPrice4(m_run.m_IdealPriceGapPercent, true) + "%");
   int64_t marketVolume = 0;
-  if (m_FinalMarketVolume > 0)
-    marketVolume = m_FinalMarketVolume;
-  else if (m_LastMarketDataIndex >= 0 && m_MarketVolumeAtStartOfStrategy >= 0) // -1: never started
+  if (m_accounting.m_FinalMarketVolume > 0)
+    marketVolume = m_accounting.m_FinalMarketVolume;
+  else if (m_run.m_LastMarketDataIndex >= 0 && m_run.m_MarketVolumeAtStartOfStrategy >= 0) // -1: never started
     marketVolume =
         std::max<int64_t>(0, int64_t{GetMarketVolumeAt(GetSecondsPastMidnight_Now(m_ClockSkewFromMySlaves))} -
                                  GetMarketVolumeAtStartOfStrategy());

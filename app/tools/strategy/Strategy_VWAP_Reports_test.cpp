@@ -34,17 +34,17 @@ protected:
   // 5,000 shares for $50,000.
   Strategy_VWAP &Started(const VwapReportsSettings &settings = {}) {
     Strategy_VWAP &strategy = Make(settings);
-    strategy.m_StartOfThisRun_secondsPastMidnight = kTenOClock;
-    strategy.m_StartOfThisRun_minuteIndex = Strategy_VWAP::MinuteIndexOf(kTenOClock);
-    strategy.m_StartOfThisRun_secondIndex = Strategy_VWAP::SecondIndexFrom(kTenOClock);
-    strategy.m_MarketVolumeAtStartOfThisRun = 5000;
-    strategy.m_MarketMoneyAtStartOfThisRun = 50000;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = kTenOClock;
+    strategy.m_run.m_StartOfThisRun_minuteIndex = Strategy_VWAP::MinuteIndexOf(kTenOClock);
+    strategy.m_run.m_StartOfThisRun_secondIndex = Strategy_VWAP::SecondIndexFrom(kTenOClock);
+    strategy.m_run.m_MarketVolumeAtStartOfThisRun = 5000;
+    strategy.m_run.m_MarketMoneyAtStartOfThisRun = 50000;
     return strategy;
   }
   static void SetMarket(Strategy_VWAP &strategy, int32_t seconds, int32_t volume, double money) {
     const int32_t i = Strategy_VWAP::SecondIndexFrom(seconds);
-    strategy.m_MarketCumulativeVolume[i] = volume;
-    strategy.m_MarketCumulativeMoney[i] = money;
+    strategy.m_perSecond.m_MarketCumulativeVolume[i] = volume;
+    strategy.m_perSecond.m_MarketCumulativeMoney[i] = money;
   }
   static bool HasLine(const Strategy &strategy, const std::string &text) {
     const std::vector<std::string> &lines = strategy.GetCommentary();
@@ -121,59 +121,61 @@ TEST_F(VwapReportsTest, StartingDataTellsAnInitialStartFromARestart) {
     SetMarket(strategy, kElevenOClock, 80000, 808000);
     SetMarket(strategy, kVwapMarketOpen, 1000, 9990);
     strategy.SetStartingData(c.time);
-    EXPECT_EQ(strategy.m_StartOfStrategy_secondsPastMidnight, c.start);
-    EXPECT_EQ(strategy.m_StartOfStrategy_minuteIndex, Strategy_VWAP::MinuteIndexOf(c.start));
-    EXPECT_EQ(strategy.m_StartOfStrategyIndex, Strategy_VWAP::SecondIndexFrom(c.start));
+    EXPECT_EQ(strategy.m_run.m_StartOfStrategy_secondsPastMidnight, c.start);
+    EXPECT_EQ(strategy.m_run.m_StartOfStrategy_minuteIndex, Strategy_VWAP::MinuteIndexOf(c.start));
+    EXPECT_EQ(strategy.m_run.m_StartOfStrategyIndex, Strategy_VWAP::SecondIndexFrom(c.start));
     EXPECT_EQ(strategy.m_RunStartSeconds, c.runStart);
-    EXPECT_EQ(strategy.m_MarketVolumeAtStartOfStrategy, c.volume);
-    EXPECT_DOUBLE_EQ(strategy.m_MarketMoneyAtStartOfStrategy, c.money);
+    EXPECT_EQ(strategy.m_run.m_MarketVolumeAtStartOfStrategy, c.volume);
+    EXPECT_DOUBLE_EQ(strategy.m_run.m_MarketMoneyAtStartOfStrategy, c.money);
     EXPECT_EQ(HasLine(strategy, c.commentary != nullptr ? c.commentary : "Set Starting Data."),
               c.commentary != nullptr);
     // Whatever the start, the schedule is measured from the start of the run.
-    EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, kTenOClock);
+    EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, kTenOClock);
   }
 }
 
 TEST_F(VwapReportsTest, ARestartBeforeTheCurveHasVolumeKeepsTheMarketValuesAndTheSameStartDoesNothing) {
   Strategy_VWAP &strategy = Started();
   strategy.SetStartingData(kTenOClock);
-  ASSERT_EQ(strategy.m_MarketVolumeAtStartOfStrategy, 5000);
+  ASSERT_EQ(strategy.m_run.m_MarketVolumeAtStartOfStrategy, 5000);
   strategy.SetStartingData(kElevenOClock); // nothing on the curve yet
-  EXPECT_EQ(strategy.m_StartOfStrategy_secondsPastMidnight, kElevenOClock);
-  EXPECT_EQ(strategy.m_MarketVolumeAtStartOfStrategy, 5000);
-  EXPECT_DOUBLE_EQ(strategy.m_MarketMoneyAtStartOfStrategy, 50000);
+  EXPECT_EQ(strategy.m_run.m_StartOfStrategy_secondsPastMidnight, kElevenOClock);
+  EXPECT_EQ(strategy.m_run.m_MarketVolumeAtStartOfStrategy, 5000);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_MarketMoneyAtStartOfStrategy, 50000);
   EXPECT_FALSE(HasLine(strategy, "Set Starting Data."));
 
   strategy.m_RunStartSeconds = 1;
-  strategy.m_QuantityIntraDay = 77;
+  strategy.m_run.m_QuantityIntraDay = 77;
   strategy.SetStartingData(kElevenOClock);
   EXPECT_EQ(strategy.m_RunStartSeconds, 1);
-  EXPECT_EQ(strategy.m_QuantityIntraDay, 77);
+  EXPECT_EQ(strategy.m_run.m_QuantityIntraDay, 77);
 }
 
 TEST_F(VwapReportsTest, StartingDataClearsTheRunCountersAndTheIgnoredVolumeJustBeforeTheRun) {
   Strategy_VWAP &strategy = Started({{"QuantityMinimum", "300"}});
-  strategy.m_MyOrderSize = 200;
-  strategy.m_QuantityIntraDay = strategy.m_MyVolumeOnClose = strategy.m_MyVolumeOnOpen = 10;
-  strategy.m_OutsideLimitTotal = strategy.m_SpikeIgnoredTotal = strategy.m_OutsideLimitBaseline = 10;
-  strategy.m_InitialOrderSize = strategy.m_QuantityOfNextOrderToBeSent = 10;
+  strategy.m_run.m_MyOrderSize = 200;
+  strategy.m_run.m_QuantityIntraDay = strategy.m_run.m_MyVolumeOnClose = strategy.m_run.m_MyVolumeOnOpen = 10;
+  strategy.m_market.m_OutsideLimitTotal = strategy.m_market.m_SpikeIgnoredTotal =
+      strategy.m_market.m_OutsideLimitBaseline = 10;
+  strategy.m_firstSettings.m_InitialOrderSize = strategy.m_run.m_QuantityOfNextOrderToBeSent = 10;
   const int32_t run = Strategy_VWAP::SecondIndexFrom(kTenOClock);
   for (int32_t i = run - 12; i <= run + 1; ++i)
-    strategy.m_OutsideLimitCumulativeVolume[i] = strategy.m_SpikeIgnoredCumulativeVolume[i] = 9;
+    strategy.m_perSecond.m_OutsideLimitCumulativeVolume[i] = strategy.m_perSecond.m_SpikeIgnoredCumulativeVolume[i] = 9;
   strategy.SetStartingData(kTenOClock);
-  for (int32_t value : {strategy.m_MyVolumeOnClose, strategy.m_MyVolumeOnOpen, strategy.m_OutsideLimitTotal,
-                        strategy.m_SpikeIgnoredTotal, strategy.m_OutsideLimitBaseline, strategy.m_InitialOrderSize,
-                        strategy.m_QuantityOfNextOrderToBeSent})
+  for (int32_t value :
+       {strategy.m_run.m_MyVolumeOnClose, strategy.m_run.m_MyVolumeOnOpen, strategy.m_market.m_OutsideLimitTotal,
+        strategy.m_market.m_SpikeIgnoredTotal, strategy.m_market.m_OutsideLimitBaseline,
+        strategy.m_firstSettings.m_InitialOrderSize, strategy.m_run.m_QuantityOfNextOrderToBeSent})
     EXPECT_EQ(value, 0);
   // Worked out afresh for the run rather than carried over: the whole
   // parent, as no auction portions are set.
-  EXPECT_EQ(strategy.m_QuantityIntraDay, 5000);
+  EXPECT_EQ(strategy.m_run.m_QuantityIntraDay, 5000);
   for (int32_t i = run - 12; i <= run + 1; ++i) {
     const int32_t expected = i >= run - 9 && i <= run ? 0 : 9;
-    EXPECT_EQ(strategy.m_OutsideLimitCumulativeVolume[i], expected) << i;
-    EXPECT_EQ(strategy.m_SpikeIgnoredCumulativeVolume[i], expected) << i;
+    EXPECT_EQ(strategy.m_perSecond.m_OutsideLimitCumulativeVolume[i], expected) << i;
+    EXPECT_EQ(strategy.m_perSecond.m_SpikeIgnoredCumulativeVolume[i], expected) << i;
   }
-  EXPECT_EQ(strategy.m_MyOrderSize, 300);
+  EXPECT_EQ(strategy.m_run.m_MyOrderSize, 300);
 }
 
 TEST_F(VwapReportsTest, TheChildOrderLimitComesFromTheSettingsFileAndABadValueChangesNothing) {
@@ -191,7 +193,7 @@ TEST_F(VwapReportsTest, TheChildOrderLimitComesFromTheSettingsFileAndABadValueCh
     dov::WriteIniString("Strategy", "ChildOrderLimit", c.stored != nullptr ? c.stored : "");
     Strategy_VWAP &strategy = Started();
     strategy.SetStartingData(kTenOClock);
-    EXPECT_EQ(strategy.m_ChildOrderLimit, c.limit);
+    EXPECT_EQ(strategy.m_firstSettings.m_ChildOrderLimit, c.limit);
     EXPECT_EQ(dov::GetIniString("Strategy", "ChildOrderLimit", "?"), c.storedAfter);
   }
   EXPECT_TRUE(m_trace.Has("ChildOrderLimit \"lots\" refused"));
@@ -215,23 +217,24 @@ TEST_F(VwapReportsTest, TheSyncPointStartsAt0930AndCountsTheOwnVolumeBeforeIt) {
       m_parent.AddSlave(std::make_unique<SlaveOrder>(300, &m_parent, strategy.m_SerialNumber));
       AddFill(Ack(1, 300), 94320, 300, 10.00);
     }
-    strategy.m_ManualSlave_IgnoreQuantity = strategy.m_ManualSlave_IgnoreQuantity_Previous = 100;
-    strategy.m_DeadlineForCompletion_secPastMidnight = 50000;
+    strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity =
+        strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous = 100;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = 50000;
     strategy.SetStrategySyncPointTime(c.asked);
-    EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, c.syncPoint);
-    EXPECT_EQ(strategy.QuantityDonePriorToStrategySyncPointTime, c.doneBefore);
-    EXPECT_EQ(strategy.m_SharesDoneAtSyncPoint, c.doneBefore);
-    EXPECT_EQ(strategy.m_ManualSlave_IgnoreQuantity, 0);
-    EXPECT_EQ(strategy.m_ManualSlave_IgnoreQuantity_Previous, 0);
-    EXPECT_EQ(strategy.m_DeadlineForCompletion_secPastMidnight, 0);
-    EXPECT_EQ(strategy.m_SyncPointBusy, 0);
+    EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, c.syncPoint);
+    EXPECT_EQ(strategy.m_run.QuantityDonePriorToStrategySyncPointTime, c.doneBefore);
+    EXPECT_EQ(strategy.m_run.m_SharesDoneAtSyncPoint, c.doneBefore);
+    EXPECT_EQ(strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity, 0);
+    EXPECT_EQ(strategy.m_secondSettings.m_ManualSlave_IgnoreQuantity_Previous, 0);
+    EXPECT_EQ(strategy.m_run.m_DeadlineForCompletion_secPastMidnight, 0);
+    EXPECT_EQ(strategy.m_run.m_SyncPointBusy, 0);
   }
   // The sync point works out what is left and for how long: of the parent's
   // 4,700 (300 cancelled) the 300 done go before it; an hour's run.
   m_parentOrder.order.SetCancelledQuantity(300);
   m_parent.InvalidateCachedQuantities();
   Strategy_VWAP &strategy = Started({{"DurationMinutes", "60"}});
-  strategy.m_StartOfStrategy_secondsPastMidnight = kTenOClock;
+  strategy.m_run.m_StartOfStrategy_secondsPastMidnight = kTenOClock;
   strategy.SetStrategySyncPointTime(kTenOClock);
   EXPECT_TRUE(HasLine(strategy, "SyncPoint at 300 shares done,  with 4400 shares to go, over a duration of 3600 "
                                 "seconds, ending at 11:00:00"));
@@ -239,15 +242,15 @@ TEST_F(VwapReportsTest, TheSyncPointStartsAt0930AndCountsTheOwnVolumeBeforeIt) {
 
 TEST_F(VwapReportsTest, ASyncPointOrAdjustmentAskedFromInsideItselfDoesNothing) {
   Strategy_VWAP &strategy = Started();
-  strategy.m_StrategySyncPointTime_secPastMidnight = 123;
-  strategy.m_SyncPointBusy = 1;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 123;
+  strategy.m_run.m_SyncPointBusy = 1;
   strategy.SetStrategySyncPointTime(kTenOClock);
-  EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, 123);
+  EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, 123);
 
-  strategy.m_AdjustmentBusy = 1;
-  strategy.m_AdjustmentPending = true;
+  strategy.m_run.m_AdjustmentBusy = 1;
+  strategy.m_run.m_AdjustmentPending = true;
   strategy.OnStrategyAdjustment();
-  EXPECT_TRUE(strategy.m_AdjustmentPending);
+  EXPECT_TRUE(strategy.m_run.m_AdjustmentPending);
   EXPECT_TRUE(strategy.GetCommentary().empty());
 }
 
@@ -256,14 +259,14 @@ TEST_F(VwapReportsTest, ASyncPointOrAdjustmentAskedFromInsideItselfDoesNothing) 
 TEST_F(VwapReportsTest, AChildOlderThanTheStrategyTakesTheStartBackToItAndTheChangeIsLoggedOnce) {
   Strategy_VWAP &strategy = Started();
   SetMarket(strategy, 35100, 40000, 400000);
-  strategy.m_StartOfStrategy_secondsPastMidnight = kTenOClock;
-  strategy.m_MarketVolumeAtStartOfStrategy = 5000;
-  strategy.m_MarketMoneyAtStartOfStrategy = 50000;
+  strategy.m_run.m_StartOfStrategy_secondsPastMidnight = kTenOClock;
+  strategy.m_run.m_MarketVolumeAtStartOfStrategy = 5000;
+  strategy.m_run.m_MarketMoneyAtStartOfStrategy = 50000;
 
   EXPECT_EQ(strategy.GetMarketVolumeAtStartOfStrategy(), 5000);
   EXPECT_DOUBLE_EQ(strategy.GetMarketMoneyAtStartOfStrategy(), 50000);
 
-  strategy.m_FirstChildOrderTime = 35100; // 09:45:00
+  strategy.m_run.m_FirstChildOrderTime = 35100; // 09:45:00
   EXPECT_EQ(strategy.GetMarketVolumeAtStartOfStrategy(), 40000);
   EXPECT_EQ(strategy.GetMarketVolumeAtStartOfStrategy(), 40000);
   EXPECT_DOUBLE_EQ(strategy.GetMarketMoneyAtStartOfStrategy(), 400000);
@@ -278,7 +281,7 @@ TEST_F(VwapReportsTest, AChildOlderThanTheStrategyTakesTheStartBackToItAndTheCha
                           "from 50000 to 400000"));
 
   // A child sent after the strategy started leaves the start where it is.
-  strategy.m_FirstChildOrderTime = kElevenOClock;
+  strategy.m_run.m_FirstChildOrderTime = kElevenOClock;
   EXPECT_EQ(strategy.GetMarketVolumeAtStartOfStrategy(), 5000);
 }
 
@@ -286,11 +289,11 @@ TEST_F(VwapReportsTest, AChildOlderThanTheStrategyTakesTheStartBackToItAndTheCha
 
 TEST_F(VwapReportsTest, AnAdjustmentWithoutChangesStillWritesTheBannerAndTheSettings) {
   Strategy_VWAP &strategy = Started();
-  strategy.m_AdjustmentPending = true;
+  strategy.m_run.m_AdjustmentPending = true;
   const size_t queued = m_manager.GetTypeXQueue().size();
   strategy.OnStrategyAdjustment();
   EXPECT_EQ(m_manager.GetTypeXQueue().size(), queued);
-  EXPECT_FALSE(strategy.m_AdjustmentPending);
+  EXPECT_FALSE(strategy.m_run.m_AdjustmentPending);
   EXPECT_TRUE(HasLine(strategy, "!!!!!!!!!!!!!!!!!!!!! S1Q-BR-1 Strategy Adjustment"));
   EXPECT_FALSE(HasLine(strategy, "!!! Changes are:"));
   EXPECT_TRUE(HasLine(strategy, "!!! Adjusted Settings are: Work"));
@@ -301,16 +304,16 @@ TEST_F(VwapReportsTest, AnAdjustmentWithoutChangesStillWritesTheBannerAndTheSett
 TEST_F(VwapReportsTest, AnAdjustmentSendsItsChangesOnceAndMovesTheSyncPointWhenTheVolumeRulesChanged) {
   Strategy_VWAP &strategy = Started();
   SetNewYorkTime(10, 30, 0);
-  strategy.m_PendingAdjustmentAttributes = " Alg=10.0";
-  strategy.m_PendingAdjustmentDescription = " PercentGoAlong=10.0";
-  strategy.m_VolumeSettingChanged = true;
+  strategy.m_secondSettings.m_PendingAdjustmentAttributes = " Alg=10.0";
+  strategy.m_secondSettings.m_PendingAdjustmentDescription = " PercentGoAlong=10.0";
+  strategy.m_run.m_VolumeSettingChanged = true;
   strategy.OnStrategyAdjustment();
   EXPECT_TRUE(HasLine(strategy, "!!! Changes are:  PercentGoAlong=10.0"));
-  EXPECT_TRUE(strategy.m_PendingAdjustmentAttributes.empty());
-  EXPECT_TRUE(strategy.m_PendingAdjustmentDescription.empty());
-  EXPECT_FALSE(strategy.m_VolumeSettingChanged);
-  EXPECT_FALSE(strategy.m_ResyncPending);
-  EXPECT_EQ(strategy.m_StrategySyncPointTime_secPastMidnight, kTenOClock + 1800);
+  EXPECT_TRUE(strategy.m_secondSettings.m_PendingAdjustmentAttributes.empty());
+  EXPECT_TRUE(strategy.m_secondSettings.m_PendingAdjustmentDescription.empty());
+  EXPECT_FALSE(strategy.m_run.m_VolumeSettingChanged);
+  EXPECT_FALSE(strategy.m_run.m_ResyncPending);
+  EXPECT_EQ(strategy.m_run.m_StrategySyncPointTime_secPastMidnight, kTenOClock + 1800);
 }
 
 TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableOneIsToldToTheTrader) {
@@ -318,7 +321,7 @@ TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableO
   std::string attributes;
   for (int i = 0; i < 120; ++i)
     attributes += " Alg=" + std::to_string(i) + ".0";
-  strategy.m_PendingAdjustmentAttributes = attributes;
+  strategy.m_secondSettings.m_PendingAdjustmentAttributes = attributes;
   const size_t queued = m_manager.GetTypeXQueue().size();
   strategy.OnStrategyAdjustment();
   EXPECT_TRUE(m_trace.Has("adjustment sent as 2 records"));
@@ -337,7 +340,7 @@ TEST_F(VwapReportsTest, ChangesLongerThanOneRecordGoOutInSeveralAndAnUnsendableO
   EXPECT_EQ(sent, attributes);
   EXPECT_FALSE(HasLine(strategy, "could not be sent"));
 
-  strategy.m_PendingAdjustmentAttributes = " Alg=1.0 Rt=" + std::string(1100, 'A') + " Du=5.0";
+  strategy.m_secondSettings.m_PendingAdjustmentAttributes = " Alg=1.0 Rt=" + std::string(1100, 'A') + " Du=5.0";
   strategy.OnStrategyAdjustment();
   EXPECT_TRUE(m_trace.Has("adjustment attribute of 1104 characters left out"));
   EXPECT_TRUE(HasLine(strategy, "could not be sent and was dropped"));
@@ -369,7 +372,7 @@ TEST_F(VwapReportsTest, TheSettingsDescriptionSaysWhatTheStrategyWillDo) {
         {"Price_MoreOrLessAgressive", "M"},
         {"Price_MoreOrLessAgressive_Cents", "1"},
         {"RandomizePriceCentsBelow", "0"}},
-       [](Strategy_VWAP &s) { s.m_Side = 'S'; },
+       [](Strategy_VWAP &s) { s.m_run.m_Side = 'S'; },
        {"Price Orders at Ask Minus 1.00 Cent Randomize Price between the bid and 0 cents above the calculated "
         "price.  "},
        {"Cents"}},
@@ -399,14 +402,14 @@ TEST_F(VwapReportsTest, TheSettingsDescriptionSaysWhatTheStrategyWillDo) {
       {"go along with what is left",
        {{"PercentGoAlong", "12.5"}},
        [](Strategy_VWAP &s) {
-         s.m_SharesToGoAfterSyncPoint = 4000;
-         s.m_SharesDoneAtSyncPoint = 1000;
+         s.m_run.m_SharesToGoAfterSyncPoint = 4000;
+         s.m_run.m_SharesDoneAtSyncPoint = 1000;
        },
        {"Go Along with up to 12.5% of Mkt Volume, for  4,000 shares (1,000 shares previously done) thru the day. "},
        {}},
       {"part of the parent until a finish time",
        {{"PartialQuantityForMaster", "1000"}, {"FinishTimeMaximum_HHMMSS", "153000"}, {"MinDurationMinutes", "20"}},
-       [](Strategy_VWAP &s) { s.m_SharesToGoAfterSyncPoint = 4000; },
+       [](Strategy_VWAP &s) { s.m_run.m_SharesToGoAfterSyncPoint = 4000; },
        {"Work 1,000 of 5,000 shares until 15:30. for a minimum of 20 minutes. "},
        {}},
       {"a trigger at the previous close, none known",
@@ -426,8 +429,8 @@ TEST_F(VwapReportsTest, TheSettingsDescriptionSaysWhatTheStrategyWillDo) {
       {"scale tiers",
        {{"Scale_TierCount", "2"}, {"Scale_PriceIncrement", "0.1"}},
        [](Strategy_VWAP &s) {
-         s.m_ScaleCumulativeQuantities = {1000, 3000};
-         s.m_ScalePrices = {10.0, 9.9};
+         s.m_firstSettings.m_ScaleCumulativeQuantities = {1000, 3000};
+         s.m_firstSettings.m_ScalePrices = {10.0, 9.9};
        },
        {", scale limit price (Quan@Price): [1,000@10.00  2,000@9.90  ]"},
        {}},
@@ -436,8 +439,8 @@ TEST_F(VwapReportsTest, TheSettingsDescriptionSaysWhatTheStrategyWillDo) {
       {"scale tiers not yet set up",
        {{"Scale_TierCount", "3"}, {"Scale_PriceIncrement", "0.1"}},
        [](Strategy_VWAP &s) {
-         s.m_ScaleCumulativeQuantities.clear();
-         s.m_ScalePrices.clear();
+         s.m_firstSettings.m_ScaleCumulativeQuantities.clear();
+         s.m_firstSettings.m_ScalePrices.clear();
        },
        {", scale limit price (Quan@Price): []"},
        {}},
@@ -532,12 +535,12 @@ TEST_F(VwapReportsTest, AReportWithoutFillsLeavesTheFillTableOut) {
 
 TEST_F(VwapReportsTest, TheReportFiguresAgainstTheMarket) {
   Strategy_VWAP &strategy = Started();
-  strategy.m_FinalMarketVolume = 40000;
+  strategy.m_accounting.m_FinalMarketVolume = 40000;
   strategy.SendNewOrder(m_parent, 1000, "10.00", "ARCA", nullptr, nullptr, false, nullptr);
   Ack(1, 1000, At(10, 0, 0)).SetAveragePrice(9.995);
   m_parent.InvalidateCachedQuantities();
-  strategy.m_IdealPrice = 1234.5;
-  strategy.m_IdealPriceDollarGap = -12.5;
+  strategy.m_run.m_IdealPrice = 1234.5;
+  strategy.m_run.m_IdealPriceDollarGap = -12.5;
   std::vector<std::string> values;
   const std::vector<std::string> lines = Lines(strategy.GetReportText());
   ASSERT_GE(lines.size(), 2u);

@@ -113,27 +113,29 @@ struct VwapTargetsView {
   int32_t Now() const { return s.GetSecondsPastMidnight_Now(s.m_ClockSkewFromMySlaves); }
 
   int32_t MasterTotal() const {
-    if (s.m_MasterTotalQuantity > 0 || s.GetMasterOrder() == nullptr)
-      return s.m_MasterTotalQuantity;
+    if (s.m_run.m_MasterTotalQuantity > 0 || s.GetMasterOrder() == nullptr)
+      return s.m_run.m_MasterTotalQuantity;
     return s.GetMasterOrder()->GetTotalQuantity();
   }
-  bool OddLots() const { return s.UseOddLotSizes && MasterTotal() < s.m_OddLotQuantityThreshold; }
+  bool OddLots() const {
+    return s.m_secondSettings.UseOddLotSizes && MasterTotal() < s.m_secondSettings.m_OddLotQuantityThreshold;
+  }
   int32_t Lot() const {
     const int32_t lot = s.GetOrderLot();
     if (lot >= 1)
       return lot;
     if (OddLots())
       return 1;
-    return s.m_RoundLotSize > 0 ? s.m_RoundLotSize : 100;
+    return s.m_secondSettings.m_RoundLotSize > 0 ? s.m_secondSettings.m_RoundLotSize : 100;
   }
-  int32_t OrderSize() const { return std::max(1, s.m_MyOrderSize); }
+  int32_t OrderSize() const { return std::max(1, s.m_run.m_MyOrderSize); }
 
   // The average historical cumulative volume at second t, between the
   // minute entries.
   int32_t Hist(int32_t t) const {
     const int32_t i = Strategy_VWAP::MinuteIndexOf(t);
-    const double low = s.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)];
-    const double high = s.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i) + 1];
+    const double low = s.m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)];
+    const double high = s.m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i) + 1];
     const int32_t secondOfMinute = ((t % 60) + 60) % 60;
     if (high == 0)
       return VwapTruncateToInt32(low);
@@ -141,18 +143,18 @@ struct VwapTargetsView {
   }
   // Today's market cumulative volume at second t.
   int32_t Market(int32_t t) const {
-    if (!s.m_MarketCumulativeVolume)
+    if (!s.m_perSecond.m_MarketCumulativeVolume)
       return 0;
-    return s.m_MarketCumulativeVolume[Strategy_VWAP::SecondIndexFrom(t)];
+    return s.m_perSecond.m_MarketCumulativeVolume[Strategy_VWAP::SecondIndexFrom(t)];
   }
   // Own executed shares from second `from` up to, not including, `to`.
   int32_t MyVolumeBetween(int32_t from, int32_t to) const {
-    if (!s.m_MyVolumePerSecond)
+    if (!s.m_perSecond.m_MyVolumePerSecond)
       return 0;
     int64_t sum = 0;
     const int32_t end = Strategy_VWAP::SecondIndexFrom(to);
     for (int32_t i = Strategy_VWAP::SecondIndexFrom(from); i < end; ++i)
-      sum += s.m_MyVolumePerSecond[i];
+      sum += s.m_perSecond.m_MyVolumePerSecond[i];
     return VwapClampToInt32(sum);
   }
 };
@@ -197,10 +199,10 @@ int32_t Strategy_VWAP::GetRemainingQuantity() {
   if (m_pMasterOrder == nullptr)
     return 0;
   const VwapTargetsView view{*this};
-  int64_t remaining =
-      int64_t{m_pMasterOrder->GetAvailableQuantity()} - m_MyVolumeOnClose_InTheMarket - m_MyVolumeOnClose_ToSend;
+  int64_t remaining = int64_t{m_pMasterOrder->GetAvailableQuantity()} - m_run.m_MyVolumeOnClose_InTheMarket -
+                      m_run.m_MyVolumeOnClose_ToSend;
   if (view.Now() < kVwapTargets1000)
-    remaining -= m_MyVolumeOnOpen_InTheMarket;
+    remaining -= m_run.m_MyVolumeOnOpen_InTheMarket;
   remaining += GetTargetQuantityAdjustment();
   return VwapClampToInt32(remaining);
 }
@@ -208,30 +210,30 @@ int32_t Strategy_VWAP::GetRemainingQuantity() {
 int32_t Strategy_VWAP::GetTargetQuantityAdjustment() {
   if (m_pMasterOrder == nullptr)
     return 0;
-  if (m_MyTargetQuantityAdjustment != -1)
-    return m_MyTargetQuantityAdjustment;
-  int64_t intraday = int64_t{VwapTargetsNet(*m_pMasterOrder)} - m_MyVolumeOnClose - m_MyVolumeOnOpen;
-  if (m_MyVolumeForRun > 0)
-    intraday = m_MyVolumeForRun;
+  if (m_run.m_MyTargetQuantityAdjustment != -1)
+    return m_run.m_MyTargetQuantityAdjustment;
+  int64_t intraday = int64_t{VwapTargetsNet(*m_pMasterOrder)} - m_run.m_MyVolumeOnClose - m_run.m_MyVolumeOnOpen;
+  if (m_run.m_MyVolumeForRun > 0)
+    intraday = m_run.m_MyVolumeForRun;
   if (m_PartialQuantity > 0) {
-    m_MyTargetQuantityAdjustment = 0;
-    const int32_t start = m_StartOfThisRun_secondsPastMidnight;
+    m_run.m_MyTargetQuantityAdjustment = 0;
+    const int32_t start = m_run.m_StartOfThisRun_secondsPastMidnight;
     const int32_t hhmmss = (start / 3600) * 10000 + (start % 3600 / 60) * 100 + start % 60;
     const int32_t recentCancels = m_pMasterOrder->GetRecentCancelCount(hhmmss);
-    const int64_t allowed = int64_t{m_PreviouslyDoneQuantity} + m_PartialQuantity - recentCancels;
+    const int64_t allowed = int64_t{m_run.m_PreviouslyDoneQuantity} + m_PartialQuantity - recentCancels;
     if (intraday > allowed) {
-      m_MyTargetQuantityAdjustment = VwapClampToInt32(allowed - intraday);
+      m_run.m_MyTargetQuantityAdjustment = VwapClampToInt32(allowed - intraday);
       BugOutLog(2, kVwapTargetsSource, __LINE__,
                 "Strategy_VWAP[%s]::GetTargetQuantityAdjustment() QuantityYetToBeSent=%s  myVolumeIntraDay=%s  "
                 "PartialQuantityForMaster=%s  recentCxl=%s  MyTargetQuantityAdjustment=%s",
                 m_Name.c_str(), VwapTargetsWhole(static_cast<double>(allowed)).c_str(),
                 VwapTargetsWhole(static_cast<double>(intraday)).c_str(), VwapTargetsWhole(m_PartialQuantity).c_str(),
-                VwapTargetsWhole(recentCancels).c_str(), VwapTargetsWhole(m_MyTargetQuantityAdjustment).c_str());
+                VwapTargetsWhole(recentCancels).c_str(), VwapTargetsWhole(m_run.m_MyTargetQuantityAdjustment).c_str());
     }
   }
-  if (m_MyTargetQuantityAdjustment == -1)
-    m_MyTargetQuantityAdjustment = 0;
-  return m_MyTargetQuantityAdjustment;
+  if (m_run.m_MyTargetQuantityAdjustment == -1)
+    m_run.m_MyTargetQuantityAdjustment = 0;
+  return m_run.m_MyTargetQuantityAdjustment;
 }
 
 // --- the opening and closing portions
@@ -245,67 +247,69 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
   const int32_t net = VwapTargetsNet(*m_pMasterOrder);
 
   const int32_t closeSoFar =
-      std::max(0, VwapClampToInt32(int64_t{m_MyVolumeOnClose_Done} + m_MyVolumeOnClose_InTheMarket));
-  const int32_t openSoFar = VwapClampToInt32(int64_t{m_MyVolumeOnOpen_Done} + m_MyVolumeOnOpen_InTheMarket);
+      std::max(0, VwapClampToInt32(int64_t{m_run.m_MyVolumeOnClose_Done} + m_run.m_MyVolumeOnClose_InTheMarket));
+  const int32_t openSoFar = VwapClampToInt32(int64_t{m_run.m_MyVolumeOnOpen_Done} + m_run.m_MyVolumeOnOpen_InTheMarket);
 
-  if (PercentMarketOnOpen > 0 || PercentMarketOnClose > 0) {
-    if (m_MyVolumeOnOpen <= 0 && now < kVwapTargets0929)
-      m_MyVolumeOnOpen = VwapTruncateToInt32(net * PercentMarketOnOpen / 100) / lot * lot;
-    if (m_MyVolumeOnClose_Target <= 0 && now < kVwapTargets1540) {
-      const int32_t close = VwapTruncateToInt32(net * PercentMarketOnClose / 100) / lot * lot;
-      m_MyVolumeOnClose_Target = close;
-      m_MyVolumeOnClose = close;
-      m_MyVolumeOnClose_Previous = close;
-      m_MyVolumeOnClose_ToSend = std::max(0, VwapClampToInt32(int64_t{close} - closeSoFar));
+  if (m_firstSettings.PercentMarketOnOpen > 0 || m_firstSettings.PercentMarketOnClose > 0) {
+    if (m_run.m_MyVolumeOnOpen <= 0 && now < kVwapTargets0929)
+      m_run.m_MyVolumeOnOpen = VwapTruncateToInt32(net * m_firstSettings.PercentMarketOnOpen / 100) / lot * lot;
+    if (m_run.m_MyVolumeOnClose_Target <= 0 && now < kVwapTargets1540) {
+      const int32_t close = VwapTruncateToInt32(net * m_firstSettings.PercentMarketOnClose / 100) / lot * lot;
+      m_run.m_MyVolumeOnClose_Target = close;
+      m_run.m_MyVolumeOnClose = close;
+      m_run.m_MyVolumeOnClose_Previous = close;
+      m_run.m_MyVolumeOnClose_ToSend = std::max(0, VwapClampToInt32(int64_t{close} - closeSoFar));
     }
   }
 
-  const int32_t oldClose = m_MyVolumeOnClose;
-  if (PercentMarketOnOpen == 0)
-    m_MyVolumeOnOpen = openSoFar;
-  if (PercentMarketOnClose == 0) {
-    m_MyVolumeOnClose = closeSoFar;
-    m_MyVolumeOnClose_Target = 0;
+  const int32_t oldClose = m_run.m_MyVolumeOnClose;
+  if (m_firstSettings.PercentMarketOnOpen == 0)
+    m_run.m_MyVolumeOnOpen = openSoFar;
+  if (m_firstSettings.PercentMarketOnClose == 0) {
+    m_run.m_MyVolumeOnClose = closeSoFar;
+    m_run.m_MyVolumeOnClose_Target = 0;
   }
   // From just after the open the portion is what the opening orders really
   // hold; the part of the close not yet sent is dropped at 15:40.
   if (now > kVwapTargets093006)
-    m_MyVolumeOnOpen = openSoFar;
+    m_run.m_MyVolumeOnOpen = openSoFar;
   if (now > kVwapTargets1540)
-    m_MyVolumeOnClose_ToSend = 0;
+    m_run.m_MyVolumeOnClose_ToSend = 0;
 
-  if (m_MyVolumeOnOpen < openSoFar) {
+  if (m_run.m_MyVolumeOnOpen < openSoFar) {
     BugOutLog(2, kVwapTargetsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcVolumeOnOpenAndClose()  MyVolumeOnOpen changed from %s to %s", m_Name.c_str(),
-              VwapTargetsWhole(m_MyVolumeOnOpen).c_str(), VwapTargetsWhole(openSoFar).c_str());
-    m_MyVolumeOnOpen = openSoFar;
+              VwapTargetsWhole(m_run.m_MyVolumeOnOpen).c_str(), VwapTargetsWhole(openSoFar).c_str());
+    m_run.m_MyVolumeOnOpen = openSoFar;
   }
 
   bool closeChanged = false;
-  m_MyVolumeOnClose = VwapClampToInt32(int64_t{m_MyVolumeOnClose_ToSend} + closeSoFar);
-  if (m_MyVolumeOnClose != m_MyVolumeOnClose_Previous) {
+  m_run.m_MyVolumeOnClose = VwapClampToInt32(int64_t{m_run.m_MyVolumeOnClose_ToSend} + closeSoFar);
+  if (m_run.m_MyVolumeOnClose != m_run.m_MyVolumeOnClose_Previous) {
     BugOutLog(2, kVwapTargetsSource, __LINE__,
               "Strategy_VWAP[%s]::CalcVolumeOnOpenAndClose()  MyVolumeOnClose changed from %s to %s", m_Name.c_str(),
-              VwapTargetsWhole(m_MyVolumeOnClose_Previous).c_str(), VwapTargetsWhole(m_MyVolumeOnClose).c_str());
-    m_MyVolumeOnClose_Previous = m_MyVolumeOnClose;
+              VwapTargetsWhole(m_run.m_MyVolumeOnClose_Previous).c_str(),
+              VwapTargetsWhole(m_run.m_MyVolumeOnClose).c_str());
+    m_run.m_MyVolumeOnClose_Previous = m_run.m_MyVolumeOnClose;
     closeChanged = true;
   }
-  if (m_MyVolumeOnClose != oldClose)
+  if (m_run.m_MyVolumeOnClose != oldClose)
     closeChanged = true;
 
-  const int64_t intraday = int64_t{net} - m_MyVolumeOnClose - m_MyVolumeOnOpen + GetTargetQuantityAdjustment();
-  m_MyVolumeForRun = VwapClampToInt32(std::max<int64_t>(0, intraday - m_PreviouslyDoneQuantity_atStart));
-  m_SharesToGoAfterSyncPoint = VwapClampToInt32(std::max<int64_t>(0, intraday - m_SharesDoneAtSyncPoint));
-  m_QuantityIntraDay = VwapClampToInt32(std::max<int64_t>(0, intraday));
+  const int64_t intraday =
+      int64_t{net} - m_run.m_MyVolumeOnClose - m_run.m_MyVolumeOnOpen + GetTargetQuantityAdjustment();
+  m_run.m_MyVolumeForRun = VwapClampToInt32(std::max<int64_t>(0, intraday - m_run.m_PreviouslyDoneQuantity_atStart));
+  m_run.m_SharesToGoAfterSyncPoint = VwapClampToInt32(std::max<int64_t>(0, intraday - m_run.m_SharesDoneAtSyncPoint));
+  m_run.m_QuantityIntraDay = VwapClampToInt32(std::max<int64_t>(0, intraday));
 
-  if (OrderSize < 1)
-    OrderSize = lot;
-  if (m_MyOrderSize == 0)
-    m_MyOrderSize = OrderSize;
+  if (m_firstSettings.OrderSize < 1)
+    m_firstSettings.OrderSize = lot;
+  if (m_run.m_MyOrderSize == 0)
+    m_run.m_MyOrderSize = m_firstSettings.OrderSize;
 
   if (closeChanged && now > kVwapMarketOpen) {
     StrategyLog("Strategy RESET because the quantity of ON CLOSE has changed from %s to %s",
-                VwapTargetsWhole(oldClose).c_str(), VwapTargetsWhole(m_MyVolumeOnClose).c_str());
+                VwapTargetsWhole(oldClose).c_str(), VwapTargetsWhole(m_run.m_MyVolumeOnClose).c_str());
     SettingAdjustment("MarketOnCloseQuantity");
   }
 }
@@ -314,17 +318,18 @@ void Strategy_VWAP::CalcVolumeOnOpenAndClose() {
 
 void Strategy_VWAP::Calculate___m_Duration_Seconds() {
   const VwapTargetsView view{*this};
-  const int32_t s = m_StrategySyncPointTime_secPastMidnight < kVwapMarketOpen ? kVwapMarketOpen + 1
-                                                                              : m_StrategySyncPointTime_secPastMidnight;
+  const int32_t s = m_run.m_StrategySyncPointTime_secPastMidnight < kVwapMarketOpen
+                        ? kVwapMarketOpen + 1
+                        : m_run.m_StrategySyncPointTime_secPastMidnight;
   const int64_t toClose = int64_t{kVwapMarketClose} - s;
-  const int32_t old = m_Duration_Seconds;
+  const int32_t old = m_run.m_Duration_Seconds;
   int64_t d = 0;
-  const int64_t minimum = int64_t{MinDurationMinutes} * 60;
+  const int64_t minimum = int64_t{m_firstSettings.MinDurationMinutes} * 60;
 
-  if (m_FinishTimeMaximum_secondsPastMidnight > 0) {
-    d = int64_t{m_FinishTimeMaximum_secondsPastMidnight} - s;
+  if (m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight > 0) {
+    d = int64_t{m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight} - s;
     if (d <= 60 && m_State == kRunning) {
-      const std::string finish = VwapTargetsSettingTime(FinishTimeMaximum_HHMMSS);
+      const std::string finish = VwapTargetsSettingTime(m_firstSettings.FinishTimeMaximum_HHMMSS);
       ChangeState(kPausedState);
       VwapTargetsPauseBanner(*this, "Finish Time of " + finish + " is invalid.",
                              "Strategy state has been set to: PAUSED",
@@ -336,12 +341,12 @@ void Strategy_VWAP::Calculate___m_Duration_Seconds() {
                        "Invalid Finish Time");
       return;
     }
-    if (s == m_StartOfThisRun_secondsPastMidnight) {
+    if (s == m_run.m_StartOfThisRun_secondsPastMidnight) {
       if (d < minimum) {
         d = minimum;
         StrategyLog("Strategy_VWAP::Calculate___m_Duration_Seconds[%s]() Duration has been set to the required "
                     "minimum of %d minutes",
-                    m_Name.c_str(), MinDurationMinutes);
+                    m_Name.c_str(), m_firstSettings.MinDurationMinutes);
       }
       if (s + d > kVwapMarketClose) {
         d = toClose;
@@ -353,43 +358,47 @@ void Strategy_VWAP::Calculate___m_Duration_Seconds() {
   }
 
   const int32_t now = view.Now();
-  if (m_StartOfStrategy_secondsPastMidnight < 100 && now > kVwapMarketOpen) {
+  if (m_run.m_StartOfStrategy_secondsPastMidnight < 100 && now > kVwapMarketOpen) {
     BugOutLog(2, kVwapTargetsSource, __LINE__,
               "Strategy_VWAP::Calculate___m_Duration_Seconds() called SetStartingData( %s )  from here....",
               FormatHHMMSS(now).c_str());
     SetStartingData(now);
   }
 
-  if (DurationMinutes > 0.001) {
+  if (m_firstSettings.DurationMinutes > 0.001) {
     // The duration counts from the starting data; until they are set (a
     // start before the open) from the sync point, not as a run of 2 s.
-    const int32_t from = m_StartOfStrategy_secondsPastMidnight >= 100 ? m_StartOfStrategy_secondsPastMidnight : s;
-    d = std::max<int64_t>(2, int64_t{from} + VwapTruncateToInt32(DurationMinutes * 60) - s);
-    if (s == m_StartOfThisRun_secondsPastMidnight)
+    const int32_t from =
+        m_run.m_StartOfStrategy_secondsPastMidnight >= 100 ? m_run.m_StartOfStrategy_secondsPastMidnight : s;
+    d = std::max<int64_t>(2, int64_t{from} + VwapTruncateToInt32(m_firstSettings.DurationMinutes * 60) - s);
+    if (s == m_run.m_StartOfThisRun_secondsPastMidnight)
       d = std::max(d, minimum);
     if (s + d > kVwapMarketClose)
       d = toClose;
   }
 
   if (d == 0) {
-    if (PercentGoAlong == 0 && m_FinishTimeMaximum_secondsPastMidnight <= 0 && DurationMinutes == 0)
+    if (m_firstSettings.PercentGoAlong == 0 && m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight <= 0 &&
+        m_firstSettings.DurationMinutes == 0)
       d = toClose;
-    else if (PercentGoAlong > 0 && m_Duration_Seconds == 0)
+    else if (m_firstSettings.PercentGoAlong > 0 && m_run.m_Duration_Seconds == 0)
       d = VwapTruncateToInt32(static_cast<double>(toClose) * 0.85);
   }
 
   if (d > 0)
-    m_Duration_Seconds = VwapClampToInt32(d);
-  if (m_Duration_Seconds > 0 && m_Duration_Seconds != old)
+    m_run.m_Duration_Seconds = VwapClampToInt32(d);
+  if (m_run.m_Duration_Seconds > 0 && m_run.m_Duration_Seconds != old)
     AddToCommentary("Duration of strategy is %.1f minutes, starting now, and ending about %s",
-                    m_Duration_Seconds / 60.0, FormatHHMMSS(VwapClampToInt32(int64_t{s} + m_Duration_Seconds)).c_str());
+                    m_run.m_Duration_Seconds / 60.0,
+                    FormatHHMMSS(VwapClampToInt32(int64_t{s} + m_run.m_Duration_Seconds)).c_str());
 }
 
 void Strategy_VWAP::CheckTimeLeftToComplete() {
-  if (m_StartOfStrategy_secondsPastMidnight < 100 || !(DurationMinutes > 0.001))
+  if (m_run.m_StartOfStrategy_secondsPastMidnight < 100 || !(m_firstSettings.DurationMinutes > 0.001))
     return;
   const VwapTargetsView view{*this};
-  const int64_t deadline = int64_t{VwapTruncateToInt32(DurationMinutes * 60)} + m_StartOfStrategy_secondsPastMidnight;
+  const int64_t deadline =
+      int64_t{VwapTruncateToInt32(m_firstSettings.DurationMinutes * 60)} + m_run.m_StartOfStrategy_secondsPastMidnight;
   const int64_t left = deadline - view.Now();
   const std::string by = FormatHHMMSS(VwapClampToInt32(deadline));
   const std::string parent = m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : std::string();
@@ -417,7 +426,7 @@ void Strategy_VWAP::CalcExpectedFinishTime() {
   if (m_pMasterOrder == nullptr)
     return;
   const VwapTargetsView view{*this};
-  const int32_t sync = m_StrategySyncPointTime_secPastMidnight;
+  const int32_t sync = m_run.m_StrategySyncPointTime_secPastMidnight;
   const int32_t now = std::max(view.Now(), sync);
   const double toGo =
       std::max(0, GetRemainingQuantity()) + static_cast<double>(m_pMasterOrder->GetOpenQuantityIntraday());
@@ -425,14 +434,14 @@ void Strategy_VWAP::CalcExpectedFinishTime() {
   const int32_t done = GetMyVolumeSince(sync);
   const double pace = std::max(0.000001, done / static_cast<double>(elapsed));
   const double finish = done == 0 ? kVwapMarketClose : now + toGo / pace;
-  m_ExpectedFinishTime_secPastMidnight =
+  m_deployment.m_ExpectedFinishTime_secPastMidnight =
       VwapTruncateToInt32(std::min(finish, static_cast<double>(kVwapTargetsLatestExpected)));
   if (dov::GetBugOutTraceLevel() >= 20)
     StrategyLog("StrategyEngine[%s]::CalcExpectedFinishTime(%s) %s   we did %s shares in %lld sec. (%.3f per sec.)  "
                 "we have %s shares to go.  Expected Finish Time: %s",
                 m_Name.c_str(), FormatHHMMSS(now).c_str(), m_pMasterOrder->GetSymbol().c_str(),
                 VwapTargetsWhole(done).c_str(), static_cast<long long>(elapsed), pace, VwapTargetsWhole(toGo).c_str(),
-                FormatHHMMSS(m_ExpectedFinishTime_secPastMidnight).c_str());
+                FormatHHMMSS(m_deployment.m_ExpectedFinishTime_secPastMidnight).c_str());
 }
 
 // --- the target
@@ -441,32 +450,33 @@ int32_t Strategy_VWAP::VolumeThatShouldBeDeployedByNow(int32_t second) {
   if (m_pMasterOrder == nullptr)
     return 0;
   const VwapTargetsView view{*this};
-  const int32_t sync = m_StrategySyncPointTime_secPastMidnight;
+  const int32_t sync = m_run.m_StrategySyncPointTime_secPastMidnight;
   int32_t now = second == 0 ? view.Now() : second;
   now = std::max(now, sync);
 
-  if (m_QuantityIntraDay == 0)
+  if (m_run.m_QuantityIntraDay == 0)
     CalcVolumeOnOpenAndClose();
   const int32_t lot = view.Lot();
-  const int32_t toGo = m_SharesToGoAfterSyncPoint;
+  const int32_t toGo = m_run.m_SharesToGoAfterSyncPoint;
 
-  if (m_SecondsBetweenOrders == 0 && m_DeadlineForCompletion_secPastMidnight > now) {
-    const int64_t span = std::max<int64_t>(1, int64_t{m_DeadlineForCompletion_secPastMidnight} - sync);
+  if (m_run.m_SecondsBetweenOrders == 0 && m_run.m_DeadlineForCompletion_secPastMidnight > now) {
+    const int64_t span = std::max<int64_t>(1, int64_t{m_run.m_DeadlineForCompletion_secPastMidnight} - sync);
     const int32_t orders = std::max(1, toGo / view.OrderSize());
-    m_SecondsBetweenOrders = static_cast<double>(span) / orders;
-    if (m_SecondsBetweenOrders < 15) {
+    m_run.m_SecondsBetweenOrders = static_cast<double>(span) / orders;
+    if (m_run.m_SecondsBetweenOrders < 15) {
       // Fewer, larger orders: about one every 15 seconds.
-      int32_t size = VwapTruncateToInt32(15 / m_SecondsBetweenOrders * view.OrderSize());
+      int32_t size = VwapTruncateToInt32(15 / m_run.m_SecondsBetweenOrders * view.OrderSize());
       size = std::min(size, toGo / 2);
       size = std::max(size / lot * lot, lot);
-      if (size > QuantityMaximum && QuantityMaximum > lot)
-        size = QuantityMaximum;
-      m_MyOrderSize = size;
+      if (size > m_firstSettings.QuantityMaximum && m_firstSettings.QuantityMaximum > lot)
+        size = m_firstSettings.QuantityMaximum;
+      m_run.m_MyOrderSize = size;
     }
     StrategyLog("StrategyEngine[%s]::VolumeThatShouldBeDeployedByNow() %s Open/IntraDay/Close = %d / %d / %d   "
                 "Previously-Done-Quantity=%d  OrderSize: %d, one Order every %4.1f seconds ",
-                m_Name.c_str(), m_pMasterOrder->GetSymbol().c_str(), m_MyVolumeOnOpen, toGo, m_MyVolumeOnClose,
-                m_SharesDoneAtSyncPoint, m_MyOrderSize, m_SecondsBetweenOrders);
+                m_Name.c_str(), m_pMasterOrder->GetSymbol().c_str(), m_run.m_MyVolumeOnOpen, toGo,
+                m_run.m_MyVolumeOnClose, m_run.m_SharesDoneAtSyncPoint, m_run.m_MyOrderSize,
+                m_run.m_SecondsBetweenOrders);
   }
 
   CalcExpectedFinishTime();
@@ -475,24 +485,27 @@ int32_t Strategy_VWAP::VolumeThatShouldBeDeployedByNow(int32_t second) {
 
   const int32_t target = QuantityThatShouldBeDeployedByNow(now);
 
-  if (m_InitialOrderSize == 0 && !TrackLizt) {
-    m_InitialOrderSize = m_MyOrderSize;
-    if (RandomizeQuantity && QuantityMinimum > 0 && QuantityMaximum >= QuantityMinimum) {
-      const int32_t drawn = lot * VwapTargetsRandomBetween(*this, QuantityMinimum / lot, QuantityMaximum / lot);
-      m_InitialOrderSize = std::max(drawn, m_MyOrderSize);
-      m_QuantityOfNextOrderToBeSent = m_InitialOrderSize;
+  if (m_firstSettings.m_InitialOrderSize == 0 && !m_firstSettings.TrackLizt) {
+    m_firstSettings.m_InitialOrderSize = m_run.m_MyOrderSize;
+    if (m_firstSettings.RandomizeQuantity && m_firstSettings.QuantityMinimum > 0 &&
+        m_firstSettings.QuantityMaximum >= m_firstSettings.QuantityMinimum) {
+      const int32_t drawn = lot * VwapTargetsRandomBetween(*this, m_firstSettings.QuantityMinimum / lot,
+                                                           m_firstSettings.QuantityMaximum / lot);
+      m_firstSettings.m_InitialOrderSize = std::max(drawn, m_run.m_MyOrderSize);
+      m_run.m_QuantityOfNextOrderToBeSent = m_firstSettings.m_InitialOrderSize;
     }
-    if (view.OddLots() && m_OddLotOrderCount > 0)
-      m_InitialOrderSize = VwapTruncateToInt32(std::ceil(view.MasterTotal() / static_cast<double>(m_OddLotOrderCount)));
+    if (view.OddLots() && m_secondSettings.m_OddLotOrderCount > 0)
+      m_firstSettings.m_InitialOrderSize =
+          VwapTruncateToInt32(std::ceil(view.MasterTotal() / static_cast<double>(m_secondSettings.m_OddLotOrderCount)));
     StrategyLog("StrategyEngine[%s]::VolumeThatShouldBeDeployedByNow(%s) %s   Initial Order Size = %s", m_Name.c_str(),
                 FormatHHMMSS(now).c_str(), m_pMasterOrder->GetSymbol().c_str(),
-                VwapTargetsWhole(m_InitialOrderSize).c_str());
+                VwapTargetsWhole(m_firstSettings.m_InitialOrderSize).c_str());
   }
 
-  int64_t v = std::min<int64_t>(toGo, int64_t{target} + m_InitialOrderSize);
+  int64_t v = std::min<int64_t>(toGo, int64_t{target} + m_firstSettings.m_InitialOrderSize);
   // The last lot waits for the end of a schedule rather than go early.
-  if (toGo - v < 2 * int64_t{lot} && PercentGoAlong == 0 && !TrackLizt && !view.OddLots() &&
-      int64_t{m_DeadlineForCompletion_secPastMidnight} - now > 39)
+  if (toGo - v < 2 * int64_t{lot} && m_firstSettings.PercentGoAlong == 0 && !m_firstSettings.TrackLizt &&
+      !view.OddLots() && int64_t{m_run.m_DeadlineForCompletion_secPastMidnight} - now > 39)
     v = std::max<int64_t>(0, v - lot);
   return VwapClampToInt32(std::min<int64_t>(v, toGo));
 }
@@ -501,21 +514,21 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
   if (m_pMasterOrder == nullptr)
     return 0;
   const VwapTargetsView view{*this};
-  const int32_t sync = m_StrategySyncPointTime_secPastMidnight;
-  const int32_t q = m_SharesToGoAfterSyncPoint;
+  const int32_t sync = m_run.m_StrategySyncPointTime_secPastMidnight;
+  const int32_t q = m_run.m_SharesToGoAfterSyncPoint;
   const int32_t lot = view.Lot();
   int32_t now = second == 0 ? view.Now() : second;
   now = std::max(now, sync);
 
-  if (now == m_TargetCacheSecond && m_TargetCacheQuantity > 0)
-    return m_TargetCacheQuantity;
-  m_TargetCacheSecond = now;
+  if (now == m_run.m_TargetCacheSecond && m_run.m_TargetCacheQuantity > 0)
+    return m_run.m_TargetCacheQuantity;
+  m_run.m_TargetCacheSecond = now;
 
   // The schedule's window.
   const int32_t start = std::max(sync, kVwapMarketOpen);
   int64_t finish = kVwapTargetsLastFinish;
-  if (m_Duration_Seconds > 0 && int64_t{start} + m_Duration_Seconds <= kVwapTargetsLastFinish)
-    finish = int64_t{start} + m_Duration_Seconds;
+  if (m_run.m_Duration_Seconds > 0 && int64_t{start} + m_run.m_Duration_Seconds <= kVwapTargetsLastFinish)
+    finish = int64_t{start} + m_run.m_Duration_Seconds;
   finish = std::max<int64_t>(finish - 25, int64_t{start} + 1);
   // The finish moves later by one order interval in proportion to the time
   // spent; without orders to count it stays.
@@ -527,28 +540,29 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
     // after 15:59:45).
     finish = std::max<int64_t>(std::min<int64_t>(finish, kVwapTargetsLastFinish), int64_t{start} + 1);
   }
-  if (m_Duration_Seconds >= 2 && m_Duration_Seconds <= 19 && now - start > m_Duration_Seconds / 3)
-    finish = std::max<int64_t>(int64_t{start} + (m_Duration_Seconds - m_Duration_Seconds / 2), int64_t{start} + 1);
+  if (m_run.m_Duration_Seconds >= 2 && m_run.m_Duration_Seconds <= 19 && now - start > m_run.m_Duration_Seconds / 3)
+    finish = std::max<int64_t>(int64_t{start} + (m_run.m_Duration_Seconds - m_run.m_Duration_Seconds / 2),
+                               int64_t{start} + 1);
 
   double r = (now - start) / static_cast<double>(finish - start);
   if (view.OddLots()) {
-    const int32_t n = m_OddLotOrderCount;
+    const int32_t n = m_secondSettings.m_OddLotOrderCount;
     if (n >= 2)
       r = std::trunc(r / (1.0 / (n - 1) + 1) * n) / n;
     if (kVwapMarketClose - now < 60)
       r = 1;
   }
   double rr = r;
-  if (m_Duration_Seconds >= 2 && m_Duration_Seconds <= 59)
+  if (m_run.m_Duration_Seconds >= 2 && m_run.m_Duration_Seconds <= 59)
     rr = r + (1 - r) * 0.5;
   rr = std::clamp(rr, 0.0, 1.0);
   int32_t timeTarget = VwapTruncateToInt32(q * rr);
   if (r > 1.01)
     timeTarget = q;
 
-  if (TimeSlice) {
+  if (m_firstSettings.TimeSlice) {
     int32_t result = timeTarget;
-    const int32_t lastManual = m_LastManualSlave_secPastMidnight;
+    const int32_t lastManual = m_accounting.m_LastManualSlave_secPastMidnight;
     if (lastManual > start) {
       const int32_t before = view.MyVolumeBetween(start, lastManual);
       const double span = static_cast<double>(finish - lastManual);
@@ -570,36 +584,36 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                         .c_str());
       }
     }
-    m_TargetCacheQuantity = result;
+    m_run.m_TargetCacheQuantity = result;
     return result;
   }
 
-  if (TrackLizt) {
+  if (m_firstSettings.TrackLizt) {
     const double ratio = GetRatioOfCompletion_ofLizt();
     const int32_t net = m_pMasterOrder->GetOrder() != nullptr ? VwapTargetsNet(*m_pMasterOrder) : 0;
     const int32_t share = ratio > 1 ? net : VwapTruncateToInt32(net * ratio);
-    const int32_t result = VwapClampToInt32(int64_t{share} - m_SharesDoneAtSyncPoint);
-    m_TargetCacheQuantity = result;
+    const int32_t result = VwapClampToInt32(int64_t{share} - m_run.m_SharesDoneAtSyncPoint);
+    m_run.m_TargetCacheQuantity = result;
     return result;
   }
 
   // The percent of the market's volume to be done by now.
   double pct = 0;
-  if (PercentGoAlong > 0)
-    pct = PercentGoAlong;
-  else if (m_Duration_Seconds <= 0)
+  if (m_firstSettings.PercentGoAlong > 0)
+    pct = m_firstSettings.PercentGoAlong;
+  else if (m_run.m_Duration_Seconds <= 0)
     pct = PercentOfMarketThatShouldBeDeployedByNow_Interval(now, sync, kVwapMarketClose);
-  else if (m_Duration_Seconds > 30) {
+  else if (m_run.m_Duration_Seconds > 30) {
     const int32_t s2 = std::max(sync, kVwapMarketOpen);
     pct = PercentOfMarketThatShouldBeDeployedByNow_Interval(
-        now, s2, VwapClampToInt32(std::min<int64_t>(int64_t{s2} + m_Duration_Seconds, kVwapMarketClose)));
+        now, s2, VwapClampToInt32(std::min<int64_t>(int64_t{s2} + m_run.m_Duration_Seconds, kVwapMarketClose)));
   }
 
   int32_t target = timeTarget;
   if (std::isfinite(pct) && pct > 0) {
     pct = Smooth_TargetPercentOfMarket(pct);
-    if (IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent != 0 &&
-        IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent != 0) {
+    if (m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent != 0 &&
+        m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent != 0) {
       const double raised = GetGoodPriceParticipationPercent(pct);
       if (raised > pct) {
         StrategyLog("StrategyEngine[%s]::QuantityThatShouldBeDeployedByNow( %s ) Participation %% changed because of "
@@ -611,14 +625,15 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
 
     const int32_t myVolume = GetMyVolumeSince(sync);
     int64_t market = GetEligibleMarketVolume(sync);
-    if (PercentGoAlong > 0 && IgnoreMyVolumeForPercentGoAlong)
+    if (m_firstSettings.PercentGoAlong > 0 && m_firstSettings.IgnoreMyVolumeForPercentGoAlong)
       market -= myVolume;
     market = std::max<int64_t>(1, market);
 
     constexpr int64_t kNoCap = std::numeric_limits<int64_t>::max();
     int64_t cap = kNoCap;
-    if (MaxPercentOfMarketVolume > 0)
-      cap = std::min<int64_t>(VwapTruncateToInt32(MaxPercentOfMarketVolume / 100 * static_cast<double>(market)), q);
+    if (m_secondSettings.MaxPercentOfMarketVolume > 0)
+      cap = std::min<int64_t>(
+          VwapTruncateToInt32(m_secondSettings.MaxPercentOfMarketVolume / 100 * static_cast<double>(market)), q);
 
     target = VwapTruncateToInt32(pct / 100 * static_cast<double>(market));
     if (target > q) {
@@ -634,8 +649,8 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
     const int64_t lo = VwapTruncateToInt32(static_cast<double>(base) / 1.6);
     const int64_t hi = std::min<int64_t>(VwapTruncateToInt32(static_cast<double>(base) * 1.6), cap);
     const int64_t tv = std::min<int64_t>(target, cap);
-    const bool scheduleRun =
-        PercentGoAlong == 0 || (m_Duration_Seconds > 300 && rr < 0.07 && m_MarketVolumeAtStartOfThisRun < 100);
+    const bool scheduleRun = m_firstSettings.PercentGoAlong == 0 || (m_run.m_Duration_Seconds > 300 && rr < 0.07 &&
+                                                                     m_run.m_MarketVolumeAtStartOfThisRun < 100);
     if (scheduleRun && ((tv > hi && tv > 500) || (tv < lo && base > 500))) {
       const int64_t excess = std::max<int64_t>(0, tv < base ? lo - tv : tv - hi);
       const int64_t step = std::min<int64_t>(std::llabs(base - tv),
@@ -652,8 +667,8 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
     }
 
     int64_t usable = 0;
-    if (MinDurationMinutes > 0) {
-      const int64_t minimumEnd = int64_t{sync} + int64_t{MinDurationMinutes} * 60;
+    if (m_firstSettings.MinDurationMinutes > 0) {
+      const int64_t minimumEnd = int64_t{sync} + int64_t{m_firstSettings.MinDurationMinutes} * 60;
       const int32_t end = VwapClampToInt32(std::min<int64_t>(minimumEnd, kVwapMarketClose));
       const int32_t limit = GetMinDurationTarget(now, sync, end);
       if (limit < target) {
@@ -666,7 +681,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
       }
     }
 
-    if (kVwapMarketClose - now < 300 && PercentGoAlong == 0 && target < timeTarget) {
+    if (kVwapMarketClose - now < 300 && m_firstSettings.PercentGoAlong == 0 && target < timeTarget) {
       const double gap = std::min<double>(timeTarget - static_cast<double>(target), timeTarget / 20.0);
       const double weight = std::min(1.0, (320 - (kVwapMarketClose - now)) / 300.0);
       const int32_t old = target;
@@ -679,7 +694,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                   VwapTargetsWhole(target).c_str());
     }
 
-    if (PercentGoAlong == 0 && int64_t{m_DeadlineForCompletion_secPastMidnight} - now > 60) {
+    if (m_firstSettings.PercentGoAlong == 0 && int64_t{m_run.m_DeadlineForCompletion_secPastMidnight} - now > 60) {
       const int64_t remaining = int64_t{q} - target;
       const int64_t remainingFlat = int64_t{q} - timeTarget;
       if (3 * remaining < remainingFlat) {
@@ -708,7 +723,7 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
                   pct, VwapTargetsWhole(target).c_str(), ineligibleText.c_str());
     }
 
-    if (usable > 0 && PercentGoAlong == 0) {
+    if (usable > 0 && m_firstSettings.PercentGoAlong == 0) {
       const int64_t timeSoFar = std::max<int64_t>(1, int64_t{now} - sync);
       const std::string symbol = m_pMasterOrder->GetSymbol();
       if (static_cast<double>(timeSoFar) / static_cast<double>(usable) > 1) {
@@ -746,19 +761,20 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
   }
 
   // The user's cap on participation has the last word.
-  if (MaxPercentOfMarketVolume > 0) {
+  if (m_secondSettings.MaxPercentOfMarketVolume > 0) {
     const int32_t marketOfRun = GetMarketVolumeSinceStartOfThisRun();
-    const int32_t cap = VwapTruncateToInt32(MaxPercentOfMarketVolume / 100 * marketOfRun);
+    const int32_t cap = VwapTruncateToInt32(m_secondSettings.MaxPercentOfMarketVolume / 100 * marketOfRun);
     if (target > cap) {
       StrategyLog("StrategyEngine[%s]::QuantityThatShouldBeDeployedByNow( %s ) Participation %% changed from %.2f%% to "
                   "%.2f%%  (Qty from %s to %s) because that is the maximum allowed by user settings",
                   m_Name.c_str(), FormatHHMMSS(now).c_str(), marketOfRun > 0 ? target * 100.0 / marketOfRun : 0.0,
-                  MaxPercentOfMarketVolume, VwapTargetsWhole(target).c_str(), VwapTargetsWhole(cap).c_str());
+                  m_secondSettings.MaxPercentOfMarketVolume, VwapTargetsWhole(target).c_str(),
+                  VwapTargetsWhole(cap).c_str());
       target = cap;
     }
   }
 
-  m_TargetCacheQuantity = target;
+  m_run.m_TargetCacheQuantity = target;
   return target;
 }
 
@@ -766,11 +782,11 @@ int32_t Strategy_VWAP::QuantityThatShouldBeDeployedByNow(int32_t second) {
 
 double Strategy_VWAP::PercentOfMarketThatShouldBeDeployedByNow_Interval(int32_t now, int32_t start, int32_t finish) {
   const VwapTargetsView view{*this};
-  const double q = m_SharesToGoAfterSyncPoint;
+  const double q = m_run.m_SharesToGoAfterSyncPoint;
   const std::string label = FormatHHMMSS(now) + ", " + FormatHHMMSS(start) + ", " + FormatHHMMSS(finish);
   const char *name = m_Name.c_str();
 
-  if (!m_HistoryBuilt) {
+  if (!m_market.m_HistoryBuilt) {
     StrategyLog("StrategyEngine[%s]::PercentOfMarketThatShouldBeDeployedByNow_Interval(%s) History Data is not fully "
                 "loaded.",
                 name, label.c_str());
@@ -778,18 +794,18 @@ double Strategy_VWAP::PercentOfMarketThatShouldBeDeployedByNow_Interval(int32_t 
   }
   const double histFinish = view.Hist(finish);
   const double histNow = view.Hist(now);
-  const double h0930 = m_HistoricalCumulativeVolumeByMinute[30];
-  const double h1600 = m_HistoricalCumulativeVolumeByMinute[420];
+  const double h0930 = m_perMinute.m_HistoricalCumulativeVolumeByMinute[30];
+  const double h1600 = m_perMinute.m_HistoricalCumulativeVolumeByMinute[420];
   if (h1600 < q)
     return 0;
   const double histOpenToNow = std::max(100.0, histNow - h0930);
   const double histNowToFinish = histFinish - histNow;
   const double adv = h1600 - h0930;
 
-  const double marketNow = std::max(view.Market(now), m_FeedCumulativeVolume);
+  const double marketNow = std::max(view.Market(now), m_market.m_FeedCumulativeVolume);
   const double todayOpenToNow = std::max(0.0, marketNow - view.Market(kVwapMarketOpen));
   const double todayStartToNow =
-      std::max(0.0, marketNow - std::max(view.Market(start), m_MarketVolumeAtStartOfThisRun));
+      std::max(0.0, marketNow - std::max(view.Market(start), m_run.m_MarketVolumeAtStartOfThisRun));
 
   const double raw = todayOpenToNow / histOpenToNow;
   const double span = static_cast<double>(int64_t{finish} - start);
@@ -804,12 +820,12 @@ double Strategy_VWAP::PercentOfMarketThatShouldBeDeployedByNow_Interval(int32_t 
   }
   const double timeRatio = (now - start) / span;
 
-  double belief = BelieveTodaysVolume_Factor;
+  double belief = m_firstSettings.BelieveTodaysVolume_Factor;
   if (belief == 0) {
     belief = 50;
     if (adv > 1000) {
       belief = adv / 100000;
-      BelieveTodaysVolume_Factor = belief;
+      m_firstSettings.BelieveTodaysVolume_Factor = belief;
       StrategyLog("StrategyEngine[%s]::PercentOfMarketThatShouldBeDeployedByNow_Interval(%s) based on Avg Daily Volume "
                   "of %s the BelieveTodaysVolume_Factor has been set to %.1f",
                   name, label.c_str(), VwapTargetsWhole(adv).c_str(), belief);
@@ -876,26 +892,26 @@ double Strategy_VWAP::PercentOfMarketThatShouldBeDeployedByNow_Interval(int32_t 
 
   // Spikes: a second whose volume rose far above the day's pace does not
   // tell how the rest of the day will trade.
-  if (!(m_SpikeMultiplier > 0) || !std::isfinite(m_SpikeMultiplier))
-    m_SpikeMultiplier = 10;
+  if (!(m_deployment.m_SpikeMultiplier > 0) || !std::isfinite(m_deployment.m_SpikeMultiplier))
+    m_deployment.m_SpikeMultiplier = 10;
   const double allowed = std::min(5.0, 1 - std::trunc(-8 * dayFraction));
   double ratio = cooked;
-  if (now - kVwapMarketOpen > 1200 && m_MarketCumulativeVolume) {
+  if (now - kVwapMarketOpen > 1200 && m_perSecond.m_MarketCumulativeVolume) {
     const double average = std::max(0.001, todayOpenToNow / (now - kVwapMarketOpen));
     const int32_t from = SecondIndexFrom(kVwapMarketOpen);
     const int32_t to = SecondIndexFrom(now - 121);
     VwapTargetsSpikes spikes;
     for (int pass = 0; pass < kVwapTargetsSpikePassLimit; ++pass) {
-      spikes = VwapTargetsFindSpikes(m_MarketCumulativeVolume.get(), from, to, std::trunc(m_SpikeMultiplier * average),
-                                     average);
+      spikes = VwapTargetsFindSpikes(m_perSecond.m_MarketCumulativeVolume.get(), from, to,
+                                     std::trunc(m_deployment.m_SpikeMultiplier * average), average);
       if (spikes.count <= allowed)
         break;
-      m_SpikeMultiplier *= 1.03;
+      m_deployment.m_SpikeMultiplier *= 1.03;
     }
     if (spikes.count > 0) {
       ratio = (todayOpenToNow - spikes.excess) / histOpenToNow;
-    } else if (m_SpikeMultiplier > 5) {
-      m_SpikeMultiplier *= 0.98;
+    } else if (m_deployment.m_SpikeMultiplier > 5) {
+      m_deployment.m_SpikeMultiplier *= 0.98;
     }
   }
 
@@ -933,60 +949,61 @@ double Strategy_VWAP::PercentOfMarketThatShouldBeDeployedByNow_Interval(int32_t 
 double Strategy_VWAP::Smooth_TargetPercentOfMarket(double percent) {
   const VwapTargetsView view{*this};
   const int32_t now = view.Now();
-  if (m_SmoothedTargetPercent == 0) {
-    m_SmoothedTargetPercent = percent;
-    m_SmoothingMultiplier = 1.0;
+  if (m_run.m_SmoothedTargetPercent == 0) {
+    m_run.m_SmoothedTargetPercent = percent;
+    m_run.m_SmoothingMultiplier = 1.0;
   }
   // A falling target is followed faster as the close nears; past the close
   // not at all slower than the new value itself.
-  if (percent < m_SmoothedTargetPercent)
-    m_SmoothingMultiplier =
-        std::min(m_SmoothingMultiplier, static_cast<double>(std::max(0, (kVwapMarketClose - now) / 60)));
-  const double result = (m_SmoothingMultiplier * m_SmoothedTargetPercent + percent) / (m_SmoothingMultiplier + 1);
-  if (m_SmoothingLastSecond != now) {
-    m_SmoothedTargetPercent = result;
-    if (m_SmoothingMultiplier < 50)
-      m_SmoothingMultiplier += 0.25;
-    m_SmoothingLastSecond = now;
+  if (percent < m_run.m_SmoothedTargetPercent)
+    m_run.m_SmoothingMultiplier =
+        std::min(m_run.m_SmoothingMultiplier, static_cast<double>(std::max(0, (kVwapMarketClose - now) / 60)));
+  const double result =
+      (m_run.m_SmoothingMultiplier * m_run.m_SmoothedTargetPercent + percent) / (m_run.m_SmoothingMultiplier + 1);
+  if (m_run.m_SmoothingLastSecond != now) {
+    m_run.m_SmoothedTargetPercent = result;
+    if (m_run.m_SmoothingMultiplier < 50)
+      m_run.m_SmoothingMultiplier += 0.25;
+    m_run.m_SmoothingLastSecond = now;
     const double untilDeadline =
-        std::max<double>(61, static_cast<double>(m_DeadlineForCompletion_secPastMidnight) - now);
-    m_SmoothingMultiplier = std::min(m_SmoothingMultiplier, untilDeadline / 5);
-    m_SmoothingMultiplier = std::min(m_SmoothingMultiplier, std::sqrt(std::max(0, GetRemainingQuantity())));
+        std::max<double>(61, static_cast<double>(m_run.m_DeadlineForCompletion_secPastMidnight) - now);
+    m_run.m_SmoothingMultiplier = std::min(m_run.m_SmoothingMultiplier, untilDeadline / 5);
+    m_run.m_SmoothingMultiplier = std::min(m_run.m_SmoothingMultiplier, std::sqrt(std::max(0, GetRemainingQuantity())));
   }
   const double change = result == 0 ? 0 : (result - percent) / result * 100;
   if (dov::GetBugOutTraceLevel() >= 50 || change > 5)
     StrategyLog("StrategyEngine[%s]::Smooth_TargetPercentOfMarket( %.4f ) = %.4f  (a %.4f%% change)     multiplier = "
                 "%.1f",
-                m_Name.c_str(), percent, result, change, m_SmoothingMultiplier);
+                m_Name.c_str(), percent, result, change, m_run.m_SmoothingMultiplier);
   return result;
 }
 
 double Strategy_VWAP::GetGoodPriceParticipationPercent(double percent) {
-  const double range = IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent;
-  const double change = IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent;
+  const double range = m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent;
+  const double change = m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent;
   // Without a first price or a range there is nothing to measure the price
   // advantage against.
-  if (!VwapTargetsDivisor(m_FirstReferencePrice) || !VwapTargetsDivisor(range))
+  if (!VwapTargetsDivisor(m_market.m_FirstReferencePrice) || !VwapTargetsDivisor(range))
     return percent;
-  double d = m_ReferencePrice - m_FirstReferencePrice;
-  if (PercentGoAlong == 0 && !TimeSlice && !TrackLizt)
-    d = m_ReferencePrice - m_FeedVWAP;
+  double d = m_market.m_ReferencePrice - m_market.m_FirstReferencePrice;
+  if (m_firstSettings.PercentGoAlong == 0 && !m_firstSettings.TimeSlice && !m_firstSettings.TrackLizt)
+    d = m_market.m_ReferencePrice - m_market.m_FeedVWAP;
   const std::string side = m_pMasterOrder != nullptr ? m_pMasterOrder->GetSide() : std::string();
   if (!side.empty() && side[0] == 'B')
     d = -d;
   if (!(d > 0))
     return percent;
-  const double g = std::min(d / m_FirstReferencePrice * 100, range);
+  const double g = std::min(d / m_market.m_FirstReferencePrice * 100, range);
   return percent + percent * (g / range * change / 100);
 }
 
 int32_t Strategy_VWAP::GetMinDurationTarget(int32_t now, int32_t start, int32_t end) {
   const VwapTargetsView view{*this};
-  const double q = m_SharesToGoAfterSyncPoint;
+  const double q = m_run.m_SharesToGoAfterSyncPoint;
   const double span = static_cast<double>(int64_t{end} - start);
   // A minimum window that is already over limits nothing.
   const double timeFraction = VwapTargetsDivisor(span) ? std::min(1.0, (now - start) / span) : 1.0;
-  if (TimeSlice || PercentGoAlong > 0)
+  if (m_firstSettings.TimeSlice || m_firstSettings.PercentGoAlong > 0)
     return VwapTruncateToInt32(q * timeFraction);
   const double histStart = view.Hist(start);
   const double histSpan = view.Hist(end) - histStart;
@@ -1006,34 +1023,35 @@ double Strategy_VWAP::GetRatioOfCompletion_ofLizt() {
   // order is looked up by name each time, so that a parent order that has
   // gone is never read.
   std::optional<StrategyTrackedTotals> list;
-  m_TrackedMaster = nullptr;
+  m_firstSettings.m_TrackedMaster = nullptr;
   if (m_TargetsTrackedKind == 0 || m_TargetsTrackedKind == 'L') {
-    list = GetHost().FindTrackedListOrBasket(m_TrackLizt_ID, symbol);
+    list = GetHost().FindTrackedListOrBasket(m_firstSettings.m_TrackLizt_ID, symbol);
     if (list)
       m_TargetsTrackedKind = 'L';
   }
   if (!list && m_TargetsTrackedKind != 'L') {
-    m_TrackedMaster = m_pManager->FindDriverOrder(m_TrackLizt_ID);
-    if (m_TrackedMaster != nullptr)
+    m_firstSettings.m_TrackedMaster = m_pManager->FindDriverOrder(m_firstSettings.m_TrackLizt_ID);
+    if (m_firstSettings.m_TrackedMaster != nullptr)
       m_TargetsTrackedKind = 'M';
   }
-  if (!list && m_TrackedMaster == nullptr) {
+  if (!list && m_firstSettings.m_TrackedMaster == nullptr) {
     BugOutLog(1, kVwapTargetsSource, __LINE__,
               "Strategy_VWAP::GetRatioOfCompletion_ofLizt[%s]() Lizt/Basket '%s' not found.", m_Name.c_str(),
-              m_TrackLizt_ID.c_str());
+              m_firstSettings.m_TrackLizt_ID.c_str());
     return 0;
   }
 
-  if (m_TrackedHoldsMySymbol == 0)
-    m_TrackedHoldsMySymbol = (list ? list->holdsSymbol : m_TrackedMaster->GetSymbol() == symbol) ? 'Y' : 'N';
+  if (m_firstSettings.m_TrackedHoldsMySymbol == 0)
+    m_firstSettings.m_TrackedHoldsMySymbol =
+        (list ? list->holdsSymbol : m_firstSettings.m_TrackedMaster->GetSymbol() == symbol) ? 'Y' : 'N';
   // Whole-share items carry no fractional value, the only kind the lists
   // hold today.
-  if (m_TrackedValueAtCurrentPrices == 0.01)
-    m_TrackedValueAtCurrentPrices = 0;
+  if (m_firstSettings.m_TrackedValueAtCurrentPrices == 0.01)
+    m_firstSettings.m_TrackedValueAtCurrentPrices = 0;
 
   double mine = 0;
   double projectedMine = 0;
-  if (m_TrackedHoldsMySymbol == 'Y') {
+  if (m_firstSettings.m_TrackedHoldsMySymbol == 'Y') {
     const bool buying = !m_pMasterOrder->GetSide().empty() && m_pMasterOrder->GetSide()[0] == 'B';
     const double price = m_pSecurity == nullptr ? 0 : (buying ? m_pSecurity->GetAsk() : m_pSecurity->GetBid());
     mine = m_pMasterOrder->GetExecutedValue();
@@ -1049,16 +1067,17 @@ double Strategy_VWAP::GetRatioOfCompletion_ofLizt() {
     executed = list->executedMoney;
     total = list->totalMoney;
   } else {
-    executed = m_TrackedMaster->GetExecutedValue();
-    Security *security = GetHost().FindOrAddSecurity(m_TrackedMaster->GetSymbol());
-    total = executed + m_TrackedMaster->GetLeavesQuantity() * (security != nullptr ? security->GetLast() : 0);
+    executed = m_firstSettings.m_TrackedMaster->GetExecutedValue();
+    Security *security = GetHost().FindOrAddSecurity(m_firstSettings.m_TrackedMaster->GetSymbol());
+    total = executed +
+            m_firstSettings.m_TrackedMaster->GetLeavesQuantity() * (security != nullptr ? security->GetLast() : 0);
   }
 
   if (total == 0 || total - projectedMine == 0)
     return 0;
   double f = (executed - mine) / (total - projectedMine);
-  if (m_TrackedValueAtCurrentPrices != 0) {
-    const double corrected = total - f * m_TrackedValueAtCurrentPrices - projectedMine;
+  if (m_firstSettings.m_TrackedValueAtCurrentPrices != 0) {
+    const double corrected = total - f * m_firstSettings.m_TrackedValueAtCurrentPrices - projectedMine;
     if (corrected == 0)
       return 0;
     f = (executed - mine) / corrected;

@@ -41,11 +41,11 @@ protected:
   Strategy_VWAP &Schedule(int32_t sync, int32_t duration, int32_t q, int32_t size = 100,
                           const std::map<std::string, std::string> &settings = {}) {
     Strategy_VWAP &strategy = Make(settings);
-    strategy.m_StrategySyncPointTime_secPastMidnight = sync;
-    strategy.m_Duration_Seconds = duration;
-    strategy.m_SharesToGoAfterSyncPoint = q;
-    strategy.m_QuantityIntraDay = q;
-    strategy.m_MyOrderSize = size;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = sync;
+    strategy.m_run.m_Duration_Seconds = duration;
+    strategy.m_run.m_SharesToGoAfterSyncPoint = q;
+    strategy.m_run.m_QuantityIntraDay = q;
+    strategy.m_run.m_MyOrderSize = size;
     return strategy;
   }
 
@@ -53,16 +53,16 @@ protected:
   // (the history's minute entries are cumulative).
   static void LinearHistory(Strategy_VWAP &strategy, int64_t perMinute) {
     for (int32_t i = 0; i < kVwapMinutesPerArray; ++i)
-      strategy.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)] =
+      strategy.m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)] =
           static_cast<int32_t>(std::max<int64_t>(0, i - 30) * perMinute);
-    strategy.m_HistoryBuilt = true;
+    strategy.m_market.m_HistoryBuilt = true;
   }
   // Today's market curve: `shares` traded evenly from 09:30:00 to `until`.
   static void EvenMarket(Strategy_VWAP &strategy, int32_t until, int32_t shares) {
     const int32_t from = Strategy_VWAP::SecondIndexFrom(kVwapMarketOpen);
     const int32_t to = Strategy_VWAP::SecondIndexFrom(until);
     for (int32_t i = from; i <= kVwapLastSecondIndex; ++i)
-      strategy.m_MarketCumulativeVolume[i] =
+      strategy.m_perSecond.m_MarketCumulativeVolume[i] =
           static_cast<int32_t>(int64_t{shares} * std::min(i - from, to - from) / (to - from));
   }
 
@@ -125,7 +125,7 @@ TEST_F(VwapTargetsTest, OddLotScheduleMovesInFourteenSteps) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(c.sync, c.duration, 1000, 100, {{"UseOddLotSizes", "Y"}});
-    strategy.m_MasterTotalQuantity = 1000;
+    strategy.m_run.m_MasterTotalQuantity = 1000;
     EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(c.now), c.expected);
   }
 }
@@ -134,9 +134,9 @@ TEST_F(VwapTargetsTest, TargetIsKeptForItsSecondOnlyWhenPositive) {
   Strategy_VWAP &strategy = Schedule(At(9, 30, 0), 0, 0, 100);
   const int32_t now = At(9, 43, 20);
   EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(now), 0);
-  strategy.m_SharesToGoAfterSyncPoint = 4500;
+  strategy.m_run.m_SharesToGoAfterSyncPoint = 4500;
   EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(now), 153);
-  strategy.m_SharesToGoAfterSyncPoint = 9000;
+  strategy.m_run.m_SharesToGoAfterSyncPoint = 9000;
   EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(now), 153);
   EXPECT_GT(strategy.QuantityThatShouldBeDeployedByNow(now + 1), 300);
 }
@@ -159,8 +159,8 @@ TEST_F(VwapTargetsTest, TimeSliceCountsFromTheLastManualChild) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(At(9, 30, 0), 0, 4500, 100, {{"TimeSlice", "Y"}});
-    strategy.m_MyVolumePerSecond[Strategy_VWAP::SecondIndexFrom(At(9, 35, 0))] = 300;
-    strategy.m_LastManualSlave_secPastMidnight = c.lastManual;
+    strategy.m_perSecond.m_MyVolumePerSecond[Strategy_VWAP::SecondIndexFrom(At(9, 35, 0))] = 300;
+    strategy.m_accounting.m_LastManualSlave_secPastMidnight = c.lastManual;
     EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(c.now), c.expected);
   }
 }
@@ -187,15 +187,15 @@ TEST_F(VwapTargetsTest, TrackedListSetsTheShareDone) {
     if (c.listed)
       m_host.trackedLists["BR_STA_AB"] = c.totals;
     Strategy_VWAP &strategy = Schedule(At(9, 30, 0), 0, 4500, 100, {{"TrackLizt", "Y"}});
-    strategy.m_TrackLizt_ID = "BR_STA_AB";
-    strategy.m_SharesDoneAtSyncPoint = c.doneAtSync;
+    strategy.m_firstSettings.m_TrackLizt_ID = "BR_STA_AB";
+    strategy.m_run.m_SharesDoneAtSyncPoint = c.doneAtSync;
     EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(At(10, 0, 0)), c.expected);
   }
 }
 
 TEST_F(VwapTargetsTest, MissingTrackedListIsLookedForAgainAndFoundLater) {
   Strategy_VWAP &strategy = Schedule(At(9, 30, 0), 0, 4500, 100, {{"TrackLizt", "Y"}});
-  strategy.m_TrackLizt_ID = "BR_STA_AB";
+  strategy.m_firstSettings.m_TrackLizt_ID = "BR_STA_AB";
   EXPECT_EQ(strategy.GetRatioOfCompletion_ofLizt(), 0);
   EXPECT_TRUE(m_trace.Has("Lizt/Basket 'BR_STA_AB' not found."));
   m_host.trackedLists["BR_STA_AB"] = {1.0, 2.0, false};
@@ -232,8 +232,8 @@ TEST_F(VwapTargetsTest, IntervalPercentFallsBackToTheScheduleWhenItCannotProject
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(c.start, 0, 4500);
     LinearHistory(strategy, 10000);
-    strategy.m_HistoryBuilt = c.history;
-    strategy.BelieveTodaysVolume_Factor = c.belief;
+    strategy.m_market.m_HistoryBuilt = c.history;
+    strategy.m_firstSettings.BelieveTodaysVolume_Factor = c.belief;
     EvenMarket(strategy, std::max(c.now, kVwapMarketOpen + 1), c.tradedSinceOpen);
     EXPECT_EQ(strategy.PercentOfMarketThatShouldBeDeployedByNow_Interval(c.now, c.start, c.finish), 0);
   }
@@ -285,13 +285,13 @@ TEST_F(VwapTargetsTest, VolumeSpikeIsLeftOutOfTodaysRatio) {
     LinearHistory(strategy, 10000);
     EvenMarket(strategy, At(12, 30, 0), 1800000);
     for (int32_t i = Strategy_VWAP::SecondIndexFrom(At(11, 0, 0)); i <= kVwapLastSecondIndex; ++i)
-      strategy.m_MarketCumulativeVolume[i] += c.spike;
+      strategy.m_perSecond.m_MarketCumulativeVolume[i] += c.spike;
     const double percent =
         strategy.PercentOfMarketThatShouldBeDeployedByNow_Interval(At(12, 30, 0), kVwapMarketOpen, kVwapMarketClose);
     EXPECT_GT(percent, c.low);
     EXPECT_LT(percent, c.high);
     // One spike is within what the time of day allows: the threshold stays.
-    EXPECT_DOUBLE_EQ(strategy.m_SpikeMultiplier, c.spike == 0 ? 10 * 0.98 : 10);
+    EXPECT_DOUBLE_EQ(strategy.m_deployment.m_SpikeMultiplier, c.spike == 0 ? 10 * 0.98 : 10);
   }
 }
 
@@ -301,8 +301,8 @@ TEST_F(VwapTargetsTest, MaximumParticipationCapsTheScheduleTarget) {
   SetClock(At(12, 0, 0));
   Strategy_VWAP &strategy = Schedule(kVwapMarketOpen, 0, 4500, 100, {{"MaxPercentOfMarketVolume", "10"}});
   EvenMarket(strategy, At(11, 0, 0), 1000);
-  strategy.m_FeedCumulativeVolume = 1000;
-  strategy.m_MarketVolumeAtStartOfThisRun = 0;
+  strategy.m_market.m_FeedCumulativeVolume = 1000;
+  strategy.m_run.m_MarketVolumeAtStartOfThisRun = 0;
   const int32_t target = strategy.QuantityThatShouldBeDeployedByNow(0);
   EXPECT_LE(target, 100);
   EXPECT_LE(strategy.VolumeThatShouldBeDeployedByNow(0), 4500);
@@ -311,11 +311,11 @@ TEST_F(VwapTargetsTest, MaximumParticipationCapsTheScheduleTarget) {
 TEST_F(VwapTargetsTest, BeliefFactorFollowsTheAverageDailyVolume) {
   Strategy_VWAP &strategy = Schedule(kVwapMarketOpen, 0, 4500);
   for (int32_t i = 0; i < kVwapMinutesPerArray; ++i)
-    strategy.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)] =
+    strategy.m_perMinute.m_HistoricalCumulativeVolumeByMinute[static_cast<size_t>(i)] =
         static_cast<int32_t>(std::max(0, i - 30) * int64_t{2000000} / 390);
-  strategy.m_HistoryBuilt = true;
+  strategy.m_market.m_HistoryBuilt = true;
   strategy.PercentOfMarketThatShouldBeDeployedByNow_Interval(At(9, 35, 0), kVwapMarketOpen, kVwapMarketClose);
-  EXPECT_DOUBLE_EQ(strategy.BelieveTodaysVolume_Factor, 20.0);
+  EXPECT_DOUBLE_EQ(strategy.m_firstSettings.BelieveTodaysVolume_Factor, 20.0);
 }
 
 TEST_F(VwapTargetsTest, SmoothingFollowsSlowlyAndFallsFastNearTheClose) {
@@ -340,24 +340,24 @@ TEST_F(VwapTargetsTest, SmoothingFollowsSlowlyAndFallsFastNearTheClose) {
     SCOPED_TRACE(c.name);
     SetClock(c.now);
     Strategy_VWAP &strategy = Make({});
-    strategy.m_SmoothedTargetPercent = c.smoothed;
-    strategy.m_SmoothingMultiplier = c.multiplier;
-    strategy.m_SmoothingLastSecond = c.lastSecond;
+    strategy.m_run.m_SmoothedTargetPercent = c.smoothed;
+    strategy.m_run.m_SmoothingMultiplier = c.multiplier;
+    strategy.m_run.m_SmoothingLastSecond = c.lastSecond;
     EXPECT_DOUBLE_EQ(strategy.Smooth_TargetPercentOfMarket(c.percent), c.expected);
-    EXPECT_TRUE(std::isfinite(strategy.m_SmoothingMultiplier));
+    EXPECT_TRUE(std::isfinite(strategy.m_run.m_SmoothingMultiplier));
   }
 }
 
 TEST_F(VwapTargetsTest, SmoothingStateAdvancesOncePerSecond) {
   Strategy_VWAP &strategy = Make({});
   EXPECT_DOUBLE_EQ(strategy.Smooth_TargetPercentOfMarket(10), 10);
-  EXPECT_DOUBLE_EQ(strategy.m_SmoothingMultiplier, 1.25);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_SmoothingMultiplier, 1.25);
   strategy.Smooth_TargetPercentOfMarket(20);
-  EXPECT_DOUBLE_EQ(strategy.m_SmoothedTargetPercent, 10);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_SmoothedTargetPercent, 10);
   Advance(1);
   strategy.Smooth_TargetPercentOfMarket(20);
-  EXPECT_DOUBLE_EQ(strategy.m_SmoothedTargetPercent, (1.25 * 10 + 20) / 2.25);
-  EXPECT_DOUBLE_EQ(strategy.m_SmoothingMultiplier, 1.5);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_SmoothedTargetPercent, (1.25 * 10 + 20) / 2.25);
+  EXPECT_DOUBLE_EQ(strategy.m_run.m_SmoothingMultiplier, 1.5);
 }
 
 TEST_F(VwapTargetsTest, GoodPriceRaisesParticipation) {
@@ -387,12 +387,12 @@ TEST_F(VwapTargetsTest, GoodPriceRaisesParticipation) {
     SCOPED_TRACE(c.name);
     m_otherParents.push_back(std::make_unique<MasterOrder>("S1Q-BR-2", "IBM", c.side));
     Strategy_VWAP &strategy = Make({}, m_otherParents.back().get());
-    strategy.PercentGoAlong = c.goAlong ? 10 : 0;
-    strategy.m_ReferencePrice = c.reference;
-    strategy.m_FirstReferencePrice = c.first;
-    strategy.m_FeedVWAP = c.feedVwap;
-    strategy.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = c.range;
-    strategy.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 50;
+    strategy.m_firstSettings.PercentGoAlong = c.goAlong ? 10 : 0;
+    strategy.m_market.m_ReferencePrice = c.reference;
+    strategy.m_market.m_FirstReferencePrice = c.first;
+    strategy.m_market.m_FeedVWAP = c.feedVwap;
+    strategy.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent = c.range;
+    strategy.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent = 50;
     EXPECT_NEAR(strategy.GetGoodPriceParticipationPercent(10), c.expected, 1e-9);
   }
 }
@@ -418,9 +418,9 @@ TEST_F(VwapTargetsTest, MinimumDurationTargetFollowsVolumeOrTime) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(c.start, 0, 4500);
-    strategy.PercentGoAlong = c.goAlong ? 10 : 0;
+    strategy.m_firstSettings.PercentGoAlong = c.goAlong ? 10 : 0;
     // Three quarters of 10:00-10:10's volume trades in its first five minutes.
-    auto &history = strategy.m_HistoricalCumulativeVolumeByMinute;
+    auto &history = strategy.m_perMinute.m_HistoricalCumulativeVolumeByMinute;
     for (size_t i = 0; i < history.size(); ++i) {
       const int64_t minute = static_cast<int64_t>(i);
       const int64_t value = minute <= 60   ? std::max<int64_t>(0, minute - 30) * 10000
@@ -457,11 +457,11 @@ TEST_F(VwapTargetsTest, OpeningAndClosingPortionsAreFixedBeforeTheirCutOffs) {
     SetClock(c.now);
     Strategy_VWAP &strategy = Make({{"PercentMarketOnOpen", c.onOpen}, {"PercentMarketOnClose", c.onClose}});
     strategy.CalcVolumeOnOpenAndClose();
-    EXPECT_EQ(strategy.m_MyVolumeOnOpen, c.open);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose, c.close);
-    EXPECT_EQ(strategy.m_MyVolumeOnClose_ToSend, c.close);
-    EXPECT_EQ(strategy.m_QuantityIntraDay, c.intraday);
-    EXPECT_EQ(strategy.m_SharesToGoAfterSyncPoint, c.intraday);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen, c.open);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose, c.close);
+    EXPECT_EQ(strategy.m_run.m_MyVolumeOnClose_ToSend, c.close);
+    EXPECT_EQ(strategy.m_run.m_QuantityIntraDay, c.intraday);
+    EXPECT_EQ(strategy.m_run.m_SharesToGoAfterSyncPoint, c.intraday);
   }
 }
 
@@ -469,21 +469,21 @@ TEST_F(VwapTargetsTest, OpeningPortionBecomesWhatTheOpeningOrdersHold) {
   SetClock(At(9, 0, 0));
   Strategy_VWAP &strategy = Make({{"PercentMarketOnOpen", "10"}});
   strategy.CalcVolumeOnOpenAndClose();
-  ASSERT_EQ(strategy.m_MyVolumeOnOpen, 500);
-  strategy.m_MyVolumeOnOpen_Done = 300;
+  ASSERT_EQ(strategy.m_run.m_MyVolumeOnOpen, 500);
+  strategy.m_run.m_MyVolumeOnOpen_Done = 300;
   SetClock(At(9, 30, 10));
   strategy.CalcVolumeOnOpenAndClose();
-  EXPECT_EQ(strategy.m_MyVolumeOnOpen, 300);
-  EXPECT_EQ(strategy.m_QuantityIntraDay, 4700);
+  EXPECT_EQ(strategy.m_run.m_MyVolumeOnOpen, 300);
+  EXPECT_EQ(strategy.m_run.m_QuantityIntraDay, 4700);
 }
 
 TEST_F(VwapTargetsTest, ParentOfNoSharesTargetsNothing) {
   m_parentOrder.order.SetQuantity(0);
   Strategy_VWAP &strategy = Make({{"PercentMarketOnClose", "10"}});
-  strategy.m_StrategySyncPointTime_secPastMidnight = kVwapMarketOpen;
-  strategy.m_DeadlineForCompletion_secPastMidnight = kVwapMarketClose;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = kVwapMarketOpen;
+  strategy.m_run.m_DeadlineForCompletion_secPastMidnight = kVwapMarketClose;
   EXPECT_EQ(strategy.VolumeThatShouldBeDeployedByNow(0), 0);
-  EXPECT_EQ(strategy.m_SharesToGoAfterSyncPoint, 0);
+  EXPECT_EQ(strategy.m_run.m_SharesToGoAfterSyncPoint, 0);
   EXPECT_EQ(strategy.QuantityThatShouldBeDeployedByNow(At(15, 0, 0)), 0);
 }
 
@@ -512,7 +512,7 @@ TEST_F(VwapTargetsTest, PartialQuantityHoldsTheRunToWhatIsAllowed) {
       m_parentOrder.order.AddFill(std::move(out));
     }
     Strategy_VWAP &strategy = Make({{"PartialQuantityForMaster", c.partial}});
-    strategy.m_PreviouslyDoneQuantity = c.previouslyDone;
+    strategy.m_run.m_PreviouslyDoneQuantity = c.previouslyDone;
     EXPECT_EQ(strategy.GetTargetQuantityAdjustment(), c.expected);
     // Worked out once for the strategy's life.
     strategy.m_PartialQuantity = 1;
@@ -536,10 +536,10 @@ TEST_F(VwapTargetsTest, RemainingQuantityLeavesOutTheAuctionPortions) {
     SCOPED_TRACE(c.name);
     SetClock(c.now);
     Strategy_VWAP &strategy = Make({});
-    strategy.m_MyVolumeOnClose_InTheMarket = 100;
-    strategy.m_MyVolumeOnClose_ToSend = 200;
-    strategy.m_MyVolumeOnOpen_InTheMarket = 300;
-    strategy.m_MyTargetQuantityAdjustment = -400;
+    strategy.m_run.m_MyVolumeOnClose_InTheMarket = 100;
+    strategy.m_run.m_MyVolumeOnClose_ToSend = 200;
+    strategy.m_run.m_MyVolumeOnOpen_InTheMarket = 300;
+    strategy.m_run.m_MyTargetQuantityAdjustment = -400;
     EXPECT_EQ(strategy.GetRemainingQuantity(), c.expected);
   }
 }
@@ -575,26 +575,26 @@ TEST_F(VwapTargetsTest, RunLengthComesFromFinishDurationOrTheClose) {
     SetClock(c.now);
     Strategy_VWAP &strategy = Make(
         {{"DurationMinutes", c.durationMinutes}, {"MinDurationMinutes", c.minDuration}, {"PercentGoAlong", c.goAlong}});
-    strategy.m_StrategySyncPointTime_secPastMidnight = c.sync;
-    strategy.m_StartOfThisRun_secondsPastMidnight = c.sync < kVwapMarketOpen ? kVwapMarketOpen + 1 : c.sync;
-    strategy.m_FinishTimeMaximum_secondsPastMidnight = c.finish;
-    strategy.m_StartOfStrategy_secondsPastMidnight = c.startOfStrategy;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = c.sync;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = c.sync < kVwapMarketOpen ? kVwapMarketOpen + 1 : c.sync;
+    strategy.m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight = c.finish;
+    strategy.m_run.m_StartOfStrategy_secondsPastMidnight = c.startOfStrategy;
     strategy.Calculate___m_Duration_Seconds();
-    EXPECT_EQ(strategy.m_Duration_Seconds, c.expected);
+    EXPECT_EQ(strategy.m_run.m_Duration_Seconds, c.expected);
     EXPECT_EQ(strategy.GetState(), Strategy::kNeverStarted);
   }
 }
 
 TEST_F(VwapTargetsTest, FinishTooCloseToTheSyncPointPausesARunningStrategy) {
   Strategy_VWAP &strategy = Make({});
-  strategy.m_StrategySyncPointTime_secPastMidnight = At(10, 0, 0);
-  strategy.FinishTimeMaximum_HHMMSS = 100100;
-  strategy.m_FinishTimeMaximum_secondsPastMidnight = At(10, 1, 0);
-  strategy.m_Duration_Seconds = 999;
+  strategy.m_run.m_StrategySyncPointTime_secPastMidnight = At(10, 0, 0);
+  strategy.m_firstSettings.FinishTimeMaximum_HHMMSS = 100100;
+  strategy.m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight = At(10, 1, 0);
+  strategy.m_run.m_Duration_Seconds = 999;
   strategy.m_State = Strategy::kRunning;
   strategy.Calculate___m_Duration_Seconds();
   EXPECT_EQ(strategy.GetState(), Strategy::kPausedState);
-  EXPECT_EQ(strategy.m_Duration_Seconds, 999);
+  EXPECT_EQ(strategy.m_run.m_Duration_Seconds, 999);
   EXPECT_EQ(Notices("Invalid Finish Time of 10:01:00 requested, Strategy Paused"), 1u);
   ASSERT_EQ(m_host.errBoxes.size(), 1u);
   EXPECT_EQ(m_host.errBoxes[0].second, "Invalid Finish Time");
@@ -627,8 +627,8 @@ TEST_F(VwapTargetsTest, LittleTimeLeftWarnsOrPauses) {
     SCOPED_TRACE(c.name);
     m_host.errBoxes.clear();
     Strategy_VWAP &strategy = Make({{"DurationMinutes", c.durationMinutes}});
-    strategy.m_StartOfStrategy_secondsPastMidnight = c.startOfStrategy;
-    strategy.m_MyTargetQuantityAdjustment = c.adjustment;
+    strategy.m_run.m_StartOfStrategy_secondsPastMidnight = c.startOfStrategy;
+    strategy.m_run.m_MyTargetQuantityAdjustment = c.adjustment;
     strategy.m_State = Strategy::kRunning;
     strategy.CheckTimeLeftToComplete();
     EXPECT_EQ(strategy.GetState(), c.state);
@@ -657,10 +657,10 @@ TEST_F(VwapTargetsTest, ExpectedFinishFollowsTheOwnPace) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Make({});
-    strategy.m_StrategySyncPointTime_secPastMidnight = At(9, 43, 20);
-    strategy.m_MyVolumePerSecond[Strategy_VWAP::SecondIndexFrom(At(9, 50, 0))] = c.doneAtHalfPast;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = At(9, 43, 20);
+    strategy.m_perSecond.m_MyVolumePerSecond[Strategy_VWAP::SecondIndexFrom(At(9, 50, 0))] = c.doneAtHalfPast;
     strategy.CalcExpectedFinishTime();
-    EXPECT_EQ(strategy.m_ExpectedFinishTime_secPastMidnight, c.expected);
+    EXPECT_EQ(strategy.m_deployment.m_ExpectedFinishTime_secPastMidnight, c.expected);
   }
 }
 
@@ -685,10 +685,10 @@ TEST_F(VwapTargetsTest, SchedulePaceGrowsTheOrderSizeToAboutOneOrderEvery15Secon
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(At(10, 0, 0), 0, c.q, c.size, {{"QuantityMaximum", c.maximum}});
-    strategy.m_DeadlineForCompletion_secPastMidnight = c.deadline;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = c.deadline;
     strategy.VolumeThatShouldBeDeployedByNow(0);
-    EXPECT_EQ(strategy.m_MyOrderSize, c.expectedSize);
-    EXPECT_DOUBLE_EQ(strategy.m_SecondsBetweenOrders, c.expectedInterval);
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.expectedSize);
+    EXPECT_DOUBLE_EQ(strategy.m_run.m_SecondsBetweenOrders, c.expectedInterval);
   }
 }
 
@@ -710,9 +710,9 @@ TEST_F(VwapTargetsTest, DeployedVolumeLeadsTheTargetByOneOrderAndHoldsTheLastLot
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Strategy_VWAP &strategy = Schedule(c.sync, c.duration, 4500);
-    strategy.m_DeadlineForCompletion_secPastMidnight = c.deadline;
+    strategy.m_run.m_DeadlineForCompletion_secPastMidnight = c.deadline;
     EXPECT_EQ(strategy.VolumeThatShouldBeDeployedByNow(c.now), c.expected);
-    EXPECT_EQ(strategy.m_InitialOrderSize, 100);
+    EXPECT_EQ(strategy.m_firstSettings.m_InitialOrderSize, 100);
   }
 }
 
@@ -723,9 +723,9 @@ TEST_F(VwapTargetsTest, DeployedVolumeNeedsASecurityAndAnOddLotLeadIsAFourteenth
 
   m_parentOrder.order.SetQuantity(1000);
   Strategy_VWAP &odd = Schedule(At(9, 30, 0), 0, 1000, 100, {{"UseOddLotSizes", "Y"}});
-  odd.m_MasterTotalQuantity = 1000;
+  odd.m_run.m_MasterTotalQuantity = 1000;
   odd.VolumeThatShouldBeDeployedByNow(At(9, 30, 0));
-  EXPECT_EQ(odd.m_InitialOrderSize, 72);
+  EXPECT_EQ(odd.m_firstSettings.m_InitialOrderSize, 72);
 }
 
 } // namespace

@@ -94,25 +94,25 @@ TEST_F(VwapModelTest, OrderSizeBelowOneBecomesOneHundred) {
   };
   for (const Case &c : cases) {
     Strategy_VWAP &strategy = Make({{"OrderSize", c.text}});
-    EXPECT_EQ(strategy.OrderSize, c.expected) << c.text;
-    EXPECT_EQ(strategy.m_MyOrderSize, c.expected) << c.text;
+    EXPECT_EQ(strategy.m_firstSettings.OrderSize, c.expected) << c.text;
+    EXPECT_EQ(strategy.m_run.m_MyOrderSize, c.expected) << c.text;
   }
 }
 
 TEST_F(VwapModelTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
   {
     Strategy_VWAP &strategy = Make({{"AvoidRemovingLiquidity", "Y"}});
-    EXPECT_EQ(strategy.AvoidRemovingLiquidityUntil_HHMMSS, 155500);
+    EXPECT_EQ(strategy.m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS, 155500);
   }
   {
     Strategy_VWAP &strategy = Make({{"AvoidRemovingLiquidity", "Y"}, {"AvoidRemovingLiquidityUntil_HHMMSS", "103000"}});
-    EXPECT_EQ(strategy.AvoidRemovingLiquidityUntil_HHMMSS, 103000);
+    EXPECT_EQ(strategy.m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS, 103000);
   }
   {
     // Only the exact "Y" is yes.
     Strategy_VWAP &strategy = Make({{"AvoidRemovingLiquidity", "y"}});
-    EXPECT_FALSE(strategy.AvoidRemovingLiquidity);
-    EXPECT_EQ(strategy.AvoidRemovingLiquidityUntil_HHMMSS, 0);
+    EXPECT_FALSE(strategy.m_firstSettings.AvoidRemovingLiquidity);
+    EXPECT_EQ(strategy.m_secondSettings.AvoidRemovingLiquidityUntil_HHMMSS, 0);
   }
 
   struct IncrementCase {
@@ -121,8 +121,9 @@ TEST_F(VwapModelTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
   };
   const IncrementCase increments[] = {{"0.005", 1.0}, {"", 1.0}, {"-2", 1.0}, {"0.01", 0.01}, {"5", 5.0}};
   for (const IncrementCase &c : increments)
-    EXPECT_DOUBLE_EQ(
-        Make({{"AggressivenessAdjustment_PriceIncrement", c.text}}).AggressivenessAdjustment_PriceIncrement, c.expected)
+    EXPECT_DOUBLE_EQ(Make({{"AggressivenessAdjustment_PriceIncrement", c.text}})
+                         .m_secondSettings.AggressivenessAdjustment_PriceIncrement,
+                     c.expected)
         << c.text;
 
   struct QuantityCase {
@@ -131,7 +132,8 @@ TEST_F(VwapModelTest, ConstructorRepairsOnlyWhatCannotBeUsed) {
   };
   const QuantityCase quantities[] = {{"500", "300", 500}, {"300", "500", 500}, {"0", "0", 0}, {"200", "", 200}};
   for (const QuantityCase &c : quantities)
-    EXPECT_EQ(Make({{"QuantityMinimum", c.minimum}, {"QuantityMaximum", c.maximum}}).QuantityMaximum, c.expectedMaximum)
+    EXPECT_EQ(Make({{"QuantityMinimum", c.minimum}, {"QuantityMaximum", c.maximum}}).m_firstSettings.QuantityMaximum,
+              c.expectedMaximum)
         << c.minimum << " " << c.maximum;
 }
 
@@ -151,11 +153,12 @@ TEST_F(VwapModelTest, ScaleSettingsThatCannotDescribeAScaleAreCleared) {
                                     {"Scale_PriceIncrement", c.increment},
                                     {"Scale_PriceRangePercent", c.range},
                                     {"Scale_TierAllocMethod", c.method}});
-    const bool cleared = strategy.Scale_TierCount == 0 && strategy.Scale_PriceIncrement == 0 &&
-                         strategy.Scale_PriceRangePercent == 0 && strategy.Scale_TierAllocMethod == 0;
+    const bool cleared =
+        strategy.m_firstSettings.Scale_TierCount == 0 && strategy.m_firstSettings.Scale_PriceIncrement == 0 &&
+        strategy.m_firstSettings.Scale_PriceRangePercent == 0 && strategy.m_firstSettings.Scale_TierAllocMethod == 0;
     EXPECT_EQ(cleared, !c.kept) << c.tiers << " " << c.increment << " " << c.range;
     if (c.kept) {
-      EXPECT_EQ(strategy.Scale_TierAllocMethod, 2);
+      EXPECT_EQ(strategy.m_firstSettings.Scale_TierAllocMethod, 2);
     }
   }
 }
@@ -168,48 +171,48 @@ TEST_F(VwapModelTest, SettingsAreReadFromThePropertyCopy) {
                                   {"Destinations4RemovingLiquidity", "ARCA;ISLD*;"},
                                   {"TriggerPrice", "-1"},
                                   {"UseOddLotSizes", "Y"}});
-  EXPECT_DOUBLE_EQ(strategy.PercentGoAlong, 12.5);
-  EXPECT_DOUBLE_EQ(strategy.DurationMinutes, 90.5);
-  EXPECT_EQ(strategy.Price_MoreOrLessAgressive, 'M');
+  EXPECT_DOUBLE_EQ(strategy.m_firstSettings.PercentGoAlong, 12.5);
+  EXPECT_DOUBLE_EQ(strategy.m_firstSettings.DurationMinutes, 90.5);
+  EXPECT_EQ(strategy.m_firstSettings.Price_MoreOrLessAgressive, 'M');
   EXPECT_EQ(strategy.m_PartialQuantity, 300);
-  EXPECT_EQ(strategy.Destinations4RemovingLiquidity, "ARCA;ISLD*;");
-  EXPECT_DOUBLE_EQ(strategy.TriggerPrice, -1);
-  EXPECT_TRUE(strategy.UseOddLotSizes);
+  EXPECT_EQ(strategy.m_secondSettings.Destinations4RemovingLiquidity, "ARCA;ISLD*;");
+  EXPECT_DOUBLE_EQ(strategy.m_secondSettings.TriggerPrice, -1);
+  EXPECT_TRUE(strategy.m_secondSettings.UseOddLotSizes);
   // Every key the constructor read now shows in the strategy's settings.
   EXPECT_EQ(strategy.Properties().Items().count("VolumeIncrementToIgnore"), 1u);
-  EXPECT_EQ(Make({}).Price_MoreOrLessAgressive, 0);
+  EXPECT_EQ(Make({}).m_firstSettings.Price_MoreOrLessAgressive, 0);
 }
 
 TEST_F(VwapModelTest, RunTimeStateStartsAtItsMarkers) {
   Strategy_VWAP &strategy = Make({});
   EXPECT_EQ(strategy.GetStrategyType(), 1);
   EXPECT_EQ(strategy.GetState(), Strategy::kNeverStarted);
-  EXPECT_EQ(strategy.m_ChildOrderLimit, 5000);
-  EXPECT_EQ(strategy.m_MyTargetQuantityAdjustment, -1);
-  EXPECT_EQ(strategy.m_SubPennyPricing, '?');
-  EXPECT_EQ(strategy.m_LastTickIndicator, 255);
-  EXPECT_EQ(strategy.m_QuantityDonePriorToStrategySyncPointTime_Previous, -123);
-  EXPECT_EQ(strategy.m_MarketVolumeAtStartOfStrategy, -1);
-  EXPECT_EQ(strategy.m_StartOfStrategy_secondsPastMidnight, -1);
-  EXPECT_EQ(strategy.m_LastOwnDataMinuteIndex, -1);
-  EXPECT_EQ(strategy.m_EnginePassInterval, 3 * plat::kFileTimePerSecond);
-  EXPECT_DOUBLE_EQ(strategy.m_TrackedValueAtCurrentPrices, 0.01);
-  EXPECT_EQ(strategy.m_OddLotQuantityThreshold, 1400);
-  EXPECT_EQ(strategy.m_OddLotOrderCount, 14);
-  EXPECT_EQ(strategy.m_StartOfThisRun_secondsPastMidnight, 36000);
-  EXPECT_EQ(strategy.m_Date_YYYYMMDD, 20260105);
-  EXPECT_EQ(std::string(strategy.m_MinuteStateLetters.data()), std::string(kVwapMinutesPerArray - 1, ' '));
+  EXPECT_EQ(strategy.m_firstSettings.m_ChildOrderLimit, 5000);
+  EXPECT_EQ(strategy.m_run.m_MyTargetQuantityAdjustment, -1);
+  EXPECT_EQ(strategy.m_run.m_SubPennyPricing, '?');
+  EXPECT_EQ(strategy.m_run.m_LastTickIndicator, 255);
+  EXPECT_EQ(strategy.m_run.m_QuantityDonePriorToStrategySyncPointTime_Previous, -123);
+  EXPECT_EQ(strategy.m_run.m_MarketVolumeAtStartOfStrategy, -1);
+  EXPECT_EQ(strategy.m_run.m_StartOfStrategy_secondsPastMidnight, -1);
+  EXPECT_EQ(strategy.m_run.m_LastOwnDataMinuteIndex, -1);
+  EXPECT_EQ(strategy.m_run.m_EnginePassInterval, 3 * plat::kFileTimePerSecond);
+  EXPECT_DOUBLE_EQ(strategy.m_firstSettings.m_TrackedValueAtCurrentPrices, 0.01);
+  EXPECT_EQ(strategy.m_secondSettings.m_OddLotQuantityThreshold, 1400);
+  EXPECT_EQ(strategy.m_secondSettings.m_OddLotOrderCount, 14);
+  EXPECT_EQ(strategy.m_run.m_StartOfThisRun_secondsPastMidnight, 36000);
+  EXPECT_EQ(strategy.m_run.m_Date_YYYYMMDD, 20260105);
+  EXPECT_EQ(std::string(strategy.m_perMinute.m_MinuteStateLetters.data()), std::string(kVwapMinutesPerArray - 1, ' '));
   for (int32_t i : {0, 1800, kVwapLastSecondIndex, kVwapSecondsPerArray - 1}) {
-    EXPECT_EQ(strategy.m_MarketCumulativeVolume[i], 0);
-    EXPECT_EQ(strategy.m_MyVolumePerSecond[i], 0);
-    EXPECT_EQ(strategy.m_MarketCumulativeMoney[i], 0);
+    EXPECT_EQ(strategy.m_perSecond.m_MarketCumulativeVolume[i], 0);
+    EXPECT_EQ(strategy.m_perSecond.m_MyVolumePerSecond[i], 0);
+    EXPECT_EQ(strategy.m_perSecond.m_MarketCumulativeMoney[i], 0);
   }
 }
 
 TEST_F(VwapModelTest, NewYorkDateAfterLocalMidnight) {
   // 23:30 in New York is already the next day in UTC.
   VwapModelSetNewYorkTime(m_loop.VirtualClock(), 23, 30, 0);
-  EXPECT_EQ(Make({}).m_Date_YYYYMMDD, 20260105);
+  EXPECT_EQ(Make({}).m_run.m_Date_YYYYMMDD, 20260105);
 }
 
 // The template's start and finish times are read on the computer's clock
@@ -234,9 +237,10 @@ TEST_F(VwapModelTest, StartAndFinishTimesMoveFromLocalToNewYork) {
     VwapModelSetNewYorkTime(m_loop.VirtualClock(), c.newYorkHour, 0, 0);
     m_loop.VirtualClock().SetLocalOffset(c.localHoursFromUtc * kVwapModelTestHour);
     Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", c.start}, {"FinishTimeMaximum_HHMMSS", c.finish}});
-    EXPECT_EQ(strategy.m_LocalToNewYorkOffset_seconds, c.offset) << c.newYorkHour << " " << c.localHoursFromUtc;
-    EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, c.startSeconds) << c.start;
-    EXPECT_EQ(strategy.m_FinishTimeMaximum_secondsPastMidnight, c.finishSeconds) << c.finish;
+    EXPECT_EQ(strategy.m_firstSettings.m_LocalToNewYorkOffset_seconds, c.offset)
+        << c.newYorkHour << " " << c.localHoursFromUtc;
+    EXPECT_EQ(strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight, c.startSeconds) << c.start;
+    EXPECT_EQ(strategy.m_firstSettings.m_FinishTimeMaximum_secondsPastMidnight, c.finishSeconds) << c.finish;
   }
 
   {
@@ -246,7 +250,7 @@ TEST_F(VwapModelTest, StartAndFinishTimesMoveFromLocalToNewYork) {
     VwapModelSetNewYorkTime(m_loop.VirtualClock(), 10, 0, 0);
     m_loop.VirtualClock().SetLocalOffset(-5 * kVwapModelTestHour);
     Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", "096500"}, {"FinishTimeMaximum_HHMMSS", "160000"}});
-    EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 9 * 3600 + 65 * 60);
+    EXPECT_EQ(strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight, 9 * 3600 + 65 * 60);
     EXPECT_TRUE(trace.Has("StartTimeMinimum_HHMMSS=96500 is no time of day"));
     EXPECT_FALSE(trace.Has("FinishTimeMaximum_HHMMSS=160000"));
   }
@@ -256,8 +260,8 @@ TEST_F(VwapModelTest, StartAndFinishTimesMoveFromLocalToNewYork) {
   m_loop.VirtualClock().SetLocalOffset(-6 * kVwapModelTestHour);
   m_manager.m_AdjustmentForClockSkew_secondsPastMidnight = 30;
   Strategy_VWAP &strategy = Make({{"StartTimeMinimum_HHMMSS", "100000"}});
-  EXPECT_EQ(strategy.m_LocalToNewYorkOffset_seconds, 3630);
-  EXPECT_EQ(strategy.m_StartTimeMinimum_secondsPastMidnight, 39630);
+  EXPECT_EQ(strategy.m_firstSettings.m_LocalToNewYorkOffset_seconds, 3630);
+  EXPECT_EQ(strategy.m_firstSettings.m_StartTimeMinimum_secondsPastMidnight, 39630);
 }
 
 TEST_F(VwapModelTest, StrategyLogTurnsOnOnlyWithRoomToWriteIt) {
@@ -301,8 +305,8 @@ TEST_F(VwapModelTest, VolumeFlagsNeedAParticipationStrategy) {
     Strategy_VWAP &strategy = Make({{"PercentGoAlong", c.percent},
                                     {"IgnoreQuantityOutsideLimitPrice", "Y"},
                                     {"IgnoreDownTickVolumeForShorts", "Y"}});
-    EXPECT_EQ(strategy.IgnoreQuantityOutsideLimitPrice, c.outsideLimit) << c.percent;
-    EXPECT_EQ(strategy.IgnoreDownTickVolumeForShorts, c.downTick) << c.percent;
+    EXPECT_EQ(strategy.m_firstSettings.IgnoreQuantityOutsideLimitPrice, c.outsideLimit) << c.percent;
+    EXPECT_EQ(strategy.m_firstSettings.IgnoreDownTickVolumeForShorts, c.downTick) << c.percent;
   }
 }
 
@@ -331,7 +335,7 @@ TEST_F(VwapModelTest, DownTickRuleAppliesToShortSalesOfListedSymbols) {
     // The setter keeps the flag off where the rule cannot apply and records
     // a change only where it does.
     strategy.SetIgnoreDownTickVolumeForShorts(true);
-    EXPECT_EQ(strategy.IgnoreDownTickVolumeForShorts, c.expected != 1);
+    EXPECT_EQ(strategy.m_firstSettings.IgnoreDownTickVolumeForShorts, c.expected != 1);
     EXPECT_EQ(strategy.adjusted.size(), c.expected == -1 ? 1u : 0u);
     strategy.SetIgnoreDownTickVolumeForShorts(true);
     EXPECT_EQ(strategy.adjusted.size(), c.expected == -1 ? 1u : 0u) << "unchanged: no second adjustment";
@@ -363,7 +367,8 @@ TEST_F(VwapModelTest, OutsideLimitVolumeNeedsALimitPrice) {
     }
     strategy.SetIgnoreQuantityOutsideLimitPrice(true);
     strategy.SetIgnoreQuantityOutsideLimitPrice(true);
-    EXPECT_EQ(strategy.IgnoreQuantityOutsideLimitPrice, c.expected) << c.percent << " " << (c.price ? c.price : "-");
+    EXPECT_EQ(strategy.m_firstSettings.IgnoreQuantityOutsideLimitPrice, c.expected)
+        << c.percent << " " << (c.price ? c.price : "-");
     EXPECT_EQ(strategy.adjusted,
               c.expected ? std::vector<std::string>{"IgnoreQuantityOutsideLimitPrice"} : std::vector<std::string>{});
   }
@@ -479,7 +484,7 @@ TEST_F(VwapModelTest, OrderTimeTakesTheStationsClockCorrection) {
 
 TEST_F(VwapModelTest, OwnVolumeSumsCountFrom0930ThroughTheSecondAsked) {
   Strategy_VWAP &strategy = Make({});
-  int32_t *mine = strategy.m_MyVolumePerSecond.get();
+  int32_t *mine = strategy.m_perSecond.m_MyVolumePerSecond.get();
   mine[1799] = 7;  // 09:29:59: before the sums start
   mine[1800] = 10; // 09:30:00
   mine[1801] = 20;
@@ -516,11 +521,11 @@ TEST_F(VwapModelTest, MarketVolumeAndMoneyWalkBackToAFilledSecond) {
   day->BuildCumulative();
   const int32_t reached = 2700; // 09:45:00
   for (int32_t i = 0; i <= reached; ++i) {
-    strategy.m_MarketCumulativeVolume[i] = day->m_Seconds[i].m_CumulativeVolume;
-    strategy.m_MarketCumulativeMoney[i] = day->m_Seconds[i].m_CumulativeMoney;
+    strategy.m_perSecond.m_MarketCumulativeVolume[i] = day->m_Seconds[i].m_CumulativeVolume;
+    strategy.m_perSecond.m_MarketCumulativeMoney[i] = day->m_Seconds[i].m_CumulativeMoney;
   }
   // A report below the one before it (a corrected feed) at 09:41:00.
-  strategy.m_MarketCumulativeVolume[2460] = 5100;
+  strategy.m_perSecond.m_MarketCumulativeVolume[2460] = 5100;
 
   struct Case {
     int32_t t, volume;
@@ -541,16 +546,16 @@ TEST_F(VwapModelTest, MarketVolumeAndMoneyWalkBackToAFilledSecond) {
   }
 
   // Before 09:00:00 the entry at index 0 answers without a walk back.
-  strategy.m_MarketCumulativeVolume[0] = 40;
-  strategy.m_MarketCumulativeMoney[0] = 400;
+  strategy.m_perSecond.m_MarketCumulativeVolume[0] = 40;
+  strategy.m_perSecond.m_MarketCumulativeMoney[0] = 400;
   EXPECT_EQ(strategy.GetMarketVolumeAt(30000), 40);
   EXPECT_DOUBLE_EQ(strategy.GetMarketMoneyAt(30000), 400);
 }
 
 TEST_F(VwapModelTest, QueriesWithoutTheirArrayAnswerZero) {
   Strategy_VWAP &strategy = Make({});
-  strategy.m_MarketCumulativeVolume.reset();
-  strategy.m_MyVolumePerSecond.reset();
+  strategy.m_perSecond.m_MarketCumulativeVolume.reset();
+  strategy.m_perSecond.m_MyVolumePerSecond.reset();
   EXPECT_EQ(strategy.GetMarketVolumeAt(36000), 0);
   EXPECT_EQ(strategy.GetMarketMoneyAt(36000), 0);
   EXPECT_EQ(strategy.GetMyVolumeSince0930(36000), 0);

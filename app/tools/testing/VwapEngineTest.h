@@ -50,12 +50,12 @@ protected:
     PinnedVwap &strategy = Make<PinnedVwap>(settings);
     strategy.m_State = Strategy::kRunning;
     strategy.m_CommentaryWindowOpen = true;
-    strategy.m_Side = 'B';
-    strategy.m_LimitPrice = 10.00;
-    strategy.m_MasterTotalQuantity = 5000;
-    strategy.m_StrategySyncPointTime_secPastMidnight = 36000;
-    strategy.m_StartOfThisRun_secondsPastMidnight = 36000;
-    strategy.m_SharesToGoAfterSyncPoint = 5000;
+    strategy.m_run.m_Side = 'B';
+    strategy.m_run.m_LimitPrice = 10.00;
+    strategy.m_run.m_MasterTotalQuantity = 5000;
+    strategy.m_run.m_StrategySyncPointTime_secPastMidnight = 36000;
+    strategy.m_run.m_StartOfThisRun_secondsPastMidnight = 36000;
+    strategy.m_run.m_SharesToGoAfterSyncPoint = 5000;
     m_sender.refuse = true;
     return strategy;
   }
