@@ -1,8 +1,9 @@
 #pragma once
-// What the blotter's order actions need of the document: the change request
-// of a working order, the senders, the parent-order links, the stingy
-// re-send table and the trader's answers. The document implements it and
-// offers it to the modules; tests use the recording fake in testing/.
+// What the blotter's order actions need of the document, as roles: the
+// change request of a working order, the senders, the parent-order links,
+// the groups, the strategies, the windows and the trader's answers. The
+// document implements them all as one BlotterLogicHost and offers it to
+// the modules; tests use the recording fake in testing/.
 #include <cstdint>
 #include <optional>
 #include <string>
