@@ -166,9 +166,10 @@ public:
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }
 
-  // --- What the document has no part for yet: each answers as a station
-  // without it (the order's own symbol, nothing found, nothing asked,
-  // nothing sent), as the blotter had it before the document said so.
+  // --- What the document has no part for yet: each is the answer of a
+  // station without that part (the order's own symbol as its underlying;
+  // nothing found, asked, opened or sent), so the blotter's action stops
+  // quietly or skips the check it would make.
   std::string UnderlyingOf(DotOrder &order) override;
   bool IsForeignCurrencyFloating(olvItem &row) override;
   std::optional<std::string> AskOrderPrice(DotOrder &order, const std::string &current) override;
@@ -183,6 +184,7 @@ public:
   bool LeadsAdjustGroup(DotOrder &parent) override;
   bool OpenAdjustWindow(const std::vector<DotOrder *> &group) override;
   std::optional<std::string> OptionUnderlyingOf(const std::string &optionSymbol) override;
+  // The setting's default; the document does not read it yet.
   bool ReusesOptionPointNClick() override;
   bool ShowsOptionQuotes() override;
   bool OpenFxTradeWindow(const std::string &symbol, DotOrder *order) override;
