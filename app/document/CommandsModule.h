@@ -82,7 +82,7 @@ public:
   // A ping-route order's admin or report (each may be null).
   void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
 
-  // --- OrderCommandHost
+  // --- OrderCommandHost: the trader's accounts and branches
   bool IsAllCustomers() const override;
   bool HasCustomer(const std::string &account) const override;
   bool IsAllAllocationAccounts() const override;
@@ -93,10 +93,10 @@ public:
   bool HasChangeBranch(const std::string &branch) const override;
   bool HasAnyChangeBranch() const override;
   bool IsMyBranch(const std::string &branch) const override;
+  // --- OrderCommandHost: the credit sources
   CreditLimitSession *GetCreditSession() override;
   CustomerPositionCollection *GetPositions() override;
   void RegisterCreditAccount(const std::string &account) override;
-  char GetListingExchange(const std::string &symbol) override;
   // The quote feed does not tell market-maker quoting apart yet.
   bool IsQuotedByMarketMakers(const std::string &) override { return false; }
   // A stock's tick size and decimals for the price, from the quote server's
@@ -106,6 +106,8 @@ public:
   double GetCachedVolatility(const std::string &symbol) override;
   void StoreCurrencyRatio(const std::string &code, double rate) override;
   double LookupCurrencyRatio(const std::string &code) override;
+  // --- OrderCommandHost: the order commands' books
+  char GetListingExchange(const std::string &symbol) override;
   void AddToSymbolHistory(const std::string &symbol) override;
   void AddCustomerChoice(const std::string &account) override;
   std::string GetCustomerOverride(const std::string &symbol) override;

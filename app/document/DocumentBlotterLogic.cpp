@@ -780,4 +780,42 @@ DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
   return order.GetReplacedOrder();
 }
 
+// --- What the document has no part for yet.
+
+std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
+
+bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &) { return false; }
+
+std::optional<std::string> DocumentBlotterLogic::AskOrderPrice(DotOrder &, const std::string &) { return std::nullopt; }
+
+std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
+  return std::nullopt;
+}
+
+void DocumentBlotterLogic::StepBasketPrice(const GroupKey &, int, bool) {}
+
+void DocumentBlotterLogic::ConfirmCancelPing(const std::string &) {}
+
+void DocumentBlotterLogic::ConfirmCancelSpray(const std::string &) {}
+
+void DocumentBlotterLogic::AddSpreadPriceChange(const GroupKey &, const std::string &) {}
+
+DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &) { return nullptr; }
+
+StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass) { return {}; }
+
+bool DocumentBlotterLogic::CanAdjustTogether(DotOrder &, DotOrder &) { return false; }
+
+bool DocumentBlotterLogic::LeadsAdjustGroup(DotOrder &) { return false; }
+
+bool DocumentBlotterLogic::OpenAdjustWindow(const std::vector<DotOrder *> &) { return false; }
+
+std::optional<std::string> DocumentBlotterLogic::OptionUnderlyingOf(const std::string &) { return std::nullopt; }
+
+bool DocumentBlotterLogic::ReusesOptionPointNClick() { return true; }
+
+bool DocumentBlotterLogic::ShowsOptionQuotes() { return false; }
+
+bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &, DotOrder *) { return false; }
+
 } // namespace qel

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/foundation/DocumentModule.h"
@@ -163,6 +165,29 @@ public:
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }
+
+  // --- What the document has no part for yet: each is the answer of a
+  // station without that part (the order's own symbol as its underlying;
+  // nothing found, asked, opened or sent), so the blotter's action stops
+  // quietly or skips the check it would make.
+  std::string UnderlyingOf(DotOrder &order) override;
+  bool IsForeignCurrencyFloating(olvItem &row) override;
+  std::optional<std::string> AskOrderPrice(DotOrder &order, const std::string &current) override;
+  std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &key) override;
+  void StepBasketPrice(const GroupKey &key, int cents, bool confirm) override;
+  void ConfirmCancelPing(const std::string &key) override;
+  void ConfirmCancelSpray(const std::string &key) override;
+  void AddSpreadPriceChange(const GroupKey &key, const std::string &priceText) override;
+  DotOrder *FirstSpreadLegOrder(const GroupKey &key) override;
+  StrategyQueues OutQueuesOf(StrategyQueueClass queueClass) override;
+  bool CanAdjustTogether(DotOrder &first, DotOrder &other) override;
+  bool LeadsAdjustGroup(DotOrder &parent) override;
+  bool OpenAdjustWindow(const std::vector<DotOrder *> &group) override;
+  std::optional<std::string> OptionUnderlyingOf(const std::string &optionSymbol) override;
+  // The setting's default; the document does not read it yet.
+  bool ReusesOptionPointNClick() override;
+  bool ShowsOptionQuotes() override;
+  bool OpenFxTradeWindow(const std::string &symbol, DotOrder *order) override;
 
 private:
   static SlaveOrder *ChildRecord(DotOrder &order);

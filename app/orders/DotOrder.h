@@ -39,6 +39,7 @@ struct OrderListener {
   plat::LParam parameter = 0;
 };
 
+// Wide by design: the order's own named operations (its record's fields, states and links), which every area reads.
 class DotOrder : public COrderDetails, public DeskBookOrder {
 public:
   ~DotOrder() override = default;

@@ -54,6 +54,7 @@ struct OrderMatchQuery {
   const char *route = nullptr;
 };
 
+// Wide by design: the collection's own named look-ups and makers of orders, which every area finds orders by.
 class DotOrderCollection {
 public:
   virtual ~DotOrderCollection() = default;

@@ -8,6 +8,7 @@
 
 namespace qel {
 
+// Wide by design: the facts every kind of order gives the blotter, each one named field of the order.
 class COrderDetails {
 public:
   virtual ~COrderDetails() = default;

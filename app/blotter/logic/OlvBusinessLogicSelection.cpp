@@ -209,6 +209,4 @@ bool olvBusinessLogic::CanCrossTwoOrders(const olvRowList &rows) {
   return true;
 }
 
-std::string BlotterLogicHost::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
-
 } // namespace qel

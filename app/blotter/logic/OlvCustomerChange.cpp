@@ -73,7 +73,8 @@ void olvBusinessLogic::ShowError(const std::string &text, bool withParent) {
 
 namespace {
 
-MoveRule CheckMove(BlotterLogicHost &host, TransmissionHost &send, const std::string &to, const std::string &from) {
+MoveRule CheckMove(BlotterAccountChanges &host, TransmissionHost &send, const std::string &to,
+                   const std::string &from) {
   if (send.IsHouseDeskBranch() || to == from)
     return MoveRule::kAllowed;
   const std::optional<CustomerCompanyFacts> target = host.FindOrAddCustomerCompany(to);

@@ -56,7 +56,11 @@ double LeadingPrice(const std::string &text) {
 } // namespace
 
 AccountChecks::AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings)
-    : m_host(host), m_commands(commands), m_settings(settings), m_permissionStep(*this, host, host),
+    : AccountChecks(host, commands, commands, settings) {}
+
+AccountChecks::AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit,
+                             LimitSettings settings)
+    : m_host(host), m_accounts(accounts), m_credit(credit), m_settings(settings), m_permissionStep(*this, host, host),
       m_registrationStep(*this), m_branchAuthorityStep(*this, host, host, host), m_limitsStep(*this, host, host, host),
       m_stoppedAccountStep(*this), m_creditStep(*this), m_sendSteps({.permission = &m_permissionStep,
                                                                      .registration = &m_registrationStep,
@@ -120,9 +124,9 @@ bool AccountChecks::CheckDollarLimits(double amount, const std::string &side, in
   const bool option = IsOptionSymbol(symbol.c_str());
   // An option sale could be assigned: measure what that would cost.
   if (option && !side.empty() && side[0] == 'S' && !customer.empty()) {
-    CustomerPositionCollection *positions = m_commands.GetPositions();
+    CustomerPositionCollection *positions = m_credit.GetPositions();
     CustomerIndividual *account = positions ? positions->FindCustomer(customer.c_str()) : nullptr;
-    if (account && m_commands.IsInHouseAccount(customer)) {
+    if (account && m_accounts.IsInHouseAccount(customer)) {
       int64_t held = 0;
       if (CustomerPositionItem *item = account->FindItem(symbol))
         held = item->GetQuantity(1, 0, 1);
@@ -169,7 +173,7 @@ double AccountChecks::GetDollarLimitInCurrency(const std::string &currency) cons
 }
 
 bool AccountChecks::CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent) {
-  if (account.empty() || IsMyCustomer(account) || (allAllocation && m_commands.IsAllAllocationAccounts()))
+  if (account.empty() || IsMyCustomer(account) || (allAllocation && m_accounts.IsAllAllocationAccounts()))
     return true;
   if (silent)
     return false;
@@ -181,7 +185,7 @@ bool AccountChecks::CheckPermissionToTrade(const std::string &account, bool allA
 }
 
 bool AccountChecks::CheckAccountStopped(const std::string &account) {
-  CreditLimitSession *session = m_commands.GetCreditSession();
+  CreditLimitSession *session = m_credit.GetCreditSession();
   if (account.empty() || !session || !session->IsAccountStopped(account))
     return false;
   const std::string text = fmt::sprintf("Tarv6 (QEL) Credit Error - Account stopped: %s.  Message not sent.", account);
@@ -193,17 +197,17 @@ bool AccountChecks::CheckAccountStopped(const std::string &account) {
 }
 
 bool AccountChecks::IsMyCustomer(const std::string &account) const {
-  if (m_commands.IsAllCustomers())
+  if (m_accounts.IsAllCustomers())
     return true;
   if (account.empty())
     return false;
-  return m_commands.HasCustomer(UpperCopy(account.substr(0, kAccountMax)));
+  return m_accounts.HasCustomer(UpperCopy(account.substr(0, kAccountMax)));
 }
 
 bool AccountChecks::IsMyAllocationAccount(const std::string &account) const {
   if (account.empty())
     return false;
-  return m_commands.HasAllocationAccount(UpperCopy(account.substr(0, kAccountMax)));
+  return m_accounts.HasAllocationAccount(UpperCopy(account.substr(0, kAccountMax)));
 }
 
 bool AccountChecks::IsKnownAccount(const std::string &account) const {
@@ -211,21 +215,21 @@ bool AccountChecks::IsKnownAccount(const std::string &account) const {
 }
 
 bool AccountChecks::CanTradeBranch(const std::string &branch) const {
-  if (m_commands.IsAllBranches())
+  if (m_accounts.IsAllBranches())
     return true;
-  return branch.empty() ? m_commands.HasAnyChangeBranch() : m_commands.HasChangeBranch(branch);
+  return branch.empty() ? m_accounts.HasAnyChangeBranch() : m_accounts.HasChangeBranch(branch);
 }
 
 bool AccountChecks::IsMyOrder(const std::string &branch, const std::string &trader) const {
   if (trader.empty())
     return false;
-  return m_commands.IsMyBranch(branch) && trader == m_host.GetTraderId();
+  return m_accounts.IsMyBranch(branch) && trader == m_host.GetTraderId();
 }
 
 // --- the credit step
 
 void AccountChecks::ResolveSide(SendContext &context) {
-  CreditLimitSession *session = m_commands.GetCreditSession();
+  CreditLimitSession *session = m_credit.GetCreditSession();
   if (!session || context.credit.side.empty() || context.credit.side[0] != 'S')
     return;
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
@@ -270,11 +274,11 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
   double rate = m_host.GetCurrencyConversionRate(code, "USD");
   if (rate > 0) {
     if (code != "USD")
-      m_commands.StoreCurrencyRatio(code, rate);
+      m_credit.StoreCurrencyRatio(code, rate);
   } else if (code == "USD" || code.empty()) {
     rate = 1;
   } else {
-    const double stored = m_commands.LookupCurrencyRatio(code);
+    const double stored = m_credit.LookupCurrencyRatio(code);
     if (stored > 0) {
       rate = stored;
     } else {
@@ -292,7 +296,7 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
   if (priceInDollarsText.size() > 32)
     priceInDollarsText.resize(32);
   const double moneyPrice = factor * context.request.priceNumber;
-  CreditLimitSession *session = m_commands.GetCreditSession();
+  CreditLimitSession *session = m_credit.GetCreditSession();
   // The form is chosen once: a server that cannot answer refuses the order.
   if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption())) {
     context.credit.check = CreditForm::Check::kServer;
@@ -304,7 +308,7 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
 
 bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double priceInDollars,
                                       const std::string &priceInDollarsText) {
-  CreditLimitSession &session = *m_commands.GetCreditSession();
+  CreditLimitSession &session = *m_credit.GetCreditSession();
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
   const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   const bool orderTextHasOverride = Contains(context.request.orderText, "NY OVR B-");
@@ -316,7 +320,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
   const std::string &tif = context.request.timeInForce;
   if (context.isMaster)
     flags |= 0x4;
-  if (m_commands.IsQuotedByMarketMakers(context.request.symbol))
+  if (m_credit.IsQuotedByMarketMakers(context.request.symbol))
     flags |= 0x10000;
   if (context.destination.compare(0, 3, "MAN") == 0)
     flags |= 0x40000;
@@ -357,13 +361,13 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
       if (!security->underlying.empty()) {
         const auto underlying = facts->Find(security->underlying);
         session.SetLastPrice(security->underlying, underlying ? underlying->last : 0);
-        session.SetReferencePrice(security->underlying, m_commands.GetCachedVolatility(security->underlying));
+        session.SetReferencePrice(security->underlying, m_credit.GetCachedVolatility(security->underlying));
       }
     } else {
       for (double p : {security->last, security->previousClose, security->mid, security->bid, security->ask})
         if (reference == 0)
           reference = p;
-      session.SetReferencePrice(context.request.symbol, m_commands.GetCachedVolatility(context.request.symbol));
+      session.SetReferencePrice(context.request.symbol, m_credit.GetCachedVolatility(context.request.symbol));
     }
   }
   if (rate != 0)
@@ -371,7 +375,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
   session.SetLastPrice(context.request.symbol, reference);
   PriceTier tier;
   if (!security || security->IsStock()) {
-    if (const auto found = m_commands.GetPriceTier(context.request.symbol, LeadingPrice(price)))
+    if (const auto found = m_credit.GetPriceTier(context.request.symbol, LeadingPrice(price)))
       tier = *found;
   }
 
@@ -423,7 +427,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
 }
 
 bool AccountChecks::LocalCreditCheck(SendContext &context, double moneyPrice) {
-  CustomerPositionCollection *positions = m_commands.GetPositions();
+  CustomerPositionCollection *positions = m_credit.GetPositions();
   if (!positions)
     return true;
   dov::CreditCheckBatch batch;
@@ -475,7 +479,7 @@ void AccountChecks::AddCustomerToLists(const std::string &account, bool forced) 
     return;
   if (!IsMyCustomer(name) && !IsMyAllocationAccount(name) && !forced)
     return;
-  m_commands.RegisterCreditAccount(name);
+  m_credit.RegisterCreditAccount(name);
 }
 
 } // namespace qel

@@ -12,7 +12,9 @@
 
 namespace qel {
 
+class CreditSources;
 class OrderCommandHost;
+class TraderAccounts;
 class TransmissionHost;
 
 // Section "Input", read once when the document is built (SendPathSettings.h):
@@ -28,6 +30,9 @@ struct LimitSettings {
 
 class AccountChecks {
 public:
+  // The permission checks ask the trader's accounts, the limit and credit
+  // checks the credit sources; the document answers both.
+  AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit, LimitSettings settings);
   AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings);
   // The steps point back here.
   AccountChecks(const AccountChecks &) = delete;
@@ -68,7 +73,8 @@ private:
   bool LocalCreditCheck(SendContext &context, double moneyPrice);
 
   TransmissionHost &m_host;
-  OrderCommandHost &m_commands;
+  TraderAccounts &m_accounts;
+  CreditSources &m_credit;
   LimitSettings m_settings;
   PermissionStep m_permissionStep;
   RegistrationStep m_registrationStep;

@@ -37,11 +37,15 @@ struct PriceTier {
   int32_t number = 0;
 };
 
-class OrderCommandHost {
-public:
-  virtual ~OrderCommandHost() = default;
+// The checks and the order commands ask the document through small roles,
+// so a caller or a test takes only the role it uses; the document answers
+// them all as one OrderCommandHost.
 
-  // --- the trader's accounts: names upper case
+// The trader's accounts and branches, as the permission checks ask them:
+// account names upper case.
+class TraderAccounts {
+public:
+  virtual ~TraderAccounts() = default;
   virtual bool IsAllCustomers() const = 0;
   virtual bool HasCustomer(const std::string &account) const = 0;
   virtual bool IsAllAllocationAccounts() const = 0;
@@ -50,28 +54,37 @@ public:
   virtual bool IsInHouseAccount(const std::string &account) = 0;
   // The account's record carries the self-locate attribute.
   virtual bool IsSelfLocateAccount(const std::string &account) = 0;
-
-  // --- branches: the "CHGBR" set and switch, and the trader's own list
+  // The "CHGBR" set and switch, and the trader's own list.
   virtual bool IsAllBranches() const = 0;
   virtual bool HasChangeBranch(const std::string &branch) const = 0;
   virtual bool HasAnyChangeBranch() const = 0;
   virtual bool IsMyBranch(const std::string &branch) const = 0;
+};
 
-  // --- credit: each may be null
+// What the credit checks read and keep: the credit-limit session, the
+// positions, the securities' facts beyond the snapshot and the currency
+// ratios.
+class CreditSources {
+public:
+  virtual ~CreditSources() = default;
+  // Each may be null.
   virtual CreditLimitSession *GetCreditSession() = 0;
   virtual CustomerPositionCollection *GetPositions() = 0;
   // The credit session learns the account (registered or pending).
   virtual void RegisterCreditAccount(const std::string &account) = 0;
-
-  // --- securities beyond the snapshot
-  virtual char GetListingExchange(const std::string &symbol) = 0;
   virtual bool IsQuotedByMarketMakers(const std::string &symbol) = 0;
   virtual std::optional<PriceTier> GetPriceTier(const std::string &symbol, double price) = 0;
   virtual double GetCachedVolatility(const std::string &symbol) = 0;
   virtual void StoreCurrencyRatio(const std::string &code, double rate) = 0;
   virtual double LookupCurrencyRatio(const std::string &code) = 0;
+};
 
-  // --- the document's lists and switches
+// The document's lists, switches and books the order commands read and
+// fill.
+class OrderCommandBooks {
+public:
+  virtual ~OrderCommandBooks() = default;
+  virtual char GetListingExchange(const std::string &symbol) = 0;
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   virtual void AddCustomerChoice(const std::string &account) = 0;
   // "DefaultCustomerOverrides": the symbol's account; empty for none.
@@ -84,5 +97,11 @@ public:
   virtual void StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) = 0;
   virtual void DropPendingChange(const std::string &orderKey) = 0;
 };
+
+// The whole, for the document that answers it and the callers that use
+// several roles (the order commands, the basket sends).
+class OrderCommandHost : public virtual TraderAccounts,
+                         public virtual CreditSources,
+                         public virtual OrderCommandBooks {};
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
@@ -217,6 +218,38 @@ public:
   }
   bool IsForeignCurrencyFloating(olvItem &) override { return fxFloating; }
   void OpenForeignCurrencyTrade(olvItem &) override { calls.push_back("fx trade"); }
+
+  std::string UnderlyingOf(DotOrder &order) override { return order.GetSymbol(); }
+
+  // --- Strategies, child orders and the rows' windows: the answers of a
+  // station without the strategy engine or the windows (no parent found,
+  // nothing opened); test hosts derive and answer what they test.
+  std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &) override { return std::nullopt; }
+  bool IsDriverOrder(const std::string &) override { return false; }
+  std::string StrategyTemplateName(StrategyTemplate &) override { return {}; }
+  int32_t StrategyTemplateKind(StrategyTemplate &) override { return -1; }
+  bool AttachStrategy(DotOrder &, StrategyTemplate &, const StrategyAttach &) override { return false; }
+  void ChangeStrategyState(DotOrder &, int32_t) override {}
+  void CancelAllChildren(DotOrder &) override {}
+  void HaltStrategy(DotOrder &) override {}
+  void ShowStrategyCommentary(DotOrder &) override {}
+  bool IsExchangeListedSymbol(const std::string &) override { return false; }
+  bool IsNasdaqSymbol(const std::string &) override { return false; }
+  StrategyQueues OutQueuesOf(StrategyQueueClass) override { return {}; }
+  bool IsStockQuoteConnected() override { return false; }
+  int32_t AdjustLimit() override { return 20; }
+  bool CanAdjustTogether(DotOrder &, DotOrder &) override { return false; }
+  bool LeadsAdjustGroup(DotOrder &) override { return false; }
+  bool OpenAdjustWindow(const std::vector<DotOrder *> &) override { return false; }
+  DotOrder *NextInChain(DotOrder &) override { return nullptr; }
+  DotOrder *PreviousInChain(DotOrder &) override { return nullptr; }
+  void OpenOrderDetails(DotOrder &) override {}
+  std::optional<std::string> OptionUnderlyingOf(const std::string &) override { return std::nullopt; }
+  bool ReusesOptionPointNClick() override { return true; }
+  bool ShowsOptionQuotes() override { return false; }
+  bool OpenFxTradeWindow(const std::string &, DotOrder *) override { return false; }
+  std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &) override { return std::nullopt; }
+  DotOrder *FirstSpreadLegOrder(const GroupKey &) override { return nullptr; }
 
   std::optional<std::string> NextPrice() {
     if (dialogPrices.empty())

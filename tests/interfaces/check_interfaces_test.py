@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""scripts/check-interfaces on small made-up trees: each case writes a few
+headers and says whether the check must pass."""
+import importlib.machinery
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCRIPT = os.path.join(TOP, "scripts", "check-interfaces")
+
+
+def pure(count, prefix="F"):
+    """count pure virtual declarations, in the shapes the code writes them."""
+    shapes = ["  virtual void {}() = 0;\n", "  virtual int {}(const std::string &text) const = 0;\n",
+              "  virtual bool {}() const noexcept = 0;\n", "  virtual std::string {}(int a,\n      int b) = 0;\n"]
+    return "".join(shapes[i % len(shapes)].format(f"{prefix}{i}") for i in range(count))
+
+
+def interface(name, count, above="", head=None):
+    return f"{above}{head or 'class ' + name} {{\npublic:\n  virtual ~{name}() = default;\n{pure(count)}}};\n"
+
+
+WIDE = "// Wide by design: the order's own named operations.\n"
+
+CASES = [
+    # (what, files, passes[, what the failure says])
+    ("a host of 16", {"app/orders/Host.h": interface("OrderHost", 16)}, False,
+     "app/orders/Host.h: OrderHost has 16 pure virtual functions, more than 15"),
+    ("a role of 15", {"app/orders/Host.h": interface("OrderRole", 15)}, True),
+    ("a struct is counted as a class", {"app/orders/Port.h": interface("Port", 16, head="struct Port")}, False,
+     "Port has 16"),
+    ("a derived class with its bases on lines of their own",
+     {"app/orders/Host.h": interface("Whole", 16, head="class Whole final : public virtual A,\n"
+                                                      "                    public virtual B")}, False, "Whole has 16"),
+    ("the reason in the comment block right above",
+     {"app/orders/Order.h": interface("Order", 40, above="// An order as every area sees it.\n" + WIDE)}, True),
+    ("the reason above a template head",
+     {"app/orders/Order.h": interface("Order", 40, above=WIDE + "template <int N>\n")}, True),
+    ("the reason parted from the class by a blank line",
+     {"app/orders/Order.h": interface("Order", 40, above=WIDE + "\n")}, False, "Order has 40"),
+    ("the reason of another class in the same header",
+     {"app/orders/Order.h": interface("Order", 40, above=WIDE) + interface("OrderView", 20)}, False,
+     "OrderView has 20"),
+    ("the reason inside a longer line",
+     {"app/orders/Order.h": interface("Order", 40, above="// See: // Wide by design:\n")}, False, "Order has 40"),
+    ("a nested class counts its own",
+     {"app/orders/Host.h": "class Outer {\npublic:\n" + pure(10, "A") + interface("Inner", 10) + pure(5, "B") + "};\n"},
+     True),
+    ("a wide nested class is named",
+     {"app/orders/Host.h": "class Outer {\npublic:\n" + pure(2, "A") + interface("Inner", 16) + "};\n"}, False,
+     "Inner has 16"),
+    ("defaulted virtuals, overrides and members set to 0 are not pure",
+     {"app/orders/Host.h": "class Host {\npublic:\n" + pure(15) +
+      "  virtual bool Optional() { return false; }\n  void Done() override;\n  int m_count = 0;\n"
+      "  decltype(sizeof(int)) m_size = 0;\n};\n"}, True),
+    ("declarations in comments and texts are not code",
+     {"app/orders/Host.h": "class Host {\npublic:\n" + pure(15) + "  // virtual void Gone() = 0;\n"
+      "  /* virtual void Old() = 0;\n  virtual void Older() = 0; */\n"
+      "  const char *Text() { return \"virtual void Quoted() = 0; }\"; }\n  char Brace() { return '}'; }\n"
+      + pure(1, "Late") + "};\n"}, False, "Host has 16"),
+    ("an enum class and a forward declaration are no classes",
+     {"app/orders/Host.h": "enum class Kind { kA, kB };\nclass Host;\n" + interface("Host", 15)}, True),
+    ("fakes, sources and code outside app/",
+     {"app/orders/testing/FakeHost.h": interface("FakeHost", 20), "app/orders/Host.cpp": interface("Local", 20),
+      "tools/peers/Peer.h": interface("Peer", 20)}, True),
+]
+
+
+def load_script():
+    loader = importlib.machinery.SourceFileLoader("check_interfaces", SCRIPT)
+    spec = importlib.util.spec_from_loader("check_interfaces", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+class CheckInterfacesTest(unittest.TestCase):
+    def make_tree(self, files):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        return root
+
+    def test_cases(self):
+        for what, files, passes, *says in CASES:
+            with self.subTest(what):
+                root = self.make_tree(files)
+                result = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+                self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
+                for text in says:
+                    self.assertIn(text, result.stdout)
+
+    def test_each_wide_class_is_named_once_with_its_file(self):
+        module = load_script()
+        root = self.make_tree({"app/orders/Order.h": interface("Order", 40, above=WIDE) + interface("OrderView", 20),
+                               "app/ui/Frame.h": interface("FrameHost", 17), "app/ui/Role.h": interface("Role", 3)})
+        problems, wide = module.check(root)
+        self.assertEqual(len(problems), 2, problems)
+        self.assertTrue(problems[0].startswith("app/orders/Order.h: OrderView has 20 "), problems[0])
+        self.assertTrue(problems[1].startswith("app/ui/Frame.h: FrameHost has 17 "), problems[1])
+        self.assertEqual(wide, ["Order (40)"])
+
+
+if __name__ == "__main__":
+    unittest.main()
