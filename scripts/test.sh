@@ -35,6 +35,11 @@ scripts/check-duplication
 begin "checking the settings reads"
 scripts/check-settings
 
+# No host or view interface grows past 15 functions to implement unless its
+# header says why.
+begin "checking the interfaces' width"
+scripts/check-interfaces
+
 # Every source is as .clang-format writes it.
 begin "checking the format"
 scripts/check-format
