@@ -1,17 +1,14 @@
 #!/usr/bin/env python3
 """scripts/check-interfaces on small made-up trees: each case writes a few
 headers and says whether the check must pass."""
-import importlib.machinery
-import importlib.util
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCRIPT = os.path.join(TOP, "scripts", "check-interfaces")
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import check_kit  # noqa: E402
+
+SCRIPT = check_kit.script_path("check-interfaces")
 
 
 def pure(count, prefix="F"):
@@ -72,31 +69,12 @@ CASES = [
 
 
 def load_script():
-    loader = importlib.machinery.SourceFileLoader("check_interfaces", SCRIPT)
-    spec = importlib.util.spec_from_loader("check_interfaces", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return check_kit.load_script(SCRIPT)
 
 
-class CheckInterfacesTest(unittest.TestCase):
-    def make_tree(self, files):
-        root = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, root)
-        for path, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(text)
-        return root
-
+class CheckInterfacesTest(check_kit.CheckScriptTest):
     def test_cases(self):
-        for what, files, passes, *says in CASES:
-            with self.subTest(what):
-                root = self.make_tree(files)
-                result = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
-                self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
-                for text in says:
-                    self.assertIn(text, result.stdout)
+        self.run_cases(SCRIPT, CASES)
 
     def test_each_wide_class_is_named_once_with_its_file(self):
         module = load_script()
