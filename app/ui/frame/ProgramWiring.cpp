@@ -76,8 +76,6 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderCommandPorts.parents", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
       {"OrderCommandPorts.spreads", "none: no spread book over the document's spread groups yet", kNotBuiltYet},
       {"OrderCommandPorts.crosses", "none: no cross book over the pending crosses yet", kNotBuiltYet},
-      {"DocumentSide::SetLayoutWindows", "none: the layout's window kinds (point-and-click, P/L, quote windows)",
-       kNotBuiltYet},
       {"DocumentSide::SetPositionWindows", "none: the position and P/L windows", kNotBuiltYet},
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
