@@ -60,7 +60,7 @@ enum class LayoutKind {
   kPairsManager,
   kSecurityStatusAlerts,
   kBasketDeltas,
-  kBookOrders,
+  kBookOrders, // the last: Restore Layout walks the kinds up to it
 };
 
 // The settings section of each kind's entries, which is also the window
