@@ -29,6 +29,8 @@
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -424,20 +426,29 @@ TEST_F(OrderEntryDialogsCustomerTest, RefusedCommissionKeepsTheDialogOpenAndSend
 
 TEST_F(OrderEntryDialogsRejectTest, ANewRejectReplacesThePopUpAndCloseWritesTheCheckedSwitch) {
   ASSERT_TRUE(Start());
+  // The pop-up's kind as the frame registers it, over the dialogs' view of
+  // the document.
+  qel::WindowKinds kinds;
+  qel::RegisterTradingWindows(kinds);
+  qel::WindowContext context(m_fakes.services);
+  context.Offer<qel::RejectLocateView>(m_dialogs.get());
+  const auto show = [&](const qel::RejectWithLocateArgs &args) {
+    return kinds.Open(qel::kRejectWithLocateKind, context, {.input = args}).opened;
+  };
   const qel::RejectWithLocateArgs first{.text = "REJ: BQZ 1 no shares to borrow",
                                         .title = "Reject",
                                         .button = "See Msgs tab for Details",
                                         .account = "ACC1",
                                         .symbol = "IBM",
                                         .quantity = 300};
-  ASSERT_TRUE(m_dialogs->ShowRejectWithLocate(first).shown);
+  ASSERT_TRUE(show(first));
   plat::FakeSurface *popup = m_fakes.dialogs.OpenSurface(qel::CRejectWithLocate::kIdd);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetText(qel::CRejectWithLocate::kMessage), first.text);
 
   qel::RejectWithLocateArgs second = first;
   second.text = "REJ: BQZ 2 no shares to borrow";
-  ASSERT_TRUE(m_dialogs->ShowRejectWithLocate(second).shown);
+  ASSERT_TRUE(show(second));
   EXPECT_TRUE(popup->destroyed());
   EXPECT_EQ(m_fakes.dialogs.OpenCount(), 1u);
   popup = m_fakes.dialogs.OpenSurface(qel::CRejectWithLocate::kIdd);
@@ -452,8 +463,7 @@ TEST_F(OrderEntryDialogsRejectTest, ANewRejectReplacesThePopUpAndCloseWritesTheC
   // The document stops showing them now, not only from the next start.
   EXPECT_EQ(m_doc->Settings().showRejPopUp, 0);
   EXPECT_EQ(m_doc->Settings().showLocateOnReject, 1);
-  // The pop-up is gone: destroying "the open one" does nothing.
-  m_dialogs->DestroyRejectWithLocate();
+  // The pop-up is gone: the kinds going destroy no "open one".
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "app/document/OrderUpdateFanOut.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
-#include "app/document/WindowLayout.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
 
@@ -22,7 +21,6 @@ HandedPorts DocumentSide::Handed() const {
       {"DocumentPorts.frame", ports.frame != nullptr},
       {"DocumentPorts.windows", ports.windows != nullptr},
       {"DocumentSide::SetDialogs", m_dialogs != nullptr},
-      {"DocumentSide::SetLayoutWindows", doc.m_layout && doc.m_layout->Windows() != nullptr},
       {"DocumentSide::SetPositionWindows", doc.m_positionWindows != nullptr},
       {"DocumentSide::SetSecurityFacts", doc.m_positionAnswers && doc.m_positionAnswers->m_facts != nullptr},
       {"DocumentSide::SetRouterAppliers", doc.m_routerModule && doc.m_routerModule->AreAppliersChosen()},

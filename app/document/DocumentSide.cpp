@@ -74,7 +74,6 @@ void DocumentSide::SetPorts(const DocumentPorts &ports) { m_doc.SetPorts(ports);
 void DocumentSide::BeginClosing() { m_doc.m_bClosing = true; }
 void DocumentSide::SetOptionsOnly(bool on) { m_doc.SetOptionsOnly(on); }
 bool DocumentSide::IsOptionsOnly() const { return m_doc.IsOptionsOnly(); }
-void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.m_layout->SetWindows(windows); }
 void DocumentSide::SetRouterAppliers(RouterAppliers *appliers) { m_doc.m_routerModule->SetAppliers(appliers); }
 bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.m_routerModule->AreAppliersChosen(); }
 void DocumentSide::InstallAppliers() { m_doc.m_routerModule->SetAppliers(&m_doc.m_appliersModule->Station()); }

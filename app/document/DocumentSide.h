@@ -54,7 +54,6 @@ class SecurityFactsSource;
 class UserSession;
 struct DocumentTimerClients;
 struct GroupAccounts;
-class LayoutWindows;
 struct OrderCommandPorts;
 struct OrderGroupHooks;
 struct RouterSettings;
@@ -114,7 +113,6 @@ public:
   void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
   // Installed by the window layer.
   void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
-  void SetLayoutWindows(LayoutWindows *windows);
   // Null puts back the document's own appliers.
   void SetRouterAppliers(RouterAppliers *appliers);
   bool AreRouterAppliersChosen() const;

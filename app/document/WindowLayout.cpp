@@ -1,13 +1,18 @@
 #include "app/document/WindowLayout.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -141,15 +146,60 @@ void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &
   dov::WriteIniString(section, SlotKey(n), "");
 }
 
-} // namespace
+// The layout's asks of the window kinds, through the document's window
+// port. A kind the program has no row for is not asked at all: nothing
+// opens, it keeps no list, and its entries stay in the file untouched.
+class LayoutKinds {
+public:
+  explicit LayoutKinds(DocumentWindows *windows) : m_windows(windows) {}
+  bool Has(const char *kind) const { return m_windows != nullptr && m_windows->HasKind(kind); }
+  bool Has(LayoutKind kind) const { return Has(LayoutSection(kind)); }
+  WindowResult Ask(const char *kind, std::string argument, std::any input) {
+    if (!Has(kind))
+      return {};
+    return m_windows->Open(kind, WindowRequest{.argument = std::move(argument), .input = std::move(input)});
+  }
+  // Opens a window of the kind from its entry (none: the single window).
+  bool Open(LayoutKind kind, const std::string &key = {}, std::any entry = {}) {
+    return Ask(LayoutSection(kind), key, std::move(entry)).opened;
+  }
+  int SlotCount(LayoutKind kind) {
+    const WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kSlotCount);
+    return result.opened ? result.code : 0;
+  }
+  // The open windows' entries in list order; no value when the kind keeps
+  // no list.
+  template <typename Entry> std::optional<std::vector<Entry>> OpenEntries(LayoutKind kind) {
+    WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kOpenWindows);
+    if (!result.opened)
+      return std::nullopt;
+    if (auto *entries = std::any_cast<std::vector<Entry>>(&result.output))
+      return std::move(*entries);
+    return std::vector<Entry>{};
+  }
+  bool AnyOpen(LayoutKind kind) {
+    const WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kOpenWindows);
+    return result.opened && result.code > 0;
+  }
+  void Save(const char *kind, std::string section = {}) { Ask(kind, std::move(section), LayoutAsk::kSave); }
+  // Restore Layout: every open tool window of the layout's kinds closes,
+  // writing or clearing its own entry as it goes.
+  void CloseAll() {
+    if (m_windows == nullptr)
+      return;
+    for (int k = 0; k <= static_cast<int>(LayoutKind::kBookOrders); ++k)
+      if (Has(static_cast<LayoutKind>(k)))
+        m_windows->CloseByKind(LayoutSection(static_cast<LayoutKind>(k)));
+    for (const char *kind : {kOptionPointNClickLiteKind, kIntegratedQuoteWatchKind})
+      if (Has(kind))
+        m_windows->CloseByKind(kind);
+  }
 
-std::vector<bool> StockPointNClickEntry::Options() const {
-  static constexpr int kOrder[] = {7, 8, 9, 10, 12, 13, 15, 16, 20, 21, 22, 30, 24, 25, 26, 27, 28, 32, 33, 34, 35, 36};
-  std::vector<bool> out;
-  for (int n : kOrder)
-    out.push_back(field[static_cast<size_t>(n)] != 0);
-  return out;
-}
+private:
+  DocumentWindows *m_windows;
+};
+
+} // namespace
 
 bool IsValidPointNClickSymbol(std::string_view symbol) {
   if (symbol.empty() || symbol.size() > 19)
@@ -284,14 +334,14 @@ std::string FormatBasketDeltaEntry(const BasketDeltaEntry &e) {
 }
 
 void SaveOpenWindows(const LayoutContext &c) {
-  LayoutWindows &w = c.windows;
-  w.SaveStockQuoteWatches();
+  LayoutKinds w(c.ports.windows);
+  w.Save(LayoutSection(LayoutKind::kStockQuoteWatch));
   WriteHide("OptionQuoteWatch", IsVisible(c.ports, "Option Quote Watch"));
-  WriteHide("CurrencyQuoteWatchEx", w.HasCurrencyQuoteWatch());
+  WriteHide("CurrencyQuoteWatchEx", w.AnyOpen(LayoutKind::kCurrencyQuoteWatch));
   WriteHide("IndexQuoteWatch", IsVisible(c.ports, "Index Quote Watch"));
   WriteHide("ArbOrder", IsVisible(c.ports, "Pairs Manager"));
   WriteHide("FlexPL", IsVisible(c.ports, "Flex P/L"));
-  const auto plWindows = w.CustomerPlWindows();
+  const auto plWindows = w.OpenEntries<PlWindowEntry>(LayoutKind::kCustomerPl);
   WriteHide("PLWindow", plWindows && !plWindows->empty());
   WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders"));
   WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
@@ -303,12 +353,12 @@ void SaveOpenWindows(const LayoutContext &c) {
     const bool open = c.ports.windows != nullptr && c.ports.windows->FindByTitle("Quote Watch - " + name);
     WriteHide(section.c_str(), open);
   }
-  w.SavePlacement(LayoutKind::kSecurityStatusAlerts, "SecurityStatusAlerts");
-  const auto deltas = w.BasketDeltaWindows();
+  w.Save(LayoutSection(LayoutKind::kSecurityStatusAlerts), "SecurityStatusAlerts");
+  const auto deltas = w.OpenEntries<BasketDeltaEntry>(LayoutKind::kBasketDeltas);
   WriteHide("BasketDeltas", deltas && !deltas->empty());
   WriteBarList<BasketDeltaEntry>("BasketDeltas", deltas, &FormatBasketDeltaEntry);
-  w.SaveOptionPointNClickLiteWindows();
-  w.SavePlacement(LayoutKind::kBookOrders, "BookOrders");
+  w.Save(kOptionPointNClickLiteKind);
+  w.Save(LayoutSection(LayoutKind::kBookOrders), "BookOrders");
 }
 
 namespace {
@@ -336,9 +386,9 @@ void RestoreSlots(const LayoutFile &file, const char *section, int count, size_t
 } // namespace
 
 void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
-  LayoutWindows &w = c.windows;
+  LayoutKinds w(c.ports.windows);
   if (!fromProfile && !calledBack) {
-    w.CloseVisibleToolWindows();
+    w.CloseAll();
     if (c.ports.frame)
       c.ports.frame->PostToFrame(kMsgRestoreWindowLayout, 0, 0);
     return;
@@ -347,58 +397,60 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
   const LayoutFile file(fromProfile ? dov::GetIniPath() : dov::GetLayoutIniPath());
   BugOutLog(2, kWindowLayoutSource, __LINE__, "CBarDoc::RestoreWindows() from '%s'", file.Path().c_str());
 
-  if (w.HasWindowList(LayoutKind::kStockPointNClick) && !c.optionsOnly) {
+  if (w.Has(LayoutKind::kStockPointNClick) && !c.optionsOnly) {
     const int showOrders = file.GetInt("PointNClick", "ShowOrders", 1);
     RestoreSlots<StockPointNClickEntry>(
-        file, "PointNClick", w.MaxStockPointNClickWindows(), kLayoutValueRoom, true,
+        file, "PointNClick", w.SlotCount(LayoutKind::kStockPointNClick), kLayoutValueRoom, true,
         [&](const std::string &v) { return ParseStockPointNClickEntry(v, showOrders); },
-        [&](const std::string &key, const StockPointNClickEntry &e) { w.OpenStockPointNClick(key, e); });
+        [&](const std::string &key, const StockPointNClickEntry &e) { w.Open(LayoutKind::kStockPointNClick, key, e); });
   }
   if (c.showOptionQuotes) {
     RestoreSlots<OptionPointNClickEntry>(
-        file, "OptionPointNClick", w.MaxOptionPointNClickWindows(), kLayoutValueRoom, true,
+        file, "OptionPointNClick", w.SlotCount(LayoutKind::kOptionPointNClick), kLayoutValueRoom, true,
         [](const std::string &v) { return ParseOptionPointNClickEntry(v); },
-        [&](const std::string &key, const OptionPointNClickEntry &e) { w.OpenOptionPointNClick(key, e); });
-    w.RestoreOptionPointNClickLiteWindows(file.Path());
+        [&](const std::string &key, const OptionPointNClickEntry &e) {
+          w.Open(LayoutKind::kOptionPointNClick, key, e);
+        });
+    w.Ask(kOptionPointNClickLiteKind, file.Path(), {});
     const int limit = std::min(profile.GetInt("OptionPositionAnalyticsDlg", "Expire", 5), 10);
     RestoreSlots<AnalyticsEntry>(
         file, "OptionPositionAnalyticsDlg", limit, kLayoutValueRoom, false,
         [](const std::string &v) { return ParseAnalyticsEntry(v); },
-        [&](const std::string &key, const AnalyticsEntry &e) { w.OpenOptionPositionAnalytics(key, e); });
+        [&](const std::string &key, const AnalyticsEntry &e) { w.Open(LayoutKind::kOptionPositionAnalytics, key, e); });
   }
-  if (w.HasWindowList(LayoutKind::kTimeAndSales)) {
+  if (w.Has(LayoutKind::kTimeAndSales)) {
     const int limit = std::min(profile.GetInt("TimeAndSalesDlg", "Expire", 5), 10);
     RestoreSlots<TimeAndSalesEntry>(
         file, "TimeAndSalesDlg", limit, kLayoutValueRoom, false,
         [](const std::string &v) { return ParseTimeAndSalesEntry(v); },
-        [&](const std::string &key, const TimeAndSalesEntry &e) { w.OpenTimeAndSales(key, e); });
+        [&](const std::string &key, const TimeAndSalesEntry &e) { w.Open(LayoutKind::kTimeAndSales, key, e); });
   }
-  if (c.anyStockQuoteShown && !c.optionsOnly && w.HasWindowList(LayoutKind::kChart)) {
+  if (c.anyStockQuoteShown && !c.optionsOnly && w.Has(LayoutKind::kChart)) {
     const int limit = std::min(profile.GetInt("QelChart", "Expire", 10), 15);
     RestoreSlots<ChartEntry>(
         file, "QelChart", limit, kLayoutValueRoom, false, [](const std::string &v) { return ParseChartEntry(v); },
-        [&](const std::string &key, const ChartEntry &e) { w.OpenChart(key, e); });
+        [&](const std::string &key, const ChartEntry &e) { w.Open(LayoutKind::kChart, key, e); });
   }
   RestoreSlots<QuoteWatchEntry>(
       file, "QuoteWatch", 15, kQuoteWatchValueRoom, true, [](const std::string &v) { return ParseQuoteWatchEntry(v); },
-      [&](const std::string &key, const QuoteWatchEntry &e) { w.OpenStockQuoteWatch(key, e); });
+      [&](const std::string &key, const QuoteWatchEntry &e) { w.Open(LayoutKind::kStockQuoteWatch, key, e); });
 
   if (file.GetInt("CurrencyQuoteWatchEx", "Hide", 1) == 0)
-    w.OpenSingle(LayoutKind::kCurrencyQuoteWatch);
+    w.Open(LayoutKind::kCurrencyQuoteWatch);
   if (file.GetInt("OptionQuoteWatch", "Hide", 1) == 0)
-    w.OpenSingle(LayoutKind::kOptionQuoteWatch);
+    w.Open(LayoutKind::kOptionQuoteWatch);
   if (file.GetInt("IndexQuoteWatch", "Hide", 1) == 0)
-    w.OpenSingle(LayoutKind::kIndexQuoteWatch);
+    w.Open(LayoutKind::kIndexQuoteWatch);
   if (file.GetInt("PLWindow", "Hide", 1) == 0) {
     for (int n = 0;; ++n) {
       const std::string value = file.Get("PLWindow", SlotKey(n));
       if (value.empty())
         break;
-      w.OpenCustomerPl(ParsePlWindowEntry(value));
+      w.Open(LayoutKind::kCustomerPl, {}, ParsePlWindowEntry(value));
     }
   }
   if (file.GetInt("FlexPL", "Hide", 1) == 0)
-    w.OpenSingle(LayoutKind::kFlexPl);
+    w.Open(LayoutKind::kFlexPl);
 
   const struct {
     LayoutKind kind;
@@ -409,30 +461,31 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
   for (const auto &bar : bars) {
     RestoreSlots<OrderBarEntry>(
         file, bar.section, 20, kOrderBarValueRoom, false, [](const std::string &v) { return ParseOrderBarEntry(v); },
-        [&](const std::string &key, const OrderBarEntry &e) { w.OpenOrderBar(bar.kind, key, e); });
+        [&](const std::string &key, const OrderBarEntry &e) { w.Open(bar.kind, key, e); });
   }
   if (file.GetInt("ArbOrder", "Hide", 1) == 0)
-    w.OpenSingle(LayoutKind::kPairsManager);
+    w.Open(LayoutKind::kPairsManager);
 
   // The integrated quote watches, the alerts window and the desk book always
   // follow the live profile.
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
     const std::string section = "IQW" + std::to_string(i);
     if (!profile.Get(section, "DisplayName").empty() && profile.GetInt(section, "Hide", 1) != 1)
-      w.OpenIntegratedQuoteWatch(kIntegratedQuoteWatchFirstCommand - 1 + i);
+      w.Ask(kIntegratedQuoteWatchKind, section, kIntegratedQuoteWatchFirstCommand - 1 + i);
   }
   if (profile.GetInt("SecurityStatusAlerts", "ShowOnStartup", 0) != 0)
-    w.OpenSingle(LayoutKind::kSecurityStatusAlerts);
+    w.Open(LayoutKind::kSecurityStatusAlerts);
   if (file.GetInt("BasketDeltas", "Hide", 1) == 0) {
     for (int n = 0;; ++n) {
       const std::string value = file.Get("BasketDeltas", SlotKey(n));
       if (value.empty())
         break;
-      w.OpenBasketDeltas(ParseBasketDeltaEntry(value));
+      w.Open(LayoutKind::kBasketDeltas, {}, ParseBasketDeltaEntry(value));
     }
   }
   if (c.useBookQueue)
-    w.ShowBookOrders(profile.GetInt("QELBOOK", "Hide", 1) == 0);
+    w.Ask(LayoutSection(LayoutKind::kBookOrders), {},
+          profile.GetInt("QELBOOK", "Hide", 1) == 0 ? std::any() : std::any(LayoutAsk::kMakeHidden));
 }
 
 bool SaveLayout(const LayoutContext &c) {
@@ -496,50 +549,9 @@ const char *LayoutSection(LayoutKind kind) {
   return "";
 }
 
-bool LayoutWindowsByKind::HasWindowList(LayoutKind kind) const {
-  return m_ports.windows && m_ports.windows->HasKind(LayoutSection(kind));
-}
-
-bool LayoutWindowsByKind::Open(LayoutKind kind, const std::string &key, std::any entry) {
-  // A kind the program has no window for is not asked at all, so its
-  // entries stay in the file untouched.
-  if (!HasWindowList(kind))
-    return false;
-  return m_ports.windows->Open(LayoutSection(kind), {.argument = key, .input = std::move(entry)}).opened;
-}
-
-bool LayoutWindowsByKind::OpenStockPointNClick(const std::string &key, const StockPointNClickEntry &e) {
-  return Open(LayoutKind::kStockPointNClick, key, e);
-}
-bool LayoutWindowsByKind::OpenOptionPointNClick(const std::string &key, const OptionPointNClickEntry &e) {
-  return Open(LayoutKind::kOptionPointNClick, key, e);
-}
-bool LayoutWindowsByKind::OpenOptionPositionAnalytics(const std::string &key, const AnalyticsEntry &e) {
-  return Open(LayoutKind::kOptionPositionAnalytics, key, e);
-}
-bool LayoutWindowsByKind::OpenTimeAndSales(const std::string &key, const TimeAndSalesEntry &e) {
-  return Open(LayoutKind::kTimeAndSales, key, e);
-}
-bool LayoutWindowsByKind::OpenChart(const std::string &key, const ChartEntry &e) {
-  return Open(LayoutKind::kChart, key, e);
-}
-bool LayoutWindowsByKind::OpenStockQuoteWatch(const std::string &key, const QuoteWatchEntry &e) {
-  return Open(LayoutKind::kStockQuoteWatch, key, e);
-}
-bool LayoutWindowsByKind::OpenOrderBar(LayoutKind kind, const std::string &key, const OrderBarEntry &e) {
-  return Open(kind, key, e);
-}
-bool LayoutWindowsByKind::OpenCustomerPl(const PlWindowEntry &e) { return Open(LayoutKind::kCustomerPl, "", e); }
-bool LayoutWindowsByKind::OpenBasketDeltas(const BasketDeltaEntry &e) { return Open(LayoutKind::kBasketDeltas, "", e); }
-bool LayoutWindowsByKind::OpenSingle(LayoutKind kind) { return Open(kind, "", {}); }
-
 LayoutContext DocumentLayout::Context() {
-  return LayoutContext{m_windows ? *m_windows : m_byKind,
-                       m_ports,
-                       m_optionsOnly,
-                       m_display.IsShown(QuoteDisplaySettings::kShowOptionQuotes),
-                       m_display.AnyStockFeedShown(),
-                       m_settings.useBookQueue};
+  return LayoutContext{m_ports, m_optionsOnly, m_display.IsShown(QuoteDisplaySettings::kShowOptionQuotes),
+                       m_display.AnyStockFeedShown(), m_settings.useBookQueue};
 }
 
 void DocumentLayout::SaveOpenWindows() { qel::SaveOpenWindows(Context()); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -169,57 +170,81 @@ TEST(LayoutEntryTest, BarEntriesKeepTheirFieldOrderBothWays) {
   EXPECT_EQ(ParseBasketDeltaEntry("SPX"), (BasketDeltaEntry{"SPX", {}}));
 }
 
-// Windows that record what the layout asked, with every list present.
-class RecordingLayoutWindows : public LayoutWindows {
+// A window port that records what the layout asked, with a row for every
+// layout kind (while lists is set) and every list present.
+class RecordingLayoutWindows : public FakeDocumentWindows {
 public:
-  bool HasWindowList(LayoutKind) const override { return lists; }
-  int MaxStockPointNClickWindows() const override { return 4; }
-  int MaxOptionPointNClickWindows() const override { return 4; }
-  bool OpenStockPointNClick(const std::string &key, const StockPointNClickEntry &e) override {
-    return Add("PointNClick " + key + " " + e.symbol);
+  bool HasKind(const std::string &) const override { return lists; }
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    const std::any &in = request.input;
+    const std::string &key = request.argument;
+    if (const auto *ask = std::any_cast<LayoutAsk>(&in))
+      return Answer(kind, *ask, key);
+    if (const auto *e = std::any_cast<StockPointNClickEntry>(&in))
+      return Add(kind + " " + key + " " + e->symbol);
+    if (const auto *e = std::any_cast<OptionPointNClickEntry>(&in))
+      return Add(kind + " " + key + " " + e->symbol);
+    if (const auto *e = std::any_cast<AnalyticsEntry>(&in))
+      return Add("Analytics " + key + " " + e->symbol);
+    if (const auto *e = std::any_cast<TimeAndSalesEntry>(&in))
+      return Add("TimeAndSales " + key + " " + e->symbol);
+    if (const auto *e = std::any_cast<ChartEntry>(&in))
+      return Add("Chart " + key + " " + e->symbol);
+    if (const auto *e = std::any_cast<QuoteWatchEntry>(&in))
+      return Add(kind + " " + key + " " + e->name + (e->visible ? "" : " hidden"));
+    if (const auto *e = std::any_cast<OrderBarEntry>(&in))
+      return Add(kind + " " + key + " " + e->text);
+    if (const auto *e = std::any_cast<PlWindowEntry>(&in)) {
+      plOpened.push_back(*e);
+      return Add("PL " + e->account);
+    }
+    if (const auto *e = std::any_cast<BasketDeltaEntry>(&in)) {
+      deltasOpened.push_back(*e);
+      return Add("Deltas " + e->name);
+    }
+    if (const auto *command = std::any_cast<int>(&in))
+      return Add("IQW " + std::to_string(*command));
+    if (kind == kOptionPointNClickLiteKind)
+      return Add("Lite");
+    if (kind == "BookOrders")
+      return Add("Book shown");
+    return Add("Single " + kind);
   }
-  bool OpenOptionPointNClick(const std::string &key, const OptionPointNClickEntry &e) override {
-    return Add("OptionPointNClick " + key + " " + e.symbol);
+  int CloseByKind(const std::string &kind) override {
+    closed.push_back(kind);
+    return 0;
   }
-  bool OpenOptionPositionAnalytics(const std::string &key, const AnalyticsEntry &e) override {
-    return Add("Analytics " + key + " " + e.symbol);
-  }
-  bool OpenTimeAndSales(const std::string &key, const TimeAndSalesEntry &e) override {
-    return Add("TimeAndSales " + key + " " + e.symbol);
-  }
-  bool OpenChart(const std::string &key, const ChartEntry &e) override { return Add("Chart " + key + " " + e.symbol); }
-  bool OpenStockQuoteWatch(const std::string &key, const QuoteWatchEntry &e) override {
-    return Add("QuoteWatch " + key + " " + e.name + (e.visible ? "" : " hidden"));
-  }
-  bool OpenOrderBar(LayoutKind kind, const std::string &key, const OrderBarEntry &e) override {
-    return Add(std::to_string(static_cast<int>(kind)) + " " + key + " " + e.text);
-  }
-  bool OpenCustomerPl(const PlWindowEntry &e) override {
-    plOpened.push_back(e);
-    return Add("PL " + e.account);
-  }
-  bool OpenBasketDeltas(const BasketDeltaEntry &e) override {
-    deltasOpened.push_back(e);
-    return Add("Deltas " + e.name);
-  }
-  bool OpenSingle(LayoutKind kind) override { return Add("Single " + std::to_string(static_cast<int>(kind))); }
-  bool OpenIntegratedQuoteWatch(int command) override { return Add("IQW " + std::to_string(command)); }
-  void ShowBookOrders(bool show) override { Add(show ? "Book shown" : "Book made"); }
-  void RestoreOptionPointNClickLiteWindows(const std::string &) override { Add("Lite"); }
-  void CloseVisibleToolWindows() override { Add("CloseAll"); }
-  std::optional<std::vector<PlWindowEntry>> CustomerPlWindows() const override { return plWindows; }
-  std::optional<std::vector<BasketDeltaEntry>> BasketDeltaWindows() const override { return deltaWindows; }
-  bool HasCurrencyQuoteWatch() const override { return currency; }
 
-  bool Add(const std::string &what) {
-    opened.push_back(what);
-    return true;
+  WindowResult Answer(const std::string &kind, LayoutAsk ask, const std::string &section) {
+    switch (ask) {
+    case LayoutAsk::kSlotCount:
+      return {.opened = true, .code = 4};
+    case LayoutAsk::kOpenWindows:
+      if (kind == "PLWindow" && plWindows)
+        return {.opened = true, .code = static_cast<int>(plWindows->size()), .output = *plWindows};
+      if (kind == "BasketDeltas" && deltaWindows)
+        return {.opened = true, .code = static_cast<int>(deltaWindows->size()), .output = *deltaWindows};
+      if (kind == "CurrencyQuoteWatchEx")
+        return {.opened = true, .code = currency ? 1 : 0};
+      return {};
+    case LayoutAsk::kSave:
+      saved.push_back(section.empty() ? kind : kind + " " + section);
+      return {.opened = true};
+    case LayoutAsk::kMakeHidden:
+      return Add("Book made");
+    }
+    return {};
+  }
+  WindowResult Add(const std::string &what) {
+    asked.push_back(what);
+    return {.opened = true};
   }
   bool lists = true;
   bool currency = false;
   std::optional<std::vector<PlWindowEntry>> plWindows;
   std::optional<std::vector<BasketDeltaEntry>> deltaWindows;
-  std::vector<std::string> opened;
+  std::vector<std::string> asked;
+  std::vector<std::string> saved;
   std::vector<PlWindowEntry> plOpened;
   std::vector<BasketDeltaEntry> deltasOpened;
 };
@@ -227,7 +252,7 @@ public:
 class WindowLayoutTest : public ::testing::Test {
 protected:
   LayoutContext Context() {
-    return LayoutContext{m_windows, m_portsValue, m_optionsOnly, m_showOptionQuotes, m_anyStock, m_useBookQueue};
+    return LayoutContext{m_portsValue, m_optionsOnly, m_showOptionQuotes, m_anyStock, m_useBookQueue};
   }
   void Set(const std::string &section, const std::string &key, const std::string &value, const std::string &path = {}) {
     plat::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(),
@@ -240,14 +265,14 @@ protected:
     return out;
   }
   bool Opened(const std::string &what) const {
-    return std::find(m_windows.opened.begin(), m_windows.opened.end(), what) != m_windows.opened.end();
+    return std::find(m_windows.asked.begin(), m_windows.asked.end(), what) != m_windows.asked.end();
   }
 
   testkit::TempDir m_dir{true};
   plat::ScopedModuleFileName m_module{"/opt/qel/qel"};
   RecordingLayoutWindows m_windows;
   FakeDocumentPorts m_ports;
-  DocumentPorts m_portsValue = m_ports.Ports();
+  DocumentPorts m_portsValue{&m_ports.notifier, &m_ports.frame, &m_windows};
   bool m_optionsOnly = false, m_showOptionQuotes = true, m_anyStock = true, m_useBookQueue = false;
 };
 
@@ -296,18 +321,18 @@ TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOn
       "TimeAndSales Window0 MSFT",
       "Chart Window0 GE",
       "QuoteWatch Window0 Tech hidden",
-      "Single " + std::to_string(static_cast<int>(LayoutKind::kCurrencyQuoteWatch)),
-      "Single " + std::to_string(static_cast<int>(LayoutKind::kIndexQuoteWatch)),
+      "Single CurrencyQuoteWatchEx",
+      "Single IndexQuoteWatch",
       "PL ACC1",
-      "Single " + std::to_string(static_cast<int>(LayoutKind::kFlexPl)),
-      std::to_string(static_cast<int>(LayoutKind::kStockOrderBar)) + " Window19 F",
-      std::to_string(static_cast<int>(LayoutKind::kBasketOrderBar)) + " Window0 Tech",
+      "Single FlexPL",
+      "StockOrderBar Window19 F",
+      "BasketOrderBar Window0 Tech",
       "IQW 20534",
-      "Single " + std::to_string(static_cast<int>(LayoutKind::kSecurityStatusAlerts)),
+      "Single SecurityStatusAlerts",
       "Deltas SPX",
       "Book shown",
   };
-  EXPECT_EQ(m_windows.opened, want);
+  EXPECT_EQ(m_windows.asked, want);
   EXPECT_EQ(m_windows.plOpened.at(0), (PlWindowEntry{"ACC1", {10, 20, 300, 400}, 2, 1, 0}));
   EXPECT_EQ(Get("PointNClick", "Window1"), "");
   EXPECT_EQ(Get("PointNClick", "Window2"), "");
@@ -329,13 +354,15 @@ TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntrie
   m_optionsOnly = true;
   m_showOptionQuotes = false;
   RestoreWindows(Context(), true, false);
-  EXPECT_TRUE(m_windows.opened.empty()) << ::testing::PrintToString(m_windows.opened);
+  EXPECT_TRUE(m_windows.asked.empty()) << ::testing::PrintToString(m_windows.asked);
 
   // A station without these window kinds: nothing opens, no good entry goes.
-  LayoutWindows none;
+  FakeDocumentWindows none;
+  const DocumentPorts noKinds{&m_ports.notifier, &m_ports.frame, &none};
   m_optionsOnly = false;
   m_showOptionQuotes = true;
-  RestoreWindows(LayoutContext{none, m_portsValue, false, true, true, true}, true, false);
+  RestoreWindows(LayoutContext{noKinds, false, true, true, true}, true, false);
+  EXPECT_TRUE(none.opened.empty());
   EXPECT_EQ(Get("PointNClick", "Window0"), "1,2,3,4,,IBM");
   EXPECT_EQ(Get("PointNClick", "Window1"), "1,2,3,4,,BAD!");
   EXPECT_EQ(Get("OptionPointNClick", "Window0"), "1,2,3,4,1,QQQ");
@@ -351,28 +378,29 @@ TEST_F(WindowLayoutTest, TheWindowPortOpensTheKindsTheProgramHasFromTheirEntries
   };
   KindWindows windows;
   const DocumentPorts ports{nullptr, nullptr, &windows};
-  LayoutWindowsByKind byKind(ports);
   Set("StockOrderBar", "Window3", "1,2,3,4,IBM");
   Set("BasketOrderBar", "Window0", "1,2,3,4,Tech");
   Set("FlexPL", "Hide", "0");
   Set("CurrencyQuoteWatchEx", "Hide", "0");
-  RestoreWindows(LayoutContext{byKind, ports, false, true, true, false}, true, false);
+  RestoreWindows(LayoutContext{ports, false, true, true, false}, true, false);
   const std::vector<std::pair<std::string, std::string>> want = {{"FlexPL", ""}, {"StockOrderBar", "Window3"}};
   EXPECT_EQ(windows.opened, want);
-  EXPECT_TRUE(byKind.HasWindowList(LayoutKind::kStockOrderBar));
-  EXPECT_FALSE(byKind.HasWindowList(LayoutKind::kBasketOrderBar));
+  EXPECT_EQ(windows.openByKind["StockOrderBar"], 1);
+  EXPECT_EQ(windows.openByKind.count("BasketOrderBar"), 0u);
   EXPECT_EQ(Get("BasketOrderBar", "Window0"), "1,2,3,4,Tech");
 
-  // Without a window port nothing opens.
+  // Without a window port nothing opens, no list exists and the entries stay.
   const DocumentPorts none{};
-  LayoutWindowsByKind unwired(none);
-  EXPECT_FALSE(unwired.OpenSingle(LayoutKind::kFlexPl));
+  RestoreWindows(LayoutContext{none, false, true, true, false}, true, false);
+  SaveOpenWindows(LayoutContext{none, false, true, true, false});
+  EXPECT_EQ(Get("PLWindow", "Hide"), "1");
+  EXPECT_EQ(Get("StockOrderBar", "Window3"), "1,2,3,4,IBM");
+  EXPECT_EQ(windows.opened, want);
 }
 
 TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
-  m_ports.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
-                            "Quote Watch - Mine"};
-  m_ports.windows.hidden = {"Index Quote Watch"};
+  m_windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L", "Quote Watch - Mine"};
+  m_windows.hidden = {"Index Quote Watch"};
   m_windows.currency = true;
   m_windows.plWindows = std::vector<PlWindowEntry>{{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GRP", {}, 1, 0, 0}};
   Set("PLWindow", "Window2", "STALE");
@@ -402,8 +430,12 @@ TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
   };
   for (const auto &w : written)
     EXPECT_EQ(Get(w.section, w.key), w.value) << w.section << " " << w.key;
+  // The windows that write their own entries and placements were asked to.
+  const std::vector<std::string> saved = {"QuoteWatch", "SecurityStatusAlerts SecurityStatusAlerts",
+                                          "OptionPointNClickLite", "BookOrders BookOrders"};
+  EXPECT_EQ(m_windows.saved, saved);
 
-  m_windows.opened.clear();
+  m_windows.asked.clear();
   RestoreWindows(Context(), true, false);
   ASSERT_EQ(m_windows.plOpened.size(), 2u);
   EXPECT_EQ(m_windows.plOpened[0], (*m_windows.plWindows)[0]);
@@ -413,7 +445,7 @@ TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy) {
-  m_ports.windows.titles = {"Flex P/L"};
+  m_windows.titles = {"Flex P/L"};
   Set("StockOrderBar", "Window0", "1,2,3,4,IBM");
   testkit::WriteAll(dov::GetLayoutIniPath(), "[old]\nx=1\n");
   ASSERT_TRUE(SaveLayout(Context()));
@@ -422,23 +454,25 @@ TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy)
 
   // Restore Layout: the tool windows close, the frame is asked back ...
   RestoreWindows(Context(), false, false);
-  EXPECT_EQ(m_windows.opened, std::vector<std::string>{"CloseAll"});
+  EXPECT_TRUE(m_windows.asked.empty());
+  EXPECT_EQ(m_windows.closed.size(), 20u); // every layout kind, the light option windows, the integrated watches
+  EXPECT_NE(std::find(m_windows.closed.begin(), m_windows.closed.end(), "StockOrderBar"), m_windows.closed.end());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgRestoreWindowLayout), 1u);
   // ... and its answer reads the layout file, not the profile.
   Set("StockOrderBar", "Window0", "1,2,3,4,MSFT");
   Set("FlexPL", "Hide", "1");
-  m_windows.opened.clear();
+  m_windows.asked.clear();
   RestoreWindows(Context(), false, true);
-  EXPECT_TRUE(Opened(std::to_string(static_cast<int>(LayoutKind::kStockOrderBar)) + " Window0 IBM"));
-  EXPECT_TRUE(Opened("Single " + std::to_string(static_cast<int>(LayoutKind::kFlexPl))));
+  EXPECT_TRUE(Opened("StockOrderBar Window0 IBM"));
+  EXPECT_TRUE(Opened("Single FlexPL"));
 
   // Without a layout file only what the live profile asks for opens.
   std::remove(dov::GetLayoutIniPath().c_str());
   Set("IQW4", "DisplayName", "Four");
   Set("IQW4", "Hide", "0");
-  m_windows.opened.clear();
+  m_windows.asked.clear();
   RestoreWindows(Context(), false, true);
-  EXPECT_EQ(m_windows.opened, (std::vector<std::string>{"Lite", "IQW 20537"}));
+  EXPECT_EQ(m_windows.asked, (std::vector<std::string>{"Lite", "IQW 20537"}));
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutWithoutAProfileOrAPlaceToCopySaysSo) {

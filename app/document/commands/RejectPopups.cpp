@@ -46,19 +46,17 @@ RejectPopups::Shown RejectPopups::ShowRejectPopup(const RejectPopupArgs &reject)
   const bool offerLocate = reject.allowLocate && m_reads.showLocateOnReject && m_reads.showLocateOnReject() &&
                            inHouse != nullptr && *inHouse;
   if (offerLocate) {
-    if (auto *locate = FindWindowView<RejectWindows>(windows)) {
-      locate->DestroyRejectWithLocate();
-      const RejectWindowResult result = locate->ShowRejectWithLocate({.text = reject.text,
-                                                                      .title = kTitle,
-                                                                      .button = kButton,
-                                                                      .account = reject.account,
-                                                                      .symbol = reject.symbol,
-                                                                      .quantity = reject.quantity});
-      if (result.shown) {
-        if (notifier)
-          notifier->PlaySound("");
-        return Shown::kLocateWindow;
-      }
+    // The kind's row replaces the window still open: at most one is kept.
+    const RejectWithLocateArgs args{.text = reject.text,
+                                    .title = kTitle,
+                                    .button = kButton,
+                                    .account = reject.account,
+                                    .symbol = reject.symbol,
+                                    .quantity = reject.quantity};
+    if (windows != nullptr && windows->Open(kRejectWithLocateKind, {.input = args}).opened) {
+      if (notifier)
+        notifier->PlaySound("");
+      return Shown::kLocateWindow;
     }
     // No locate window in this program: the plain box tells the trader.
   }

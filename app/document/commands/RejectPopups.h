@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -16,35 +17,6 @@ namespace qel {
 class ApplierSlots;
 class DocumentWindows;
 class UserNotifier;
-
-// What the reject-with-locate window is opened with.
-struct RejectWithLocateArgs {
-  std::string text;
-  std::string title;
-  std::string button;
-  std::string account;
-  std::string symbol;
-  int32_t quantity = 0;
-  bool operator==(const RejectWithLocateArgs &) const = default;
-};
-
-struct RejectWindowResult {
-  bool shown = false; // false: no window to show it in
-};
-
-// The reject-with-locate window (CRejectWithLocate), a slot of the frame's
-// window port: a frame whose DocumentWindows also implements this interface
-// fills it. Without it, the plain reject box stands in.
-class RejectWindows {
-public:
-  virtual ~RejectWindows() = default;
-  // Destroys the reject-with-locate window still open, if any: at most one
-  // is kept.
-  virtual void DestroyRejectWithLocate() = 0;
-  // Creates the window on the desktop, gives it the account, symbol and
-  // quantity, and shows it.
-  virtual RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) = 0;
-};
 
 // One reject as the appliers hand it over.
 struct RejectPopupArgs {

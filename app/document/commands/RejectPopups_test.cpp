@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -37,16 +38,18 @@ constexpr int64_t kSecond = 10'000'000;
 constexpr plat::FileTime kLatest = 1'000'000 * kSecond;
 constexpr int64_t kSkew = 7 * kSecond;
 
-class FakeRejectWindows : public FakeDocumentWindows, public RejectWindows {
+// A window port with the reject-with-locate kind, which, as the real row
+// does, replaces the window still open.
+class FakeRejectWindows : public FakeDocumentWindows {
 public:
-  FakeRejectWindows() { OfferSelf<RejectWindows>(this); }
-  void DestroyRejectWithLocate() override { open = 0; }
-  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override {
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    if (kind != kRejectWithLocateKind)
+      return FakeDocumentWindows::Open(kind, request);
     if (!fills)
       return {};
-    shown.push_back(args);
-    ++open;
-    return {.shown = true};
+    shown.push_back(std::any_cast<const RejectWithLocateArgs &>(request.input));
+    open = 1;
+    return {.opened = true};
   }
   bool fills = true;
   int open = 0;

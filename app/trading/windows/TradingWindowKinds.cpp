@@ -1,12 +1,56 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/WindowManager.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
+namespace {
+
+// The one reject pop-up the station keeps: a newer reject replaces it, and
+// it goes with the registry that opened it.
+class RejectPopupSlot {
+public:
+  RejectPopupSlot() = default;
+  RejectPopupSlot(const RejectPopupSlot &) = delete;
+  RejectPopupSlot &operator=(const RejectPopupSlot &) = delete;
+  ~RejectPopupSlot() { Destroy(); }
+  void Destroy() {
+    if (CRejectWithLocate *popup = std::exchange(m_popup, nullptr))
+      popup->DestroyWindow();
+  }
+  WindowResult Show(WindowContext &context, const RejectWithLocateArgs &args) {
+    Destroy();
+    auto *popup =
+        new CRejectWithLocate(context.services, *context.Find<RejectLocateView>(), args.text, args.title, args.button);
+    popup->SetAutoDelete(true);
+    popup->SetOnDestroyed([this, popup] {
+      if (m_popup == popup)
+        m_popup = nullptr;
+    });
+    // On the desktop: the pop-up outlives no window of the station's.
+    if (!popup->Create(0))
+      return {};
+    m_popup = popup;
+    popup->m_strSymbol = args.symbol;
+    popup->m_strAccount = args.account;
+    popup->m_nQuantity = args.quantity;
+    popup->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true};
+  }
+
+private:
+  CRejectWithLocate *m_popup = nullptr;
+};
+
+} // namespace
 
 void RegisterTradingWindows(WindowKinds &kinds) {
   kinds.Add(
@@ -41,6 +85,13 @@ void RegisterTradingWindows(WindowKinds &kinds) {
                CAboutDlg about(context.services);
                return WindowResult{.opened = true, .code = about.DoModal(context.owner)};
              }});
+  kinds.Add({.kind = kRejectWithLocateKind,
+             .open =
+                 [slot = std::make_shared<RejectPopupSlot>()](WindowContext &context, const WindowRequest &request) {
+                   const auto *args = std::any_cast<RejectWithLocateArgs>(&request.input);
+                   return args ? slot->Show(context, *args) : WindowResult{};
+                 },
+             .needs = NeedsViews<RejectLocateView>()});
   kinds.Add({.kind = "WindowManager", .open = [](WindowContext &context, const WindowRequest &) {
                CWindowManagerDialog manager(context.services, context.owner);
                return WindowResult{.opened = true, .code = manager.DoModal(context.owner)};

@@ -23,7 +23,9 @@ public:
 // ("PrimaryExchange": the symbol is the argument, the code the letter chosen
 // or 0 when cancelled), the tip of the day ("TipOfTheDay", a new one each
 // time), the About box ("AboutBox") and the window manager
-// ("WindowManager"), both modal.
+// ("WindowManager"), both modal, and the reject pop-up with its locate offer
+// ("RejectWithLocate", over the RejectLocateView its context offers; one
+// kept, a newer reject replacing it).
 void RegisterTradingWindows(WindowKinds &kinds);
 
 } // namespace qel

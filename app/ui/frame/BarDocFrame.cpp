@@ -318,7 +318,6 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   // The order-entry dialogs' windows the document's commands run.
   m_views.Offer<CancelBasketWindow>(this);
   m_views.Offer<CancelLiztWindow>(this);
-  m_views.Offer<RejectWindows>(this);
 }
 
 void *FramePorts::FindView(std::type_index view) {

@@ -171,8 +171,7 @@ class FramePorts : public MainFrameSink,
                    public MainWindowView,
                    public SupportDesktop,
                    public CancelBasketWindow,
-                   public CancelLiztWindow,
-                   public RejectWindows {
+                   public CancelLiztWindow {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
@@ -182,9 +181,10 @@ public:
   template <class View> void Offer(std::type_identity_t<View> *view) { m_views.Offer<View>(view); }
   // The station's links: the router, quote and credit link views.
   void SetLinkViews(DocLinkViews *links);
-  // The dialogs the cancel-basket and reject slots run; until set, the
-  // basket cancel is cancelled and no reject pop-up is shown.
-  void SetOrderDialogs(FrameOrderDialogs *dialogs) { m_orderDialogs = dialogs; }
+  // The dialogs the cancel-basket and cancel-list slots run, and the reject
+  // pop-up's view of the document; until set, the basket cancel is
+  // cancelled and no reject pop-up is shown.
+  void SetOrderDialogs(FrameOrderDialogs *dialogs);
   // The hot-key window's keeper; until set, the command that opens it is
   // greyed.
   void SetHotKeys(FrameHotKeys *hotKeys);
@@ -246,9 +246,6 @@ public:
   CancelBasketChoice RunCancelBasket() override;
   // CancelLiztWindow
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
-  // RejectWindows
-  void DestroyRejectWithLocate() override;
-  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args) override;
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;

@@ -202,7 +202,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
   };
 }
 
-FrameOrderDialogs::~FrameOrderDialogs() { DestroyRejectWithLocate(); }
+FrameOrderDialogs::~FrameOrderDialogs() = default;
 
 CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
   CCancelBasket dialog(m_services, m_baskets, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0);
@@ -253,30 +253,6 @@ void FrameOrderDialogs::ClearOfferLocate() {
 void FrameOrderDialogs::ClearRejectPopups() {
   if (StationRole *station = m_doc.Modules().Find<StationRole>())
     station->Settings().showRejPopUp = 0;
-}
-
-void FrameOrderDialogs::DestroyRejectWithLocate() {
-  if (CRejectWithLocate *popup = std::exchange(m_rejectPopup, nullptr))
-    popup->DestroyWindow();
-}
-
-RejectWindowResult FrameOrderDialogs::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
-  DestroyRejectWithLocate();
-  auto *popup = new CRejectWithLocate(m_services, *this, args.text, args.title, args.button);
-  popup->SetAutoDelete(true);
-  popup->SetOnDestroyed([this, popup] {
-    if (m_rejectPopup == popup)
-      m_rejectPopup = nullptr;
-  });
-  // On the desktop: the pop-up outlives no window of the station's.
-  if (!popup->Create(0))
-    return {};
-  m_rejectPopup = popup;
-  popup->m_strSymbol = args.symbol;
-  popup->m_strAccount = args.account;
-  popup->m_nQuantity = args.quantity;
-  popup->ShowWindow(plat::kSwShowNormal);
-  return {.shown = true};
 }
 
 CancelAllResult FrameOrderDialogs::RunCancelAll() {
@@ -459,21 +435,17 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
 
 // ---- the window port's slots, answered by the dialogs
 
+void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
+  m_orderDialogs = dialogs;
+  Offer<RejectLocateView>(dialogs);
+}
+
 CancelBasketChoice FramePorts::RunCancelBasket() {
   return m_orderDialogs ? m_orderDialogs->RunCancelBasket() : CancelBasketChoice{};
 }
 
 CancelListChoice FramePorts::RunCancelLizt(const std::optional<ListKey> &current) {
   return m_orderDialogs ? m_orderDialogs->RunCancelLizt(current) : CancelListChoice{};
-}
-
-void FramePorts::DestroyRejectWithLocate() {
-  if (m_orderDialogs)
-    m_orderDialogs->DestroyRejectWithLocate();
-}
-
-RejectWindowResult FramePorts::ShowRejectWithLocate(const RejectWithLocateArgs &args) {
-  return m_orderDialogs ? m_orderDialogs->ShowRejectWithLocate(args) : RejectWindowResult{};
 }
 
 } // namespace qel

@@ -104,12 +104,10 @@ public:
   // debit as a negative one; nullopt when cancelled.
   std::optional<std::string> RunChangeSpreadPrice(const SpreadRowFacts &spread);
   // The document's window slots the frame's window port hands on: the
-  // basket to cancel, and the one reject pop-up with its locate offer.
+  // basket to cancel.
   CancelBasketChoice RunCancelBasket();
   // The list whose open orders to cancel, the current one chosen.
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
-  void DestroyRejectWithLocate();
-  RejectWindowResult ShowRejectWithLocate(const RejectWithLocateArgs &args);
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -148,7 +146,8 @@ public:
   CrossChangeResult RunCrossChangeCust() override { return {}; }
   BasketChangeResult RunBasketChangeCust() override;
   // RejectLocateView: the document's two switches, as the reject pop-ups
-  // read them (the pop-up writes the settings file).
+  // (the trading windows' "RejectWithLocate" kind) read them (the pop-up
+  // writes the settings file).
   void ClearOfferLocate() override;
   void ClearRejectPopups() override;
   // The stock locate window is not in this program yet.
@@ -164,8 +163,6 @@ private:
   DocLiztChooser m_lists;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
-  // The open reject pop-up (it deletes itself when its window goes).
-  CRejectWithLocate *m_rejectPopup = nullptr;
 };
 
 } // namespace qel

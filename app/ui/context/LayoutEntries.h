@@ -1,0 +1,150 @@
+#pragma once
+// The tool windows' layout entries as the window layout reads and writes
+// them, and what the layout asks of a window kind besides opening one from
+// its entry. The layout opens each kind through the document's window port
+// (`DocumentWindows::Open(kind, request)`): a saved entry is the request's
+// input and its slot key ("Window0"...) the argument; a question is a
+// LayoutAsk input, answered in the result. A window kind's row reads these
+// records, so they live below both the document and the windows.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+constexpr int kLayoutMissing = -999;
+
+// The four leading integers of a comma entry, as the window wrote them.
+struct LayoutPosition {
+  int left = kLayoutMissing, top = kLayoutMissing, right = kLayoutMissing, bottom = kLayoutMissing;
+  bool Complete() const {
+    return left != kLayoutMissing && top != kLayoutMissing && right != kLayoutMissing && bottom != kLayoutMissing;
+  }
+  bool operator==(const LayoutPosition &) const = default;
+};
+
+// A "|" entry's normal rectangle (missing values 0).
+struct LayoutRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  bool operator==(const LayoutRect &) const = default;
+};
+
+struct StockPointNClickEntry {
+  LayoutPosition pos;
+  std::string format; // field 5, the window's display format
+  std::string symbol; // field 6
+  // Fields 7 to 37 by their number (0..6 unused).
+  std::array<int, 38> field{};
+  bool valid = false;
+  // The yes/no options in the order the window takes them: fields 7, 8, 9,
+  // 10, 12, 13, 15, 16, 20, 21, 22, 30, 24, 25, 26, 27, 28, then 32 to 36.
+  std::vector<bool> Options() const {
+    static constexpr int kOrder[] = {7,  8,  9,  10, 12, 13, 15, 16, 20, 21, 22,
+                                     30, 24, 25, 26, 27, 28, 32, 33, 34, 35, 36};
+    std::vector<bool> out;
+    for (int n : kOrder)
+      out.push_back(field[static_cast<size_t>(n)] != 0);
+    return out;
+  }
+  bool operator==(const StockPointNClickEntry &) const = default;
+};
+
+struct OptionPointNClickEntry {
+  LayoutPosition pos;
+  int field5 = 1;
+  std::string symbol; // 6
+  int field7 = -1, field8 = -1;
+  std::array<int, 20> field{}; // 9..13 and 15..19 by number
+  std::string linkId;          // 14
+  bool valid = false;
+  bool operator==(const OptionPointNClickEntry &) const = default;
+};
+
+struct AnalyticsEntry {
+  LayoutPosition pos;
+  int field5 = 1;
+  std::string symbol;  // 6
+  std::string account; // 7
+  int field8 = -1, field9 = -1;
+  std::string secondAccount; // 10
+  bool valid = false;
+  bool operator==(const AnalyticsEntry &) const = default;
+};
+
+struct TimeAndSalesEntry {
+  LayoutPosition pos;
+  std::string symbol, linkId;
+  bool valid = false;
+  bool operator==(const TimeAndSalesEntry &) const = default;
+};
+
+struct ChartEntry {
+  LayoutPosition pos;
+  std::string symbol, text6;
+  int field7 = 0, field8 = 0;
+  std::array<int, 4> field10to13{};
+  bool valid = false;
+  bool operator==(const ChartEntry &) const = default;
+};
+
+struct QuoteWatchEntry {
+  LayoutPosition pos;
+  std::string name;       // 5
+  std::string symbolList; // 6, as the watch wrote it
+  bool visible = true;    // 7
+  bool valid = false;
+  bool operator==(const QuoteWatchEntry &) const = default;
+};
+
+// Stock order bars, basket order bars and FX windows: a position and one text.
+struct OrderBarEntry {
+  LayoutPosition pos;
+  std::string text; // symbol, basket name or currency pair
+  bool valid = false;
+  bool operator==(const OrderBarEntry &) const = default;
+};
+
+struct PlWindowEntry {
+  std::string account;
+  LayoutRect rect;
+  int positionView = 1; // 1 intraday, 2 starting, 3 total
+  int breakDown = 0;    // 1 only when the window's flag is 1
+  int viewSelector = 0;
+  bool operator==(const PlWindowEntry &) const = default;
+};
+
+struct BasketDeltaEntry {
+  std::string name;
+  LayoutRect rect;
+  bool operator==(const BasketDeltaEntry &) const = default;
+};
+
+// What the layout asks a kind that has a row, as the request's input.
+enum class LayoutAsk : int {
+  // How many entry slots the kind reads (the stock and option
+  // point-and-click windows): the result's code.
+  kSlotCount,
+  // The kind's open windows: opened when the kind keeps a list of them
+  // (else the document has none), code how many are open and, for the kinds
+  // whose entries the document writes (customer P/L, basket deltas), the
+  // output their entries in list order (a std::vector of the kind's entry).
+  kOpenWindows,
+  // The open windows write their own entries (stock quote watches, the
+  // light option windows), or the one window its placement into the
+  // section the argument names (the alerts window, the desk book); opened
+  // when something was written.
+  kSave,
+  // The single window is made when missing but not shown (the desk book
+  // while its saved flag hides it); an empty input makes and shows it.
+  kMakeHidden,
+};
+
+// The kinds the layout asks that keep no numbered entries of their own.
+// The light option windows reopen from the file the argument names.
+inline constexpr const char *kOptionPointNClickLiteKind = "OptionPointNClickLite";
+// An integrated quote watch opens by its command id (the input, an int);
+// the argument is its section ("IQW1"...).
+inline constexpr const char *kIntegratedQuoteWatchKind = "IntegratedQuoteWatch";
+
+} // namespace qel
