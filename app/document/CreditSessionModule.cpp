@@ -2,11 +2,11 @@
 
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
 #include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLimitSession.h"

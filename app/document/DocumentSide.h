@@ -13,10 +13,10 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"

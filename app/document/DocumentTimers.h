@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "platform/core/Types.h"
@@ -34,15 +35,10 @@ struct UnackedReport {
   bool operator==(const UnackedReport &) const = default;
 };
 
-class DocumentTimers {
+// The timer ids are DocumentTimerIds' (app/foundation), where the areas'
+// modules read them.
+class DocumentTimers : public DocumentTimerIds {
 public:
-  static constexpr uintptr_t kTimedCancelTimer = 112;
-  static constexpr uintptr_t kBlotterTimer = 121;
-  static constexpr uintptr_t kPendingPositionTimer = 123;
-  static constexpr uintptr_t kUnackedOrderTimer = 124;
-  static constexpr uintptr_t kCreditCustomerTimer = 127;
-  static constexpr uint32_t kPendingPositionPeriod = 15000;
-  static constexpr uint32_t kCreditCustomerPeriod = 2000;
   static constexpr size_t kListedLateOrders = 10;
 
   // Timer 112: cancels the orders whose time has come and that are still

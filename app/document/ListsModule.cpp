@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/OrderUpdateSlots.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"

@@ -1,10 +1,10 @@
 #include "app/document/PositionFileModule.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/PositionFile.h"
 #include "app/document/StartingPositions.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/TransmissionHost.h"

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/document/CurrencyRatioStore.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/SecuritiesCurrencyQuotes.h"
