@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/automation/bridge/RtdSocketModule.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
@@ -15,7 +16,6 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
-#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/DocAccess.h"

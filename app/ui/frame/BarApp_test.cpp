@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/automation/bridge/RtdSocketModule.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
@@ -25,7 +26,6 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/PositionFileModule.h"
-#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
