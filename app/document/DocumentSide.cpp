@@ -291,6 +291,7 @@ CustomerRecord *DocumentSide::FindOrAddKtwCustomer(const std::string &account) {
 
 StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStationId(), GetBranch(), GetTraderName()}; }
 std::string DocumentSide::Branch() const { return GetBranch(); }
+std::string DocumentSide::Firm() const { return m_sources.settings.firm; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }

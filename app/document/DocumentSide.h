@@ -243,6 +243,7 @@ private:
   // --- StationRole
   StationIdentity Identity() const override;
   std::string Branch() const override;
+  std::string Firm() const override;
   const DocumentPorts &Ports() const override;
   DocumentSettings &Settings() override;
   const StartupTables &Tables() const override;

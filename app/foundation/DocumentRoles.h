@@ -72,6 +72,8 @@ public:
   virtual ~StationRole() = default;
   virtual StationIdentity Identity() const = 0;
   virtual std::string Branch() const = 0;
+  // The firm's three-letter code ("Rir" "Firm"), settled at initialisation.
+  virtual std::string Firm() const = 0;
   virtual const DocumentPorts &Ports() const = 0;
   // Written back where the customer lists name a default account.
   virtual DocumentSettings &Settings() = 0;
