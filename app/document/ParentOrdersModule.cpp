@@ -7,7 +7,6 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/OrderUpdateSlots.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -18,6 +17,7 @@
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/PingRouteTable.h"
 #include "app/orders/appliers/ApplierHooks.h"
