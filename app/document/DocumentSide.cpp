@@ -51,8 +51,8 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost,
-                               dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -62,6 +62,8 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
   context.Provide<FoundationHost>(*this);
+  context.Provide<OrderHost>(*this);
+  context.Provide<ParentOrderAccessSlot>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
   if (m_doc.m_baseCurrency)
@@ -292,6 +294,7 @@ CustomerRecord *DocumentSide::FindOrAddKtwCustomer(const std::string &account) {
 StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStationId(), GetBranch(), GetTraderName()}; }
 std::string DocumentSide::Branch() const { return GetBranch(); }
 std::string DocumentSide::Firm() const { return m_sources.settings.firm; }
+UserNotifier *DocumentSide::Notifier() const { return Ports().notifier; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }
