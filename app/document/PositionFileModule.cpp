@@ -1,8 +1,6 @@
 #include "app/document/PositionFileModule.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/PositionFile.h"
-#include "app/document/StartingPositions.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
@@ -12,7 +10,9 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionFile.h"
 #include "app/positions/PositionHost.h"
+#include "app/positions/StartingPositions.h"
 #include "libdov/log/QelAssert.h"
 #include "platform/ui/kernel/Prompt.h"
 
