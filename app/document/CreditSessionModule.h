@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/document/CreditSessionBatchChecker.h"
-#include "app/document/QuoteFeedHooks.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/QuoteFeedHooks.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CreditSessionQueues.h"
 

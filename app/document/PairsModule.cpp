@@ -3,7 +3,7 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/DocumentPairHost.h"
 #include "app/document/DocumentPairs.h"
-#include "app/document/QuoteFeedHooks.h"
+#include "app/marketdata/QuoteFeedHooks.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccounts.h"

@@ -1,5 +1,5 @@
 #include "app/document/CreditSessionModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
