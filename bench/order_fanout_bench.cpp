@@ -20,10 +20,10 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/OrderUpdateSlots.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/tools/BasketLists.h"
 
 using namespace qel;

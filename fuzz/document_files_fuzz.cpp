@@ -13,8 +13,8 @@
 
 #include <fmt/printf.h>
 
-#include "app/document/CurrencyRatioStore.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/CurrencyRatioStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document/PositionFile.h"
+#include "app/positions/PositionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);

@@ -19,7 +19,7 @@
 #include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/document/ListsModule.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/conditional/ConditionalOrder.h"
@@ -26,6 +25,7 @@
 #include "app/tools/baskets/StreamingQuotesDesk.h"
 #include "app/tools/baskets/testing/FakeStreamingBasketOrder.h"
 #include "app/tools/baskets/testing/FakeStreamingQuotesDesk.h"
+#include "app/tools/lists/ListsModule.h"
 #include "tests/BasketDay.h"
 
 namespace day {

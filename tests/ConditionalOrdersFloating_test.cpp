@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"

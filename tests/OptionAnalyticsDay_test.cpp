@@ -22,7 +22,7 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/bridge/RtdSocketModule.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
 #include "app/document/BarDoc.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/RtdModule.h"
-#include "app/document/RtdSocketModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/automation/script/ScriptAPI.h"
+#include "app/automation/script/ScriptModule.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/AppliersModule.h"
@@ -16,7 +17,6 @@
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/ScriptModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"

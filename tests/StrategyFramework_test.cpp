@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"

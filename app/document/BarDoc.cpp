@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "app/automation/bridge/RtdSocketModule.h"
+#include "app/automation/script/ScriptModule.h"
 #include "app/blotter/BlotterSettings.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/document/AllocationsModule.h"
@@ -11,7 +13,6 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/ConditionalOrdersSide.h"
 #include "app/document/CreditSessionModule.h"
-#include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
@@ -21,25 +22,18 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentStrategies.h"
 #include "app/document/DocumentTimersModule.h"
-#include "app/document/ListsModule.h"
 #include "app/document/NeutralizeLists.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PairsModule.h"
-#include "app/document/ParentOrdersModule.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/PositionFileModule.h"
-#include "app/document/QuoteDisplaySettings.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/RtdModule.h"
-#include "app/document/RtdSocketModule.h"
-#include "app/document/ScriptModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
-#include "app/document/StockAlertsModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
@@ -54,21 +48,27 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/HiddenWindow.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/alerts/StockAlertsModule.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/SecuritiesCurrencyQuotes.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/parents/ParentOrdersModule.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
 #include "app/positions/PositionsModule.h"
 #include "app/positions/options/OptionPositionsModule.h"
 #include "app/tools/PendingCross.h"
+#include "app/tools/lists/ListsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
@@ -80,6 +80,26 @@ namespace qel {
 namespace {
 
 bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0; }
+
+// The quote processors' reading of the document's values (which outlive the
+// module): the quote machines, the feeds' ports and the user's session.
+class DocumentQuoteStation final : public QuoteStation {
+public:
+  DocumentQuoteStation(const DocumentSettings &settings, const DocumentConnection &connection,
+                       const UserSession &session)
+      : m_settings(settings), m_connection(connection), m_session(session) {}
+  std::vector<std::string> QuoteMachines() const override { return m_connection.quoteMachines; }
+  int StockQuotePort() const override { return m_settings.stockQuotePortNumber; }
+  int OptionQuotePort() const override { return m_settings.optionQuotePortNumber; }
+  int TimeAndSalesPort() const override { return m_settings.timeAndSalesPortNumber; }
+  std::string Branch() const override { return m_session.GetBranch(); }
+  std::string TraderId() const override { return m_session.GetTraderName(); }
+
+private:
+  const DocumentSettings &m_settings;
+  const DocumentConnection &m_connection;
+  const UserSession &m_session;
+};
 
 } // namespace
 
@@ -151,7 +171,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The quote processors module answers the side's quote questions: made
   // first, added in its place.
   auto quotes = std::make_unique<QuoteProcessorsModule>(QuoteProcessorsModule::Sources{
-      .display = *m_quoteDisplay, .settings = m_settings, .connection = m_connection, .session = *m_session});
+      .display = *m_quoteDisplay,
+      .station = std::make_unique<DocumentQuoteStation>(m_settings, m_connection, *m_session)});
   auto side = std::make_unique<DocumentSide>(*this, DocumentSide::Sources{.session = *m_session,
                                                                           .settings = m_settings,
                                                                           .ratios = *m_currencyRatios,

@@ -4,9 +4,9 @@
 #include "app/document/BarDocState.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
-#include "app/document/StartingPositions.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/StartingPositions.h"
 
 namespace qel {
 

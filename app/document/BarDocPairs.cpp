@@ -4,7 +4,7 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/DocumentPairs.h"
 #include "app/document/PairsModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 // The document's quote operations: each forwards to the quote processors
 // module.
 #include "app/document/BarDocState.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 
 namespace qel {
 

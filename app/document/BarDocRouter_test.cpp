@@ -2,8 +2,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/QuoteDisplaySettings.h"
 #include "app/document/UserSession.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "libdov/session/RouterClient.h"
 #include "tests/testkit/TempDir.h"
 

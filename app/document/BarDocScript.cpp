@@ -1,8 +1,8 @@
 #include "app/automation/script/ScriptAPI.h"
+#include "app/automation/script/ScriptModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocState.h"
 #include "app/document/PositionFileModule.h"
-#include "app/document/ScriptModule.h"
 
 namespace qel {
 

@@ -7,7 +7,6 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderFollowersModule.h"
-#include "app/document/ParentOrdersModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
@@ -17,6 +16,7 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
+#include "app/orders/parents/ParentOrdersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/dialect/ZovevOrder.h"
 

@@ -2,9 +2,9 @@
 // module is made with, and the one-line forwarders to both modules.
 #include "app/document/BarDocState.h"
 #include "app/document/PositionAnswers.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/UserSession.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"

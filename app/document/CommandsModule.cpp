@@ -4,11 +4,11 @@
 #include <cctype>
 #include <utility>
 
-#include "app/document/CurrencyRatioStore.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/CurrencyRatioStore.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"

@@ -25,6 +25,7 @@ namespace qel {
 class ApplierRole;
 class BasketsModule;
 class CreditSessionLink;
+class CustomersModule;
 class OrderMessagesModule;
 class PMACacheTables;
 class SendRole;

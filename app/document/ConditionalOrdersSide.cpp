@@ -1,11 +1,11 @@
 #include "app/document/ConditionalOrdersSide.h"
 
 #include "app/document/DocumentFloatingOrders.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/securities/PriceFeed.h"

@@ -2,11 +2,12 @@
 
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StationMessages.h"
 #include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLimitSession.h"
@@ -55,7 +56,7 @@ void CreditSessionModule::Connect(ModuleContext &context) {
               ports.frame->AddNotice(text);
           },
   });
-  context.AddTimer(DocumentTimers::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
+  context.AddTimer(DocumentTimerIds::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
   context.AddRouterElement({.prefix = "<CreditLimitControlOverride ",
                             .name = "CreditLimitControlOverride",
                             .handler = [this](const RouterMessage &m) {
@@ -96,7 +97,7 @@ void CreditSessionModule::Connect() {
   if (!m_session)
     return;
   m_session->ConnectToServer();
-  m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+  m_router->ArmTimer(DocumentTimerIds::kCreditCustomerTimer, DocumentTimerIds::kCreditCustomerPeriod);
 }
 
 void CreditSessionModule::Drop() {
@@ -110,12 +111,12 @@ void CreditSessionModule::RegisterCustomers() {
   if (!m_session || !m_session->IsServerConnected() || m_customers.Pending().empty())
     return;
   if (m_customers.Register(*m_session))
-    m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+    m_router->ArmTimer(DocumentTimerIds::kCreditCustomerTimer, DocumentTimerIds::kCreditCustomerPeriod);
 }
 
 void CreditSessionModule::AddCustomer(const std::string &account) {
   if (m_customers.AddNow(account, m_session.get()) && m_session)
-    m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+    m_router->ArmTimer(DocumentTimerIds::kCreditCustomerTimer, DocumentTimerIds::kCreditCustomerPeriod);
 }
 
 void CreditSessionModule::OnControlOverride(std::string_view text) {
@@ -134,11 +135,11 @@ void CreditSessionModule::TickBatch() { m_batch.Tick(dov::GetLocalNewYorkFileTim
 void CreditSessionModule::OnCustomerTimer() {
   if (CreditLimitSession *session = m_session.get()) {
     if (session->IsServerConnected() && !m_customers.Pending().empty()) {
-      m_router->StopTimer(DocumentTimers::kCreditCustomerTimer);
+      m_router->StopTimer(DocumentTimerIds::kCreditCustomerTimer);
       RegisterCustomers();
     } else if (!session->IsServerConnected() && !m_customers.Registered().empty()) {
       m_customers.Unregister();
-      m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+      m_router->ArmTimer(DocumentTimerIds::kCreditCustomerTimer, DocumentTimerIds::kCreditCustomerPeriod);
     }
   }
   // The same timer redraws the visible rows once start-up is over.

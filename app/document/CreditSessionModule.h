@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "app/document/CreditSessionBatchChecker.h"
-#include "app/document/DocumentTimers.h"
-#include "app/document/QuoteFeedHooks.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/QuoteFeedHooks.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/positions/CreditSessionQueues.h"
 
 namespace qel {
 

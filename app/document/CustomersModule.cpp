@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/StationAppliers.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/StartingPositions.h"
 
 namespace qel {
 

@@ -13,8 +13,8 @@
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
 #include "app/document/DocumentBlotterGroups.h"
-#include "app/document/OrderUpdateSlots.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
 #include "platform/loop/MessageLoop.h"
 

@@ -1,6 +1,6 @@
 #include "app/document/DocumentFloatingOrders.h"
 
-#include "app/document/DocumentRoles.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/marketdata/securities/Securities.h"

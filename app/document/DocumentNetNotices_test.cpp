@@ -7,8 +7,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
 #include "tests/testkit/Loopback.h"

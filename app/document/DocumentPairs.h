@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/OrderUpdateSlots.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/tools/pairs/PairServices.h"
 

@@ -9,7 +9,6 @@
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
-#include "app/document/CurrencyRatioStore.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -20,13 +19,14 @@
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -51,8 +51,8 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost,
-                               dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -62,6 +62,8 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
   context.Provide<FoundationHost>(*this);
+  context.Provide<OrderHost>(*this);
+  context.Provide<ParentOrderAccessSlot>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
   if (m_doc.m_baseCurrency)
@@ -290,6 +292,8 @@ CustomerRecord *DocumentSide::FindOrAddKtwCustomer(const std::string &account) {
 
 StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStationId(), GetBranch(), GetTraderName()}; }
 std::string DocumentSide::Branch() const { return GetBranch(); }
+std::string DocumentSide::Firm() const { return m_sources.settings.firm; }
+UserNotifier *DocumentSide::Notifier() const { return Ports().notifier; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/ParentOrderAccess.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -73,6 +74,7 @@ class DocumentSide final : public DocumentModule,
                            SendRole,
                            ApplierRole,
                            StationRole,
+                           ParentOrderAccessSlot,
                            public PositionOutlets {
 public:
   // The pieces the answers read (not owned; the document's own, or the
@@ -110,7 +112,7 @@ public:
   // account is execution-only or known.
   void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
   // Installed by the parent-order manager.
-  void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
+  void SetParentOrderAccess(ParentOrderAccess *access) override { m_parentAccess = access; }
   // Installed by the window layer.
   void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
   // Null puts back the document's own appliers.
@@ -241,6 +243,8 @@ private:
   // --- StationRole
   StationIdentity Identity() const override;
   std::string Branch() const override;
+  std::string Firm() const override;
+  UserNotifier *Notifier() const override;
   const DocumentPorts &Ports() const override;
   DocumentSettings &Settings() override;
   const StartupTables &Tables() const override;

@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"

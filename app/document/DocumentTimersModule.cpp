@@ -1,9 +1,9 @@
 #include "app/document/DocumentTimersModule.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/QelAssert.h"

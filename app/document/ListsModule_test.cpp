@@ -3,7 +3,7 @@
 // orders with a list id or tag 66, the appliers hand the groups their type
 // "L" messages, the 250-ms timer saves changed lists beside the baskets'
 // tick, the account change of a list by number, and the ".Close" steps.
-#include "app/document/ListsModule.h"
+#include "app/tools/lists/ListsModule.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/document/ListsModule.h"
+#include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "libdov/log/BugOut.h"

@@ -1,8 +1,8 @@
 #include "app/document/OpenOrderPositions.h"
 
-#include "app/document/OrderUpdateSlots.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/positions/CustomerPosition.h"
 
 namespace qel {

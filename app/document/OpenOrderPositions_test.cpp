@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/document/OrderUpdateSlots.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/positions/testing/PositionsFixture.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "app/document/OrderMessagesModule.h"
 
-#include "app/document/DocumentRoles.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"

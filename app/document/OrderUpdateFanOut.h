@@ -8,7 +8,7 @@
 // User-interface thread only.
 #include <string>
 
-#include "app/document/OrderUpdateSlots.h"
+#include "app/orders/OrderUpdateSlots.h"
 
 namespace qel {
 

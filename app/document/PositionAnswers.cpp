@@ -1,9 +1,9 @@
 #include "app/document/PositionAnswers.h"
 
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/positions/PositionsModule.h"

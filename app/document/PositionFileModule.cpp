@@ -1,10 +1,8 @@
 #include "app/document/PositionFileModule.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
-#include "app/document/PositionFile.h"
-#include "app/document/StartingPositions.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -12,7 +10,9 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionFile.h"
 #include "app/positions/PositionHost.h"
+#include "app/positions/StartingPositions.h"
 #include "libdov/log/QelAssert.h"
 #include "platform/ui/kernel/Prompt.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/document/PositionsFileSave.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/positions/PositionsFileSave.h"
 
 namespace qel {
 

@@ -4,11 +4,17 @@
 
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
+
+// The areas' modules take the router's beats by the foundation's ids.
+static_assert(DocumentTimerIds::kRouterTimer == DocumentRouter::kRouterTimer);
+static_assert(DocumentTimerIds::kTimedCancelTimer == DocumentRouter::kTimedCancelTimer);
+
 namespace {
 
 const char *const kRouterModuleSource = "app\\document\\BarDocRouter";

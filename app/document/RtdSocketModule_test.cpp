@@ -1,4 +1,4 @@
-#include "app/document/RtdSocketModule.h"
+#include "app/automation/bridge/RtdSocketModule.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

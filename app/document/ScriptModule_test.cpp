@@ -1,4 +1,4 @@
-#include "app/document/ScriptModule.h"
+#include "app/automation/script/ScriptModule.h"
 
 #include <gtest/gtest.h>
 

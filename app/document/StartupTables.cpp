@@ -7,8 +7,8 @@
 
 #include <fmt/printf.h>
 
-#include "app/document/CurrencyRatioStore.h"
 #include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/Validators.h"
 #include "app/positions/options/OptionPositions.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/CurrencyRatioStore.h"
 #include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"

@@ -9,33 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/foundation/StationIdentity.h"
+#include "app/foundation/TraderRights.h"
+
 namespace qel {
 
 class CreditLimitSession;
 class Securities;
-
-// What the router lets the trader do beyond the defaults.
-struct TraderRights {
-  bool noOptions = false;
-  bool changeCommission = false;
-  bool changeInHouse = false;
-  std::set<std::string> branches; // the branches the trader may switch to
-  bool anyBranch = false;
-  bool operator==(const TraderRights &) const = default;
-
-  // True when the trader may trade the account; for an empty account, when
-  // the trader may choose one at all.
-  bool CanTradeAccount(const std::string &account) const {
-    return anyBranch || (account.empty() ? !branches.empty() : branches.count(account) != 0);
-  }
-};
-
-// Who the station is, as these messages name it.
-struct StationIdentity {
-  std::string stationId;
-  std::string branch;
-  std::string trader;
-};
 
 // A "<TRPW" element: its trader is enciphered with the trader-change key.
 // decipher: false when the text cannot be deciphered. True when the rights

@@ -2,7 +2,7 @@
 // the alerts and subscribes their symbols, the one-second timer checks them
 // during market hours once the day's replay is over, the frame's count is
 // the enabled alerts, and the ".Close" step lets them go.
-#include "app/document/StockAlertsModule.h"
+#include "app/marketdata/alerts/StockAlertsModule.h"
 
 #include <gtest/gtest.h>
 

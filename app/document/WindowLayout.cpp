@@ -13,7 +13,7 @@
 
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
-#include "app/document/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Profile.h"

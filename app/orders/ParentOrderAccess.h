@@ -26,4 +26,14 @@ public:
   virtual OrderData *GetParentOrderData(const SlaveOrder &child) = 0;
 };
 
+// Where the order host keeps that access, as the parent orders' module fills
+// it: when its manager is made (an access another module set first stays)
+// and emptied before the manager goes.
+class ParentOrderAccessSlot {
+public:
+  virtual ~ParentOrderAccessSlot() = default;
+  virtual ParentOrderAccess *GetParentOrderAccess() = 0;
+  virtual void SetParentOrderAccess(ParentOrderAccess *access) = 0;
+};
+
 } // namespace qel

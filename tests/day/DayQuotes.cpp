@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/document/BarDoc.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderCommandPorts.h"

@@ -1,8 +1,8 @@
 #include "app/document/commands/ExecutionExportModule.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/commands/ExecutionExport.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrderCollection.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 

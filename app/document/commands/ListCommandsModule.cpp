@@ -6,10 +6,10 @@
 
 #include "app/document/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/PairEngineSource.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/BasketSends.h"

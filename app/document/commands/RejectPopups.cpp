@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"

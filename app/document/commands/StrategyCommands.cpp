@@ -7,9 +7,9 @@
 
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"

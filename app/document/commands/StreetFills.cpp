@@ -7,8 +7,8 @@
 #include <fmt/printf.h>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentServices.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SecurityTypeName.h"
 #include "app/orders/DotOrder.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/StationMessages.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/support/SupportTaskRunner.h"
 #include "app/foundation/support/SupportTasks.h"

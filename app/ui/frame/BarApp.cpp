@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/automation/bridge/RtdSocketModule.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
@@ -13,9 +14,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
-#include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
-#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/DocAccess.h"
@@ -23,6 +22,7 @@
 #include "app/foundation/ProgramUtil.h"
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"

@@ -1,5 +1,5 @@
 #include "app/document/CreditSessionModule.h"
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/automation/bridge/RtdSocketModule.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
@@ -25,7 +26,6 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/PositionFileModule.h"
-#include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"

@@ -2,12 +2,12 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"

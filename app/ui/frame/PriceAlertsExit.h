@@ -5,7 +5,7 @@
 // module is asked at each call.
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/StockAlertsModule.h"
+#include "app/marketdata/alerts/StockAlertsModule.h"
 #include "app/ui/frame/FrameServices.h"
 
 namespace qel {

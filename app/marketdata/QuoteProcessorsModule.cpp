@@ -1,14 +1,12 @@
-#include "app/document/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 
 #include <array>
 #include <utility>
 
-#include "app/document/CurrencyRatioStore.h"
-#include "app/document/DocumentRoles.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/QuoteDisplaySettings.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/CurrencyRatioStore.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/SecuritiesCurrencyQuotes.h"
 #include "libdov/log/BugOut.h"
@@ -52,7 +50,7 @@ const std::pair<Show, Entitlement> *FlagsOf(QuoteService service) {
 } // namespace
 
 QuoteProcessorsModule::QuoteProcessorsModule(Sources sources)
-    : m_sources(sources), m_securities(std::make_unique<Securities>()),
+    : m_sources(std::move(sources)), m_securities(std::make_unique<Securities>()),
       m_currencyQuotes(std::make_unique<SecuritiesCurrencyQuotes>(*m_securities)) {}
 
 QuoteProcessorsModule::~QuoteProcessorsModule() { TearDown(); }
@@ -242,10 +240,10 @@ bool QuoteProcessorsModule::IsShown(QuoteService service) const {
 
 // --- what the processors read
 
-std::vector<std::string> QuoteProcessorsModule::GetQuoteMachines() const { return m_sources.connection.quoteMachines; }
-int QuoteProcessorsModule::GetStockQuotePort() const { return m_sources.settings.stockQuotePortNumber; }
-std::string QuoteProcessorsModule::GetBranch() const { return m_sources.session.GetBranch(); }
-std::string QuoteProcessorsModule::GetTraderId() const { return m_sources.session.GetTraderName(); }
+std::vector<std::string> QuoteProcessorsModule::GetQuoteMachines() const { return m_sources.station->QuoteMachines(); }
+int QuoteProcessorsModule::GetStockQuotePort() const { return m_sources.station->StockQuotePort(); }
+std::string QuoteProcessorsModule::GetBranch() const { return m_sources.station->Branch(); }
+std::string QuoteProcessorsModule::GetTraderId() const { return m_sources.station->TraderId(); }
 bool QuoteProcessorsModule::HasFirstRouterMessage() const { return m_router && m_router->HasFirstRouterMessage(); }
 int QuoteProcessorsModule::CountActivePairs() const { return m_feedClients ? m_feedClients->CountActivePairs() : 0; }
 
@@ -259,7 +257,7 @@ void QuoteProcessorsModule::ResubscribePointAndClickWindows() {
     m_feedClients->ResubscribePointAndClickWindows();
 }
 
-int QuoteProcessorsModule::GetOptionQuotePort() const { return m_sources.settings.optionQuotePortNumber; }
+int QuoteProcessorsModule::GetOptionQuotePort() const { return m_sources.station->OptionQuotePort(); }
 
 void QuoteProcessorsModule::RefreshOptionWindows() {
   // The option point-and-click, currency trade and index watch windows come
@@ -268,7 +266,7 @@ void QuoteProcessorsModule::RefreshOptionWindows() {
             "CBarDoc::RefreshOptionWindows() no option windows in this build");
 }
 
-int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.settings.timeAndSalesPortNumber; }
+int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.station->TimeAndSalesPort(); }
 
 void QuoteProcessorsModule::RequeryTimeAndSalesWindows() {
   // The time-and-sales windows come with the quote windows' area; until

@@ -1,4 +1,4 @@
-#include "app/document/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 
 #include <gtest/gtest.h>
 

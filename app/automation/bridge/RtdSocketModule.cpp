@@ -1,4 +1,4 @@
-#include "app/document/RtdSocketModule.h"
+#include "app/automation/bridge/RtdSocketModule.h"
 
 #include "app/automation/bridge/RtdSocketServer.h"
 #include "app/automation/bridge/ScriptApi.h"

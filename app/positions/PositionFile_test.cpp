@@ -1,4 +1,4 @@
-#include "app/document/PositionFile.h"
+#include "app/positions/PositionFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/document/StartingPositions.h"
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/testing/PositionsFixture.h"
 
 namespace qel {

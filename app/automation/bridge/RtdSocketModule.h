@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/RtdSocketServe.h"
+#include "app/automation/bridge/RtdSocketServe.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {

@@ -15,15 +15,16 @@ namespace qel {
 
 class ApplierRole;
 class FoundationHost;
-class DocumentSide;
 class MasterSlaveManager;
 class OrderAppliers;
 class OrderCommandHooks;
 class OrderCommandHost;
 class OrderCommands;
 class MainOrderBook;
+class OrderHost;
 class OrderTransmission;
 class OrderUpdateSlots;
+class ParentOrderAccessSlot;
 class StationRole;
 class SprayManager;
 
@@ -58,7 +59,8 @@ private:
     OrderCommandHost *commandHost = nullptr;
     OrderCommandHooks *commandHooks = nullptr;
     StationRole *station = nullptr;
-    DocumentSide *side = nullptr;
+    OrderHost *orders = nullptr;
+    ParentOrderAccessSlot *access = nullptr;
     OrderUpdateSlots *slots = nullptr;
     OrderAppliers *orderAppliers = nullptr;
     OrderTransmission *transmission = nullptr;

@@ -1,4 +1,4 @@
-#include "app/document/PositionFile.h"
+#include "app/positions/PositionFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <fmt/printf.h>
 #include <map>
 
-#include "app/document/StartingPositions.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/StartingPositions.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"

@@ -20,6 +20,7 @@ class PingRouteBook;
 class QuoteEntitlements;
 class Securities;
 class TransmissionHost;
+class UserNotifier;
 struct CustomerRecord;
 struct DocumentPorts;
 struct DocumentSettings;
@@ -72,7 +73,11 @@ public:
   virtual ~StationRole() = default;
   virtual StationIdentity Identity() const = 0;
   virtual std::string Branch() const = 0;
+  // The firm's three-letter code ("Rir" "Firm"), settled at initialisation.
+  virtual std::string Firm() const = 0;
   virtual const DocumentPorts &Ports() const = 0;
+  // The frame's boxes and questions; null until the program hands its ports.
+  virtual UserNotifier *Notifier() const = 0;
   // Written back where the customer lists name a default account.
   virtual DocumentSettings &Settings() = 0;
   virtual const StartupTables &Tables() const = 0;

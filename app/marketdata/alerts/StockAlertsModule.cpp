@@ -1,9 +1,9 @@
-#include "app/document/StockAlertsModule.h"
+#include "app/marketdata/alerts/StockAlertsModule.h"
 
 #include <map>
 
-#include "app/document/DocumentRoles.h"
-#include "app/document/DocumentTimers.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/marketdata/securities/Securities.h"
 #include "libdov/log/BugOut.h"
 
@@ -51,7 +51,7 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   // On the beat of the timed cancels, after them: the document timers'
   // module is connected before this one.
-  context.AddTimer(DocumentTimers::kTimedCancelTimer, [this] { OnTimer(); });
+  context.AddTimer(DocumentTimerIds::kTimedCancelTimer, [this] { OnTimer(); });
   context.Provide<StockAlertsModule>(*this);
   context.Provide<PriceAlertCount>(*this);
 }

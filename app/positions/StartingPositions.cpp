@@ -1,4 +1,4 @@
-#include "app/document/StartingPositions.h"
+#include "app/positions/StartingPositions.h"
 
 #include <cctype>
 #include <cerrno>

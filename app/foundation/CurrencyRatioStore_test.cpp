@@ -1,4 +1,4 @@
-#include "app/document/CurrencyRatioStore.h"
+#include "app/foundation/CurrencyRatioStore.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,6 @@ class CreditCheckBatchQueue;
 class CreditSessionLink;
 class FoundationHost;
 class OrderAppliers;
-class OrderClassification;
 class PositionsFileSave;
 class StationAppliers;
 class StationRole;
@@ -60,7 +59,6 @@ private:
   AccountChecks *m_checks = nullptr;
   OrderAppliers *m_appliers = nullptr;
   StationAppliers *m_notices = nullptr;
-  OrderClassification *m_classification = nullptr;
   CreditSessionLink *m_creditLink = nullptr;
   const TraderRights *m_rights = nullptr;
   FoundationHost *m_foundation = nullptr;

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document/QuoteFeedHooks.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/QuoteFeedHooks.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -34,9 +34,21 @@ struct OptionFeedContext;
 class QuoteDisplaySettings;
 class RouterRole;
 class StationRole;
-class UserSession;
-struct DocumentConnection;
-struct DocumentSettings;
+
+// What the processors read of the station as they connect: the quote
+// machines, the feeds' ports and who the user is. The document answers from
+// its own values, asked each time (they are settled at initialisation and
+// logon, after the module is made).
+class QuoteStation {
+public:
+  virtual ~QuoteStation() = default;
+  virtual std::vector<std::string> QuoteMachines() const = 0;
+  virtual int StockQuotePort() const = 0;
+  virtual int OptionQuotePort() const = 0;
+  virtual int TimeAndSalesPort() const = 0;
+  virtual std::string Branch() const = 0;
+  virtual std::string TraderId() const = 0;
+};
 
 class QuoteProcessorsModule final : public DocumentModule,
                                     public QuoteSources,
@@ -46,14 +58,11 @@ class QuoteProcessorsModule final : public DocumentModule,
                                     public OptionQuoteHost,
                                     public TimeAndSalesHost {
 public:
-  // The document's own values the module reads (not owned; they outlive
-  // it): the quote display record, the settings (ports), the connection
-  // values (quote machines) and the user's session (branch, trader).
+  // What the module reads of the document: the quote display record (not
+  // owned; it outlives the module) and the station's values.
   struct Sources {
     QuoteDisplaySettings &display;
-    const DocumentSettings &settings;
-    const DocumentConnection &connection;
-    const UserSession &session;
+    std::unique_ptr<QuoteStation> station;
   };
   explicit QuoteProcessorsModule(Sources sources);
   ~QuoteProcessorsModule() override;

@@ -1,17 +1,13 @@
-#include "app/document/ScriptModule.h"
+#include "app/automation/script/ScriptModule.h"
 
 #include "app/automation/script/ScriptAPI.h"
-#include "app/document/DocumentRoles.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/DocumentTimers.h"
-#include "app/document/OrderClassification.h"
-#include "app/document/PositionsFileSave.h"
-#include "app/document/StationMessages.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/StationIdentity.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/DestinationTable.h"
@@ -20,6 +16,8 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/positions/CreditSessionQueues.h"
+#include "app/positions/PositionsFileSave.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NewYorkTime.h"
@@ -38,7 +36,7 @@ ScriptModule::~ScriptModule() = default;
 
 ModuleDeclaration ScriptModule::Declare() const {
   return {.needs = Interfaces<StationRole, CreditCheckBatchQueue, PositionsFileSave, AccountChecks, OrderAppliers,
-                              StationAppliers, OrderClassification, CreditSessionLink, TraderRights, FoundationHost>(),
+                              StationAppliers, CreditSessionLink, TraderRights, FoundationHost>(),
           .optional = {},
           .offers = Interfaces<ScriptModule, CScriptAPI>()};
 }
@@ -50,12 +48,10 @@ void ScriptModule::Connect(ModuleContext &context) {
   m_checks = context.Find<AccountChecks>();
   m_appliers = context.Find<OrderAppliers>();
   m_notices = context.Find<StationAppliers>();
-  m_classification = context.Find<OrderClassification>();
   m_creditLink = context.Find<CreditSessionLink>();
   m_rights = context.Find<TraderRights>();
   m_foundation = context.Find<FoundationHost>();
-  QEL_ASSERT(m_station && m_credit && m_checks && m_appliers && m_notices && m_classification && m_creditLink &&
-                 m_rights && m_foundation,
+  QEL_ASSERT(m_station && m_credit && m_checks && m_appliers && m_notices && m_creditLink && m_rights && m_foundation,
              return );
   // Scripts may send orders only where the trader switched it on; the
   // switch stands in the settings file either way.
@@ -82,11 +78,10 @@ std::string ScriptModule::ResolveDestination(const std::string &route, const std
 ScriptStation ScriptModule::Station() {
   ScriptStation station;
   if (m_station) {
-    station.firm = m_station->Settings().firm;
+    station.firm = m_station->Firm();
     station.trader = m_station->Identity().trader;
+    station.branch = m_station->Branch();
   }
-  if (m_classification)
-    station.branch = m_classification->GetBranch();
   station.defaultToLocated = m_defaultToLocated;
   station.optionOpenClose = ReadSettingValue("Input", "OptionOpenClose", SettingType::kText, "None").text;
   return station;

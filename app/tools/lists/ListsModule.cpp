@@ -1,9 +1,9 @@
-#include "app/document/ListsModule.h"
+#include "app/tools/lists/ListsModule.h"
 
 #include <exception>
 
-#include "app/document/DocumentRoles.h"
-#include "app/document/DocumentRouter.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
@@ -44,7 +44,7 @@ void ListsModule::Connect(ModuleContext &context) {
   m_applierSlots = context.Find<ApplierSlots>();
   context.Provide<ListsModule>(*this);
   context.Provide<ListBooks>(*this);
-  context.AddTimer(DocumentRouter::kRouterTimer, [this] {
+  context.AddTimer(DocumentTimerIds::kRouterTimer, [this] {
     if (m_lizts)
       m_lizts->OnTimer();
   });

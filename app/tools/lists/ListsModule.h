@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/OrderUpdateSlots.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/tools/BasketLists.h"
 #include "app/tools/lists/ListBooks.h"

@@ -1,23 +1,24 @@
-#include "app/document/ParentOrdersModule.h"
+#include "app/orders/parents/ParentOrdersModule.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRoles.h"
-#include "app/document/DocumentSide.h"
-#include "app/document/OrderUpdateSlots.h"
-#include "app/document/StationMessages.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/StationIdentity.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderHost.h"
+#include "app/orders/OrderUpdateSlots.h"
+#include "app/orders/ParentOrderAccess.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/PingRouteTable.h"
 #include "app/orders/appliers/ApplierHooks.h"
@@ -132,7 +133,7 @@ public:
            m_commands->IsSelfLocateAccount(account);
   }
   void ShowMessage(const std::string &title, const std::string &text) override {
-    if (UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr)
+    if (UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr)
       notifier->ShowModelessBox(text, title, 0);
   }
 
@@ -218,9 +219,9 @@ ParentOrdersModule::ParentOrdersModule() = default;
 ParentOrdersModule::~ParentOrdersModule() { TearDown(); }
 
 ModuleDeclaration ParentOrdersModule::Declare() const {
-  return {.needs =
-              Interfaces<ApplierRole, OrderCommands, OrderCommandHost, OrderCommandHooks, StationRole, DocumentSide,
-                         OrderUpdateSlots, OrderAppliers, OrderTransmission, FoundationHost, MainOrderBook>(),
+  return {.needs = Interfaces<ApplierRole, OrderCommands, OrderCommandHost, OrderCommandHooks, StationRole, OrderHost,
+                              ParentOrderAccessSlot, OrderUpdateSlots, OrderAppliers, OrderTransmission, FoundationHost,
+                              MainOrderBook>(),
           .optional = {},
           .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource>()};
 }
@@ -231,7 +232,8 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
                   .commandHost = context.Find<OrderCommandHost>(),
                   .commandHooks = context.Find<OrderCommandHooks>(),
                   .station = context.Find<StationRole>(),
-                  .side = context.Find<DocumentSide>(),
+                  .orders = context.Find<OrderHost>(),
+                  .access = context.Find<ParentOrderAccessSlot>(),
                   .slots = context.Find<OrderUpdateSlots>(),
                   .orderAppliers = context.Find<OrderAppliers>(),
                   .transmission = context.Find<OrderTransmission>(),
@@ -284,12 +286,11 @@ void ParentOrdersModule::MakeManager() {
   m_adapters = std::make_unique<Adapters>(m_parts, m_spray);
   // The start-up step runs while the document is being made: its parts come
   // from the modules, not through the document.
-  DocumentSide *side = m_parts.side;
-  m_manager = std::make_unique<MasterSlaveManager>(*m_adapters, side);
+  m_manager = std::make_unique<MasterSlaveManager>(*m_adapters, m_parts.orders);
   m_adapters->SetManager(m_manager.get());
   // A slot another module filled first stays its own.
-  if (side && !side->GetParentOrderAccess())
-    side->SetParentOrderAccess(m_manager.get());
+  if (ParentOrderAccessSlot *access = m_parts.access; access && !access->GetParentOrderAccess())
+    access->SetParentOrderAccess(m_manager.get());
   if (OrderUpdateSlots *slots = m_parts.slots; slots && !slots->ParentOrders())
     slots->SetParentOrders(&m_adapters->Links());
   if (OrderAppliers *appliers = m_parts.orderAppliers)
@@ -310,8 +311,8 @@ void ParentOrdersModule::DropManager() {
   if (OrderUpdateSlots *slots = m_parts.slots)
     if (slots->ParentOrders() == &m_adapters->Links())
       slots->SetParentOrders(nullptr);
-  if (DocumentSide *side = m_parts.side; side && side->GetParentOrderAccess() == m_manager.get())
-    side->SetParentOrderAccess(nullptr);
+  if (ParentOrderAccessSlot *access = m_parts.access; access && access->GetParentOrderAccess() == m_manager.get())
+    access->SetParentOrderAccess(nullptr);
   m_adapters->SetManager(nullptr);
   m_manager->ReleaseOrderLinks();
   m_manager.reset();

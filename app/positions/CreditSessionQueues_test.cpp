@@ -1,0 +1,227 @@
+#include "app/positions/CreditSessionQueues.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/positions/CreditLimitSession.h"
+
+namespace qel {
+namespace {
+
+constexpr int64_t kSecond = 10'000'000;
+constexpr plat::FileTime kNow = 1'000'000 * kSecond;
+
+class FakeCreditSession : public CreditLimitSession {
+public:
+  void ConnectToServer() override {}
+  bool IsServerConnected() const override { return connected; }
+  bool FindAccount(const std::string &account, std::string &name) override {
+    auto found = known.find(account);
+    if (found == known.end())
+      return false;
+    name = found->second;
+    return true;
+  }
+  int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
+  bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override {
+    checked = batch.size();
+    if (onCheck)
+      onCheck(batch);
+    error = "Group limit exceeded";
+    return pass;
+  }
+  void ClearStoppedAccounts() override { stopped.clear(); }
+  void SetAccountStopped(const std::string &account, bool on) override {
+    if (on)
+      stopped.insert(account);
+    else
+      stopped.erase(account);
+  }
+  uint32_t GetAccountCheckFlags(const std::string &account) const override {
+    auto found = flags.find(account);
+    return found == flags.end() ? 0 : found->second;
+  }
+  void SetAccountCheckFlags(const std::string &account, uint32_t value) override { flags[account] = value; }
+  uint32_t GetGlobalCheckFlags() const override { return global; }
+  void SetGlobalCheckFlags(uint32_t value) override { global = value; }
+
+  bool connected = true;
+  bool pass = true;
+  size_t checked = 0;
+  std::function<void(const dov::CreditCheckBatch &)> onCheck;
+  std::map<std::string, std::string> known;
+  std::set<std::string> stopped;
+  std::map<std::string, uint32_t> flags;
+  uint32_t global = 0;
+};
+
+class CreditSessionQueuesTest : public ::testing::Test {};
+
+TEST_F(CreditSessionQueuesTest, CreditCustomersMoveBetweenPendingAndRegistered) {
+  FakeCreditSession session;
+  session.known = {{"A1", "GROUP-A"}, {"A2", ""}};
+  CreditCustomers customers;
+  for (const char *account : {"A1", "A2", "A3", ""})
+    customers.Add(account);
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A1", "A2", "A3"}));
+
+  session.connected = false;
+  EXPECT_TRUE(customers.Register(session));
+  EXPECT_TRUE(customers.Registered().empty()) << "nothing registers while the server is away";
+
+  session.connected = true;
+  EXPECT_TRUE(customers.Register(session)) << "A3 still waits";
+  EXPECT_EQ(customers.Registered(), (std::set<std::string>{"A1", "A2", "GROUP-A"}));
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A3"});
+  customers.Add("A1");
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A3"}) << "a registered account is not asked again";
+
+  customers.Unregister();
+  EXPECT_TRUE(customers.Registered().empty());
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A1", "A2", "A3", "GROUP-A"}));
+}
+
+// An account the station learns while its credit server is up is taken at
+// once: the registration timer has stopped once every account was known, so
+// waiting for it left the account without the server's data.
+TEST_F(CreditSessionQueuesTest, AnAccountLearnedWhileTheServerIsUpIsRegisteredAtOnce) {
+  FakeCreditSession session;
+  session.known = {{"A1", ""}, {"A2", "GROUP-B"}};
+  CreditCustomers customers;
+  EXPECT_FALSE(customers.AddNow("A1", &session));
+  EXPECT_EQ(customers.Registered(), std::set<std::string>{"A1"});
+  EXPECT_TRUE(customers.Pending().empty());
+
+  session.connected = false;
+  EXPECT_TRUE(customers.AddNow("A2", &session)) << "the server is away: it waits";
+  EXPECT_TRUE(customers.AddNow("A3", nullptr)) << "no session yet: it waits";
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A2", "A3"}));
+
+  session.connected = true;
+  session.known["A3"] = "";
+  EXPECT_TRUE(customers.AddNow("A9", &session)) << "an account the server does not know waits";
+  EXPECT_EQ(customers.Registered(), (std::set<std::string>{"A1", "A2", "A3", "GROUP-B"}));
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A9"});
+}
+
+class CreditBatchTest : public CreditSessionQueuesTest {
+protected:
+  CreditBatchTest() {
+    batch.SetServices(CreditCheckBatchQueue::Services{
+        .isHouseDeskBranch = [this] { return houseDesk; },
+        .session = [this] { return withSession ? &session : nullptr; },
+        .reportTarv6Down = [this](const std::string &text) { told.push_back(text); },
+        .send =
+            [this](NewOrderRequest &, const std::string &route) {
+              sent.push_back(route);
+              return route != "FAILS";
+            },
+        .sendNotice = [this](const std::string &text, int level) { told.push_back(std::to_string(level) + text); },
+        .addNotice = [this](const std::string &text) { notices.push_back(text); },
+    });
+  }
+  void Queue(const std::string &route, plat::FileTime at) {
+    NewOrderRequest request;
+    request.SetPriceText("20");
+    EXPECT_TRUE(batch.Queue(request, route, "BUY", 100, "IBM", 20, "ACC1", at));
+  }
+
+  FakeCreditSession session;
+  bool withSession = true;
+  bool houseDesk = false;
+  CreditCheckBatchQueue batch;
+  std::vector<std::string> sent;
+  std::vector<std::string> told;
+  std::vector<std::string> notices;
+};
+
+TEST_F(CreditBatchTest, GoesOutHalfASecondAfterTheLastOrderAndStopsAtTheFirstUnsent) {
+  Queue("R1", kNow);
+  Queue("FAILS", kNow + 1'000'000);
+  Queue("R3", kNow + 2'000'000);
+  batch.Tick(kNow + 6'000'000);
+  EXPECT_TRUE(sent.empty()) << "the last order joined less than half a second ago";
+  batch.Tick(kNow + 7'000'000);
+  EXPECT_EQ(session.checked, 3u);
+  EXPECT_EQ(sent, (std::vector<std::string>{"R1", "FAILS"}));
+  EXPECT_EQ(batch.size(), 0u);
+  EXPECT_EQ(batch.Stamp(), -1);
+  batch.Tick(kNow + 100'000'000);
+  EXPECT_EQ(sent.size(), 2u) << "an empty batch does nothing";
+}
+
+TEST_F(CreditBatchTest, NothingIsSentWithoutAPassingCheck) {
+  struct Case {
+    bool connected, withSession, houseDesk, pass;
+    std::string told;
+  };
+  const Case cases[] = {
+      {false, true, false, true, "Tarv6 connection is down.  Send of orders NOT ALLOWED."},
+      {true, true, false, false, "4Group limit exceeded"},
+      {false, false, true, true, "4No credit-limit session: orders not sent."},
+  };
+  for (const Case &c : cases) {
+    session.connected = c.connected;
+    withSession = c.withSession;
+    houseDesk = c.houseDesk;
+    session.pass = c.pass;
+    told.clear();
+    Queue("R1", kNow);
+    EXPECT_FALSE(batch.Flush());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(told, std::vector<std::string>{c.told});
+    EXPECT_EQ(batch.size(), 0u) << "the batch is emptied either way";
+  }
+  session.connected = false;
+  withSession = true;
+  houseDesk = true;
+  Queue("R1", kNow);
+  EXPECT_TRUE(batch.Flush()) << "a house desk checks without the server session";
+  EXPECT_EQ(sent, std::vector<std::string>{"R1"});
+}
+
+TEST_F(CreditBatchTest, EveryOrderNotSentIsLoggedAndNoticedWithItsDetails) {
+  Queue("R1", kNow);
+  Queue("FAILS", kNow);
+  Queue("R3", kNow);
+  batch.Flush();
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "Script order NOT SENT (send failed): account ACC1, BUY 100 IBM at 20, route FAILS",
+                         "Script order NOT SENT (an earlier order of its batch failed): account ACC1, BUY 100 IBM at "
+                         "20, route R3"}));
+
+  const struct {
+    bool connected, pass;
+    const char *why;
+  } refusals[] = {{false, true, "credit-limit server down"}, {true, false, "group credit check refused"}};
+  for (const auto &c : refusals) {
+    session.connected = c.connected;
+    session.pass = c.pass;
+    notices.clear();
+    Queue("R1", kNow);
+    Queue("R2", kNow);
+    batch.Flush();
+    ASSERT_EQ(notices.size(), 2u) << c.why;
+    EXPECT_EQ(notices[1],
+              std::string("Script order NOT SENT (") + c.why + "): account ACC1, BUY 100 IBM at 20, route R2");
+  }
+}
+
+TEST_F(CreditBatchTest, GroupCheckSeesRoutesAndPriceTextsAndAnOrderWithoutRouteIsRefused) {
+  dov::CreditCheckBatch seen;
+  NewOrderRequest market;
+  market.SetPriceText("MKT");
+  EXPECT_FALSE(batch.Queue(market, "", "BUY", 1, "IBM", 0, "ACC1", kNow));
+  EXPECT_EQ(batch.size(), 0u);
+  EXPECT_TRUE(batch.Queue(market, "NSDQ", "SL", 5, "IBM", 0, "ACC2", kNow));
+  EXPECT_TRUE(batch.Queue(NewOrderRequest(), "MASTER", "BUY", 5, "MSFT", 0, "ACC1", kNow));
+  session.onCheck = [&seen](const dov::CreditCheckBatch &b) { seen = b; };
+  batch.Flush();
+  EXPECT_EQ(seen.GroupLines(),
+            (std::vector<dov::CreditCheckBatch::GroupLine>{{"ACC2", "NSDQ", "MKT"}, {"ACC1", "MASTER", ""}}));
+  EXPECT_FALSE(seen.IsReplacing());
+}
+
+} // namespace
+} // namespace qel
