@@ -9,6 +9,7 @@
 
 #include "app/document/DocumentSettings.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/foundation/SettingsTable.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Profile.h"
@@ -20,6 +21,13 @@ namespace {
 const char *const kWindowLayoutSource = "app\\document\\WindowLayout";
 
 std::string SlotKey(int n) { return "Window" + std::to_string(n); }
+
+// The layout's own keys in a window's section (named when written): whether
+// the window is closed, its numbered slots, an integrated watch's name.
+constexpr NumberSettingRow kHideRow = FlagRow("", "Hide", "0");
+constexpr TextSettingRow kSlotRow = TextRow("", "");
+constexpr TextSettingRow kDisplayNameRow = TextRow("", "DisplayName");
+constexpr NumberSettingRow kShowOnStartupRow = FlagRow("SecurityStatusAlerts", "ShowOnStartup", "0");
 
 // Leading blanks, sign and digits (clamped to 32 bits); a text that is no
 // number reads 0; an empty one keeps the default.
@@ -127,7 +135,7 @@ bool IsVisible(const DocumentPorts &ports, const std::string &title) {
   return ports.windows != nullptr && ports.windows->IsTitleVisible(title);
 }
 
-void WriteHide(const char *section, bool open) { dov::WriteIniInt(section, "Hide", open ? 0 : 1); }
+void WriteHide(const std::string &section, bool open) { WriteSettingIn(kHideRow, section, open ? 0 : 1); }
 
 template <typename Entry>
 void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &list,
@@ -135,13 +143,17 @@ void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &
   int n = 0;
   if (list) {
     for (const Entry &entry : *list)
-      dov::WriteIniString(section, SlotKey(n++), format(entry));
+      WriteSettingIn(kSlotRow, section, SlotKey(n++), format(entry));
   }
   // The list ends at the first empty slot.
-  dov::WriteIniString(section, SlotKey(n), "");
+  WriteSettingIn(kSlotRow, section, SlotKey(n), "");
 }
 
 } // namespace
+
+std::string IntegratedQuoteWatchName(int i) { return ReadSettingIn(kDisplayNameRow, "IQW" + std::to_string(i)); }
+
+void WriteSecurityStatusAlertsOnStartup(bool show) { WriteSetting(kShowOnStartupRow, show ? 1 : 0); }
 
 std::vector<bool> StockPointNClickEntry::Options() const {
   static constexpr int kOrder[] = {7, 8, 9, 10, 12, 13, 15, 16, 20, 21, 22, 30, 24, 25, 26, 27, 28, 32, 33, 34, 35, 36};
@@ -296,12 +308,11 @@ void SaveOpenWindows(const LayoutContext &c) {
   WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders"));
   WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
-    const std::string section = "IQW" + std::to_string(i);
-    const std::string name = dov::GetIniString(section, "DisplayName", "");
+    const std::string name = IntegratedQuoteWatchName(i);
     if (name.empty())
       continue;
     const bool open = c.ports.windows != nullptr && c.ports.windows->FindByTitle("Quote Watch - " + name);
-    WriteHide(section.c_str(), open);
+    WriteHide("IQW" + std::to_string(i), open);
   }
   w.SavePlacement(LayoutKind::kSecurityStatusAlerts, "SecurityStatusAlerts");
   const auto deltas = w.BasketDeltaWindows();

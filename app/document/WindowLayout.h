@@ -25,6 +25,12 @@ constexpr size_t kLayoutValueRoom = 2047;
 constexpr size_t kQuoteWatchValueRoom = 5095;
 constexpr size_t kOrderBarValueRoom = 127;
 constexpr int kIntegratedQuoteWatches = 15;
+
+// The integrated quote watch i's display name ("IQW<i>" "DisplayName"), ""
+// when the watch is not set up.
+std::string IntegratedQuoteWatchName(int i);
+// Whether the security status alerts open at the next start.
+void WriteSecurityStatusAlertsOnStartup(bool show);
 constexpr int kIntegratedQuoteWatchFirstCommand = 20534;
 
 // The four leading integers of a comma entry, as the window wrote them.

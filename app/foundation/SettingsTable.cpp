@@ -10,6 +10,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
+#include "platform/core/Profile.h"
 
 namespace qel {
 
@@ -54,6 +55,9 @@ SettingValue ReadSettingValue(const char *section, const char *key, SettingType 
     if (!ParseSettingInteger(v.text, number) ||
         (type != SettingType::kInt64Text &&
          (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()))) {
+      if (!v.held.empty())
+        BugOutLog(1, "SettingsTable", __LINE__, "[%s] %s=\"%s\" is no number: %s used", section, key, v.text.c_str(),
+                  fallback.c_str());
       v.unreadable = true;
       v.text = fallback;
       ParseSettingInteger(fallback, number);
@@ -94,10 +98,120 @@ void WriteSettingValue(const char *section, const char *key, SettingType type, W
   }
 }
 
-void WriteSettingInt(const char *section, const char *key, int value) { dov::WriteIniInt(section, key, value); }
+bool WriteSettingInt(const char *section, const char *key, int value) { return dov::WriteIniInt(section, key, value); }
 
-void WriteSettingText(const char *section, const char *key, const std::string &text) {
-  dov::WriteIniString(section, key, text);
+bool WriteSettingText(const char *section, const char *key, const std::string &text) {
+  return dov::WriteIniString(section, key, text);
+}
+
+void RefuseOutOfBounds(const char *section, const char *key, SettingType type, const std::string &fallback, int64_t min,
+                       int64_t max, SettingValue &value) {
+  if (value.held.empty())
+    return; // no value yet: the default, as every row takes it
+  bool refused = value.unreadable;
+  if (!refused) {
+    if (type == SettingType::kDecimalText)
+      refused = value.decimal < static_cast<double>(min) || value.decimal > static_cast<double>(max);
+    else if (type != SettingType::kText)
+      refused = value.number < min || value.number > max;
+  }
+  if (!refused)
+    return;
+  BugOutLog(1, "SettingsTable", __LINE__, "[%s] %s=\"%s\" refused: not a number in %lld..%lld, %s used", section, key,
+            value.held.c_str(), static_cast<long long>(min), static_cast<long long>(max), fallback.c_str());
+  value.text = fallback;
+  int64_t number = 0;
+  double decimal = 0;
+  ParseSettingInteger(fallback, number);
+  ParseSettingDecimal(fallback, decimal);
+  value.number = number;
+  value.decimal = decimal;
+  value.unreadable = true;
+  value.keepFile = true;
+}
+
+namespace {
+
+TextSettingRow Named(const TextSettingRow &row, const std::string &key) {
+  TextSettingRow named = row;
+  named.key = key.c_str();
+  return named;
+}
+
+NumberSettingRow Named(const NumberSettingRow &row, const std::string &key) {
+  NumberSettingRow named = row;
+  named.key = key.c_str();
+  return named;
+}
+
+} // namespace
+
+std::string ReadSetting(const TextSettingRow &row) {
+  TextSetting s;
+  ReadSettingRow(row, s);
+  return s.value;
+}
+
+int32_t ReadSetting(const NumberSettingRow &row) {
+  NumberSetting s;
+  ReadSettingRow(row, s);
+  return s.value;
+}
+
+std::string ReadSetting(const TextSettingRow &row, const std::string &key) { return ReadSetting(Named(row, key)); }
+
+int32_t ReadSetting(const NumberSettingRow &row, const std::string &key) { return ReadSetting(Named(row, key)); }
+
+int32_t ReadSetting(const NumberSettingRow &row, const std::string &key, int32_t fallback) {
+  const std::string text = std::to_string(fallback);
+  NumberSettingRow named = Named(row, key);
+  named.defaultText = text.c_str();
+  return ReadSetting(named);
+}
+
+std::string ReadSettingIn(const TextSettingRow &row, const std::string &section) {
+  TextSettingRow named = row;
+  named.section = section.c_str();
+  return ReadSetting(named);
+}
+
+int32_t ReadSettingIn(const NumberSettingRow &row, const std::string &section) {
+  NumberSettingRow named = row;
+  named.section = section.c_str();
+  return ReadSetting(named);
+}
+
+bool WriteSettingIn(const NumberSettingRow &row, const std::string &section, int32_t value) {
+  return WriteSettingInt(section.c_str(), row.key, value);
+}
+
+bool WriteSettingIn(const TextSettingRow &, const std::string &section, const std::string &key,
+                    const std::string &value) {
+  return WriteSettingText(section.c_str(), key.c_str(), value);
+}
+
+std::string ReadSetting(const TextSettingRow &row, const std::string &key, const std::string &fallback) {
+  TextSettingRow named = Named(row, key);
+  named.defaultText = fallback.c_str();
+  return ReadSetting(named);
+}
+
+bool WriteSetting(const TextSettingRow &row, const std::string &value) {
+  return WriteSettingText(row.section, row.key, value);
+}
+
+bool WriteSetting(const NumberSettingRow &row, int32_t value) { return WriteSettingInt(row.section, row.key, value); }
+
+bool WriteSetting(const TextSettingRow &row, const std::string &key, const std::string &value) {
+  return WriteSettingText(row.section, key.c_str(), value);
+}
+
+bool WriteSetting(const NumberSettingRow &row, const std::string &key, int32_t value) {
+  return WriteSettingInt(row.section, key.c_str(), value);
+}
+
+void EraseSetting(const TextSettingRow &row) {
+  plat::WritePrivateProfileString(row.section, row.key, nullptr, dov::GetIniPath());
 }
 
 std::string DecimalSettingText(double value) { return fmt::sprintf("%g", value); }
