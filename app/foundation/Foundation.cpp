@@ -1,17 +1,25 @@
 #include "app/foundation/Foundation.h"
 
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/SettingsTable.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
+
+namespace {
+
+// The trace log's level for the run.
+constexpr NumberSettingRow kTraceLevelRow =
+    NumberRow("Debug", "DebugAppEx", "3", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+
+} // namespace
 
 void StartFoundation() {
   // Errors of the start-up itself are logged before the settings are read.
   dov::SetBugOutTraceLevel(2);
   dov::CreateBugFileIfMissing();
-  dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
+  dov::SetBugOutTraceLevel(ReadSetting(kTraceLevelRow));
   dov::InstallCrashHandlers();
 }
 

@@ -16,7 +16,9 @@ namespace qel {
 
 namespace {
 
-bool IsNumberType(SettingType type) { return type != SettingType::kText && type != SettingType::kDecimalText; }
+bool IsNumberType(SettingType type) {
+  return type != SettingType::kText && type != SettingType::kLongText && type != SettingType::kDecimalText;
+}
 
 } // namespace
 
@@ -48,7 +50,8 @@ bool ParseSettingDecimal(const std::string &text, double &out) {
 
 SettingValue ReadSettingValue(const char *section, const char *key, SettingType type, const std::string &fallback) {
   SettingValue v;
-  v.text = dov::GetIniString(section, key, fallback);
+  v.text = type == SettingType::kLongText ? dov::GetIniStringWhole(section, key, fallback)
+                                          : dov::GetIniString(section, key, fallback);
   v.held = dov::GetIniString(section, key, "");
   if (IsNumberType(type)) {
     int64_t number = 0;
@@ -106,19 +109,26 @@ bool WriteSettingText(const char *section, const char *key, const std::string &t
 
 void RefuseOutOfBounds(const char *section, const char *key, SettingType type, const std::string &fallback, int64_t min,
                        int64_t max, SettingValue &value) {
-  if (value.held.empty())
+  if (value.held.empty() || !(IsNumberType(type) || type == SettingType::kDecimalText))
     return; // no value yet: the default, as every row takes it
-  bool refused = value.unreadable;
-  if (!refused) {
-    if (type == SettingType::kDecimalText)
-      refused = value.decimal < static_cast<double>(min) || value.decimal > static_cast<double>(max);
-    else if (type != SettingType::kText)
-      refused = value.number < min || value.number > max;
+  // The file's text, whole, by the range-checked readers: "12abc" is no
+  // number, and one past the bounds is refused, not clamped.
+  std::string why;
+  if (type == SettingType::kDecimalText) {
+    const dov::NumberOr<double> read = dov::ReadPrice(value.held, key);
+    if (!read)
+      why = read.error().Describe();
+    else if (*read < static_cast<double>(min) || *read > static_cast<double>(max))
+      why = fmt::sprintf("%s=\"%s\" refused: outside %lld..%lld", key, value.held, static_cast<long long>(min),
+                         static_cast<long long>(max));
+  } else {
+    const dov::NumberOr<int64_t> read = dov::ReadInt64InRange(value.held, key, min, max);
+    if (!read)
+      why = read.error().Describe();
   }
-  if (!refused)
+  if (why.empty())
     return;
-  BugOutLog(1, "SettingsTable", __LINE__, "[%s] %s=\"%s\" refused: not a number in %lld..%lld, %s used", section, key,
-            value.held.c_str(), static_cast<long long>(min), static_cast<long long>(max), fallback.c_str());
+  BugOutLog(1, "SettingsTable", __LINE__, "[%s] %s: %s used", section, why.c_str(), fallback.c_str());
   value.text = fallback;
   int64_t number = 0;
   double decimal = 0;

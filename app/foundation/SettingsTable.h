@@ -30,6 +30,7 @@ enum class SettingType : uint8_t {
   kInt64Text,   // 64-bit integer kept as text
   kDecimalText, // decimal number kept as text
   kText,
+  kLongText, // text read whole, however long (a list that grows with the trader's use)
 };
 
 enum class WriteBack : uint8_t { kNone, kValue, kFlag, kText };
@@ -189,6 +190,9 @@ constexpr TextSettingRow TextRow(const char *section, const char *key, const cha
 constexpr NumberSettingRow NumberRow(const char *section, const char *key, const char *defaultText, int64_t min,
                                      int64_t max, WriteBack back = WriteBack::kNone) {
   return {section, key, SettingType::kInt, defaultText, back, &NumberSetting::value, nullptr, nullptr, min, max};
+}
+constexpr TextSettingRow LongTextRow(const char *section, const char *key, const char *defaultText = "") {
+  return {section, key, SettingType::kLongText, defaultText, WriteBack::kNone, &TextSetting::value};
 }
 // A flag: 0 or 1 written back, any other number read as on.
 constexpr NumberSettingRow FlagRow(const char *section, const char *key, const char *defaultText,

@@ -9,10 +9,20 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
+
+namespace {
+
+// What an unattended start needs settled beforehand.
+constexpr TextSettingRow kTraderRow = TextRow("Debug", "Trader");
+constexpr NumberSettingRow kNewUserSettingsShownRow = NumberRow(
+    "Rir", "NewUserSettingsShown", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+
+} // namespace
 
 std::vector<plat::FrameMenu> StationMenus() {
   // Each item greys by its command's enabler (a command no window serves
@@ -209,9 +219,9 @@ std::string UnattendedStartProblem() {
   if (!any_section)
     return "the settings file " + path + " is damaged: it holds no section";
   std::vector<std::string> missing;
-  if (dov::GetIniString("Debug", "Trader", "").empty())
+  if (ReadSetting(kTraderRow).empty())
     missing.push_back("\"Trader\" of section \"Debug\" is not set");
-  if (dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)
+  if (ReadSetting(kNewUserSettingsShownRow) != 1)
     missing.push_back("\"NewUserSettingsShown\" of section \"Rir\" is not 1");
   if (!std::getenv("QEL_LOGON_PASSWORD"))
     missing.push_back("QEL_LOGON_PASSWORD is not set");
