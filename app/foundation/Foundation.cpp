@@ -1,19 +1,10 @@
 #include "app/foundation/Foundation.h"
 
 #include "app/foundation/FoundationHost.h"
-#include "app/foundation/SettingsTable.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
-
-namespace {
-
-// The trace log's level for the run.
-constexpr NumberSettingRow kTraceLevelRow =
-    NumberRow("Debug", "DebugAppEx", "3", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-
-} // namespace
 
 void StartFoundation() {
   // Errors of the start-up itself are logged before the settings are read.

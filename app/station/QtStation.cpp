@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/foundation/SettingsTable.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
-
-namespace {
-
-// What an unattended start needs settled beforehand.
-constexpr TextSettingRow kTraderRow = TextRow("Debug", "Trader");
-constexpr NumberSettingRow kNewUserSettingsShownRow = NumberRow(
-    "Rir", "NewUserSettingsShown", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-
-} // namespace
 
 std::vector<plat::FrameMenu> StationMenus() {
   // Each item greys by its command's enabler (a command no window serves
