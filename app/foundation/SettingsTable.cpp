@@ -168,6 +168,18 @@ int32_t ReadSetting(const NumberSettingRow &row) {
   return s.value;
 }
 
+std::optional<int32_t> ReadCheckedSetting(const NumberSettingRow &row) {
+  const std::string fallback = row.defaultText;
+  SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
+  RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
+  if (v.unreadable && !v.held.empty())
+    return std::nullopt;
+  NumberSetting s;
+  StoreSettingValue(row, v, s);
+  WriteSettingValue(row.section, row.key, row.type, row.back, v);
+  return s.value;
+}
+
 std::string ReadSetting(const TextSettingRow &row, const std::string &key) { return ReadSetting(Named(row, key)); }
 
 int32_t ReadSetting(const NumberSettingRow &row, const std::string &key) { return ReadSetting(Named(row, key)); }

@@ -17,6 +17,7 @@
 // user to mend. Nothing is clamped.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -208,6 +209,10 @@ std::string ReadSetting(const TextSettingRow &row, const std::string &key);
 int32_t ReadSetting(const NumberSettingRow &row, const std::string &key);
 int32_t ReadSetting(const NumberSettingRow &row, const std::string &key, int32_t fallback);
 std::string ReadSetting(const TextSettingRow &row, const std::string &key, const std::string &fallback);
+// The row's number, or nullopt when the file holds a value the row refuses
+// (logged; the file keeps it, and nothing is written back): for the callers
+// that act differently on a value that is wrong than on one that is missing.
+std::optional<int32_t> ReadCheckedSetting(const NumberSettingRow &row);
 // A row whose section is named at run time (a numbered window's section).
 std::string ReadSettingIn(const TextSettingRow &row, const std::string &section);
 int32_t ReadSettingIn(const NumberSettingRow &row, const std::string &section);

@@ -72,6 +72,20 @@ TEST_F(SettingsTableTest, ARowOfOneValueReadsAndWritesItsKeyOrTheKeyNamedAtRunTi
   EXPECT_EQ(dov::GetIniString("Test", "List", "gone"), "gone");
 }
 
+// A missing key is the default (written back); a refused one is no value,
+// and the file keeps it.
+TEST_F(SettingsTableTest, ACheckedReadTellsARefusedValueFromAMissingOne) {
+  EXPECT_EQ(ReadCheckedSetting(kBounded), 30);
+  EXPECT_EQ(dov::GetIniString("Test", "Period", ""), "30");
+  dov::WriteIniString("Test", "Period", "45");
+  EXPECT_EQ(ReadCheckedSetting(kBounded), 45);
+  for (const char *text : {"soon", "0", "12abc"}) {
+    dov::WriteIniString("Test", "Period", text);
+    EXPECT_EQ(ReadCheckedSetting(kBounded), std::nullopt) << text;
+    EXPECT_EQ(dov::GetIniString("Test", "Period", ""), text);
+  }
+}
+
 } // namespace
 
 } // namespace qel
