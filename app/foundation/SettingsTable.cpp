@@ -111,6 +111,11 @@ void RefuseOutOfBounds(const char *section, const char *key, SettingType type, c
                        int64_t max, SettingValue &value) {
   if (value.held.empty() || !(IsNumberType(type) || type == SettingType::kDecimalText))
     return; // no value yet: the default, as every row takes it
+  if (value.unreadable) {
+    // No number at all: the reader has logged it and put the default in.
+    value.keepFile = true;
+    return;
+  }
   // The file's text, whole, by the range-checked readers: "12abc" is no
   // number, and one past the bounds is refused, not clamped.
   std::string why;

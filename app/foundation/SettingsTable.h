@@ -195,7 +195,8 @@ constexpr NumberSettingRow NumberRow(const char *section, const char *key, const
 constexpr TextSettingRow LongTextRow(const char *section, const char *key, const char *defaultText = "") {
   return {section, key, SettingType::kLongText, defaultText, WriteBack::kNone, &TextSetting::value};
 }
-// A flag: 0 or 1 written back, any other number read as on.
+// A flag: the number as the file holds it (on when not 0); a kFlag
+// write-back writes it as 0 or 1.
 constexpr NumberSettingRow FlagRow(const char *section, const char *key, const char *defaultText,
                                    WriteBack back = WriteBack::kNone) {
   return {section, key, SettingType::kFlag, defaultText, back, &NumberSetting::value};
