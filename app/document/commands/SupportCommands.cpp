@@ -46,13 +46,17 @@ private:
   plat::WindowServices &m_services;
 };
 
+// The switches are whole numbers: "1x" is refused, as no number is.
+constexpr int64_t kMinSwitch = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMaxSwitch = std::numeric_limits<int32_t>::max();
 // Whether the settings file goes up when the program closes; written back
 // as 0 or 1, and cleared once an upload went through.
-constexpr NumberSettingRow kSuppressAutoUploadRow = FlagRow("FTP", "SuppressAutoUpload", "0", WriteBack::kFlag);
+constexpr NumberSettingRow kSuppressAutoUploadRow =
+    NumberRow("FTP", "SuppressAutoUpload", "0", kMinSwitch, kMaxSwitch, WriteBack::kFlag);
 constexpr TextSettingRow kSupportMailboxRow = TextRow("Upload", "SupportMailbox");
 // The display switches a restored settings file brings, applied at once.
-constexpr NumberSettingRow kAlwaysOnTopRow = FlagRow("Rir", "AlwaysOnTop", "0");
-constexpr NumberSettingRow kShowGridlinesRow = FlagRow("OrderListView", "ShowGridlines", "0");
+constexpr NumberSettingRow kAlwaysOnTopRow = NumberRow("Rir", "AlwaysOnTop", "0", kMinSwitch, kMaxSwitch);
+constexpr NumberSettingRow kShowGridlinesRow = NumberRow("OrderListView", "ShowGridlines", "0", kMinSwitch, kMaxSwitch);
 
 // The support mailbox ("Upload" "SupportMailbox") as a mailto address: only
 // the characters of an address go in as they are, so the setting cannot add
