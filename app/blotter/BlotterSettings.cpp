@@ -3,13 +3,23 @@
 #include <fmt/printf.h>
 
 #include "app/blotter/olvItem.h"
+#include "app/foundation/SettingsTable.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
+
+// A colour of the blotter ("Input" and the colour's key): a 32-bit colour
+// value; anything else is refused and the colour kept.
+struct ColorSetting {
+  int64_t value = 0;
+};
+using ColorRow = SettingRowOf<ColorSetting>;
+constexpr ColorRow kColorRow = {
+    "Input", "", SettingType::kInt64Text, "0", WriteBack::kNone, &ColorSetting::value, nullptr, nullptr, 0, 0xFFFFFFFF};
+// The blotter's extra columns ("ExtraField0"...), read up to the first gap.
+constexpr TextSettingRow kExtraFieldRow = TextRow("COrderListView", "");
 
 constexpr const char *kSettingsSource = "BlotterSettings";
 
@@ -57,21 +67,20 @@ void ReadBlotterSettings(BlotterSettings &settings) {
     const char *key = kColorKeys[i];
     if (*key == '\0')
       continue;
+    // The colour the settings hold now is the row's default.
     const std::string fallback = fmt::sprintf("%lu", static_cast<unsigned long>(settings.colors[i]));
-    const std::string text = dov::GetIniString("Input", key, fallback);
-    auto color = dov::ReadUInt32(text, key);
-    if (!color) {
-      BugOutLog(2, kSettingsSource, __LINE__, "ReadBlotterSettings() %s; %s kept", color.error().Describe().c_str(),
-                fallback.c_str());
-      continue;
-    }
-    settings.colors[i] = *color;
+    ColorRow row = kColorRow;
+    row.key = key;
+    row.defaultText = fallback.c_str();
+    ColorSetting color;
+    ReadSettingRow(row, color);
+    settings.colors[i] = static_cast<uint32_t>(color.value);
   }
   settings.colors[kColorBlack] = 0;
   settings.extraFields.clear();
   for (int i = 0; i < kExtraFieldKeysRead; ++i) {
     const std::string key = fmt::sprintf("ExtraField%i", i);
-    const std::string value = dov::GetIniString("COrderListView", key, "");
+    const std::string value = ReadSetting(kExtraFieldRow, key);
     if (value.empty())
       break;
     std::optional<olvExtraField> field = ParseExtraField(value);

@@ -53,6 +53,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/HiddenWindow.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/alerts/StockAlertsModule.h"
@@ -72,14 +73,16 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
 
 namespace {
 
-bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0; }
+// The customers' module is made before the construction rows are read: it
+// reads its own row.
+constexpr NumberSettingRow kShowTradesInCommGroupRow = FlagRow("Positions", "ShowTradesInCommGroup", "0");
+bool ReadShowTradesInCommGroup() { return ReadSetting(kShowTradesInCommGroupRow) != 0; }
 
 // The quote processors' reading of the document's values (which outlive the
 // module): the quote machines, the feeds' ports and the user's session.
@@ -295,8 +298,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // lists, as the current list.
   m_baskets->SetNeutralizeLists(MakeNeutralizeLists(lists, listCommands));
   // The Help menu, over the router's start-up mode and the display refresh.
-  m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{
-      [] { return dov::GetIniString("Display", "RefreshRateInSeconds", "0.5"); }, m_connection.refreshPeriod}));
+  m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{&ReadRefreshRateText, m_connection.refreshPeriod}));
   // The strategy verbs and driver orders, the commands on the blotter's
   // selection, and the layout, clipboard, file and help commands.
   m_modules->Add(std::make_unique<StrategyCommandsModule>([this] { return m_strategies; }));

@@ -8,6 +8,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/StartupTables.h"
+#include "app/document/WindowLayout.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -17,8 +18,6 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "platform/core/Profile.h"
 
 namespace qel {
 namespace {
@@ -35,25 +34,15 @@ void CBarDoc::State::WriteInputLists() {
     // symbols and accounts stay as they are.
     BugOutLog(2, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() the recent lists were not read; left as saved");
   } else {
-    std::string stocks;
-    for (const std::string &symbol : m_tables->recentSymbols)
-      stocks += symbol + "|";
-    dov::WriteIniString("Input", "Stocks", stocks);
-    std::string customers;
-    for (const std::string &account : m_tables->customerChoices) {
-      if (customers.size() + account.size() + 1 >= kCustomersValueLimit)
-        break;
-      customers += account + "|";
-    }
-    dov::WriteIniString("Input", "Customers", customers);
+    m_tables->SaveRecentLists(kCustomersValueLimit);
   }
-  plat::WritePrivateProfileString("Input", "Options", nullptr, dov::GetIniPath());
+  StartupTables::EraseOptionsList();
 }
 
 void CBarDoc::State::TearDownWindows() {
   DocumentWindows *windows = m_ports.windows;
   if (windows == nullptr) {
-    dov::WriteIniInt("SecurityStatusAlerts", "ShowOnStartup", 0);
+    WriteSecurityStatusAlertsOnStartup(false);
     return;
   }
   // A visible window keeps its placement in its section, then goes; a
@@ -67,7 +56,7 @@ void CBarDoc::State::TearDownWindows() {
   saveAndDestroy("Stock Quote Watch Manager", "QuoteWatch");
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
     const std::string section = "IQW" + std::to_string(i);
-    const std::string name = dov::GetIniString(section, "DisplayName", "");
+    const std::string name = IntegratedQuoteWatchName(i);
     const std::string title = "Quote Watch - " + name;
     // Visible or not, an integrated watch keeps its placement.
     if (!name.empty() && windows->FindByTitle(title)) {
@@ -76,7 +65,7 @@ void CBarDoc::State::TearDownWindows() {
     }
   }
   const bool alerts = windows->FindByTitle("Security Status Alerts");
-  dov::WriteIniInt("SecurityStatusAlerts", "ShowOnStartup", alerts ? 1 : 0);
+  WriteSecurityStatusAlertsOnStartup(alerts);
   if (alerts)
     windows->DestroyByTitle("Security Status Alerts");
   saveAndDestroy("Option Quote Watch", "OptionQuoteWatch");
@@ -179,7 +168,7 @@ void CBarDoc::State::TearDown() {
   // The option positions write their checkpoint files as they go.
   drop(ClosingPart::kOptionPositions);
   drop(ClosingPart::kStrategyTemplates);
-  dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", m_settings.currentStrategyReference);
+  WriteDocumentSetting(&DocumentSettings::currentStrategyReference, m_settings.currentStrategyReference);
   drop(ClosingPart::kStrategyManager);
   drop(ClosingPart::kMasterSlaveManager);
   m_quotes->DropTimeAndSales();

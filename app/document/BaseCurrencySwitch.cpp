@@ -7,7 +7,6 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/UserSession.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -66,7 +65,7 @@ bool BaseCurrencySwitch::Set(const std::string &currency) {
   // The securities and the baskets read the base currency as the document's
   // shared text.
   m_session.SetSharedText(currency);
-  if (!dov::WriteIniString(kBaseCurrencySection, kBaseCurrencyKey, currency))
+  if (!WriteDocumentSetting(&DocumentSettings::baseCurrency, currency))
     BugOutLog(1, kBaseCurrencySource, __LINE__,
               "CBarDoc::SetBaseCurrency(%s) could not write the setting; the change holds for this session",
               currency.c_str());

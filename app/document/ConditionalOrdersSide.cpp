@@ -20,7 +20,6 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -28,7 +27,8 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kConditionalSection = "ConditionalOrder";
+// The conditional orders' id counters, each under the key they name.
+constexpr TextSettingRow kConditionalIdRow = TextRow("ConditionalOrder", "");
 // The subscriber name the stops' securities are asked under.
 constexpr const char *kConditionalSubscriber = "ConditionalOrderManager";
 // The side's own window message: show the next waiting box.
@@ -141,10 +141,10 @@ Security *ConditionalOrdersSide::FindSecurityByIndex(int64_t index) {
 }
 
 std::string ConditionalOrdersSide::GetIdSetting(const std::string &key, const std::string &defaultValue) {
-  return dov::GetIniString(kConditionalSection, key, defaultValue);
+  return ReadSetting(kConditionalIdRow, key, defaultValue);
 }
 bool ConditionalOrdersSide::WriteIdSetting(const std::string &key, const std::string &value) {
-  return dov::WriteIniString(kConditionalSection, key, value);
+  return WriteSetting(kConditionalIdRow, key, value);
 }
 
 // --- ConditionalOrderTrading

@@ -131,7 +131,7 @@ void CBarDoc::State::ApplyStationIdentity() {
     id = m_session->GetTraderName();
   if (id.size() > 4)
     id.resize(4);
-  dov::WriteIniString("Rir", "StationID", id);
+  WriteDocumentSetting(&DocumentSettings::stationId, id);
   m_connection.stationId = id;
   m_session->SetStationId(id);
 }
@@ -142,16 +142,8 @@ void CBarDoc::State::ApplyNewDay() {
   const std::string today = fmt::sprintf("%02d/%02d/%02d", local.wMonth, local.wDay, local.wYear % 100);
   if (!m_settings.basketDate.empty() && m_settings.basketDate == today)
     return;
-  dov::WriteIniString("Basket", "BasketDate", today);
-  dov::WriteIniString("Basket", "BasketID", "AA");
-  dov::WriteIniString("Basket", "ListID", "NA");
-  dov::WriteIniString("Router", "SkipMessage", "");
   // The keys of messages that faulted yesterday are yesterday's.
-  dov::WriteIniString("Router", "SkipMessageToday", "");
-  dov::WriteIniString("Router", "BookSkipMessageToday", "");
-  dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", 0);
-  dov::WriteIniInt("Allocation", "AllocSequence", 0);
-  dov::WriteIniInt("Allocation", "AllocSequenceTypeX", 0);
+  WriteNewDaySettings(today);
   m_settings.basketDate = today;
 }
 
@@ -174,7 +166,7 @@ void CBarDoc::State::ApplyMachineName() {
             "QEL", plat::kMbOk | plat::kMbIconError);
   m_connection.machineName = name;
   m_connection.settingsWriteFailed = false;
-  if (!dov::WriteIniString("Rir", "MachineName", name)) {
+  if (!WriteDocumentSetting(&DocumentSettings::machineName, name)) {
     ShowBox("Unable to update INI file.  Your settings will NOT be saved!", "QEL", plat::kMbOk | plat::kMbIconError);
     m_connection.settingsWriteFailed = true;
   }
@@ -298,7 +290,7 @@ bool CBarDoc::State::Init() {
     }
     s.rtrMachine = UpperCopy(TrimmedCopy(answer));
   }
-  dov::WriteIniString("Router", "RTR_MACHINE", s.rtrMachine);
+  WriteDocumentSetting(&DocumentSettings::rtrMachine, s.rtrMachine);
   while (s.backupRtrMachine.empty()) {
     std::string answer;
     if (!AskServer("Backup Router Machine", "Enter the name of the Backup Router Machine", answer)) {
@@ -311,7 +303,7 @@ bool CBarDoc::State::Init() {
       s.backupRtrMachine.clear();
     }
   }
-  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", s.backupRtrMachine);
+  WriteDocumentSetting(&DocumentSettings::backupRtrMachine, s.backupRtrMachine);
   c.routerMachines.clear();
   AddIfNotEmpty(c.routerMachines, s.rtrMachine);
   AddIfNotEmpty(c.routerMachines, s.backupRtrMachine);
@@ -328,7 +320,7 @@ bool CBarDoc::State::Init() {
     }
     s.branch = UpperCopy(TrimmedCopy(answer));
   }
-  dov::WriteIniString("Rir", "Branch", s.branch);
+  WriteDocumentSetting(&DocumentSettings::branch, s.branch);
   m_session->SetBranch(s.branch);
   m_classification->ResetBranches(s.branch);
 
@@ -341,11 +333,11 @@ bool CBarDoc::State::Init() {
     }
     s.firm = TrimmedCopy(answer);
   }
-  dov::WriteIniString("Rir", "Firm", s.firm);
+  WriteDocumentSetting(&DocumentSettings::firm, s.firm);
 
   if (s.queToView.empty())
     s.queToView = s.branch;
-  dov::WriteIniString("Rir", "QueToView", s.queToView);
+  WriteDocumentSetting(&DocumentSettings::queToView, s.queToView);
   m_session->SetQueToView(s.queToView);
 
   c.deskBookUserKey = fmt::sprintf("%s_%s", m_session->GetTraderName(), s.branch);
@@ -362,13 +354,13 @@ bool CBarDoc::State::Init() {
     frame->SetDefaultAccount(GetDefaultAccountForSymbol(s.defaultStockSymbol, 0));
     frame->UpdateShortSaleCheck();
   }
-  dov::WriteIniString("Input", "DefaultCustomer", s.defaultCustomer);
+  WriteDocumentSetting(&DocumentSettings::defaultCustomer, s.defaultCustomer);
   AddCustomerToLists(s.defaultCustomer, false);
   ReadInitRows(36, 36);
-  dov::WriteIniString("Input", "DefaultOptionCustomer", s.defaultOptionCustomer);
+  WriteDocumentSetting(&DocumentSettings::defaultOptionCustomer, s.defaultOptionCustomer);
   AddCustomerToLists(s.defaultOptionCustomer, false);
   ReadInitRows(37, 37);
-  dov::WriteIniString("Input", "DefaultFXCustomer", s.defaultFxCustomer);
+  WriteDocumentSetting(&DocumentSettings::defaultFxCustomer, s.defaultFxCustomer);
   AddCustomerToLists(s.defaultFxCustomer, false);
   HandInitValuesToSendPath();
   ReadInitRows(38, 41);

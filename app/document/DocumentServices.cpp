@@ -126,7 +126,7 @@ bool DocumentServices::IsHighFrequencySweep() const {
 
 void DocumentServices::SetHighFrequencySweep(bool on) {
   m_station->Settings().highFrequencySweep = on;
-  dov::WriteIniInt("OptionPointNClick", "HighFrequencySweep", on ? 1 : 0);
+  WriteDocumentSetting(&DocumentSettings::highFrequencySweep, on);
 }
 
 // --- ready-made messages to the routers

@@ -1,6 +1,7 @@
 #include "app/document/DocumentSettings.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -352,7 +353,57 @@ const SettingRow kAtUseRows[] = {
      PingRouteCountBounds},
 };
 
+// What a new trading day resets: the day's basket and list ids, the skip
+// lists of faulted messages, the strategy and allocation sequences. Each
+// row's default is the value the day starts with.
+const TextSettingRow kNewDayTextRows[] = {
+    TextRow("Basket", "BasketID", "AA"),           TextRow("Basket", "ListID", "NA"),
+    TextRow("Router", "SkipMessage", ""),          TextRow("Router", "SkipMessageToday", ""),
+    TextRow("Router", "BookSkipMessageToday", ""),
+};
+const NumberSettingRow kNewDayNumberRows[] = {
+    NumberRow("StrategyManager", "CurrentStrategyReference", "0", 0, std::numeric_limits<int32_t>::max()),
+    NumberRow("Allocation", "AllocSequence", "0", 0, std::numeric_limits<int32_t>::max()),
+    NumberRow("Allocation", "AllocSequenceTypeX", "0", 0, std::numeric_limits<int32_t>::max()),
+};
+
+template <class Member> const SettingRow *RowOf(Member member) {
+  const SettingTarget target(member);
+  for (std::span<const SettingRow> rows :
+       {std::span<const SettingRow>(kConstructionRows), std::span<const SettingRow>(kInitRows),
+        std::span<const SettingRow>(kCollectionRows), std::span<const SettingRow>(kRouterRows)}) {
+    for (const SettingRow &row : rows) {
+      if (row.target == target)
+        return &row;
+    }
+  }
+  return nullptr;
+}
+
 } // namespace
+
+bool WriteDocumentSetting(std::string DocumentSettings::*member, const std::string &value) {
+  const SettingRow *row = RowOf(member);
+  return row != nullptr && WriteSettingText(row->section, row->key, value);
+}
+
+bool WriteDocumentSetting(int32_t DocumentSettings::*member, int32_t value) {
+  const SettingRow *row = RowOf(member);
+  return row != nullptr && WriteSettingInt(row->section, row->key, value);
+}
+
+bool WriteDocumentSetting(bool DocumentSettings::*member, bool value) {
+  const SettingRow *row = RowOf(member);
+  return row != nullptr && WriteSettingInt(row->section, row->key, value ? 1 : 0);
+}
+
+void WriteNewDaySettings(const std::string &today) {
+  WriteDocumentSetting(&DocumentSettings::basketDate, today);
+  for (const TextSettingRow &row : kNewDayTextRows)
+    WriteSetting(row, row.defaultText);
+  for (const NumberSettingRow &row : kNewDayNumberRows)
+    WriteSetting(row, 0);
+}
 
 std::span<const SettingRow> ConstructionSettingRows() { return kConstructionRows; }
 std::span<const SettingRow> InitSettingRows() { return kInitRows; }
@@ -377,6 +428,11 @@ TransmissionSettings TransmissionSettingsFrom(const DocumentSettings &s) {
   t.disallowAbovePriceFilter = s.disallowAbovePriceFilter;
   t.messageToBooth = s.messageToBooth;
   return t;
+}
+
+std::string ReadRefreshRateText() {
+  static constexpr TextSettingRow kRefreshRateTextRow = TextRow("Display", "RefreshRateInSeconds", "0.5");
+  return ReadSetting(kRefreshRateTextRow);
 }
 
 int32_t ReadPingRouteCount() {

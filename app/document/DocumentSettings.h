@@ -213,7 +213,20 @@ std::span<const SettingRow> RouterSettingRows();
 // ping routes.
 std::span<const SettingRow> AtUseSettingRows();
 std::string ReadActPutOutQueue();
+// "Display" "RefreshRateInSeconds" as the file holds it, for the menu that
+// shows it.
+std::string ReadRefreshRateText();
 int32_t ReadPingRouteCount();
+
+// Writes a value to the key of the document's row that reads the member:
+// for the rows initialisation settles after a rule or a question, and the
+// values the program changes while it runs. False when the file refused it.
+bool WriteDocumentSetting(std::string DocumentSettings::*member, const std::string &value);
+bool WriteDocumentSetting(int32_t DocumentSettings::*member, int32_t value);
+bool WriteDocumentSetting(bool DocumentSettings::*member, bool value);
+// A new trading day: "Basket" "BasketDate" becomes today and the day's ids,
+// skip lists and sequences start again.
+void WriteNewDaySettings(const std::string &today);
 
 // The send path's settings this table has read (the stock restriction, the
 // price filter, the booth message), for ReadTransmissionSettings.

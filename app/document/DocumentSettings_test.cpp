@@ -234,6 +234,48 @@ TEST_F(DocumentSettingsTest, InitRowsReadInRangesWithDefaultsFromEarlierRows) {
   EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 250);
 }
 
+// The values initialisation settles and the program changes are written to
+// the keys of the rows that read them; a new day resets the day's keys.
+TEST_F(DocumentSettingsTest, WrittenValuesGoToTheirRowsKeys) {
+  const struct {
+    std::string DocumentSettings::*member;
+    const char *section;
+    const char *key;
+  } texts[] = {
+      {&DocumentSettings::stationId, "Rir", "StationID"},
+      {&DocumentSettings::machineName, "Rir", "MachineName"},
+      {&DocumentSettings::rtrMachine, "Router", "RTR_MACHINE"},
+      {&DocumentSettings::backupRtrMachine, "Router", "BACKUP_RTR_MACHINE"},
+      {&DocumentSettings::branch, "Rir", "Branch"},
+      {&DocumentSettings::firm, "Rir", "Firm"},
+      {&DocumentSettings::queToView, "Rir", "QueToView"},
+      {&DocumentSettings::defaultCustomer, "Input", "DefaultCustomer"},
+      {&DocumentSettings::defaultOptionCustomer, "Input", "DefaultOptionCustomer"},
+      {&DocumentSettings::defaultFxCustomer, "Input", "DefaultFXCustomer"},
+      {&DocumentSettings::baseCurrency, "Currency", "BaseCurrency"},
+  };
+  for (const auto &t : texts) {
+    EXPECT_TRUE(WriteDocumentSetting(t.member, std::string("V-") + t.key)) << t.key;
+    EXPECT_EQ(dov::GetIniString(t.section, t.key, ""), std::string("V-") + t.key);
+  }
+  EXPECT_TRUE(WriteDocumentSetting(&DocumentSettings::currentStrategyReference, 42));
+  EXPECT_EQ(dov::GetIniInt("StrategyManager", "CurrentStrategyReference", -1), 42);
+  EXPECT_TRUE(WriteDocumentSetting(&DocumentSettings::highFrequencySweep, false));
+  EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "HighFrequencySweep", -1), 0);
+
+  dov::WriteIniString("Basket", "BasketID", "QZ");
+  dov::WriteIniString("Router", "SkipMessageToday", "K1|K2|");
+  dov::WriteIniInt("Allocation", "AllocSequence", 17);
+  WriteNewDaySettings("12/17/26");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketDate", ""), "12/17/26");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AA");
+  EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NA");
+  EXPECT_EQ(dov::GetIniString("Router", "SkipMessageToday", "<none>"), "");
+  EXPECT_EQ(dov::GetIniInt("StrategyManager", "CurrentStrategyReference", -1), 0);
+  EXPECT_EQ(dov::GetIniInt("Allocation", "AllocSequence", -1), 0);
+  EXPECT_EQ(dov::GetIniInt("Allocation", "AllocSequenceTypeX", -1), 0);
+}
+
 } // namespace
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/QelAssert.h"
@@ -43,6 +44,16 @@ void DocumentTimersModule::OnBlotter() {
     m_clients.reporterTitle();
 }
 
+namespace {
+
+// A route's own time, in seconds, before its unacknowledged orders are
+// reported; the general time when the route has none. Read at each check, so
+// that a time the desk changes holds at the next.
+constexpr NumberSettingRow kRouteUnackedTimeoutRow =
+    NumberRow("UnackedOrdersTemp", "", "120", 0, std::numeric_limits<int32_t>::max());
+
+} // namespace
+
 void DocumentTimersModule::OnUnackedOrders() {
   if (m_router->IsStartupMode())
     return;
@@ -53,7 +64,7 @@ void DocumentTimersModule::OnUnackedOrders() {
   const UnackedReport report = DocumentTimers::CheckUnackedOrders(
       appliers.UnacknowledgedOrders(), dov::GetNewYorkTimeAsFileTime(),
       [general](const std::string &route) {
-        return route.empty() ? general : dov::GetIniInt("UnackedOrdersTemp", route, general);
+        return route.empty() ? general : ReadSetting(kRouteUnackedTimeoutRow, route, general);
       },
       [&destinations](const std::string &route) { return destinations.DescribeRoute(route); });
   if (report.text.empty())

@@ -11,11 +11,11 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -32,13 +32,20 @@ std::optional<PingRoute> ParsePingRouteValue(const std::string &value) {
   return route;
 }
 
+namespace {
+
+// The ping routes, one key per route ("PingRoute0", "PingRoute1"...).
+constexpr TextSettingRow kPingRouteRow = TextRow("PingRouteConfig", "");
+
+} // namespace
+
 std::vector<PingRoute> ReadPingRouteConfig() {
   std::vector<PingRoute> routes;
   std::set<std::string> names;
   const int32_t count = ReadPingRouteCount();
   for (int32_t i = 0; i < count; ++i) {
     const std::string key = fmt::format("PingRoute{}", i);
-    const std::string value = dov::GetIniString("PingRouteConfig", key, "");
+    const std::string value = ReadSetting(kPingRouteRow, key);
     std::optional<PingRoute> route = ParsePingRouteValue(value);
     if (!route) {
       if (!value.empty())

@@ -10,16 +10,39 @@
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/Validators.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
+
+// The list-valued keys the builders read, each once at start-up; the recent
+// lists are written back when the document closes.
+constexpr TextSettingRow kStocksRow = TextRow("Input", "Stocks");
+constexpr TextSettingRow kCustomersRow = TextRow("Input", "Customers");
+constexpr TextSettingRow kOptionsRow = TextRow("Input", "Options");
+constexpr TextSettingRow kCustomerOverridesRow = TextRow("Input", "DefaultCustomerOverrides");
+constexpr TextSettingRow kRouteOverridesRow = TextRow("Input", "DefaultRouteOverrides");
+constexpr TextSettingRow kInitQtyOverridesRow = TextRow("Input", "DefaultInitQtyOverrides");
+constexpr TextSettingRow kOutQueuesRow = TextRow("Output", "OutQueues");
+constexpr TextSettingRow kBoothEntriesRow = TextRow("Route", "BoothEntries");
+constexpr TextSettingRow kLinkageEntriesRow = TextRow("OptionPointNClick", "LinkageEntries");
+// Written back as read so that the file lists the entries in use.
+constexpr TextSettingRow kCustomerExtraEntriesRow =
+    TextRow("Input", "CustomerExtraEntries", "M,MaxShow,N|", WriteBack::kText);
+constexpr TextSettingRow kCustomerPlMruRow = TextRow("CustomerPL", "MRU");
+constexpr TextSettingRow kProhibitedSymbolsRow = TextRow("Input", "ProhibitedSymbols");
+constexpr TextSettingRow kPropAccountsRow = TextRow("Input", "PropAccounts");
+constexpr TextSettingRow kActPrincipalAccountRow = TextRow("Input", "ActPrincipalAccount");
+constexpr TextSettingRow kNoticeTypesRow = TextRow("Display", "NoticeTypes");
+// A hot key's strategy and security type, keyed by the hot key's name.
+constexpr TextSettingRow kHotKeyStrategyRow = TextRow("HotKeyStrategy", "");
+constexpr TextSettingRow kHotKeyTypeRow = TextRow("HotKeyType", "");
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -58,17 +81,27 @@ StringPair FirstAndRest(const std::string &piece) {
   return {piece.substr(0, comma), piece.substr(comma + 1)};
 }
 
-void LoadFirstRestMap(const char *section, const char *key, std::map<std::string, std::string> &map) {
+void LoadFirstRestMap(const TextSettingRow &row, std::map<std::string, std::string> &map) {
   map.clear();
-  for (const std::string &piece : Pieces(dov::GetIniString(section, key, ""), '|', false)) {
+  for (const std::string &piece : Pieces(ReadSetting(row), '|', false)) {
     StringPair split = FirstAndRest(piece);
     map.emplace(std::move(split.first), std::move(split.second));
   }
 }
 
-void LoadCommaSet(const char *key, std::set<std::string> &set) {
-  const std::string value = Trim(dov::GetIniString("Router", key, ""));
-  dov::WriteIniString("Router", key, value);
+void TrimSetting(SettingValue &v, const TextSetting &) { v.text = Trim(v.text); }
+
+// The branch filters, written back trimmed.
+constexpr TextSettingRow kOnlyShowTheseBranchesRow = {"Router",         "OnlyShowTheseBranches", SettingType::kText, "",
+                                                      WriteBack::kText, &TextSetting::value,     TrimSetting};
+constexpr TextSettingRow kBranchesToShowExecutionsOnlyRow = {
+    "Router",   "BranchesToShowExecutionsOnly", SettingType::kText, "", WriteBack::kText, &TextSetting::value,
+    TrimSetting};
+constexpr TextSettingRow kSkipMessageRow = TextRow("Router", "SkipMessage");
+constexpr TextSettingRow kBookSkipMessageRow = TextRow("Router", "BookSkipMessage");
+
+void LoadCommaSet(const TextSettingRow &row, std::set<std::string> &set) {
+  const std::string value = ReadSetting(row);
   for (const std::string &piece : Pieces(value, ',', false)) {
     std::string item = Trim(piece);
     if (!item.empty())
@@ -76,8 +109,8 @@ void LoadCommaSet(const char *key, std::set<std::string> &set) {
   }
 }
 
-void LoadPipeSet(const char *key, std::set<std::string> &set) {
-  for (const std::string &piece : Pieces(dov::GetIniString("Router", key, ""), '|', false)) {
+void LoadPipeSet(const TextSettingRow &row, std::set<std::string> &set) {
+  for (const std::string &piece : Pieces(ReadSetting(row), '|', false)) {
     std::string item = Trim(piece);
     if (!item.empty())
       set.insert(std::move(item));
@@ -126,7 +159,7 @@ void StartupTables::AddCustomerChoice(const std::string &account, bool remove) {
 }
 
 void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name) {
-  AddHotKey(request, name, dov::GetIniString("HotKeyStrategy", name, ""), dov::GetIniString("HotKeyType", name, ""));
+  AddHotKey(request, name, ReadSetting(kHotKeyStrategyRow, name), ReadSetting(kHotKeyTypeRow, name));
 }
 
 void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
@@ -141,7 +174,7 @@ void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string 
 void StartupTables::LoadRecentSymbols(StartupTableHost &host, size_t limit) {
   // The file lists the newest first; entering from the oldest keeps that
   // order in the list, and a list longer than the limit loses its oldest.
-  const std::vector<std::string> pieces = Pieces(dov::GetIniString("Input", "Stocks", ""), '|', false);
+  const std::vector<std::string> pieces = Pieces(ReadSetting(kStocksRow), '|', false);
   for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
     AddToSymbolHistory(*piece, false, limit);
     host.FindOrAddSecurity(*piece);
@@ -149,13 +182,29 @@ void StartupTables::LoadRecentSymbols(StartupTableHost &host, size_t limit) {
 }
 
 void StartupTables::LoadOverrideMaps() {
-  LoadFirstRestMap("Input", "DefaultCustomerOverrides", customerOverrides);
-  LoadFirstRestMap("Input", "DefaultRouteOverrides", routeOverrides);
-  LoadFirstRestMap("Input", "DefaultInitQtyOverrides", initQtyOverrides);
+  LoadFirstRestMap(kCustomerOverridesRow, customerOverrides);
+  LoadFirstRestMap(kRouteOverridesRow, routeOverrides);
+  LoadFirstRestMap(kInitQtyOverridesRow, initQtyOverrides);
 }
 
+void StartupTables::SaveRecentLists(size_t customersLimit) const {
+  std::string stocks;
+  for (const std::string &symbol : recentSymbols)
+    stocks += symbol + "|";
+  WriteSetting(kStocksRow, stocks);
+  std::string customers;
+  for (const std::string &account : customerChoices) {
+    if (customers.size() + account.size() + 1 >= customersLimit)
+      break;
+    customers += account + "|";
+  }
+  WriteSetting(kCustomersRow, customers);
+}
+
+void StartupTables::EraseOptionsList() { EraseSetting(kOptionsRow); }
+
 void StartupTables::LoadCustomerChoices() {
-  for (const std::string &piece : Pieces(dov::GetIniString("Input", "Customers", ""), '|', false)) {
+  for (const std::string &piece : Pieces(ReadSetting(kCustomersRow), '|', false)) {
     if (!piece.empty() && piece[0] == '!')
       continue;
     AddCustomerChoice(piece, false);
@@ -166,7 +215,7 @@ void StartupTables::LoadOutQueueOverrides(StartupTableHost &host, const std::str
                                           const std::string &outQueueTrader, const std::string &branch) {
   if (outQueueTrader.empty() || trader != outQueueTrader)
     return;
-  std::string value = dov::GetIniString("Output", "OutQueues", "");
+  std::string value = ReadSetting(kOutQueuesRow);
   if (value.size() > 127)
     value.resize(127);
   for (const std::string &piece : Pieces(value, '|', true))
@@ -175,7 +224,7 @@ void StartupTables::LoadOutQueueOverrides(StartupTableHost &host, const std::str
 
 void StartupTables::LoadBoothEntries(StartupTableHost &host) {
   bool missingExchange = false;
-  for (const std::string &piece : Pieces(dov::GetIniString("Route", "BoothEntries", ""), '|', false)) {
+  for (const std::string &piece : Pieces(ReadSetting(kBoothEntriesRow), '|', false)) {
     const StringPair nameRest = FirstAndRest(piece);
     const StringPair idRest = FirstAndRest(nameRest.second);
     StringTriple triple{Trim(idRest.first), Trim(nameRest.first), Trim(idRest.second)};
@@ -191,15 +240,14 @@ void StartupTables::LoadBoothEntries(StartupTableHost &host) {
 }
 
 void StartupTables::LoadLinkageEntries() {
-  for (const std::string &piece : Pieces(dov::GetIniString("OptionPointNClick", "LinkageEntries", ""), '|', false)) {
+  for (const std::string &piece : Pieces(ReadSetting(kLinkageEntriesRow), '|', false)) {
     StringPair split = FirstAndRest(piece);
     linkageEntries.emplace(std::move(split.first), std::move(split.second));
   }
 }
 
 void StartupTables::LoadCustomerExtraEntries() {
-  const std::string value = dov::GetIniString("Input", "CustomerExtraEntries", "M,MaxShow,N|");
-  dov::WriteIniString("Input", "CustomerExtraEntries", value);
+  const std::string value = ReadSetting(kCustomerExtraEntriesRow);
   for (const std::string &piece : Pieces(Trim(value), '|', false)) {
     const StringPair codeRest = FirstAndRest(piece);
     const StringPair nameRest = FirstAndRest(codeRest.second);
@@ -215,7 +263,7 @@ void StartupTables::LoadCustomerExtraEntries() {
 void StartupTables::LoadCustomerPlMru() {
   customerPlMru.clear();
   std::string joined;
-  for (const std::string &piece : Pieces(dov::GetIniString("CustomerPL", "MRU", ""), '|', true)) {
+  for (const std::string &piece : Pieces(ReadSetting(kCustomerPlMruRow), '|', true)) {
     std::vector<std::string> words = Pieces(piece, ' ', true);
     std::sort(words.begin(), words.end());
     std::string entry;
@@ -228,7 +276,7 @@ void StartupTables::LoadCustomerPlMru() {
   }
   if (joined.size() > 260)
     joined.resize(260);
-  dov::WriteIniString("CustomerPL", "MRU", joined);
+  WriteSetting(kCustomerPlMruRow, joined);
 }
 
 bool StartupTables::LoadHotKeys() {
@@ -258,17 +306,17 @@ bool StartupTables::LoadHotKeys() {
 }
 
 void StartupTables::LoadBranchFilters() {
-  LoadCommaSet("OnlyShowTheseBranches", shownBranches);
-  LoadCommaSet("BranchesToShowExecutionsOnly", executionsOnly);
+  LoadCommaSet(kOnlyShowTheseBranchesRow, shownBranches);
+  LoadCommaSet(kBranchesToShowExecutionsOnlyRow, executionsOnly);
 }
 
 void StartupTables::LoadSkipLists() {
-  LoadPipeSet("SkipMessage", skipMessages);
-  LoadPipeSet("BookSkipMessage", bookSkipMessages);
+  LoadPipeSet(kSkipMessageRow, skipMessages);
+  LoadPipeSet(kBookSkipMessageRow, bookSkipMessages);
 }
 
 void StartupTables::LoadProhibitedSymbols() {
-  for (const std::string &piece : Pieces(dov::GetIniString("Input", "ProhibitedSymbols", ""), '|', true)) {
+  for (const std::string &piece : Pieces(ReadSetting(kProhibitedSymbolsRow), '|', true)) {
     const std::string symbol = Trim(piece);
     if (!symbol.empty() && ValidateSymbol(symbol, false, 0, true))
       prohibitedSymbols.push_back(symbol);
@@ -276,12 +324,12 @@ void StartupTables::LoadProhibitedSymbols() {
 }
 
 void StartupTables::LoadPropAccounts() {
-  for (const std::string &piece : Pieces(dov::GetIniString("Input", "PropAccounts", ""), '|', true)) {
+  for (const std::string &piece : Pieces(ReadSetting(kPropAccountsRow), '|', true)) {
     const std::string account = Trim(piece);
     if (!account.empty() && ValidateCustomer(account, false, 0, false))
       propAccounts.push_back(account);
   }
-  const std::string principal = Trim(dov::GetIniString("Input", "ActPrincipalAccount", ""));
+  const std::string principal = Trim(ReadSetting(kActPrincipalAccountRow));
   if (!principal.empty() && std::find(propAccounts.begin(), propAccounts.end(), principal) == propAccounts.end())
     propAccounts.push_back(principal);
 }
@@ -331,7 +379,7 @@ void StartupTables::LoadStockRates(const std::string &stockRates, COptionPositio
 }
 
 void StartupTables::LoadNoticeTypes() {
-  for (const std::string &piece : Pieces(dov::GetIniString("Display", "NoticeTypes", ""), '|', true))
+  for (const std::string &piece : Pieces(ReadSetting(kNoticeTypesRow), '|', true))
     noticeTypes.insert(piece);
 }
 

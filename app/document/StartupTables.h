@@ -92,6 +92,12 @@ struct StartupTables {
   void AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
                  const std::string &type);
 
+  // Writes the recent symbols and the customer choices back to their keys,
+  // the customers kept below customersLimit characters.
+  void SaveRecentLists(size_t customersLimit) const;
+  // The recent options are not kept from one run to the next.
+  static void EraseOptionsList();
+
   // The builders, one per table, each reading its setting.
   void LoadRecentSymbols(StartupTableHost &host, size_t limit);
   void LoadOverrideMaps();

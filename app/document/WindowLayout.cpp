@@ -13,6 +13,7 @@
 
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -25,6 +26,13 @@ namespace {
 const char *const kWindowLayoutSource = "app\\document\\WindowLayout";
 
 std::string SlotKey(int n) { return "Window" + std::to_string(n); }
+
+// The layout's own keys in a window's section (named when written): whether
+// the window is closed, its numbered slots, an integrated watch's name.
+constexpr NumberSettingRow kHideRow = FlagRow("", "Hide", "0");
+constexpr TextSettingRow kSlotRow = TextRow("", "");
+constexpr TextSettingRow kDisplayNameRow = TextRow("", "DisplayName");
+constexpr NumberSettingRow kShowOnStartupRow = FlagRow("SecurityStatusAlerts", "ShowOnStartup", "0");
 
 // Leading blanks, sign and digits (clamped to 32 bits); a text that is no
 // number reads 0; an empty one keeps the default.
@@ -132,7 +140,7 @@ bool IsVisible(const DocumentPorts &ports, const std::string &title) {
   return ports.windows != nullptr && ports.windows->IsTitleVisible(title);
 }
 
-void WriteHide(const char *section, bool open) { dov::WriteIniInt(section, "Hide", open ? 0 : 1); }
+void WriteHide(const std::string &section, bool open) { WriteSettingIn(kHideRow, section, open ? 0 : 1); }
 
 template <typename Entry>
 void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &list,
@@ -140,10 +148,10 @@ void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &
   int n = 0;
   if (list) {
     for (const Entry &entry : *list)
-      dov::WriteIniString(section, SlotKey(n++), format(entry));
+      WriteSettingIn(kSlotRow, section, SlotKey(n++), format(entry));
   }
   // The list ends at the first empty slot.
-  dov::WriteIniString(section, SlotKey(n), "");
+  WriteSettingIn(kSlotRow, section, SlotKey(n), "");
 }
 
 // The layout's asks of the window kinds, through the document's window
@@ -200,6 +208,10 @@ private:
 };
 
 } // namespace
+
+std::string IntegratedQuoteWatchName(int i) { return ReadSettingIn(kDisplayNameRow, "IQW" + std::to_string(i)); }
+
+void WriteSecurityStatusAlertsOnStartup(bool show) { WriteSetting(kShowOnStartupRow, show ? 1 : 0); }
 
 bool IsValidPointNClickSymbol(std::string_view symbol) {
   if (symbol.empty() || symbol.size() > 19)
@@ -346,12 +358,11 @@ void SaveOpenWindows(const LayoutContext &c) {
   WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders"));
   WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
-    const std::string section = "IQW" + std::to_string(i);
-    const std::string name = dov::GetIniString(section, "DisplayName", "");
+    const std::string name = IntegratedQuoteWatchName(i);
     if (name.empty())
       continue;
     const bool open = c.ports.windows != nullptr && c.ports.windows->FindByTitle("Quote Watch - " + name);
-    WriteHide(section.c_str(), open);
+    WriteHide("IQW" + std::to_string(i), open);
   }
   w.Save(LayoutSection(LayoutKind::kSecurityStatusAlerts), "SecurityStatusAlerts");
   const auto deltas = w.OpenEntries<BasketDeltaEntry>(LayoutKind::kBasketDeltas);

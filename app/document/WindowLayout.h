@@ -22,6 +22,12 @@ constexpr size_t kLayoutValueRoom = 2047;
 constexpr size_t kQuoteWatchValueRoom = 5095;
 constexpr size_t kOrderBarValueRoom = 127;
 constexpr int kIntegratedQuoteWatches = 15;
+
+// The integrated quote watch i's display name ("IQW<i>" "DisplayName"), ""
+// when the watch is not set up.
+std::string IntegratedQuoteWatchName(int i);
+// Whether the security status alerts open at the next start.
+void WriteSecurityStatusAlertsOnStartup(bool show);
 constexpr int kIntegratedQuoteWatchFirstCommand = 20534;
 
 // 1 to 19 letters, digits or blanks; with a '-' in it also '/', '.', '-',

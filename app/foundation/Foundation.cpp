@@ -2,7 +2,6 @@
 
 #include "app/foundation/FoundationHost.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
@@ -11,7 +10,7 @@ void StartFoundation() {
   // Errors of the start-up itself are logged before the settings are read.
   dov::SetBugOutTraceLevel(2);
   dov::CreateBugFileIfMissing();
-  dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
+  dov::SetBugOutTraceLevel(ReadSetting(kTraceLevelRow));
   dov::InstallCrashHandlers();
 }
 

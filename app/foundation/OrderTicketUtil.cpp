@@ -12,10 +12,10 @@
 #include "app/foundation/QvrBranch.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/foundation/RouteTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
@@ -24,6 +24,16 @@
 namespace qel {
 
 namespace {
+
+// The tickets' defaults, read when a ticket opens so that a change in the
+// settings reaches the next ticket. The max show defaults fall back on the
+// point-and-click windows' own.
+constexpr TextSettingRow kOptionRouteRow = TextRow(kOptionPointNClickSection, ""); // keyed by the route's direction
+constexpr TextSettingRow kDefaultMaxShowRow = TextRow("Input", "DefaultMaxShow");
+constexpr TextSettingRow kOtcMaxShowQuantityRow = TextRow("PointNClick", "OtcMaxShowQuantity", "100");
+constexpr TextSettingRow kDefaultMaxShowOptionRow = TextRow("Input", "DefaultMaxShowOption");
+constexpr TextSettingRow kOptionMaxShowQuantityRow = TextRow("OptionPointNClick", "MaxShowQuantity");
+constexpr TextSettingRow kDefaultMinQuantityStockRow = TextRow("Input", "DefaultMinQuantityStock");
 
 constexpr const char *kDiscretionary = "Discretionary";
 
@@ -330,20 +340,19 @@ bool IsQvBranch(const std::string &branch) {
 std::string GetOptionRouteIniValue(const std::string &route) {
   for (const DirectionKey &row : OptionRouteDirKeys) {
     if (RouteEndsWith(route, row.name))
-      return dov::GetIniString(kOptionPointNClickSection, std::string(row.key), "");
+      return ReadSetting(kOptionRouteRow, std::string(row.key));
   }
   return {};
 }
 
 std::string GetDefaultMaxShowQuantity() {
-  return dov::GetIniString("Input", "DefaultMaxShow", dov::GetIniString("PointNClick", "OtcMaxShowQuantity", "100"));
+  return ReadSetting(kDefaultMaxShowRow, kDefaultMaxShowRow.key, ReadSetting(kOtcMaxShowQuantityRow));
 }
 
 std::string GetDefaultMaxShowOptionQuantity() {
-  return dov::GetIniString("Input", "DefaultMaxShowOption",
-                           dov::GetIniString("OptionPointNClick", "MaxShowQuantity", ""));
+  return ReadSetting(kDefaultMaxShowOptionRow, kDefaultMaxShowOptionRow.key, ReadSetting(kOptionMaxShowQuantityRow));
 }
 
-std::string GetDefaultMinQuantityStock() { return dov::GetIniString("Input", "DefaultMinQuantityStock", ""); }
+std::string GetDefaultMinQuantityStock() { return ReadSetting(kDefaultMinQuantityStockRow); }
 
 } // namespace qel

@@ -6,13 +6,15 @@
 #include <map>
 
 #include "app/foundation/OptionExchangeCodes.h"
-#include "libdov/settings/IniSettings.h"
+#include "app/foundation/SettingsTable.h"
 
 namespace qel {
 
 static_assert(std::is_sorted(HeldOrderRoutes.begin(), HeldOrderRoutes.end()), "membership is a binary search");
 
 namespace {
+
+constexpr TextSettingRow kSupportUploadHostRow = TextRow("Upload", "Host");
 
 bool EndsWithAny(std::string_view route, std::initializer_list<std::string_view> suffixes) {
   for (std::string_view suffix : suffixes) {
@@ -40,7 +42,7 @@ bool IsSpreadRoute(std::string_view route) {
   return false;
 }
 
-std::string GetSupportUploadHost() { return dov::GetIniString("Upload", "Host", ""); }
+std::string GetSupportUploadHost() { return ReadSetting(kSupportUploadHostRow); }
 
 bool RouteEndsWith(std::string_view route, std::string_view suffix) {
   return route.size() >= suffix.size() && route.substr(route.size() - suffix.size()) == suffix;

@@ -10,7 +10,14 @@
 // the file at once so that the file always lists every key the station uses:
 // kValue writes the integer as read (after its correction), kFlag the flag as
 // 0 or 1, kText the text after its correction, kNone nothing.
+//
+// A row may carry bounds (min, max) for its number: a value outside them, or
+// one that is no number while the file holds something, is refused with a log
+// line; the row takes its default and the file keeps what it holds for the
+// user to mend. Nothing is clamped.
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -24,6 +31,7 @@ enum class SettingType : uint8_t {
   kInt64Text,   // 64-bit integer kept as text
   kDecimalText, // decimal number kept as text
   kText,
+  kLongText, // text read whole, however long (a list that grows with the trader's use)
 };
 
 enum class WriteBack : uint8_t { kNone, kValue, kFlag, kText };
@@ -62,6 +70,13 @@ template <class Settings> struct SettingRowOf {
   void (*correct)(SettingValue &, const Settings &) = nullptr;
   // A default taken from a value read before this row; null for defaultText.
   std::string (*defaultFrom)(const Settings &) = nullptr;
+  // The bounds of a number row, both inclusive; the full range for none.
+  int64_t min = std::numeric_limits<int64_t>::min();
+  int64_t max = std::numeric_limits<int64_t>::max();
+
+  bool Bounded() const {
+    return min != std::numeric_limits<int64_t>::min() || max != std::numeric_limits<int64_t>::max();
+  }
 };
 
 // Integer text as the settings hold it: blanks, a sign and digits, anything
@@ -74,8 +89,8 @@ SettingValue ReadSettingValue(const char *section, const char *key, SettingType 
 // The write-back of a row's value after its correction.
 void WriteSettingValue(const char *section, const char *key, SettingType type, WriteBack back,
                        const SettingValue &value);
-void WriteSettingInt(const char *section, const char *key, int value);
-void WriteSettingText(const char *section, const char *key, const std::string &text);
+bool WriteSettingInt(const char *section, const char *key, int value);
+bool WriteSettingText(const char *section, const char *key, const std::string &text);
 std::string DecimalSettingText(double value);
 
 template <class Settings>
@@ -108,10 +123,17 @@ void StoreSettingValue(const SettingRowOf<Settings> &row, const SettingValue &v,
   std::visit(Visitor{row, v, s}, row.target);
 }
 
+// Refuses a bounded row's value outside its bounds (or no number at all):
+// logs the key and what it held, and puts the default in its place.
+void RefuseOutOfBounds(const char *section, const char *key, SettingType type, const std::string &fallback, int64_t min,
+                       int64_t max, SettingValue &value);
+
 // Reads one row into the settings, writing it back as the row says.
 template <class Settings> void ReadSettingRow(const SettingRowOf<Settings> &row, Settings &settings) {
   const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);
   SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
+  if (row.Bounded())
+    RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
   if (row.correct)
     row.correct(v, settings);
   StoreSettingValue(row, v, settings);
@@ -145,5 +167,66 @@ template <class Settings> void WriteSettingRow(const SettingRowOf<Settings> &row
   };
   std::visit(Visitor{row, settings}, row.target);
 }
+
+// --- rows of one value ---
+// A key its owner reads or writes alone: a list a builder reads at start-up,
+// a key named at run time (a route's own timeout, a numbered slot), a value
+// the program writes when the user changes it. The owner keeps the row
+// (section, key, default, bounds, write-back); a row whose key is named at
+// run time gives "" as its key and the reader names it.
+struct TextSetting {
+  std::string value;
+};
+struct NumberSetting {
+  int32_t value = 0;
+};
+using TextSettingRow = SettingRowOf<TextSetting>;
+using NumberSettingRow = SettingRowOf<NumberSetting>;
+
+// A text row, and a number row with its bounds.
+constexpr TextSettingRow TextRow(const char *section, const char *key, const char *defaultText = "",
+                                 WriteBack back = WriteBack::kNone) {
+  return {section, key, SettingType::kText, defaultText, back, &TextSetting::value};
+}
+constexpr NumberSettingRow NumberRow(const char *section, const char *key, const char *defaultText, int64_t min,
+                                     int64_t max, WriteBack back = WriteBack::kNone) {
+  return {section, key, SettingType::kInt, defaultText, back, &NumberSetting::value, nullptr, nullptr, min, max};
+}
+constexpr TextSettingRow LongTextRow(const char *section, const char *key, const char *defaultText = "") {
+  return {section, key, SettingType::kLongText, defaultText, WriteBack::kNone, &TextSetting::value};
+}
+// A flag: the number as the file holds it (on when not 0); a kFlag
+// write-back writes it as 0 or 1.
+constexpr NumberSettingRow FlagRow(const char *section, const char *key, const char *defaultText,
+                                   WriteBack back = WriteBack::kNone) {
+  return {section, key, SettingType::kFlag, defaultText, back, &NumberSetting::value};
+}
+
+std::string ReadSetting(const TextSettingRow &row);
+int32_t ReadSetting(const NumberSettingRow &row);
+// The same with the key named here, and for a number the default given here
+// in place of the row's.
+std::string ReadSetting(const TextSettingRow &row, const std::string &key);
+int32_t ReadSetting(const NumberSettingRow &row, const std::string &key);
+int32_t ReadSetting(const NumberSettingRow &row, const std::string &key, int32_t fallback);
+std::string ReadSetting(const TextSettingRow &row, const std::string &key, const std::string &fallback);
+// The row's number, or nullopt when the file holds a value the row refuses
+// (logged; the file keeps it, and nothing is written back): for the callers
+// that act differently on a value that is wrong than on one that is missing.
+std::optional<int32_t> ReadCheckedSetting(const NumberSettingRow &row);
+// A row whose section is named at run time (a numbered window's section).
+std::string ReadSettingIn(const TextSettingRow &row, const std::string &section);
+int32_t ReadSettingIn(const NumberSettingRow &row, const std::string &section);
+bool WriteSettingIn(const NumberSettingRow &row, const std::string &section, int32_t value);
+bool WriteSettingIn(const TextSettingRow &row, const std::string &section, const std::string &key,
+                    const std::string &value);
+// Writes the value to the row's key (or the key named here); false when the
+// file refused it.
+bool WriteSetting(const TextSettingRow &row, const std::string &value);
+bool WriteSetting(const NumberSettingRow &row, int32_t value);
+bool WriteSetting(const TextSettingRow &row, const std::string &key, const std::string &value);
+bool WriteSetting(const NumberSettingRow &row, const std::string &key, int32_t value);
+// Takes the row's key out of the file.
+void EraseSetting(const TextSettingRow &row);
 
 } // namespace qel

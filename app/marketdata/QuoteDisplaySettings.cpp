@@ -1,23 +1,25 @@
 #include "app/marketdata/QuoteDisplaySettings.h"
 
-#include "libdov/settings/IniSettings.h"
+#include "app/foundation/SettingsTable.h"
 
 namespace qel {
 
 namespace {
 
-struct ShowKey {
-  const char *section;
-  const char *key;
+// The show flags, each read once at start-up and written back as 0 or 1; an
+// entitlement the router withdraws writes its flag off.
+constexpr NumberSettingRow kShowRows[QuoteDisplaySettings::kShowCount] = {
+    FlagRow("Rir", "ShowQuotes", "0"),          FlagRow("Rir", "ShowCanadaLevel1", "0"),
+    FlagRow("Rir", "ShowForeignLevel1", "0"),   FlagRow("Rir", "ShowOTCMarketsL1", "0"),
+    FlagRow("Rir", "ShowPointNClick", "0"),     FlagRow("PointNClick", "PinkBook", "0"),
+    FlagRow("PointNClick", "ArcaBook", "0"),    FlagRow("PointNClick", "NsdqBook", "0"),
+    FlagRow("PointNClick", "TorontoBook", "0"), FlagRow("PointNClick", "MexicanBook", "0"),
+    FlagRow("Rir", "ShowOptionQuotes", "0"),    FlagRow("Rir", "ShowFXQuotes", "0"),
+    FlagRow("Rir", "ShowSpxIndexQuotes", "0"),  FlagRow("Rir", "ShowNasdaqIndexQuotes", "0"),
+    FlagRow("PointNClick", "IEXTops", "0"),
 };
-
-constexpr ShowKey kShowKeys[QuoteDisplaySettings::kShowCount] = {
-    {"Rir", "ShowQuotes"},          {"Rir", "ShowCanadaLevel1"},      {"Rir", "ShowForeignLevel1"},
-    {"Rir", "ShowOTCMarketsL1"},    {"Rir", "ShowPointNClick"},       {"PointNClick", "PinkBook"},
-    {"PointNClick", "ArcaBook"},    {"PointNClick", "NsdqBook"},      {"PointNClick", "TorontoBook"},
-    {"PointNClick", "MexicanBook"}, {"Rir", "ShowOptionQuotes"},      {"Rir", "ShowFXQuotes"},
-    {"Rir", "ShowSpxIndexQuotes"},  {"Rir", "ShowNasdaqIndexQuotes"}, {"PointNClick", "IEXTops"},
-};
+// Whether the router's quote authorisation has come this run.
+constexpr NumberSettingRow kQuoteAuthMsgRow = FlagRow("Rir", "QuoteAuthMsg", "0");
 
 using QDS = QuoteDisplaySettings;
 
@@ -48,22 +50,22 @@ constexpr Grant kGrants[] = {
     {'Y', QDS::kEntIEXTops, QDS::kIEXTops},
 };
 
-void WriteShow(int flag, bool on) { dov::WriteIniInt(kShowKeys[flag].section, kShowKeys[flag].key, on ? 1 : 0); }
+void WriteShow(int flag, bool on) { WriteSetting(kShowRows[flag], on ? 1 : 0); }
 
 } // namespace
 
 void QuoteDisplaySettings::Load() {
   constexpr int kReadOrder[] = {0, 1, 3, 2, 4, 6, 7, 5, 8, 9, 10, 11, 12, 13, 14};
   for (int flag : kReadOrder)
-    m_show[flag] = dov::GetIniInt(kShowKeys[flag].section, kShowKeys[flag].key, 0) != 0;
+    m_show[flag] = ReadSetting(kShowRows[flag]) != 0;
   for (int flag = 0; flag < kShowCount; ++flag)
     WriteShow(flag, m_show[flag]);
   m_entitled.fill(0);
-  dov::WriteIniInt("Rir", "QuoteAuthMsg", 0);
+  WriteSetting(kQuoteAuthMsgRow, 0);
 }
 
 bool QuoteDisplaySettings::ApplyQuoteAuthorization(std::string text) {
-  dov::WriteIniInt("Rir", "QuoteAuthMsg", 1);
+  WriteSetting(kQuoteAuthMsgRow, 1);
   const auto before = m_entitled;
   for (const Grant &grant : kGrants) {
     const bool granted = text.find(grant.letter) != std::string::npos;

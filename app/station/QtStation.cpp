@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -209,9 +210,9 @@ std::string UnattendedStartProblem() {
   if (!any_section)
     return "the settings file " + path + " is damaged: it holds no section";
   std::vector<std::string> missing;
-  if (dov::GetIniString("Debug", "Trader", "").empty())
+  if (ReadSetting(kTraderRow).empty())
     missing.push_back("\"Trader\" of section \"Debug\" is not set");
-  if (dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)
+  if (ReadSetting(kNewUserSettingsShownRow) != 1)
     missing.push_back("\"NewUserSettingsShown\" of section \"Rir\" is not 1");
   if (!std::getenv("QEL_LOGON_PASSWORD"))
     missing.push_back("QEL_LOGON_PASSWORD is not set");

@@ -5,9 +5,8 @@
 #include <limits>
 
 #include "app/foundation/LetterCodes.h"
+#include "app/foundation/SettingsTable.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -15,6 +14,12 @@ namespace qel {
 namespace {
 
 constexpr const char *kSpraySection = "SprayRouteConfig";
+
+// The spray routes: their number, and one key per route ("SprayRoute0"...),
+// read when the routes load.
+constexpr NumberSettingRow kSprayRouteCountRow =
+    NumberRow(kSpraySection, "SprayRouteCount", "0", 0, std::numeric_limits<int32_t>::max());
+constexpr TextSettingRow kSprayRouteRow = TextRow(kSpraySection, "");
 constexpr const char *kSprayManagerSource = "SprayManager";
 
 std::vector<std::string> SplitDroppingEmpty(const std::string &text, char separator) {
@@ -33,12 +38,9 @@ std::vector<std::string> SplitDroppingEmpty(const std::string &text, char separa
 
 void SprayManager::LoadRoutes() {
   m_routes.clear();
-  const std::string countText = dov::GetIniString(kSpraySection, "SprayRouteCount", "0");
-  const dov::NumberOr<int32_t> count =
-      dov::ReadInt32InRange(countText, "SprayRouteCount", 0, std::numeric_limits<int32_t>::max());
-  const int32_t entries = count ? *count : 0;
+  const int32_t entries = ReadSetting(kSprayRouteCountRow);
   for (int32_t n = 0; n < entries; ++n) {
-    const std::string entry = dov::GetIniString(kSpraySection, "SprayRoute" + std::to_string(n), "");
+    const std::string entry = ReadSetting(kSprayRouteRow, "SprayRoute" + std::to_string(n));
     if (entry.empty())
       continue;
     const std::vector<std::string> pieces = SplitDroppingEmpty(entry, '|');

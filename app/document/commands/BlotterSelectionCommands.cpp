@@ -7,17 +7,23 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 namespace {
+
+// Whether the trader may change an order's customer; read at each test, and
+// written back as read so that the default stands in the file from the first
+// test on.
+constexpr NumberSettingRow kAllowChangeCustomerRow =
+    NumberRow("Input", "AllowChangeCustomer", "1", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max(), WriteBack::kValue);
 
 constexpr const char *kSelectionCommandsSource = "BarDoc.cpp";
 
@@ -79,15 +85,7 @@ const BlotterSelectionCommands::Command *BlotterSelectionCommands::Find(int id) 
 }
 
 std::optional<int> BlotterSelectionCommands::ReadAllowChangeCustomer() {
-  const std::string text = dov::GetIniString("Input", "AllowChangeCustomer", "1");
-  const dov::NumberOr<int32_t> allow = dov::ReadInt32(text, "AllowChangeCustomer");
-  if (!allow) {
-    BugOutLog(2, kSelectionCommandsSource, __LINE__, "[Input] %s", allow.error().Describe().c_str());
-    return std::nullopt;
-  }
-  // The default stands in the file from the first test on.
-  dov::WriteIniInt("Input", "AllowChangeCustomer", *allow);
-  return *allow;
+  return ReadCheckedSetting(kAllowChangeCustomerRow);
 }
 
 bool BlotterSelectionCommands::HasSelection(OrderBlotter &blotter) { return blotter.GetSelection().selectedRows > 0; }

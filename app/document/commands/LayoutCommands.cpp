@@ -10,6 +10,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "libdov/log/BugOut.h"
@@ -19,6 +20,14 @@
 
 namespace qel {
 namespace {
+
+// Read at each use: the export writes the file it saved while the program
+// runs, and the help hosts may change with it.
+constexpr TextSettingRow kRecentlySavedFileRow = TextRow("Rir", "RecentlySavedFile");
+constexpr TextSettingRow kReportsHostRow = TextRow("Help", "ReportsHost");
+constexpr TextSettingRow kTermsHostRow = TextRow("Help", "TermsHost");
+// The blotter's filter the trader saved.
+constexpr TextSettingRow kSavedFilterRow = TextRow(LayoutCommands::kFilterSection, LayoutCommands::kFilterKey);
 
 constexpr const char *kLayoutCommandsSource = "BarDoc.cpp";
 
@@ -124,7 +133,7 @@ bool LayoutCommands::IsEnabled(int id) {
   }
   case kCmdOpenRecentlySavedFile:
     // Greyed once the file is gone or cannot be read.
-    return ReadableFile(dov::GetIniString("Rir", "RecentlySavedFile", "")).has_value();
+    return ReadableFile(ReadSetting(kRecentlySavedFileRow)).has_value();
   default:
     return true;
   }
@@ -179,7 +188,7 @@ void LayoutCommands::Run(int id) {
     OpenInEditor(m_reads.iniPath ? m_reads.iniPath() : std::string{}, kIniError);
     return;
   case kCmdOpenRecentlySavedFile:
-    OpenInEditor(dov::GetIniString("Rir", "RecentlySavedFile", ""), kRecentFileError);
+    OpenInEditor(ReadSetting(kRecentlySavedFileRow), kRecentFileError);
     return;
   case kCmdReportsWebPage:
     OpenWebPage(m_reads.reportsHost ? m_reads.reportsHost() : std::string{}, kReportsPath);
@@ -215,7 +224,7 @@ void LayoutCommands::SaveCurrentFilter() {
   OrderBlotter *blotter = Blotter();
   if (!blotter)
     return;
-  dov::WriteIniString(kFilterSection, kFilterKey, blotter->GetFilterText());
+  WriteSetting(kSavedFilterRow, blotter->GetFilterText());
 }
 
 void LayoutCommands::RestoreSavedFilter() {
@@ -223,7 +232,7 @@ void LayoutCommands::RestoreSavedFilter() {
   if (!blotter)
     return;
   // An empty text clears every filter and sets none.
-  blotter->RestoreFilterText(dov::GetIniString(kFilterSection, kFilterKey, ""));
+  blotter->RestoreFilterText(ReadSetting(kSavedFilterRow));
 }
 
 void LayoutCommands::SortOrders() {
@@ -313,8 +322,8 @@ void LayoutCommandsModule::Connect(ModuleContext &context) {
                                         .restoreLayout = m_restoreLayout,
                                         .postOrderBarReset = [services] { services->PostOrderBarReset(); },
                                         .iniPath = [] { return dov::GetIniPath(); },
-                                        .reportsHost = [] { return dov::GetIniString("Help", "ReportsHost", ""); },
-                                        .termsHost = [] { return dov::GetIniString("Help", "TermsHost", ""); }});
+                                        .reportsHost = [] { return ReadSetting(kReportsHostRow); },
+                                        .termsHost = [] { return ReadSetting(kTermsHostRow); }});
   for (const LayoutCommands::Command &command : LayoutCommands::Table()) {
     const int id = command.id;
     context.AddCommand(

@@ -10,11 +10,11 @@
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/support/SupportTaskRunner.h"
 #include "app/foundation/support/SupportTasks.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -46,23 +46,23 @@ private:
   plat::WindowServices &m_services;
 };
 
-// A switch of the settings file: 0 when absent; a value that is no number
-// is refused with a log line and read as absent.
-bool ReadSwitch(const char *section, const char *key) {
-  const std::string text = dov::GetIniString(section, key, "0");
-  const dov::NumberOr<int32_t> value = dov::ReadInt32(text, key);
-  if (!value) {
-    BugOutLog(1, kSupportSource, __LINE__, "[%s] %s", section, value.error().Describe().c_str());
-    return false;
-  }
-  return *value != 0;
-}
+// The switches are whole numbers: "1x" is refused, as no number is.
+constexpr int64_t kMinSwitch = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMaxSwitch = std::numeric_limits<int32_t>::max();
+// Whether the settings file goes up when the program closes; written back
+// as 0 or 1, and cleared once an upload went through.
+constexpr NumberSettingRow kSuppressAutoUploadRow =
+    NumberRow("FTP", "SuppressAutoUpload", "0", kMinSwitch, kMaxSwitch, WriteBack::kFlag);
+constexpr TextSettingRow kSupportMailboxRow = TextRow("Upload", "SupportMailbox");
+// The display switches a restored settings file brings, applied at once.
+constexpr NumberSettingRow kAlwaysOnTopRow = NumberRow("Rir", "AlwaysOnTop", "0", kMinSwitch, kMaxSwitch);
+constexpr NumberSettingRow kShowGridlinesRow = NumberRow("OrderListView", "ShowGridlines", "0", kMinSwitch, kMaxSwitch);
 
 // The support mailbox ("Upload" "SupportMailbox") as a mailto address: only
 // the characters of an address go in as they are, so the setting cannot add
 // a subject, a body or other headers to the mail.
 std::string MailboxForLink() {
-  const std::string address = dov::GetIniString("Upload", "SupportMailbox", "");
+  const std::string address = ReadSetting(kSupportMailboxRow);
   std::string out;
   for (unsigned char c : address) {
     if (std::isalnum(c) || c == '@' || c == '.' || c == '-' || c == '_' || c == '+')
@@ -168,8 +168,7 @@ void SupportCommands::Box(const std::string &text, const std::string &title, uin
 
 void SupportCommands::OnUploadIniFile() {
   const bool closing = m_isClosing && m_isClosing();
-  const bool suppress = ReadSwitch("FTP", "SuppressAutoUpload");
-  dov::WriteIniInt("FTP", "SuppressAutoUpload", suppress ? 1 : 0);
+  const bool suppress = ReadSetting(kSuppressAutoUploadRow) != 0;
   if (closing && suppress) {
     if (m_send)
       m_send->SendNotice("Auto-upload of INI is disabled", 1);
@@ -186,7 +185,7 @@ void SupportCommands::OnUploadIniFile() {
   auto result = std::make_shared<int>(kIniTimedOut);
   auto finish = [this, result, closing, host = args.server.host] {
     if (*result == kIniUploaded)
-      dov::WriteIniInt("FTP", "SuppressAutoUpload", 0);
+      WriteSetting(kSuppressAutoUploadRow, 0);
     if (closing)
       return;
     switch (*result) {
@@ -322,7 +321,7 @@ void SupportCommands::OnRestoreIniFile() {
           kProgramTitle, kSystemErrorBox);
       return;
     case RestoreReplace::kReplaced:
-      Desktop().ApplyDisplaySettings(ReadSwitch("Rir", "AlwaysOnTop"), ReadSwitch("OrderListView", "ShowGridlines"));
+      Desktop().ApplyDisplaySettings(ReadSetting(kAlwaysOnTopRow) != 0, ReadSetting(kShowGridlinesRow) != 0);
       Box(fmt::sprintf("INI file restored from %s as %s.", host, remote) +
               "\r\n\r\nPlease stop and restart QEL to restore settings.",
           kProgramTitle, kSystemErrorBox);

@@ -1,4 +1,5 @@
 #include "app/foundation/support/SupportFiles.h"
+#include "app/foundation/SettingsTable.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,12 +7,15 @@
 #include <map>
 #include <vector>
 
-#include "libdov/settings/IniSettings.h"
-
 namespace qel {
 namespace {
 
 constexpr const char *kUploadSection = "Upload";
+
+// The support server, read at each transfer.
+constexpr TextSettingRow kUploadHostRow = TextRow(kUploadSection, "Host");
+constexpr TextSettingRow kUploadUserRow = TextRow(kUploadSection, "User");
+constexpr TextSettingRow kUploadPasswordRow = TextRow(kUploadSection, "Password");
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -124,10 +128,10 @@ std::string SupportBaseUrl(const std::string &host) {
 
 SupportServer ReadSupportServer() {
   SupportServer server;
-  server.host = dov::GetIniString(kUploadSection, "Host", "");
+  server.host = ReadSetting(kUploadHostRow);
   server.baseUrl = SupportBaseUrl(server.host);
-  server.user = dov::GetIniString(kUploadSection, "User", "");
-  server.password = dov::GetIniString(kUploadSection, "Password", "");
+  server.user = ReadSetting(kUploadUserRow);
+  server.password = ReadSetting(kUploadPasswordRow);
   return server;
 }
 

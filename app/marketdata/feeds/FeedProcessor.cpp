@@ -1,11 +1,11 @@
 #include "app/marketdata/feeds/FeedProcessor.h"
+#include "app/foundation/SettingsTable.h"
 
 #include <strings.h>
 #include <utility>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/FeedSession.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -16,6 +16,10 @@ constexpr const char *kLogonUserKey = "QuoteLogonUser";
 constexpr const char *kLogonPasswordKey = "QuoteLogonPassword";
 constexpr const char *kDefaultLogonUser = "LSR7639";
 constexpr const char *kDefaultLogonPassword = "HB8TN4KM";
+
+// The quote feed's application logon, read at each logon.
+constexpr TextSettingRow kLogonUserRow = TextRow(kLogonSection, kLogonUserKey, kDefaultLogonUser);
+constexpr TextSettingRow kLogonPasswordRow = TextRow(kLogonSection, kLogonPasswordKey, kDefaultLogonPassword);
 constexpr plat::FileTime kRetryWaitLimit = 300'000'000; // 30 seconds
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -29,10 +33,7 @@ FeedProcessor::FeedProcessor(FeedSessions &sessions, FeedConfig config)
       m_walk(m_config.sharedWalk ? *m_config.sharedWalk : m_ownWalk) {}
 
 FeedLogon FeedProcessor::ApplicationLogon() {
-  return {.user = dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser),
-          .password = dov::GetIniString(kLogonSection, kLogonPasswordKey, kDefaultLogonPassword),
-          .branch = {},
-          .trader = {}};
+  return {.user = ReadSetting(kLogonUserRow), .password = ReadSetting(kLogonPasswordRow), .branch = {}, .trader = {}};
 }
 
 void FeedProcessor::ConnectToNext(const std::string &given) {

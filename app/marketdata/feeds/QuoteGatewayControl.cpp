@@ -6,22 +6,27 @@
 #include <exception>
 #include <strings.h>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/feeds/QuoteGateway.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 namespace {
 
 constexpr const char *kQuoteGatewayControlSource = "QuoteProcessor";
 constexpr const char *kRouterSection = "Router";
-constexpr int kDefaultActivPort = 2457;
 constexpr const char *kDefaultActivHost = "Localhost";
 // Costs the relay announces rank behind the broker's own machines.
 constexpr int kActivCostOffset = 100;
 
-bool UseActiv() { return dov::GetIniInt(kRouterSection, "UseActiv", 0) != 0; }
+// The outside gateway's switch, relay port and host, read when the gateway
+// starts or its relay is ready; a port outside 1..65535 is refused.
+constexpr NumberSettingRow kUseActivRow = FlagRow(kRouterSection, "UseActiv", "0");
+constexpr NumberSettingRow kActivPortRow = NumberRow(kRouterSection, "ActivQuotePortNumber", "2457", 1, 65535);
+constexpr TextSettingRow kActivHostRow = TextRow(kRouterSection, "ActivHost", kDefaultActivHost);
+
+bool UseActiv() { return ReadSetting(kUseActivRow) != 0; }
 
 std::vector<std::string> SplitLocations(const std::string &text) {
   std::vector<std::string> pieces;
@@ -115,7 +120,7 @@ void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
       BugOutLog(1, kQuoteGatewayControlSource, __LINE__,
                 "CStockQuoteProcessor::StartActivGateway() cannot start the gateway thread");
   }
-  const int port = dov::GetIniInt(kRouterSection, "ActivQuotePortNumber", kDefaultActivPort);
+  const int port = ReadSetting(kActivPortRow);
   if (!a.gateway)
     return;
   if (!location.empty())
@@ -163,7 +168,7 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
   case kGatewayPortReady: {
     if (!a.gateway || !m_activSession.empty())
       break;
-    const std::string host = dov::GetIniString(kRouterSection, "ActivHost", kDefaultActivHost);
+    const std::string host = ReadSetting(kActivHostRow);
     const int port = a.gateway->GetLocalPort();
     if (port < 0 || port > 65535) {
       BugOutLog(2, kQuoteGatewayControlSource, __LINE__, "CStockQuoteProcessor::OnGatewayMessage() no relay port (%d)",

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/tools/strategy/StrategyHost.h"
@@ -15,7 +16,6 @@
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QueueCache.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -25,6 +25,9 @@
 
 namespace qel {
 namespace {
+
+// The queue of an OTC participant the table does not name; read at each use.
+constexpr TextSettingRow kDefaultOtcQueueRow = TextRow("PointNClick", "DefaultOTCQueName", "INET");
 
 constexpr const char *kStrategySource = "Strategy";
 // A log or commentary line: time stamp and text together stay within this.
@@ -586,7 +589,7 @@ std::string MapParticipantToRoute(const std::string &participant) {
   for (const Row &row : kRoutes)
     if (participant == row.participant)
       return row.route;
-  return dov::GetIniString("PointNClick", "DefaultOTCQueName", "INET").substr(0, 7);
+  return ReadSetting(kDefaultOtcQueueRow).substr(0, 7);
 }
 
 } // namespace qel

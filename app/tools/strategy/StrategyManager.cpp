@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/Strategy.h"
@@ -27,6 +28,20 @@
 namespace qel {
 
 namespace {
+
+// The manager's settings; a missing key is written with its default so that
+// support finds it. The debug level is read at each timer report, so that a
+// level set while strategies run holds at the next.
+constexpr NumberSettingRow kAlwaysRecordCpuAndMemoryRow = NumberRow(
+    "StrategyManager", "AlwaysRecordCPUAndMemory", "0", 0, std::numeric_limits<int32_t>::max(), WriteBack::kValue);
+// Seconds after the start before hosted strategies run; a negative delay is
+// no number of seconds and is refused.
+constexpr NumberSettingRow kHostedStartDelayRow =
+    NumberRow("Strategy", "Hosted_Start_Delay_sec", "15", 0, std::numeric_limits<int32_t>::max(), WriteBack::kValue);
+// Not above 0: the trace level's.
+constexpr NumberSettingRow kStrategyDebugLevelRow =
+    NumberRow("StrategyManager", "StrategyDebugLevel", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max(), WriteBack::kValue);
 
 constexpr const char *kStrategyManagerSource = "StrategyManager";
 constexpr int kFirstTimerIntervalMs = 300;
@@ -100,12 +115,7 @@ std::optional<int64_t> FileAgeSeconds(const std::string &path) {
 // ---------------------------------------------------------------- life
 
 StrategyManager::StrategyManager(StrategyHost &host) : m_host(host) {
-  int always = dov::GetIniInt("StrategyManager", "AlwaysRecordCPUAndMemory", -1);
-  if (always == -1) {
-    always = 0;
-    dov::WriteIniInt("StrategyManager", "AlwaysRecordCPUAndMemory", 0);
-  }
-  m_AlwaysRecordCPUAndMemory = always;
+  m_AlwaysRecordCPUAndMemory = ReadSetting(kAlwaysRecordCpuAndMemoryRow);
   GetCurrentCPULoadPercent();
   Start();
 }
@@ -121,18 +131,7 @@ void StrategyManager::Start() {
             "$Revision: 161 $");
   BugOutLog(2, kStrategyManagerSource, __LINE__,
             "StrategyManager::Start() ================================================================");
-  int delay = dov::GetIniInt("Strategy", "Hosted_Start_Delay_sec", -2);
-  if (delay == -2) {
-    delay = 15;
-    dov::WriteIniInt("Strategy", "Hosted_Start_Delay_sec", 15);
-  }
-  if (delay < 0) {
-    BugOutLog(1, kStrategyManagerSource, __LINE__,
-              "StrategyManager::Start() Hosted_Start_Delay_sec=%d is no number of seconds; keeping %d", delay,
-              m_HostedStartDelay);
-  } else {
-    m_HostedStartDelay = delay;
-  }
+  m_HostedStartDelay = ReadSetting(kHostedStartDelayRow);
   BugOutLog(2, kStrategyManagerSource, __LINE__,
             "StrategyManager::Start() Hosted Strategy Start-up Delay is %d seconds.", m_HostedStartDelay);
   // Logs of the days before go at start as well as at the end, so a station
@@ -611,11 +610,7 @@ void StrategyManager::OnTimer2() {
                 "Strategy Run Interval: %d ms. CPU load: %d%%  Memory load: %d%%",
                 m_TargetIntervalMs, intervalMs, static_cast<int>(m_AvgStrategyRunSeconds * 1000), machineCPU,
                 memoryLoad);
-    int level = dov::GetIniInt("StrategyManager", "StrategyDebugLevel", -1);
-    if (level == -1) {
-      level = 0;
-      dov::WriteIniInt("StrategyManager", "StrategyDebugLevel", 0);
-    }
+    const int level = ReadSetting(kStrategyDebugLevelRow);
     m_StrategyDebugLevel = level > 0 ? level : dov::GetBugOutTraceLevel();
     m_TickCount = 0;
   }

@@ -9,6 +9,7 @@
 #include <fmt/printf.h>
 
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/Strategy.h"
@@ -27,6 +28,28 @@
 
 namespace qel {
 namespace {
+
+// An auto-strategy block ("AutoStrategy_01".."AutoStrategy_15"), read when
+// the templates load.
+constexpr TextSettingRow kAutoBranchRow = TextRow("", "Branch");
+constexpr TextSettingRow kAutoStrategyNameRow = TextRow("", "StrategyName");
+constexpr TextSettingRow kAutoStrategyFlagsRow = TextRow("", "StrategyFlags");
+constexpr TextSettingRow kAutoBenchmarkRow = TextRow("", "Benchmark");
+// The sample block, written with these values each time.
+constexpr TextSettingRow kAutoStrategySampleRows[] = {
+    TextRow("AutoStrategy_00", "Branch", "DEM"),
+    TextRow("AutoStrategy_00", "StrategyName", "30_Percent"),
+    TextRow("AutoStrategy_00", "Benchmark", "VWAP"),
+    TextRow("AutoStrategy_00", "StrategyFlags",
+            "this is only a sample, real entries are in AutoStrategy_01, AutoStrategy_02, etc..."),
+};
+// Seconds after which a hosted order is stale; read at each new order, so
+// that a time the desk changes holds at the next. The sentinel (98) the file
+// may hold from before is replaced with the default.
+constexpr NumberSettingRow kStaleTimeOutRow =
+    NumberRow("StrategyHost", "StaleTimeOut", "98", 0, std::numeric_limits<int32_t>::max());
+// The branches whose orders this station hosts, ";" between them.
+constexpr TextSettingRow kHostedBranchesRow = TextRow("StrategyHost", "Branches", "None;");
 
 constexpr const char *kStrategyManagerAutoSource = "StrategyManager";
 
@@ -194,14 +217,14 @@ void StrategyManager::LoadAutoStrategyInfos() {
   m_AutoStrategyInfos.clear();
   for (int block = 1; block <= kAutoStrategyBlocks; ++block) {
     const std::string section = fmt::sprintf("AutoStrategy_%02d", block);
-    std::string branch = dov::GetIniString(section, "Branch", "");
+    std::string branch = ReadSettingIn(kAutoBranchRow, section);
     if (branch.empty())
       continue;
-    std::string name = dov::GetIniString(section, "StrategyName", "");
+    std::string name = ReadSettingIn(kAutoStrategyNameRow, section);
     if (name.empty())
       continue;
-    std::string flags = dov::GetIniString(section, "StrategyFlags", "");
-    std::string benchmark = dov::GetIniString(section, "Benchmark", "");
+    std::string flags = ReadSettingIn(kAutoStrategyFlagsRow, section);
+    std::string benchmark = ReadSettingIn(kAutoBenchmarkRow, section);
     StrategyTemplate *found = m_pTemplates ? m_pTemplates->FindTemplate(name) : nullptr;
     if (!found) {
       BugOutLog(1, kStrategyManagerAutoSource, __LINE__,
@@ -224,18 +247,15 @@ void StrategyManager::LoadAutoStrategyInfos() {
               "StrategyManager::LoadAutoStrategyInfo() loaded %d Auto-Strategy-Info blocks",
               static_cast<int>(m_AutoStrategyInfos.size()));
   // The sample shows the support engineer how a rule is written.
-  dov::WriteIniString("AutoStrategy_00", "Branch", "DEM");
-  dov::WriteIniString("AutoStrategy_00", "StrategyName", "30_Percent");
-  dov::WriteIniString("AutoStrategy_00", "Benchmark", "VWAP");
-  dov::WriteIniString("AutoStrategy_00", "StrategyFlags",
-                      "this is only a sample, real entries are in AutoStrategy_01, AutoStrategy_02, etc...");
+  for (const TextSettingRow &row : kAutoStrategySampleRows)
+    WriteSetting(row, row.defaultText);
 }
 
 void StrategyManager::OnRecvNewOrder(DotOrder &order) {
-  int staleTimeOut = dov::GetIniInt("StrategyHost", "StaleTimeOut", kStaleTimeOutSentinel);
+  int staleTimeOut = ReadSetting(kStaleTimeOutRow);
   if (staleTimeOut == kStaleTimeOutSentinel) {
     staleTimeOut = kStaleTimeOutDefault;
-    dov::WriteIniInt("StrategyHost", "StaleTimeOut", staleTimeOut);
+    WriteSetting(kStaleTimeOutRow, staleTimeOut);
   }
   const int64_t orderTime = OrderFileTime(order);
   const double elapsed =
@@ -305,9 +325,9 @@ void StrategyManager::OnRecvNewOrder(DotOrder &order) {
 
 void StrategyManager::LoadHostedBranches() {
   m_HostedBranches.clear();
-  const std::string value = dov::GetIniString("StrategyHost", "Branches", "None;");
+  const std::string value = ReadSetting(kHostedBranchesRow);
   if (value == "None;") {
-    dov::WriteIniString("StrategyHost", "Branches", "None;None;None;");
+    WriteSetting(kHostedBranchesRow, "None;None;None;");
     return;
   }
   if (value == "None;None;None;")

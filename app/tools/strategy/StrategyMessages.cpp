@@ -16,6 +16,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
@@ -23,7 +24,6 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/core/File.h"
@@ -31,6 +31,10 @@
 namespace qel {
 
 namespace {
+
+// Whether strategy logs go home by default, as the desk's control message
+// last set it.
+constexpr NumberSettingRow kSendLogRow = FlagRow("Strategy", "SendLog", "1");
 
 constexpr const char *kStrategyMessagesSource = "StrategyMessages";
 constexpr size_t kMessageNameLimit = 511;
@@ -164,13 +168,13 @@ constexpr SettingAttribute kSettingAttributes[] = {
 
 // A setting's new value: its text in the form the property files keep and,
 // for the numeric forms, the number.
-struct SettingValue {
+struct PropertyValue {
   std::string text;
   double number = 0;
 };
 
 // Nullopt (and a log line) for a number the readers refuse.
-std::optional<SettingValue> ReadSettingValue(ValueForm form, const char *attribute, const std::string &value) {
+std::optional<PropertyValue> ReadPropertyValue(ValueForm form, const char *attribute, const std::string &value) {
   switch (form) {
   case ValueForm::kDecimal: {
     const dov::NumberOr<double> number = dov::ReadPrice(value, attribute, dov::ReadMode::kPrefix);
@@ -179,7 +183,7 @@ std::optional<SettingValue> ReadSettingValue(ValueForm form, const char *attribu
                 number.error().Describe().c_str());
       return std::nullopt;
     }
-    return SettingValue{FormatPropertyDouble(*number), *number};
+    return PropertyValue{FormatPropertyDouble(*number), *number};
   }
   case ValueForm::kInteger: {
     // The whole part of the leading number: "12.5" is 12.
@@ -192,18 +196,18 @@ std::optional<SettingValue> ReadSettingValue(ValueForm form, const char *attribu
       return std::nullopt;
     }
     const auto whole = static_cast<int32_t>(std::trunc(*number));
-    return SettingValue{std::to_string(whole), static_cast<double>(whole)};
+    return PropertyValue{std::to_string(whole), static_cast<double>(whole)};
   }
   case ValueForm::kYesNo:
-    return SettingValue{!value.empty() && value[0] == 'Y' ? "Y" : "N"};
+    return PropertyValue{!value.empty() && value[0] == 'Y' ? "Y" : "N"};
   case ValueForm::kOnUnlessNo:
-    return SettingValue{!value.empty() && value[0] == 'N' ? "N" : "Y"};
+    return PropertyValue{!value.empty() && value[0] == 'N' ? "N" : "Y"};
   case ValueForm::kPresent:
-    return SettingValue{"Y"};
+    return PropertyValue{"Y"};
   case ValueForm::kFirstLetter:
-    return SettingValue{value.substr(0, 1)};
+    return PropertyValue{value.substr(0, 1)};
   case ValueForm::kText:
-    return SettingValue{value};
+    return PropertyValue{value};
   }
   return std::nullopt;
 }
@@ -358,7 +362,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategySettings(dov::XmlElement &root)
     }
     if (entry.templateKey == nullptr)
       continue;
-    const std::optional<SettingValue> setting = ReadSettingValue(entry.settingsForm, entry.attribute, *value);
+    const std::optional<PropertyValue> setting = ReadPropertyValue(entry.settingsForm, entry.attribute, *value);
     if (!setting)
       continue;
     switch (entry.settingsForm) {
@@ -509,7 +513,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyAdjust(dov::XmlElement &root) {
     if (entry.strategyKey == nullptr ||
         (entry.adjustGivesWayTo != nullptr && adjust->GetAttribute(entry.adjustGivesWayTo) != nullptr))
       continue;
-    const std::optional<SettingValue> setting = ReadSettingValue(entry.adjustForm, entry.attribute, *value);
+    const std::optional<PropertyValue> setting = ReadPropertyValue(entry.adjustForm, entry.attribute, *value);
     if (!setting)
       continue;
     const std::string &text = setting->text;
@@ -540,7 +544,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyControl(dov::XmlElement &root) 
   if (const std::string *sendDefault = control->GetAttribute("SendLogHomeDefault")) {
     BugOutLog(2, kStrategyMessagesSource, __LINE__,
               "StrategyManager::OnRecvMessageTypeX_StrategyControl() send log home Default = %s", sendDefault->c_str());
-    dov::WriteIniInt("Strategy", "SendLog", !sendDefault->empty() && (*sendDefault)[0] == 'N' ? 0 : 1);
+    WriteSetting(kSendLogRow, !sendDefault->empty() && (*sendDefault)[0] == 'N' ? 0 : 1);
   }
   const std::string *sendHome = control->GetAttribute("SendLogHome");
   if (sendHome == nullptr || (!sendHome->empty() && (*sendHome)[0] == 'N'))

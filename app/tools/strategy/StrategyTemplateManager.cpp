@@ -11,6 +11,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -18,13 +19,17 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QueueCache.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/File.h"
 #include "platform/core/Types.h"
 
 namespace qel {
 namespace {
+
+// Whether templates of other branches are hidden; written back as read, and
+// when the trader changes it.
+constexpr NumberSettingRow kHideAwayBranchStrategiesRow =
+    FlagRow("StrategyManager", "HideAwayBranchStrategies", "0", WriteBack::kValue);
 
 constexpr const char *kStrategyTemplateSource = "StrategyTemplateManager";
 constexpr const char *kTemplateNameKey = "$$Name";
@@ -528,9 +533,7 @@ bool StrategyTemplate_VWAP::IsBeforeCutoffTime() const {
 
 StrategyTemplateManager::StrategyTemplateManager(StrategyManager *strategyManager, std::string folder)
     : m_Folder(std::move(folder)), m_pStrategyManager(strategyManager) {
-  const int hide = dov::GetIniInt("StrategyManager", "HideAwayBranchStrategies", 0);
-  dov::WriteIniInt("StrategyManager", "HideAwayBranchStrategies", hide);
-  m_HideAwayBranchStrategies = hide != 0;
+  m_HideAwayBranchStrategies = ReadSetting(kHideAwayBranchStrategiesRow) != 0;
 }
 
 StrategyTemplateManager::~StrategyTemplateManager() {
@@ -685,7 +688,7 @@ int StrategyTemplateManager::RemoveAndDeleteFile(StrategyTemplate &strategyTempl
 
 void StrategyTemplateManager::SetHideAwayBranchStrategies(bool hide) {
   m_HideAwayBranchStrategies = hide;
-  dov::WriteIniInt("StrategyManager", "HideAwayBranchStrategies", hide ? 1 : 0);
+  WriteSetting(kHideAwayBranchStrategiesRow, hide ? 1 : 0);
   NotifyTemplateSetChanged();
 }
 

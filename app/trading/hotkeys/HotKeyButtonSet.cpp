@@ -1,14 +1,18 @@
 #include "app/trading/hotkeys/HotKeyButtonSet.h"
 
 #include "app/foundation/HotKeyNames.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
+
+// A window kind's hot-key buttons, keyed by the kind: the list grows with the
+// buttons and is read whole.
+constexpr TextSettingRow kHotKeyButtonsRow = LongTextRow(kHotKeyButtonsSection, "");
 
 constexpr const char *kHotKeyButtonSetSource = "HotKeyButtonSet.cpp";
 
@@ -27,7 +31,7 @@ std::map<int, const HotKeyButton *> HotKeyButtonSet::Load() {
   }
   m_captions.clear();
   const std::string kind = GetHotKeyButtonKey(m_windowKind);
-  const std::string value = dov::GetIniStringWhole(kHotKeyButtonsSection, kind, "");
+  const std::string value = ReadSetting(kHotKeyButtonsRow, kind);
   for (const std::string &item : SplitText(value, "|", true)) {
     const std::vector<std::string> pieces = SplitText(item, ";", true);
     if (pieces.size() != 3)

@@ -6,16 +6,23 @@
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
+
+// A hot key's switches and strategy, keyed by the hot key's name and read
+// when it is pressed, so that a change in the hot-key settings holds at once.
+constexpr NumberSettingRow kHotKeyDisabledRow = NumberRow(
+    kHotKeyDisabledSection, "", "-1", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kHotKeyLoadOnlyRow = FlagRow(kHotKeyLoadOnlySection, "", "0");
+constexpr TextSettingRow kHotKeyStrategyRow = TextRow(kHotKeyStrategySection, "");
 
 constexpr const char *kHotKeyMixinSource = "HotKeyMixin.cpp";
 constexpr const char *kHotKeyErrorCaption = "HotKey Error";
@@ -93,7 +100,7 @@ bool HotKeyMixin::PassesHotKeyGuards(const std::string &key) {
     ShowHotKeyError(message, kHotKeyErrorCaption);
     return false;
   }
-  if (dov::GetIniInt(kHotKeyDisabledSection, key, -1) == 1) {
+  if (ReadSetting(kHotKeyDisabledRow, key) == 1) {
     ShowHotKeyError("HotKey is disabled.", kHotKeyErrorCaption);
     return false;
   }
@@ -101,7 +108,7 @@ bool HotKeyMixin::PassesHotKeyGuards(const std::string &key) {
 }
 
 void HotKeyMixin::LoadOrSend(const std::string &key) {
-  if (dov::GetIniInt(kHotKeyLoadOnlySection, key, 0) != 0)
+  if (ReadSetting(kHotKeyLoadOnlyRow, key) != 0)
     LoadHotKeyOrder(key);
   else
     SendHotKeyOrder(key);
@@ -134,7 +141,7 @@ void HotKeyMixin::LoadHotKeyOrder(const std::string &key) {
   const std::string route = r.GetRoute();
   SetHotKeyRoute(route);
   if (route.size() >= 6 && route.compare(route.size() - 6, 6, "MASTER") == 0)
-    SetHotKeyStrategy(dov::GetIniString(kHotKeyStrategySection, key, ""));
+    SetHotKeyStrategy(ReadSetting(kHotKeyStrategyRow, key));
   const int maxShow = HotKeyItemNumber(r.GetMaxShow());
   const int minQuantity = HotKeyItemNumber(r.GetMinQuantity());
   if (maxShow >= 0 || minQuantity >= 0) {

@@ -1,23 +1,13 @@
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
 
 #include "app/ui/controls/ColumnLayout.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
+#include "app/ui/controls/ControlSettings.h"
 
 namespace qel {
 
-namespace {
-constexpr int kDefaultPointSize = 100; // tenths of a point
-}
-
 CCustomDrawHeaderCtrl::CCustomDrawHeaderCtrl() {
-  m_normalFont.face = dov::GetIniString("Input", "TypeFace", "Arial");
-  int tenths = dov::GetIniInt("Input", "PointSize", kDefaultPointSize);
-  if (tenths <= 0 || tenths > 720) {
-    BugOutLog(1, "QEL", __LINE__, "CCustomDrawHeaderCtrl::CCustomDrawHeaderCtrl: [Input] PointSize %d refused; %d used",
-              tenths, kDefaultPointSize);
-    tenths = kDefaultPointSize;
-  }
+  m_normalFont.face = ReadSetting(kHeaderTypeFaceRow);
+  const int tenths = ReadSetting(kHeaderPointSizeRow);
   // Tenths of a point at 96 dots per inch, in pixels.
   m_normalFont.height = (tenths * 96 + 360) / 720;
   m_boldFont = m_normalFont;

@@ -2,8 +2,8 @@
 
 #include "app/foundation/TextUtil.h"
 #include "app/ui/controls/ControlKitView.h"
+#include "app/ui/controls/ControlSettings.h"
 #include "app/ui/controls/SymbolCombo.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -12,16 +12,15 @@ void CCustomerCombo::FillCustomerList() {
   if (m_view)
     AddComboTexts(s, GetDlgCtrlID(), m_view->CustomerChoices(), true);
   else
-    AddComboTexts(s, GetDlgCtrlID(), SplitText(dov::GetIniString("Input", "Customers", ""), "|", true), false);
+    AddComboTexts(s, GetDlgCtrlID(), SplitText(ReadSetting(kRecentCustomersRow), "|", true), false);
   if (!m_defaultCustomer.empty())
     s.SelectString(GetDlgCtrlID(), m_defaultCustomer);
 }
 
 void CCustomerCombo::SelectDefaultCustomer(int kind) {
-  static constexpr const char *kKeys[] = {"DefaultCustomer", "DefaultOptionCustomer", "DefaultFXCustomer"};
   if (kind < 0 || kind > 2)
     return;
-  m_defaultCustomer = dov::GetIniString("Input", kKeys[kind], "");
+  m_defaultCustomer = ReadSetting(kDefaultCustomerRows[kind]);
 }
 
 } // namespace qel

@@ -1,4 +1,5 @@
 #include "app/ui/controls/FloatEdit.h"
+#include "app/ui/controls/ControlSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 #include <cstdlib>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -37,7 +37,7 @@ double ReadLeadingNumber(const std::string &text, const char *field) {
 } // namespace
 
 CFloatEdit::CFloatEdit(plat::WindowServices &services) : m_services(services) {
-  m_bTabByDefault = dov::GetIniInt("Rir", "TabByDefault", 1);
+  m_bTabByDefault = ReadSetting(kTabByDefaultRow);
   ReadLocaleSeparators();
 }
 

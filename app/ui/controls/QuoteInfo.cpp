@@ -5,8 +5,8 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/ui/controls/ControlKitView.h"
+#include "app/ui/controls/ControlSettings.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -137,7 +137,7 @@ CQuoteInfo::CQuoteInfo(ControlKitView *view) : CFieldStatic(view) {
   AddField<EasyToBorrowField>("ETB", "Easy To Borrow");
   AddField<AutoUpdateField<bool>>("SSR", "Short Sale Restricted", &ShortSaleRestricted);
   AddField<TierField>();
-  m_tierPage = dov::GetIniString("Display", "OtcTierPage", "");
+  m_tierPage = ReadSetting(kOtcTierPageRow);
 }
 
 CQuoteInfo::~CQuoteInfo() = default;

@@ -4,7 +4,7 @@
 
 #include "app/foundation/TextUtil.h"
 #include "app/ui/controls/ControlKitView.h"
-#include "libdov/settings/IniSettings.h"
+#include "app/ui/controls/ControlSettings.h"
 
 namespace qel {
 
@@ -21,12 +21,12 @@ void AddComboTexts(plat::ControlSurface &surface, int id, const std::vector<std:
 
 CSymbolCombo::CSymbolCombo(bool stock_mode, bool digit_forwarding, ControlKitView *view)
     : m_view(view), m_stockMode(stock_mode), m_digitForwarding(digit_forwarding) {
-  m_tabByDefault = dov::GetIniInt("Rir", "TabByDefault", 1);
+  m_tabByDefault = ReadSetting(kTabByDefaultRow);
   ReadDefault();
 }
 
 void CSymbolCombo::ReadDefault() {
-  m_defaultSymbol = dov::GetIniString("Rir", m_stockMode ? "DefaultStockSymbol" : "DefaultOptionSymbol", "");
+  m_defaultSymbol = ReadSetting(m_stockMode ? kDefaultStockSymbolRow : kDefaultOptionSymbolRow);
 }
 
 void CSymbolCombo::FillSymbolList() {
@@ -34,7 +34,7 @@ void CSymbolCombo::FillSymbolList() {
   if (m_view)
     AddComboTexts(s, GetDlgCtrlID(), m_view->SymbolHistory(), true);
   else
-    AddComboTexts(s, GetDlgCtrlID(), SplitText(dov::GetIniString("Input", "Stocks", ""), "|", true), false);
+    AddComboTexts(s, GetDlgCtrlID(), SplitText(ReadSetting(kRecentStocksRow), "|", true), false);
   s.SelectString(GetDlgCtrlID(), m_defaultSymbol);
 }
 

@@ -1,6 +1,5 @@
 #include "app/ui/controls/TIFComboBox.h"
-
-#include "libdov/settings/IniSettings.h"
+#include "app/ui/controls/ControlSettings.h"
 
 namespace qel {
 
@@ -32,7 +31,7 @@ const std::vector<std::string> &TifTable(int kind) {
 
 } // namespace
 
-TifChoices::TifChoices() : m_gtc(dov::GetIniInt("Rir", "EnableGTC", 0) > 0) {}
+TifChoices::TifChoices() : m_gtc(ReadSetting(kEnableGtcRow) > 0) {}
 
 std::vector<std::string> TifChoices::GetTifList(int kind) const {
   std::vector<std::string> words = TifTable(kind);

@@ -29,6 +29,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -135,12 +136,12 @@ bool CBarApp::IsComSwitch(const std::string &arg) {
 }
 
 int CBarApp::ChooseSplashBitmap() {
-  int bitmap = dov::GetIniInt("Rir", "Splash_ID", 0);
+  int bitmap = ReadSetting(kSplashIdRow);
   if (bitmap == 0)
     bitmap = 152;
-  dov::WriteIniInt("Rir", "Splash_ID", bitmap);
-  if (dov::GetIniString("Rir", "ShowCustomerPopup", "") == kGateCode) {
-    const std::string label = dov::GetIniString("Rir", "PrivateLabel", "");
+  WriteSetting(kSplashIdRow, bitmap);
+  if (ReadSetting(kShowCustomerPopupRow) == kGateCode) {
+    const std::string label = ReadSetting(kPrivateLabelRow);
     if (label == "PEQ")
       bitmap = 21022;
     else if (label == "DUV")
@@ -175,7 +176,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   plat::WindowServices &services = *m_platform.services;
 
   // One copy per user: a second start always brings the running copy back.
-  int allow_multi = dov::GetIniInt("Admin", "AllowMulti", 0);
+  const int allow_multi = ReadSetting(kAllowMultiRow);
   bool other_copy = m_platform.instance && m_platform.instance->ActivatePreviousInstance();
   if (other_copy && allow_multi == 0) {
     if (m_platform.headless) {
@@ -190,7 +191,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     return false;
   }
   SetTaskbarGroupIcon(services.shell());
-  dov::WriteIniInt("Admin", "AllowMulti", allow_multi);
+  WriteSetting(kAllowMultiRow, allow_multi);
 
   for (const std::string &arg : args) {
     if (IsComSwitch(arg)) {
@@ -204,11 +205,11 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   }
 
   dov::CreateBugFileIfMissing();
-  int debug_level = dov::GetIniInt("Debug", "DebugAppEx", 3);
+  const int debug_level = ReadSetting(kTraceLevelRow);
   BugOutLog(2, "QEL", __LINE__, "CBarApp::InitInstance(): DebugLevel %d", debug_level);
   if (debug_level != 0)
     dov::SetBugOutTraceLevel(debug_level);
-  dov::WriteIniInt("Debug", "DebugAppEx", debug_level);
+  WriteSetting(kTraceLevelRow, debug_level);
 
   // Only a copy of its own serves the channel; with "AllowMulti" a second
   // copy runs without one.
@@ -222,7 +223,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   }
 
   m_splashBitmap = ChooseSplashBitmap();
-  int delay = dov::GetIniInt("Rir", "Splash_Delay", 4);
+  const int delay = ReadSetting(kSplashDelayRow);
   if (m_platform.splash) {
     m_splash =
         std::make_unique<CSplashWnd>(*m_platform.splash, m_splashBitmap, delay, &m_splashShowing, m_platform.loop);
@@ -242,8 +243,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     m_platform.pump_while([this] { return m_splashShowing; });
   m_splash.reset();
 
-  std::string trader = dov::GetIniString("Debug", "Trader", "").substr(0, 31);
-  if (!dov::GetIniString("Debug", "Password", "").empty())
+  std::string trader = ReadSetting(kTraderRow).substr(0, 31);
+  if (!ReadSetting(kDebugPasswordRow).empty())
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() \"Password\" of section \"Debug\" is ignored");
   std::string password;
   if (m_platform.logon_password_from_environment)
@@ -256,14 +257,14 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   // The report window, beside the main window, with the flags just read.
   m_reporter->Create();
 
-  int new_user_shown = dov::GetIniInt("Rir", "NewUserSettingsShown", 0);
+  const int new_user_shown = ReadSetting(kNewUserSettingsShownRow);
 
-  std::string station = Upper(Trim(dov::GetIniString("Rir", "StationID", "")));
+  std::string station = Upper(Trim(ReadSetting(kStartStationIdRow)));
   std::string stored;
   dov::GetStationId(stored);
   std::string server_station = dov::GetServerStationId();
   if (!server_station.empty() && station != server_station)
-    dov::WriteIniString("Rir", "StationID", server_station);
+    WriteSetting(kStartStationIdRow, server_station);
 
   if (new_user_shown != 1) {
     CNewUserSettings settings(services);
@@ -271,8 +272,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
       m_exitCode = 0;
       return false;
     }
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "QelVersionTC", GetFileVersionText());
+    WriteSetting(kNewUserSettingsShownRow, 1);
+    WriteSetting(kQelVersionRow, GetFileVersionText());
   }
 
   DocLogonHost logon_host(*m_doc);
@@ -291,10 +292,10 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   m_doc->Router().SetPassword(Trim(password).substr(0, 37));
   password.assign(password.size(), '\0');
 
-  if (dov::GetIniInt("Router", "UseActiv", 0) != 0)
+  if (ReadSetting(kStartUseActivRow) != 0)
     BugOutLog(2, "QEL", __LINE__, "CBarApp::InitInstance() the outside quote gateway is not in this build");
 
-  dov::GetIniInt("Rir", "CreateQelShortcut", -1);
+  ReadSetting(kCreateQelShortcutRow);
   RestoreMainWindowPlacement();
 
   if (m_frame->HasSurface())
@@ -304,7 +305,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
             plat::GetModuleFileName().c_str());
   m_doc->Side().SetOptionsOnly(m_optionsOnly);
 
-  std::string debug_file = dov::GetIniString("Debug", "DebugFile", "");
+  const std::string debug_file = ReadSetting(kDebugFileRow);
   if (debug_file.empty()) {
     m_doc->Init();
   } else if (m_platform.init_from_debug_file) {
@@ -519,7 +520,7 @@ void CBarApp::RestoreMainWindowPlacement() {
   edge("WndHeight", placement.normal.bottom);
   placement.show_cmd = dov::GetIniInt("Input", "WndMaximize", 0) == 1 ? plat::kSwShowMaximized : plat::kSwShowNormal;
   s.SetPlacement(placement);
-  s.SetTopMost(dov::GetIniInt("Rir", "AlwaysOnTop", 0) > 0);
+  s.SetTopMost(ReadSetting(kAlwaysOnTopRow) > 0);
   s.ShowWindow(placement.show_cmd);
 }
 

@@ -1,11 +1,11 @@
 #include "app/ui/frame/ExecutionSounds.h"
+#include "app/ui/frame/FrameSettings.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 namespace {
@@ -21,8 +21,7 @@ std::string TrimBlanks(const std::string &text) {
 }
 
 ExecutionSound ReadSound(const char *key, const std::string &fallback) {
-  std::string value = dov::GetIniString("Input", key, fallback);
-  dov::WriteIniString("Input", key, value);
+  std::string value = ReadSetting(kExecutionSoundRow, key, fallback);
   ExecutionSound sound;
   // Only the upper-case extension marks a wave file; the settings pages
   // always write it so.
@@ -36,7 +35,7 @@ ExecutionSound ReadSound(const char *key, const std::string &fallback) {
 }
 
 // The settings text a sound was read from, for the foreign defaults.
-std::string SoundText(const char *key) { return dov::GetIniString("Input", key, ""); }
+std::string SoundText(const char *key) { return ReadSetting(kExecutionSoundTextRow, key); }
 
 } // namespace
 
@@ -64,7 +63,7 @@ void ExecutionSounds::Load() {
 
   m_filters.clear();
   for (int n = 1;; ++n) {
-    std::string value = dov::GetIniString("MasterSounds", "Filter" + std::to_string(n), "");
+    std::string value = ReadSetting(kMasterSoundFilterRow, "Filter" + std::to_string(n));
     if (value.empty())
       break;
     std::vector<std::string> fields;

@@ -12,8 +12,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/controls/SortOrders.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -133,12 +133,12 @@ void FrameBlotterHost::ShowError(const std::string &text) {
   m_services.prompt().MessageBox(m_owner, text, "QEL", plat::kMbOk | plat::kMbIconError);
 }
 
-bool FrameBlotterHost::AllowDuplicateCancels() { return dov::GetIniInt("Input", "AllowDuplicateCancels", 0) != 0; }
+bool FrameBlotterHost::AllowDuplicateCancels() { return ReadSetting(kAllowDuplicateCancelsRow) != 0; }
 
-bool FrameBlotterHost::ConfirmOrderTransmit() { return dov::GetIniInt("Rir", "ConfirmOrderTransmit", 1) != 0; }
+bool FrameBlotterHost::ConfirmOrderTransmit() { return ReadSetting(kConfirmOrderTransmitRow) != 0; }
 
 bool FrameBlotterHost::ConfirmOrderChangeTB() {
-  return dov::GetIniInt("Rir", "ConfirmOrderChangeTB", ConfirmOrderTransmit() ? 1 : 0) != 0;
+  return ReadSetting(kConfirmOrderChangeTBRow, kConfirmOrderChangeTBRow.key, ConfirmOrderTransmit() ? 1 : 0) != 0;
 }
 
 } // namespace qel

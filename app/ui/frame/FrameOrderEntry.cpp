@@ -16,8 +16,8 @@
 #include "app/orders/transmission/PriceText.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/trading/SprayManager.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/windows/OrderBar.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
@@ -52,14 +52,14 @@ void FrameOrderEntry::SettingsChanged() {
   out.boothRouting = s.boothRouting;
   out.routeAwayByDefault = s.routeAwayByDefault != 0;
   out.defaultToBooth = s.defaultToBooth != 0;
-  out.defaultToLocated = dov::GetIniInt("Input", "DefaultToLocated", 0) != 0;
-  out.confirmOrderTransmit = dov::GetIniInt("Rir", "ConfirmOrderTransmit", 1) != 0;
-  out.competingMarketMaker = dov::GetIniInt("Rir", "CompetingMarketMaker", 0);
+  out.defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0;
+  out.confirmOrderTransmit = ReadSetting(kConfirmOrderTransmitRow) != 0;
+  out.competingMarketMaker = ReadSetting(kCompetingMarketMakerRow);
   out.defaultMaxShow = GetDefaultMaxShowQuantity();
   out.defaultMinQuantity = GetDefaultMinQuantityStock();
-  out.leaveQuantityEnabledOnLoad = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0) != 0;
-  out.leavePriceEnabledOnLoad = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0) != 0;
-  out.principalAccount = dov::GetIniString("Input", "ActPrincipalAccount", s.defaultCustomer);
+  out.leaveQuantityEnabledOnLoad = ReadSetting(kLeaveQuantityEnabledRow) != 0;
+  out.leavePriceEnabledOnLoad = ReadSetting(kLeavePriceEnabledRow) != 0;
+  out.principalAccount = ReadSetting(kPrincipalAccountRow, kPrincipalAccountRow.key, s.defaultCustomer);
 }
 
 void FrameOrderEntry::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }

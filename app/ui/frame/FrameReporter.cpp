@@ -11,10 +11,10 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -104,7 +104,7 @@ void FrameReporter::OnReporterFilter() {
     return;
   CReporterListView &list = m_window->List();
   list.m_bFilter = !list.m_bFilter;
-  dov::WriteIniInt("Reporter", "Filter", list.m_bFilter ? 1 : 0);
+  WriteSetting(kReporterFilterRow, list.m_bFilter ? 1 : 0);
   PostFilterOrPermissionChange(nullptr, nullptr);
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/orders/DotNoticeCollection.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
+#include "app/ui/controls/ControlSettings.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
@@ -20,6 +22,15 @@
 namespace qel {
 
 namespace {
+
+// The blotter's background colour, a 32-bit colour; -1 for none.
+struct BackgroundColor {
+  int64_t value = -1;
+};
+constexpr SettingRowOf<BackgroundColor> kBackgroundColorRow = {"Input",   "ColorBackground", SettingType::kInt64Text,
+                                                               "-1",      WriteBack::kNone,  &BackgroundColor::value,
+                                                               nullptr,   nullptr,           0,
+                                                               0xFFFFFFFF};
 
 using plat::ControlKind;
 using plat::Ctl;
@@ -263,18 +274,17 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   m_panes.Attach(&s);
-  bool show_status = dov::GetIniInt("Rir", "ShowStatusBar", 1) >= 1;
+  bool show_status = ReadSetting(kShowStatusBarRow) >= 1;
   for (int id : StatusPaneBarOrder())
     s.Show(id, show_status);
   s.SetText(kPaneShown, "Orders Shown");
   s.SetText(kPaneCurrency, "Base Currency: ");
 
   // Order-entry bar.
-  int tab_by_default = dov::GetIniInt("Rir", "TabByDefault", 1);
-  dov::WriteIniInt("Rir", "TabByDefault", tab_by_default);
+  const int tab_by_default = ReadSetting(kTabByDefaultRow);
+  WriteSetting(kTabByDefaultRow, tab_by_default);
   m_bar.SetTabByDefault(tab_by_default != 0);
-  m_bar.m_strQuickTif = dov::GetIniString("QuickTik", "OpenOrderDefault", "GTC");
-  dov::WriteIniString("QuickTik", "OpenOrderDefault", m_bar.m_strQuickTif);
+  m_bar.m_strQuickTif = ReadSetting(kQuickTifRow);
 
   // Tool bars: all disabled until the first router message.
   for (const ToolBarSpec &spec : ToolBarSpecs())
@@ -299,10 +309,10 @@ bool CMainFrame::OnCreate() {
     m_bar.Enable(false);
   }
   m_tabs->OnInitDialog();
-  std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
-  int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
+  const std::string face = ReadSetting(kQuoteTypeFaceRow);
+  const int points10 = ReadSetting(kQuotePointSizeRow);
   m_tabs->QuoteLine().SetTextFont(face, points10);
-  ShowToolBars(dov::GetIniInt("Rir", "OpenDoneOnTop", 0) != 0);
+  ShowToolBars(ReadSetting(kOpenDoneOnTopRow) != 0);
 
   // Client area: the blotter first, the messages pane hidden.
   if (!s.HasControl(kBlotterPane)) {
@@ -362,8 +372,7 @@ void CMainFrame::StartTimers() {
   SetTimer(kTimerCancels, 1000);
   SetTimer(kTimerSmall, 500);
   SetTimer(kTimerParent, 5000);
-  int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
-  dov::WriteIniInt("UnackedOrdersTemp", "TimerInterval", unacked);
+  const int unacked = ReadSetting(kUnackedTimerIntervalRow);
   SetTimer(kTimerUnacked, static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
   SetTimer(kTimerLogon, 2000);
   SetTimer(kTimerCredit, 2000);
@@ -484,7 +493,7 @@ void CMainFrame::OnFirstRouterMessage() {
     if (!m_barOnFrame)
       m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
-  if (dov::GetIniInt("Rir", "UseBookQueue", 0) != 0)
+  if (m_doc && m_doc->UseBookQueue())
     m_chrome.AppendToolsItem(kCmdBookQueue, "QELbook...");
   if (ChartLink *link = m_subsystems.chart_link; link && link->Exists() && link->IsEnabled())
     link->Start();
@@ -501,10 +510,10 @@ void CMainFrame::OnFinishEntry() {
   m_bar.SetExtraCustomerText(extra);
   m_bar.OnSelChangeRoute();
   m_bar.EnableField(COrderBar::kSideWord, false);
-  int leave_quantity = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0);
-  dov::WriteIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", leave_quantity);
-  int leave_price = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0);
-  dov::WriteIniInt("OrderListView", "LeavePriceEnabledOnClickDown", leave_price);
+  const int leave_quantity = ReadSetting(kLeaveQuantityEnabledRow);
+  WriteSetting(kLeaveQuantityEnabledRow, leave_quantity);
+  const int leave_price = ReadSetting(kLeavePriceEnabledRow);
+  WriteSetting(kLeavePriceEnabledRow, leave_price);
   if (!leave_quantity)
     m_bar.EnableField(COrderBar::kQuantity, false);
   if (!leave_price)
@@ -751,8 +760,7 @@ void CMainFrame::LoadTheme() {
     folder = m_fallbackStyles;
   if (!folder.empty())
     m_styles = LoadStyles(folder);
-  ApplyTheme(dov::GetIniString("Skin", "Name", "Windows Vista Style"), dov::GetIniString("Skin", "Color", "Black2"),
-             dov::GetIniString("Skin", "Font", "Normal Size"));
+  ApplyTheme(ReadSetting(kSkinNameRow), ReadSetting(kSkinColorRow), ReadSetting(kSkinFontRow));
 }
 
 bool CMainFrame::ApplyTheme(const std::string &name, const std::string &color, const std::string &size) {
@@ -775,18 +783,14 @@ void CMainFrame::ApplyBackgroundColor() {
   m_chrome.RepaintAll();
   if (!m_doc)
     return;
-  std::string text = dov::GetIniString("Input", "ColorBackground", "");
-  if (!text.empty()) {
-    // A colour past 32 bits or with a sign is refused, not wrapped into
-    // some other colour.
-    const dov::NumberOr<uint32_t> value = dov::ReadUInt32(text, "ColorBackground", dov::ReadMode::kPrefix);
-    if (!value) {
-      BugOutLog(1, "QEL", __LINE__, "CMainFrame::ApplyBackgroundColor() [Input] %s", value.error().Describe().c_str());
-    } else {
-      m_blotter.SetBackgroundColor(static_cast<plat::ColorRef>(*value));
-      m_notices.SetBackground(static_cast<plat::ColorRef>(*value));
-      m_notices.RedrawAll();
-    }
+  // A colour past 32 bits or with a sign is refused (logged by the row),
+  // not wrapped into some other colour; none keeps the one in use.
+  BackgroundColor color;
+  ReadSettingRow(kBackgroundColorRow, color);
+  if (color.value >= 0) {
+    m_blotter.SetBackgroundColor(static_cast<plat::ColorRef>(color.value));
+    m_notices.SetBackground(static_cast<plat::ColorRef>(color.value));
+    m_notices.RedrawAll();
   }
   if (m_subsystems.tool_windows)
     m_subsystems.tool_windows->ReapplyColours();
@@ -801,7 +805,7 @@ bool CMainFrame::AskWarning(bool alert_box, const std::string &section, const st
   else
     box = std::make_unique<CConfirmExitMsgBox>(Services(), text);
   int answer = box->DoModal(GetSafeHwnd());
-  dov::WriteIniInt(section, "ConfirmExit", box->DontShowAgain() ? 0 : 1);
+  WriteSettingIn(kConfirmExitRow, section, box->DontShowAgain() ? 0 : 1);
   return answer == plat::kIdYes;
 }
 
@@ -816,20 +820,20 @@ std::vector<CMainFrame::StoppingWork> CMainFrame::WorkThatStops() {
   if (m_doc->AnyOpenCustomChange())
     work.push_back({"CustomChange", ask_exit("WARNING!\r\n\r\nYou have outstanding custom change orders that will "
                                              "NOT be changed if you exit QEL.\nAre you sure you want to exit?")});
-  if (m_doc->AnyPingRouteOrders() && dov::GetIniInt("PingRouteConfig", "ConfirmExit", 1) == 1)
+  if (m_doc->AnyPingRouteOrders() && ReadSettingIn(kConfirmExitRow, "PingRouteConfig") == 1)
     work.push_back({"PingRoute", [this] {
                       return AskWarning(false, "PingRouteConfig",
                                         "WARNING!\r\nYou have outstanding Ping Route Orders that will not re-route "
                                         "if you exit QEL.  Are you sure you want to exit?");
                     }});
-  if (m_doc->AnyCrosses() && dov::GetIniInt("CrossConfig", "ConfirmExit", 1) == 1)
+  if (m_doc->AnyCrosses() && ReadSettingIn(kConfirmExitRow, "CrossConfig") == 1)
     work.push_back({"Cross", [this] {
                       return AskWarning(false, "CrossConfig",
                                         "WARNING!\r\nYou have outstanding Cross Orders that will not be sent if you "
                                         "exit QEL.  Are you sure you want to exit?");
                     }});
   if (m_subsystems.price_alerts && m_subsystems.price_alerts->ActiveCount() > 0 &&
-      dov::GetIniInt("StockAlert", "ConfirmExit", 1) == 1)
+      ReadSettingIn(kConfirmExitRow, "StockAlert") == 1)
     work.push_back(
         {"StockAlert", [this] { return AskWarning(true, "StockAlert", CStockAlertMessageBox::kAlertText); }});
   if (m_subsystems.pairs && m_subsystems.pairs->PairCount() > 0)

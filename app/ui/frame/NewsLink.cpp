@@ -1,13 +1,12 @@
 #include "app/ui/frame/NewsLink.h"
+#include "app/ui/frame/FrameSettings.h"
 
 #include <cctype>
 #include <vector>
 
-#include "libdov/settings/IniSettings.h"
-
 namespace qel {
 
-bool IsNewsLinkActive() { return dov::GetIniString("News", "Provider", "Yahoo") == kNewsLinkProvider; }
+bool IsNewsLinkActive() { return ReadSetting(kNewsProviderRow) == kNewsLinkProvider; }
 
 bool IsNewsLinkSymbol(const std::string &symbol) {
   if (symbol.empty() || symbol.size() > 19)

@@ -32,7 +32,7 @@
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "libdov/settings/IniSettings.h"
+#include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
 
@@ -155,9 +155,7 @@ bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_d
 bool DocActionDialogViews::AllocationAll() const { return m_doc.Appliers().AllAllocationAccounts(); }
 bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
-bool DocActionDialogViews::ShowExtraCustomerField() const {
-  return dov::GetIniInt("Input", "ShowExtraCustomerField", 1) != 0;
-}
+bool DocActionDialogViews::ShowExtraCustomerField() const { return ReadSetting(kShowExtraCustomerFieldRow) != 0; }
 
 std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Settings().extraCustDescription; }
 
@@ -205,7 +203,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
 FrameOrderDialogs::~FrameOrderDialogs() = default;
 
 CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
-  CCancelBasket dialog(m_services, m_baskets, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0);
+  CCancelBasket dialog(m_services, m_baskets, ReadSetting(kBasketConfirmOrderTransmitRow) != 0);
   if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pBasket)
     return {};
   return CancelBasketChoice{.ok = true,
@@ -219,7 +217,7 @@ CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &
   std::optional<LiztListing> chosen;
   if (current)
     chosen = LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId};
-  CCancelLizt dialog(m_services, m_lists, dov::GetIniInt("Basket", "ConfirmOrderTransmit", 0) != 0, chosen);
+  CCancelLizt dialog(m_services, m_lists, ReadSetting(kBasketConfirmOrderTransmitRow) != 0, chosen);
   if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pLizt)
     return {};
   return CancelListChoice{.ok = true,
