@@ -67,10 +67,10 @@ public:
   virtual CustomerRecord *FindOrAddKtwCustomer(const std::string &account) = 0;
 };
 
-// The station's own facts and lists.
-class StationRole {
+// The station's own facts: who it is, what it was handed and what it knows.
+class StationFactsRole {
 public:
-  virtual ~StationRole() = default;
+  virtual ~StationFactsRole() = default;
   virtual StationIdentity Identity() const = 0;
   virtual std::string Branch() const = 0;
   // The firm's three-letter code ("Rir" "Firm"), settled at initialisation.
@@ -87,11 +87,20 @@ public:
   virtual bool IsKnownFxPair(const std::string &currency) const = 0;
   // False when the text cannot be deciphered with the trader-change key.
   virtual bool Decrypt(const std::string &cipher, std::string &plain) = 0;
+};
+
+// The station's lists that modules add to and the books they share.
+class StationListsRole {
+public:
+  virtual ~StationListsRole() = default;
   virtual void AddCustomerChoice(const std::string &account, bool remove) = 0;
   virtual void AddCustomerToLists(const std::string &account, bool forced) = 0;
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   virtual CurrencyRatios &Ratios() = 0;
   virtual PingRouteBook &PingRoutes() = 0;
 };
+
+// Both, as the document answers them; a module finds this one.
+class StationRole : public StationFactsRole, public StationListsRole {};
 
 } // namespace qel
