@@ -52,7 +52,7 @@ ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost,
-                               dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
+                               dov::NetNotices, OrderClassification, BaseCurrencySwitch, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -61,6 +61,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SendRole>(*this);
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
+  context.Provide<StationMode>(*this);
   context.Provide<FoundationHost>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);

@@ -16,6 +16,7 @@
 #include "app/document/DocumentRoles.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/StationMode.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Securities.h"
@@ -74,7 +75,8 @@ class DocumentSide final : public DocumentModule,
                            SendRole,
                            ApplierRole,
                            StationRole,
-                           public PositionOutlets {
+                           public PositionOutlets,
+                           public StationMode {
 public:
   // The pieces the answers read (not owned; the document's own, or the
   // quote processors module made with it).
@@ -102,10 +104,10 @@ public:
   // The ports reach the appliers too.
   void SetPorts(const DocumentPorts &ports);
   void SetOptionsOnly(bool on);
-  bool IsOptionsOnly() const;
+  bool IsOptionsOnly() const override;
   // The main frame's close began (before its close-time work): the pumps of
   // long operations stop, as they do once the document's destruction begins.
-  void BeginClosing();
+  void BeginClosing() override;
   // Owned; installed by the areas that follow orders (positions,
   // conditional orders, account rules); without them nothing moves and no
   // account is execution-only or known.

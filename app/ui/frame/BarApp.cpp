@@ -10,6 +10,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentBlotterRows.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
@@ -113,9 +114,9 @@ CBarApp::~CBarApp() {
   if (m_pairsExit)
     m_pairsExit->SetDocument(nullptr);
   if (m_priceAlertsExit)
-    m_priceAlertsExit->SetDocument(nullptr);
+    m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
-    m_rtdExit->SetDocument(nullptr);
+    m_rtdExit->SetConnections(nullptr);
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
@@ -329,7 +330,9 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
 bool CBarApp::CreateFrame() {
   plat::WindowServices &services = *m_platform.services;
-  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
+  // What the frame's adapters read of the document, found once.
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
+  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, roles);
   if (m_platform.restore_windows)
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
   m_orderBar = std::make_unique<COrderBar>();
@@ -337,7 +340,7 @@ bool CBarApp::CreateFrame() {
   // The blotter shows the rows of the document's registry: it takes each
   // registry the rows build and lets go of it before it goes. Its window
   // receives the rows' quote notices and the orders' change notices.
-  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, services);
+  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, roles, services);
   m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
   if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>()) {
     COrderListView *blotter = m_blotter.get();
@@ -377,9 +380,9 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.streaming_quotes = m_streamingQuotesExit.get();
   m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
   parts.subsystems.pairs = m_pairsExit.get();
-  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc.get());
+  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc->Modules().Find<PriceAlertCount>());
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
-  m_rtdExit = std::make_unique<RtdExit>(m_doc.get());
+  m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
   parts.subsystems.rtd = m_rtdExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
@@ -419,10 +422,10 @@ bool CBarApp::CreateFrame() {
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
-  m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
+  m_linkViews = std::make_unique<DocLinkViews>(roles);
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->Offer<OrderMessagesView>(m_linkViews.get());
-  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, *m_frame);
+  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
   m_ports->SetReporter(m_reporter.get());
   // Timer 121 titles the report window after a selection change.
   DocumentTimerClients timerClients;
@@ -450,12 +453,12 @@ bool CBarApp::CreateFrame() {
   m_ports->ShowStartupTip();
   // The dialogs the send path, the order commands and the foundation's
   // services run are the trading windows, owned by the main window.
-  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
+  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, roles, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
   // The hot-key window, over the document's own hot-key table.
-  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc);
+  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
@@ -470,7 +473,7 @@ bool CBarApp::CreateFrame() {
   COrderBar &bar = m_frame->OrderBar();
   CMainFrame *mainFrame = m_frame.get();
   m_orderEntry = std::make_unique<FrameOrderEntry>(
-      *m_doc, bar,
+      *m_doc, roles, bar,
       FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
                              .commandDialogs = m_orderDialogs.get(),
                              .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },

@@ -496,7 +496,7 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_EQ(qvr.source, "Email");
   EXPECT_EQ(qvr.time.size(), 6u);
 
-  FrameOrderDialogs dialogs(fakes.services, doc, *app->Frame());
+  FrameOrderDialogs dialogs(fakes.services, doc, FindFrameDocumentRoles(doc), *app->Frame());
   doc.SendState().booths["FLOOR1"] = {"F1", "N"};
   doc.SendState().booths["NOWHERE"] = {"X1", ""};
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
@@ -615,7 +615,7 @@ TEST(DocActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
   CBarDoc doc;
   doc.Session().SetBranch("AB");
   doc.Session().SetTraderName("TR1");
-  DocActionDialogViews views(doc);
+  DocActionDialogViews views(doc, FindFrameDocumentRoles(doc));
   EXPECT_FALSE(views.AllocationAll());
   doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
   EXPECT_TRUE(views.AllocationAll());
@@ -723,7 +723,7 @@ TEST_F(BarAppTest, TheNumberPromptIsTheUserInputDialog) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), *app->Frame());
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_EQ(s.GetTitle(), "Strategy");
     EXPECT_EQ(s.GetText(CUserInputDlg::kPrompt), "Enter Partial Percent, Hit ESC to cancel update.");

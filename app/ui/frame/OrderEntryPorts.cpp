@@ -4,18 +4,15 @@
 
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BasketsModule.h"
+#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentModules.h"
-#include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/DocumentSide.h"
-#include "app/document/ListsModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
@@ -23,6 +20,7 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/trading/windows/MessageBox.h"
@@ -81,8 +79,7 @@ std::vector<BasketListing> DocBasketChooser::ListBaskets() {
   BasketCollection *collection = m_doc.GetBasketCollection();
   if (!collection)
     return listed;
-  BasketEngineSource *module = m_doc.Modules().Find<BasketEngineSource>();
-  DocumentBaskets *engine = module ? module->Engine() : nullptr;
+  DocumentBaskets *engine = m_engines ? m_engines->Engine() : nullptr;
   const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
   for (const auto &[key, basket] : collection->Baskets()) {
     if (!basket)
@@ -117,8 +114,7 @@ void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
 
 std::vector<LiztListing> DocLiztChooser::ListLizts() {
   std::vector<LiztListing> listed;
-  ListBooks *module = m_doc.Modules().Find<ListBooks>();
-  LiztCollection *lizts = module ? module->Lizts() : nullptr;
+  LiztCollection *lizts = m_books ? m_books->Lizts() : nullptr;
   if (!lizts)
     return listed;
   for (const auto &[key, list] : lizts->Lists())
@@ -132,15 +128,15 @@ bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_doc.
 // ---- the station as the action dialogs read it
 
 std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
-std::string DocActionDialogViews::TraderId() const { return m_doc.Session().GetTraderName(); }
-bool DocActionDialogViews::ConfirmCancel() const { return m_doc.Settings().confirmCancel != 0; }
+std::string DocActionDialogViews::TraderId() const { return m_session.GetTraderName(); }
+bool DocActionDialogViews::ConfirmCancel() const { return m_settings.confirmCancel != 0; }
 
 std::vector<std::string> DocActionDialogViews::StockRouteNames() const {
-  return RouteNamesOf(m_doc.Appliers().Destinations().StockRoutes());
+  return RouteNamesOf(m_appliers.Destinations().StockRoutes());
 }
 
 std::vector<std::string> DocActionDialogViews::OptionRouteNames() const {
-  return RouteNamesOf(m_doc.Appliers().Destinations().OptionRoutes());
+  return RouteNamesOf(m_appliers.Destinations().OptionRoutes());
 }
 
 std::string DocActionDialogViews::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
@@ -148,23 +144,26 @@ std::string DocActionDialogViews::ResolveDestination(const std::string &route, c
 }
 
 bool DocActionDialogViews::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-std::string DocActionDialogViews::Firm() const { return m_doc.Settings().firm; }
-std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_doc.Tables().customerChoices; }
-std::string DocActionDialogViews::DefaultCustomer() const { return m_doc.Settings().defaultCustomer; }
+std::string DocActionDialogViews::Firm() const { return m_settings.firm; }
+std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_tables.customerChoices; }
+std::string DocActionDialogViews::DefaultCustomer() const { return m_settings.defaultCustomer; }
 bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
-bool DocActionDialogViews::AllocationAll() const { return m_doc.Appliers().AllAllocationAccounts(); }
+bool DocActionDialogViews::AllocationAll() const { return m_appliers.AllAllocationAccounts(); }
 bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
 bool DocActionDialogViews::ShowExtraCustomerField() const {
   return dov::GetIniInt("Input", "ShowExtraCustomerField", 1) != 0;
 }
 
-std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Settings().extraCustDescription; }
+std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_settings.extraCustDescription; }
 
 // ---- the dialogs
 
-FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc), m_lists(doc) {
+FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                                     const plat::CWndModel &owner)
+    : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
+      m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
+      m_actionViews(doc, roles), m_baskets(doc, roles.baskets), m_lists(doc, roles.lists) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -245,15 +244,9 @@ BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
   return result;
 }
 
-void FrameOrderDialogs::ClearOfferLocate() {
-  if (StationRole *station = m_doc.Modules().Find<StationRole>())
-    station->Settings().showLocateOnReject = 0;
-}
+void FrameOrderDialogs::ClearOfferLocate() { m_settings.showLocateOnReject = 0; }
 
-void FrameOrderDialogs::ClearRejectPopups() {
-  if (StationRole *station = m_doc.Modules().Find<StationRole>())
-    station->Settings().showRejPopUp = 0;
-}
+void FrameOrderDialogs::ClearRejectPopups() { m_settings.showRejPopUp = 0; }
 
 void FrameOrderDialogs::DestroyRejectWithLocate() {
   if (CRejectWithLocate *popup = std::exchange(m_rejectPopup, nullptr))
@@ -308,7 +301,7 @@ PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, 
                                                     const std::string &quantity) {
   // The option symbol entry is not in this program yet: "Option" then
   // leaves the symbol empty, as its Cancel would.
-  CPandLAdjust dialog(m_services, m_doc.Settings().defaultCustomer, nullptr);
+  CPandLAdjust dialog(m_services, m_settings.defaultCustomer, nullptr);
   dialog.m_strAccount = account;
   dialog.m_strSymbol = symbol;
   dialog.m_strPositionChange = quantity;
@@ -425,11 +418,11 @@ QvrDialogResult FrameOrderDialogs::RunQvrDialog(plat::WindowId parent, const Qvr
 }
 
 std::string FrameOrderDialogs::SecurityKey(const NewOrderRequest &request) const {
-  return request.GetSecurityKey(&m_doc.Foundation());
+  return request.GetSecurityKey(&m_foundation);
 }
 
 std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string &key, const std::string &requester) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   Security *security = securities ? securities->FindOrAdd(key, requester.c_str(), 0, false) : nullptr;
   if (!security)
     return std::nullopt;
@@ -440,19 +433,19 @@ std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string
                          .quoteText = security->FormatQuoteShort()};
 }
 
-bool FrameOrderDialogs::HasEnabledStockFeed() const { return m_doc.QuoteDisplay().HasEnabledStockFeed(); }
+bool FrameOrderDialogs::HasEnabledStockFeed() const { return m_quoteDisplay.HasEnabledStockFeed(); }
 
 bool FrameOrderDialogs::OptionQuotesShown() const {
-  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_quoteDisplay;
   return quotes.IsEntitled(QuoteDisplaySettings::kEntOptionQuotes) &&
          quotes.IsShown(QuoteDisplaySettings::kShowOptionQuotes);
 }
 
-bool FrameOrderDialogs::ConfirmOrderWithMsgBox() const { return m_doc.Settings().confirmOrderWithMsgBox; }
+bool FrameOrderDialogs::ConfirmOrderWithMsgBox() const { return m_settings.confirmOrderWithMsgBox; }
 
 std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
   std::vector<BoothRoutingEntry> table;
-  for (const auto &[name, entry] : m_doc.SendState().booths)
+  for (const auto &[name, entry] : m_sendState.booths)
     table.push_back({.name = name, .boothId = entry.first, .exchangeCode = entry.second});
   return table;
 }

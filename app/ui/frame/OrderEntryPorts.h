@@ -22,6 +22,7 @@
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -34,7 +35,9 @@ class CBarDoc;
 // The document as the cancel and change-customer dialogs read it.
 class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
 public:
-  explicit DocActionDialogViews(CBarDoc &doc) : m_doc(doc) {}
+  DocActionDialogViews(CBarDoc &doc, const FrameDocumentRoles &roles)
+      : m_doc(doc), m_appliers(roles.appliers), m_session(roles.session), m_settings(roles.settings),
+        m_tables(roles.tables) {}
   // CancelDialogView
   std::string LogonBranch() const override;
   std::string TraderId() const override;
@@ -58,6 +61,10 @@ public:
 
 private:
   CBarDoc &m_doc;
+  OrderAppliers &m_appliers;
+  const UserSession &m_session;
+  const DocumentSettings &m_settings;
+  const StartupTables &m_tables;
 };
 
 // The document's baskets as the basket choosers list them, each held while
@@ -65,7 +72,8 @@ private:
 // number: the basket's date stands for it.
 class DocBasketChooser : public BasketChooserView {
 public:
-  explicit DocBasketChooser(CBarDoc &doc) : m_doc(doc) {}
+  // engines: the baskets' engine (null: no current basket is marked).
+  DocBasketChooser(CBarDoc &doc, BasketEngineSource *engines) : m_doc(doc), m_engines(engines) {}
   std::vector<BasketListing> ListBaskets() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
@@ -74,18 +82,21 @@ public:
 
 private:
   CBarDoc &m_doc;
+  BasketEngineSource *m_engines;
 };
 
 // The session's order lists, from the document's list collection.
 class DocLiztChooser : public LiztChooserView {
 public:
-  explicit DocLiztChooser(CBarDoc &doc) : m_doc(doc) {}
+  // books: the list books (null: no lists).
+  DocLiztChooser(CBarDoc &doc, ListBooks *books) : m_doc(doc), m_books(books) {}
   std::vector<LiztListing> ListLizts() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
 
 private:
   CBarDoc &m_doc;
+  ListBooks *m_books;
 };
 
 class FrameOrderDialogs : public OrderEntryDialogs,
@@ -96,7 +107,8 @@ class FrameOrderDialogs : public OrderEntryDialogs,
                           public RejectLocateView {
 public:
   // The dialogs are owned by the main window.
-  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner);
+  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                    const plat::CWndModel &owner);
   ~FrameOrderDialogs() override;
   // The blotter's change-customer slots, filled with the dialogs.
   BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
@@ -157,6 +169,11 @@ public:
 private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  FoundationHost &m_foundation;
+  DocumentSettings &m_settings;
+  const QuoteDisplaySettings &m_quoteDisplay;
+  const SendPathState &m_sendState;
   const plat::CWndModel &m_owner;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;

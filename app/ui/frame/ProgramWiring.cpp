@@ -18,6 +18,7 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/FrameOrderEntry.h"
