@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/document/BlotterWindowSlots.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/NewOrderRequest.h"
 
@@ -46,7 +47,7 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
 // nullopt for a text that is neither a positive price nor "MKT".
 std::optional<double> ReadChangePrice(const std::string &priceText);
 
-class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost {
+class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost, public BlotterWindowSlots {
 public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
@@ -153,13 +154,11 @@ public:
   // The details window of the order through the frame's slot; nothing
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;
-  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
-  // The spread price window: "MKT", a credit as a positive price, a debit as
-  // a negative one; nullopt when the user cancelled (none: always cancelled).
-  using SpreadPriceSlot = std::function<std::optional<std::string>(const SpreadRowFacts &)>;
-  void SetSpreadPriceSlot(SpreadPriceSlot slot) { m_spreadPriceSlot = std::move(slot); }
-  bool HasOrderDetailsSlot() const { return static_cast<bool>(m_orderDetailsSlot); }
-  bool HasSpreadPriceSlot() const { return static_cast<bool>(m_spreadPriceSlot); }
+  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) override { m_orderDetailsSlot = std::move(slot); }
+  // The spread price window (BlotterWindowSlots).
+  void SetSpreadPriceSlot(SpreadPriceSlot slot) override { m_spreadPriceSlot = std::move(slot); }
+  bool HasOrderDetailsSlot() const override { return static_cast<bool>(m_orderDetailsSlot); }
+  bool HasSpreadPriceSlot() const override { return static_cast<bool>(m_spreadPriceSlot); }
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
-#include "app/document/DocumentBlotterRows.h"
+#include "app/document/BlotterRowsListeners.h"
+#include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -18,7 +18,7 @@
 #include "app/document/RouterIntake.h"
 #include "app/document/RtdSocketModule.h"
 #include "app/document/UserSession.h"
-#include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ExecutionExports.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
@@ -342,7 +342,7 @@ bool CBarApp::CreateFrame() {
   // receives the rows' quote notices and the orders' change notices.
   m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, roles, services);
   m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
-  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>()) {
+  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>()) {
     COrderListView *blotter = m_blotter.get();
     CBarDoc *document = m_doc.get();
     // While it shows the rows, "Save Executions..." chooses its orders by
@@ -391,7 +391,7 @@ bool CBarApp::CreateFrame() {
   }
   // The blotter has its window once the frame is made: the rows' quote
   // notices go there.
-  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>())
+  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>())
     rows->SetQuoteWindow(m_blotter->GetSafeHwnd());
   m_frame->SetOnClosed([this] {
     if (m_platform.loop)
@@ -443,7 +443,7 @@ bool CBarApp::CreateFrame() {
   timerClients.refreshVisibleRows = [this] { m_blotter->RefreshVisibleRows(); };
   m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
-  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
@@ -465,7 +465,7 @@ bool CBarApp::CreateFrame() {
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
     if (olvBusinessLogic *logic = blotterLogic->Logic())
       logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
-  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetSpreadPriceSlot(
         [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
   // The order bar sends through the document and shows the routes the
