@@ -144,7 +144,7 @@ DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 ModuleDeclaration DocumentBlotterLogic::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, OrderCommands, OrderCommandHost, CreditServerState>(),
           .optional = {},
-          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots>()};
+          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots, BlotterDriverOrders>()};
 }
 
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
@@ -156,6 +156,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
   context.Provide<BlotterWindowSlots>(*this);
+  context.Provide<BlotterDriverOrders>(*this);
 }
 
 void DocumentBlotterLogic::HandOver(const ModuleContext &context) {

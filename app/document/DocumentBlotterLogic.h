@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/document/BlotterDriverOrders.h"
 #include "app/document/BlotterWindowSlots.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -47,7 +48,10 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
 // nullopt for a text that is neither a positive price nor "MKT".
 std::optional<double> ReadChangePrice(const std::string &priceText);
 
-class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost, public BlotterWindowSlots {
+class DocumentBlotterLogic final : public DocumentModule,
+                                   public BlotterLogicHost,
+                                   public BlotterWindowSlots,
+                                   public BlotterDriverOrders {
 public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
@@ -136,7 +140,9 @@ public:
   bool IsStockQuoteConnected() override;
   bool IsDriverOrder(const std::string &parentName) override { return m_isDriver && m_isDriver(parentName); }
   // The strategy commands' driver orders (none: no parent is a driver).
-  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
+  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) override {
+    m_isDriver = std::move(isDriver);
+  }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
   int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
   // Through the strategy manager once its start-up step made it; false

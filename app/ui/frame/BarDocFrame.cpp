@@ -185,6 +185,9 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   RegisterTradingWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
+  // The support commands' desktop: shell, clipboard, the restored display
+  // settings.
+  m_views.Offer<SupportDesktop>(this);
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
