@@ -31,6 +31,8 @@
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -621,6 +623,21 @@ TEST(DocActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
   EXPECT_TRUE(views.AllocationAll());
   doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
   EXPECT_FALSE(views.AllocationAll());
+}
+
+// The frame's adapters read the document through the roles its modules
+// offer: the whole document offers each, the areas it may lack included, and
+// the settings the reject pop-ups switch off are the document's own.
+TEST(FrameDocumentRolesTest, TheDocumentOffersEveryRoleTheFrameReads) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(doc);
+  EXPECT_NE(roles.blotterLogic, nullptr);
+  EXPECT_NE(roles.baskets, nullptr);
+  EXPECT_NE(roles.lists, nullptr);
+  EXPECT_EQ(&roles.settings, &doc.Settings());
+  EXPECT_EQ(&roles.tables, &doc.Tables());
+  EXPECT_EQ(&roles.mainOrders, static_cast<DotOrderCollection *>(&doc.Desk().MainOrders()));
 }
 
 TEST(WindowNotifier, PasswordQuestionsHideTheirText) {
