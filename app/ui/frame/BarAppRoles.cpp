@@ -7,7 +7,9 @@
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/RouterLinks.h"
+#include "app/document/StationMessages.h"
 #include "app/document/StationMode.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
@@ -40,6 +42,8 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .appliers = Need<OrderAppliers>(modules),
                             .foundation = Need<FoundationHost>(modules),
                             .commands = Need<OrderCommands>(modules),
+                            .classification = Need<OrderClassification>(modules),
+                            .rights = Need<TraderRights>(modules),
                             .mainOrders = doc.Desk().MainOrders(),
                             .session = doc.Session(),
                             .settings = Need<StationRole>(modules).Settings(),

@@ -15,6 +15,7 @@ class DotOrderCollection;
 class FoundationHost;
 class ListBooks;
 class OrderAppliers;
+class OrderClassification;
 class OrderCommands;
 class PendingCrossBook;
 class PingRouteBook;
@@ -27,6 +28,7 @@ struct DocumentConnection;
 struct DocumentSettings;
 struct SendPathState;
 struct StartupTables;
+struct TraderRights;
 
 struct FrameDocumentRoles {
   QuoteSources &quotes;
@@ -37,6 +39,9 @@ struct FrameDocumentRoles {
   OrderAppliers &appliers;
   FoundationHost &foundation;
   OrderCommands &commands;
+  const OrderClassification &classification;
+  // What the router lets the trader do (the accounts the trader may trade).
+  const TraderRights &rights;
   // The main order collection (the blotter's orders).
   DotOrderCollection &mainOrders;
   const UserSession &session;

@@ -4,7 +4,6 @@
 
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -20,7 +19,6 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
-#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/trading/windows/MessageBox.h"
@@ -72,59 +70,6 @@ private:
 
 } // namespace
 
-// ---- the document's baskets
-
-std::vector<BasketListing> DocBasketChooser::ListBaskets() {
-  std::vector<BasketListing> listed;
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (!collection)
-    return listed;
-  DocumentBaskets *engine = m_engines ? m_engines->Engine() : nullptr;
-  const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
-  for (const auto &[key, basket] : collection->Baskets()) {
-    if (!basket)
-      continue;
-    const BasketTotals &totals = basket->Totals();
-    listed.push_back(BasketListing{.branch = basket->GetBranch(),
-                                   .station = basket->GetStationId(),
-                                   .basketId = basket->GetBasketId(),
-                                   .number = basket->GetBasketDate(),
-                                   .total = totals.targetQuantity,
-                                   .done = static_cast<double>(totals.executed),
-                                   .current = basket.get() == current,
-                                   .key = key});
-  }
-  return listed;
-}
-
-bool DocBasketChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
-bool DocBasketChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-
-void DocBasketChooser::HoldBasket(const BasketListing &listing) {
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
-    basket->AddRef();
-}
-
-void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
-    basket->Release();
-}
-
-std::vector<LiztListing> DocLiztChooser::ListLizts() {
-  std::vector<LiztListing> listed;
-  LiztCollection *lizts = m_books ? m_books->Lizts() : nullptr;
-  if (!lizts)
-    return listed;
-  for (const auto &[key, list] : lizts->Lists())
-    listed.push_back(LiztListing{.branch = list->m_Branch, .station = list->m_StationID, .listId = list->m_ListID});
-  return listed;
-}
-
-bool DocLiztChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
-bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-
 // ---- the station as the action dialogs read it
 
 std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
@@ -163,7 +108,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
                                      const plat::CWndModel &owner)
     : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
       m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
-      m_actionViews(doc, roles), m_baskets(doc, roles.baskets), m_lists(doc, roles.lists) {
+      m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
+      m_lists(roles.lists, roles.classification, roles.rights) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);

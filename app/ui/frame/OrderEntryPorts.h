@@ -30,6 +30,8 @@ namespace qel {
 
 struct SpreadRowFacts;
 
+class BasketCollection;
+
 class CBarDoc;
 
 // The document as the cancel and change-customer dialogs read it.
@@ -72,8 +74,9 @@ private:
 // number: the basket's date stands for it.
 class DocBasketChooser : public BasketChooserView {
 public:
-  // engines: the baskets' engine (null: no current basket is marked).
-  DocBasketChooser(CBarDoc &doc, BasketEngineSource *engines) : m_doc(doc), m_engines(engines) {}
+  // engines: the baskets' engine (null: no baskets).
+  DocBasketChooser(BasketEngineSource *engines, const OrderClassification &classification, const TraderRights &rights)
+      : m_engines(engines), m_classification(classification), m_rights(rights) {}
   std::vector<BasketListing> ListBaskets() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
@@ -81,22 +84,28 @@ public:
   void ReleaseBasket(const BasketListing &basket) override;
 
 private:
-  CBarDoc &m_doc;
+  // Null while the engine has no collection.
+  BasketCollection *Collection();
+
   BasketEngineSource *m_engines;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
 };
 
 // The session's order lists, from the document's list collection.
 class DocLiztChooser : public LiztChooserView {
 public:
   // books: the list books (null: no lists).
-  DocLiztChooser(CBarDoc &doc, ListBooks *books) : m_doc(doc), m_books(books) {}
+  DocLiztChooser(ListBooks *books, const OrderClassification &classification, const TraderRights &rights)
+      : m_books(books), m_classification(classification), m_rights(rights) {}
   std::vector<LiztListing> ListLizts() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
 
 private:
-  CBarDoc &m_doc;
   ListBooks *m_books;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
 };
 
 class FrameOrderDialogs : public OrderEntryDialogs,
