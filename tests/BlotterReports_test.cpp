@@ -123,7 +123,7 @@ protected:
     if (m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<CBarDoc>();
-    m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
+    m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, FindFrameDocumentRoles(*m_doc));
     m_blotter = std::make_unique<COrderListView>(m_blotterHost);
     CMainFrame::Parts parts;
     parts.document = m_frameDoc.get();
@@ -139,7 +139,7 @@ protected:
     if (!m_frame->OnCreate())
       return false;
     m_ports = std::make_unique<FramePorts>(m_fakes.services, *m_frame);
-    m_reporter = std::make_unique<FrameReporter>(m_fakes.services, *m_doc, *m_frame);
+    m_reporter = std::make_unique<FrameReporter>(m_fakes.services, *m_doc, FindFrameDocumentRoles(*m_doc), *m_frame);
     m_ports->SetReporter(m_reporter.get());
     DocumentTimerClients timerClients;
     timerClients.reporterTitle = [this] { m_reporter->OnTitleTimer(); };

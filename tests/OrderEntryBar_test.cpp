@@ -54,7 +54,7 @@ protected:
     ibm.ask = 25.50;
     ibm.last = 25.45;
     ibm.roundLot = 100;
-    m_view = std::make_unique<FrameOrderEntry>(*m_doc, m_bar,
+    m_view = std::make_unique<FrameOrderEntry>(*m_doc, FindFrameDocumentRoles(*m_doc), m_bar,
                                                FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
                                                                       .commandDialogs = &m_dialogs,
                                                                       .postClear = [this] { ++m_clears; }});
@@ -153,7 +153,7 @@ TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
 TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
   plat::FakeWindowServices fakes;
   fakes.services.SetLoop(&m_loop);
-  BarDocFrame document(*m_doc);
+  BarDocFrame document(*m_doc, FindFrameDocumentRoles(*m_doc));
   MemoryRebar rebar;
   RecordingChrome chrome;
   chrome.own_bar_row = true;
@@ -341,11 +341,11 @@ TEST_F(OrderEntryBarTest, QvrBranchOrdersCarryTheAnswersOfTheQuestion) {
   plat::FakeWindowServices fakes;
   fakes.services.SetLoop(&m_loop);
   plat::CWndModel owner(fakes.services);
-  FrameOrderDialogs frameDialogs(fakes.services, *m_doc, owner);
+  FrameOrderDialogs frameDialogs(fakes.services, *m_doc, FindFrameDocumentRoles(*m_doc), owner);
   m_doc->Side().SetDialogs(&frameDialogs);
   m_doc->Session().SetBranch("QVR");
   m_bar.SetView(nullptr);
-  m_view = std::make_unique<FrameOrderEntry>(*m_doc, m_bar,
+  m_view = std::make_unique<FrameOrderEntry>(*m_doc, FindFrameDocumentRoles(*m_doc), m_bar,
                                              FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
                                                                     .commandDialogs = &m_dialogs,
                                                                     .postClear = [this] { ++m_clears; },

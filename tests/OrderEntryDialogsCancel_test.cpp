@@ -78,7 +78,8 @@ protected:
                             .password = "pw",
                             .portOffset = m_router->GetPortOffset()});
     m_fakes.services.SetLoop(&m_loop);
-    m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, m_owner);
+    m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
+                                                         m_owner);
     m_windows.dialogs = m_dialogs.get();
     m_doc->Messages().SetDialogs(m_dialogs.get());
     m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});

@@ -166,11 +166,11 @@ void BarDocServices::OnProhibitedSymbolsMessage(std::string_view text) {
 // --- the Help menu
 
 void BarDocServices::OnHelpEndStartupMode() {
-  if (HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>())
+  if (StartupModeEnd *help = Doc().m_state->m_modules->Find<StartupModeEnd>())
     help->OnHelpEndStartupMode();
 }
 bool BarDocServices::OnUpdateEndStartupMode() {
-  HelpCommands *help = Doc().m_state->m_modules->Find<HelpCommands>();
+  StartupModeEnd *help = Doc().m_state->m_modules->Find<StartupModeEnd>();
   return help != nullptr && help->OnUpdateEndStartupMode();
 }
 

@@ -29,7 +29,7 @@ ModuleDeclaration CustomersModule::Declare() const {
   return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
           .optional = {},
           .offers = Interfaces<CustomersModule, CustomerListHooks, AccountSymbolIndex, GroupAccountsBook,
-                               StartingPositionsSource, TraderRights>()};
+                               StartingPositionsSource, TraderRights, CurrentSecurityChoice>()};
 }
 
 void CustomersModule::Connect(ModuleContext &context) {
@@ -61,6 +61,7 @@ void CustomersModule::Connect(ModuleContext &context) {
   context.Provide<StartingPositionsSource>(*this);
   context.Provide<TraderRights>(m_rights);
   context.Provide<CustomerListHooks>(*this);
+  context.Provide<CurrentSecurityChoice>(*this);
   // The option positions follow the accounts' symbols.
   context.Provide<AccountSymbolIndex>(m_index);
 }

@@ -10,6 +10,7 @@
 
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -27,7 +28,8 @@ class Security;
 class CustomersModule final : public DocumentModule,
                               public CustomerListHooks,
                               public GroupAccountsBook,
-                              public StartingPositionsSource {
+                              public StartingPositionsSource,
+                              public CurrentSecurityChoice {
 public:
   // showTradesInCommGroup: "Positions"/"ShowTradesInCommGroup".
   explicit CustomersModule(bool showTradesInCommGroup) : m_showTradesInCommGroup(showTradesInCommGroup) {}
@@ -42,8 +44,7 @@ public:
   // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
   Security *GetCurrentSecurity() { return m_current; }
-  // Empty while none is current.
-  std::string GetCurrentSecuritySymbol() const;
+  std::string GetCurrentSecuritySymbol() const override;
   void OnTraderChangeMessage(std::string_view text);
   const TraderRights &Rights() const { return m_rights; }
   bool CanTradeAccount(const std::string &account) const { return m_rights.CanTradeAccount(account); }

@@ -144,7 +144,7 @@ DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 ModuleDeclaration DocumentBlotterLogic::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, OrderCommands, OrderCommandHost, CreditServerState>(),
           .optional = {},
-          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic>()};
+          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots, BlotterDriverOrders>()};
 }
 
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
@@ -155,6 +155,8 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_services = context.Find<CreditServerState>();
   context.Provide<BlotterLogicHost>(*this);
   context.Provide<DocumentBlotterLogic>(*this);
+  context.Provide<BlotterWindowSlots>(*this);
+  context.Provide<BlotterDriverOrders>(*this);
 }
 
 void DocumentBlotterLogic::HandOver(const ModuleContext &context) {

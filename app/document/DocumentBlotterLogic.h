@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/document/BlotterDriverOrders.h"
+#include "app/document/BlotterWindowSlots.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/NewOrderRequest.h"
 
@@ -48,7 +50,10 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
 // nullopt for a text that is neither a positive price nor "MKT".
 std::optional<double> ReadChangePrice(const std::string &priceText);
 
-class DocumentBlotterLogic final : public DocumentModule, public BlotterLogicHost {
+class DocumentBlotterLogic final : public DocumentModule,
+                                   public BlotterLogicHost,
+                                   public BlotterWindowSlots,
+                                   public BlotterDriverOrders {
 public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
@@ -137,7 +142,9 @@ public:
   bool IsStockQuoteConnected() override;
   bool IsDriverOrder(const std::string &parentName) override { return m_isDriver && m_isDriver(parentName); }
   // The strategy commands' driver orders (none: no parent is a driver).
-  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) { m_isDriver = std::move(isDriver); }
+  void SetDriverOrders(std::function<bool(const std::string &name)> isDriver) override {
+    m_isDriver = std::move(isDriver);
+  }
   std::string StrategyTemplateName(StrategyTemplate &strategyTemplate) override;
   int32_t StrategyTemplateKind(StrategyTemplate &strategyTemplate) override;
   // Through the strategy manager once its start-up step made it; false
@@ -155,13 +162,11 @@ public:
   // The details window of the order through the frame's slot; nothing
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;
-  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) { m_orderDetailsSlot = std::move(slot); }
-  // The spread price window: "MKT", a credit as a positive price, a debit as
-  // a negative one; nullopt when the user cancelled (none: always cancelled).
-  using SpreadPriceSlot = std::function<std::optional<std::string>(const SpreadRowFacts &)>;
-  void SetSpreadPriceSlot(SpreadPriceSlot slot) { m_spreadPriceSlot = std::move(slot); }
-  bool HasOrderDetailsSlot() const { return static_cast<bool>(m_orderDetailsSlot); }
-  bool HasSpreadPriceSlot() const { return static_cast<bool>(m_spreadPriceSlot); }
+  void SetOrderDetailsSlot(std::function<void(COrderDetails *)> slot) override { m_orderDetailsSlot = std::move(slot); }
+  // The spread price window (BlotterWindowSlots).
+  void SetSpreadPriceSlot(SpreadPriceSlot slot) override { m_spreadPriceSlot = std::move(slot); }
+  bool HasOrderDetailsSlot() const override { return static_cast<bool>(m_orderDetailsSlot); }
+  bool HasSpreadPriceSlot() const override { return static_cast<bool>(m_spreadPriceSlot); }
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }

@@ -87,7 +87,7 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
   return {.needs = Interfaces<RouterRole, OrderUpdateSlots, StationRole, AccountChecks, QuoteSources, OrderCommands,
                               BasketEngineSource>(),
           .optional = {},
-          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter>(),
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager>()};
 }
 
@@ -112,6 +112,7 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   });
   context.Provide<DocumentBlotterRows>(*this);
   context.Provide<ConditionalOrderBlotter>(*this);
+  context.Provide<BlotterRowsListeners>(*this);
 }
 
 void DocumentBlotterRows::Build() {

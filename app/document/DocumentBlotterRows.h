@@ -12,6 +12,7 @@
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
+#include "app/document/BlotterRowsListeners.h"
 #include "app/document/DocumentBlotterGroups.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/OrderUpdateSlots.h"
@@ -62,7 +63,8 @@ private:
 class DocumentBlotterRows final : public DocumentModule,
                                   public BlotterDocument,
                                   public BlotterOrderFollower,
-                                  public ConditionalOrderBlotter {
+                                  public ConditionalOrderBlotter,
+                                  public BlotterRowsListeners {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
@@ -100,17 +102,20 @@ public:
   // The list view that shows the rows: told of the registry now and of each
   // one the rows build later, and of none (null) before one goes, so it
   // never keeps a registry that is gone.
-  void SetRegistryListener(std::function<void(olvItemManager *)> listener);
+  void SetRegistryListener(std::function<void(olvItemManager *)> listener) override;
   // Told when start-up mode has ended (the view then shows the day's rows).
-  void SetStartupEndedListener(std::function<void()> listener) { m_startupEndedListener = std::move(listener); }
+  void SetStartupEndedListener(std::function<void()> listener) override {
+    m_startupEndedListener = std::move(listener);
+  }
   // The blotter's window takes the quote notices of the order rows and the
   // group rows.
-  void SetQuoteWindow(plat::WindowId window) {
+  void SetQuoteWindow(plat::WindowId window) override {
     m_host.SetQuoteWindow(window);
     m_quotes.SetWindow(window);
   }
-  bool HasRegistryListener() const { return static_cast<bool>(m_registryListener); }
-  bool HasStartupEndedListener() const { return static_cast<bool>(m_startupEndedListener); }
+  bool HasRegistryListener() const override { return static_cast<bool>(m_registryListener); }
+  bool HasStartupEndedListener() const override { return static_cast<bool>(m_startupEndedListener); }
+  plat::WindowId QuoteWindow() const override { return m_host.QuoteWindow(); }
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:

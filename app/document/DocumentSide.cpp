@@ -49,10 +49,12 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -61,6 +63,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SendRole>(*this);
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
+  context.Provide<StationMode>(*this);
   context.Provide<FoundationHost>(*this);
   context.Provide<OrderHost>(*this);
   context.Provide<ParentOrderAccessSlot>(*this);

@@ -15,6 +15,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/StationMode.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -75,7 +76,8 @@ class DocumentSide final : public DocumentModule,
                            ApplierRole,
                            StationRole,
                            ParentOrderAccessSlot,
-                           public PositionOutlets {
+                           public PositionOutlets,
+                           public StationMode {
 public:
   // The pieces the answers read (not owned; the document's own, or the
   // quote processors module made with it).
@@ -103,10 +105,10 @@ public:
   // The ports reach the appliers too.
   void SetPorts(const DocumentPorts &ports);
   void SetOptionsOnly(bool on);
-  bool IsOptionsOnly() const;
+  bool IsOptionsOnly() const override;
   // The main frame's close began (before its close-time work): the pumps of
   // long operations stop, as they do once the document's destruction begins.
-  void BeginClosing();
+  void BeginClosing() override;
   // Owned; installed by the areas that follow orders (positions,
   // conditional orders, account rules); without them nothing moves and no
   // account is execution-only or known.

@@ -129,11 +129,12 @@ void RouterModule::ConfigureRouterClient() {
 }
 
 ModuleDeclaration RouterModule::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter>()};
+  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter, RouterLinks>()};
 }
 
 void RouterModule::Connect(ModuleContext &context) {
   context.Provide<DocumentRouter>(m_router);
+  context.Provide<RouterLinks>(*this);
   // The settings push, the identity reply and the quote entitlements.
   RouterModuleAnswers &doc = *m_answers;
   context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {

@@ -10,6 +10,7 @@
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/RouterLinks.h"
 #include "app/orders/appliers/RouterAppliers.h"
 
 namespace qel {
@@ -66,7 +67,7 @@ private:
 };
 
 // Made with the document, second after the order desk.
-class RouterModule : public DocumentModule {
+class RouterModule : public DocumentModule, public RouterLinks {
 public:
   // elements: the element rows of the document's modules; store: the
   // document's message store (null: nothing is stored). The settings,
@@ -92,6 +93,15 @@ public:
   // Gives the order router client its servers and opens the session; the
   // router's settings rows are read first when none were applied yet.
   void ConfigureRouterClient();
+
+  // RouterLinks: the router's clients as the frame reads them.
+  bool IsStartupMode() const override { return m_router.IsStartupMode(); }
+  CFromServer *FromServer() override { return m_router.FromServer(); }
+  CBookServer *BookServer() override { return m_router.BookServer(); }
+  bool HasSeenFirstMessage() override { return m_router.Intake().HasSeenFirstMessage(); }
+  const dov::RouterMessageHeader &CurrentHeader() override { return m_router.Intake().CurrentHeader(); }
+  void AckRouterMessage() override { m_router.AckRouterMessage(); }
+  std::string ReadStoredMessage(int32_t number) override { return m_router.TraceStore().ReadBack(number); }
 
 private:
   DocumentSettings &m_settings;

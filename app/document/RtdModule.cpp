@@ -72,7 +72,7 @@ RtdModule::~RtdModule() { Close(); }
 ModuleDeclaration RtdModule::Declare() const {
   return {.needs = Interfaces<CustomerPositionCollection, QuoteSources, MainOrderBook, PairEngineSource>(),
           .optional = {},
-          .offers = Interfaces<RtdModule, RtdFeeds>()};
+          .offers = Interfaces<RtdModule, RtdFeeds, RtdConnections>()};
 }
 
 void RtdModule::Connect(ModuleContext &context) {
@@ -81,6 +81,7 @@ void RtdModule::Connect(ModuleContext &context) {
   m_positions = context.Find<CustomerPositionCollection>();
   m_pairs = context.Find<PairEngineSource>();
   context.Provide<RtdFeeds>(*this);
+  context.Provide<RtdConnections>(*this);
   context.Provide<RtdModule>(*this);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/automation/rtd/ExcelRtdHost.h"
+#include "app/automation/rtd/RtdConnections.h"
 #include "app/automation/rtd/RtdDocument.h"
 #include "app/automation/rtd/RtdFeeds.h"
 #include "app/foundation/DocumentModule.h"
@@ -27,8 +28,8 @@ class PairEngineSource;
 class QuoteSources;
 class RtdServer;
 
-// Others reach it through the roles it offers (RtdFeeds).
-class RtdModule final : public DocumentModule, public RtdFeeds, private rtd::RtdDocument {
+// Others reach it through the roles it offers (RtdFeeds, RtdConnections).
+class RtdModule final : public DocumentModule, public RtdFeeds, public RtdConnections, private rtd::RtdDocument {
 public:
   // The kinds the feeds' trees are made of; the station's by default.
   explicit RtdModule(rtd::RtdTopicKinds kinds = rtd::StationTopicKinds());
@@ -49,8 +50,8 @@ public:
   std::unique_ptr<RtdServer> NewFeed() override;
 
   // The main frame's questions.
-  bool Exists() const { return m_manager != nullptr; }
-  int ConnectionCount() const;
+  bool Exists() const override { return m_manager != nullptr; }
+  int ConnectionCount() const override;
   void Disconnect() override;
   // Runs at the close after every client was told to go and before the
   // manager is freed: what serves the feeds (the local socket) goes first.

@@ -29,7 +29,7 @@ public:
 
   // The blotter's view (not owned; null when its window goes).
   void SetBlotter(BlotterTabView *blotter) override { m_blotter = blotter; }
-  BlotterTabView *Blotter() const { return m_blotter; }
+  BlotterTabView *Blotter() const override { return m_blotter; }
   bool CanSaveExecutions() const { return m_export && m_blotter; }
   void SaveExecutions() override;
 

@@ -10,6 +10,8 @@ class ExecutionExports {
 public:
   virtual ~ExecutionExports() = default;
   virtual void SetBlotter(BlotterTabView *blotter) = 0;
+  // Null while none is set.
+  virtual BlotterTabView *Blotter() const = 0;
   virtual void SaveExecutions() = 0;
 };
 

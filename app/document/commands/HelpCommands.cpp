@@ -204,7 +204,9 @@ std::string AboutFixTagsText() {
 }
 
 ModuleDeclaration HelpCommands::Declare() const {
-  return {.needs = Interfaces<StationRole, DocumentRouter>(), .optional = {}, .offers = Interfaces<HelpCommands>()};
+  return {.needs = Interfaces<StationRole, DocumentRouter>(),
+          .optional = {},
+          .offers = Interfaces<HelpCommands, StartupModeEnd>()};
 }
 
 void HelpCommands::Connect(ModuleContext &context) {
@@ -216,6 +218,7 @@ void HelpCommands::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdEndStartupMode, [this] { OnHelpEndStartupMode(); }, [this] { return OnUpdateEndStartupMode(); });
   context.Provide<HelpCommands>(*this);
+  context.Provide<StartupModeEnd>(*this);
 }
 
 bool HelpCommands::ShowAbout(int command) {

@@ -32,7 +32,16 @@ std::string AboutForeignExchangesText();
 std::string AboutNasdaqRoutingText();
 std::string AboutFixTagsText();
 
-class HelpCommands final : public DocumentModule {
+// The hand end of start-up mode as the document's Help forwarders run it.
+class StartupModeEnd {
+public:
+  virtual ~StartupModeEnd() = default;
+  virtual void OnHelpEndStartupMode() = 0;
+  // Enabled while start-up mode lasts.
+  virtual bool OnUpdateEndStartupMode() = 0;
+};
+
+class HelpCommands final : public DocumentModule, public StartupModeEnd {
 public:
   struct Reads {
     // "Display" "RefreshRateInSeconds" as stored (read on every menu test).
@@ -47,10 +56,10 @@ public:
 
   // One of the About boxes by its command; false for another command.
   bool ShowAbout(int command);
-  void OnHelpEndStartupMode();
+  void OnHelpEndStartupMode() override;
   // Enabled while start-up mode lasts; keeps the display refresh interval in
   // step with the settings as the menu is drawn.
-  bool OnUpdateEndStartupMode();
+  bool OnUpdateEndStartupMode() override;
 
 private:
   void TakeRefreshRate();

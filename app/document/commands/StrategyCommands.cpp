@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "app/document/DocumentBlotterLogic.h"
+#include "app/document/BlotterDriverOrders.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
@@ -395,7 +395,7 @@ void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter 
 }
 
 ModuleDeclaration StrategyCommandsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, SendRole, DocumentBlotterLogic, OrderCommands, CreditServerState>(),
+  return {.needs = Interfaces<StationRole, SendRole, BlotterDriverOrders, OrderCommands, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<StrategyCommandsModule>()};
 }
@@ -457,7 +457,7 @@ void StrategyCommandsModule::Connect(ModuleContext &context) {
   if (StrategiesModule *strategies = m_strategies ? m_strategies() : nullptr)
     strategies->Side().SetDriverOrders(
         [this](const std::string &name) { return m_commands ? m_commands->Drivers().Find(name) : nullptr; });
-  m_blotterLogic = context.Find<DocumentBlotterLogic>();
+  m_blotterLogic = context.Find<BlotterDriverOrders>();
   if (m_blotterLogic)
     m_blotterLogic->SetDriverOrders(
         [this](const std::string &name) { return m_commands && m_commands->Drivers().Contains(name); });

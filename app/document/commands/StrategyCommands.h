@@ -24,7 +24,7 @@ class MasterOrder;
 class OrderBlotter;
 class OrderEntryDialogs;
 class StrategiesModule;
-class DocumentBlotterLogic;
+class BlotterDriverOrders;
 class UserNotifier;
 enum class DocumentDialog : int;
 struct StrategyApplyChoice;
@@ -198,7 +198,7 @@ public:
 
 private:
   std::function<StrategiesModule *()> m_strategies;
-  DocumentBlotterLogic *m_blotterLogic = nullptr;
+  BlotterDriverOrders *m_blotterLogic = nullptr;
   std::optional<StrategyCommands> m_commands;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/document/DocumentPorts.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
@@ -148,7 +149,7 @@ SupportDesktop &SupportCommands::Desktop() {
   if (m_desktop)
     return *m_desktop;
   if (m_station)
-    if (auto *desktop = dynamic_cast<SupportDesktop *>(m_station->Ports().frame))
+    if (SupportDesktop *desktop = FindWindowView<SupportDesktop>(m_station->Ports().windows))
       return *desktop;
   if (!m_fallbackDesktop) {
     m_fallbackServices = std::make_unique<plat::WindowServices>();

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/automation/bridge/RtdSocketModule.h"
-#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/automation/bridge/RtdSocketServe.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
-#include "app/document/DocumentBlotterRows.h"
+#include "app/document/BlotterRowsListeners.h"
+#include "app/document/BlotterWindowSlots.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
-#include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ExecutionExports.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
@@ -114,9 +115,9 @@ CBarApp::~CBarApp() {
   if (m_pairsExit)
     m_pairsExit->SetDocument(nullptr);
   if (m_priceAlertsExit)
-    m_priceAlertsExit->SetDocument(nullptr);
+    m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
-    m_rtdExit->SetDocument(nullptr);
+    m_rtdExit->SetConnections(nullptr);
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
@@ -330,7 +331,9 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
 bool CBarApp::CreateFrame() {
   plat::WindowServices &services = *m_platform.services;
-  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
+  // What the frame's adapters read of the document, found once.
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
+  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, roles);
   if (m_platform.restore_windows)
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
   m_orderBar = std::make_unique<COrderBar>();
@@ -338,9 +341,9 @@ bool CBarApp::CreateFrame() {
   // The blotter shows the rows of the document's registry: it takes each
   // registry the rows build and lets go of it before it goes. Its window
   // receives the rows' quote notices and the orders' change notices.
-  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, services);
+  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, roles, services);
   m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
-  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>()) {
+  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>()) {
     COrderListView *blotter = m_blotter.get();
     CBarDoc *document = m_doc.get();
     // While it shows the rows, "Save Executions..." chooses its orders by
@@ -378,9 +381,9 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.streaming_quotes = m_streamingQuotesExit.get();
   m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
   parts.subsystems.pairs = m_pairsExit.get();
-  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc.get());
+  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc->Modules().Find<PriceAlertCount>());
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
-  m_rtdExit = std::make_unique<RtdExit>(m_doc.get());
+  m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
   parts.subsystems.rtd = m_rtdExit.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
@@ -389,7 +392,7 @@ bool CBarApp::CreateFrame() {
   }
   // The blotter has its window once the frame is made: the rows' quote
   // notices go there.
-  if (DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>())
+  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>())
     rows->SetQuoteWindow(m_blotter->GetSafeHwnd());
   m_frame->SetOnClosed([this] {
     if (m_platform.loop)
@@ -420,10 +423,10 @@ bool CBarApp::CreateFrame() {
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
-  m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
+  m_linkViews = std::make_unique<DocLinkViews>(roles);
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->Offer<OrderMessagesView>(m_linkViews.get());
-  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, *m_frame);
+  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
   m_ports->SetReporter(m_reporter.get());
   // Timer 121 titles the report window after a selection change.
   DocumentTimerClients timerClients;
@@ -441,7 +444,7 @@ bool CBarApp::CreateFrame() {
   timerClients.refreshVisibleRows = [this] { m_blotter->RefreshVisibleRows(); };
   m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
-  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
@@ -451,19 +454,19 @@ bool CBarApp::CreateFrame() {
   m_ports->ShowStartupTip();
   // The dialogs the send path, the order commands and the foundation's
   // services run are the trading windows, owned by the main window.
-  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, *m_frame);
+  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, roles, *m_frame);
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
   // The hot-key window, over the document's own hot-key table.
-  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc);
+  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
     if (olvBusinessLogic *logic = blotterLogic->Logic())
       logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
-  if (DocumentBlotterLogic *blotterHost = m_doc->Modules().Find<DocumentBlotterLogic>())
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetSpreadPriceSlot(
         [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
   // The order bar sends through the document and shows the routes the
@@ -471,7 +474,7 @@ bool CBarApp::CreateFrame() {
   COrderBar &bar = m_frame->OrderBar();
   CMainFrame *mainFrame = m_frame.get();
   m_orderEntry = std::make_unique<FrameOrderEntry>(
-      *m_doc, bar,
+      *m_doc, roles, bar,
       FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
                              .commandDialogs = m_orderDialogs.get(),
                              .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },

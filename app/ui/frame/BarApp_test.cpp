@@ -31,6 +31,8 @@
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -496,7 +498,7 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_EQ(qvr.source, "Email");
   EXPECT_EQ(qvr.time.size(), 6u);
 
-  FrameOrderDialogs dialogs(fakes.services, doc, *app->Frame());
+  FrameOrderDialogs dialogs(fakes.services, doc, FindFrameDocumentRoles(doc), *app->Frame());
   doc.SendState().booths["FLOOR1"] = {"F1", "N"};
   doc.SendState().booths["NOWHERE"] = {"X1", ""};
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
@@ -615,12 +617,27 @@ TEST(DocActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
   CBarDoc doc;
   doc.Session().SetBranch("AB");
   doc.Session().SetTraderName("TR1");
-  DocActionDialogViews views(doc);
+  DocActionDialogViews views(doc, FindFrameDocumentRoles(doc));
   EXPECT_FALSE(views.AllocationAll());
   doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
   EXPECT_TRUE(views.AllocationAll());
   doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
   EXPECT_FALSE(views.AllocationAll());
+}
+
+// The frame's adapters read the document through the roles its modules
+// offer: the whole document offers each, the areas it may lack included, and
+// the settings the reject pop-ups switch off are the document's own.
+TEST(FrameDocumentRolesTest, TheDocumentOffersEveryRoleTheFrameReads) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(doc);
+  EXPECT_NE(roles.blotterLogic, nullptr);
+  EXPECT_NE(roles.baskets, nullptr);
+  EXPECT_NE(roles.lists, nullptr);
+  EXPECT_EQ(&roles.settings, &doc.Settings());
+  EXPECT_EQ(&roles.tables, &doc.Tables());
+  EXPECT_EQ(&roles.mainOrders, static_cast<DotOrderCollection *>(&doc.Desk().MainOrders()));
 }
 
 TEST(WindowNotifier, PasswordQuestionsHideTheirText) {
@@ -723,7 +740,7 @@ TEST_F(BarAppTest, TheNumberPromptIsTheUserInputDialog) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), *app->Frame());
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_EQ(s.GetTitle(), "Strategy");
     EXPECT_EQ(s.GetText(CUserInputDlg::kPrompt), "Enter Partial Percent, Hit ESC to cancel update.");

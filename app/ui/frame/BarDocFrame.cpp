@@ -1,26 +1,25 @@
 #include "app/ui/frame/BarDocFrame.h"
 
-#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/windows/BlotterWindowKinds.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/CreditSessionModule.h"
-#include "app/document/CustomersModule.h"
-#include "app/document/DocumentModules.h"
-#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
+#include "app/document/RouterLinks.h"
 #include "app/document/StartupTables.h"
+#include "app/document/StationMode.h"
 #include "app/document/UserSession.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
-#include "app/positions/CreditLimitSession.h"
 #include "app/tools/PendingCross.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -33,16 +32,15 @@
 namespace qel {
 
 void BarDocFrame::OnTimer(uintptr_t id) { m_doc.OnTimer(id); }
-bool BarDocFrame::IsStartupMode() const { return m_doc.Router().IsStartupMode(); }
-bool BarDocFrame::IsOptionsOnly() const { return m_doc.Side().IsOptionsOnly(); }
-std::string BarDocFrame::Trader() const { return m_doc.Session().GetTraderName(); }
-std::string BarDocFrame::StationId() const { return m_doc.Session().GetStationId(); }
+bool BarDocFrame::IsStartupMode() const { return m_router.IsStartupMode(); }
+bool BarDocFrame::IsOptionsOnly() const { return m_mode.IsOptionsOnly(); }
+std::string BarDocFrame::Trader() const { return m_session.GetTraderName(); }
+std::string BarDocFrame::StationId() const { return m_session.GetStationId(); }
 std::string BarDocFrame::Branch() const { return m_doc.GetBranch(); }
-std::string BarDocFrame::QueToView() const { return m_doc.Session().GetQueToView(); }
+std::string BarDocFrame::QueToView() const { return m_session.GetQueToView(); }
 
 std::optional<BlotterTotals> BarDocFrame::CurrentShareTotals() {
-  BlotterLogicSource *module = m_doc.Modules().Find<BlotterLogicSource>();
-  olvBusinessLogic *logic = module ? module->Logic() : nullptr;
+  olvBusinessLogic *logic = m_blotterLogic ? m_blotterLogic->Logic() : nullptr;
   if (!logic)
     return std::nullopt;
   // Until the rows, tabs and filters report their changes, every refresh of
@@ -54,48 +52,48 @@ std::optional<BlotterTotals> BarDocFrame::CurrentShareTotals() {
 
 StatusFacts BarDocFrame::GetStatusFacts() const {
   StatusFacts f;
-  CFromServer *client = m_doc.Router().FromServer();
+  CFromServer *client = m_router.FromServer();
   f.router.has_client = client != nullptr;
   if (client) {
     f.router.socket_open = client->GetSocket() != plat::kInvalidSocket;
     f.router.session_connected = client->IsSessionConnected();
-    f.router.first_message = m_doc.Router().Intake().HasSeenFirstMessage();
+    f.router.first_message = m_router.HasSeenFirstMessage();
     f.router.multiple_logon = client->IsMultipleLogon();
     f.router.minimum_version = client->IsMinimumVersion();
     f.router.user_refused = client->IsUserIdNotFound() || client->IsInvalidPassword();
     f.router.far_end_closed = client->IsDisconnected();
     f.router.error_state = client->GetState() == dov::SockFlop::kBroken;
   }
-  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_quoteDisplay;
   f.stock_feed_enabled = quotes.HasEnabledStockFeed();
-  f.stock_connected = m_doc.Quotes().Stock()->IsConnected();
+  f.stock_connected = m_quotes.Stock()->IsConnected();
   f.option_feed_enabled = quotes.HasEnabledOptionFxIndexFeed();
-  const DocumentSettings &settings = m_doc.Settings();
+  const DocumentSettings &settings = m_settings;
   f.show_share_total = settings.showShareTotal != 0;
   f.show_open_shares = settings.showOpenShares != 0;
   f.branch = m_doc.GetBranch();
-  f.que_to_view = m_doc.Session().GetQueToView();
+  f.que_to_view = m_session.GetQueToView();
   f.base_currency = settings.baseCurrency;
   return f;
 }
 
-bool BarDocFrame::AnyPingRouteOrders() const { return m_doc.PingRoutes().HasOrders(); }
-bool BarDocFrame::AnyCrosses() const { return !m_doc.PendingCrosses().IsEmpty(); }
+bool BarDocFrame::AnyPingRouteOrders() const { return m_pingRoutes.HasOrders(); }
+bool BarDocFrame::AnyCrosses() const { return !m_pendingCrosses.IsEmpty(); }
 
-bool BarDocFrame::HasRouterClient() const { return m_doc.Router().FromServer() != nullptr; }
+bool BarDocFrame::HasRouterClient() const { return m_router.FromServer() != nullptr; }
 
 bool BarDocFrame::SendRouterMessage(const RouterTextMessage &message) {
-  return RouterOutbox(m_doc.Router().FromServer()).TextMessage(message) == RouterOutbox::kSent;
+  return RouterOutbox(m_router.FromServer()).TextMessage(message) == RouterOutbox::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {
-  if (CFromServer *client = m_doc.Router().FromServer())
+  if (CFromServer *client = m_router.FromServer())
     client->SetRouterChanged(true);
 }
 
 void BarDocFrame::AckRouterMessage() {
-  if (m_doc.Router().FromServer() && m_doc.Settings().asyncMsgProcessing)
-    m_doc.Router().AckRouterMessage();
+  if (m_router.FromServer() && m_settings.asyncMsgProcessing)
+    m_router.AckRouterMessage();
 }
 
 void BarDocFrame::RestoreWindows() {
@@ -105,7 +103,7 @@ void BarDocFrame::RestoreWindows() {
 
 void BarDocFrame::SetClosing() {
   m_closing = true;
-  m_doc.Side().BeginClosing();
+  m_mode.BeginClosing();
 }
 
 // With the closing flag set the upload is unattended: a short limit, no
@@ -113,14 +111,14 @@ void BarDocFrame::SetClosing() {
 void BarDocFrame::UploadIniOnClose() { m_doc.OnUploadIniFile(); }
 
 bool BarDocFrame::IsMyCustomer(const std::string &account) const {
-  OrderAppliers &appliers = m_doc.Appliers();
+  OrderAppliers &appliers = m_appliers;
   if (appliers.AllCustomers())
     return true;
   return !account.empty() && appliers.CustomerSet().count(account) != 0;
 }
 
 bool BarDocFrame::IsMyAllocationAccount(const std::string &account) const {
-  OrderAppliers &appliers = m_doc.Appliers();
+  OrderAppliers &appliers = m_appliers;
   if (account.empty())
     return false;
   return appliers.AllAllocationAccounts() || appliers.AllocationAccounts().count(account) != 0;
@@ -130,14 +128,14 @@ void BarDocFrame::SendHotKeyOrder(const std::string &key, const std::string &sym
   m_doc.SendHotKeyOrder(key, symbol);
 }
 
-bool BarDocFrame::UseBookQueue() const { return m_doc.Settings().useBookQueue; }
+bool BarDocFrame::UseBookQueue() const { return m_settings.useBookQueue; }
 
 std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   // The frame's own choice, else the document's current security.
-  const std::string symbol = m_currentSymbol.empty() ? m_doc.Customers().GetCurrentSecuritySymbol() : m_currentSymbol;
+  const std::string symbol = m_currentSymbol.empty() ? m_currentSecurity.GetCurrentSecuritySymbol() : m_currentSymbol;
   if (symbol.empty())
     return std::nullopt;
-  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_quoteDisplay;
   QuoteLineFacts facts;
   facts.symbol = symbol;
   facts.kind = 'S';
@@ -149,147 +147,24 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   return facts;
 }
 
-Securities *DocControlKitView::GetSecurities() { return m_doc.Quotes().GetSecurities(); }
+Securities *DocControlKitView::GetSecurities() { return m_quotes.GetSecurities(); }
 
 std::vector<std::string> DocControlKitView::SymbolHistory() const {
-  const auto &recent = m_doc.Tables().recentSymbols;
+  const auto &recent = m_tables.recentSymbols;
   return {recent.begin(), recent.end()};
 }
 
-std::vector<std::string> DocControlKitView::CustomerChoices() const { return m_doc.Tables().customerChoices; }
+std::vector<std::string> DocControlKitView::CustomerChoices() const { return m_tables.customerChoices; }
 std::string DocControlKitView::GetDocSharedText() const { return m_doc.BaseCurrency().Get(); }
-bool DocControlKitView::QuantityCalc() const { return m_doc.Settings().quantityCalc; }
-int DocControlKitView::StockListMax() const { return m_doc.Settings().stockListMax; }
+bool DocControlKitView::QuantityCalc() const { return m_settings.quantityCalc; }
+int DocControlKitView::StockListMax() const { return m_settings.stockListMax; }
 
 std::string DocControlKitView::EasyToBorrowText(const std::string &symbol) const {
-  const auto &table = m_doc.Appliers().EasyToBorrow();
+  const auto &table = m_appliers.EasyToBorrow();
   auto it = table.find(symbol);
   if (it == table.end())
     return {};
   return it->second.total > 0 ? "Yes" : "No";
-}
-
-bool DocLinkViews::InStartupMode() const { return m_doc.Router().IsStartupMode(); }
-std::optional<dov::RouterMessageTime> DocLinkViews::ReplayedMessageTime() const {
-  if (!m_doc.Router().IsStartupMode())
-    return std::nullopt;
-  const dov::RouterMessageHeader &header = m_doc.Router().Intake().CurrentHeader();
-  return dov::RouterMessageTime{.hour = header.hour, .minute = header.minute, .second = header.second};
-}
-bool DocLinkViews::FirstMessageArrived() const { return m_doc.Router().Intake().HasSeenFirstMessage(); }
-
-dov::RouterLinkState DocLinkViews::OrderRouter() const {
-  dov::RouterLinkState link;
-  CFromServer *client = m_doc.Router().FromServer();
-  if (!client)
-    return link;
-  link.exists = true;
-  link.current_host = client->GetHost();
-  link.queue = client->GetQueueName();
-  link.logged_elsewhere = client->IsMultipleLogon();
-  link.min_version = client->IsMinimumVersion();
-  link.auth_failed = client->IsUserIdNotFound() || client->IsInvalidPassword();
-  link.has_socket = client->GetSocket() != plat::kInvalidSocket;
-  link.open = link.has_socket && client->IsSessionConnected();
-  return link;
-}
-
-dov::RouterLinkState DocLinkViews::BookRouter() const {
-  dov::RouterLinkState link;
-  CBookServer *client = m_doc.Router().BookServer();
-  if (!client)
-    return link;
-  link.exists = true;
-  link.current_host = client->GetHost();
-  link.queue = client->GetQueueName();
-  link.has_socket = client->GetSocket() != plat::kInvalidSocket;
-  link.open = link.has_socket && client->IsSessionConnected();
-  return link;
-}
-
-std::vector<std::string> DocLinkViews::RouterHosts() const { return m_doc.Connection().routerMachines; }
-std::vector<std::string> DocLinkViews::QuoteMachines() const { return m_doc.Connection().quoteMachines; }
-std::vector<std::string> DocLinkViews::CreditLimitMachines() const { return m_doc.Connection().creditLimitMachines; }
-std::vector<std::string> DocLinkViews::GatewayMachines() const { return m_doc.Quotes().Stock()->GetActivLocations(); }
-
-void DocLinkViews::ChangeServers(bool book) {
-  if (book) {
-    if (CBookServer *client = m_doc.Router().BookServer())
-      client->ChangeServers();
-  } else if (CFromServer *client = m_doc.Router().FromServer()) {
-    client->ChangeServers();
-  }
-}
-
-bool DocLinkViews::AnyStockFeedShown() const { return m_doc.QuoteDisplay().AnyStockFeedShown(); }
-bool DocLinkViews::HasEnabledStockFeed() const { return m_doc.QuoteDisplay().HasEnabledStockFeed(); }
-bool DocLinkViews::HasEnabledOptionFxIndexFeed() const { return m_doc.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
-bool DocLinkViews::AnyOptionFxIndexShown() const {
-  const QuoteDisplaySettings &q = m_doc.QuoteDisplay();
-  using Q = QuoteDisplaySettings;
-  return q.IsShown(Q::kShowOptionQuotes) || q.IsShown(Q::kShowFXQuotes) || q.IsShown(Q::kShowSpxIndexQuotes) ||
-         q.IsShown(Q::kShowNasdaqIndexQuotes);
-}
-
-std::string DocLinkViews::StockQuoteMachine() const { return m_doc.Quotes().Stock()->GetQuoteMachine(); }
-bool DocLinkViews::StockQuoteConnected() const { return m_doc.Quotes().Stock()->IsConnected(); }
-void DocLinkViews::SwitchQuoteMachine(const std::string &machine) {
-  m_doc.Quotes().Stock()->SwitchQuoteMachine(machine);
-}
-bool DocLinkViews::HasActivGateway() const { return m_doc.Quotes().Stock()->GetActivGateway() != nullptr; }
-std::string DocLinkViews::ActivServer() const { return m_doc.Quotes().Stock()->GetActivLocation(); }
-bool DocLinkViews::IsActivConnected() const { return m_doc.Quotes().Stock()->IsActivConnected(); }
-int DocLinkViews::ActivStatus() const { return m_doc.Quotes().Stock()->GetActivState(); }
-void DocLinkViews::SwitchActivServer(const std::string &machine) {
-  m_doc.Quotes().Stock()->SwitchActivLocation(machine);
-}
-
-bool DocLinkViews::HasOptionProcessor() const { return m_doc.Quotes().Option() != nullptr; }
-std::string DocLinkViews::OptionQuoteMachine() const {
-  COptionFutureQuoteProcessor *options = m_doc.Quotes().Option();
-  return options ? options->GetQuoteMachine() : std::string();
-}
-bool DocLinkViews::OptionConnected() const {
-  COptionFutureQuoteProcessor *options = m_doc.Quotes().Option();
-  return options && options->IsConnected();
-}
-bool DocLinkViews::HasTimeAndSales() const { return m_doc.Quotes().TimeAndSales() != nullptr; }
-std::string DocLinkViews::TimeAndSalesMachine() const {
-  CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales();
-  return processor ? processor->GetQuoteMachine() : std::string();
-}
-bool DocLinkViews::TimeAndSalesConnected() const {
-  CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales();
-  return processor && processor->IsConnected();
-}
-void DocLinkViews::RestartTimeAndSales() {
-  if (CTimeAndSalesProcessor *processor = m_doc.Quotes().TimeAndSales()) {
-    processor->CloseSessions();
-    processor->Arm();
-    processor->ConnectToQuoteServer();
-  }
-}
-
-bool DocLinkViews::HasCreditLimitProcessor() const { return m_doc.Credit().Session() != nullptr; }
-bool DocLinkViews::HasCreditSession() const {
-  const CreditLimitSession *session = m_doc.Credit().Session();
-  return session && session->HasServerSession();
-}
-std::string DocLinkViews::CreditServerName() const {
-  const CreditLimitSession *session = m_doc.Credit().Session();
-  return session ? session->GetServerName() : std::string();
-}
-bool DocLinkViews::CreditConnected() const {
-  const CreditLimitSession *session = m_doc.Credit().Session();
-  return session && session->HasServerSession() && session->IsServerConnected();
-}
-
-void DocLinkViews::ReconnectOption() {
-  if (COptionFutureQuoteProcessor *options = m_doc.Quotes().Option()) {
-    options->CloseSessions();
-    options->Arm();
-    options->ConnectToPriceServer();
-  }
 }
 
 void FramePorts::UpdateStatusPanes() { m_frame.UpdateStatusPanes(); }
@@ -312,6 +187,9 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   RegisterTradingWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
+  // The support commands' desktop: shell, clipboard, the restored display
+  // settings.
+  m_views.Offer<SupportDesktop>(this);
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
@@ -374,13 +252,6 @@ bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
     return false;
   const WindowResult loaded = Open("OrderBar", {.input = OrderBarLoadRequest{.order = order, .routeKey = routeKey}});
   return loaded.opened && loaded.code == 1;
-}
-
-std::optional<std::string> DocLinkViews::ReadRouterMessage(int32_t number) {
-  std::string text = m_doc.Router().TraceStore().ReadBack(number);
-  if (text.empty())
-    return std::nullopt;
-  return text;
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {

@@ -19,6 +19,7 @@
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
@@ -38,7 +39,9 @@ class FrameReporter;
 // customer combos).
 class DocControlKitView : public ControlKitView {
 public:
-  explicit DocControlKitView(CBarDoc &doc) : m_doc(doc) {}
+  DocControlKitView(CBarDoc &doc, const FrameDocumentRoles &roles)
+      : m_doc(doc), m_quotes(roles.quotes), m_appliers(roles.appliers), m_settings(roles.settings),
+        m_tables(roles.tables) {}
   Securities *GetSecurities() override;
   std::vector<std::string> SymbolHistory() const override;
   std::vector<std::string> CustomerChoices() const override;
@@ -49,11 +52,21 @@ public:
 
 private:
   CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  OrderAppliers &m_appliers;
+  const DocumentSettings &m_settings;
+  const StartupTables &m_tables;
 };
 
 class BarDocFrame : public FrameDocument {
 public:
-  explicit BarDocFrame(CBarDoc &doc) : m_doc(doc), m_kit(doc) {}
+  // doc: its operations (timers, the hot-key send, the settings upload);
+  // roles: what the frame reads.
+  BarDocFrame(CBarDoc &doc, const FrameDocumentRoles &roles)
+      : m_doc(doc), m_quotes(roles.quotes), m_router(roles.router), m_mode(roles.mode),
+        m_currentSecurity(roles.currentSecurity), m_appliers(roles.appliers), m_session(roles.session),
+        m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_pingRoutes(roles.pingRoutes),
+        m_pendingCrosses(roles.pendingCrosses), m_blotterLogic(roles.blotterLogic), m_kit(doc, roles) {}
 
   // FrameStationFacts
   bool IsStartupMode() const override;
@@ -99,6 +112,17 @@ public:
 
 private:
   CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  RouterLinks &m_router;
+  StationMode &m_mode;
+  CurrentSecurityChoice &m_currentSecurity;
+  OrderAppliers &m_appliers;
+  const UserSession &m_session;
+  const DocumentSettings &m_settings;
+  const QuoteDisplaySettings &m_quoteDisplay;
+  PingRouteBook &m_pingRoutes;
+  const PendingCrossBook &m_pendingCrosses;
+  BlotterLogicSource *m_blotterLogic;
   DocControlKitView m_kit;
   bool m_timeChanged = false;
   bool m_closing = false;
@@ -106,15 +130,14 @@ private:
   std::function<void()> m_restoreHook;
 };
 
-// The document's links as the windows see them. Until the document's
-// modules implement these views themselves, the frame reads them off
-// CBarDoc here.
+// The document's links as the windows see them, read off the router's,
+// the quote processors' and the credit session's roles.
 class DocLinkViews : public dov::RouterLinksView,
                      public QuoteLinksView,
                      public CreditLinkView,
                      public OrderMessagesView {
 public:
-  explicit DocLinkViews(CBarDoc &doc) : m_doc(doc) {}
+  explicit DocLinkViews(const FrameDocumentRoles &roles);
   // dov::RouterLinksView
   bool InStartupMode() const override;
   std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override;
@@ -157,7 +180,11 @@ public:
   std::optional<std::string> ReadRouterMessage(int32_t number) override;
 
 private:
-  CBarDoc &m_doc;
+  RouterLinks &m_router;
+  QuoteSources &m_quotes;
+  CreditSessionLink &m_credit;
+  const DocumentConnection &m_connection;
+  const QuoteDisplaySettings &m_quoteDisplay;
 };
 
 // The ports the program hands the document once the frame exists.

@@ -1,15 +1,14 @@
 #include "app/ui/frame/FrameBlotterHost.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/DocumentSide.h"
+#include "app/document/RouterLinks.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
-#include "app/orders/OrderDesk.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -18,12 +17,12 @@
 
 namespace qel {
 
-bool FrameBlotterHost::IsStartUpMode() { return m_doc.Router().IsStartupMode(); }
+bool FrameBlotterHost::IsStartUpMode() { return m_router.IsStartupMode(); }
 
-bool FrameBlotterHost::DisableViewHeaderLClick() { return m_doc.Settings().disableViewHeaderLClick; }
+bool FrameBlotterHost::DisableViewHeaderLClick() { return m_settings.disableViewHeaderLClick; }
 
 std::optional<BlotterQuote> FrameBlotterHost::QuoteByIndex(int32_t index) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   if (!securities || index < 0 || static_cast<size_t>(index) >= securities->MainList().size())
     return std::nullopt;
   const Security *security = securities->MainList()[static_cast<size_t>(index)];
@@ -33,7 +32,7 @@ std::optional<BlotterQuote> FrameBlotterHost::QuoteByIndex(int32_t index) {
 }
 
 void FrameBlotterHost::UnadviseQuotes(int32_t securityIndex, plat::WindowId window, int64_t rowKey) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   if (!securities || securityIndex < 0 || static_cast<size_t>(securityIndex) >= securities->MainList().size())
     return;
   if (Security *security = securities->MainList()[static_cast<size_t>(securityIndex)])
@@ -41,7 +40,7 @@ void FrameBlotterHost::UnadviseQuotes(int32_t securityIndex, plat::WindowId wind
 }
 
 std::string FrameBlotterHost::QuoteTextOf(const std::string &symbol) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security)
     return {};
@@ -63,11 +62,11 @@ bool FrameBlotterHost::PostToReporter(DotOrder *, const std::string &) {
 }
 
 DotOrder *FrameBlotterHost::FindOrderByKey(const std::string &key) {
-  return key.empty() ? nullptr : m_doc.Desk().MainOrders().FindOrderByKeyStrict(key.c_str());
+  return key.empty() ? nullptr : m_orders.FindOrderByKeyStrict(key.c_str());
 }
 
 std::vector<DotOrder *> FrameBlotterHost::AllOrders() {
-  DotOrderCollection &orders = m_doc.Desk().MainOrders();
+  DotOrderCollection &orders = m_orders;
   std::vector<DotOrder *> all;
   const int32_t count = orders.GetOrderCount();
   all.reserve(static_cast<size_t>(count > 0 ? count : 0));
@@ -119,7 +118,7 @@ void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.Set
 void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
 
 std::optional<double> FrameBlotterHost::RealTimePrice(const std::string &symbol, bool bid) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security)
     return std::nullopt;

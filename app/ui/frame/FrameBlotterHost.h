@@ -4,6 +4,7 @@
 // cells and tips, the day's orders, and the dialogs the column commands
 // run, owned by the main window.
 #include "app/blotter/windows/OrderListView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -14,7 +15,10 @@ class CMainFrame;
 class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
   // owner: the window the dialogs belong to (0 until the frame exists).
-  FrameBlotterHost(CBarDoc &doc, plat::WindowServices &services) : m_doc(doc), m_services(services) {}
+  // doc: the operations it hands on; roles: what it reads.
+  FrameBlotterHost(CBarDoc &doc, const FrameDocumentRoles &roles, plat::WindowServices &services)
+      : m_doc(doc), m_router(roles.router), m_quotes(roles.quotes), m_settings(roles.settings),
+        m_orders(roles.mainOrders), m_services(services) {}
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
   // The frame whose command handlers take the commands the view passes on.
   void SetFrame(CMainFrame *frame) { m_frame = frame; }
@@ -50,6 +54,10 @@ public:
 
 private:
   CBarDoc &m_doc;
+  RouterLinks &m_router;
+  QuoteSources &m_quotes;
+  const DocumentSettings &m_settings;
+  DotOrderCollection &m_orders;
   plat::WindowServices &m_services;
   plat::WindowId m_owner = 0;
   CMainFrame *m_frame = nullptr;

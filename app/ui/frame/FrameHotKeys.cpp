@@ -24,19 +24,19 @@ template <typename Map> std::vector<std::string> HotKeyRouteNamesOf(const Map &r
 
 // ---- the station as the hot-key window reads it
 
-HotKeyMap &DocHotKeyOrderHost::HotKeys() { return m_doc.Tables().hotKeys; }
+HotKeyMap &DocHotKeyOrderHost::HotKeys() { return m_tables.hotKeys; }
 
-std::vector<std::string> DocHotKeyOrderHost::CustomerChoices() { return m_doc.Tables().customerChoices; }
+std::vector<std::string> DocHotKeyOrderHost::CustomerChoices() { return m_tables.customerChoices; }
 
 std::vector<std::string> DocHotKeyOrderHost::StockRouteNames() {
-  return HotKeyRouteNamesOf(m_doc.Appliers().Destinations().StockRoutes());
+  return HotKeyRouteNamesOf(m_appliers.Destinations().StockRoutes());
 }
 
 std::vector<std::string> DocHotKeyOrderHost::OptionRouteNames() {
-  return HotKeyRouteNamesOf(m_doc.Appliers().Destinations().OptionRoutes());
+  return HotKeyRouteNamesOf(m_appliers.Destinations().OptionRoutes());
 }
 
-std::string DocHotKeyOrderHost::DefaultCustomer() { return m_doc.Settings().defaultCustomer; }
+std::string DocHotKeyOrderHost::DefaultCustomer() { return m_settings.defaultCustomer; }
 
 std::string DocHotKeyOrderHost::ResolveDestination(const std::string &route) {
   // As for a stock order without a symbol; "DEFAULT" is the default route.
@@ -52,9 +52,9 @@ HotKeyOrderHost::Customer DocHotKeyOrderHost::FindOrAddKtwCustomer(const std::st
 
 std::string DocHotKeyOrderHost::GetBranch() { return m_doc.GetBranch(); }
 
-std::string DocHotKeyOrderHost::LogonBranch() { return m_doc.Session().GetBranch(); }
+std::string DocHotKeyOrderHost::LogonBranch() { return m_session.GetBranch(); }
 
-std::string DocHotKeyOrderHost::TraderId() { return m_doc.Session().GetTraderName(); }
+std::string DocHotKeyOrderHost::TraderId() { return m_session.GetTraderName(); }
 
 std::vector<HotKeyOrderHost::StrategyTemplateInfo> DocHotKeyOrderHost::StrategyTemplates() {
   std::vector<StrategyTemplateInfo> infos;
@@ -95,7 +95,8 @@ private:
   FrameHotKeys &m_owner;
 };
 
-FrameHotKeys::FrameHotKeys(plat::WindowServices &services, CBarDoc &doc) : m_services(services), m_host(doc) {}
+FrameHotKeys::FrameHotKeys(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles)
+    : m_services(services), m_host(doc, roles) {}
 
 FrameHotKeys::~FrameHotKeys() {
   if (Window *open = m_open) {

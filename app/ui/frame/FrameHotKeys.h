@@ -9,6 +9,7 @@
 
 #include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -17,7 +18,11 @@ class CBarDoc;
 
 class DocHotKeyOrderHost : public HotKeyOrderHost {
 public:
-  explicit DocHotKeyOrderHost(CBarDoc &doc) : m_doc(doc) {}
+  // doc: the operations it hands on; roles: what it reads (the hot keys are
+  // the document's own table, edited in place).
+  DocHotKeyOrderHost(CBarDoc &doc, const FrameDocumentRoles &roles)
+      : m_doc(doc), m_tables(roles.tables), m_appliers(roles.appliers), m_session(roles.session),
+        m_settings(roles.settings) {}
   HotKeyMap &HotKeys() override;
   std::vector<std::string> CustomerChoices() override;
   std::vector<std::string> StockRouteNames() override;
@@ -35,11 +40,15 @@ public:
 
 private:
   CBarDoc &m_doc;
+  StartupTables &m_tables;
+  OrderAppliers &m_appliers;
+  const UserSession &m_session;
+  const DocumentSettings &m_settings;
 };
 
 class FrameHotKeys : public HotKeyOrderWindows {
 public:
-  FrameHotKeys(plat::WindowServices &services, CBarDoc &doc);
+  FrameHotKeys(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles);
   ~FrameHotKeys() override;
   FrameHotKeys(const FrameHotKeys &) = delete;
   FrameHotKeys &operator=(const FrameHotKeys &) = delete;

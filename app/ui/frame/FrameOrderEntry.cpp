@@ -8,6 +8,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -36,19 +37,21 @@ private:
 
 } // namespace
 
-FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links)
-    : m_doc(doc), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {
+FrameOrderEntry::FrameOrderEntry(CBarDoc &doc, const FrameDocumentRoles &roles, COrderBar &bar, Links links)
+    : m_doc(doc), m_quotes(roles.quotes), m_appliers(roles.appliers), m_foundation(roles.foundation),
+      m_commands(roles.commands), m_session(roles.session), m_documentSettings(roles.settings),
+      m_pingRoutes(roles.pingRoutes), m_bar(bar), m_links(std::move(links)), m_facts(nullptr) {
   SettingsChanged();
 }
 
 void FrameOrderEntry::SettingsChanged() {
-  const DocumentSettings &s = m_doc.Settings();
+  const DocumentSettings &s = m_documentSettings;
   OrderEntrySettings &out = m_settings;
   out.defaultCustomer = s.defaultCustomer;
   out.defaultStockSymbol = s.defaultStockSymbol;
   out.branch = s.branch;
   out.firm = s.firm;
-  out.traderId = m_doc.Session().GetTraderName();
+  out.traderId = m_session.GetTraderName();
   out.boothRouting = s.boothRouting;
   out.routeAwayByDefault = s.routeAwayByDefault != 0;
   out.defaultToBooth = s.defaultToBooth != 0;
@@ -89,7 +92,7 @@ void FrameOrderEntry::AddCustomerToLists(const std::string &account) { m_doc.Add
 void FrameOrderEntry::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
 
 std::optional<int64_t> FrameOrderEntry::ShortSaleRoom(const std::string &symbol) {
-  const auto &table = m_doc.Appliers().EasyToBorrow();
+  const auto &table = m_appliers.EasyToBorrow();
   const auto found = table.find(symbol);
   if (found == table.end())
     return std::nullopt;
@@ -112,19 +115,17 @@ std::string FrameOrderEntry::GetPrimaryExchange(const std::string &destination, 
 }
 
 std::string FrameOrderEntry::RouteForKey(const std::string &key) {
-  return m_doc.Appliers().Destinations().RouteForQueue(key);
+  return m_appliers.Destinations().RouteForQueue(key);
 }
 
-std::string FrameOrderEntry::PingRouteOrderId(const std::string &) { return GetPingRouteOrderID(m_doc.Foundation()); }
+std::string FrameOrderEntry::PingRouteOrderId(const std::string &) { return GetPingRouteOrderID(m_foundation); }
 
 std::string FrameOrderEntry::SprayRouteOrderId(const std::string &) {
   SprayManager *spray = m_doc.GetSprayManager();
   return spray ? spray->GetRouteOrderID() : std::string();
 }
 
-bool FrameOrderEntry::HasPingRoute(const std::string &name) {
-  return m_doc.PingRoutes().FindPingRoute(name) != nullptr;
-}
+bool FrameOrderEntry::HasPingRoute(const std::string &name) { return m_pingRoutes.FindPingRoute(name) != nullptr; }
 
 std::optional<StrategyTemplateList> FrameOrderEntry::StrategyTemplates() {
   StrategyTemplateManager *templates = m_doc.GetStrategyTemplateManager();
@@ -148,7 +149,7 @@ std::optional<std::string> FrameOrderEntry::StrategyTemplateClass(const std::str
 
 bool FrameOrderEntry::IsAfterMarketClose() { return dov::IsAfterMarketClose(); }
 
-int FrameOrderEntry::NextStrategyLink() { return m_doc.Commands().TakeStrategyReference(); }
+int FrameOrderEntry::NextStrategyLink() { return m_commands.TakeStrategyReference(); }
 
 void FrameOrderEntry::AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                                       const std::string &account) {
@@ -157,7 +158,7 @@ void FrameOrderEntry::AddPreassignedStrategyReference(int link, const std::strin
 
 std::string FrameOrderEntry::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                 const std::string &symbol) {
-  m_facts.SetSecurities(m_doc.Quotes().GetSecurities());
+  m_facts.SetSecurities(m_quotes.GetSecurities());
   return qel::CheckRealtimePrice(text, side, m_facts.FindOrAdd(symbol, "QEL", 0), m_links.entryDialogs);
 }
 
@@ -168,7 +169,7 @@ std::string FrameOrderEntry::AskBoothRouting(const std::string &symbol, const st
 }
 
 bool FrameOrderEntry::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
-  return AskQvrAdditionalInformation(m_doc.Foundation(), &request, source, time,
+  return AskQvrAdditionalInformation(m_foundation, &request, source, time,
                                      m_links.parent ? m_links.parent() : plat::WindowId());
 }
 
@@ -182,7 +183,7 @@ bool FrameOrderEntry::SendNewOrder(NewOrderRequest &request, const NewOrderArgs 
 }
 
 bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {
-  const PingRoute *route = m_doc.PingRoutes().FindPingRoute(pingRoute);
+  const PingRoute *route = m_pingRoutes.FindPingRoute(pingRoute);
   return route && m_doc.NewPingOrder(*route, request, id, false);
 }
 

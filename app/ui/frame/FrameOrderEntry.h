@@ -9,6 +9,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/positions/SecuritiesFacts.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -27,7 +28,8 @@ public:
     std::function<void()> postClear{};
     std::function<plat::WindowId()> parent{};
   };
-  FrameOrderEntry(CBarDoc &doc, COrderBar &bar, Links links);
+  // doc: the operations it hands on; roles: what it reads.
+  FrameOrderEntry(CBarDoc &doc, const FrameDocumentRoles &roles, COrderBar &bar, Links links);
 
   // OrderEntryAccounts
   const OrderEntrySettings &Settings() const override { return m_settings; }
@@ -72,6 +74,13 @@ public:
 
 private:
   CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  OrderAppliers &m_appliers;
+  FoundationHost &m_foundation;
+  OrderCommands &m_commands;
+  const UserSession &m_session;
+  const DocumentSettings &m_documentSettings;
+  PingRouteBook &m_pingRoutes;
   COrderBar &m_bar;
   Links m_links;
   SecuritiesFacts m_facts;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/RouterLinks.h"
 #include "app/foundation/DocAccess.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
@@ -19,8 +19,10 @@
 
 namespace qel {
 
-FrameReporter::FrameReporter(plat::WindowServices &services, CBarDoc &doc, CMainFrame &frame)
-    : m_services(services), m_doc(doc), m_frame(frame) {}
+FrameReporter::FrameReporter(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                             CMainFrame &frame)
+    : m_services(services), m_doc(doc), m_router(roles.router), m_appliers(roles.appliers), m_settings(roles.settings),
+      m_frame(frame) {}
 
 FrameReporter::~FrameReporter() { Destroy(); }
 
@@ -112,7 +114,7 @@ bool FrameReporter::IsReporterHidden() const { return m_frame.ReporterHidden(); 
 void FrameReporter::SetReporterHidden(bool hidden) { m_frame.SetReporterFlags(hidden, m_frame.ReporterOnTop()); }
 
 bool FrameReporter::HasActiveDocument() const { return m_frame.GetSafeHwnd() != 0; }
-bool FrameReporter::IsStartupMode() const { return m_doc.Router().IsStartupMode(); }
+bool FrameReporter::IsStartupMode() const { return m_router.IsStartupMode(); }
 
 bool FrameReporter::IsMyCustomer(const std::string &account) const {
   const FrameStationFacts *doc = m_frame.Document();
@@ -135,7 +137,7 @@ std::string FrameReporter::OrderTrader(DotOrder &order) const {
 }
 
 std::string FrameReporter::DestinationDisplayName(const std::string &destination) const {
-  return m_doc.Appliers().Destinations().RouteForQueue(destination);
+  return m_appliers.Destinations().RouteForQueue(destination);
 }
 
 std::string FrameReporter::OptionRouteText(DotOrder &order) const { return order.GetRoutingId(); }
@@ -145,11 +147,11 @@ std::string FrameReporter::UnderlyingSymbol(DotOrder &order) const {
   return security ? security->GetUnderlyingSymbol() : std::string();
 }
 
-bool FrameReporter::BeepOnReport() const { return m_doc.Settings().beepOnReport != 0; }
-bool FrameReporter::ShowReportAlert() const { return m_doc.Settings().showReportAlert != 0; }
+bool FrameReporter::BeepOnReport() const { return m_settings.beepOnReport != 0; }
+bool FrameReporter::ShowReportAlert() const { return m_settings.showReportAlert != 0; }
 void FrameReporter::FlashMainWindow() { m_frame.FlashMainWindow(); }
 
-bool FrameReporter::ReportFlash() const { return m_doc.Settings().reportFlash != 0; }
+bool FrameReporter::ReportFlash() const { return m_settings.reportFlash != 0; }
 
 bool FrameReporter::IsMainWindowMinimized() const {
   plat::WindowPlacement placement;

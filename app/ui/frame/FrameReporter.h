@@ -11,6 +11,7 @@
 
 #include "app/blotter/windows/ReporterFrame.h"
 #include "app/document/DocumentWindows.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace dov {
@@ -32,7 +33,8 @@ enum : int {
 
 class FrameReporter : public ReporterHost, public ReporterFrameOwner, public ExecutionReportsPort {
 public:
-  FrameReporter(plat::WindowServices &services, CBarDoc &doc, CMainFrame &frame);
+  // doc: the operations it hands on; roles: what it reads.
+  FrameReporter(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, CMainFrame &frame);
   ~FrameReporter() override;
   FrameReporter(const FrameReporter &) = delete;
   FrameReporter &operator=(const FrameReporter &) = delete;
@@ -90,6 +92,9 @@ public:
 private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
+  RouterLinks &m_router;
+  OrderAppliers &m_appliers;
+  const DocumentSettings &m_settings;
   CMainFrame &m_frame;
   CReporterFrame *m_window = nullptr; // deletes itself with its window
 };

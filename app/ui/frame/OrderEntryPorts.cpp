@@ -4,7 +4,6 @@
 
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
@@ -15,6 +14,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
@@ -74,73 +74,18 @@ private:
 
 } // namespace
 
-// ---- the document's baskets
-
-std::vector<BasketListing> DocBasketChooser::ListBaskets() {
-  std::vector<BasketListing> listed;
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (!collection)
-    return listed;
-  BasketEngineSource *module = m_doc.Modules().Find<BasketEngineSource>();
-  DocumentBaskets *engine = module ? module->Engine() : nullptr;
-  const Basket *current = engine ? engine->Book().GetCurrentBasket() : nullptr;
-  for (const auto &[key, basket] : collection->Baskets()) {
-    if (!basket)
-      continue;
-    const BasketTotals &totals = basket->Totals();
-    listed.push_back(BasketListing{.branch = basket->GetBranch(),
-                                   .station = basket->GetStationId(),
-                                   .basketId = basket->GetBasketId(),
-                                   .number = basket->GetBasketDate(),
-                                   .total = totals.targetQuantity,
-                                   .done = static_cast<double>(totals.executed),
-                                   .current = basket.get() == current,
-                                   .key = key});
-  }
-  return listed;
-}
-
-bool DocBasketChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
-bool DocBasketChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-
-void DocBasketChooser::HoldBasket(const BasketListing &listing) {
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
-    basket->AddRef();
-}
-
-void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
-  BasketCollection *collection = m_doc.GetBasketCollection();
-  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
-    basket->Release();
-}
-
-std::vector<LiztListing> DocLiztChooser::ListLizts() {
-  std::vector<LiztListing> listed;
-  ListBooks *module = m_doc.Modules().Find<ListBooks>();
-  LiztCollection *lizts = module ? module->Lizts() : nullptr;
-  if (!lizts)
-    return listed;
-  for (const auto &[key, list] : lizts->Lists())
-    listed.push_back(LiztListing{.branch = list->m_Branch, .station = list->m_StationID, .listId = list->m_ListID});
-  return listed;
-}
-
-bool DocLiztChooser::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
-bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-
 // ---- the station as the action dialogs read it
 
 std::string DocActionDialogViews::LogonBranch() const { return m_doc.GetBranch(); }
-std::string DocActionDialogViews::TraderId() const { return m_doc.Session().GetTraderName(); }
-bool DocActionDialogViews::ConfirmCancel() const { return m_doc.Settings().confirmCancel != 0; }
+std::string DocActionDialogViews::TraderId() const { return m_session.GetTraderName(); }
+bool DocActionDialogViews::ConfirmCancel() const { return m_settings.confirmCancel != 0; }
 
 std::vector<std::string> DocActionDialogViews::StockRouteNames() const {
-  return RouteNamesOf(m_doc.Appliers().Destinations().StockRoutes());
+  return RouteNamesOf(m_appliers.Destinations().StockRoutes());
 }
 
 std::vector<std::string> DocActionDialogViews::OptionRouteNames() const {
-  return RouteNamesOf(m_doc.Appliers().Destinations().OptionRoutes());
+  return RouteNamesOf(m_appliers.Destinations().OptionRoutes());
 }
 
 std::string DocActionDialogViews::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
@@ -148,21 +93,25 @@ std::string DocActionDialogViews::ResolveDestination(const std::string &route, c
 }
 
 bool DocActionDialogViews::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-std::string DocActionDialogViews::Firm() const { return m_doc.Settings().firm; }
-std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_doc.Tables().customerChoices; }
-std::string DocActionDialogViews::DefaultCustomer() const { return m_doc.Settings().defaultCustomer; }
+std::string DocActionDialogViews::Firm() const { return m_settings.firm; }
+std::vector<std::string> DocActionDialogViews::CustomerAccounts() const { return m_tables.customerChoices; }
+std::string DocActionDialogViews::DefaultCustomer() const { return m_settings.defaultCustomer; }
 bool DocActionDialogViews::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
-bool DocActionDialogViews::AllocationAll() const { return m_doc.Appliers().AllAllocationAccounts(); }
+bool DocActionDialogViews::AllocationAll() const { return m_appliers.AllAllocationAccounts(); }
 bool DocActionDialogViews::MayChangeCommission() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
 bool DocActionDialogViews::ShowExtraCustomerField() const { return ReadSetting(kShowExtraCustomerFieldRow) != 0; }
 
-std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_doc.Settings().extraCustDescription; }
+std::string DocActionDialogViews::ExtraCustomerLabel() const { return m_settings.extraCustDescription; }
 
 // ---- the dialogs
 
-FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner)
-    : m_services(services), m_doc(doc), m_owner(owner), m_actionViews(doc), m_baskets(doc), m_lists(doc) {
+FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                                     const plat::CWndModel &owner)
+    : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
+      m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
+      m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
+      m_lists(roles.lists, roles.classification, roles.rights) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -243,15 +192,9 @@ BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
   return result;
 }
 
-void FrameOrderDialogs::ClearOfferLocate() {
-  if (StationRole *station = m_doc.Modules().Find<StationRole>())
-    station->Settings().showLocateOnReject = 0;
-}
+void FrameOrderDialogs::ClearOfferLocate() { m_settings.showLocateOnReject = 0; }
 
-void FrameOrderDialogs::ClearRejectPopups() {
-  if (StationRole *station = m_doc.Modules().Find<StationRole>())
-    station->Settings().showRejPopUp = 0;
-}
+void FrameOrderDialogs::ClearRejectPopups() { m_settings.showRejPopUp = 0; }
 
 CancelAllResult FrameOrderDialogs::RunCancelAll() {
   CCancelAll dialog(m_services, m_actionViews);
@@ -282,7 +225,7 @@ PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, 
                                                     const std::string &quantity) {
   // The option symbol entry is not in this program yet: "Option" then
   // leaves the symbol empty, as its Cancel would.
-  CPandLAdjust dialog(m_services, m_doc.Settings().defaultCustomer, nullptr);
+  CPandLAdjust dialog(m_services, m_settings.defaultCustomer, nullptr);
   dialog.m_strAccount = account;
   dialog.m_strSymbol = symbol;
   dialog.m_strPositionChange = quantity;
@@ -399,11 +342,11 @@ QvrDialogResult FrameOrderDialogs::RunQvrDialog(plat::WindowId parent, const Qvr
 }
 
 std::string FrameOrderDialogs::SecurityKey(const NewOrderRequest &request) const {
-  return request.GetSecurityKey(&m_doc.Foundation());
+  return request.GetSecurityKey(&m_foundation);
 }
 
 std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string &key, const std::string &requester) {
-  Securities *securities = m_doc.Side().GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   Security *security = securities ? securities->FindOrAdd(key, requester.c_str(), 0, false) : nullptr;
   if (!security)
     return std::nullopt;
@@ -414,19 +357,19 @@ std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string
                          .quoteText = security->FormatQuoteShort()};
 }
 
-bool FrameOrderDialogs::HasEnabledStockFeed() const { return m_doc.QuoteDisplay().HasEnabledStockFeed(); }
+bool FrameOrderDialogs::HasEnabledStockFeed() const { return m_quoteDisplay.HasEnabledStockFeed(); }
 
 bool FrameOrderDialogs::OptionQuotesShown() const {
-  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_quoteDisplay;
   return quotes.IsEntitled(QuoteDisplaySettings::kEntOptionQuotes) &&
          quotes.IsShown(QuoteDisplaySettings::kShowOptionQuotes);
 }
 
-bool FrameOrderDialogs::ConfirmOrderWithMsgBox() const { return m_doc.Settings().confirmOrderWithMsgBox; }
+bool FrameOrderDialogs::ConfirmOrderWithMsgBox() const { return m_settings.confirmOrderWithMsgBox; }
 
 std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
   std::vector<BoothRoutingEntry> table;
-  for (const auto &[name, entry] : m_doc.SendState().booths)
+  for (const auto &[name, entry] : m_sendState.booths)
     table.push_back({.name = name, .boothId = entry.first, .exchangeCode = entry.second});
   return table;
 }

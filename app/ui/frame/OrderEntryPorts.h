@@ -22,6 +22,7 @@
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -29,12 +30,16 @@ namespace qel {
 
 struct SpreadRowFacts;
 
+class BasketCollection;
+
 class CBarDoc;
 
 // The document as the cancel and change-customer dialogs read it.
 class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
 public:
-  explicit DocActionDialogViews(CBarDoc &doc) : m_doc(doc) {}
+  DocActionDialogViews(CBarDoc &doc, const FrameDocumentRoles &roles)
+      : m_doc(doc), m_appliers(roles.appliers), m_session(roles.session), m_settings(roles.settings),
+        m_tables(roles.tables) {}
   // CancelDialogView
   std::string LogonBranch() const override;
   std::string TraderId() const override;
@@ -58,6 +63,10 @@ public:
 
 private:
   CBarDoc &m_doc;
+  OrderAppliers &m_appliers;
+  const UserSession &m_session;
+  const DocumentSettings &m_settings;
+  const StartupTables &m_tables;
 };
 
 // The document's baskets as the basket choosers list them, each held while
@@ -65,7 +74,9 @@ private:
 // number: the basket's date stands for it.
 class DocBasketChooser : public BasketChooserView {
 public:
-  explicit DocBasketChooser(CBarDoc &doc) : m_doc(doc) {}
+  // engines: the baskets' engine (null: no baskets).
+  DocBasketChooser(BasketEngineSource *engines, const OrderClassification &classification, const TraderRights &rights)
+      : m_engines(engines), m_classification(classification), m_rights(rights) {}
   std::vector<BasketListing> ListBaskets() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
@@ -73,19 +84,28 @@ public:
   void ReleaseBasket(const BasketListing &basket) override;
 
 private:
-  CBarDoc &m_doc;
+  // Null while the engine has no collection.
+  BasketCollection *Collection();
+
+  BasketEngineSource *m_engines;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
 };
 
 // The session's order lists, from the document's list collection.
 class DocLiztChooser : public LiztChooserView {
 public:
-  explicit DocLiztChooser(CBarDoc &doc) : m_doc(doc) {}
+  // books: the list books (null: no lists).
+  DocLiztChooser(ListBooks *books, const OrderClassification &classification, const TraderRights &rights)
+      : m_books(books), m_classification(classification), m_rights(rights) {}
   std::vector<LiztListing> ListLizts() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
 
 private:
-  CBarDoc &m_doc;
+  ListBooks *m_books;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
 };
 
 class FrameOrderDialogs : public OrderEntryDialogs,
@@ -96,7 +116,8 @@ class FrameOrderDialogs : public OrderEntryDialogs,
                           public RejectLocateView {
 public:
   // The dialogs are owned by the main window.
-  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const plat::CWndModel &owner);
+  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                    const plat::CWndModel &owner);
   ~FrameOrderDialogs() override;
   // The blotter's change-customer slots, filled with the dialogs.
   BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
@@ -156,6 +177,11 @@ public:
 private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  FoundationHost &m_foundation;
+  DocumentSettings &m_settings;
+  const QuoteDisplaySettings &m_quoteDisplay;
+  const SendPathState &m_sendState;
   const plat::CWndModel &m_owner;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;

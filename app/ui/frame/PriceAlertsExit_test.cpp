@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/StockAlertsModule.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
@@ -22,7 +24,7 @@ TEST(PriceAlertsExitTest, CountsTheEnabledAlertsOfTheDocument) {
   EXPECT_EQ(none.ActiveCount(), 0);
 
   CBarDoc doc;
-  PriceAlertsExit exit(&doc);
+  PriceAlertsExit exit(doc.Modules().Find<PriceAlertCount>());
   EXPECT_EQ(exit.ActiveCount(), 0) << "no alerts before their step";
   ASSERT_TRUE(dov::WriteIniString("StockAlerts", "IBM", "0,0,0,0,0,0,0,100,0,0,0,0,0,999,999,999,0,0,0,0,0,0,0,0,0,,"));
   doc.Modules().RunStep(StartupStep::kStockAlerts);
@@ -33,7 +35,7 @@ TEST(PriceAlertsExitTest, CountsTheEnabledAlertsOfTheDocument) {
   EXPECT_EQ(exit.ActiveCount(), 1);
   doc.Modules().Close(ClosingPart::kStockAlerts);
   EXPECT_EQ(exit.ActiveCount(), 0);
-  exit.SetDocument(nullptr);
+  exit.SetAlerts(nullptr);
   EXPECT_EQ(exit.ActiveCount(), 0);
 }
 

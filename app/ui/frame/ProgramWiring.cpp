@@ -3,21 +3,22 @@
 #include <set>
 #include <type_traits>
 
-#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
-#include "app/document/DocumentBlotterRows.h"
+#include "app/document/BlotterRowsListeners.h"
+#include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
-#include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -148,16 +149,16 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   if (m_doc) {
     take(m_doc->Side().Handed());
     DocumentModules &modules = m_doc->Modules();
-    if (DocumentBlotterRows *rows = modules.Find<DocumentBlotterRows>())
-      take({{"DocumentBlotterRows::SetQuoteWindow", rows->Host().QuoteWindow() != 0},
+    if (BlotterRowsListeners *rows = modules.Find<BlotterRowsListeners>())
+      take({{"DocumentBlotterRows::SetQuoteWindow", rows->QuoteWindow() != 0},
             {"DocumentBlotterRows::SetRegistryListener", rows->HasRegistryListener()},
             {"DocumentBlotterRows::SetStartupEndedListener", rows->HasStartupEndedListener()}});
-    if (ExecutionExportModule *exporter = modules.Find<ExecutionExportModule>())
+    if (ExecutionExports *exporter = modules.Find<ExecutionExports>())
       handed.push_back({"ExecutionExportModule::SetBlotter", exporter->Blotter() != nullptr});
-    if (DocumentBlotterLogic *logic = modules.Find<DocumentBlotterLogic>())
+    if (BlotterWindowSlots *logic = modules.Find<BlotterWindowSlots>())
       take({{"DocumentBlotterLogic::SetOrderDetailsSlot", logic->HasOrderDetailsSlot()},
             {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()}});
-    if (BlotterLogicModule *blotterLogic = modules.Find<BlotterLogicModule>())
+    if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
   }

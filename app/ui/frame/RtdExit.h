@@ -3,38 +3,28 @@
 // application installs it in FrameSubsystems::rtd. The status bar shows how
 // many spreadsheets are connected and the close lets them go first. The
 // manager is made during the document's start-up and goes at its close, so
-// the module is asked at each call.
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
-#include "app/document/RtdModule.h"
+// the server's role is asked at each call.
+#include "app/automation/rtd/RtdConnections.h"
 #include "app/ui/frame/FrameServices.h"
 
 namespace qel {
 
 class RtdExit final : public ExcelRtdManager {
 public:
-  // doc may be null (none yet); it must outlive this adapter or be taken
-  // back with SetDocument(nullptr).
-  explicit RtdExit(CBarDoc *doc) : m_doc(doc) {}
-  void SetDocument(CBarDoc *doc) { m_doc = doc; }
+  // connections may be null (no document yet); it must outlive this adapter
+  // or be taken back with SetConnections(nullptr).
+  explicit RtdExit(RtdConnections *connections) : m_connections(connections) {}
+  void SetConnections(RtdConnections *connections) { m_connections = connections; }
 
-  bool Exists() const override {
-    const RtdModule *rtd = Module();
-    return rtd && rtd->Exists();
-  }
-  int ConnectionCount() const override {
-    const RtdModule *rtd = Module();
-    return rtd ? rtd->ConnectionCount() : 0;
-  }
+  bool Exists() const override { return m_connections && m_connections->Exists(); }
+  int ConnectionCount() const override { return m_connections ? m_connections->ConnectionCount() : 0; }
   void Disconnect() override {
-    if (RtdModule *rtd = Module())
-      rtd->Disconnect();
+    if (m_connections)
+      m_connections->Disconnect();
   }
 
 private:
-  RtdModule *Module() const { return m_doc ? m_doc->Modules().Find<RtdModule>() : nullptr; }
-
-  CBarDoc *m_doc;
+  RtdConnections *m_connections;
 };
 
 } // namespace qel

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/automation/rtd/RtdServer.h"
+#include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/RtdModule.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -33,7 +35,7 @@ TEST(RtdExitTest, AnswersTheFrameFromTheDocumentsManager) {
   none.Disconnect();
 
   CBarDoc doc;
-  RtdExit exit(&doc);
+  RtdExit exit(doc.Modules().Find<RtdConnections>());
   EXPECT_TRUE(exit.Exists()) << "made at the document's construction";
   EXPECT_EQ(exit.ConnectionCount(), 0);
   RtdModule &rtd = *doc.Modules().Find<RtdModule>();
@@ -51,7 +53,7 @@ TEST(RtdExitTest, AnswersTheFrameFromTheDocumentsManager) {
   EXPECT_EQ(exit.ConnectionCount(), 0);
   exit.Disconnect();
   feed.reset();
-  exit.SetDocument(nullptr);
+  exit.SetConnections(nullptr);
   EXPECT_FALSE(exit.Exists());
 }
 

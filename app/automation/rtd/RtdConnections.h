@@ -1,0 +1,16 @@
+#pragma once
+// The spreadsheet server's clients as the main frame sees them: whether the
+// manager is there (made during the document's start-up, gone at its
+// close), how many spreadsheets are connected, and the close that tells
+// them to go.
+namespace qel {
+
+class RtdConnections {
+public:
+  virtual ~RtdConnections() = default;
+  virtual bool Exists() const = 0;
+  virtual int ConnectionCount() const = 0;
+  virtual void Disconnect() = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,15 @@
+#pragma once
+// The security the main window follows (the one the order bar last chose),
+// as the quote line reads it. The customers' module keeps it.
+#include <string>
+
+namespace qel {
+
+class CurrentSecurityChoice {
+public:
+  virtual ~CurrentSecurityChoice() = default;
+  // Empty while none is current.
+  virtual std::string GetCurrentSecuritySymbol() const = 0;
+};
+
+} // namespace qel

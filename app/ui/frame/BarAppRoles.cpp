@@ -1,0 +1,61 @@
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/OrderClassification.h"
+#include "app/document/RouterLinks.h"
+#include "app/document/StationMessages.h"
+#include "app/document/StationMode.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/positions/CreditSessionLink.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+namespace {
+
+template <class Role> Role &Need(DocumentModules &modules) {
+  if (Role *role = modules.Find<Role>())
+    return *role;
+  throw std::logic_error(std::string("the document offers no ") + typeid(Role).name());
+}
+
+} // namespace
+
+FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
+  DocumentModules &modules = doc.Modules();
+  return FrameDocumentRoles{.quotes = Need<QuoteSources>(modules),
+                            .router = Need<RouterLinks>(modules),
+                            .mode = Need<StationMode>(modules),
+                            .currentSecurity = Need<CurrentSecurityChoice>(modules),
+                            .credit = Need<CreditSessionLink>(modules),
+                            .appliers = Need<OrderAppliers>(modules),
+                            .foundation = Need<FoundationHost>(modules),
+                            .commands = Need<OrderCommands>(modules),
+                            .classification = Need<OrderClassification>(modules),
+                            .rights = Need<TraderRights>(modules),
+                            .mainOrders = doc.Desk().MainOrders(),
+                            .session = doc.Session(),
+                            .settings = Need<StationRole>(modules).Settings(),
+                            .connection = doc.Connection(),
+                            .quoteDisplay = doc.QuoteDisplay(),
+                            .tables = doc.Tables(),
+                            .pingRoutes = doc.PingRoutes(),
+                            .pendingCrosses = doc.PendingCrosses(),
+                            .sendState = doc.SendState(),
+                            .blotterLogic = modules.Find<BlotterLogicSource>(),
+                            .baskets = modules.Find<BasketEngineSource>(),
+                            .lists = modules.Find<ListBooks>()};
+}
+
+} // namespace qel

@@ -1,0 +1,73 @@
+#include <string>
+#include <vector>
+
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/OrderClassification.h"
+#include "app/document/StationMessages.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/ui/frame/OrderEntryPorts.h"
+
+namespace qel {
+
+BasketCollection *DocBasketChooser::Collection() {
+  DocumentBaskets *engine = m_engines ? m_engines->Engine() : nullptr;
+  return engine ? engine->Collection() : nullptr;
+}
+
+std::vector<BasketListing> DocBasketChooser::ListBaskets() {
+  std::vector<BasketListing> listed;
+  DocumentBaskets *engine = m_engines ? m_engines->Engine() : nullptr;
+  BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  if (!collection)
+    return listed;
+  const Basket *current = engine->Book().GetCurrentBasket();
+  for (const auto &[key, basket] : collection->Baskets()) {
+    if (!basket)
+      continue;
+    const BasketTotals &totals = basket->Totals();
+    listed.push_back(BasketListing{.branch = basket->GetBranch(),
+                                   .station = basket->GetStationId(),
+                                   .basketId = basket->GetBasketId(),
+                                   .number = basket->GetBasketDate(),
+                                   .total = totals.targetQuantity,
+                                   .done = static_cast<double>(totals.executed),
+                                   .current = basket.get() == current,
+                                   .key = key});
+  }
+  return listed;
+}
+
+bool DocBasketChooser::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
+bool DocBasketChooser::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
+void DocBasketChooser::HoldBasket(const BasketListing &listing) {
+  BasketCollection *collection = Collection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->AddRef();
+}
+
+void DocBasketChooser::ReleaseBasket(const BasketListing &listing) {
+  BasketCollection *collection = Collection();
+  if (Basket *basket = collection ? collection->Find(listing.key) : nullptr)
+    basket->Release();
+}
+
+std::vector<LiztListing> DocLiztChooser::ListLizts() {
+  std::vector<LiztListing> listed;
+  LiztCollection *lizts = m_books ? m_books->Lizts() : nullptr;
+  if (!lizts)
+    return listed;
+  for (const auto &[key, list] : lizts->Lists())
+    listed.push_back(LiztListing{.branch = list->m_Branch, .station = list->m_StationID, .listId = list->m_ListID});
+  return listed;
+}
+
+bool DocLiztChooser::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
+bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
+} // namespace qel

@@ -1,0 +1,67 @@
+#pragma once
+// What the frame's adapters read of the document, found once by the
+// program's start-up (FindFrameDocumentRoles, BarAppRoles.cpp) and handed to
+// each adapter at construction: the roles the document's modules offer and
+// the document's own records, never a module's class. Each adapter keeps
+// the ones it reads.
+namespace qel {
+
+class BasketEngineSource;
+class BlotterLogicSource;
+class CBarDoc;
+class CreditSessionLink;
+class CurrentSecurityChoice;
+class DotOrderCollection;
+class FoundationHost;
+class ListBooks;
+class OrderAppliers;
+class OrderClassification;
+class OrderCommands;
+class PendingCrossBook;
+class PingRouteBook;
+class QuoteDisplaySettings;
+class QuoteSources;
+class RouterLinks;
+class StationMode;
+class UserSession;
+struct DocumentConnection;
+struct DocumentSettings;
+struct SendPathState;
+struct StartupTables;
+struct TraderRights;
+
+struct FrameDocumentRoles {
+  QuoteSources &quotes;
+  RouterLinks &router;
+  StationMode &mode;
+  CurrentSecurityChoice &currentSecurity;
+  CreditSessionLink &credit;
+  OrderAppliers &appliers;
+  FoundationHost &foundation;
+  OrderCommands &commands;
+  const OrderClassification &classification;
+  // What the router lets the trader do (the accounts the trader may trade).
+  const TraderRights &rights;
+  // The main order collection (the blotter's orders).
+  DotOrderCollection &mainOrders;
+  const UserSession &session;
+  // Written back where a pop-up is switched off for the session.
+  DocumentSettings &settings;
+  const DocumentConnection &connection;
+  const QuoteDisplaySettings &quoteDisplay;
+  // The hot keys are edited in place.
+  StartupTables &tables;
+  PingRouteBook &pingRoutes;
+  const PendingCrossBook &pendingCrosses;
+  const SendPathState &sendState;
+  // The areas the document may be built without; null: not there.
+  BlotterLogicSource *blotterLogic = nullptr;
+  BasketEngineSource *baskets = nullptr;
+  ListBooks *lists = nullptr;
+};
+
+// The roles of the document, found by type; a core role the document does
+// not offer is a fault of its composition (std::logic_error).
+FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc);
+
+} // namespace qel
