@@ -4,8 +4,8 @@
 
 #include "app/document/DocumentSettings.h"
 #include "app/document/FromServer.h"
-#include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterLinks.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"

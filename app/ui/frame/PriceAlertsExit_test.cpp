@@ -4,7 +4,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/StockAlertsModule.h"
+#include "app/marketdata/alerts/StockAlertsModule.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
