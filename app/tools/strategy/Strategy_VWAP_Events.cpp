@@ -14,6 +14,7 @@
 #include <string>
 #include <strings.h>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/StrategyHost.h"
@@ -21,7 +22,6 @@
 #include "app/tools/strategy/Strategy_TimeAndSales.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -39,6 +39,15 @@ constexpr int32_t kVwapEventsOpenCutOff = 36000;      // 10:00:00
 constexpr int32_t kVwapEventsMaxChildSkew = 300;
 constexpr int32_t kVwapEventsOddLotCutOff = 1400;
 constexpr int32_t kVwapEventsMaxTimeChange = 86400;
+
+// The hidden-order destinations when the template names none.
+constexpr TextSettingRow kHiddenOrderDestsRow = TextRow("StrategyManager", "HiddenOrderDests");
+// Whether a finished strategy's log goes home: missing (-2) is written as 0
+// the first time; a value that is no number sends nothing and stays as the
+// trader wrote it.
+constexpr NumberSettingRow kSendLogHomeRow =
+    NumberRow("Strategy", "SendLog", "-2", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr TextSettingRow kSendLogRemoteHostRow = TextRow("Strategy", "SendLogRemoteHost");
 
 size_t VwapEventsBucket(int64_t value) {
   return static_cast<size_t>(std::clamp<int64_t>(value, 0, kVwapTimerHistogramSize - 1));
@@ -850,7 +859,7 @@ void Strategy_VWAP::OnMasterOrderAssigned() {
   }
 
   if (m_secondSettings.m_HiddenOrderDestinations.empty()) {
-    std::string dests = dov::GetIniString("StrategyManager", "HiddenOrderDests", "");
+    std::string dests = ReadSetting(kHiddenOrderDestsRow);
     if (dests.empty())
       dests = "INET;BATS;";
     dests = dests.substr(0, 255);
@@ -1054,9 +1063,9 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
   if (newState == kDoneState) {
     AddToCommentary("%s", "*---- DONE -----*");
     if (oldState == kRunning && m_LogRequested) {
-      const int sendLog = dov::GetIniInt("Strategy", "SendLog", -2);
+      const int sendLog = ReadCheckedSetting(kSendLogHomeRow).value_or(0);
       if (sendLog == -2)
-        dov::WriteIniInt("Strategy", "SendLog", 0);
+        WriteSetting(kSendLogHomeRow, 0);
       else if (sendLog != 0)
         m_accounting.m_SendLogHome = true;
       // The log may be closed already: a Done strategy's every log line
@@ -1066,7 +1075,7 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
         if (m_hLogFile != nullptr)
           StrategyLog("StrategyEngine[%s]::OnStrategyStateChanged() Sending Log Home from file \"%s\"", m_Name.c_str(),
                       file.c_str());
-        const std::string remoteHost = dov::GetIniString("Strategy", "SendLogRemoteHost", "");
+        const std::string remoteHost = ReadSetting(kSendLogRemoteHostRow);
         if (!remoteHost.empty())
           BugOutLog(1, kVwapEventsSource, __LINE__,
                     "StrategyEngine[%s]::OnStrategyStateChanged() SendLogRemoteHost %s is not used: logs go to the "

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/AtomicFile.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -36,6 +36,8 @@ constexpr const char *kVwapReportsSource = "Strategy_VWAP_Reports";
 // start, not a restart.
 constexpr int32_t kVwapReportsInitialStartWindow = 59;
 constexpr int32_t kVwapReportsDefaultChildOrderLimit = 5000;
+// Read as text so that a value that is no count stays as the trader wrote it.
+constexpr TextSettingRow kChildOrderLimitRow = TextRow("Strategy", "ChildOrderLimit");
 // The entries of the ignored-volume curves cleared before the start of a run.
 constexpr int32_t kVwapReportsClearedSeconds = 10;
 // The router's type-X record must fit this many characters.
@@ -175,13 +177,13 @@ void Strategy_VWAP::SetStartingData(int32_t secondsPastMidnight) {
   // The key is written back so that the settings file always shows it; a
   // value that is no count is left as the trader wrote it, and the limit
   // keeps what it was.
-  const std::string limitText = dov::GetIniString("Strategy", "ChildOrderLimit", "");
+  const std::string limitText = ReadSetting(kChildOrderLimitRow);
   if (limitText.empty()) {
     m_firstSettings.m_ChildOrderLimit = kVwapReportsDefaultChildOrderLimit;
-    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_firstSettings.m_ChildOrderLimit);
+    WriteSetting(kChildOrderLimitRow, std::to_string(m_firstSettings.m_ChildOrderLimit));
   } else if (const dov::NumberOr<int32_t> limit = dov::ReadQuantity32(limitText, "ChildOrderLimit")) {
     m_firstSettings.m_ChildOrderLimit = *limit;
-    dov::WriteIniInt("Strategy", "ChildOrderLimit", m_firstSettings.m_ChildOrderLimit);
+    WriteSetting(kChildOrderLimitRow, std::to_string(m_firstSettings.m_ChildOrderLimit));
   } else {
     BugOutLog(1, kVwapReportsSource, __LINE__, "Strategy_VWAP::SetStartingData[%s]() setting %s; the limit stays %d",
               m_Name.c_str(), limit.error().Describe().c_str(), m_firstSettings.m_ChildOrderLimit);
