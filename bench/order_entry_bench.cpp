@@ -22,6 +22,7 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/windows/OrderBar.h"
 #include "bench/SendingDocument.h"
@@ -99,7 +100,8 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
     qel::ScriptedOrderEntryDialogs entryDialogs;
 
     qel::COrderBar bar;
-    qel::FrameOrderEntry view(*doc, bar,
+    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*doc);
+    qel::FrameOrderEntry view(*doc, roles, bar,
                               qel::FrameOrderEntry::Links{.entryDialogs = &entryDialogs, .commandDialogs = &dialogs});
     bar.SetView(&view);
     view.AddRoute("NYSE");
