@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/automation/bridge/RtdSocketModule.h"
+#include "app/automation/rtd/RtdModule.h"
 #include "app/automation/script/ScriptModule.h"
 #include "app/blotter/BlotterSettings.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
@@ -31,7 +32,6 @@
 #include "app/document/PositionAnswers.h"
 #include "app/document/PositionFileModule.h"
 #include "app/document/RouterModule.h"
-#include "app/document/RtdModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"

@@ -25,7 +25,7 @@ ModuleDeclaration PairsModule::Declare() const {
                               AccountChecks, OrderCommands, TraderRights, OrderClassification, DocumentRouter,
                               QuoteSources, OrderRepricer, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<PairsModule, PairEngineSource>()};
+          .offers = Interfaces<PairsModule, PairEngineSource, ArbCollectionSource>()};
 }
 
 void PairsModule::Connect(ModuleContext &context) {
@@ -41,6 +41,7 @@ void PairsModule::Connect(ModuleContext &context) {
   m_baseCurrency = context.Find<BaseCurrencySwitch>();
   context.Provide<PairsModule>(*this);
   context.Provide<PairEngineSource>(*this);
+  context.Provide<ArbCollectionSource>(*this);
   InstallPorts(true);
 
   DocumentPairs *engine = m_engine.get();
@@ -52,6 +53,8 @@ void PairsModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdUnpauseAllMyPairs, [engine] { engine->UnpauseAll(); }, enabled);
 }
+
+ArbCollection *PairsModule::Arbs() { return m_engine ? m_engine->Collection() : nullptr; }
 
 void PairsModule::InstallPorts(bool on) {
   DocumentPairs &engine = *m_engine;

@@ -14,6 +14,7 @@
 
 #include "app/document/PairEngineSource.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/pairs/ArbCollectionSource.h"
 
 namespace qel {
 
@@ -30,7 +31,7 @@ inline constexpr int kCmdStopAllMyPairs = 20422;
 inline constexpr int kCmdPauseAllMyPairs = 20423;
 inline constexpr int kCmdUnpauseAllMyPairs = 20424;
 
-class PairsModule final : public DocumentModule, public PairEngineSource {
+class PairsModule final : public DocumentModule, public PairEngineSource, public ArbCollectionSource {
 public:
   PairsModule();
   ~PairsModule() override;
@@ -45,6 +46,7 @@ public:
 
   // Null before the module is connected.
   DocumentPairs *Engine() override { return m_engine.get(); }
+  ArbCollection *Arbs() override;
   DocumentPairHost *Host() { return m_host.get(); }
 
 private:
