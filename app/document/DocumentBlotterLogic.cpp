@@ -7,7 +7,6 @@
 
 #include "app/blotter/ConditionalRows.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/AllocationsModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentBaskets.h"
@@ -37,6 +36,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
+#include "app/tools/allocations/AllocationsModule.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"

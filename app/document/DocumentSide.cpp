@@ -49,12 +49,11 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {
-      .needs = {},
-      .optional = {},
-      .offers =
-          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch, StationMode>()};
+  return {.needs = {},
+          .optional = {},
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
+                               BaseCurrencySwitch, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -69,6 +68,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<ParentOrderAccessSlot>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
+  context.Provide<BranchOwnership>(*m_doc.m_classification);
   if (m_doc.m_baseCurrency)
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
 }
