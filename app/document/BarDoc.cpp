@@ -27,7 +27,7 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
-#include "app/document/PairsModule.h"
+#include "app/tools/pairs/PairsModule.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/PositionFileModule.h"
 #include "app/document/RouterModule.h"

@@ -12,15 +12,15 @@
 #include <memory>
 #include <string_view>
 
-#include "app/document/PairEngineSource.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/pairs/ArbCollectionSource.h"
+#include "app/tools/pairs/PairEngineSource.h"
 
 namespace qel {
 
 class ApplierSlots;
 class OrderAppliers;
-class BaseCurrencySwitch;
+class BaseCurrencyPairsSlot;
 class GroupAccountsBook;
 class DocumentPairHost;
 class DocumentPairs;
@@ -60,7 +60,7 @@ private:
   OrderAppliers *m_appliers = nullptr;
   ApplierSlots *m_applierSlots = nullptr;
   QuoteFeedHooks *m_quotes = nullptr;
-  BaseCurrencySwitch *m_baseCurrency = nullptr;
+  BaseCurrencyPairsSlot *m_baseCurrency = nullptr;
   std::unique_ptr<DocumentPairHost> m_host;
   std::unique_ptr<DocumentPairs> m_engine;
   bool m_tornDown = false;
