@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/document/AllocationsModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -25,6 +24,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
+#include "app/tools/allocations/AllocationsModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentPairs.h"
+#include "app/tools/pairs/DocumentPairs.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/PairsModule.h"
+#include "app/tools/pairs/PairsModule.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/orders/DotOrder.h"

@@ -29,10 +29,10 @@
 
 #include "app/automation/bridge/RtdSocketModule.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
+#include "app/automation/rtd/RtdModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/RtdModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"

@@ -1,4 +1,4 @@
-#include "app/document/AllocationsModule.h"
+#include "app/tools/allocations/AllocationsModule.h"
 
 #include <gtest/gtest.h>
 

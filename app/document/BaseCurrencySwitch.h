@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "app/foundation/BaseCurrencyPairs.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -39,20 +40,10 @@ public:
   virtual void OnBaseCurrencyChanged(const std::string &currency) = 0;
 };
 
-// What the switch asks of the pairs.
-class BaseCurrencyPairs {
-public:
-  virtual ~BaseCurrencyPairs() = default;
-  // This station's pairs that are active.
-  virtual int CountActive() const = 0;
-  // Whether any pair is defined (the stored pair templates).
-  virtual bool AnyDefined() const = 0;
-};
-
 inline constexpr char kBaseCurrencySection[] = "Currency";
 inline constexpr char kBaseCurrencyKey[] = "BaseCurrency";
 
-class BaseCurrencySwitch {
+class BaseCurrencySwitch : public BaseCurrencyPairsSlot {
 public:
   // The settings value and the session are the document's and outlive the
   // switch; mainWindow gives the owner of the boxes (0 without one).
@@ -60,7 +51,7 @@ public:
 
   // The base currency in force ("USD" unless the settings or the user chose
   // another).
-  const std::string &Get() const;
+  const std::string &Get() const override;
   // The user's choice: nothing for the current text; refused with a box while
   // pairs are active; a text that cannot be stored in the settings file is
   // refused (logged). False when the currency did not change.
@@ -73,8 +64,8 @@ public:
   void SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener);
   BaseCurrencyListener *GetListener(BaseCurrencySlot slot) const;
   // Not owned; null: no pairs, nothing refused or warned.
-  void SetPairs(BaseCurrencyPairs *pairs) { m_pairs = pairs; }
-  BaseCurrencyPairs *GetPairs() const { return m_pairs; }
+  void SetPairs(BaseCurrencyPairs *pairs) override { m_pairs = pairs; }
+  BaseCurrencyPairs *GetPairs() const override { return m_pairs; }
 
 private:
   DocumentSettings &m_settings;

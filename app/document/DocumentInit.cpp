@@ -10,7 +10,6 @@
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 
-#include "app/document/AllocationsModule.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
@@ -31,6 +30,7 @@
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/tools/allocations/AllocationsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/document/CreditSessionModule.h"
-#include "app/document/DocumentPairHost.h"
+#include "app/tools/pairs/DocumentPairHost.h"
 #include "app/document/DocumentSettings.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/credit/CreditCheckAccount.h"

@@ -13,6 +13,7 @@
 #include "app/document/InFlightKey.h"
 #include "app/document/RouterIntake.h"
 #include "app/foundation/DataFileStore.h"
+#include "app/orders/appliers/OrderRouterSession.h"
 #include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/session/SessionRegistry.h"
 
@@ -50,7 +51,7 @@ struct RouterDocumentHooks {
   std::function<void()> logon;               // once: the order router first connected
 };
 
-class DocumentRouter : public RouterIntakeHost, public RouterClientOwner {
+class DocumentRouter : public RouterIntakeHost, public RouterClientOwner, public OrderRouterSession {
 public:
   static constexpr uintptr_t kRouterTimer = 109;
   static constexpr uintptr_t kParentOrderTimer = 122;
@@ -131,8 +132,9 @@ public:
   void AckRouterMessage();
 
   RouterIntake &Intake() { return m_intake; }
-  RouterTraceStore &TraceStore() { return m_trace; }
+  RouterTraceStore &TraceStore() override { return m_trace; }
   CFromServer *FromServer() { return m_fromServer.get(); }
+  dov::RouterClient *Client() override { return m_fromServer.get(); }
   CBookServer *BookServer() { return m_bookServer.get(); }
   int GetLogonAttempts() const { return m_logonAttempts; }
   plat::FileTime GetLogOffTime() const { return m_logOffTime; }

@@ -49,12 +49,11 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {
-      .needs = {},
-      .optional = {},
-      .offers =
-          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BaseCurrencySwitch, StationMode>()};
+  return {.needs = {},
+          .optional = {},
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
+                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -69,8 +68,12 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<ParentOrderAccessSlot>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
-  if (m_doc.m_baseCurrency)
+  context.Provide<BranchOwnership>(*m_doc.m_classification);
+  context.Provide<SymbolAccounts>(*this);
+  if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
+    context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
+  }
 }
 
 // --- what the program hands the document, and its own parts
@@ -300,6 +303,12 @@ UserNotifier *DocumentSide::Notifier() const { return Ports().notifier; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }
+
+std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &symbol) const {
+  const auto &accounts = Tables().customerOverrides;
+  const auto found = accounts.find(symbol);
+  return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
 const QuoteEntitlements &DocumentSide::Entitlements() const { return m_sources.quotes; }
 bool DocumentSide::Decrypt(const std::string &cipher, std::string &plain) {
   return m_sources.encryption.Decrypt(cipher, plain);

@@ -19,6 +19,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/SymbolAccounts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
@@ -76,6 +77,7 @@ class DocumentSide final : public DocumentModule,
                            ApplierRole,
                            StationRole,
                            ParentOrderAccessSlot,
+                           SymbolAccounts,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -257,6 +259,8 @@ private:
   void AddToSymbolHistory(const std::string &symbol) override;
   CurrencyRatios &Ratios() override;
   PingRouteBook &PingRoutes() override;
+  // --- SymbolAccounts
+  std::optional<std::string> FindSymbolAccount(const std::string &symbol) const override;
 
   // --- PositionOutlets
   bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/foundation/BranchOwnership.h"
+
 namespace dov {
 struct ZovevAdmin;
 }
@@ -52,7 +54,7 @@ private:
   std::function<Securities *()> m_securities;
 };
 
-class OrderClassification {
+class OrderClassification : public BranchOwnership {
 public:
   // session: the logon branch before the branch list is filled; tables: the
   // exchange suffixes and the two branch pattern sets.
@@ -75,7 +77,7 @@ public:
   // The newest branch; the logon branch while the list is empty.
   std::string GetBranch() const;
   // Exact comparison: a station owns every branch it worked for.
-  bool IsMyBranch(const std::string &branch) const;
+  bool IsMyBranch(const std::string &branch) const override;
 
   // --- symbol kinds (each finds or adds the symbol's security)
   bool IsNasdaqSymbol(const std::string &symbol);

@@ -3,7 +3,7 @@
 // pair, the end of start-up mode recounts the legs, the commands and their
 // enabler, the stock feed's side, the account changes of groups, and the
 // base currency switch refused while a pair runs.
-#include "app/document/PairsModule.h"
+#include "app/tools/pairs/PairsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/DocumentPairHost.h"
+#include "app/tools/pairs/DocumentPairHost.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"

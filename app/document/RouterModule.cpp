@@ -129,11 +129,12 @@ void RouterModule::ConfigureRouterClient() {
 }
 
 ModuleDeclaration RouterModule::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter, RouterLinks>()};
+  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter, OrderRouterSession, RouterLinks>()};
 }
 
 void RouterModule::Connect(ModuleContext &context) {
   context.Provide<DocumentRouter>(m_router);
+  context.Provide<OrderRouterSession>(m_router);
   context.Provide<RouterLinks>(*this);
   // The settings push, the identity reply and the quote entitlements.
   RouterModuleAnswers &doc = *m_answers;

@@ -1,4 +1,4 @@
-#include "app/document/RtdModule.h"
+#include "app/automation/rtd/RtdModule.h"
 
 #include <gtest/gtest.h>
 

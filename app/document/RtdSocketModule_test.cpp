@@ -13,10 +13,10 @@
 
 #include "app/automation/bridge/RtdFrame.h"
 #include "app/automation/bridge/testing/RtdSocketClient.h"
+#include "app/automation/rtd/RtdModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/RtdModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/document/DocumentPairs.h"
+#include "app/tools/pairs/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
-#include "app/document/PairEngineSource.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"

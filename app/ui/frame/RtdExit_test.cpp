@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "app/automation/rtd/RtdModule.h"
 #include "app/automation/rtd/RtdServer.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/RtdModule.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 

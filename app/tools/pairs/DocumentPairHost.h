@@ -21,18 +21,19 @@ namespace qel {
 
 class AccountChecks;
 class ApplierRole;
-class BaseCurrencySwitch;
+class BaseCurrencyPairsSlot;
+class BranchOwnership;
 class CreditSessionLink;
-class DocumentRouter;
 class FoundationHost;
 class ModuleContext;
-class OrderClassification;
 class OrderRepricer;
 class OrderCommands;
 class QuoteSources;
+class RouterRole;
 class SendRole;
 class StationAppliers;
 class StationRole;
+class SymbolAccounts;
 struct TraderRights;
 
 class DocumentPairHost final : public PairHost {
@@ -47,11 +48,12 @@ public:
     AccountChecks *checks = nullptr;
     OrderCommands *commands = nullptr;
     TraderRights *rights = nullptr;
-    OrderClassification *classification = nullptr;
-    DocumentRouter *router = nullptr;
+    BranchOwnership *branches = nullptr;
+    RouterRole *router = nullptr;
     QuoteSources *quotes = nullptr;
     OrderRepricer *repricer = nullptr;
-    BaseCurrencySwitch *baseCurrency = nullptr;
+    BaseCurrencyPairsSlot *baseCurrency = nullptr;
+    SymbolAccounts *symbolAccounts = nullptr;
     CreditSessionLink *credit = nullptr;
   };
   static Parts FindParts(ModuleContext &context);

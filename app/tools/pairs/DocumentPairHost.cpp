@@ -1,19 +1,17 @@
-#include "app/document/DocumentPairHost.h"
+#include "app/tools/pairs/DocumentPairHost.h"
 
 #include <limits>
 
-#include "app/document/BaseCurrencySwitch.h"
-#include "app/document/DocumentPairs.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRouter.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/OrderClassification.h"
-#include "app/document/StartupTables.h"
-#include "app/document/StationMessages.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/foundation/SymbolAccounts.h"
+#include "app/foundation/TraderRights.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
@@ -28,6 +26,7 @@
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/tools/pairs/DocumentPairs.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -112,11 +111,12 @@ DocumentPairHost::Parts DocumentPairHost::FindParts(ModuleContext &context) {
                .checks = context.Find<AccountChecks>(),
                .commands = context.Find<OrderCommands>(),
                .rights = context.Find<TraderRights>(),
-               .classification = context.Find<OrderClassification>(),
-               .router = context.Find<DocumentRouter>(),
+               .branches = context.Find<BranchOwnership>(),
+               .router = context.Find<RouterRole>(),
                .quotes = context.Find<QuoteSources>(),
                .repricer = context.Find<OrderRepricer>(),
-               .baseCurrency = context.Find<BaseCurrencySwitch>(),
+               .baseCurrency = context.Find<BaseCurrencyPairsSlot>(),
+               .symbolAccounts = context.Find<SymbolAccounts>(),
                .credit = context.Find<CreditSessionLink>()};
 }
 
@@ -141,7 +141,7 @@ std::string DocumentPairHost::GetFirm() const {
 bool DocumentPairHost::IsStartupMode() const { return m_parts.router && m_parts.router->IsStartupMode(); }
 
 bool DocumentPairHost::IsMyBranch(const std::string &branch) const {
-  return m_parts.classification && m_parts.classification->IsMyBranch(branch);
+  return m_parts.branches && m_parts.branches->IsMyBranch(branch);
 }
 
 bool DocumentPairHost::CanTradeAccount(const std::string &account) const {
@@ -209,11 +209,7 @@ void DocumentPairHost::AddCustomerChoice(const std::string &account) {
 }
 
 std::optional<std::string> DocumentPairHost::FindSymbolAccount(const std::string &symbol) {
-  if (!m_parts.station)
-    return std::nullopt;
-  const auto &accounts = m_parts.station->Tables().customerOverrides;
-  const auto found = accounts.find(symbol);
-  return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
+  return m_parts.symbolAccounts ? m_parts.symbolAccounts->FindSymbolAccount(symbol) : std::nullopt;
 }
 
 char DocumentPairHost::GetPositionEffect(const std::string &account, const std::string &side, int32_t quantity,
@@ -329,7 +325,7 @@ int DocumentPairHost::MessageBox(const std::string &text, const std::string &cap
 
 void DocumentPairHost::ErrBox(const std::string &text, const std::string &title) {
   BugOutLog(4, kPairHostSource, __LINE__, "ErrBox Title[%s]message:%s", title.c_str(), text.c_str());
-  UserNotifier *notifier = m_parts.station ? m_parts.station->Ports().notifier : nullptr;
+  UserNotifier *notifier = m_parts.station ? m_parts.station->Notifier() : nullptr;
   if (notifier)
     notifier->ShowModelessBox(text, title, plat::kMbOk | plat::kMbIconError);
 }

@@ -1,8 +1,10 @@
-#include "app/document/PairsModule.h"
+#include "app/tools/pairs/PairsModule.h"
 
-#include "app/document/BaseCurrencySwitch.h"
-#include "app/document/DocumentPairHost.h"
-#include "app/document/DocumentPairs.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/BranchOwnership.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/SymbolAccounts.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/ApplierSlots.h"
@@ -10,6 +12,8 @@
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/GroupIdBooks.h"
+#include "app/tools/pairs/DocumentPairHost.h"
+#include "app/tools/pairs/DocumentPairs.h"
 
 namespace qel {
 
@@ -20,12 +24,12 @@ PairsModule::PairsModule() = default;
 PairsModule::~PairsModule() { TearDown(); }
 
 ModuleDeclaration PairsModule::Declare() const {
-  return {.needs = Interfaces<BaseCurrencySwitch, OrderUpdateSlots, GroupAccountsBook, OrderAppliers, ApplierSlots,
-                              QuoteFeedHooks, FoundationHost, StationRole, SendRole, ApplierRole, StationAppliers,
-                              AccountChecks, OrderCommands, TraderRights, OrderClassification, DocumentRouter,
+  return {.needs = Interfaces<BaseCurrencyPairsSlot, SymbolAccounts, OrderUpdateSlots, GroupAccountsBook, OrderAppliers,
+                              ApplierSlots, QuoteFeedHooks, FoundationHost, StationRole, SendRole, ApplierRole,
+                              StationAppliers, AccountChecks, OrderCommands, TraderRights, BranchOwnership, RouterRole,
                               QuoteSources, OrderRepricer, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<PairsModule, PairEngineSource>()};
+          .offers = Interfaces<PairsModule, PairEngineSource, ArbCollectionSource>()};
 }
 
 void PairsModule::Connect(ModuleContext &context) {
@@ -38,9 +42,10 @@ void PairsModule::Connect(ModuleContext &context) {
   m_appliers = context.Find<OrderAppliers>();
   m_applierSlots = context.Find<ApplierSlots>();
   m_quotes = context.Find<QuoteFeedHooks>();
-  m_baseCurrency = context.Find<BaseCurrencySwitch>();
+  m_baseCurrency = context.Find<BaseCurrencyPairsSlot>();
   context.Provide<PairsModule>(*this);
   context.Provide<PairEngineSource>(*this);
+  context.Provide<ArbCollectionSource>(*this);
   InstallPorts(true);
 
   DocumentPairs *engine = m_engine.get();
@@ -52,6 +57,8 @@ void PairsModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdUnpauseAllMyPairs, [engine] { engine->UnpauseAll(); }, enabled);
 }
+
+ArbCollection *PairsModule::Arbs() { return m_engine ? m_engine->Collection() : nullptr; }
 
 void PairsModule::InstallPorts(bool on) {
   DocumentPairs &engine = *m_engine;

@@ -12,14 +12,15 @@
 #include <memory>
 #include <string_view>
 
-#include "app/document/PairEngineSource.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/pairs/ArbCollectionSource.h"
+#include "app/tools/pairs/PairEngineSource.h"
 
 namespace qel {
 
 class ApplierSlots;
 class OrderAppliers;
-class BaseCurrencySwitch;
+class BaseCurrencyPairsSlot;
 class GroupAccountsBook;
 class DocumentPairHost;
 class DocumentPairs;
@@ -30,7 +31,7 @@ inline constexpr int kCmdStopAllMyPairs = 20422;
 inline constexpr int kCmdPauseAllMyPairs = 20423;
 inline constexpr int kCmdUnpauseAllMyPairs = 20424;
 
-class PairsModule final : public DocumentModule, public PairEngineSource {
+class PairsModule final : public DocumentModule, public PairEngineSource, public ArbCollectionSource {
 public:
   PairsModule();
   ~PairsModule() override;
@@ -45,6 +46,7 @@ public:
 
   // Null before the module is connected.
   DocumentPairs *Engine() override { return m_engine.get(); }
+  ArbCollection *Arbs() override;
   DocumentPairHost *Host() { return m_host.get(); }
 
 private:
@@ -58,7 +60,7 @@ private:
   OrderAppliers *m_appliers = nullptr;
   ApplierSlots *m_applierSlots = nullptr;
   QuoteFeedHooks *m_quotes = nullptr;
-  BaseCurrencySwitch *m_baseCurrency = nullptr;
+  BaseCurrencyPairsSlot *m_baseCurrency = nullptr;
   std::unique_ptr<DocumentPairHost> m_host;
   std::unique_ptr<DocumentPairs> m_engine;
   bool m_tornDown = false;

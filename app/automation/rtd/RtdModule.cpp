@@ -1,14 +1,13 @@
-#include "app/document/RtdModule.h"
+#include "app/automation/rtd/RtdModule.h"
 
 #include "app/automation/rtd/ExcelFeed.h"
 #include "app/automation/rtd/ExcelRtdManager.h"
-#include "app/document/DocumentPairs.h"
-#include "app/document/PairEngineSource.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/pairs/ArbCollectionSource.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/MessageLoop.h"
@@ -70,7 +69,7 @@ RtdModule::RtdModule(rtd::RtdTopicKinds kinds) { m_host->kinds = std::move(kinds
 RtdModule::~RtdModule() { Close(); }
 
 ModuleDeclaration RtdModule::Declare() const {
-  return {.needs = Interfaces<CustomerPositionCollection, QuoteSources, MainOrderBook, PairEngineSource>(),
+  return {.needs = Interfaces<CustomerPositionCollection, QuoteSources, MainOrderBook, ArbCollectionSource>(),
           .optional = {},
           .offers = Interfaces<RtdModule, RtdFeeds, RtdConnections>()};
 }
@@ -79,7 +78,7 @@ void RtdModule::Connect(ModuleContext &context) {
   m_quotes = context.Find<QuoteSources>();
   m_desk = context.Find<MainOrderBook>();
   m_positions = context.Find<CustomerPositionCollection>();
-  m_pairs = context.Find<PairEngineSource>();
+  m_pairs = context.Find<ArbCollectionSource>();
   context.Provide<RtdFeeds>(*this);
   context.Provide<RtdConnections>(*this);
   context.Provide<RtdModule>(*this);
@@ -134,9 +133,6 @@ void RtdModule::Disconnect() {
 Securities *RtdModule::GetSecurities() { return m_quotes ? m_quotes->GetSecurities() : nullptr; }
 DotOrderCollection *RtdModule::GetOrders() { return m_desk ? &m_desk->MainOrders() : nullptr; }
 CustomerPositionCollection *RtdModule::GetPositions() { return m_positions; }
-ArbCollection *RtdModule::GetArbs() {
-  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
-  return engine ? engine->Collection() : nullptr;
-}
+ArbCollection *RtdModule::GetArbs() { return m_pairs ? m_pairs->Arbs() : nullptr; }
 
 } // namespace qel

@@ -1,4 +1,4 @@
-#include "app/document/DocumentPairs.h"
+#include "app/tools/pairs/DocumentPairs.h"
 
 #include <algorithm>
 #include <exception>

@@ -17,13 +17,13 @@
 namespace qel {
 
 class ApplierRole;
+class BranchOwnership;
 class CAllocations;
 class CustomerPLRefresh;
 class CustomerPositionCollection;
-class DocumentRouter;
 class FoundationHost;
-class OrderClassification;
 class MainOrderBook;
+class OrderRouterSession;
 class StationRole;
 
 // The station as the allocation store sees it, over the modules connected
@@ -35,8 +35,8 @@ public:
     StationRole *station = nullptr;
     ApplierRole *appliers = nullptr;
     MainOrderBook *desk = nullptr;
-    OrderClassification *classification = nullptr;
-    DocumentRouter *router = nullptr;
+    BranchOwnership *branches = nullptr;
+    OrderRouterSession *router = nullptr;
     CustomerPositionCollection *positions = nullptr;
     std::function<std::string()> machineName;
   };

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/BaseCurrencySwitch.h"
+#include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/OrderUpdateSlots.h"

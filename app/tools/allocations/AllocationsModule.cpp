@@ -1,18 +1,18 @@
-#include "app/document/AllocationsModule.h"
+#include "app/tools/allocations/AllocationsModule.h"
 
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRouter.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/FromServer.h"
-#include "app/document/OrderClassification.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/orders/appliers/OrderRouterSession.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/allocations/Allocations.h"
@@ -35,8 +35,8 @@ DocumentAllocationHost::Parts DocumentAllocationHost::FindParts(ModuleContext &c
                .station = context.Find<StationRole>(),
                .appliers = context.Find<ApplierRole>(),
                .desk = context.Find<MainOrderBook>(),
-               .classification = context.Find<OrderClassification>(),
-               .router = context.Find<DocumentRouter>(),
+               .branches = context.Find<BranchOwnership>(),
+               .router = context.Find<OrderRouterSession>(),
                .positions = context.Find<CustomerPositionCollection>(),
                .machineName = {}};
 }
@@ -57,7 +57,7 @@ std::string DocumentAllocationHost::GetFirmOnHeader() const {
   return m_parts.station ? m_parts.station->Settings().firmOnHeader : std::string();
 }
 bool DocumentAllocationHost::IsMyBranch(const std::string &branch) const {
-  return m_parts.classification && m_parts.classification->IsMyBranch(branch);
+  return m_parts.branches && m_parts.branches->IsMyBranch(branch);
 }
 
 // The two counters are written the moment an id is handed out or seen, so
@@ -109,18 +109,18 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
     quotes->OnOrderUpdate(order);
 }
 
-bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->FromServer(); }
+bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->Client(); }
 
 int DocumentAllocationHost::SendRouterText(const RouterTextMessage &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).TextMessage(message);
+  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).TextMessage(message);
 }
 
 int DocumentAllocationHost::SendRouterAllocation(const RouterAllocation &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->FromServer() : nullptr).Allocation(message);
+  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).Allocation(message);
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {
-  UserNotifier *notifier = m_parts.station ? m_parts.station->Ports().notifier : nullptr;
+  UserNotifier *notifier = m_parts.station ? m_parts.station->Notifier() : nullptr;
   if (notifier)
     notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
@@ -133,7 +133,7 @@ AllocationsModule::AllocationsModule(std::function<std::string()> machineName)
 AllocationsModule::~AllocationsModule() { TearDown(); }
 
 ModuleDeclaration AllocationsModule::Declare() const {
-  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, OrderClassification, DocumentRouter,
+  return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, BranchOwnership, OrderRouterSession,
                               CustomerPositionCollection, MainOrderBook>(),
           .optional = {},
           .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost>()};

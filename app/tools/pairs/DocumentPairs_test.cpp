@@ -3,7 +3,7 @@
 // router orders of a pair reaching the collection through their views, the
 // commands and their enabler, the account change of a pair, and the stock
 // feed pausing active pairs once.
-#include "app/document/DocumentPairs.h"
+#include "app/tools/pairs/DocumentPairs.h"
 
 #include <gtest/gtest.h>
 

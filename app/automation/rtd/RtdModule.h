@@ -23,8 +23,8 @@ namespace rtd {
 class ExcelRtdManager;
 } // namespace rtd
 
+class ArbCollectionSource;
 class MainOrderBook;
-class PairEngineSource;
 class QuoteSources;
 class RtdServer;
 
@@ -80,7 +80,7 @@ private:
   QuoteSources *m_quotes = nullptr;
   MainOrderBook *m_desk = nullptr;
   CustomerPositionCollection *m_positions = nullptr;
-  PairEngineSource *m_pairs = nullptr;
+  ArbCollectionSource *m_pairs = nullptr;
 };
 
 } // namespace qel

@@ -1,0 +1,20 @@
+#pragma once
+// The order router's session as a module that sends and records router
+// messages of its own sees it (the allocations): the store that traces the
+// messages it takes, and the router client (null while there is none).
+namespace dov {
+class RouterClient;
+} // namespace dov
+
+namespace qel {
+
+class RouterTraceStore;
+
+class OrderRouterSession {
+public:
+  virtual ~OrderRouterSession() = default;
+  virtual RouterTraceStore &TraceStore() = 0;
+  virtual dov::RouterClient *Client() = 0;
+};
+
+} // namespace qel
