@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/tools/pairs/DocumentPairs.h"
 #include "app/document/DocumentSide.h"
-#include "app/tools/pairs/PairsModule.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/orders/DotOrder.h"
@@ -25,6 +23,8 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairsModule.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"

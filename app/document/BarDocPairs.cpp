@@ -2,9 +2,9 @@
 // the pairs module and the base currency switch.
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairsModule.h"
-#include "app/marketdata/QuoteProcessorsModule.h"
 
 namespace qel {
 

@@ -7,9 +7,7 @@
 #include "app/blotter/olvItem.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
-#include "app/tools/pairs/DocumentPairs.h"
 #include "app/document/DocumentSettings.h"
-#include "app/tools/pairs/PairEngineSource.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/QuoteSources.h"
@@ -33,6 +31,8 @@
 #include "app/tools/lists/OrderList.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
 
 namespace qel {
 

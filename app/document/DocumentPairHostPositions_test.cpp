@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/document/CreditSessionModule.h"
-#include "app/tools/pairs/DocumentPairHost.h"
 #include "app/document/DocumentSettings.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/tools/pairs/DocumentPairHost.h"
 #include "libdov/credit/CreditCheckAccount.h"
 #include "libdov/credit/testing/CreditEngineFixture.h"
 

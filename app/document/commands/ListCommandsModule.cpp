@@ -4,10 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/tools/pairs/DocumentPairs.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
-#include "app/tools/pairs/PairEngineSource.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
@@ -23,6 +21,8 @@
 #include "app/tools/lists/OrderList.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 
