@@ -9,14 +9,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
@@ -26,71 +30,54 @@
 
 namespace {
 
-// A level-1 record of five fields, read as the quote record reads them.
-class Level1Record : public dov::ps3TopicData {
+// The station's own quote record of a symbol behind each topic, as the stock
+// quote processor's topic data keeps it: updates merge into the record's
+// fields and a downstream station is sent what changed since its last send.
+class StockTopic : public dov::ps3TopicData {
 public:
-  explicit Level1Record(std::string name) : m_name(std::move(name)) {}
+  explicit StockTopic(const std::string &name) : m_record(name) {}
   void AddRef() override {}
   void Release() override {}
-  std::string GetName() const override { return m_name; }
-  std::string GetUpdateText(uint32_t, uint32_t since, uint32_t &newest) override {
-    if (m_stamp <= since)
+  std::string GetName() const override { return m_record.GetKey(); }
+  std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override {
+    uint32_t threshold = since;
+    std::optional<std::string> text = m_record.EncodeText(threshold, mask);
+    if (!text)
       return {};
-    newest = m_stamp;
-    char text[128];
-    const int n = std::snprintf(text, sizeof text, "%s=Bp=%g|Ap=%g|Bz=%ld|Az=%ld|Lp=%g", m_name.c_str(), m_bid, m_ask,
-                                m_bidSize, m_askSize, m_last);
-    return std::string(text, static_cast<size_t>(n));
+    newest = std::max(newest, threshold);
+    return std::move(*text);
   }
   void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
-    const std::string_view text = keyed_text.substr(keyed_text.find('=') + 1);
-    const char *p = text.data();
-    const char *end = p + text.size();
-    while (p < end) {
-      const char *eq = static_cast<const char *>(std::memchr(p, '=', static_cast<size_t>(end - p)));
-      if (!eq)
-        break;
-      char *next = nullptr;
-      const std::string_view key(p, static_cast<size_t>(eq - p));
-      if (key == "Bp")
-        m_bid = std::strtod(eq + 1, &next);
-      else if (key == "Ap")
-        m_ask = std::strtod(eq + 1, &next);
-      else if (key == "Bz")
-        m_bidSize = std::strtol(eq + 1, &next, 10);
-      else if (key == "Az")
-        m_askSize = std::strtol(eq + 1, &next, 10);
-      else if (key == "Lp")
-        m_last = std::strtod(eq + 1, &next);
-      const char *bar = static_cast<const char *>(std::memchr(eq, '|', static_cast<size_t>(end - eq)));
-      p = bar ? bar + 1 : end;
-    }
-    m_stamp = update_number;
+    m_record.DecodeText(keyed_text, update_number);
   }
-  void ClearUnsuppliedFields(uint32_t, uint32_t) override {}
+  void ClearUnsuppliedFields(uint32_t keep, uint32_t update_number) override {
+    m_record.ClearFieldsOutside(keep, update_number);
+  }
+  const dov::Tarv3Security &Record() const { return m_record; }
 
 private:
-  std::string m_name;
-  double m_bid = 0, m_ask = 0, m_last = 0;
-  long m_bidSize = 0, m_askSize = 0;
-  uint32_t m_stamp = 0;
+  dov::Tarv3Security m_record;
 };
 
 class Master : public dov::ps3ApplicationMaster {
 public:
   dov::ps3TopicData *GetTopicData(const std::string &name) override {
-    records.push_back(std::make_unique<Level1Record>(name));
+    records.push_back(std::make_unique<StockTopic>(name));
     return records.back().get();
   }
   void OnTopicUpdate(dov::ps3TopicData *) override { ++updates; }
   void OnSessionStateChange(dov::ps3Session *) override {}
-  std::vector<std::unique_ptr<Level1Record>> records;
+  std::vector<std::unique_ptr<StockTopic>> records;
   long updates = 0;
 };
 
 // Frames read from the upstream socket at one time, and how often the
 // station below reads its socket (well within its buffer).
 constexpr int64_t kBurst = 16;
+// The field groups a station subscribes to (level 1, the displays' fields).
+constexpr uint32_t kStationMask = 0x100587;
+// Rounds of prices the frames cycle through.
+constexpr int kRounds = 4;
 constexpr int64_t kDrainEvery = 1024;
 
 void BM_QuoteUpdatePath(benchmark::State &state) {
@@ -114,15 +101,21 @@ void BM_QuoteUpdatePath(benchmark::State &state) {
   dov::ps3Subscriber *down = manager.Subscribers().front().get();
   dov::ps3Publisher *up = manager.CreatePublisher();
 
+  // Each round of frames moves every symbol's bid, last price and bid size,
+  // so each update changes the record and is passed on.
   std::vector<std::string> frames;
   for (int i = 0; i < topics; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "S%05d", i);
-    manager.GetTopic(name)->AddSubscription(down, 12);
-    char frame[128];
-    std::snprintf(frame, sizeof frame, "%s=Bp=%d.25|Ap=%d.26|Bz=%d|Az=%d|Lp=%d.255", name, 10 + i % 90, 10 + i % 90,
-                  100 + i, 200 + i, 10 + i % 90);
-    frames.emplace_back(frame);
+    manager.GetTopic(name)->AddSubscription(down, kStationMask);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < topics; ++i) {
+      char frame[128];
+      std::snprintf(frame, sizeof frame, "S%05d={vBp=%d.%02d|vAp=%d.26|vBz=%d|vAz=%d|vLp=%d.%02d5|}", i, 10 + i % 90,
+                    round, 10 + i % 90, 100 + i + round, 200 + i, 10 + i % 90, round);
+      frames.emplace_back(frame);
+    }
   }
   // The station below reads what it is sent; its reads are not timed.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -153,6 +146,17 @@ void BM_QuoteUpdatePath(benchmark::State &state) {
   drain();
   if (received == 0 || down->GetQueuedCount() != 0)
     state.SkipWithError("the downstream station was sent nothing");
+  // Every record holds the fields of the last frame it was sent.
+  const int64_t sent = frame;
+  for (int i = 0; i < topics && sent >= topics; ++i) {
+    const int64_t last = (sent - 1 - i) / topics * topics + i;
+    const int round = static_cast<int>(last / topics % kRounds);
+    const auto &values = master.records[static_cast<size_t>(i)]->Record().GetValues();
+    if (values.vBz != 100 + i + round || values.vAz != 200 + i) {
+      state.SkipWithError("a record did not take its update");
+      break;
+    }
+  }
   state.SetItemsProcessed(state.iterations());
   state.counters["bytes_down/frame"] = static_cast<double>(received) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(master.updates);

@@ -423,7 +423,11 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
       continue;
     const auto &spec = table[index];
     if (spec.coding == FieldCoding::Nested) {
+      // A table row whose member the record does not have is read as an
+      // unknown tag.
       xxxIField *nested = NestedAt(spec.nested);
+      if (!nested)
+        continue;
       nested->Decode(reader, n);
       nested->Touch(n);
     } else {
