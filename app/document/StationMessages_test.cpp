@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/marketdata/securities/testing/FakeSecurities.h"
-#include "app/positions/CreditLimitSession.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/settings/SessionKeys.h"
 
@@ -74,53 +74,27 @@ TEST_F(TraderChangeTest, AnythingNotForThisStationChangesNothing) {
   }
 }
 
-class RecordingCreditSession : public CreditLimitSession {
-public:
-  void ConnectToServer() override {}
-  bool IsServerConnected() const override { return true; }
-  bool FindAccount(const std::string &, std::string &) override { return false; }
-  int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
-  bool CheckGroupOrders(const dov::CreditCheckBatch &, std::string &) override { return true; }
-  void ClearStoppedAccounts() override { stopped.clear(); }
-  void SetAccountStopped(const std::string &account, bool on) override {
-    if (on)
-      stopped.insert(account);
-    else
-      stopped.erase(account);
-  }
-  uint32_t GetAccountCheckFlags(const std::string &account) const override {
-    auto found = flags.find(account);
-    return found == flags.end() ? 0 : found->second;
-  }
-  void SetAccountCheckFlags(const std::string &account, uint32_t value) override { flags[account] = value; }
-  uint32_t GetGlobalCheckFlags() const override { return global; }
-  void SetGlobalCheckFlags(uint32_t value) override { global = value; }
-
-  std::set<std::string> stopped;
-  std::map<std::string, uint32_t> flags;
-  uint32_t global = 0;
-};
-
 TEST(CreditLimitControlOverride, SwitchesMoveTheirBitsBothWays) {
-  RecordingCreditSession session;
+  FakeCreditLimitSession session;
   session.stopped = {"OLD"};
-  session.flags["A1"] = kLiquidityOnly | 0x100;
+  session.accountFlags["A1"] = kLiquidityOnly | 0x100;
   EXPECT_TRUE(ApplyCreditLimitControlOverride(
       R"(<CreditLimitControlOverride ACCT="A1" StpAcct="RESET" Stop="Y" CredLimCk="N" LiqOnly="N" FatFing="N" )"
       R"(ConExp="Y" NetMktExp="y" RiskReducingOnly="Y"/>)",
       &session));
   EXPECT_EQ(session.stopped, std::set<std::string>{"A1"});
-  EXPECT_EQ(session.flags["A1"], kCreditLimitCheckOff | kFatFingerCheckOff | kRiskReducingOnly | 0x100)
+  EXPECT_EQ(session.accountFlags["A1"], kCreditLimitCheckOff | kFatFingerCheckOff | kRiskReducingOnly | 0x100)
       << "only exact Y or N count";
 
   EXPECT_TRUE(ApplyCreditLimitControlOverride(
       R"(<CreditLimitControlOverride ACCT="A1" Stop="N" CredLimCk="Y" LiqOnly="Y" RiskReducingOnly="N"/>)", &session));
   EXPECT_TRUE(session.stopped.empty());
-  EXPECT_EQ(session.flags["A1"], kLiquidityOnly | kFatFingerCheckOff | 0x100);
+  EXPECT_EQ(session.accountFlags["A1"], kLiquidityOnly | kFatFingerCheckOff | 0x100);
 
   EXPECT_TRUE(ApplyCreditLimitControlOverride(
       R"(<CreditLimitControlOverride NetMktExp="N" ConExp="N" RiskReducingOnly="Y" Stop="Y"/>)", &session));
-  EXPECT_EQ(session.global, kNetMarketExposureCheckOff | kConcentrationCheckOff) << "no account: the session's own";
+  EXPECT_EQ(session.globalFlags, kNetMarketExposureCheckOff | kConcentrationCheckOff)
+      << "no account: the session's own";
   EXPECT_TRUE(session.stopped.empty());
 
   EXPECT_FALSE(ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverrideX ACCT="A1" Stop="Y"/>)", &session));

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/positions/CreditLimitSession.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
 
 namespace qel {
 namespace {
@@ -12,54 +12,10 @@ namespace {
 constexpr int64_t kSecond = 10'000'000;
 constexpr plat::FileTime kNow = 1'000'000 * kSecond;
 
-class FakeCreditSession : public CreditLimitSession {
-public:
-  void ConnectToServer() override {}
-  bool IsServerConnected() const override { return connected; }
-  bool FindAccount(const std::string &account, std::string &name) override {
-    auto found = known.find(account);
-    if (found == known.end())
-      return false;
-    name = found->second;
-    return true;
-  }
-  int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
-  bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override {
-    checked = batch.size();
-    if (onCheck)
-      onCheck(batch);
-    error = "Group limit exceeded";
-    return pass;
-  }
-  void ClearStoppedAccounts() override { stopped.clear(); }
-  void SetAccountStopped(const std::string &account, bool on) override {
-    if (on)
-      stopped.insert(account);
-    else
-      stopped.erase(account);
-  }
-  uint32_t GetAccountCheckFlags(const std::string &account) const override {
-    auto found = flags.find(account);
-    return found == flags.end() ? 0 : found->second;
-  }
-  void SetAccountCheckFlags(const std::string &account, uint32_t value) override { flags[account] = value; }
-  uint32_t GetGlobalCheckFlags() const override { return global; }
-  void SetGlobalCheckFlags(uint32_t value) override { global = value; }
-
-  bool connected = true;
-  bool pass = true;
-  size_t checked = 0;
-  std::function<void(const dov::CreditCheckBatch &)> onCheck;
-  std::map<std::string, std::string> known;
-  std::set<std::string> stopped;
-  std::map<std::string, uint32_t> flags;
-  uint32_t global = 0;
-};
-
 class CreditSessionQueuesTest : public ::testing::Test {};
 
 TEST_F(CreditSessionQueuesTest, CreditCustomersMoveBetweenPendingAndRegistered) {
-  FakeCreditSession session;
+  FakeCreditLimitSession session;
   session.known = {{"A1", "GROUP-A"}, {"A2", ""}};
   CreditCustomers customers;
   for (const char *account : {"A1", "A2", "A3", ""})
@@ -86,7 +42,7 @@ TEST_F(CreditSessionQueuesTest, CreditCustomersMoveBetweenPendingAndRegistered) 
 // once: the registration timer has stopped once every account was known, so
 // waiting for it left the account without the server's data.
 TEST_F(CreditSessionQueuesTest, AnAccountLearnedWhileTheServerIsUpIsRegisteredAtOnce) {
-  FakeCreditSession session;
+  FakeCreditLimitSession session;
   session.known = {{"A1", ""}, {"A2", "GROUP-B"}};
   CreditCustomers customers;
   EXPECT_FALSE(customers.AddNow("A1", &session));
@@ -127,7 +83,7 @@ protected:
     EXPECT_TRUE(batch.Queue(request, route, "BUY", 100, "IBM", 20, "ACC1", at));
   }
 
-  FakeCreditSession session;
+  FakeCreditLimitSession session;
   bool withSession = true;
   bool houseDesk = false;
   CreditCheckBatchQueue batch;
@@ -143,7 +99,7 @@ TEST_F(CreditBatchTest, GoesOutHalfASecondAfterTheLastOrderAndStopsAtTheFirstUns
   batch.Tick(kNow + 6'000'000);
   EXPECT_TRUE(sent.empty()) << "the last order joined less than half a second ago";
   batch.Tick(kNow + 7'000'000);
-  EXPECT_EQ(session.checked, 3u);
+  EXPECT_EQ(session.groupChecked, 3u);
   EXPECT_EQ(sent, (std::vector<std::string>{"R1", "FAILS"}));
   EXPECT_EQ(batch.size(), 0u);
   EXPECT_EQ(batch.Stamp(), -1);
@@ -165,7 +121,7 @@ TEST_F(CreditBatchTest, NothingIsSentWithoutAPassingCheck) {
     session.connected = c.connected;
     withSession = c.withSession;
     houseDesk = c.houseDesk;
-    session.pass = c.pass;
+    session.groupPass = c.pass;
     told.clear();
     Queue("R1", kNow);
     EXPECT_FALSE(batch.Flush());
@@ -197,7 +153,7 @@ TEST_F(CreditBatchTest, EveryOrderNotSentIsLoggedAndNoticedWithItsDetails) {
   } refusals[] = {{false, true, "credit-limit server down"}, {true, false, "group credit check refused"}};
   for (const auto &c : refusals) {
     session.connected = c.connected;
-    session.pass = c.pass;
+    session.groupPass = c.pass;
     notices.clear();
     Queue("R1", kNow);
     Queue("R2", kNow);
@@ -216,7 +172,7 @@ TEST_F(CreditBatchTest, GroupCheckSeesRoutesAndPriceTextsAndAnOrderWithoutRouteI
   EXPECT_EQ(batch.size(), 0u);
   EXPECT_TRUE(batch.Queue(market, "NSDQ", "SL", 5, "IBM", 0, "ACC2", kNow));
   EXPECT_TRUE(batch.Queue(NewOrderRequest(), "MASTER", "BUY", 5, "MSFT", 0, "ACC1", kNow));
-  session.onCheck = [&seen](const dov::CreditCheckBatch &b) { seen = b; };
+  session.onGroupCheck = [&seen](const dov::CreditCheckBatch &b) { seen = b; };
   batch.Flush();
   EXPECT_EQ(seen.GroupLines(),
             (std::vector<dov::CreditCheckBatch::GroupLine>{{"ACC2", "NSDQ", "MKT"}, {"ACC1", "MASTER", ""}}));

@@ -1,6 +1,7 @@
 #pragma once
 // Tests: a credit-limit session whose answers are public fields and which
 // records what it was asked.
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -24,7 +25,14 @@ public:
     return true;
   }
   int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
-  bool CheckGroupOrders(const dov::CreditCheckBatch &, std::string &) override { return true; }
+  bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override {
+    groupChecked = batch.size();
+    if (onGroupCheck)
+      onGroupCheck(batch);
+    if (!groupPass)
+      error = groupError;
+    return groupPass;
+  }
   void ClearStoppedAccounts() override { stopped.clear(); }
   void SetAccountStopped(const std::string &account, bool on) override {
     if (on)
@@ -73,6 +81,11 @@ public:
   std::vector<size_t> batchSizes;
   std::vector<uint32_t> batchFlags;
   std::map<std::string, double> lastPrices;
+  // The group check: its answer, its refusal text and what it was given.
+  bool groupPass = true;
+  std::string groupError = "Group limit exceeded";
+  size_t groupChecked = 0;
+  std::function<void(const dov::CreditCheckBatch &)> onGroupCheck;
 };
 
 } // namespace qel
