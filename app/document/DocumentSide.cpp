@@ -21,6 +21,7 @@
 #include "app/document/PositionAnswers.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/document/StartupTables.h"
 #include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"

@@ -3,6 +3,7 @@
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolAccounts.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/QuoteFeedHooks.h"

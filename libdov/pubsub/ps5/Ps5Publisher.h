@@ -20,6 +20,7 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
 #include "libdov/pubsub/common/ServingSession.h"
+#include "libdov/pubsub/ps5/Ps5Query.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 
 namespace dov {

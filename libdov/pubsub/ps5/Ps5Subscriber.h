@@ -15,6 +15,7 @@
 #include "libdov/net/Sockit2me.h"
 #include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/common/ServingSupport.h"
+#include "libdov/pubsub/ps5/Ps5Query.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
 
