@@ -168,7 +168,7 @@ void SpreadLegBuilder::FillOption(const SpreadLegInput &leg, const std::string &
 std::optional<BuiltSpreadLeg> SpreadLegBuilder::BuildLeg(const SpreadLegInput &leg) {
   if (leg.displaySymbol.empty() || leg.quantity <= 0)
     return std::nullopt;
-  if (!IsSpreadSafeValue(leg.displaySymbol) || !IsRouterSafeItem(leg.locateCode)) {
+  if (!IsSpreadSafeValue(leg.displaySymbol) || !IsRouterSafeItem(TrimmedCopy(leg.locateCode))) {
     BugOutLog(1, kSpreadLegSource, __LINE__,
               "COptionSpreadOrder::SendLegOrder: a symbol or locate code no order may carry; leg not built");
     return std::nullopt;
