@@ -114,8 +114,9 @@ TEST_F(SpreadCreditTest, ServerCodesDecideWithNoticesForAllButAPlainPass) {
     m_server.code = c.code;
     EXPECT_EQ(Check(Request(c.caller)), c.go);
     ASSERT_EQ(m_notices.boxes.size(), std::string(c.box).empty() ? 0u : 1u);
-    if (!m_notices.boxes.empty())
+    if (!m_notices.boxes.empty()) {
       EXPECT_EQ(m_notices.boxes[0].text, c.box);
+    }
     ASSERT_EQ(m_notices.notices.size(), std::string(c.notice).empty() ? 0u : 1u);
     if (!m_notices.notices.empty()) {
       EXPECT_EQ(m_notices.notices[0].text, c.notice);
@@ -209,8 +210,9 @@ TEST_F(SpreadCreditTest, LocalVerdictsWarnOrStopOnlyWhenALegEstablishes) {
       m_local.establishing.insert("IBM_CALL_19JAN18_160");
     EXPECT_EQ(Check(Request(c.caller)), c.go);
     ASSERT_EQ(m_notices.boxes.size(), c.box.empty() ? 0u : 1u);
-    if (!c.box.empty())
+    if (!c.box.empty()) {
       EXPECT_EQ(m_notices.boxes[0].text, c.box);
+    }
     EXPECT_TRUE(m_notices.notices.empty());
     EXPECT_EQ(m_local.checkedAccount, "A1");
   }

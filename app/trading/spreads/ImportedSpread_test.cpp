@@ -223,8 +223,10 @@ TEST_F(SpreadDataTest, TextsAndDescription) {
             "10 -1.25 2 IBM_CALL_19JAN18_150_OPEN BUY 1 IBM_CALL_19JAN18_160_OPEN SL 1 ACCT_1 ISP Y OT-5");
 }
 
-WorkbookCell Int(int64_t value) { return {.kind = CellKind::kInt, .whole = value, .number = double(value)}; }
-WorkbookCell Float(double value) { return {.kind = CellKind::kFloat, .number = value}; }
+WorkbookCell Int(int64_t value) {
+  return {.kind = CellKind::kInt, .whole = value, .number = double(value), .text = {}};
+}
+WorkbookCell Float(double value) { return {.kind = CellKind::kFloat, .whole = 0, .number = value, .text = {}}; }
 WorkbookCell Text(std::string text) { return {.kind = CellKind::kText, .text = std::move(text)}; }
 WorkbookCell Empty() { return {}; }
 WorkbookCell Error() { return {.kind = CellKind::kError, .text = "#N/A"}; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
