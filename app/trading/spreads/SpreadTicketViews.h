@@ -43,6 +43,7 @@ struct SpreadCustomerFacts {
   std::string firm = "DOV";
   char rule80a = 'A';
   bool needsLocate = false; // short sales of the account need a locate code
+  bool selfLocate = false;  // "SelfLoc" "Y": the account may locate itself
   bool operator==(const SpreadCustomerFacts &) const = default;
 };
 
