@@ -403,8 +403,10 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
     const bool shown = model.maxShow < double(multiplier);
     header = BuildTicketSpreadMessage(fields, shown ? dov::FormatPriceText(model.maxShow) : std::string());
   }
-  if (!header.ok()) {
-    ports.notices.MessageBox(SpreadFieldRefusal(header.refusedField), kTitle, kErrorBox);
+  // The destination travels in every leg.
+  const std::string refused = header.ok() ? (IsSpreadSafeValue(destination) ? "" : "Route") : header.refusedField;
+  if (!refused.empty()) {
+    ports.notices.MessageBox(SpreadFieldRefusal(refused), kTitle, kErrorBox);
     return SpreadSendResult::NotSent;
   }
   const SpreadLegHeader legHeader{.firm = model.m_strAccountFirm,

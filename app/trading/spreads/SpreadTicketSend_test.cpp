@@ -382,6 +382,9 @@ TEST_F(SpreadTicketSendTest, RefusalsAfterValidationLeaveNothingAtTheRouter) {
       {"a symbol that breaks the message",
        [](auto &t) { t.m_model.m_strUnderlying = "IB\"M"; },
        {"Invalid character in Symbol.  Spread NOT SENT."}},
+      {"a route table destination that breaks the message",
+       [](auto &t) { t.m_checks.destinations["DEFAULT"] = "X<ISP"; },
+       {"Invalid character in Route.  Spread NOT SENT."}},
       {"a leg that cannot be built",
        [](auto &t) { t.m_model.sells[0].displaySymbol = "IBM CALL 19JAN18 <160"; },
        {"Error sending Leg Order."}},
@@ -392,6 +395,7 @@ TEST_F(SpreadTicketSendTest, RefusalsAfterValidationLeaveNothingAtTheRouter) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
+    const FakeSpreadTicketChecks checks = m_checks;
     const SpreadTicketModel saved = m_model;
     m_sends = {};
     m_ids = {};
@@ -404,6 +408,7 @@ TEST_F(SpreadTicketSendTest, RefusalsAfterValidationLeaveNothingAtTheRouter) {
       ASSERT_FALSE(m_notices.boxes.empty());
       EXPECT_EQ(m_notices.boxes.back().text, c.lastBoxes.back());
     }
+    m_checks = checks;
     m_model = saved;
   }
   m_sends = {};
