@@ -3,17 +3,19 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 
 namespace qel::gallery {
 
 namespace {
 
-// A trader of branch NYC with two routes, three accounts, two baskets and
-// two lists.
+// A trader of branch NYC with two routes, three accounts, two baskets, two
+// lists and two spreads.
 class StandInActionStation : public CancelDialogView,
                              public CustomerDialogView,
                              public BasketChooserView,
-                             public LiztChooserView {
+                             public LiztChooserView,
+                             public SpreadChooserView {
 public:
   std::string LogonBranch() const override { return "NYC"; }
   std::string TraderId() const override { return "JSMITH"; }
@@ -52,6 +54,26 @@ public:
     return {{.branch = "NYC", .station = "ST1", .listId = "NA"}, {.branch = "NYC", .station = "ST1", .listId = "NB"}};
   }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
+  std::vector<SpreadListing> ListSpreads() override {
+    const std::vector<SpreadLegListing> legs = {{.symbol = "IBM CALL 19JAN18 150", .openClose = 'O', .option = true},
+                                                {.symbol = "IBM CALL 19JAN18 160", .openClose = 'O', .option = true},
+                                                {.symbol = "IBM", .openClose = 'O', .option = false}};
+    return {{.key = "ST1_BAAA",
+             .branch = "NYC",
+             .station = "ST1",
+             .groupId = "BAAA",
+             .customer = "DEMO1",
+             .leaves = 20,
+             .current = true,
+             .legs = legs},
+            {.key = "ST1_BAAB",
+             .branch = "NYC",
+             .station = "ST1",
+             .groupId = "BAAB",
+             .customer = "HEDGE7",
+             .leaves = 10,
+             .legs = {legs[0], legs[1]}}};
+  }
 };
 
 StandInActionStation &Station() {
@@ -103,6 +125,10 @@ std::vector<Entry> ActionDialogEntries() {
        }},
       {"basket-change-cust", CBasketChangeCust::kIdd, "CBasketChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBasketChangeCust(s, Station(), Station()); }},
+      {"cancel-spread-order", CCancelSpreadOrder::kIdd, "CCancelSpreadOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelSpreadOrder(s, Station()); }},
+      {"spread-change-cust", CSpreadChangeCust::kIdd, "CSpreadChangeCust",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
       {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *popup =

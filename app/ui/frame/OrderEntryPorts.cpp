@@ -176,6 +176,36 @@ CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &
                           .askFirst = dialog.m_bConfirmEach != 0};
 }
 
+CancelSpreadChoice FrameOrderDialogs::RunCancelSpreadOrder() {
+  if (!m_spreads)
+    return {};
+  CCancelSpreadOrder dialog(m_services, *m_spreads);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pSpread)
+    return {};
+  return CancelSpreadChoice{.ok = true,
+                            .branch = dialog.m_pSpread->branch,
+                            .station = dialog.m_pSpread->station,
+                            .groupId = dialog.m_pSpread->groupId};
+}
+
+SpreadChangeResult FrameOrderDialogs::RunSpreadChangeCust() {
+  if (!m_spreads)
+    return {};
+  CSpreadChangeCust dialog(m_services, *m_spreads, m_actionViews);
+  SpreadChangeResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok() || !dialog.m_pSpread)
+    return {};
+  result.spread = m_spreads->FindAccountChange(dialog.m_pSpread->key);
+  if (!result.spread)
+    return {};
+  result.account = dialog.m_strCustomer;
+  for (const auto &[symbol, choice] : dialog.m_mapOpenClose)
+    if (choice == "Open" || choice == "Close")
+      result.openClose[symbol] = choice;
+  return result;
+}
+
 BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
   CBasketChangeCust dialog(m_services, m_baskets, m_actionViews);
   BasketChangeResult result;
@@ -387,6 +417,10 @@ CancelBasketChoice FramePorts::RunCancelBasket() {
 
 CancelListChoice FramePorts::RunCancelLizt(const std::optional<ListKey> &current) {
   return m_orderDialogs ? m_orderDialogs->RunCancelLizt(current) : CancelListChoice{};
+}
+
+CancelSpreadChoice FramePorts::RunCancelSpreadOrder() {
+  return m_orderDialogs ? m_orderDialogs->RunCancelSpreadOrder() : CancelSpreadChoice{};
 }
 
 } // namespace qel

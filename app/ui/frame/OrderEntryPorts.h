@@ -21,6 +21,7 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -108,6 +109,14 @@ private:
   const TraderRights &m_rights;
 };
 
+// The day's spreads as the spread choosers list them, and the spread whose
+// account a change moves, answered from the spread engine.
+class FrameSpreadSource : public SpreadChooserView {
+public:
+  // The listed spread of that key for the account change; null once gone.
+  virtual AccountChangeSpread *FindAccountChange(const std::string &key) = 0;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
@@ -129,6 +138,12 @@ public:
   CancelBasketChoice RunCancelBasket();
   // The list whose open orders to cancel, the current one chosen.
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
+  // The spread to cancel; cancelled while no spreads are set.
+  CancelSpreadChoice RunCancelSpreadOrder();
+  // The day's spreads the spread dialogs list (not owned; null: none, and
+  // the spread dialogs answer "cancelled").
+  void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
+  bool HasSpreads() const { return m_spreads != nullptr; }
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -160,10 +175,12 @@ public:
   std::string RouteLongName(const std::string &) const override { return {}; }
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
-  // OrderMessageDialogs: the bust and the spread and cross account changes
-  // have no window yet and answer "cancelled".
+  // OrderMessageDialogs: the bust and the cross account change have no
+  // window yet and answer "cancelled".
   BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &) override { return {}; }
-  SpreadChangeResult RunSpreadChangeCust() override { return {}; }
+  // Only an option leg's "Open" or "Close" is handed on: a stock leg ("N/A")
+  // or an empty cell keeps the leg's own letter.
+  SpreadChangeResult RunSpreadChangeCust() override;
   CrossChangeResult RunCrossChangeCust() override { return {}; }
   BasketChangeResult RunBasketChangeCust() override;
   // RejectLocateView: the document's two switches, as the reject pop-ups
@@ -187,6 +204,7 @@ private:
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;
   DocLiztChooser m_lists;
+  FrameSpreadSource *m_spreads = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
 };
