@@ -38,6 +38,7 @@
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/HotKeyCommands.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
@@ -291,8 +292,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
   // The reject pop-ups answer the appliers' reject hook.
   m_modules->Add(std::make_unique<RejectPopupsModule>());
-  m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
-  m_modules->Add(std::make_unique<StreetFillsModule>()); // street fills, the P/L windows' allocation
+  m_modules->Add(std::make_unique<CancelGroupModule>());   // spread and basket cancels
+  m_modules->Add(std::make_unique<ImportSpreadsModule>()); // option spreads from a workbook
+  m_modules->Add(std::make_unique<StreetFillsModule>());   // street fills, the P/L windows' allocation
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
   // lists, as the current list.

@@ -12,6 +12,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExports.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
@@ -104,7 +105,9 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
       {"DocumentWindows as CancelBasketWindow", "FramePorts", kNeeded},
       {"DocumentWindows as CancelLiztWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as CancelSpreadWindow", "none: the cancel-spread window", kNotBuiltYet},
+      {"DocumentWindows as CancelSpreadWindow",
+       "FramePorts, offered once FrameOrderDialogs::SetSpreads has the spread engine's listing", kNotBuiltYet},
+      {"DocumentWindows as ImportOptionSpreadsWindow", "none: the option spread import window", kNotBuiltYet},
       {"DocumentWindows as LiztChangeCustWindow", "none: the change-list-account window", kNotBuiltYet},
       {"DocumentWindows as LiztManagerWindow", "none: the list manager", kNotBuiltYet},
       {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
@@ -169,6 +172,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
         WindowSlot<CancelLiztWindow>("DocumentWindows as CancelLiztWindow"),
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
+        WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<LiztAnalysisWindow>("DocumentWindows as LiztAnalysisWindow"),
