@@ -2,6 +2,7 @@
 
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
 
@@ -89,6 +90,33 @@ public:
   bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
 };
 
+// The spread import over a station that answers every check with a pass
+// and sends nothing.
+class StandInSpreadImport : public SpreadImportStation {
+public:
+  std::string GetBranch() override { return "NYC"; }
+  bool CanTradeAllAccounts() override { return true; }
+  std::optional<std::string> AskOpenFile(const std::string &) override { return std::nullopt; }
+  bool AskRange(std::string &, std::string &) override { return false; }
+  std::string DefaultOptionCustomer() override { return "DEMO1"; }
+  bool CanSelfLocate(const std::string &) override { return false; }
+  bool DefaultToLocated() override { return false; }
+  bool DisallowAboveLimit() override { return false; }
+  bool IsHouseDesk() override { return false; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  SpreadImportView *Checks() override { return nullptr; }
+  SpreadUnderlyingLookup *Underlyings() override { return nullptr; }
+  ImportCreditVerdict CheckCredit(const std::vector<SpreadData> &) override { return {}; }
+  void SendNotice(const std::string &, int) override {}
+  ImportSendResult SendSpread(const SpreadData &) override { return {}; }
+};
+
+StandInSpreadImport &SpreadImport() {
+  static StandInSpreadImport station;
+  return station;
+}
+
 StandInRejectView &RejectView() {
   static StandInRejectView view;
   return view;
@@ -129,6 +157,8 @@ std::vector<Entry> ActionDialogEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelSpreadOrder(s, Station()); }},
       {"spread-change-cust", CSpreadChangeCust::kIdd, "CSpreadChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
+      {"import-option-spreads", CImportOptionSpreads::kIdd, "CImportOptionSpreads",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOptionSpreads(s, SpreadImport()); }},
       {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *popup =
