@@ -55,6 +55,8 @@ public:
   void PurgeAttachedEntries() override;
 
   void SetRoute(const std::string &route) { m_route = route; }
+  // A change of customer of the whole spread.
+  void SetCustomer(const std::string &account) { m_customer = account; }
 
   // --- the spread's own
   const std::string &GetKey();
