@@ -30,9 +30,9 @@ struct Snapshot {
 };
 
 Snapshot Take(qel::SpreadCollection &spreads, qel::Spread &known, const qel::FakeSpreadHost &host) {
-  return {spreads.Spreads().size(), known.GetBranch(),        known.Customer(),  known.GetPriceText(),
-          known.GetTimeInForce(),   known.GetQuantity(),      known.LegLeaves(), known.LegExecuted(),
-          host.traced.size()};
+  return {spreads.Spreads().size(), known.GetBranch(),      known.Customer(),
+          known.GetPriceText(),     known.GetTimeInForce(), known.GetQuantity(),
+          known.LegLeaves(),        known.LegExecuted(),    host.traced.size()};
 }
 
 } // namespace
