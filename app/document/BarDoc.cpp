@@ -31,6 +31,7 @@
 #include "app/document/PositionFileModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/document/SpreadsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
@@ -267,6 +268,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // logic; their templates and collection are made at the steps "ArbTemplates"
   // and "Arbs".
   m_pairs = &m_modules->Add(std::make_unique<PairsModule>());
+  // The spread collection, made with the document: the router's "<Spread"
+  // messages, the spread legs and the spread book of the cancels.
+  m_modules->Add(std::make_unique<SpreadsModule>());
   // The allocation store, made at the step "Allocations" once the machine
   // name is settled; it takes the allocation elements and line messages.
   m_allocations = &m_modules->Add(std::make_unique<AllocationsModule>([this] { return m_connection.machineName; }));

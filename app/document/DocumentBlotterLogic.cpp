@@ -48,6 +48,8 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -172,7 +174,8 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .streetFills = context.Find<StreetFillDesk>(),
                   .classes = context.Find<OrderClassification>(),
                   .quotes = context.Find<QuoteSources>(),
-                  .strategies = context.Find<StrategyManagerSource>()};
+                  .strategies = context.Find<StrategyManagerSource>(),
+                  .spreads = context.Find<SpreadCollectionSource>()};
 }
 
 void DocumentBlotterLogic::TearDown() { m_later = Later{}; }
@@ -296,8 +299,13 @@ void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
 
 bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Ports().spreads; }
 
-// The spread book names a spread by its key and destination; its price and
-// leaves are not known here, so a re-price finds nothing to change.
+Spread *DocumentBlotterLogic::FindCollectionSpread(const GroupKey &key) {
+  SpreadCollection *spreads = m_later.spreads ? m_later.spreads->Spreads() : nullptr;
+  return spreads ? spreads->Find(key.station, key.id) : nullptr;
+}
+
+// The spread book names a spread by its key and destination; the spread
+// collection, when the document has one, gives its price and leaves.
 std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &key) {
   SpreadBook *book = m_commands ? m_commands->Ports().spreads : nullptr;
   if (!book)
@@ -312,6 +320,10 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   facts.groupId = key.id;
   facts.destination = found->destination;
   facts.symbol = found->symbol;
+  if (Spread *spread = FindCollectionSpread(key)) {
+    facts.priceText = spread->GetPriceText();
+    facts.leaves = spread->GetLeavesQuantity();
+  }
   return facts;
 }
 
@@ -802,7 +814,11 @@ void DocumentBlotterLogic::ConfirmCancelSpray(const std::string &) {}
 
 void DocumentBlotterLogic::AddSpreadPriceChange(const GroupKey &, const std::string &) {}
 
-DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &) { return nullptr; }
+DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &key) {
+  Spread *spread = FindCollectionSpread(key);
+  const std::vector<DotOrder *> legs = spread ? spread->Legs() : std::vector<DotOrder *>{};
+  return legs.empty() ? nullptr : legs.front();
+}
 
 StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass) { return {}; }
 

@@ -32,6 +32,8 @@ class PairEngineSource;
 class QuoteSources;
 class RouterRole;
 class StrategyManagerSource;
+class Spread;
+class SpreadCollectionSource;
 class StreetFillDesk;
 class CreditServerState;
 class DocumentServices;
@@ -184,6 +186,9 @@ public:
   void ConfirmCancelSpray(const std::string &key) override;
   void AddSpreadPriceChange(const GroupKey &key, const std::string &priceText) override;
   DotOrder *FirstSpreadLegOrder(const GroupKey &key) override;
+  // The spread of the collection under the row's station and id; null
+  // without a collection.
+  Spread *FindCollectionSpread(const GroupKey &key);
   StrategyQueues OutQueuesOf(StrategyQueueClass queueClass) override;
   bool CanAdjustTogether(DotOrder &first, DotOrder &other) override;
   bool LeadsAdjustGroup(DotOrder &parent) override;
@@ -221,6 +226,7 @@ private:
     OrderClassification *classes = nullptr;
     QuoteSources *quotes = nullptr;
     StrategyManagerSource *strategies = nullptr;
+    SpreadCollectionSource *spreads = nullptr;
   };
   Later m_later;
   CreditServerState *m_services = nullptr;
