@@ -786,9 +786,9 @@ public:
   AccountChangeSpread *FindAccountChange(const std::string &) override { return nullptr; }
 };
 
-// The spread dialogs run once the day's spreads are set: until then the
-// cancel-spread window is not offered (its command greyed) and the account
-// change answers "cancelled" without a dialog.
+// The spread dialogs read the document's spreads from the start; without
+// any spreads the cancel-spread window is not offered (its command greyed)
+// and the account change answers "cancelled" without a dialog.
 TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
@@ -796,6 +796,8 @@ TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
   FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
   FramePorts ports(fakes.services, *app->Frame());
   ports.SetOrderDialogs(&dialogs);
+  EXPECT_NE(FindWindowView<CancelSpreadWindow>(&ports), nullptr);
+  dialogs.SetSpreads(nullptr);
   EXPECT_EQ(FindWindowView<CancelSpreadWindow>(&ports), nullptr);
   EXPECT_FALSE(dialogs.RunSpreadChangeCust().Ok());
   EXPECT_FALSE(dialogs.RunCancelSpreadOrder().ok);

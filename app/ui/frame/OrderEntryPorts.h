@@ -117,6 +117,25 @@ public:
   virtual AccountChangeSpread *FindAccountChange(const std::string &key) = 0;
 };
 
+// The day's spreads of the document's spread collection, in its order. The
+// document keeps no current spread: none is preselected.
+class DocSpreadSource : public FrameSpreadSource {
+public:
+  // spreads: the collection's source (null: no spreads).
+  DocSpreadSource(SpreadCollectionSource *spreads, const OrderClassification &classification,
+                  const TraderRights &rights)
+      : m_spreads(spreads), m_classification(classification), m_rights(rights) {}
+  std::vector<SpreadListing> ListSpreads() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+  AccountChangeSpread *FindAccountChange(const std::string &key) override;
+
+private:
+  SpreadCollectionSource *m_spreads;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
@@ -140,8 +159,9 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
-  // The day's spreads the spread dialogs list (not owned; null: none, and
-  // the spread dialogs answer "cancelled").
+  // The day's spreads the spread dialogs list: the document's own from the
+  // start when it has a spread collection; another (not owned), or null
+  // (none, and the spread dialogs answer "cancelled"), once set.
   void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
   bool HasSpreads() const { return m_spreads != nullptr; }
 
@@ -204,6 +224,7 @@ private:
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;
   DocLiztChooser m_lists;
+  DocSpreadSource m_docSpreads;
   FrameSpreadSource *m_spreads = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
