@@ -109,7 +109,7 @@ public:
   SpreadUnderlyingLookup *Underlyings() override { return nullptr; }
   ImportCreditVerdict CheckCredit(const std::vector<SpreadData> &) override { return {}; }
   void SendNotice(const std::string &, int) override {}
-  ImportSendResult SendSpread(const SpreadData &) override { return {}; }
+  ImportSendResult SendSpread(const SpreadData &, bool) override { return {}; }
 };
 
 StandInSpreadImport &SpreadImport() {

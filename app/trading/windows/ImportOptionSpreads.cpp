@@ -353,7 +353,9 @@ void CImportOptionSpreads::SendAll() {
       unsent.push_back(std::move(spread));
       continue;
     }
-    const ImportSendResult result = m_station.SendSpread(spread);
+    const bool located = Surface().GetCheck(kLocated) == plat::kBstChecked && !spread.customer.empty() &&
+                         m_station.CanSelfLocate(spread.customer);
+    const ImportSendResult result = m_station.SendSpread(spread, located);
     if (result.kind == ImportSendResult::kNoSpreadId) {
       noId.push_back(std::move(spread));
     } else if (result.kind == ImportSendResult::kFailed) {

@@ -68,7 +68,8 @@ public:
   virtual void SendNotice(const std::string &text, int level) = 0;
   // The new-spread message of the spread and its leg orders, each result
   // checked; nothing leaves for a spread whose texts cannot all be built.
-  virtual ImportSendResult SendSpread(const SpreadData &spread) = 0;
+  // located: the "Located" box, for a customer who may self-locate.
+  virtual ImportSendResult SendSpread(const SpreadData &spread, bool located) = 0;
 };
 
 class CImportOptionSpreads : public CSizingDialog {

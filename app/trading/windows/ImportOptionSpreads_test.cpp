@@ -51,7 +51,7 @@ public:
   void SendNotice(const std::string &text, int level) override {
     notices.push_back(std::to_string(level) + " " + text);
   }
-  ImportSendResult SendSpread(const SpreadData &spread) override {
+  ImportSendResult SendSpread(const SpreadData &spread, bool) override {
     sent.push_back(spread.customer + "/" + spread.branch + "/" + spread.timeInForce);
     if (sent.size() > idsLeft)
       return {.kind = ImportSendResult::kNoSpreadId};
