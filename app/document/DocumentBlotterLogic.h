@@ -4,6 +4,7 @@
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,9 @@ class RouterRole;
 class StrategyManagerSource;
 class Spread;
 class SpreadCollectionSource;
+class SpreadIdSource;
+class MainOrderBook;
+class DocumentSpreadRepricer;
 class StreetFillDesk;
 class CreditServerState;
 class DocumentServices;
@@ -227,8 +231,12 @@ private:
     QuoteSources *quotes = nullptr;
     StrategyManagerSource *strategies = nullptr;
     SpreadCollectionSource *spreads = nullptr;
+    MainOrderBook *orders = nullptr;
+    SpreadIdSource *spreadIds = nullptr;
   };
   Later m_later;
+  // The spread price change's desk, bound at the hand-over.
+  std::unique_ptr<DocumentSpreadRepricer> m_repricer;
   CreditServerState *m_services = nullptr;
   std::function<bool(const std::string &name)> m_isDriver;
 };
