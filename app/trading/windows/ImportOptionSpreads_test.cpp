@@ -198,6 +198,18 @@ TEST_F(ImportOptionSpreadsTest, ImportKeepsTheGoodRowsAndReportsTheOthers) {
   EXPECT_EQ(boxes[1], D::kNoDefaultCustomerText);
 }
 
+// A range typed to the sheet's last cell reads what the sheet has.
+TEST_F(ImportOptionSpreadsTest, ARangeToTheSheetsLastCellReadsTheSheet) {
+  Workbook({Row(2, Spread("2", "C1")), Row(3, Spread("1", "C2"))});
+  station.rangeFirst = "A2";
+  station.rangeLast = "XFD1048576";
+  Run([&](plat::FakeSurface &s, D &dialog) {
+    s.Click(D::kImport);
+    EXPECT_EQ(dialog.Spreads().size(), 2u);
+  });
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+}
+
 TEST_F(ImportOptionSpreadsTest, AShortStockLegOfASelfLocatingCustomerShowsLocated) {
   Workbook({Row(2, {"1", "1.25", "B", "1", "IBM_CALL_19JAN18_150_OPEN", "T", "100", "IBM", "", "", "", "", "", "",
                     "SELF", "ISP"})});
