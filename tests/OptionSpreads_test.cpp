@@ -206,6 +206,30 @@ TEST_F(OptionSpreadsOnRouterTest, TheRoutersSpreadAnswerAndTheLegsFillsGiveTheRo
   EXPECT_EQ(row->GetOrderDetails(), &spread);
 }
 
+// The router's change of customer of the whole spread ("Spread_" group id
+// "_" station) moves the spread while it is open; once every leg is done
+// the spread keeps its account.
+TEST_F(OptionSpreadsOnRouterTest, TheRoutersCustomerChangeMovesTheOpenSpread) {
+  WorkingSpreadWithFills();
+  if (HasFatalFailure())
+    return;
+  qel::Spread &spread = *Spreads()->FindByKey("ST1_BAAC");
+  const auto change = [&](const char *account) {
+    Publish('L', "KTW AB xxxx R 031226 1030\n\nCC_LCL_MSG AB 0 Spread_BAAC_ST1 " + std::to_string(m_date) + " " +
+                     account + " NOEXCUST ");
+  };
+  change("ACC2");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return spread.Customer() == "ACC2"; }, 30'000, 10)) << spread.Customer();
+
+  // Both legs filled: the spread is done and stays with ACC2.
+  PublishFill(7, 31, "BOT", 6, "150", "2.5");
+  PublishFill(8, 32, "SLD", 6, "160", "1.25");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return spread.IsClosed(); }, 30'000, 10)) << Seen(0);
+  change("ACC3");
+  ASSERT_TRUE(MakeCustomer("ACC4")); // the change line was read before it
+  EXPECT_EQ(spread.Customer(), "ACC2");
+}
+
 TEST_F(OptionSpreadsOnRouterTest, ARefusedSpreadMessageBringsNoneOfItsLegs) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(MakeCustomer("ACC1"));
