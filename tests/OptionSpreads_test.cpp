@@ -1,15 +1,20 @@
 // Option spreads in a document logged on to the local test router: the
 // router's "<Spread" answer and the legs it copies back file one spread, the
 // legs' fills give the spread's totals in its blotter row, a spread message
-// the station refuses brings none of its legs in, and the cancel-spread
-// command sends the spread's cancel element to its route and then cancels
-// the open legs.
+// the station refuses brings none of its legs in, the cancel-spread command
+// sends the spread's cancel element to its route and then cancels the open
+// legs, and the blotter's re-price waits for the router to take the legs out
+// before its credit check.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
@@ -19,12 +24,18 @@
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/ConditionalOrder.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
@@ -44,13 +55,13 @@ protected:
   ~OptionSpreadsOnRouterTest() override { m_doc.reset(); }
 
   bool Start() {
-    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_" + m_branch));
     if (m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<qel::CBarDoc>();
     testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, &m_windows},
                            {.trader = "TR1",
-                            .branch = "AB",
+                            .branch = m_branch,
                             .station = "ST1",
                             .queue = "ORDERS",
                             .password = "pw",
@@ -66,7 +77,7 @@ protected:
     m_router->Publish(m_router->MakeMessage("ORDERS", sender, type, body));
   }
   bool MakeCustomer(const std::string &account) {
-    Publish('L', "TC_LCL_MSG AB TR1 " + account);
+    Publish('L', "TC_LCL_MSG " + m_branch + " TR1 " + account);
     return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
   }
   // The router's text of a message of its own queue: its header line, the
@@ -75,7 +86,8 @@ protected:
     char date[16];
     std::snprintf(date, sizeof date, "%02d%02d%02d", m_date / 100 % 100, m_date % 100, m_date / 10000 % 100);
     return std::string(kQueue) + " RTR " + std::to_string(number) + " " + kind + " " + date + " 1000" +
-           std::to_string(10 + number) + "\n" + kQueue + "\nAB " + std::to_string(sequence) + "\n" + lines;
+           std::to_string(10 + number) + "\n" + kQueue + "\n" + m_branch + " " + std::to_string(sequence) + "\n" +
+           lines;
   }
   // A leg of spread BAAC as the router copies it back: 10 IBM calls of the
   // strike at the price, bought or sold, for ACC1 of station ST1.
@@ -94,7 +106,7 @@ protected:
             kQueue);
   }
   qel::DotOrder *Leg(int sequence) {
-    return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, "AB", sequence);
+    return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, m_branch.c_str(), sequence);
   }
   qel::SpreadCollection *Spreads() {
     qel::SpreadCollectionSource *source = m_doc->Modules().Find<qel::SpreadCollectionSource>();
@@ -111,6 +123,17 @@ protected:
       if (received[i].destination == destination)
         out.push_back(received[i]);
     return out;
+  }
+  // Waits until the router has taken count messages to the destination
+  // since from. Messages the station wrote in one burst reach the test
+  // router's book as it is pumped: each round publishes a customer line.
+  bool RouterHas(const std::string &destination, size_t from, size_t count) {
+    for (int round = 0; round < 20; ++round) {
+      if (m_loop.RunUntil([&] { return SentTo(destination, from).size() >= count; }, 2'000, 10))
+        return true;
+      Publish('L', "TC_LCL_MSG " + m_branch + " TR1 ACC1");
+    }
+    return false;
   }
   std::string Seen(size_t from) const {
     std::string all;
@@ -129,7 +152,8 @@ protected:
   void WorkingSpreadWithFills() {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(MakeCustomer("ACC1"));
-    Publish('X', R"(<Spread MTy="N" Brn="AB" Sta="ST1" Grp="BAAC" Qty="10" Prc="-1.25" Cus="ACC1" Tif="DAY"/>)");
+    Publish('X', "<Spread MTy=\"N\" Brn=\"" + m_branch +
+                     "\" Sta=\"ST1\" Grp=\"BAAC\" Qty=\"10\" Prc=\"-1.25\" Cus=\"ACC1\" Tif=\"DAY\"/>");
     ASSERT_TRUE(m_loop.RunUntil([&] { return Spreads() && Spreads()->FindByKey("ST1_BAAC"); }, 30'000, 10));
     PublishLeg(1, 31, "BUY", "150", "2.5");
     PublishLeg(2, 32, "SL", "160", "1.25");
@@ -142,6 +166,8 @@ protected:
   }
 
   static constexpr const char *kQueue = "CBOEQ";
+  // The branch of the document, its spreads and their legs.
+  std::string m_branch = "AB";
   SpreadCancelWindows m_windows;
 };
 
@@ -178,6 +204,30 @@ TEST_F(OptionSpreadsOnRouterTest, TheRoutersSpreadAnswerAndTheLegsFillsGiveTheRo
       << row->GetText(qel::olvColumn::kExPrice);
   EXPECT_EQ(row->GetText(qel::olvColumn::kSymbol).substr(0, 6), "IBM - ") << row->GetText(qel::olvColumn::kSymbol);
   EXPECT_EQ(row->GetOrderDetails(), &spread);
+}
+
+// The router's change of customer of the whole spread ("Spread_" group id
+// "_" station) moves the spread while it is open; once every leg is done
+// the spread keeps its account.
+TEST_F(OptionSpreadsOnRouterTest, TheRoutersCustomerChangeMovesTheOpenSpread) {
+  WorkingSpreadWithFills();
+  if (HasFatalFailure())
+    return;
+  qel::Spread &spread = *Spreads()->FindByKey("ST1_BAAC");
+  const auto change = [&](const char *account) {
+    Publish('L', "KTW AB xxxx R 031226 1030\n\nCC_LCL_MSG AB 0 Spread_BAAC_ST1 " + std::to_string(m_date) + " " +
+                     account + " NOEXCUST ");
+  };
+  change("ACC2");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return spread.Customer() == "ACC2"; }, 30'000, 10)) << spread.Customer();
+
+  // Both legs filled: the spread is done and stays with ACC2.
+  PublishFill(7, 31, "BOT", 6, "150", "2.5");
+  PublishFill(8, 32, "SLD", 6, "160", "1.25");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return spread.IsClosed(); }, 30'000, 10)) << Seen(0);
+  change("ACC3");
+  ASSERT_TRUE(MakeCustomer("ACC4")); // the change line was read before it
+  EXPECT_EQ(spread.Customer(), "ACC2");
 }
 
 TEST_F(OptionSpreadsOnRouterTest, ARefusedSpreadMessageBringsNoneOfItsLegs) {
@@ -217,6 +267,71 @@ TEST_F(OptionSpreadsOnRouterTest, CancelSpreadCommandSendsTheCancelTextToTheRout
     EXPECT_NE(body.find("35=\"F\""), std::string::npos) << body;
     EXPECT_NE(body.find("41=\"" + m_letters + "-AB-" + std::to_string(31 + i) + "\""), std::string::npos) << body;
   }
+}
+
+// The blotter's re-price of the working spread: its cancel element and the
+// legs' cancels go out, and once the router has taken both legs out the
+// price change runs the spread credit check before anything of the
+// replacement leaves. The in-house desk branch passes the credit server's
+// gate; the station's own check finds no credit limit for the account, so
+// only its notice reaches the router and the change ends failed. (The sends
+// of a replacement that passes are the price change's own tests.)
+TEST_F(OptionSpreadsOnRouterTest, APriceChangeWaitsForTheLegsCancelsThenChecksCreditBeforeAnythingLeaves) {
+  m_branch = "BQZ";
+  WorkingSpreadWithFills();
+  if (HasFatalFailure())
+    return;
+  // The open orders' cancels reach the conditional orders once start-up's
+  // positions step has turned their notifications on.
+  m_doc->Modules().RunStep(qel::StartupStep::kPositions);
+  // The legs' series have a price the credit check counts.
+  for (int sequence : {31, 32}) {
+    qel::NewOrderRequest request;
+    request.FromOrder(*Leg(sequence), qel::RequestSender{.traderId = "TR1", .station = "ST1", .branch = m_branch});
+    qel::Security *series =
+        m_doc->Quotes().GetSecurities()->FindOrAdd(request.GetSecurityKey(nullptr), "QEL", 0, false);
+    ASSERT_NE(series, nullptr);
+    series->SetReferencePrice(2.0, "USD");
+  }
+  qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
+  qel::olvBusinessLogic *logic = module ? module->Logic() : nullptr;
+  ASSERT_NE(logic, nullptr);
+  qel::olvItem *legRow = Rows()->FindItemByOrder(Leg(31));
+  ASSERT_NE(legRow, nullptr);
+  qel::olvItem *row = legRow->GetParent();
+  ASSERT_NE(row, nullptr);
+  m_ports.notifier.answers = {plat::kIdYes};
+  size_t before = m_router->Received().size();
+  logic->SendTextPriceChange(row, "-1.10");
+  ASSERT_TRUE(RouterHas(kQueue, before, 3)) << Seen(before);
+  m_loop.RunPending();
+  auto sent = SentTo(kQueue, before);
+  ASSERT_EQ(sent.size(), 3u) << Seen(before);
+  EXPECT_EQ(sent[0].body, R"(<Spread MTy="X" Brn="BQZ" Sta="ST1" Grp="BAAC" /> x)");
+  ASSERT_EQ(SentTo("ECHO", before).size(), 1u) << Seen(before);
+  EXPECT_NE(SentTo("ECHO", before)[0].body.find(R"(NewPrice="-1.10")"), std::string::npos);
+  qel::ConditionalOrderManager *manager = m_doc->ConditionalOrders();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->Orders().size(), 1u);
+  qel::ConditionalOrder &change = *manager->Orders().begin()->second;
+  EXPECT_EQ(change.GetKind(), qel::kCoSpreadPriceChange);
+
+  // The router takes the first leg out: the change still waits.
+  before = m_router->Received().size();
+  Publish('A', RouterText(5, 'A', 31, "BUY CALL 10 IBM 15JAN27 150 2.5\nUR OUT\nDAY\n"), kQueue);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Leg(31)->GetCancelledQuantity() == 6; }, 30'000, 10));
+  EXPECT_EQ(change.GetState(nullptr), qel::kCoActive);
+  // Then the second: the credit check refuses, with its notice only.
+  Publish('A', RouterText(6, 'A', 32, "SL CALL 10 IBM 15JAN27 160 1.25\nUR OUT\nDAY\n"), kQueue);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return change.GetState(nullptr) != qel::kCoActive; }, 30'000, 10));
+  ASSERT_TRUE(RouterHas("NOTICE", before, 1)) << Seen(before);
+  m_loop.RunPending();
+  std::string text;
+  EXPECT_EQ(change.GetState(&text), qel::kCoFailed);
+  EXPECT_EQ(text, "Could not send spread");
+  EXPECT_EQ(Leg(32)->GetCancelledQuantity(), 6);
+  EXPECT_TRUE(SentTo(kQueue, before).empty()) << Seen(before);
+  EXPECT_NE(SentTo("NOTICE", before)[0].body.find("No credit limit specified."), std::string::npos) << Seen(before);
 }
 
 } // namespace

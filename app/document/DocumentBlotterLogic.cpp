@@ -196,7 +196,11 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                     .conditional = m_later.conditional});
 }
 
-void DocumentBlotterLogic::TearDown() { m_later = Later{}; }
+void DocumentBlotterLogic::TearDown() {
+  m_later = Later{};
+  if (m_repricer)
+    m_repricer->Bind({});
+}
 
 bool DocumentBlotterLogic::BuildChangeRequest(DotOrder &order, const std::string &priceText, NewOrderRequest &request) {
   const std::string station = m_station ? m_station->Identity().stationId : std::string();

@@ -125,8 +125,8 @@ double DocumentSpreadRepricer::CreditPrice(const std::string &securityKey) {
       securities && !securityKey.empty() ? securities->FindOrAdd(securityKey, "QEL", 0, false) : nullptr;
   if (!security)
     return 0;
-  const double last = security->GetLastTrade();
-  return last != 0 ? last : (security->GetBid() + security->GetAsk()) / 2;
+  const double last = security->GetLast();
+  return last != 0 ? last : security->GetMid();
 }
 
 bool DocumentSpreadRepricer::CheckCredit(const dov::CreditCheckBatch &batch, const SpreadCreditRequest &request) {
