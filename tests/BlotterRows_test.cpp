@@ -294,10 +294,10 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       // The two legs of one pair; the filled leg is done.
       {5, kOlvPair, pair, kPlain, Is::done, kColorDoneOrder, "", "100", "", "Done", {kOlvExecution}},
       {6, kOlvPair, pair, kPlain, Is::open, kColorOpenSellOrder, "100", "", "", "Open", {}},
-      // No spread book, cross book, followed ping-route order or sprayed
-      // order in this document holds these groups: their orders go to the
-      // top.
-      {7, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      // The spread collection files the spread's leg under the spread's row.
+      {7, kOlvSpreadOrder, "QX-DEMO-BSP1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      // No cross book, followed ping-route order or sprayed order in this
+      // document holds these groups: their orders go to the top.
       {8, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       {9, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       {10, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
@@ -364,11 +364,12 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 7, 8, 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the
-  // list, order-list and pair rows and the two parent rows.
+  // Orders 8, 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the
+  // list, order-list, pair and spread rows and the two parent rows.
   EXPECT_EQ(shown.size(), 16u);
   EXPECT_EQ(Manager()->GetRowCount(), 17);
-  for (int sequence : {7, 8, 9, 10, 12, 13, 17, 18, 19})
+  EXPECT_EQ(shown.count(Order(7)->GetBlotterItem()->GetParent()), 1u) << "the spread row";
+  for (int sequence : {8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
   // A parent order of the parent queue with two children, the first met
   // before its parent: both children sit under the parent's one row.

@@ -19,6 +19,7 @@
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"

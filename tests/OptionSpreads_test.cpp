@@ -25,6 +25,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
