@@ -17,10 +17,14 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrder.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
