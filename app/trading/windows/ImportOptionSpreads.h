@@ -36,17 +36,15 @@ struct ImportSendResult {
 };
 
 // What the import asks of the station, answered by the frame from the
-// document.
-class SpreadImportStation {
+// document, in four roles.
+
+// Who trades: the branch, the accounts and the locate defaults.
+class SpreadImportAccounts {
 public:
-  virtual ~SpreadImportStation() = default;
+  virtual ~SpreadImportAccounts() = default;
   // The branch box: shown only to a trader who may trade every account.
   virtual std::string GetBranch() = 0;
   virtual bool CanTradeAllAccounts() = 0;
-  // The open-file dialog; nothing when cancelled.
-  virtual std::optional<std::string> AskOpenFile(const std::string &filter) = 0;
-  // The range question (CExcelRange); false when cancelled.
-  virtual bool AskRange(std::string &firstCell, std::string &lastCell) = 0;
   // The document's default option customer; empty when none.
   virtual std::string DefaultOptionCustomer() = 0;
   // The customer's "SelfLoc" attribute.
@@ -54,10 +52,31 @@ public:
   // "Input" "DefaultToLocated" and "DisallowAboveLimit".
   virtual bool DefaultToLocated() = 0;
   virtual bool DisallowAboveLimit() = 0;
-  // The credit-server gate, which the in-house desk passes.
+};
+
+// The questions the import asks the trader before it reads a sheet.
+class SpreadImportPrompts {
+public:
+  virtual ~SpreadImportPrompts() = default;
+  // The open-file dialog; nothing when cancelled.
+  virtual std::optional<std::string> AskOpenFile(const std::string &filter) = 0;
+  // The range question (CExcelRange); false when cancelled.
+  virtual bool AskRange(std::string &firstCell, std::string &lastCell) = 0;
+};
+
+// The credit-server gate, which the in-house desk passes.
+class SpreadImportGate {
+public:
+  virtual ~SpreadImportGate() = default;
   virtual bool IsHouseDesk() = 0;
   virtual bool IsTarv6Available() = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
+};
+
+// The checks, the credit check and the sends of the spreads read.
+class SpreadImportSends {
+public:
+  virtual ~SpreadImportSends() = default;
   // The spreads' own checks.
   virtual SpreadImportView *Checks() = 0;
   virtual SpreadUnderlyingLookup *Underlyings() = 0;
@@ -71,6 +90,12 @@ public:
   // located: the "Located" box, for a customer who may self-locate.
   virtual ImportSendResult SendSpread(const SpreadData &spread, bool located) = 0;
 };
+
+// The whole of what the import window asks.
+class SpreadImportStation : public virtual SpreadImportAccounts,
+                            public virtual SpreadImportPrompts,
+                            public virtual SpreadImportGate,
+                            public virtual SpreadImportSends {};
 
 class CImportOptionSpreads : public CSizingDialog {
 public:
