@@ -42,7 +42,8 @@ RepriceSpread FactsOf(Spread &spread) {
                       .allOrNone = spread.IsAllOrNone(),
                       .quantity = spread.GetQuantity(),
                       .leaves = spread.GetLeavesQuantity(),
-                      .executed = spread.GetExecutedQuantity()};
+                      .executed = spread.GetExecutedQuantity(),
+                      .legKeys = {}};
   for (DotOrder *leg : spread.Legs())
     facts.legKeys.push_back(leg->GetOrderKey());
   return facts;

@@ -85,7 +85,8 @@ std::vector<SpreadListing> DocSpreadSource::ListSpreads() {
                           .branch = spread->GetBranch(),
                           .station = spread->Station(),
                           .groupId = spread->Group(),
-                          .customer = spread->Customer()};
+                          .customer = spread->Customer(),
+                          .legs = {}};
     for (DotOrder *leg : spread->Legs()) {
       if (!leg)
         continue;
