@@ -29,6 +29,7 @@
 #include "app/tools/lists/ListsModule.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -361,6 +362,86 @@ TEST_F(OrderEntryDialogsCustomerTest, ChangeCustomerOnAnOptionOrderSendsItsCustC
   const std::string &element = received[before].body;
   EXPECT_EQ(element.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"8\" SYM=\"IBM_240119C00150000\" DT=\"", 0), 0u) << element;
   EXPECT_NE(element.find("ACC2"), std::string::npos) << element;
+}
+
+// The day's one spread over leg orders of the test, as the frame's spread
+// source would list it from the spread engine.
+class OrderEntryDlgTestSpreads : public qel::FrameSpreadSource, public qel::AccountChangeSpread {
+public:
+  std::vector<qel::SpreadListing> ListSpreads() override {
+    qel::SpreadListing spread{.key = "ST1_BAAA",
+                              .branch = "BQZ",
+                              .station = "ST1",
+                              .groupId = "BAAA",
+                              .customer = "ACC1",
+                              .leaves = 1,
+                              .current = true};
+    for (qel::DotOrder *leg : legs)
+      spread.legs.push_back({.symbol = leg->GetDisplaySymbol(),
+                             .openClose = leg->GetOpenClose(),
+                             .option = leg->GetInstrumentLetter() == 'C' || leg->GetInstrumentLetter() == 'P'});
+    return {spread};
+  }
+  bool IsMyBranch(const std::string &branch) override { return branch == "BQZ"; }
+  bool CanTradeAccount(const std::string &) override { return false; }
+  qel::AccountChangeSpread *FindAccountChange(const std::string &key) override {
+    return key == "ST1_BAAA" ? this : nullptr;
+  }
+  std::string GetBranch() const override { return "BQZ"; }
+  std::string GetStation() const override { return "ST1"; }
+  std::string GetGroupId() const override { return "BAAA"; }
+  int32_t GetDateNumber() const override { return 20240105; }
+  std::vector<qel::DotOrder *> GetLegs() override { return legs; }
+
+  std::vector<qel::DotOrder *> legs;
+};
+
+// The spread's account change: the change record of the spread, then each
+// option leg's "<CUSTCHG" with the open/close chosen in the dialog (Shift
+// sets every option leg at once).
+TEST_F(OrderEntryDialogsCustomerTest, SpreadAccountChangeMovesEveryLegWithItsOpenClose) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  OrderEntryDlgTestSpreads spreads;
+  for (int32_t sequence : {21, 22}) {
+    qel::olvItem *row = OpenOrder(sequence, "ACC1", "ISPX", "IBM");
+    ASSERT_NE(row, nullptr);
+    qel::DotOrder *leg = row->GetOrder();
+    leg->SetInstrumentLetter('C');
+    leg->SetOptionDescription(sequence == 21 ? "CALL 19JAN18 150" : "CALL 19JAN18 160");
+    leg->SetOpenClose('O');
+    spreads.legs.push_back(leg);
+  }
+  m_dialogs->SetSpreads(&spreads);
+  m_fakes.keyboard.shift = true;
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &model) {
+    auto &dialog = dynamic_cast<qel::CSpreadChangeCust &>(model);
+    EXPECT_EQ(s.GetText(qel::CSpreadChangeCust::kCustomer), "ACC1");
+    qel::CEmbedCtrlsListCtrl &list = dialog.LegList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    list.OnLButtonDown(1, qel::CSpreadChangeCust::kOpenCloseColumn, false, false);
+    list.OnComboKillFocus(std::string("Close"));
+    EXPECT_EQ(list.GetItemText(0, qel::CSpreadChangeCust::kOpenCloseColumn), "Close");
+    s.Type(qel::CSpreadChangeCust::kCustomer, "ACC2");
+    s.Click(plat::kIdOk);
+  });
+  const size_t before = m_router->Received().size();
+  m_doc->OnChangeSpreadAccount();
+  m_fakes.keyboard.shift = false;
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->Received().size() >= before + 3; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  const auto &received = m_router->Received();
+  ASSERT_EQ(received.size(), before + 3) << Seen(before);
+  EXPECT_EQ(received[before].destination, "AWY");
+  EXPECT_NE(received[before].body.find("BQZ 0 Spread_BAAA_ST1 20240105 ACC2 NOEXCUST"), std::string::npos)
+      << received[before].body;
+  for (size_t i = 1; i <= 2; ++i) {
+    const std::string &element = received[before + i].body;
+    EXPECT_EQ(element.rfind("<CUSTCHG BR=\"BQZ\" SEQ=\"" + std::to_string(20 + i) + "\"", 0), 0u) << element;
+    EXPECT_NE(element.find("ACC2"), std::string::npos) << element;
+    EXPECT_NE(element.find(" OC=\"C\""), std::string::npos) << element;
+  }
 }
 
 TEST_F(OrderEntryDialogsCustomerTest, BasketAccountChangeSendsTheBasketsChangeRecord) {

@@ -31,6 +31,7 @@
 #include "app/document/PositionFileModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/document/SpreadsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
@@ -38,6 +39,7 @@
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/HotKeyCommands.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/ProhibitedSymbols.h"
@@ -266,6 +268,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // logic; their templates and collection are made at the steps "ArbTemplates"
   // and "Arbs".
   m_pairs = &m_modules->Add(std::make_unique<PairsModule>());
+  // The spread collection, made with the document: the router's "<Spread"
+  // messages, the spread legs and the spread book of the cancels.
+  m_modules->Add(std::make_unique<SpreadsModule>());
   // The allocation store, made at the step "Allocations" once the machine
   // name is settled; it takes the allocation elements and line messages.
   m_allocations = &m_modules->Add(std::make_unique<AllocationsModule>([this] { return m_connection.machineName; }));
@@ -291,8 +296,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_support = &m_modules->Add(std::make_unique<SupportCommands>([this] { return m_bClosing; }));
   // The reject pop-ups answer the appliers' reject hook.
   m_modules->Add(std::make_unique<RejectPopupsModule>());
-  m_modules->Add(std::make_unique<CancelGroupModule>()); // spread and basket cancels
-  m_modules->Add(std::make_unique<StreetFillsModule>()); // street fills, the P/L windows' allocation
+  m_modules->Add(std::make_unique<CancelGroupModule>());   // spread and basket cancels
+  m_modules->Add(std::make_unique<ImportSpreadsModule>()); // option spreads from a workbook
+  m_modules->Add(std::make_unique<StreetFillsModule>());   // street fills, the P/L windows' allocation
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
   // lists, as the current list.

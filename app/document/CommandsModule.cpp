@@ -127,6 +127,16 @@ void CommandsModule::SetPorts(OrderCommandPorts ports) {
     ports.hotKeys = &m_hotKeys;
   if (!ports.parents)
     ports.parents = m_parents;
+  if (!ports.spreads)
+    ports.spreads = m_spreads;
+  m_commands->SetPorts(ports);
+}
+
+void CommandsModule::SetSpreadBook(SpreadBook *spreads) {
+  OrderCommandPorts ports = m_commands->Ports();
+  if (ports.spreads == m_spreads)
+    ports.spreads = spreads;
+  m_spreads = spreads;
   m_commands->SetPorts(ports);
 }
 

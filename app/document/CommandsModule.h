@@ -72,6 +72,9 @@ public:
   // The parent-order manager's answers, kept under ports set later (null:
   // none).
   void SetParentOrderCommands(ParentOrderCommands *parents) override;
+  // The document's spread collection, kept under ports set later that name
+  // no spread book of their own (null: none).
+  void SetSpreadBook(SpreadBook *spreads) override;
   // The replacement order of a details change: the order as it stands with
   // the details asked for, for the quantity the applier worked out.
   bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
@@ -129,6 +132,7 @@ private:
   const OrderClassification *m_classification = nullptr;
   DocumentHotKeys m_hotKeys;
   ParentOrderCommands *m_parents = nullptr; // not owned
+  SpreadBook *m_spreads = nullptr;          // not owned
   std::optional<AccountChecks> m_checks;
   std::optional<OrderCommands> m_commands;
 };

@@ -33,6 +33,8 @@
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 
 namespace qel {
 
@@ -114,7 +116,8 @@ BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
           .lists = context.Find<ListBooks>(),
           .pairs = context.Find<PairEngineSource>(),
           .parents = context.Find<ParentOrderManagerSource>(),
-          .conditional = context.Find<ConditionalOrderManager>()};
+          .conditional = context.Find<ConditionalOrderManager>(),
+          .spreads = context.Find<SpreadCollectionSource>()};
 }
 
 // --- DocumentBlotterGroups
@@ -145,6 +148,19 @@ SpreadBook *DocumentBlotterGroups::Spreads() const {
   OrderCommands *commands = m_sources.commands;
   return commands ? commands->Ports().spreads : nullptr;
 }
+
+Spread *DocumentBlotterGroups::FindSpreadByKey(const std::string &key) const {
+  SpreadCollectionSource *source = m_sources.spreads;
+  SpreadCollection *spreads = source ? source->Spreads() : nullptr;
+  return spreads ? spreads->FindByKey(key) : nullptr;
+}
+
+void DocumentBlotterGroups::UpdateSpreadUnderlying(const std::string &key) {
+  if (Spread *spread = FindSpreadByKey(key))
+    spread->UpdateUnderlyingSymbol();
+}
+
+COrderDetails *DocumentBlotterGroups::GetSpreadDetails(const std::string &key) { return FindSpreadByKey(key); }
 
 std::string DocumentBlotterGroups::FindGroup(int kind, DotOrder &order) {
   const std::string branch = order.GetBranch();
@@ -284,6 +300,22 @@ bool DocumentBlotterGroups::GetSpreadFigures(const std::string &key, SpreadRowFi
   figures.station = seen->second.station;
   figures.groupId = seen->second.groupId;
   figures.underlying = facts->symbol;
+  // The spread collection gives the terms and the legs' totals.
+  if (Spread *spread = FindSpreadByKey(key)) {
+    if (!spread->GetBranch().empty())
+      figures.branch = spread->GetBranch();
+    figures.customer = spread->Customer();
+    figures.priceText = spread->GetPriceText();
+    figures.timeInForce = spread->GetTimeInForce();
+    figures.quantity = spread->GetQuantity();
+    figures.creationTime = spread->CreatedTime();
+    figures.underlying = spread->GetSymbol();
+    figures.legSymbols = spread->LegSymbols();
+    figures.netExecutedPrice = spread->NetPrice();
+    figures.leaves = spread->LegLeaves();
+    figures.cancelled = spread->LegCancelled();
+    figures.executed = spread->LegExecuted();
+  }
   out = std::move(figures);
   return true;
 }

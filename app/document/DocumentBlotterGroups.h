@@ -34,6 +34,9 @@ class LiztCollection;
 class OrderListCollection;
 class ArbCollection;
 class SpreadBook;
+class Spread;
+class SpreadCollection;
+class SpreadCollectionSource;
 class ConditionalOrder;
 class CrossBook;
 class PingRouteBook;
@@ -53,6 +56,7 @@ struct BlotterRowSources {
   PairEngineSource *pairs = nullptr;
   ParentOrderManagerSource *parents = nullptr;
   ConditionalOrderManager *conditional = nullptr;
+  SpreadCollectionSource *spreads = nullptr;
 
   // What the context offers now.
   static BlotterRowSources Of(const ModuleContext &context);
@@ -66,9 +70,10 @@ public:
   bool GetGroupFigures(int kind, const std::string &key, GroupRowFigures &out) override;
   bool GetPairFigures(const std::string &key, PairRowFigures &out) override;
   bool GetSpreadFigures(const std::string &key, SpreadRowFigures &out) override;
-  // The spread book keeps the legs' symbol only: nothing to work out.
-  void UpdateSpreadUnderlying(const std::string &) override {}
-  COrderDetails *GetSpreadDetails(const std::string &) override { return nullptr; }
+  void UpdateSpreadUnderlying(const std::string &key) override;
+  // The spread itself; null when the document has no spread collection or
+  // no spread under the key.
+  COrderDetails *GetSpreadDetails(const std::string &key) override;
   bool ContainsPair(const std::string &key) override;
   // Headless: no main window to register, no group window to open.
   void RegisterMainWindow(int, const std::string &) override {}
@@ -89,6 +94,7 @@ private:
   OrderListCollection *OrderLists() const;
   ArbCollection *Pairs() const;
   SpreadBook *Spreads() const;
+  Spread *FindSpreadByKey(const std::string &key) const;
 
   BlotterRowSources m_sources;
   // Spread key -> what the book told of it when its first leg was filed.

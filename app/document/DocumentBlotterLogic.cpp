@@ -13,6 +13,7 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSpreadRepricer.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/commands/ListCommands.h"
@@ -22,6 +23,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -48,6 +50,9 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/trading/spreads/SpreadIdSource.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -172,7 +177,23 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .streetFills = context.Find<StreetFillDesk>(),
                   .classes = context.Find<OrderClassification>(),
                   .quotes = context.Find<QuoteSources>(),
-                  .strategies = context.Find<StrategyManagerSource>()};
+                  .strategies = context.Find<StrategyManagerSource>(),
+                  .spreads = context.Find<SpreadCollectionSource>(),
+                  .orders = context.Find<MainOrderBook>(),
+                  .spreadIds = context.Find<SpreadIdSource>()};
+  if (!m_repricer)
+    m_repricer = std::make_unique<DocumentSpreadRepricer>();
+  m_repricer->Bind({.station = m_station,
+                    .send = m_send,
+                    .commandHost = m_commandHost,
+                    .services = m_services,
+                    .appliers = m_later.appliers,
+                    .quotes = m_later.quotes,
+                    .credit = m_later.credit,
+                    .orders = m_later.orders,
+                    .spreads = m_later.spreads,
+                    .ids = m_later.spreadIds,
+                    .conditional = m_later.conditional});
 }
 
 void DocumentBlotterLogic::TearDown() { m_later = Later{}; }
@@ -296,8 +317,13 @@ void DocumentBlotterLogic::ReportTarv6Down(const std::string &text) {
 
 bool DocumentBlotterLogic::HasSpreadCollection() { return m_commands && m_commands->Ports().spreads; }
 
-// The spread book names a spread by its key and destination; its price and
-// leaves are not known here, so a re-price finds nothing to change.
+Spread *DocumentBlotterLogic::FindCollectionSpread(const GroupKey &key) {
+  SpreadCollection *spreads = m_later.spreads ? m_later.spreads->Spreads() : nullptr;
+  return spreads ? spreads->Find(key.station, key.id) : nullptr;
+}
+
+// The spread book names a spread by its key and destination; the spread
+// collection, when the document has one, gives its price and leaves.
 std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &key) {
   SpreadBook *book = m_commands ? m_commands->Ports().spreads : nullptr;
   if (!book)
@@ -312,6 +338,10 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   facts.groupId = key.id;
   facts.destination = found->destination;
   facts.symbol = found->symbol;
+  if (Spread *spread = FindCollectionSpread(key)) {
+    facts.priceText = spread->GetPriceText();
+    facts.leaves = spread->GetLeavesQuantity();
+  }
   return facts;
 }
 
@@ -800,9 +830,21 @@ void DocumentBlotterLogic::ConfirmCancelPing(const std::string &) {}
 
 void DocumentBlotterLogic::ConfirmCancelSpray(const std::string &) {}
 
-void DocumentBlotterLogic::AddSpreadPriceChange(const GroupKey &, const std::string &) {}
+void DocumentBlotterLogic::AddSpreadPriceChange(const GroupKey &key, const std::string &priceText) {
+  const std::optional<RepriceSpread> spread = m_repricer ? m_repricer->FindSpreadOf(key.station, key.id) : std::nullopt;
+  if (!spread || !m_later.conditional) {
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "spread %s_%s: no spread or no conditional orders; price %s not kept",
+              key.station.c_str(), key.id.c_str(), priceText.c_str());
+    return;
+  }
+  m_later.conditional->AddSpreadPriceChange(*m_repricer, *spread, priceText);
+}
 
-DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &) { return nullptr; }
+DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &key) {
+  Spread *spread = FindCollectionSpread(key);
+  const std::vector<DotOrder *> legs = spread ? spread->Legs() : std::vector<DotOrder *>{};
+  return legs.empty() ? nullptr : legs.front();
+}
 
 StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass) { return {}; }
 

@@ -4,6 +4,7 @@
 // trader's answers. Offered to the blotter logic module, which is made
 // after it. A child order is re-priced through the parent its record names.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +33,11 @@ class PairEngineSource;
 class QuoteSources;
 class RouterRole;
 class StrategyManagerSource;
+class Spread;
+class SpreadCollectionSource;
+class SpreadIdSource;
+class MainOrderBook;
+class DocumentSpreadRepricer;
 class StreetFillDesk;
 class CreditServerState;
 class DocumentServices;
@@ -184,6 +190,9 @@ public:
   void ConfirmCancelSpray(const std::string &key) override;
   void AddSpreadPriceChange(const GroupKey &key, const std::string &priceText) override;
   DotOrder *FirstSpreadLegOrder(const GroupKey &key) override;
+  // The spread of the collection under the row's station and id; null
+  // without a collection.
+  Spread *FindCollectionSpread(const GroupKey &key);
   StrategyQueues OutQueuesOf(StrategyQueueClass queueClass) override;
   bool CanAdjustTogether(DotOrder &first, DotOrder &other) override;
   bool LeadsAdjustGroup(DotOrder &parent) override;
@@ -221,8 +230,13 @@ private:
     OrderClassification *classes = nullptr;
     QuoteSources *quotes = nullptr;
     StrategyManagerSource *strategies = nullptr;
+    SpreadCollectionSource *spreads = nullptr;
+    MainOrderBook *orders = nullptr;
+    SpreadIdSource *spreadIds = nullptr;
   };
   Later m_later;
+  // The spread price change's desk, bound at the hand-over.
+  std::unique_ptr<DocumentSpreadRepricer> m_repricer;
   CreditServerState *m_services = nullptr;
   std::function<bool(const std::string &name)> m_isDriver;
 };

@@ -21,6 +21,7 @@
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/tools/pairs/Arb.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -89,7 +90,8 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
                               BasketEngineSource>(),
           .optional = {},
           .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners>(),
-          .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager>()};
+          .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
+                             SpreadCollectionSource>()};
 }
 
 void DocumentBlotterRows::Connect(ModuleContext &context) {

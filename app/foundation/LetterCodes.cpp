@@ -34,9 +34,9 @@ std::string TodayText() {
   return text;
 }
 
-// A stored id the maker can count on from: the prefix and four capitals.
-bool IsDailyIdForm(const std::string &id, char prefix) {
-  if (id.size() != 5 || id[0] != prefix)
+// A stored id the maker can count on from: the prefix and the form's capitals.
+bool IsDailyIdForm(const std::string &id, char prefix, int letters) {
+  if (id.size() != static_cast<size_t>(letters) + 1 || id[0] != prefix)
     return false;
   for (size_t i = 1; i < id.size(); ++i) {
     if (id[i] < 'A' || id[i] > 'Z')
@@ -84,21 +84,63 @@ long LetterCodeToNumber(const std::string &code) {
   return value;
 }
 
+namespace {
+
+// "GroupID" keeps the next id: a stored "<prefix>Z..Z" means the day's ids
+// are used up.
+std::string NextStoringNext(const char *section, char prefix, const std::function<bool(const std::string &)> &inUse,
+                            const char *name, int letters) {
+  const std::string first = std::string(1, prefix) + std::string(static_cast<size_t>(letters), 'A');
+  const std::string last = std::string(1, prefix) + std::string(static_cast<size_t>(letters), 'Z');
+  const std::string today = TodayText();
+  const std::string storedDate = dov::GetIniString(section, "GroupIDDate", "");
+  const std::string storedId = dov::GetIniString(section, "GroupID", first);
+  std::string candidate = first;
+  if (storedDate == today && IsDailyIdForm(storedId, prefix, letters))
+    candidate = storedId;
+  else if (storedDate == today)
+    BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Stored ID '%s' is malformed, starting over", name,
+              storedId.c_str());
+  // Passing ids in use stops at the last one: the series never wraps back
+  // onto ids handed out earlier in the day.
+  while (candidate != last && inUse && inUse(candidate))
+    candidate = IncrementLetterId(candidate);
+  if (candidate == last) {
+    BugOutLog(4, kLetterCodesSource, __LINE__, "%s() Already assigned last ID '%s', no available IDs", name,
+              candidate.c_str());
+    return {};
+  }
+  const std::string next = IncrementLetterId(candidate);
+  BugOutLog(4, kLetterCodesSource, __LINE__, "%s() assigned '%s', next available ID is '%s'", name, candidate.c_str(),
+            next.c_str());
+  if (!dov::WriteIniString(section, "GroupID", next) || !dov::WriteIniString(section, "GroupIDDate", today)) {
+    BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Could not store ID '%s'", name, next.c_str());
+  }
+  return candidate;
+}
+
+} // namespace
+
 std::string NextDailyLetterId(const char *section, char prefix, const std::function<bool(const std::string &)> &inUse,
-                              const char *name) {
-  const std::string first = std::string(1, prefix) + "AAAA";
-  const std::string last = std::string(1, prefix) + "ZZZZ";
+                              const char *name, DailyIdForm form) {
+  if (form.letters < 1)
+    return {};
+  if (form.storesNext)
+    return NextStoringNext(section, prefix, inUse, name, form.letters);
+  const std::string first = std::string(1, prefix) + std::string(static_cast<size_t>(form.letters), 'A');
+  const std::string last = std::string(1, prefix) + std::string(static_cast<size_t>(form.letters), 'Z');
   const std::string today = TodayText();
   const std::string storedDate = dov::GetIniString(section, "GroupIDDate", "");
   const std::string storedId = dov::GetIniString(section, "GroupID", first);
 
   std::string candidate = last;
   if (storedId != last) {
-    if (storedDate == today && !IsDailyIdForm(storedId, prefix)) {
+    const bool wellFormed = IsDailyIdForm(storedId, prefix, form.letters);
+    if (storedDate == today && !wellFormed) {
       BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Stored ID '%s' is malformed, starting over", name,
                 storedId.c_str());
     }
-    candidate = storedDate == today && IsDailyIdForm(storedId, prefix) ? IncrementLetterId(storedId) : first;
+    candidate = storedDate == today && wellFormed ? IncrementLetterId(storedId) : first;
     while (candidate != last && inUse && inUse(candidate))
       candidate = IncrementLetterId(candidate);
   }

@@ -22,14 +22,24 @@ std::string NextTwoLetterCode(const std::string &code, bool firstHalf);
 // The letters after the first as a base-26 number ("FAABA" is 26).
 long LetterCodeToNumber(const std::string &code);
 
-// The next id of a day's series: the prefix letter and four capitals, from
-// "<prefix>AAAA" upwards, each handed out at most once a local day and
+// How a day's series of ids is written and remembered: the number of capitals
+// after the prefix letter, and whether "GroupID" keeps the last id handed out
+// (the spray and ping ids) or the next one to hand out (the spread, hit-bid,
+// locate and exercise ids).
+struct DailyIdForm {
+  int letters = 4;
+  bool storesNext = false;
+};
+inline constexpr DailyIdForm kFourLetterDailyIds{.letters = 3, .storesNext = true};
+
+// The next id of a day's series: the prefix letter and the form's capitals,
+// from "<prefix>A..A" upwards, each handed out at most once a local day and
 // remembered under "GroupIDDate" and "GroupID" of the settings section before
-// it is handed out; "<prefix>ZZZZ" is never handed out, and ids inUse answers
-// for are passed over. Empty when none is left; name is the caller's, in the
-// trace.
+// it is handed out; "<prefix>Z..Z" is never handed out and the series never
+// wraps, and ids inUse answers for are passed over. Empty when none is left;
+// name is the caller's, in the trace.
 std::string NextDailyLetterId(const char *section, char prefix, const std::function<bool(const std::string &)> &inUse,
-                              const char *name);
+                              const char *name, DailyIdForm form = {});
 // The next ping-route order id ("FAAAA" upwards, each handed out at most once
 // a local day, remembered in section "PingRouteConfig"); empty when none is
 // free ("FZZZZ" is never handed out) or there is no document.

@@ -2,18 +2,21 @@
 
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
+#include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 
 namespace qel::gallery {
 
 namespace {
 
-// A trader of branch NYC with two routes, three accounts, two baskets and
-// two lists.
+// A trader of branch NYC with two routes, three accounts, two baskets, two
+// lists and two spreads.
 class StandInActionStation : public CancelDialogView,
                              public CustomerDialogView,
                              public BasketChooserView,
-                             public LiztChooserView {
+                             public LiztChooserView,
+                             public SpreadChooserView {
 public:
   std::string LogonBranch() const override { return "NYC"; }
   std::string TraderId() const override { return "JSMITH"; }
@@ -52,6 +55,26 @@ public:
     return {{.branch = "NYC", .station = "ST1", .listId = "NA"}, {.branch = "NYC", .station = "ST1", .listId = "NB"}};
   }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
+  std::vector<SpreadListing> ListSpreads() override {
+    const std::vector<SpreadLegListing> legs = {{.symbol = "IBM CALL 19JAN18 150", .openClose = 'O', .option = true},
+                                                {.symbol = "IBM CALL 19JAN18 160", .openClose = 'O', .option = true},
+                                                {.symbol = "IBM", .openClose = 'O', .option = false}};
+    return {{.key = "ST1_BAAA",
+             .branch = "NYC",
+             .station = "ST1",
+             .groupId = "BAAA",
+             .customer = "DEMO1",
+             .leaves = 20,
+             .current = true,
+             .legs = legs},
+            {.key = "ST1_BAAB",
+             .branch = "NYC",
+             .station = "ST1",
+             .groupId = "BAAB",
+             .customer = "HEDGE7",
+             .leaves = 10,
+             .legs = {legs[0], legs[1]}}};
+  }
 };
 
 StandInActionStation &Station() {
@@ -66,6 +89,33 @@ public:
   void ClearRejectPopups() override {}
   bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
 };
+
+// The spread import over a station that answers every check with a pass
+// and sends nothing.
+class StandInSpreadImport : public SpreadImportStation {
+public:
+  std::string GetBranch() override { return "NYC"; }
+  bool CanTradeAllAccounts() override { return true; }
+  std::optional<std::string> AskOpenFile(const std::string &) override { return std::nullopt; }
+  bool AskRange(std::string &, std::string &) override { return false; }
+  std::string DefaultOptionCustomer() override { return "DEMO1"; }
+  bool CanSelfLocate(const std::string &) override { return false; }
+  bool DefaultToLocated() override { return false; }
+  bool DisallowAboveLimit() override { return false; }
+  bool IsHouseDesk() override { return false; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  SpreadImportView *Checks() override { return nullptr; }
+  SpreadUnderlyingLookup *Underlyings() override { return nullptr; }
+  ImportCreditVerdict CheckCredit(const std::vector<SpreadData> &) override { return {}; }
+  void SendNotice(const std::string &, int) override {}
+  ImportSendResult SendSpread(const SpreadData &, bool) override { return {}; }
+};
+
+StandInSpreadImport &SpreadImport() {
+  static StandInSpreadImport station;
+  return station;
+}
 
 StandInRejectView &RejectView() {
   static StandInRejectView view;
@@ -103,6 +153,12 @@ std::vector<Entry> ActionDialogEntries() {
        }},
       {"basket-change-cust", CBasketChangeCust::kIdd, "CBasketChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBasketChangeCust(s, Station(), Station()); }},
+      {"cancel-spread-order", CCancelSpreadOrder::kIdd, "CCancelSpreadOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelSpreadOrder(s, Station()); }},
+      {"spread-change-cust", CSpreadChangeCust::kIdd, "CSpreadChangeCust",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
+      {"import-option-spreads", CImportOptionSpreads::kIdd, "CImportOptionSpreads",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOptionSpreads(s, SpreadImport()); }},
       {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *popup =

@@ -2,6 +2,7 @@
 
 #include "app/blotter/windows/OrderDetailsDlg.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/windows/ExcelRange.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/orders/OrderDetails.h"
@@ -432,6 +433,13 @@ const std::vector<Entry> &Entries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CPriceFilter(s, nullptr); }},
       {"new-user-settings", CNewUserSettings::kIdd, "CNewUserSettings",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CNewUserSettings(s); }},
+      {"excel-range", CExcelRange::kIdd, "CExcelRange",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CExcelRange(s);
+         dialog->m_strFirstCell = "A2";
+         dialog->m_strSecondCell = "M35";
+         return dialog;
+       }},
       {"upgrade-required", CQelUpgradeRequired::kIdd, "CQelUpgradeRequired",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CQelUpgradeRequired(s, "10.7.3.0"); }},
       {"server-connection-detail", CServerConnectionDetail::kIdd, "CServerConnectionDetail",
@@ -477,9 +485,8 @@ const std::vector<Entry> &Entries() {
          return notifier;
        }},
       {"transmit-order", CTransmitOrder::kIdd, "CTransmitOrder",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CTransmitOrder(s, OrderView(), GalleryRequest());
-       }},
+       [](plat::WindowServices &s)
+           -> plat::CDialogModel * { return new CTransmitOrder(s, OrderView(), GalleryRequest()); }},
       {"hot-key-order", CHotKeyOrder::kIdd, "CHotKeyOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CHotKeyOrder(s, HotKeyHost()); }},
       {"hot-key-warning", CHotKeyOrderMessageBox::kIdd, "CHotKeyOrderMessageBox",

@@ -42,6 +42,8 @@ class ConditionalOrderHost;
 class BasketIndexValues;
 class DotOrder;
 class NewOrderRequest;
+class SpreadRepriceDesk;
+struct RepriceSpread;
 
 class ConditionalOrderManager {
 public:
@@ -135,6 +137,11 @@ public:
   // tag (empty when nothing was made).
   std::string AddDeltaNeutral(const NewOrderRequest &request, std::string route, std::string optionSymbol,
                               std::string *tag);
+  // ---- the spread price change (its desk is the document's) ----
+  // The re-send of the working spread at newPrice once its legs' cancels
+  // are back; any other price change of the same spread is stopped first,
+  // without a question. Behind the credit gate; no blotter row.
+  std::string AddSpreadPriceChange(SpreadRepriceDesk &desk, const RepriceSpread &spread, const std::string &newPrice);
   // One send at a time per kind: false while a send of that kind is under
   // way (a box it shows runs the loop); EndKindSend after each true.
   bool BeginKindSend(int kind) { return m_sendingKinds.insert(kind).second; }

@@ -1,13 +1,14 @@
 #pragma once
 // What areas landing after the order commands hand them: the strategy
-// templates' answer to a hot key's strategy name and the parent-order
-// manager's answers. Each is taken back (none, null) when its owner goes.
+// templates' answer to a hot key's strategy name, the parent-order
+// manager's answers and the spread collection's book. Each is taken back (none, null) when its owner goes.
 #include <functional>
 #include <string>
 
 namespace qel {
 
 class ParentOrderCommands;
+class SpreadBook;
 
 class OrderCommandHooks {
 public:
@@ -16,6 +17,9 @@ public:
   virtual void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) = 0;
   // Null: no parent-order manager.
   virtual void SetParentOrderCommands(ParentOrderCommands *parents) = 0;
+  // Kept under ports set later that name no spread book of their own (null:
+  // no spread collection).
+  virtual void SetSpreadBook(SpreadBook *spreads) = 0;
 };
 
 } // namespace qel

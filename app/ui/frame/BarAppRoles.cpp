@@ -18,6 +18,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
@@ -55,7 +56,8 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .sendState = doc.SendState(),
                             .blotterLogic = modules.Find<BlotterLogicSource>(),
                             .baskets = modules.Find<BasketEngineSource>(),
-                            .lists = modules.Find<ListBooks>()};
+                            .lists = modules.Find<ListBooks>(),
+                            .spreads = modules.Find<SpreadCollectionSource>()};
 }
 
 } // namespace qel

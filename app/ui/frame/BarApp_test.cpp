@@ -38,6 +38,7 @@
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
@@ -762,6 +763,58 @@ TEST_F(BarAppTest, TheNumberPromptIsTheUserInputDialog) {
     EXPECT_FALSE(typed.Ok());
     EXPECT_EQ(typed.text, "");
   }
+}
+
+// The day's spreads for the spread dialogs: one open spread of the
+// trader's branch.
+class BarAppTestSpreads : public FrameSpreadSource {
+public:
+  std::vector<SpreadListing> ListSpreads() override {
+    return {{.key = "ST1_BAAA",
+             .branch = "BR1",
+             .station = "ST1",
+             .groupId = "BAAA",
+             .customer = "ACC1",
+             .leaves = 10,
+             .current = true,
+             .legs = {{.symbol = "IBM CALL 19JAN18 150", .openClose = 'O', .option = true},
+                      {.symbol = "IBM CALL 19JAN18 160", .openClose = 'C', .option = true},
+                      {.symbol = "IBM", .openClose = 'O', .option = false}}}};
+  }
+  bool IsMyBranch(const std::string &) override { return true; }
+  bool CanTradeAccount(const std::string &) override { return true; }
+  AccountChangeSpread *FindAccountChange(const std::string &) override { return nullptr; }
+};
+
+// The spread dialogs read the document's spreads from the start; without
+// any spreads the cancel-spread window is not offered (its command greyed)
+// and the account change answers "cancelled" without a dialog.
+TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
+  FramePorts ports(fakes.services, *app->Frame());
+  ports.SetOrderDialogs(&dialogs);
+  EXPECT_NE(FindWindowView<CancelSpreadWindow>(&ports), nullptr);
+  dialogs.SetSpreads(nullptr);
+  EXPECT_EQ(FindWindowView<CancelSpreadWindow>(&ports), nullptr);
+  EXPECT_FALSE(dialogs.RunSpreadChangeCust().Ok());
+  EXPECT_FALSE(dialogs.RunCancelSpreadOrder().ok);
+
+  BarAppTestSpreads spreads;
+  dialogs.SetSpreads(&spreads);
+  CancelSpreadWindow *window = FindWindowView<CancelSpreadWindow>(&ports);
+  ASSERT_NE(window, nullptr);
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCurSel(CCancelSpreadOrder::kSpreadList), 0);
+    s.Click(plat::kIdOk);
+  });
+  const CancelSpreadChoice cancel = window->RunCancelSpreadOrder();
+  EXPECT_TRUE(cancel.ok);
+  EXPECT_EQ(cancel.branch, "BR1");
+  EXPECT_EQ(cancel.station, "ST1");
+  EXPECT_EQ(cancel.groupId, "BAAA");
 }
 
 } // namespace

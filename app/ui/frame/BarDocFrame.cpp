@@ -25,6 +25,7 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/UiWindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -181,7 +182,8 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
             showGridlines ? 1 : 0);
 }
 
-FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {
+FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
+    : m_services(services), m_frame(frame), m_rangePrompt(services, frame) {
   // Each window area's kinds, one line each.
   RegisterUiWindows(m_kinds);
   RegisterTradingWindows(m_kinds);
@@ -196,11 +198,14 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_se
   // The order-entry dialogs' windows the document's commands run.
   m_views.Offer<CancelBasketWindow>(this);
   m_views.Offer<CancelLiztWindow>(this);
+  m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 
 void *FramePorts::FindView(std::type_index view) {
   if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
     return nullptr;
+  if (view == typeid(CancelSpreadWindow))
+    return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
   return m_views.Get(view);
 }
 

@@ -21,6 +21,7 @@
 #include "app/ui/controls/ControlKitView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameListPorts.h"
+#include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
@@ -198,7 +199,8 @@ class FramePorts : public MainFrameSink,
                    public MainWindowView,
                    public SupportDesktop,
                    public CancelBasketWindow,
-                   public CancelLiztWindow {
+                   public CancelLiztWindow,
+                   public CancelSpreadWindow {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
@@ -273,6 +275,9 @@ public:
   CancelBasketChoice RunCancelBasket() override;
   // CancelLiztWindow
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
+  // CancelSpreadWindow: offered while the order dialogs have the day's
+  // spreads.
+  CancelSpreadChoice RunCancelSpreadOrder() override;
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
@@ -284,6 +289,8 @@ private:
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
   FrameNoticesList m_noticesList{m_frame};
+  // The workbook imports' range question, over the main window.
+  FrameRangePrompt m_rangePrompt;
 };
 
 } // namespace qel

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -5,11 +6,15 @@
 #include "app/document/DocumentBaskets.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
+#include "app/orders/DotOrder.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
+#include "app/trading/spreads/Spread.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 
 namespace qel {
@@ -69,5 +74,39 @@ std::vector<LiztListing> DocLiztChooser::ListLizts() {
 
 bool DocLiztChooser::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
 bool DocLiztChooser::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
+std::vector<SpreadListing> DocSpreadSource::ListSpreads() {
+  std::vector<SpreadListing> listed;
+  SpreadCollection *collection = m_spreads ? m_spreads->Spreads() : nullptr;
+  if (!collection)
+    return listed;
+  for (const auto &[key, spread] : collection->Spreads()) {
+    SpreadListing listing{.key = key,
+                          .branch = spread->GetBranch(),
+                          .station = spread->Station(),
+                          .groupId = spread->Group(),
+                          .customer = spread->Customer()};
+    for (DotOrder *leg : spread->Legs()) {
+      if (!leg)
+        continue;
+      listing.leaves += std::max<int64_t>(0, int64_t{leg->GetLeavesQuantity()});
+      const char instrument = leg->GetInstrumentLetter();
+      listing.legs.push_back({.symbol = leg->GetDisplaySymbol(),
+                              .openClose = leg->GetOpenClose(),
+                              .option = instrument == 'C' || instrument == 'P'});
+    }
+    listed.push_back(std::move(listing));
+  }
+  return listed;
+}
+
+bool DocSpreadSource::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
+bool DocSpreadSource::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
+AccountChangeSpread *DocSpreadSource::FindAccountChange(const std::string &key) {
+  SpreadCollection *collection = m_spreads ? m_spreads->Spreads() : nullptr;
+  Spread *spread = collection ? collection->FindByKey(key) : nullptr;
+  return spread ? &spread->AccountChange() : nullptr;
+}
 
 } // namespace qel

@@ -21,6 +21,7 @@ class PendingCrossBook;
 class PingRouteBook;
 class QuoteDisplaySettings;
 class QuoteSources;
+class SpreadCollectionSource;
 class RouterLinks;
 class StationMode;
 class UserSession;
@@ -58,6 +59,7 @@ struct FrameDocumentRoles {
   BlotterLogicSource *blotterLogic = nullptr;
   BasketEngineSource *baskets = nullptr;
   ListBooks *lists = nullptr;
+  SpreadCollectionSource *spreads = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does

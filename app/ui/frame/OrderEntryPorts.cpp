@@ -111,7 +111,9 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
     : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
       m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
       m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
-      m_lists(roles.lists, roles.classification, roles.rights) {
+      m_lists(roles.lists, roles.classification, roles.rights),
+      m_docSpreads(roles.spreads, roles.classification, roles.rights),
+      m_spreads(roles.spreads ? &m_docSpreads : nullptr) {
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -174,6 +176,36 @@ CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &
                           .station = dialog.m_pLizt->station,
                           .listId = dialog.m_pLizt->listId,
                           .askFirst = dialog.m_bConfirmEach != 0};
+}
+
+CancelSpreadChoice FrameOrderDialogs::RunCancelSpreadOrder() {
+  if (!m_spreads)
+    return {};
+  CCancelSpreadOrder dialog(m_services, *m_spreads);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pSpread)
+    return {};
+  return CancelSpreadChoice{.ok = true,
+                            .branch = dialog.m_pSpread->branch,
+                            .station = dialog.m_pSpread->station,
+                            .groupId = dialog.m_pSpread->groupId};
+}
+
+SpreadChangeResult FrameOrderDialogs::RunSpreadChangeCust() {
+  if (!m_spreads)
+    return {};
+  CSpreadChangeCust dialog(m_services, *m_spreads, m_actionViews);
+  SpreadChangeResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok() || !dialog.m_pSpread)
+    return {};
+  result.spread = m_spreads->FindAccountChange(dialog.m_pSpread->key);
+  if (!result.spread)
+    return {};
+  result.account = dialog.m_strCustomer;
+  for (const auto &[symbol, choice] : dialog.m_mapOpenClose)
+    if (choice == "Open" || choice == "Close")
+      result.openClose[symbol] = choice;
+  return result;
 }
 
 BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
@@ -387,6 +419,10 @@ CancelBasketChoice FramePorts::RunCancelBasket() {
 
 CancelListChoice FramePorts::RunCancelLizt(const std::optional<ListKey> &current) {
   return m_orderDialogs ? m_orderDialogs->RunCancelLizt(current) : CancelListChoice{};
+}
+
+CancelSpreadChoice FramePorts::RunCancelSpreadOrder() {
+  return m_orderDialogs ? m_orderDialogs->RunCancelSpreadOrder() : CancelSpreadChoice{};
 }
 
 } // namespace qel

@@ -21,6 +21,7 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -108,6 +109,33 @@ private:
   const TraderRights &m_rights;
 };
 
+// The day's spreads as the spread choosers list them, and the spread whose
+// account a change moves, answered from the spread engine.
+class FrameSpreadSource : public SpreadChooserView {
+public:
+  // The listed spread of that key for the account change; null once gone.
+  virtual AccountChangeSpread *FindAccountChange(const std::string &key) = 0;
+};
+
+// The day's spreads of the document's spread collection, in its order. The
+// document keeps no current spread: none is preselected.
+class DocSpreadSource : public FrameSpreadSource {
+public:
+  // spreads: the collection's source (null: no spreads).
+  DocSpreadSource(SpreadCollectionSource *spreads, const OrderClassification &classification,
+                  const TraderRights &rights)
+      : m_spreads(spreads), m_classification(classification), m_rights(rights) {}
+  std::vector<SpreadListing> ListSpreads() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+  AccountChangeSpread *FindAccountChange(const std::string &key) override;
+
+private:
+  SpreadCollectionSource *m_spreads;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
@@ -129,6 +157,13 @@ public:
   CancelBasketChoice RunCancelBasket();
   // The list whose open orders to cancel, the current one chosen.
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
+  // The spread to cancel; cancelled while no spreads are set.
+  CancelSpreadChoice RunCancelSpreadOrder();
+  // The day's spreads the spread dialogs list: the document's own from the
+  // start when it has a spread collection; another (not owned), or null
+  // (none, and the spread dialogs answer "cancelled"), once set.
+  void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
+  bool HasSpreads() const { return m_spreads != nullptr; }
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -160,10 +195,12 @@ public:
   std::string RouteLongName(const std::string &) const override { return {}; }
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
-  // OrderMessageDialogs: the bust and the spread and cross account changes
-  // have no window yet and answer "cancelled".
+  // OrderMessageDialogs: the bust and the cross account change have no
+  // window yet and answer "cancelled".
   BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &) override { return {}; }
-  SpreadChangeResult RunSpreadChangeCust() override { return {}; }
+  // Only an option leg's "Open" or "Close" is handed on: a stock leg ("N/A")
+  // or an empty cell keeps the leg's own letter.
+  SpreadChangeResult RunSpreadChangeCust() override;
   CrossChangeResult RunCrossChangeCust() override { return {}; }
   BasketChangeResult RunBasketChangeCust() override;
   // RejectLocateView: the document's two switches, as the reject pop-ups
@@ -187,6 +224,8 @@ private:
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;
   DocLiztChooser m_lists;
+  DocSpreadSource m_docSpreads;
+  FrameSpreadSource *m_spreads = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
 };

@@ -12,6 +12,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExports.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
@@ -76,7 +77,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderCommandPorts.routeBoxes", "CBarApp: FrameOrderEntry (the order bar's route box)", kNeeded},
       {"OrderCommandPorts.hotKeys", "CommandsModule: the document's hot-key table", kNeeded},
       {"OrderCommandPorts.parents", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
-      {"OrderCommandPorts.spreads", "none: no spread book over the document's spread groups yet", kNotBuiltYet},
+      {"OrderCommandPorts.spreads", "SpreadsModule: the document's spread collection", kNeeded},
       {"OrderCommandPorts.crosses", "none: no cross book over the pending crosses yet", kNotBuiltYet},
       {"DocumentSide::SetPositionWindows", "none: the position and P/L windows", kNotBuiltYet},
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
@@ -91,7 +92,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.baskets", "BasketsModule, at the step \"Baskets\"", kNeeded},
       {"OrderUpdateSlots.lists", "ListsModule, at the step \"Lizts\"", kNeeded},
       {"OrderUpdateSlots.orderLists", "ListsModule, at the step \"OrderLists\"", kNeeded},
-      {"OrderUpdateSlots.spreads", "none: no spread groups over the step \"Spreads\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.spreads", "SpreadsModule: the document's spread collection", kNeeded},
       {"OrderUpdateSlots.crosses", "none: no cross groups over the step \"Crosses\" yet", kNotBuiltYet},
       {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
       {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
@@ -104,7 +105,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
       {"DocumentWindows as CancelBasketWindow", "FramePorts", kNeeded},
       {"DocumentWindows as CancelLiztWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as CancelSpreadWindow", "none: the cancel-spread window", kNotBuiltYet},
+      {"DocumentWindows as CancelSpreadWindow", "FramePorts over the document's spreads (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as ImportOptionSpreadsWindow", "none: the option spread import window", kNotBuiltYet},
       {"DocumentWindows as LiztChangeCustWindow", "none: the change-list-account window", kNotBuiltYet},
       {"DocumentWindows as LiztManagerWindow", "none: the list manager", kNotBuiltYet},
       {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
@@ -169,6 +171,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
         WindowSlot<CancelLiztWindow>("DocumentWindows as CancelLiztWindow"),
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
+        WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<LiztAnalysisWindow>("DocumentWindows as LiztAnalysisWindow"),

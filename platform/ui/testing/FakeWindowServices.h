@@ -198,9 +198,12 @@ public:
 class FakeKeyboard : public KeyboardState {
 public:
   bool IsToggled(int virtual_key) const override { return virtual_key == kVkCapital && caps_lock; }
-  bool IsDown(int virtual_key) const override { return virtual_key == kVkControl && ctrl; }
+  bool IsDown(int virtual_key) const override {
+    return (virtual_key == kVkControl && ctrl) || (virtual_key == kVkShift && shift);
+  }
   bool caps_lock = false;
-  bool ctrl = false; // Ctrl held
+  bool ctrl = false;  // Ctrl held
+  bool shift = false; // Shift held
 };
 
 // A locale a test sets field by field.
