@@ -31,6 +31,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -122,6 +123,10 @@ CBarApp::~CBarApp() {
   if (m_ports)
     m_ports->SetReporter(nullptr);
   m_reporter.reset();
+  if (m_ports)
+    m_ports->SetSpreadImport(nullptr);
+  m_spreadImport.reset();
+  m_spreadViews.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderDialogs.reset();
@@ -458,6 +463,13 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
+  // The option spreads reach the document through its roles: the import
+  // window of command 20406 sends through the send path and the router's
+  // door, with the document's checks and credit.
+  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles);
+  m_spreadImport =
+      std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
+  m_ports->SetSpreadImport(m_spreadImport.get());
   // The hot-key window, over the document's own hot-key table.
   m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
@@ -570,6 +582,10 @@ int CBarApp::ExitInstance() {
   if (m_ports)
     m_ports->SetReporter(nullptr);
   m_reporter.reset();
+  if (m_ports)
+    m_ports->SetSpreadImport(nullptr);
+  m_spreadImport.reset();
+  m_spreadViews.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderEntry.reset();

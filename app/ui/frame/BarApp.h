@@ -32,6 +32,8 @@ struct ProgramPort;
 class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameOrderEntry;
+class DocSpreadViews;
+class FrameSpreadImport;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -118,6 +120,8 @@ public:
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The document's links as the frame's windows read them.
   DocLinkViews *LinkViews() { return m_linkViews.get(); }
+  // The option spreads' roles answered by the document.
+  DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -163,6 +167,8 @@ private:
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
+  std::unique_ptr<DocSpreadViews> m_spreadViews;
+  std::unique_ptr<FrameSpreadImport> m_spreadImport;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
