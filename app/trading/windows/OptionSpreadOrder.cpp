@@ -202,6 +202,14 @@ bool COptionSpreadOrder::OnInitDialog() {
       s.AddString(id, customer);
   }
   s.Enable(kSend, station.MayTradeOptions());
+  // The routes the router announced so far; later ones come through AddRoute.
+  for (const std::string &route : m_view.OptionRouteNames()) {
+    const std::string destination =
+        TicketTrim(m_view.TicketChecks().ResolveDestination(route, m_model.m_strUnderlying));
+    if (route != "DEFAULT" && IsOptionSpreadDestination(destination) &&
+        std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end())
+      m_routes.push_back(route);
+  }
   Clear();
   LoadWindowPlacement(kSection);
   SetTimer(kRefreshTimer, kRefreshPeriod);

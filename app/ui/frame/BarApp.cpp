@@ -119,14 +119,18 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
+  // The spread ticket and the import read the document: they go first.
+  if (m_ports) {
+    m_ports->SetSpreadImport(nullptr);
+    m_ports->Offer<OptionSpreadTickets>(nullptr);
+  }
+  m_spreadTickets.reset();
+  m_spreadImport.reset();
+  m_spreadViews.reset();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
   m_reporter.reset();
-  if (m_ports)
-    m_ports->SetSpreadImport(nullptr);
-  m_spreadImport.reset();
-  m_spreadViews.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderDialogs.reset();
@@ -470,6 +474,11 @@ bool CBarApp::CreateFrame() {
   m_spreadImport =
       std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
   m_ports->SetSpreadImport(m_spreadImport.get());
+  // The option spread ticket, one for the station, opened by its kind.
+  CMainFrame *ticketOwner = m_frame.get();
+  m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
+                                                               [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
+  m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
   // The hot-key window, over the document's own hot-key table.
   m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
@@ -578,14 +587,18 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
+  // The spread ticket and the import read the document: they go first.
+  if (m_ports) {
+    m_ports->SetSpreadImport(nullptr);
+    m_ports->Offer<OptionSpreadTickets>(nullptr);
+  }
+  m_spreadTickets.reset();
+  m_spreadImport.reset();
+  m_spreadViews.reset();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
   m_reporter.reset();
-  if (m_ports)
-    m_ports->SetSpreadImport(nullptr);
-  m_spreadImport.reset();
-  m_spreadViews.reset();
   m_ports.reset();
   m_hotKeys.reset();
   m_orderEntry.reset();

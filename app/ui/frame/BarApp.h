@@ -34,6 +34,7 @@ class FrameHotKeys;
 class FrameOrderEntry;
 class DocSpreadViews;
 class FrameSpreadImport;
+class OptionSpreadTicketKeeper;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -122,6 +123,8 @@ public:
   DocLinkViews *LinkViews() { return m_linkViews.get(); }
   // The option spreads' roles answered by the document.
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
+  // The station's option spread ticket.
+  OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -169,6 +172,7 @@ private:
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<DocSpreadViews> m_spreadViews;
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
+  std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

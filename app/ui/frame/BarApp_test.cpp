@@ -39,6 +39,7 @@
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -913,6 +914,14 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   ASSERT_EQ(fakes.prompt.shown().size(), 1u);
   EXPECT_EQ(fakes.prompt.last().text, limitText + "\nYour order will not be sent.");
   EXPECT_EQ(fakes.prompt.last().caption, "QEL Quantity Limit Error!");
+
+  // The ticket window opens by its kind over the same roles.
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_TRUE(windows->Open("OptionSpreadOrder", {.argument = "IBM"}).opened);
+  ASSERT_NE(app->SpreadTickets()->Ticket(), nullptr);
+  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strUnderlying, "IBM");
+  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strBranch, "NY1");
 }
 
 } // namespace

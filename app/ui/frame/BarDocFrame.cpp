@@ -22,6 +22,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/PendingCross.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
@@ -188,6 +189,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   // Each window area's kinds, one line each.
   RegisterUiWindows(m_kinds);
   RegisterTradingWindows(m_kinds);
+  RegisterOptionSpreadWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display

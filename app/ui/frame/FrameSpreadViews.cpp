@@ -6,6 +6,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/UserNotifier.h"
@@ -52,6 +53,13 @@ SendRole &NeedSendRole(CBarDoc &doc) {
     return *send;
   throw std::logic_error("the document offers no send path");
 }
+
+constexpr NumberSettingRow kSuppressPriceWarningRow =
+    NumberRow("SpreadOrder", "SuppressPriceWarning", "0", frame_settings::kMin, frame_settings::kMax);
+constexpr NumberSettingRow kBlockWithNoLocateCodeRow =
+    NumberRow("Input", "BlockWithNoLocateCode", "0", frame_settings::kMin, frame_settings::kMax);
+constexpr NumberSettingRow kOppositeSideRow =
+    NumberRow("SpreadOrder", "CheckForOpenOrderOppositeSide", "0", frame_settings::kMin, frame_settings::kMax);
 
 } // namespace
 
@@ -240,6 +248,24 @@ std::string DocSpreadViews::MakeSpreadID() {
   SpreadIdSource *ids = m_doc.Modules().Find<SpreadIdSource>();
   return ids ? ids->MakeSpreadID() : std::string();
 }
+
+SpreadTicketSettings DocSpreadViews::TicketSettings() {
+  return {.confirmOrderTransmit = ReadSetting(kConfirmOrderTransmitRow) != 0,
+          .suppressPriceWarning = ReadSetting(kSuppressPriceWarningRow) != 0,
+          .blockWithNoLocateCode = ReadSetting(kBlockWithNoLocateCodeRow) != 0,
+          .checkForOpenOrderOppositeSide = ReadSetting(kOppositeSideRow) != 0};
+}
+
+void DocSpreadViews::SendTicketNotice(const NoticeArgs &notice) { m_doc.SendNotice(notice); }
+
+std::vector<std::string> DocSpreadViews::OptionRouteNames() {
+  std::vector<std::string> names;
+  for (const auto &[route, queue] : m_roles.appliers.Destinations().OptionRoutes())
+    names.push_back(route);
+  return names;
+}
+
+std::vector<std::string> DocSpreadViews::TicketCustomerChoices() { return m_roles.tables.customerChoices; }
 
 ImportSendPorts DocSpreadViews::ImportPorts() {
   return ImportSendPorts{.station = *this,

@@ -16,6 +16,7 @@
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/ImportSpreadCredit.h"
 #include "app/trading/windows/ImportSpreadSend.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
@@ -36,7 +37,8 @@ class DocSpreadViews final : public SpreadQuoteView,
                              public SpreadImportView,
                              public SpreadUnderlyingLookup,
                              public ImportCreditPorts,
-                             public SpreadIdSource {
+                             public SpreadIdSource,
+                             public SpreadTicketWindowView {
 public:
   static constexpr const char *kSubscriber = "Option Spread Order";
 
@@ -93,6 +95,21 @@ public:
   void SendCreditNotice(const std::string &text, const std::string &customer) override;
   // SpreadIdSource: the spread collection's; empty without one.
   std::string MakeSpreadID() override;
+
+  // SpreadTicketWindowView: the ticket window's roles are these.
+  SpreadTicketStation &TicketStation() override { return *this; }
+  SpreadTicketChecks &TicketChecks() override { return *this; }
+  SpreadTicketCreditEngine &TicketEngine() override { return *this; }
+  SpreadQuoteView &TicketQuotes() override { return *this; }
+  SpreadTicketSends &TicketSends() override { return *this; }
+  SpreadIdSource &TicketIds() override { return *this; }
+  SpreadLocalCredit &TicketLocalCredit() override { return m_local; }
+  BatchCreditChecker *TicketCreditServer() override { return Server(); }
+  // Read afresh for each send: the settings pages may change them.
+  SpreadTicketSettings TicketSettings() override;
+  void SendTicketNotice(const NoticeArgs &notice) override;
+  std::vector<std::string> OptionRouteNames() override;
+  std::vector<std::string> TicketCustomerChoices() override;
 
   // The import's sends over these roles.
   ImportSendPorts ImportPorts();
