@@ -1,8 +1,10 @@
 #include "tools/window-gallery/ActionDialogPages.h"
 
+#include "app/trading/spreads/testing/FakeSpreadTicketViews.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
 
@@ -117,6 +119,41 @@ StandInSpreadImport &SpreadImport() {
   return station;
 }
 
+// The ticket over an IBM vertical: quotes for the stock and two calls.
+class StandInSpreadTicket : public SpreadTicketWindowView {
+public:
+  StandInSpreadTicket() {
+    quotes.legs = {{"IBM", {.isStock = true, .bid = 149.9, .ask = 150.1, .last = 150}},
+                   {"IBM_CALL_19JAN18_150", {.bid = 1, .ask = 1.2, .contractSize = 100, .strike = 150}},
+                   {"IBM_CALL_19JAN18_160", {.bid = 0.5, .ask = 0.6, .contractSize = 100, .strike = 160}}};
+  }
+  SpreadTicketStation &TicketStation() override { return station; }
+  SpreadTicketChecks &TicketChecks() override { return checks; }
+  SpreadTicketCreditEngine &TicketEngine() override { return engine; }
+  SpreadQuoteView &TicketQuotes() override { return quotes; }
+  SpreadTicketSends &TicketSends() override { return sends; }
+  SpreadIdSource &TicketIds() override { return ids; }
+  SpreadLocalCredit &TicketLocalCredit() override { return local; }
+  BatchCreditChecker *TicketCreditServer() override { return nullptr; }
+  SpreadTicketSettings TicketSettings() override { return {}; }
+  void SendTicketNotice(const NoticeArgs &) override {}
+  std::vector<std::string> OptionRouteNames() override { return {"ISEN", "QCC"}; }
+  std::vector<std::string> TicketCustomerChoices() override { return {"DEMO1", "DEMO2"}; }
+
+  FakeSpreadTicketStation station;
+  FakeSpreadTicketChecks checks;
+  FakeSpreadCreditEngine engine;
+  FakeSpreadQuotes quotes;
+  FakeSpreadTicketSends sends;
+  FakeSpreadIds ids;
+  FakeSpreadLocalCredit local;
+};
+
+StandInSpreadTicket &SpreadTicket() {
+  static StandInSpreadTicket view;
+  return view;
+}
+
 StandInRejectView &RejectView() {
   static StandInRejectView view;
   return view;
@@ -159,6 +196,14 @@ std::vector<Entry> ActionDialogEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
       {"import-option-spreads", CImportOptionSpreads::kIdd, "CImportOptionSpreads",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOptionSpreads(s, SpreadImport()); }},
+      {"option-spread-order", COptionSpreadOrder::kIdd, "COptionSpreadOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *ticket = new COptionSpreadOrder(s, SpreadTicket());
+         ticket->SetUnderlying("IBM");
+         ticket->AddLeg("IBM_CALL_19JAN18_150", '1', 0, "O", "");
+         ticket->AddLeg("IBM_CALL_19JAN18_160", '2', 0, "O", "");
+         return ticket;
+       }},
       {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *popup =

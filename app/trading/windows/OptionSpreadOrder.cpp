@@ -210,7 +210,16 @@ bool COptionSpreadOrder::OnInitDialog() {
         std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end())
       m_routes.push_back(route);
   }
-  Clear();
+  // Legs added before the window was made stay.
+  m_model.m_strAccount = station.GetDefaultCustomer(m_model.m_strUnderlying);
+  m_model.accountBox = m_model.contraAccountBox = m_model.m_strAccount;
+  m_model.branchBox = m_model.contraBranchBox = m_model.m_strBranch;
+  s.SetText(kStockSymbol, m_model.m_strUnderlying);
+  s.SelectString(kTif, "DAY");
+  ShowBoxes();
+  FillRoutes();
+  OnRouteChanged();
+  UpdateLocateControls();
   LoadWindowPlacement(kSection);
   SetTimer(kRefreshTimer, kRefreshPeriod);
   m_initialised = true;
