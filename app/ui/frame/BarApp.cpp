@@ -470,7 +470,7 @@ bool CBarApp::CreateFrame() {
   // The option spreads reach the document through its roles: the import
   // window of command 20406 sends through the send path and the router's
   // door, with the document's checks and credit.
-  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles);
+  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
   m_spreadImport =
       std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
   m_ports->SetSpreadImport(m_spreadImport.get());

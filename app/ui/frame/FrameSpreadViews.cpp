@@ -1,7 +1,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 
 #include <limits>
-#include <stdexcept>
+#include <utility>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -48,12 +48,6 @@ SpreadLegQuote QuoteOf(const Security &security) {
   return quote;
 }
 
-SendRole &NeedSendRole(CBarDoc &doc) {
-  if (SendRole *send = doc.Modules().Find<SendRole>())
-    return *send;
-  throw std::logic_error("the document offers no send path");
-}
-
 constexpr NumberSettingRow kSuppressPriceWarningRow =
     NumberRow("SpreadOrder", "SuppressPriceWarning", "0", frame_settings::kMin, frame_settings::kMax);
 constexpr NumberSettingRow kBlockWithNoLocateCodeRow =
@@ -63,10 +57,10 @@ constexpr NumberSettingRow kOppositeSideRow =
 
 } // namespace
 
-DocSpreadViews::DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles)
-    : m_doc(doc), m_roles(roles), m_send(NeedSendRole(doc)), m_local(doc.Positions()) {}
+DocSpreadViews::DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts)
+    : m_doc(doc), m_roles(roles), m_parts(std::move(parts)), m_local(m_parts.positions) {}
 
-TransmissionHost &DocSpreadViews::Host() const { return m_send.Host(); }
+TransmissionHost &DocSpreadViews::Host() const { return m_parts.send.Host(); }
 
 Security *DocSpreadViews::Find(const std::string &symbol) {
   Securities *securities = m_roles.quotes.GetSecurities();
@@ -147,7 +141,7 @@ double DocSpreadViews::GetCurrencyRateToUsd(const std::string &currency) {
 }
 
 void DocSpreadViews::FeedLegPrices(const std::string &quoteSymbol, bool option) {
-  CreditLimitSession *session = m_roles.credit.Session();
+  CreditLimitSession *session = CreditSession();
   const Security *security = Find(quoteSymbol);
   if (!session || !security)
     return;
@@ -166,13 +160,13 @@ void DocSpreadViews::FeedLegPrices(const std::string &quoteSymbol, bool option) 
 
 char DocSpreadViews::CheckOrderCredit(const std::string &account, const std::string &symbol, char sideCode,
                                       int32_t quantity) {
-  CreditLimitSession *session = m_roles.credit.Session();
+  CreditLimitSession *session = CreditSession();
   return session ? session->ResolveOrderSide(account, symbol, sideCode, quantity) : 0;
 }
 
 std::optional<SpreadTicketCreditEngine::OpenQuantities>
 DocSpreadViews::FindOpenQuantities(const std::string &account, const std::string &quoteSymbol) {
-  const CustomerIndividual *customer = m_doc.Positions().FindCustomer(account.c_str());
+  const CustomerIndividual *customer = m_parts.positions.FindCustomer(account.c_str());
   const CustomerPositionItem *item = customer ? customer->FindItem(quoteSymbol) : nullptr;
   if (!item)
     return std::nullopt;
@@ -213,7 +207,7 @@ void DocSpreadViews::SetUserLocates(const std::string &text) {
   dov::WriteIniString("PointNClick", "UserLocates", text);
 }
 
-int64_t DocSpreadViews::GetSingleOrderLimit() const { return m_doc.Checks().Settings().singleOrderLimit; }
+int64_t DocSpreadViews::GetSingleOrderLimit() const { return m_parts.limits.singleOrderLimit; }
 
 bool DocSpreadViews::HasSpreadOutQueue() const {
   const std::string spread = m_doc.ResolveDestination("DEFAULT", "", false, false, false, false, true);
@@ -235,19 +229,14 @@ std::optional<ImportLegPrice> DocSpreadViews::FindLegPrice(const std::string &op
 
 double DocSpreadViews::RateToUsd(const std::string &currency) { return GetCurrencyRateToUsd(currency); }
 
-BatchCreditChecker *DocSpreadViews::Server() {
-  return m_roles.credit.Session() ? m_doc.Modules().Find<BatchCreditChecker>() : nullptr;
-}
+BatchCreditChecker *DocSpreadViews::Server() { return CreditSession() ? m_parts.credit : nullptr; }
 
 void DocSpreadViews::SendCreditNotice(const std::string &text, const std::string &customer) {
   m_doc.SendNotice(
       {.text = text, .errorLevel = 1, .branch = m_doc.GetBranch(), .station = GetStationId(), .customer = customer});
 }
 
-std::string DocSpreadViews::MakeSpreadID() {
-  SpreadIdSource *ids = m_doc.Modules().Find<SpreadIdSource>();
-  return ids ? ids->MakeSpreadID() : std::string();
-}
+std::string DocSpreadViews::MakeSpreadID() { return m_parts.ids ? m_parts.ids->MakeSpreadID() : std::string(); }
 
 SpreadTicketSettings DocSpreadViews::TicketSettings() {
   return {.confirmOrderTransmit = ReadSetting(kConfirmOrderTransmitRow) != 0,
@@ -281,7 +270,9 @@ void DocSpreadViews::SendNotice(const std::string &text, int level) {
   m_doc.SendNotice({.text = text, .errorLevel = level, .branch = m_doc.GetBranch()});
 }
 
-bool DocSpreadViews::DisallowAboveLimit() const { return m_doc.Checks().Settings().disallowAboveLimit; }
+bool DocSpreadViews::DisallowAboveLimit() const { return m_parts.limits.disallowAboveLimit; }
+
+std::string DocSpreadViews::DefaultOptionCustomer() const { return m_roles.settings.defaultOptionCustomer; }
 
 bool DocSpreadViews::IsHouseDesk() const { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
@@ -304,8 +295,6 @@ std::optional<std::string> FrameSpreadImport::AskOpenFile(const std::string &) {
 bool FrameSpreadImport::AskRange(std::string &firstCell, std::string &lastCell) {
   return m_range.AskExcelRange(firstCell, lastCell);
 }
-
-std::string FrameSpreadImport::DefaultOptionCustomer() { return m_doc.Settings().defaultOptionCustomer; }
 
 bool FrameSpreadImport::CanSelfLocate(const std::string &customer) {
   const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(customer);

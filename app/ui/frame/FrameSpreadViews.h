@@ -4,6 +4,7 @@
 // sends through the document's send path and the router's door, and the
 // import window's station. The ticket and the import reach the document only
 // through these.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ namespace qel {
 
 class BatchCreditChecker;
 class CBarDoc;
+class CreditLimitSession;
+class CustomerPositionCollection;
+struct LimitSettings;
 class FrameRangePrompt;
 class Security;
 class SendRole;
@@ -42,7 +46,18 @@ class DocSpreadViews final : public SpreadQuoteView,
 public:
   static constexpr const char *kSubscriber = "Option Spread Order";
 
-  DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles);
+  // What it reads beyond the frame's roles, found at start-up
+  // (FindSpreadViewParts, BarAppRoles.cpp).
+  struct Parts {
+    SendRole &send;
+    CustomerPositionCollection &positions;
+    const LimitSettings &limits;
+    SpreadIdSource *ids = nullptr;        // null: no spread collection
+    BatchCreditChecker *credit = nullptr; // the credit session's batch check
+    std::function<CreditLimitSession *()> creditSession{};
+  };
+
+  DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts);
 
   // SpreadQuoteView
   std::optional<SpreadLegQuote> FindLeg(const std::string &quoteSymbol) override;
@@ -117,14 +132,16 @@ public:
   void SendNotice(const std::string &text, int level);
   bool DisallowAboveLimit() const;
   bool IsHouseDesk() const;
+  std::string DefaultOptionCustomer() const;
 
 private:
   Security *Find(const std::string &symbol);
   TransmissionHost &Host() const;
+  CreditLimitSession *CreditSession() const { return m_parts.creditSession ? m_parts.creditSession() : nullptr; }
 
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  SendRole &m_send;
+  Parts m_parts;
   PositionsSpreadCredit m_local;
 };
 
@@ -141,7 +158,7 @@ public:
   bool CanTradeAllAccounts() override;
   std::optional<std::string> AskOpenFile(const std::string &filter) override;
   bool AskRange(std::string &firstCell, std::string &lastCell) override;
-  std::string DefaultOptionCustomer() override;
+  std::string DefaultOptionCustomer() override { return m_views.DefaultOptionCustomer(); }
   bool CanSelfLocate(const std::string &customer) override;
   bool DefaultToLocated() override;
   bool DisallowAboveLimit() override { return m_views.DisallowAboveLimit(); }
@@ -160,5 +177,8 @@ private:
   FrameRangePrompt &m_range;
   UserNotifier *m_notifier;
 };
+
+// The parts of the document DocSpreadViews reads, found once at start-up.
+DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc);
 
 } // namespace qel
