@@ -7,6 +7,7 @@
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/spreads/SpreadDestinations.h"
 #include "app/trading/spreads/SpreadQuotes.h"
 #include "app/ui/context/WindowKinds.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr const char *kTicketSource = "OptionSpreadOrder.cpp";
 constexpr int kTifTicketKind = 4;
 
-std::string TicketTrim(const std::string &text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool EndsWith(const std::string &text, const std::string &tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -40,7 +34,7 @@ bool EndsWith(const std::string &text, const std::string &tail) {
 // A number typed into a box: empty reads 0; what is no number is refused
 // with a log line and reads 0, which validation then refuses.
 double ReadBoxNumber(const std::string &text, const char *field) {
-  const std::string trimmed = TicketTrim(text);
+  const std::string trimmed = TrimmedCopy(text);
   if (trimmed.empty())
     return 0;
   const dov::NumberOr<double> value = dov::ReadNonNegativePrice(trimmed, field);
@@ -205,7 +199,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   // The routes the router announced so far; later ones come through AddRoute.
   for (const std::string &route : m_view.OptionRouteNames()) {
     const std::string destination =
-        TicketTrim(m_view.TicketChecks().ResolveDestination(route, m_model.m_strUnderlying));
+        TrimmedCopy(m_view.TicketChecks().ResolveDestination(route, m_model.m_strUnderlying));
     if (route != "DEFAULT" && IsOptionSpreadDestination(destination) &&
         std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end())
       m_routes.push_back(route);
@@ -245,7 +239,7 @@ void COptionSpreadOrder::RefreshQuotes() {
 }
 
 std::string COptionSpreadOrder::Destination() {
-  return TicketTrim(m_view.TicketChecks().ResolveDestination(TicketTrim(m_model.route), m_model.m_strUnderlying));
+  return TrimmedCopy(m_view.TicketChecks().ResolveDestination(TrimmedCopy(m_model.route), m_model.m_strUnderlying));
 }
 
 void COptionSpreadOrder::FillRoutes() {
@@ -317,17 +311,17 @@ void COptionSpreadOrder::OnAddStockLeg() {
     MessageBox("Maximum of 4 legs allowed.", "", plat::kMbOk);
     return;
   }
-  const std::string instruction = TicketTrim(s.GetText(kInstruction));
+  const std::string instruction = TrimmedCopy(s.GetText(kInstruction));
   if (instruction.empty()) {
     MessageBox("Please specify an instruction.", "", plat::kMbOk);
     return;
   }
-  const dov::NumberOr<int32_t> shares = dov::ReadQuantity32(TicketTrim(s.GetText(kShareQuantity)), "stock leg shares");
+  const dov::NumberOr<int32_t> shares = dov::ReadQuantity32(TrimmedCopy(s.GetText(kShareQuantity)), "stock leg shares");
   if (!shares || *shares <= 0) {
     MessageBox("Please specify a valid quantity.", "", plat::kMbOk);
     return;
   }
-  if (TicketTrim(s.GetText(kStockSymbol)).empty()) {
+  if (TrimmedCopy(s.GetText(kStockSymbol)).empty()) {
     MessageBox("Please specify a stock symbol.", "", plat::kMbOk);
     return;
   }
@@ -347,8 +341,8 @@ void COptionSpreadOrder::OnLegEdited(int listId, int row, int column, const std:
   SpreadTicketLeg &leg = legs[static_cast<size_t>(row)];
   if (column == kColQty) {
     leg.quantity = text;
-    const dov::NumberOr<int32_t> value = dov::ReadQuantity32(TicketTrim(text), "spread leg quantity");
-    if (TicketTrim(text).empty()) {
+    const dov::NumberOr<int32_t> value = dov::ReadQuantity32(TrimmedCopy(text), "spread leg quantity");
+    if (TrimmedCopy(text).empty()) {
       MessageBox("Invalid quantity.  Setting quantity to 1.", "", plat::kMbOk);
       leg.quantity = "1";
     } else if (!value || *value >= 1000) {
@@ -414,7 +408,7 @@ void COptionSpreadOrder::ReadBoxes() {
   m_model.contraBranchBox = s.GetText(kContraBranch);
   m_model.accountBox = s.GetText(kAccount);
   m_model.contraAccountBox = s.GetText(kContraAccount);
-  const std::string typed = TicketTrim(m_model.accountBox);
+  const std::string typed = TrimmedCopy(m_model.accountBox);
   if (!typed.empty() && typed != m_view.TicketStation().GetDefaultCustomer(m_model.m_strUnderlying))
     m_model.m_bAccountChosen = true;
   m_model.m_strAccount = typed;
@@ -495,7 +489,7 @@ void COptionSpreadOrder::OnRouteChanged() {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
-  m_model.route = TicketTrim(s.GetText(kRoute));
+  m_model.route = TrimmedCopy(s.GetText(kRoute));
   const std::string destination = Destination();
   const bool facilitation = EndsWith(destination, "ISE") || EndsWith(destination, "ISP");
   const bool qcc = EndsWith(destination, "AUTOM");
@@ -592,7 +586,7 @@ void COptionSpreadOrder::UpdateLocateControls() {
   const bool shortLeg = std::any_of(m_model.sells.begin(), m_model.sells.end(), [](const SpreadTicketLeg &leg) {
     return leg.shortMark == "T" || leg.shortMark == "X";
   });
-  const std::string account = TicketTrim(s.GetText(kAccount));
+  const std::string account = TrimmedCopy(s.GetText(kAccount));
   std::optional<SpreadCustomerFacts> facts;
   if (shortLeg && !account.empty())
     facts = m_view.TicketChecks().FindOrAddKtwCustomer(account);

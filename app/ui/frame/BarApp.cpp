@@ -120,13 +120,7 @@ CBarApp::~CBarApp() {
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
   // The spread ticket and the import read the document: they go first.
-  if (m_ports) {
-    m_ports->SetSpreadImport(nullptr);
-    m_ports->Offer<OptionSpreadTickets>(nullptr);
-  }
-  m_spreadTickets.reset();
-  m_spreadImport.reset();
-  m_spreadViews.reset();
+  DropSpreadWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
@@ -573,6 +567,16 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
+void CBarApp::DropSpreadWindows() {
+  if (m_ports) {
+    m_ports->SetSpreadImport(nullptr);
+    m_ports->Offer<OptionSpreadTickets>(nullptr);
+  }
+  m_spreadTickets.reset();
+  m_spreadImport.reset();
+  m_spreadViews.reset();
+}
+
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
   if (m_platform.instance && m_listening) {
@@ -588,13 +592,7 @@ int CBarApp::ExitInstance() {
     m_frame->OrderBar().SetView(nullptr);
   }
   // The spread ticket and the import read the document: they go first.
-  if (m_ports) {
-    m_ports->SetSpreadImport(nullptr);
-    m_ports->Offer<OptionSpreadTickets>(nullptr);
-  }
-  m_spreadTickets.reset();
-  m_spreadImport.reset();
-  m_spreadViews.reset();
+  DropSpreadWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);

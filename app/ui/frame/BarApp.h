@@ -145,6 +145,9 @@ public:
 private:
   bool CreateFrame();
   void RestoreMainWindowPlacement();
+  // The option spread ticket, the import and their roles, before the
+  // document goes.
+  void DropSpreadWindows();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);

@@ -9,6 +9,7 @@
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/TextUtil.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -286,10 +287,10 @@ std::optional<std::string> FrameSpreadImport::AskOpenFile(const std::string &) {
   std::string path;
   if (!m_notifier || !m_notifier->AskLine("Open", "Excel workbook to import:", path))
     return std::nullopt;
-  const size_t first = path.find_first_not_of(" \t");
-  if (first == std::string::npos)
+  path = TrimmedCopy(path);
+  if (path.empty())
     return std::nullopt;
-  return path.substr(first, path.find_last_not_of(" \t") - first + 1);
+  return path;
 }
 
 bool FrameSpreadImport::AskRange(std::string &firstCell, std::string &lastCell) {
