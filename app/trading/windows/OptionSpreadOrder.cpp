@@ -139,7 +139,26 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
 }
 
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
-    : CSizingDialog(services, Template()), m_view(view), m_buys(services), m_sells(services), m_tif(kTifTicketKind) {
+    : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys), m_sells(*this, kSells),
+      m_tif(kTifTicketKind) {
+  // The ratio takes digits only; open/close is chosen; the rest is shown.
+  for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
+    list->m_strValidChars = "0123456789";
+    list->SetComboColumn(kColOpenClose);
+    list->SetComboColumn(kColContraOpenClose);
+    for (const int column : {int(kColSymbol), int(kColMid), int(kColQuoteSymbol), int(kColShort)})
+      list->SetReadOnlyColumn(column);
+  }
+  OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
+    if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
+      *reinterpret_cast<std::vector<std::string> *>(choices) = {"O", "C"};
+    return plat::LResult{0};
+  });
+  OnMessage(plat::kMsgInPlaceEditEnd, [this](plat::WParam list, plat::LParam info) {
+    const auto &end = *reinterpret_cast<const plat::LvDispInfo *>(info);
+    OnLegEdited(static_cast<int>(list), end.item, end.column, end.text);
+    return plat::LResult{0};
+  });
   OnCommand(kAddStock, [this] { OnAddStockLeg(); });
   OnCommand(kClear, [this] { Clear(); });
   OnCommand(kSend, [this] { OnSend(); });
@@ -174,7 +193,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   for (const plat::ControlTemplate &c : Template().controls)
     if (c.id > 0 && c.id != kBuys && c.id != kSells && c.id != kSwap && c.id != kBuysLabel && c.id != kSellsLabel)
       header.AddControl(c.id, 0, 0, 100, 100);
-  for (CListCtrlEx *list : {&m_buys, &m_sells}) {
+  for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->SetParent(GetSafeHwnd());
     const char *const captions[] = {"Qty", "Symbol", "O/C", "Opp O/C", "Mid", "Quote Symbol", "Short"};
     const int widths[] = {22, 120, 30, 0, 40, 0, 0};
@@ -373,7 +392,7 @@ void COptionSpreadOrder::ShowLegs() {
   if (!HasSurface())
     return;
   for (const int id : {int(kBuys), int(kSells)}) {
-    CListCtrlEx &list = ListOf(id);
+    CEmbedCtrlsListCtrl &list = ListOf(id);
     list.DeleteAllItems();
     const std::vector<SpreadTicketLeg> &legs = LegsOf(id);
     for (size_t i = 0; i < legs.size(); ++i) {

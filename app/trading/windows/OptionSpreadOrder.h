@@ -14,7 +14,7 @@
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
-#include "app/ui/controls/ListCtrlEx.h"
+#include "app/ui/controls/EmbedCtrlsListCtrl.h"
 #include "app/ui/controls/TIFComboBox.h"
 
 namespace qel {
@@ -117,8 +117,8 @@ public:
   static const plat::DialogTemplate &Template();
 
   SpreadTicketModel &Model() { return m_model; }
-  CListCtrlEx &Buys() { return m_buys; }
-  CListCtrlEx &Sells() { return m_sells; }
+  CEmbedCtrlsListCtrl &Buys() { return m_buys; }
+  CEmbedCtrlsListCtrl &Sells() { return m_sells; }
 
   // side: '1' buy, '2' sell, '5' short, '6' short exempt; quantity 0 the
   // default ratio; empty open/close texts the setting's default.
@@ -150,7 +150,7 @@ private:
   void SendNotice(const NoticeArgs &notice) override { m_view.SendTicketNotice(notice); }
 
   std::vector<SpreadTicketLeg> &LegsOf(int listId) { return listId == kBuys ? m_model.buys : m_model.sells; }
-  CListCtrlEx &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
+  CEmbedCtrlsListCtrl &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
   void ShowLegs();
   // The boxes into the model before the model's functions read it, and back.
   void ReadBoxes();
@@ -163,8 +163,8 @@ private:
 
   SpreadTicketWindowView &m_view;
   SpreadTicketModel m_model;
-  CListCtrlEx m_buys;
-  CListCtrlEx m_sells;
+  CEmbedCtrlsListCtrl m_buys;
+  CEmbedCtrlsListCtrl m_sells;
   CTIFComboBox m_tif;
   std::vector<std::string> m_routes;
   bool m_initialised = false;

@@ -63,7 +63,7 @@ protected:
       texts.push_back(box.text);
     return texts;
   }
-  std::vector<std::string> Column(CListCtrlEx &list, int column) const {
+  std::vector<std::string> Column(CEmbedCtrlsListCtrl &list, int column) const {
     std::vector<std::string> cells;
     for (int row = 0; row < list.GetItemCount(); ++row)
       cells.push_back(list.GetItemText(row, column));
@@ -129,9 +129,21 @@ TEST_F(OptionSpreadOrderTest, EditedCellsFollowTheRatioAndOpenCloseRules) {
     fakes.prompt.Clear();
     ticket->OnLegEdited(c.list, c.row, c.column, c.typed);
     EXPECT_EQ(Boxes(), std::string(c.box).empty() ? Cells{} : Cells{c.box});
-    CListCtrlEx &list = c.list == COptionSpreadOrder::kBuys ? ticket->Buys() : ticket->Sells();
+    CEmbedCtrlsListCtrl &list = c.list == COptionSpreadOrder::kBuys ? ticket->Buys() : ticket->Sells();
     EXPECT_EQ(list.GetItemText(c.row, c.column), c.cell);
   }
+  // The list's own in-place editor reaches the same rules, and offers "O"
+  // and "C" for open/close.
+  fakes.prompt.Clear();
+  ticket->Buys().SetItemText(0, COptionSpreadOrder::kColQty, "1000");
+  plat::LvDispInfo end{.item = 0, .column = COptionSpreadOrder::kColQty, .has_text = true, .text = "1000"};
+  ticket->Dispatch(plat::kMsgInPlaceEditEnd, COptionSpreadOrder::kBuys, reinterpret_cast<plat::LParam>(&end));
+  EXPECT_EQ(Boxes(), (Cells{"Exceeds maximum value of 999.  Setting quantity to 1."}));
+  EXPECT_EQ(ticket->Buys().GetItemText(0, COptionSpreadOrder::kColQty), "1");
+  std::vector<std::string> choices;
+  ticket->Dispatch(plat::kMsgFillInPlaceList, COptionSpreadOrder::kColOpenClose,
+                   reinterpret_cast<plat::LParam>(&choices));
+  EXPECT_EQ(choices, (Cells{"O", "C"}));
   // A double click deletes a leg only on its symbol.
   ticket->OnLegDoubleClick(COptionSpreadOrder::kBuys, 0, COptionSpreadOrder::kColQty);
   EXPECT_EQ(ticket->Buys().GetItemCount(), 1);
