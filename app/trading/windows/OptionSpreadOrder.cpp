@@ -244,6 +244,16 @@ void COptionSpreadOrder::OnCancel() {
   ShowWindow(plat::kSwHide);
 }
 
+bool COptionSpreadOrder::PreTranslateMessage(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown || message.virtual_key != plat::kVkReturn)
+    return CSizingDialog::PreTranslateMessage(message);
+  static constexpr int kSendsOnEnter[] = {kMultiplier, kLimit,  kContraAccount, kContraBranch, kAccount,
+                                          kRoute,      kBranch, kSend,          kAllOrNone};
+  if (std::find(std::begin(kSendsOnEnter), std::end(kSendsOnEnter), message.control_id) != std::end(kSendsOnEnter))
+    OnSend();
+  return true;
+}
+
 void COptionSpreadOrder::OnTimer(uintptr_t timerId) {
   if (timerId == kRefreshTimer)
     RefreshQuotes();

@@ -143,6 +143,9 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void OnTimer(uintptr_t timerId) override;
+  // Enter sends from the price, party and route fields, Send and All or
+  // None; anywhere else in the ticket it is swallowed.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
 private:
   // UserNotices: the ticket's boxes, owned by the window.

@@ -239,6 +239,21 @@ TEST_F(OptionSpreadOrderTest, SendReadsTheBoxesAndFocusesWhatValidationRefused) 
   EXPECT_EQ(s->GetFocus(), COptionSpreadOrder::kBuys);
 }
 
+// Enter in the instruction box does nothing; in the multiplier it sends.
+TEST_F(OptionSpreadOrderTest, EnterSendsOnlyFromTheSendingFields) {
+  ticket->AddLeg(kCall150, '1', 0, "O", "");
+  ticket->AddLeg(kCall160, '2', 0, "O", "");
+  s->SetText(COptionSpreadOrder::kLimit, "0.25");
+  s->SetCheck(COptionSpreadOrder::kCredit, plat::kBstChecked);
+  s->SetText(COptionSpreadOrder::kMultiplier, "2");
+  s->SetFocus(COptionSpreadOrder::kInstruction);
+  s->PressKey(plat::kVkReturn);
+  EXPECT_TRUE(view.sends.sent.empty());
+  s->SetFocus(COptionSpreadOrder::kMultiplier);
+  s->PressKey(plat::kVkReturn);
+  EXPECT_EQ(view.sends.sent.size(), 3u);
+}
+
 TEST_F(OptionSpreadOrderTest, ClosingHidesTheTicketAndKeepsItsLegs) {
   ticket->AddLeg(kCall150, '1', 0, "", "");
   ticket->Dispatch(plat::kWmClose, 0, 0);
