@@ -1,8 +1,11 @@
 #include "tools/window-gallery/ActionDialogPages.h"
 
+#include "app/orders/transmission/SpreadCredit.h"
+#include "app/trading/spreads/SpreadIdSource.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
 
@@ -117,6 +120,86 @@ StandInSpreadImport &SpreadImport() {
   return station;
 }
 
+// The ticket over an IBM vertical: quotes for the stock and two calls; it
+// sends nowhere.
+class StandInSpreadTicket final : public SpreadTicketWindowView,
+                                  public SpreadQuoteView,
+                                  public SpreadTicketStation,
+                                  public SpreadTicketChecks,
+                                  public SpreadTicketCreditEngine,
+                                  public SpreadTicketSends,
+                                  public SpreadIdSource,
+                                  public SpreadLocalCredit {
+public:
+  SpreadTicketStation &TicketStation() override { return *this; }
+  SpreadTicketChecks &TicketChecks() override { return *this; }
+  SpreadTicketCreditEngine &TicketEngine() override { return *this; }
+  SpreadQuoteView &TicketQuotes() override { return *this; }
+  SpreadTicketSends &TicketSends() override { return *this; }
+  SpreadIdSource &TicketIds() override { return *this; }
+  SpreadLocalCredit &TicketLocalCredit() override { return *this; }
+  BatchCreditChecker *TicketCreditServer() override { return nullptr; }
+  SpreadTicketSettings TicketSettings() override { return {}; }
+  void SendTicketNotice(const NoticeArgs &) override {}
+  std::vector<std::string> OptionRouteNames() override { return {"ISEN", "QCC"}; }
+  std::vector<std::string> TicketCustomerChoices() override { return {"DEMO1", "DEMO2"}; }
+
+  std::optional<SpreadLegQuote> FindLeg(const std::string &symbol) override {
+    if (symbol == "IBM")
+      return SpreadLegQuote{.isStock = true, .bid = 149.9, .ask = 150.1, .last = 150};
+    if (symbol == "IBM_CALL_19JAN18_150")
+      return SpreadLegQuote{.bid = 1, .ask = 1.2, .contractSize = 100, .strike = 150};
+    if (symbol == "IBM_CALL_19JAN18_160")
+      return SpreadLegQuote{.bid = 0.5, .ask = 0.6, .contractSize = 100, .strike = 160};
+    return std::nullopt;
+  }
+  std::optional<SpreadLegQuote> FindUnderlying(const std::string &symbol) override { return FindLeg(symbol); }
+  SpreadModelDelta OptionDelta(const std::string &, const std::string &, double, double, char, double) override {
+    return {.recordUsable = true, .delta = 0.5};
+  }
+  bool MayTradeOptions() const override { return true; }
+  bool CanTradeAccount(const std::string &) const override { return true; }
+  std::string GetBranch() const override { return "NYC"; }
+  std::string GetTraderId() const override { return "JSMITH"; }
+  std::string GetStationId() const override { return "ST1"; }
+  std::string GetDefaultCustomer(const std::string &) override { return "DEMO1"; }
+  bool CheckShareLimit(int64_t, const std::string &) override { return true; }
+  bool CheckAccountStopped(const std::string &) override { return false; }
+  std::optional<SpreadCustomerFacts> FindOrAddKtwCustomer(const std::string &) override {
+    return SpreadCustomerFacts{};
+  }
+  std::string ResolveDestination(const std::string &route, const std::string &) override {
+    return route == "DEFAULT" ? "XISP" : route == "QCC" ? "AUTOM" : route;
+  }
+  std::string TranslateCmsRoute(const std::string &destination) override { return destination; }
+  double GetCurrencyRateToUsd(const std::string &) override { return 1; }
+  void FeedLegPrices(const std::string &, bool) override {}
+  char CheckOrderCredit(const std::string &, const std::string &, char side, int32_t) override { return side; }
+  std::optional<OpenQuantities> FindOpenQuantities(const std::string &, const std::string &) override {
+    return std::nullopt;
+  }
+  char GetAutoOpenClose(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  bool SendSpreadElement(const std::string &, const std::string &) override { return false; }
+  bool SendLegOrder(const SpreadLegSend &) override { return false; }
+  void AddCustomerChoice(const std::string &) override {}
+  std::string GetUserLocates() override { return {}; }
+  void SetUserLocates(const std::string &) override {}
+  std::string MakeSpreadID() override { return "BAAA"; }
+  int CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, std::string &, std::string &) override {
+    return 1;
+  }
+  bool IsEstablishingTrade(const std::string &, const std::string &, int64_t, const std::string &) override {
+    return false;
+  }
+};
+
+StandInSpreadTicket &SpreadTicket() {
+  static StandInSpreadTicket view;
+  return view;
+}
+
 StandInRejectView &RejectView() {
   static StandInRejectView view;
   return view;
@@ -159,6 +242,14 @@ std::vector<Entry> ActionDialogEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
       {"import-option-spreads", CImportOptionSpreads::kIdd, "CImportOptionSpreads",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOptionSpreads(s, SpreadImport()); }},
+      {"option-spread-order", COptionSpreadOrder::kIdd, "COptionSpreadOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *ticket = new COptionSpreadOrder(s, SpreadTicket());
+         ticket->SetUnderlying("IBM");
+         ticket->AddLeg("IBM_CALL_19JAN18_150", '1', 0, "O", "");
+         ticket->AddLeg("IBM_CALL_19JAN18_160", '2', 0, "O", "");
+         return ticket;
+       }},
       {"reject-with-locate", CRejectWithLocate::kIdd, "CRejectWithLocate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *popup =

@@ -236,7 +236,8 @@ std::optional<BuiltSpreadLeg> SpreadLegBuilder::BuildLeg(const SpreadLegInput &l
                 .account = m_account,
                 .destination = m_record.targetLocation,
                 .instruction = m_record.customerExtra,
-                .branch = m_record.branch};
+                .branch = m_record.branch,
+                .timeInForce = m_record.tif};
   bool converted = true;
   if (m_spreadRoute) {
     std::vector<std::string> texts;

@@ -350,8 +350,12 @@ std::string CrossConfirmationLines(const SpreadTicketModel &model, int64_t multi
 
 } // namespace
 
-SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPorts &ports) {
-  if (!ValidateOrder(model, ports).ok)
+SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPorts &ports,
+                                       SpreadTicketVerdict *verdict) {
+  const SpreadTicketVerdict validated = ValidateOrder(model, ports);
+  if (verdict)
+    *verdict = validated;
+  if (!validated.ok)
     return SpreadSendResult::NotSent;
   const std::string destination = ports.checks.TranslateCmsRoute(ResolvedDestination(model, ports));
   const std::string price = (model.debit ? "-" : "") + model.limitPrice;

@@ -46,7 +46,9 @@ enum class SpreadSendResult {
   PartlySent, // a send failed after the first message left
 };
 
-// The Send button (and Enter in the fields that send).
-SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPorts &ports);
+// The Send button (and Enter in the fields that send). verdict, when given,
+// receives validation's verdict (where the focus goes after a refusal).
+SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPorts &ports,
+                                       SpreadTicketVerdict *verdict = nullptr);
 
 } // namespace qel

@@ -107,6 +107,7 @@ struct SpreadLegSend {
   std::string destination{};
   std::string instruction{}; // the record's customer-extra text
   std::string branch{};
+  std::string timeInForce{}; // as the order text carries it
 };
 
 // Sends and the station's memory of them.

@@ -31,6 +31,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -118,6 +119,8 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
+  // The spread ticket and the import read the document: they go first.
+  DropSpreadWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
@@ -458,6 +461,18 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
+  // The option spreads reach the document through its roles: the import
+  // window of command 20406 sends through the send path and the router's
+  // door, with the document's checks and credit.
+  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
+  m_spreadImport =
+      std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
+  m_ports->SetSpreadImport(m_spreadImport.get());
+  // The option spread ticket, one for the station, opened by its kind.
+  CMainFrame *ticketOwner = m_frame.get();
+  m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
+                                                               [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
+  m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
   // The hot-key window, over the document's own hot-key table.
   m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
@@ -552,6 +567,16 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
+void CBarApp::DropSpreadWindows() {
+  if (m_ports) {
+    m_ports->SetSpreadImport(nullptr);
+    m_ports->Offer<OptionSpreadTickets>(nullptr);
+  }
+  m_spreadTickets.reset();
+  m_spreadImport.reset();
+  m_spreadViews.reset();
+}
+
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
   if (m_platform.instance && m_listening) {
@@ -566,6 +591,8 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
+  // The spread ticket and the import read the document: they go first.
+  DropSpreadWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);

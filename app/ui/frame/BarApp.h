@@ -32,6 +32,9 @@ struct ProgramPort;
 class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameOrderEntry;
+class DocSpreadViews;
+class FrameSpreadImport;
+class OptionSpreadTicketKeeper;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -118,6 +121,10 @@ public:
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The document's links as the frame's windows read them.
   DocLinkViews *LinkViews() { return m_linkViews.get(); }
+  // The option spreads' roles answered by the document.
+  DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
+  // The station's option spread ticket.
+  OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -138,6 +145,9 @@ public:
 private:
   bool CreateFrame();
   void RestoreMainWindowPlacement();
+  // The option spread ticket, the import and their roles, before the
+  // document goes.
+  void DropSpreadWindows();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -163,6 +173,9 @@ private:
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
+  std::unique_ptr<DocSpreadViews> m_spreadViews;
+  std::unique_ptr<FrameSpreadImport> m_spreadImport;
+  std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -17,11 +17,14 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
 
@@ -60,6 +63,17 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .baskets = modules.Find<BasketEngineSource>(),
                             .lists = modules.Find<ListBooks>(),
                             .spreads = modules.Find<SpreadCollectionSource>()};
+}
+
+DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
+  DocumentModules &modules = doc.Modules();
+  CreditSessionLink &credit = Need<CreditSessionLink>(modules);
+  return DocSpreadViews::Parts{.send = Need<SendRole>(modules),
+                               .positions = doc.Positions(),
+                               .limits = doc.Checks().Settings(),
+                               .ids = modules.Find<SpreadIdSource>(),
+                               .credit = modules.Find<BatchCreditChecker>(),
+                               .creditSession = [&credit] { return credit.Session(); }};
 }
 
 } // namespace qel

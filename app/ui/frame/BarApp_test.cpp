@@ -29,12 +29,17 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -43,6 +48,7 @@
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/trading/windows/WindowManager.h"
+#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
@@ -52,6 +58,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/ScopedRuntimeFolder.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DebugDay.h"
@@ -815,6 +822,106 @@ TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
   EXPECT_EQ(cancel.branch, "BR1");
   EXPECT_EQ(cancel.station, "ST1");
   EXPECT_EQ(cancel.groupId, "BAAA");
+}
+
+// Command 20406 opens the option spread import over the main window once
+// the document is up: the in-house desk passes the credit-server gate and
+// the window shows the document's branch. Any other branch is refused at the
+// gate while the credit-limit server is down, and no window opens.
+TEST_F(BarAppTest, TheSpreadImportOpensFromItsCommandOnceTheDocumentIsUp) {
+  struct Case {
+    const char *branch;
+    bool opens;
+  };
+  for (const Case c : {Case{"BQZ", true}, Case{"NY1", false}}) {
+    SCOPED_TRACE(c.branch);
+    plat::ScopedPromptService scopedPrompts{fakes.prompt};
+    // A replay signs nobody on: the branch, as the logon gives it.
+    platform.init_from_debug_file = [branch = std::string(c.branch)](CBarDoc &doc, const std::string &) {
+      doc.SetHomeBranch(branch);
+    };
+    dov::WriteIniString("Debug", "Trader", "jdoe");
+    env_password = "pw";
+    ASSERT_TRUE(Start());
+    EXPECT_NE(FindWindowView<ImportOptionSpreadsWindow>(app->Document()->Ports().windows), nullptr);
+    ASSERT_TRUE(app->Frame()->IsCommandEnabled(kCmdImportOptionSpreads));
+    auto importRuns = [this] {
+      return std::count_if(fakes.dialogs.runs().begin(), fakes.dialogs.runs().end(),
+                           [](const auto &run) { return run.template_id == CImportOptionSpreads::kIdd; });
+    };
+    const auto before = importRuns();
+    if (c.opens)
+      fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+        EXPECT_EQ(s.GetText(CImportOptionSpreads::kCount), "0");
+        EXPECT_EQ(s.GetText(CImportOptionSpreads::kBranch), c.branch);
+        // Nothing imported yet: nothing to send.
+        EXPECT_FALSE(s.IsEnabled(CImportOptionSpreads::kSend));
+        EXPECT_TRUE(s.IsEnabled(CImportOptionSpreads::kImport));
+        s.Click(plat::kIdCancel);
+      });
+    fakes.prompt.Clear();
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdImportOptionSpreads, 0), 0);
+    EXPECT_EQ(importRuns() - before, c.opens ? 1 : 0);
+    if (!c.opens)
+      EXPECT_EQ(fakes.prompt.last().text, ImportSpreadsCommand::kRefusedText);
+    app->ExitInstance();
+    app.reset();
+  }
+}
+
+// The spread roles answer as the document does: the ticket's validation,
+// asking the program's own roles, is refused by the document's share limit
+// with the document's box; a quantity the check cannot carry is refused
+// without one; the import reads the document's limit settings.
+TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
+  dov::WriteIniString("Input", "SingleOrderLimit", "1000");
+  dov::WriteIniString("Input", "DisallowAboveLimit", "1");
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("NY1"); };
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocSpreadViews *views = app->SpreadViews();
+  ASSERT_NE(views, nullptr);
+  EXPECT_EQ(views->GetSingleOrderLimit(), 1000);
+  EXPECT_TRUE(views->DisallowAboveLimit());
+  EXPECT_EQ(views->GetBranch(), "NY1");
+
+  const std::string limitText = "Spread quantity multiplier exceeds your quantity limit.";
+  fakes.prompt.Clear();
+  EXPECT_TRUE(views->CheckShareLimit(1000, limitText));
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  EXPECT_FALSE(views->CheckShareLimit(int64_t{1} << 40, limitText));
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+
+  SpreadTicketModel model;
+  model.m_strUnderlying = "IBM";
+  model.limitPrice = "0.25";
+  model.debit = true;
+  model.multiplier = 11; // 1100 shares
+  SpreadTicketPorts ports{.station = *views,
+                          .checks = *views,
+                          .engine = *views,
+                          .quotes = *views,
+                          .sends = *views,
+                          .notices = app->Document()->Modules().Find<SendRole>()->Host(),
+                          .ids = *views,
+                          .localCredit = views->Local(),
+                          .creditServer = views->Server()};
+  const SpreadTicketVerdict verdict = ValidateOrder(model, ports);
+  EXPECT_FALSE(verdict.ok);
+  EXPECT_EQ(verdict.focus, SpreadTicketControl::Multiplier);
+  ASSERT_EQ(fakes.prompt.shown().size(), 1u);
+  EXPECT_EQ(fakes.prompt.last().text, limitText + "\nYour order will not be sent.");
+  EXPECT_EQ(fakes.prompt.last().caption, "QEL Quantity Limit Error!");
+
+  // The ticket window opens by its kind over the same roles.
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_TRUE(windows->Open("OptionSpreadOrder", {.argument = "IBM"}).opened);
+  ASSERT_NE(app->SpreadTickets()->Ticket(), nullptr);
+  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strUnderlying, "IBM");
+  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strBranch, "NY1");
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/PendingCross.h"
+#include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
@@ -187,6 +189,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   // Each window area's kinds, one line each.
   RegisterUiWindows(m_kinds);
   RegisterTradingWindows(m_kinds);
+  RegisterOptionSpreadWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
@@ -213,6 +216,18 @@ void FramePorts::SetReporter(FrameReporter *reporter) {
   m_reporter = reporter;
   m_reporterList.SetReporter(reporter);
   m_views.Offer<ExecutionReportsPort>(reporter);
+}
+
+void FramePorts::SetSpreadImport(SpreadImportStation *station) {
+  m_spreadImport = station;
+  m_views.Offer<ImportOptionSpreadsWindow>(station ? this : nullptr);
+}
+
+void FramePorts::RunImportOptionSpreads() {
+  if (!m_spreadImport)
+    return;
+  CImportOptionSpreads window(m_services, *m_spreadImport);
+  window.DoModal(m_frame.GetSafeHwnd());
 }
 
 void FramePorts::SetLinkViews(DocLinkViews *links) {

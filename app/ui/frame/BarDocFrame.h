@@ -11,6 +11,7 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/SupportCommands.h"
@@ -35,6 +36,7 @@ class CMainFrame;
 class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameReporter;
+class SpreadImportStation;
 
 // The document as the kit's controls read it (quote panels, symbol and
 // customer combos).
@@ -200,7 +202,8 @@ class FramePorts : public MainFrameSink,
                    public SupportDesktop,
                    public CancelBasketWindow,
                    public CancelLiztWindow,
-                   public CancelSpreadWindow {
+                   public CancelSpreadWindow,
+                   public ImportOptionSpreadsWindow {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
@@ -220,8 +223,13 @@ public:
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
   void SetReporter(FrameReporter *reporter);
+  // The option spread import's station (not owned); until set, the import
+  // window is not offered and its command is greyed.
+  void SetSpreadImport(SpreadImportStation *station);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
+  // The workbook imports' range question over the main window.
+  FrameRangePrompt &RangePrompt() { return m_rangePrompt; }
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
 
@@ -278,10 +286,14 @@ public:
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;
+  // ImportOptionSpreadsWindow: the import window, modal over the main
+  // window.
+  void RunImportOptionSpreads() override;
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
   FrameReporter *m_reporter = nullptr;
+  SpreadImportStation *m_spreadImport = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
   FrameReporterList m_reporterList;

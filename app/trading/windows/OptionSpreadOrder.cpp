@@ -1,0 +1,715 @@
+#include "app/trading/windows/OptionSpreadOrder.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
+#include "app/trading/spreads/SpreadDestinations.h"
+#include "app/trading/spreads/SpreadQuotes.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+using plat::ControlKind;
+using plat::Ctl;
+
+namespace {
+
+constexpr const char *kTicketSource = "OptionSpreadOrder.cpp";
+constexpr int kTifTicketKind = 4;
+
+bool EndsWith(const std::string &text, const std::string &tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A number typed into a box: empty reads 0; what is no number is refused
+// with a log line and reads 0, which validation then refuses.
+double ReadBoxNumber(const std::string &text, const char *field) {
+  const std::string trimmed = TrimmedCopy(text);
+  if (trimmed.empty())
+    return 0;
+  const dov::NumberOr<double> value = dov::ReadNonNegativePrice(trimmed, field);
+  if (!value) {
+    BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: %s", value.error().Describe().c_str());
+    return 0;
+  }
+  return *value;
+}
+
+// An option's display symbol names its kind between blanks or underscores.
+bool IsOptionLegSymbol(const std::string &display) {
+  return (display.find("PUT") != std::string::npos &&
+          (display.find(" PUT ") != std::string::npos || display.find("_PUT_") != std::string::npos)) ||
+         (display.find("CALL") != std::string::npos &&
+          (display.find(" CALL ") != std::string::npos || display.find("_CALL_") != std::string::npos));
+}
+
+std::string DefaultOpenClose() {
+  const std::string setting = dov::GetIniString("Input", "OptionOpenClose", "None");
+  if (!setting.empty() && setting[0] == 'O')
+    return "O";
+  if (!setting.empty() && setting[0] == 'C')
+    return "C";
+  return {};
+}
+
+} // namespace
+
+const plat::DialogTemplate &COptionSpreadOrder::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "Option Spread Order";
+    t.cx = 420;
+    t.cy = 300;
+    t.style = plat::kDsResizable;
+    t.controls = {
+        Ctl(kBuysLabel, ControlKind::kStatic, "Buys :", 4, 2, 60, 8),
+        Ctl(kSellsLabel, ControlKind::kStatic, "Sells :", 212, 2, 60, 8),
+        Ctl(kBuys, ControlKind::kListView, "", 4, 12, 204, 80),
+        Ctl(kSells, ControlKind::kListView, "", 212, 12, 204, 80),
+        Ctl(kDeleteHint, ControlKind::kStatic, "Double click symbol column to delete a leg.", 4, 94, 200, 8),
+        Ctl(kOptionGroup, ControlKind::kGroup, "Option Leg", 4, 104, 130, 30),
+        Ctl(kAddBuy, ControlKind::kButton, "Add Buy", 10, 114, 50, 14),
+        Ctl(kAddSell, ControlKind::kButton, "Add Sell", 66, 114, 50, 14),
+        Ctl(kSwap, ControlKind::kButton, "<->", 200, 94, 20, 10),
+        Ctl(kStockGroup, ControlKind::kGroup, "Stock Leg", 140, 104, 276, 30),
+        Ctl(kInstruction, ControlKind::kEdit, "", 146, 116, 60, 12, plat::kCsUpper | plat::kCsBorder),
+        Ctl(kShareQuantity, ControlKind::kEdit, "0", 210, 116, 40, 12, plat::kCsBorder),
+        Ctl(kSharesLabel, ControlKind::kStatic, "shares of stock", 254, 118, 54, 8),
+        Ctl(kStockSymbol, ControlKind::kEdit, "", 310, 116, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kAddStock, ControlKind::kButton, "Add", 366, 115, 44, 14),
+        Ctl(kMultiplierLabel, ControlKind::kStatic, "Multiplier", 4, 142, 40, 8),
+        Ctl(kMultiplier, ControlKind::kEdit, "1", 46, 140, 40, 12, plat::kCsBorder),
+        Ctl(kLimitLabel, ControlKind::kStatic, "Limit", 92, 142, 20, 8),
+        Ctl(kLimit, ControlKind::kEdit, "", 114, 140, 44, 12, plat::kCsBorder),
+        Ctl(kDebit, ControlKind::kRadio, "Debit", 162, 136, 36, 10),
+        Ctl(kCredit, ControlKind::kRadio, "Credit", 162, 148, 36, 10),
+        Ctl(kMidpointLabel, ControlKind::kStatic, "Midpoint", 204, 142, 32, 8),
+        Ctl(kMidpoint, ControlKind::kEdit, "", 238, 140, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kMidAsLimit, ControlKind::kButton, "Mid as Limit", 292, 139, 50, 14),
+        Ctl(kMarketLabel, ControlKind::kStatic, "Market", 204, 160, 32, 8),
+        Ctl(kMarket, ControlKind::kEdit, "", 238, 158, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kMarketAsLimit, ControlKind::kButton, "Mkt as Limit", 292, 157, 50, 14),
+        Ctl(kRouteLabel, ControlKind::kStatic, "Route", 4, 180, 24, 8),
+        Ctl(kRoute, ControlKind::kDropList, "", 30, 178, 70, 80, plat::kCsVScroll),
+        Ctl(kTifLabel, ControlKind::kStatic, "TIF", 106, 180, 14, 8),
+        Ctl(kTif, ControlKind::kDropList, "", 122, 178, 50, 80, plat::kCsVScroll),
+        Ctl(kAllOrNone, ControlKind::kCheck, "All or None", 178, 179, 50, 10),
+        Ctl(kMaxShowLabel, ControlKind::kStatic, "Max Show", 232, 180, 34, 8),
+        Ctl(kMaxShow, ControlKind::kEdit, "0", 268, 178, 40, 12, plat::kCsBorder),
+        Ctl(kBranchLabel, ControlKind::kStatic, "Branch", 4, 200, 26, 8),
+        Ctl(kBranch, ControlKind::kEdit, "", 30, 198, 36, 12, plat::kCsUpper | plat::kCsBorder),
+        Ctl(kAccountLabel, ControlKind::kStatic, "Customer", 70, 200, 36, 8),
+        Ctl(kAccount, ControlKind::kCombo, "", 108, 198, 80, 80, plat::kCsUpper | plat::kCsVScroll),
+        Ctl(kCross, ControlKind::kCheck, "Cross", 194, 199, 50, 10, plat::kCsHidden),
+        Ctl(kFacilitation, ControlKind::kCheck, "Facilitation", 248, 199, 56, 10, plat::kCsHidden),
+        Ctl(kContraBranchLabel, ControlKind::kStatic, "Branch", 4, 218, 26, 8, plat::kCsHidden),
+        Ctl(kContraBranch, ControlKind::kEdit, "", 30, 216, 36, 12, plat::kCsUpper | plat::kCsBorder | plat::kCsHidden),
+        Ctl(kContraAccountLabel, ControlKind::kStatic, "Facilitator/\nProfessional", 70, 214, 40, 16, plat::kCsHidden),
+        Ctl(kContraAccount, ControlKind::kCombo, "", 112, 216, 80, 80,
+            plat::kCsUpper | plat::kCsVScroll | plat::kCsHidden),
+        Ctl(kNote, ControlKind::kStatic,
+            "NOTE: Originator gets the spread as displayed && Facilitator/Professional takes the other side", 4, 234,
+            300, 8, plat::kCsHidden),
+        Ctl(kHedgeLabel, ControlKind::kStatic, "Stock Qty for Hedge", 196, 218, 70, 8, plat::kCsHidden),
+        Ctl(kHedge, ControlKind::kEdit, "0", 268, 216, 40, 12, plat::kCsBorder | plat::kCsHidden),
+        Ctl(kAutoExecute, ControlKind::kCheck, " Auto-execute stock component at :  ", 196, 246, 130, 10,
+            plat::kCsHidden),
+        Ctl(kAutoExecutePrice, ControlKind::kEdit, "", 330, 244, 40, 12, plat::kCsBorder | plat::kCsHidden),
+        Ctl(kLocated, ControlKind::kCheck, "Located", 4, 248, 40, 10, plat::kCsHidden),
+        Ctl(kLocateLabel, ControlKind::kStatic, "Locate\nCode:", 48, 246, 26, 16, plat::kCsHidden),
+        Ctl(kLocateCode, ControlKind::kCombo, "", 76, 246, 60, 80, plat::kCsVScroll | plat::kCsHidden),
+        Ctl(kSend, ControlKind::kButton, "Send", 250, 280, 50, 14, plat::kCsDefault),
+        Ctl(kClear, ControlKind::kButton, "Clear", 306, 280, 50, 14),
+        Ctl(kQuoteWatch, ControlKind::kButton, "Add to Quote Watch", 4, 280, 80, 14),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
+    : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys), m_sells(*this, kSells),
+      m_tif(kTifTicketKind) {
+  // The ratio takes digits only; open/close is chosen; the rest is shown.
+  for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
+    list->m_strValidChars = "0123456789";
+    list->SetComboColumn(kColOpenClose);
+    list->SetComboColumn(kColContraOpenClose);
+    for (const int column : {int(kColSymbol), int(kColMid), int(kColQuoteSymbol), int(kColShort)})
+      list->SetReadOnlyColumn(column);
+  }
+  OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
+    if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
+      *reinterpret_cast<std::vector<std::string> *>(choices) = {"O", "C"};
+    return plat::LResult{0};
+  });
+  OnMessage(plat::kMsgInPlaceEditEnd, [this](plat::WParam list, plat::LParam info) {
+    const auto &end = *reinterpret_cast<const plat::LvDispInfo *>(info);
+    OnLegEdited(static_cast<int>(list), end.item, end.column, end.text);
+    return plat::LResult{0};
+  });
+  OnCommand(kAddStock, [this] { OnAddStockLeg(); });
+  OnCommand(kClear, [this] { Clear(); });
+  OnCommand(kSend, [this] { OnSend(); });
+  OnCommand(kMidAsLimit, [this] {
+    ReadBoxes();
+    UseMidAsLimit(m_model);
+    ShowBoxes();
+  });
+  OnCommand(kMarketAsLimit, [this] {
+    ReadBoxes();
+    UseMarketAsLimit(m_model);
+    ShowBoxes();
+  });
+  OnCommand(
+      kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
+  OnCommand(kCross, [this] { OnCrossClicked(); });
+}
+
+int COptionSpreadOrder::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
+  return CSizingDialog::MessageBox(text, caption.empty() ? "QEL" : caption, kind);
+}
+
+bool COptionSpreadOrder::OnInitDialog() {
+  CSizingDialog::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  s.SetIcon(4);
+  m_model.m_strTitle = s.GetTitle();
+  ControlInfo::Header &header = SizingHeader();
+  for (const int id : {int(kBuys), int(kSells)})
+    header.AddControl(id, 0, 100, 0, 100);
+  header.AddControl(kSwap, 50, 50, 100, 100);
+  for (const plat::ControlTemplate &c : Template().controls)
+    if (c.id > 0 && c.id != kBuys && c.id != kSells && c.id != kSwap && c.id != kBuysLabel && c.id != kSellsLabel)
+      header.AddControl(c.id, 0, 0, 100, 100);
+  for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
+    list->SetParent(GetSafeHwnd());
+    const char *const captions[] = {"Qty", "Symbol", "O/C", "Opp O/C", "Mid", "Quote Symbol", "Short"};
+    const int widths[] = {22, 120, 30, 0, 40, 0, 0};
+    for (int i = 0; i < 7; ++i)
+      list->InsertColumn(i, captions[i], i == kColQty ? plat::kHdfCenter : plat::kHdfLeft, widths[i]);
+    list->EnableFullRowSelect(0);
+  }
+  s.AttachList(kBuys, &m_buys);
+  s.AttachList(kSells, &m_sells);
+  m_tif.Attach(*this, kTif);
+  SpreadTicketStation &station = m_view.TicketStation();
+  m_model.m_strBranch = station.GetBranch();
+  const bool picksBranch = station.CanTradeAccount("");
+  s.Show(kBranch, picksBranch);
+  s.Show(kBranchLabel, picksBranch);
+  for (const int id : {int(kAccount), int(kContraAccount)}) {
+    s.ResetContent(id);
+    for (const std::string &customer : m_view.TicketCustomerChoices())
+      s.AddString(id, customer);
+  }
+  s.Enable(kSend, station.MayTradeOptions());
+  // The routes the router announced so far; later ones come through AddRoute.
+  for (const std::string &route : m_view.OptionRouteNames()) {
+    const std::string destination =
+        TrimmedCopy(m_view.TicketChecks().ResolveDestination(route, m_model.m_strUnderlying));
+    if (route != "DEFAULT" && IsOptionSpreadDestination(destination) &&
+        std::find(m_routes.begin(), m_routes.end(), route) == m_routes.end())
+      m_routes.push_back(route);
+  }
+  // Legs added before the window was made stay.
+  m_model.m_strAccount = station.GetDefaultCustomer(m_model.m_strUnderlying);
+  m_model.accountBox = m_model.contraAccountBox = m_model.m_strAccount;
+  m_model.branchBox = m_model.contraBranchBox = m_model.m_strBranch;
+  s.SetText(kStockSymbol, m_model.m_strUnderlying);
+  s.SelectString(kTif, "DAY");
+  ShowBoxes();
+  FillRoutes();
+  OnRouteChanged();
+  UpdateLocateControls();
+  LoadWindowPlacement(kSection);
+  SetTimer(kRefreshTimer, kRefreshPeriod);
+  m_initialised = true;
+  return true;
+}
+
+void COptionSpreadOrder::OnCancel() {
+  SaveWindowPlacement(kSection);
+  ShowWindow(plat::kSwHide);
+}
+
+bool COptionSpreadOrder::PreTranslateMessage(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown || message.virtual_key != plat::kVkReturn)
+    return CSizingDialog::PreTranslateMessage(message);
+  static constexpr int kSendsOnEnter[] = {kMultiplier, kLimit,  kContraAccount, kContraBranch, kAccount,
+                                          kRoute,      kBranch, kSend,          kAllOrNone};
+  if (std::find(std::begin(kSendsOnEnter), std::end(kSendsOnEnter), message.control_id) != std::end(kSendsOnEnter))
+    OnSend();
+  return true;
+}
+
+void COptionSpreadOrder::OnTimer(uintptr_t timerId) {
+  if (timerId == kRefreshTimer)
+    RefreshQuotes();
+}
+
+void COptionSpreadOrder::RefreshQuotes() {
+  if (!HasSurface())
+    return;
+  ReadBoxes();
+  RefreshSpreadQuotes(m_model, m_view.TicketQuotes(), Destination());
+  ShowBoxes();
+}
+
+std::string COptionSpreadOrder::Destination() {
+  return TrimmedCopy(m_view.TicketChecks().ResolveDestination(TrimmedCopy(m_model.route), m_model.m_strUnderlying));
+}
+
+void COptionSpreadOrder::FillRoutes() {
+  plat::ControlSurface &s = Surface();
+  s.ResetContent(kRoute);
+  s.AddString(kRoute, "DEFAULT");
+  for (const std::string &route : m_routes)
+    s.AddString(kRoute, route);
+  s.SelectString(kRoute, "DEFAULT");
+  m_model.route = "DEFAULT";
+}
+
+void COptionSpreadOrder::AddRoute(const std::string &route, const std::string &destination) {
+  if (route == "DEFAULT" || !IsOptionSpreadDestination(destination) ||
+      std::find(m_routes.begin(), m_routes.end(), route) != m_routes.end())
+    return;
+  m_routes.push_back(route);
+  if (!HasSurface())
+    return;
+  Surface().AddString(kRoute, route);
+  if (Surface().GetCurSel(kRoute) < 0) {
+    Surface().SelectString(kRoute, "DEFAULT");
+    OnRouteChanged();
+  }
+}
+
+void COptionSpreadOrder::AddLeg(const std::string &symbol, char side, int32_t quantity, const std::string &openClose,
+                                const std::string &contraOpenClose) {
+  if (m_model.LegCount() >= 4) {
+    MessageBox("Maximum of 4 legs allowed.", "", plat::kMbOk);
+    return;
+  }
+  auto held = [&](const std::vector<SpreadTicketLeg> &legs) {
+    return std::any_of(legs.begin(), legs.end(), [&](const SpreadTicketLeg &leg) { return leg.quoteSymbol == symbol; });
+  };
+  if (held(m_model.buys) || held(m_model.sells)) {
+    MessageBox("Cannot add leg more than one time.", "", plat::kMbOk);
+    return;
+  }
+  if (symbol.empty() || side == 0)
+    return;
+  const std::optional<SpreadLegQuote> quote = m_view.TicketQuotes().FindLeg(symbol);
+  if (!quote)
+    return;
+  const bool option = IsOptionSymbol(symbol.c_str());
+  SpreadTicketLeg leg;
+  leg.quantity = quantity > 0 ? std::to_string(quantity) : option ? "1" : "100";
+  leg.displaySymbol = symbol;
+  std::replace(leg.displaySymbol.begin(), leg.displaySymbol.end(), '_', ' ');
+  leg.quoteSymbol = symbol;
+  leg.mid = dov::FormatPriceText((quote->bid + quote->ask) / 2);
+  if (option) {
+    leg.openClose = openClose.empty() ? DefaultOpenClose() : openClose;
+    leg.contraOpenClose = contraOpenClose.empty() ? DefaultOpenClose() : contraOpenClose;
+  } else {
+    leg.openClose = leg.contraOpenClose = "N/A";
+  }
+  leg.shortMark = side == '5' ? "T" : side == '6' ? "X" : "";
+  (side == '1' ? m_model.buys : m_model.sells).push_back(leg);
+  ShowLegs();
+  UpdateLocateControls();
+  UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  ShowBoxes();
+}
+
+void COptionSpreadOrder::OnAddStockLeg() {
+  plat::ControlSurface &s = Surface();
+  if (m_model.LegCount() >= 4) {
+    MessageBox("Maximum of 4 legs allowed.", "", plat::kMbOk);
+    return;
+  }
+  const std::string instruction = TrimmedCopy(s.GetText(kInstruction));
+  if (instruction.empty()) {
+    MessageBox("Please specify an instruction.", "", plat::kMbOk);
+    return;
+  }
+  const dov::NumberOr<int32_t> shares = dov::ReadQuantity32(TrimmedCopy(s.GetText(kShareQuantity)), "stock leg shares");
+  if (!shares || *shares <= 0) {
+    MessageBox("Please specify a valid quantity.", "", plat::kMbOk);
+    return;
+  }
+  if (TrimmedCopy(s.GetText(kStockSymbol)).empty()) {
+    MessageBox("Please specify a stock symbol.", "", plat::kMbOk);
+    return;
+  }
+  const char side = GetFixSideCode(instruction.c_str());
+  if (side == 0)
+    return;
+  AddLeg(m_model.m_strUnderlying, side, *shares, "", "");
+  s.SetText(kInstruction, "");
+  s.SetText(kShareQuantity, "0");
+  RefreshQuotes();
+}
+
+void COptionSpreadOrder::OnLegEdited(int listId, int row, int column, const std::string &text) {
+  std::vector<SpreadTicketLeg> &legs = LegsOf(listId);
+  if (row < 0 || static_cast<size_t>(row) >= legs.size())
+    return;
+  SpreadTicketLeg &leg = legs[static_cast<size_t>(row)];
+  if (column == kColQty) {
+    leg.quantity = text;
+    const dov::NumberOr<int32_t> value = dov::ReadQuantity32(TrimmedCopy(text), "spread leg quantity");
+    if (TrimmedCopy(text).empty()) {
+      MessageBox("Invalid quantity.  Setting quantity to 1.", "", plat::kMbOk);
+      leg.quantity = "1";
+    } else if (!value || *value >= 1000) {
+      // A ratio too large for a quantity is over the maximum as well.
+      MessageBox("Exceeds maximum value of 999.  Setting quantity to 1.", "", plat::kMbOk);
+      leg.quantity = "1";
+    }
+  } else if (column == kColOpenClose || column == kColContraOpenClose) {
+    std::string &cell = column == kColOpenClose ? leg.openClose : leg.contraOpenClose;
+    cell = IsOptionLegSymbol(leg.displaySymbol) ? text : "N/A";
+  }
+  ShowLegs();
+}
+
+void COptionSpreadOrder::OnLegDoubleClick(int listId, int row, int column) {
+  std::vector<SpreadTicketLeg> &legs = LegsOf(listId);
+  if (column != kColSymbol || row < 0 || static_cast<size_t>(row) >= legs.size())
+    return;
+  legs.erase(legs.begin() + row);
+  ShowLegs();
+  if (listId == kSells)
+    UpdateLocateControls();
+  UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  RefreshQuotes();
+}
+
+void COptionSpreadOrder::ShowLegs() {
+  if (!HasSurface())
+    return;
+  for (const int id : {int(kBuys), int(kSells)}) {
+    CEmbedCtrlsListCtrl &list = ListOf(id);
+    list.DeleteAllItems();
+    const std::vector<SpreadTicketLeg> &legs = LegsOf(id);
+    for (size_t i = 0; i < legs.size(); ++i) {
+      const SpreadTicketLeg &leg = legs[i];
+      const int row = list.InsertItem(static_cast<int>(i), leg.quantity);
+      list.SetItemText(row, kColSymbol, leg.displaySymbol);
+      list.SetItemText(row, kColOpenClose, leg.openClose);
+      list.SetItemText(row, kColContraOpenClose, leg.contraOpenClose);
+      list.SetItemText(row, kColMid, leg.mid);
+      list.SetItemText(row, kColQuoteSymbol, leg.quoteSymbol);
+      list.SetItemText(row, kColShort, leg.shortMark);
+    }
+  }
+}
+
+void COptionSpreadOrder::ReadBoxes() {
+  if (!HasSurface())
+    return;
+  const plat::ControlSurface &s = Surface();
+  m_model.limitPrice = s.GetText(kLimit);
+  m_model.debit = s.GetCheck(kDebit) == plat::kBstChecked;
+  m_model.credit = s.GetCheck(kCredit) == plat::kBstChecked;
+  m_model.multiplier = ReadBoxNumber(s.GetText(kMultiplier), "spread multiplier");
+  m_model.maxShow = ReadBoxNumber(s.GetText(kMaxShow), "spread max show");
+  m_model.hedgeQuantity = ReadBoxNumber(s.GetText(kHedge), "spread hedge quantity");
+  m_model.route = s.GetText(kRoute);
+  m_model.timeInForce = s.GetText(kTif);
+  m_model.allOrNone = s.GetCheck(kAllOrNone) == plat::kBstChecked;
+  m_model.cross = s.IsVisible(kCross) && s.GetCheck(kCross) == plat::kBstChecked;
+  m_model.facilitation = s.GetCheck(kFacilitation) == plat::kBstChecked;
+  m_model.branchBox = s.GetText(kBranch);
+  m_model.contraBranchBox = s.GetText(kContraBranch);
+  m_model.accountBox = s.GetText(kAccount);
+  m_model.contraAccountBox = s.GetText(kContraAccount);
+  const std::string typed = TrimmedCopy(m_model.accountBox);
+  if (!typed.empty() && typed != m_view.TicketStation().GetDefaultCustomer(m_model.m_strUnderlying))
+    m_model.m_bAccountChosen = true;
+  m_model.m_strAccount = typed;
+  m_model.located = s.GetCheck(kLocated) == plat::kBstChecked;
+  m_model.locateCode = s.GetText(kLocateCode);
+}
+
+void COptionSpreadOrder::ShowBoxes() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kLimit, m_model.limitPrice);
+  s.SetText(kBranch, m_model.branchBox);
+  s.SetText(kContraBranch, m_model.contraBranchBox);
+  s.SetText(kAccount, m_model.accountBox);
+  s.SetText(kContraAccount, m_model.contraAccountBox);
+  s.SetText(kMidpoint, m_model.midpointText);
+  s.SetText(kMarket, m_model.m_strMarket);
+  s.SetText(kHedge, dov::FormatPriceText(m_model.hedgeQuantity));
+  s.SetTitle(m_model.caption);
+  ShowLegs();
+}
+
+void COptionSpreadOrder::Clear() {
+  m_model.buys.clear();
+  m_model.sells.clear();
+  m_model.limitPrice.clear();
+  m_model.midpointText.clear();
+  m_model.m_strMarket.clear();
+  m_model.multiplier = 0;
+  m_model.allOrNone = false;
+  SpreadTicketStation &station = m_view.TicketStation();
+  m_model.m_strAccount = station.GetDefaultCustomer(m_model.m_strUnderlying);
+  m_model.accountBox = m_model.contraAccountBox = m_model.m_strAccount;
+  m_model.m_strBranch = station.GetBranch();
+  m_model.branchBox = m_model.contraBranchBox = m_model.m_strBranch;
+  m_model.timeInForce = "DAY";
+  m_model.m_bAccountChosen = m_model.m_bContraAccountChosen = false;
+  m_model.m_strAccountFirm.clear();
+  m_model.m_chAccountRule80a = ' ';
+  m_model.m_mapCombinedOrders.clear();
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kInstruction, "");
+  s.SetText(kShareQuantity, "0");
+  s.SetText(kMultiplier, "0");
+  s.SetCheck(kAllOrNone, plat::kBstUnchecked);
+  s.SelectString(kTif, "DAY");
+  ShowBoxes();
+  FillRoutes();
+  OnRouteChanged();
+  UpdateLocateControls();
+}
+
+void COptionSpreadOrder::SetUnderlying(const std::string &symbol) {
+  if (symbol == m_model.m_strUnderlying)
+    return;
+  Clear();
+  m_model.m_strUnderlying = symbol;
+  m_model.m_strAccount = m_view.TicketStation().GetDefaultCustomer(symbol);
+  m_model.accountBox = m_model.contraAccountBox = m_model.m_strAccount;
+  if (!HasSurface())
+    return;
+  Surface().SetText(kStockSymbol, symbol);
+  ShowBoxes();
+  UpdateLocateControls();
+}
+
+void COptionSpreadOrder::SetAccount(const std::string &account) {
+  m_model.m_strAccount = account;
+  m_model.accountBox = m_model.contraAccountBox = account;
+  m_model.m_bAccountChosen = m_model.m_bContraAccountChosen = true;
+  ShowBoxes();
+}
+
+void COptionSpreadOrder::OnRouteChanged() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  m_model.route = TrimmedCopy(s.GetText(kRoute));
+  const std::string destination = Destination();
+  const bool facilitation = EndsWith(destination, "ISE") || EndsWith(destination, "ISP");
+  const bool qcc = EndsWith(destination, "AUTOM");
+  if (facilitation || qcc) {
+    s.Show(kCross, true);
+    s.SetText(kCross, qcc ? "QCC Cross" : "Cross");
+  } else {
+    s.SetCheck(kCross, plat::kBstUnchecked);
+    s.Show(kCross, false);
+  }
+  if (!facilitation)
+    s.SetText(kMaxShow, "0");
+  for (const int id : {int(kMaxShowLabel), int(kMaxShow)})
+    s.Show(id, facilitation);
+  ApplyCrossMode();
+}
+
+void COptionSpreadOrder::OnCrossClicked() { ApplyCrossMode(); }
+
+void COptionSpreadOrder::ApplyCrossMode() {
+  plat::ControlSurface &s = Surface();
+  const std::string destination = Destination();
+  const bool cross = s.IsVisible(kCross) && s.GetCheck(kCross) == plat::kBstChecked;
+  const bool facilitation = EndsWith(destination, "ISE") || EndsWith(destination, "ISP");
+  const bool qcc = EndsWith(destination, "AUTOM");
+  auto stockLeg = [&](bool enable) {
+    for (const int id : {int(kStockGroup), int(kInstruction), int(kShareQuantity), int(kSharesLabel), int(kStockSymbol),
+                         int(kAddStock)})
+      s.Enable(id, enable);
+  };
+  auto contra = [&](bool show) {
+    for (const int id : {int(kContraAccount), int(kContraAccountLabel), int(kNote), int(kFacilitation)})
+      s.Show(id, show);
+  };
+  if (!cross) {
+    stockLeg(true);
+    contra(false);
+    s.Show(kContraBranch, false);
+    s.Show(kContraBranchLabel, false);
+    s.SetCheck(kFacilitation, plat::kBstUnchecked);
+    s.SetText(kAccountLabel, "Customer");
+    s.SetText(kHedge, "0");
+    s.Show(kHedge, false);
+    s.Show(kHedgeLabel, false);
+    s.Show(kAllOrNone, true);
+    s.Enable(kTif, true);
+    s.Show(kAutoExecute, false);
+    s.Show(kAutoExecutePrice, false);
+  } else if (facilitation) {
+    stockLeg(true);
+    contra(true);
+    s.SetText(kAccountLabel, "Originator");
+    s.SetText(kHedge, "0");
+    s.Show(kHedge, false);
+    s.Show(kHedgeLabel, false);
+    s.SetText(kMaxShow, "0");
+    s.Show(kMaxShow, false);
+    s.Show(kMaxShowLabel, false);
+    const bool picksBranch = m_view.TicketStation().CanTradeAccount("");
+    s.Show(kContraBranch, picksBranch);
+    s.Show(kContraBranchLabel, picksBranch);
+    s.Show(kAllOrNone, true);
+    s.Enable(kTif, true);
+    s.Show(kAutoExecute, false);
+    s.Show(kAutoExecutePrice, false);
+  } else if (qcc) {
+    stockLeg(false);
+    contra(false);
+    s.Show(kContraBranch, false);
+    s.Show(kContraBranchLabel, false);
+    s.SetCheck(kFacilitation, plat::kBstUnchecked);
+    s.SetText(kAccountLabel, "Customer");
+    s.Show(kHedge, true);
+    s.Show(kHedgeLabel, true);
+    s.SetText(kMaxShow, "0");
+    s.Show(kMaxShow, false);
+    s.Show(kMaxShowLabel, false);
+    s.SetCheck(kAllOrNone, plat::kBstUnchecked);
+    s.Show(kAllOrNone, false);
+    s.SelectString(kTif, "DAY");
+    s.Enable(kTif, false);
+    s.Show(kAutoExecute, true);
+    s.Show(kAutoExecutePrice, true);
+  }
+  ReadBoxes();
+  UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), destination);
+  s.SetText(kHedge, dov::FormatPriceText(m_model.hedgeQuantity));
+}
+
+void COptionSpreadOrder::UpdateLocateControls() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const bool shortLeg = std::any_of(m_model.sells.begin(), m_model.sells.end(), [](const SpreadTicketLeg &leg) {
+    return leg.shortMark == "T" || leg.shortMark == "X";
+  });
+  const std::string account = TrimmedCopy(s.GetText(kAccount));
+  std::optional<SpreadCustomerFacts> facts;
+  if (shortLeg && !account.empty())
+    facts = m_view.TicketChecks().FindOrAddKtwCustomer(account);
+  if (facts && facts->needsLocate) {
+    if (!s.IsVisible(kLocated)) {
+      s.Show(kLocated, true);
+      s.SetCheck(kLocated,
+                 dov::GetIniInt("Input", "DefaultToLocated", 0) == 1 ? plat::kBstChecked : plat::kBstUnchecked);
+    }
+    s.Show(kLocateLabel, true);
+    s.Show(kLocateCode, true);
+    s.ResetContent(kLocateCode);
+    const std::string locates = m_view.TicketSends().GetUserLocates();
+    size_t start = 0;
+    while (start <= locates.size()) {
+      const size_t bar = locates.find('|', start);
+      const std::string code = locates.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      if (!code.empty())
+        s.AddString(kLocateCode, code);
+      if (bar == std::string::npos)
+        break;
+      start = bar + 1;
+    }
+    return;
+  }
+  s.SetCheck(kLocated, plat::kBstUnchecked);
+  for (const int id : {int(kLocated), int(kLocateLabel), int(kLocateCode)})
+    s.Show(id, false);
+  s.ResetContent(kLocateCode);
+  s.SetText(kLocateCode, "");
+}
+
+void COptionSpreadOrder::FocusOf(SpreadTicketControl control, int) {
+  static const std::pair<SpreadTicketControl, int> kFocus[] = {
+      {SpreadTicketControl::Price, kLimit},           {SpreadTicketControl::Multiplier, kMultiplier},
+      {SpreadTicketControl::Branch, kBranch},         {SpreadTicketControl::ContraBranch, kContraBranch},
+      {SpreadTicketControl::Account, kAccount},       {SpreadTicketControl::ContraAccount, kContraAccount},
+      {SpreadTicketControl::LocateCode, kLocateCode}, {SpreadTicketControl::HedgeQuantity, kHedge},
+      {SpreadTicketControl::BuysList, kBuys},         {SpreadTicketControl::SellsList, kSells},
+  };
+  for (const auto &[which, id] : kFocus)
+    if (which == control)
+      Surface().SetFocus(id);
+}
+
+SpreadSendResult COptionSpreadOrder::OnSend() {
+  ReadBoxes();
+  SpreadTicketPorts ports{.station = m_view.TicketStation(),
+                          .checks = m_view.TicketChecks(),
+                          .engine = m_view.TicketEngine(),
+                          .quotes = m_view.TicketQuotes(),
+                          .sends = m_view.TicketSends(),
+                          .notices = *this,
+                          .ids = m_view.TicketIds(),
+                          .localCredit = m_view.TicketLocalCredit(),
+                          .creditServer = m_view.TicketCreditServer(),
+                          .settings = m_view.TicketSettings()};
+  SpreadTicketVerdict verdict;
+  const SpreadSendResult result = OnBnClickedButtonSend(m_model, ports, &verdict);
+  ShowBoxes();
+  UpdateLocateControls();
+  if (!verdict.ok)
+    FocusOf(verdict.focus, verdict.row);
+  else
+    Surface().SetFocus(kBuys);
+  return result;
+}
+
+OptionSpreadTicketKeeper::OptionSpreadTicketKeeper(plat::WindowServices &services, SpreadTicketWindowView &view,
+                                                   std::function<plat::WindowId()> owner)
+    : m_services(services), m_view(view), m_owner(std::move(owner)) {}
+
+OptionSpreadTicketKeeper::~OptionSpreadTicketKeeper() = default;
+
+bool OptionSpreadTicketKeeper::Open(const std::string &underlying) {
+  if (!m_ticket) {
+    auto made = std::make_unique<COptionSpreadOrder>(m_services, m_view);
+    if (!made->Create(m_owner ? m_owner() : 0))
+      return false;
+    m_ticket = std::move(made);
+  }
+  if (!underlying.empty())
+    m_ticket->SetUnderlying(underlying);
+  m_ticket->ShowWindow(plat::kSwShowNormal);
+  return true;
+}
+
+void RegisterOptionSpreadWindows(WindowKinds &kinds) {
+  kinds.Add({.kind = "OptionSpreadOrder",
+             .open =
+                 [](WindowContext &context, const WindowRequest &request) {
+                   return WindowResult{.opened = context.Find<OptionSpreadTickets>()->Open(request.argument)};
+                 },
+             .needs = NeedsViews<OptionSpreadTickets>()});
+}
+
+} // namespace qel

@@ -1,0 +1,208 @@
+#pragma once
+// "Option Spread Order": the ticket in which a trader assembles a spread of
+// at most four legs (Buys and Sells lists, the underlying as a stock leg),
+// watches its net mid and market every three seconds and sends it. The
+// window drives the ticket's model; validation, the figures and the sends are
+// the model's functions over the station's roles. Closing only hides it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/foundation/windows/SizingDialog.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
+#include "app/trading/spreads/SpreadTicketSend.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/ui/controls/EmbedCtrlsListCtrl.h"
+#include "app/ui/controls/TIFComboBox.h"
+
+namespace qel {
+
+class BatchCreditChecker;
+class SpreadIdSource;
+class SpreadLocalCredit;
+class WindowKinds;
+
+// What the ticket window asks of the station: the ticket's roles, answered
+// by the frame from the document, and the lists its boxes offer.
+class SpreadTicketWindowView {
+public:
+  virtual ~SpreadTicketWindowView() = default;
+  virtual SpreadTicketStation &TicketStation() = 0;
+  virtual SpreadTicketChecks &TicketChecks() = 0;
+  virtual SpreadTicketCreditEngine &TicketEngine() = 0;
+  virtual SpreadQuoteView &TicketQuotes() = 0;
+  virtual SpreadTicketSends &TicketSends() = 0;
+  virtual SpreadIdSource &TicketIds() = 0;
+  virtual SpreadLocalCredit &TicketLocalCredit() = 0;
+  // Null while there is no credit-limit processor.
+  virtual BatchCreditChecker *TicketCreditServer() = 0;
+  virtual SpreadTicketSettings TicketSettings() = 0;
+  // A notice to the router.
+  virtual void SendTicketNotice(const NoticeArgs &notice) = 0;
+  // The route names the router announced for options.
+  virtual std::vector<std::string> OptionRouteNames() = 0;
+  // The station's customer choices for the account boxes.
+  virtual std::vector<std::string> TicketCustomerChoices() = 0;
+};
+
+class COptionSpreadOrder : public CSizingDialog, private UserNotices {
+public:
+  enum : int {
+    kIdd = 308,
+    kBuys = 2709,
+    kSells = 2700,
+    kBuysLabel = 2702,
+    kSellsLabel = 2703,
+    kDeleteHint = 2727,
+    kOptionGroup = 2719,
+    kAddBuy = 2712,
+    kAddSell = 2713,
+    kSwap = 3209,
+    kStockGroup = 2711,
+    kInstruction = 2108,
+    kShareQuantity = 2721,
+    kSharesLabel = 2717,
+    kStockSymbol = 2705,
+    kAddStock = 2701,
+    kMultiplier = 2708,
+    kMultiplierLabel = 2715,
+    kLimit = 2707,
+    kLimitLabel = 2704,
+    kDebit = 2728,
+    kCredit = 2729,
+    kMidpoint = 2706,
+    kMidpointLabel = 2714,
+    kMidAsLimit = 2735,
+    kMarket = 3001,
+    kMarketLabel = 3002,
+    kMarketAsLimit = 3000,
+    kRoute = 1778,
+    kRouteLabel = 2398,
+    kTif = 1431,
+    kTifLabel = 1799,
+    kAllOrNone = 2718,
+    kMaxShowLabel = 2456,
+    kMaxShow = 2338,
+    kBranch = 1133,
+    kBranchLabel = 3382,
+    kAccount = 1249,
+    kAccountLabel = 3383,
+    kCross = 3208,
+    kFacilitation = 3210,
+    kContraBranch = 3206,
+    kContraBranchLabel = 3381,
+    kContraAccount = 3207,
+    kContraAccountLabel = 3384,
+    kNote = 2212,
+    kHedgeLabel = 3832,
+    kHedge = 3831,
+    kAutoExecute = 3833,
+    kAutoExecutePrice = 3834,
+    kLocated = 3175,
+    kLocateCode = 3916,
+    kLocateLabel = 3917,
+    kSend = 1259,
+    kClear = 1045,
+    kQuoteWatch = 3646,
+  };
+  static constexpr uintptr_t kRefreshTimer = 465;
+  static constexpr uint32_t kRefreshPeriod = 3000;
+  static constexpr const char *kSection = "SpreadOrder";
+  // The list columns.
+  enum : int { kColQty, kColSymbol, kColOpenClose, kColContraOpenClose, kColMid, kColQuoteSymbol, kColShort };
+
+  COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view);
+  static const plat::DialogTemplate &Template();
+
+  SpreadTicketModel &Model() { return m_model; }
+  CEmbedCtrlsListCtrl &Buys() { return m_buys; }
+  CEmbedCtrlsListCtrl &Sells() { return m_sells; }
+
+  // side: '1' buy, '2' sell, '5' short, '6' short exempt; quantity 0 the
+  // default ratio; empty open/close texts the setting's default.
+  void AddLeg(const std::string &symbol, char side, int32_t quantity, const std::string &openClose,
+              const std::string &contraOpenClose);
+  void SetUnderlying(const std::string &symbol);
+  void SetAccount(const std::string &account);
+  // A route the router announced: offered when its destination takes spreads.
+  void AddRoute(const std::string &route, const std::string &destination);
+  void Clear();
+  // The in-place edit of a cell ended with text (the list has stored it).
+  void OnLegEdited(int listId, int row, int column, const std::string &text);
+  // A double click on a cell: the "Symbol" column deletes the leg.
+  void OnLegDoubleClick(int listId, int row, int column);
+  void OnRouteChanged();
+  void OnCrossClicked();
+  SpreadSendResult OnSend();
+  void OnAddStockLeg();
+  void RefreshQuotes();
+
+protected:
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  void OnTimer(uintptr_t timerId) override;
+  // Enter sends from the price, party and route fields, Send and All or
+  // None; anywhere else in the ticket it is swallowed.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
+
+private:
+  // UserNotices: the ticket's boxes, owned by the window.
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
+  void SendNotice(const NoticeArgs &notice) override { m_view.SendTicketNotice(notice); }
+
+  std::vector<SpreadTicketLeg> &LegsOf(int listId) { return listId == kBuys ? m_model.buys : m_model.sells; }
+  CEmbedCtrlsListCtrl &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
+  void ShowLegs();
+  // The boxes into the model before the model's functions read it, and back.
+  void ReadBoxes();
+  void ShowBoxes();
+  std::string Destination();
+  void ApplyCrossMode();
+  void UpdateLocateControls();
+  void FillRoutes();
+  void FocusOf(SpreadTicketControl control, int row);
+
+  SpreadTicketWindowView &m_view;
+  SpreadTicketModel m_model;
+  CEmbedCtrlsListCtrl m_buys;
+  CEmbedCtrlsListCtrl m_sells;
+  CTIFComboBox m_tif;
+  std::vector<std::string> m_routes;
+  bool m_initialised = false;
+};
+
+// The station's one spread ticket, made on the first open and shown again on
+// the next (closing it only hides it).
+class OptionSpreadTickets {
+public:
+  virtual ~OptionSpreadTickets() = default;
+  // Shows the ticket, on the underlying when one is given; false when it
+  // could not be made.
+  virtual bool Open(const std::string &underlying) = 0;
+};
+
+// The keeper the frame owns: the ticket goes with it, before the station's
+// roles it reads.
+class OptionSpreadTicketKeeper final : public OptionSpreadTickets {
+public:
+  OptionSpreadTicketKeeper(plat::WindowServices &services, SpreadTicketWindowView &view,
+                           std::function<plat::WindowId()> owner);
+  ~OptionSpreadTicketKeeper() override;
+  bool Open(const std::string &underlying) override;
+  // Null until first opened.
+  COptionSpreadOrder *Ticket() { return m_ticket.get(); }
+
+private:
+  plat::WindowServices &m_services;
+  SpreadTicketWindowView &m_view;
+  std::function<plat::WindowId()> m_owner;
+  std::unique_ptr<COptionSpreadOrder> m_ticket;
+};
+
+// The window kind "OptionSpreadOrder" (the argument: the underlying), over
+// the OptionSpreadTickets its context offers.
+void RegisterOptionSpreadWindows(WindowKinds &kinds);
+
+} // namespace qel
