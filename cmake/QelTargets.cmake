@@ -98,10 +98,22 @@ function(qel_use_test_pch target)
     endif()
     target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
     target_compile_options(qel_test_pch PRIVATE -fPIC)
+    qel_pch_producer(qel_test_pch)
   endif()
   target_precompile_headers(${target} REUSE_FROM qel_test_pch)
   target_compile_options(${target} PRIVATE -fPIC)
   set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
+endfunction()
+
+# qel_pch_producer(<target>)
+# clang writes the time stamps of the headers into a precompiled header, so
+# each build's header differs and ccache would miss every source that uses
+# it: the header goes without them (the build still remakes it when a header
+# changes).
+function(qel_pch_producer target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endfunction()
 
 # qel_unity_build(<target>)
@@ -185,6 +197,7 @@ function(qel_use_pch_everywhere)
   target_link_libraries(qel_std_pch PRIVATE fmt::fmt)
   target_precompile_headers(qel_std_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h)
   target_compile_options(qel_std_pch PRIVATE -fPIC)
+  qel_pch_producer(qel_std_pch)
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
