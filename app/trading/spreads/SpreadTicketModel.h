@@ -31,6 +31,47 @@ struct SpreadCombinedOrder {
   bool operator==(const SpreadCombinedOrder &) const = default;
 };
 
+// A working order the blotter combines into a spread.
+struct SpreadTicketOrder {
+  std::string symbol{};
+  std::string sideText{}; // the order's side words
+  char openClose = 0;     // the order's open/close letter
+  SpreadCombinedOrder order{};
+};
+
+// One leg order of a spread that is ticketed again.
+struct SpreadTicketSpreadLeg {
+  std::string symbol{};
+  std::string sideText{};
+  int32_t quantity = 0;
+  char openClose = 0;
+  std::string customerExtra{}; // its "SC" item names the party
+};
+
+// A spread that is ticketed again: its terms and its legs.
+struct SpreadTicketSpread {
+  int32_t quantity = 0;
+  std::string branch{};
+  std::string priceText{};
+  std::string customer{};
+  std::string contraCustomer{};
+  std::string contraBranch{};
+  std::string crossType{};
+  std::string destination{};
+  std::string timeInForce{};
+  bool allOrNone = false;
+  std::string underlying{};
+  std::vector<SpreadTicketSpreadLeg> legs{};
+};
+
+// One leg of a multileg security.
+struct SpreadTicketMultilegLeg {
+  char side = '1';
+  double ratio = 0;
+  std::string symbol{};
+  std::string underlying{}; // an option leg's underlying; a stock leg's own symbol
+};
+
 // Where validation leaves the focus after a refusal.
 enum class SpreadTicketControl {
   None,
