@@ -157,6 +157,35 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
   return tmpl;
 }
 
+void CSpreadLegList::OnLButtonDown(int item, int column, bool shift, bool ctrl) {
+  CEmbedCtrlsListCtrl::OnLButtonDown(item, column, shift, ctrl);
+  if (item < 0 || item >= GetItemCount()) {
+    if (!shift && !ctrl)
+      m_selected.clear();
+  } else if (shift && m_anchor >= 0) {
+    m_selected.clear();
+    for (int row = std::min(m_anchor, item); row <= std::max(m_anchor, item); ++row)
+      m_selected.push_back(row);
+  } else if (ctrl) {
+    const auto found = std::find(m_selected.begin(), m_selected.end(), item);
+    if (found == m_selected.end())
+      m_selected.insert(std::upper_bound(m_selected.begin(), m_selected.end(), item), item);
+    else
+      m_selected.erase(found);
+    m_anchor = item;
+  } else {
+    m_selected = {item};
+    m_anchor = item;
+  }
+  if (m_onSelect)
+    m_onSelect();
+}
+
+void CSpreadLegList::OnRowDoubleClick(int row, int column, bool) {
+  if (m_onDoubleClick)
+    m_onDoubleClick(row, column);
+}
+
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
     : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys), m_sells(*this, kSells),
       m_tif(kTifTicketKind) {
@@ -167,6 +196,11 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
     list->SetComboColumn(kColContraOpenClose);
     for (const int column : {int(kColSymbol), int(kColMid), int(kColQuoteSymbol), int(kColShort)})
       list->SetReadOnlyColumn(column);
+  }
+  for (CSpreadLegList *list : {&m_buys, &m_sells}) {
+    const int id = list == &m_buys ? kBuys : kSells;
+    list->m_onSelect = [this, id] { m_model.m_bBuyListActive = id == kBuys; };
+    list->m_onDoubleClick = [this, id](int row, int column) { OnLegDoubleClick(id, row, column); };
   }
   OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
     if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
@@ -432,6 +466,8 @@ void COptionSpreadOrder::OnLegDoubleClick(int listId, int row, int column) {
   if (column != kColSymbol || row < 0 || static_cast<size_t>(row) >= legs.size())
     return;
   legs.erase(legs.begin() + row);
+  // The rows below moved up: what was selected is no longer what it was.
+  SelectedOf(listId).clear();
   ShowLegs();
   if (listId == kSells)
     UpdateLocateControls();
@@ -919,8 +955,8 @@ void COptionSpreadOrder::OnSwapSides() {
     }
   m_model.buys.clear();
   m_model.sells.clear();
-  m_selectedBuys.clear();
-  m_selectedSells.clear();
+  m_buys.m_selected.clear();
+  m_sells.m_selected.clear();
   for (const Moved &leg : moved)
     AddLeg(leg.symbol, leg.side, leg.ratio, leg.openClose, leg.contraOpenClose);
   m_model.limitPrice.clear();

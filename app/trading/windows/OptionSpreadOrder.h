@@ -66,6 +66,22 @@ public:
   virtual std::string GetNextExpirationSymbol(const std::string &display, int direction, std::string &note) = 0;
 };
 
+// A leg list tells the ticket of the user's clicks: which rows are selected
+// and that it is the list the leg commands act on.
+class CSpreadLegList : public CEmbedCtrlsListCtrl {
+public:
+  using CEmbedCtrlsListCtrl::CEmbedCtrlsListCtrl;
+  void OnLButtonDown(int item, int column, bool shift, bool ctrl) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  // The rows selected, ascending.
+  std::vector<int> m_selected;
+  std::function<void()> m_onSelect;
+  std::function<void(int row, int column)> m_onDoubleClick;
+
+private:
+  int m_anchor = -1;
+};
+
 class COptionSpreadOrder : public CSizingDialog, private UserNotices {
 public:
   enum : int {
@@ -219,7 +235,7 @@ private:
   void UpdateLocateControls();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
-  std::vector<int> &SelectedOf(int listId) { return listId == kBuys ? m_selectedBuys : m_selectedSells; }
+  std::vector<int> &SelectedOf(int listId) { return listId == kBuys ? m_buys.m_selected : m_sells.m_selected; }
   int ActiveList() const { return m_model.m_bBuyListActive ? kBuys : kSells; }
   // Strike and expiration steps share the walk along the chain.
   void StepAlongChain(int direction, bool expiration);
@@ -227,14 +243,12 @@ private:
 
   SpreadTicketWindowView &m_view;
   SpreadTicketModel m_model;
-  CEmbedCtrlsListCtrl m_buys;
-  CEmbedCtrlsListCtrl m_sells;
+  CSpreadLegList m_buys;
+  CSpreadLegList m_sells;
   CTIFComboBox m_tif;
   std::vector<std::string> m_routes;
   bool m_initialised = false;
   SpreadTicketChain *m_chain = nullptr;
-  std::vector<int> m_selectedBuys;
-  std::vector<int> m_selectedSells;
 };
 
 // The station's one spread ticket, made on the first open and shown again on

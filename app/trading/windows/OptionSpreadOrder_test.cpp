@@ -562,6 +562,28 @@ TEST_F(SpreadLegCommandsTest, AddBuyAndAddSellTakeTheChainsSelectedSeries) {
   EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall160}));
 }
 
+// The lists' clicks choose the rows and the list the commands act on.
+TEST_F(SpreadLegCommandsTest, ClicksSelectTheRowsTheCommandsTake) {
+  Legs({kCall150}, {kCall160, kPut140, kPut130});
+  ticket->Sells().OnLButtonDown(2, COptionSpreadOrder::kColSymbol, false, false);
+  ticket->Sells().OnLButtonDown(0, COptionSpreadOrder::kColSymbol, false, true);
+  EXPECT_FALSE(ticket->Model().m_bBuyListActive);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150, kCall160, kPut130}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut140}));
+  // A shift click takes the range; a click below the rows none.
+  ticket->Buys().OnLButtonDown(0, COptionSpreadOrder::kColQty, false, false);
+  ticket->Buys().OnLButtonDown(1, COptionSpreadOrder::kColQty, true, false);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut140, kCall150, kCall160}));
+  ticket->Buys().OnLButtonDown(-1, 0, false, false);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut130}));
+  // A double click on the symbol deletes through the list's own gesture.
+  ticket->Buys().OnRowDoubleClick(0, COptionSpreadOrder::kColSymbol, false);
+  EXPECT_EQ(ticket->Buys().GetItemCount(), 0);
+}
+
 class SpreadTicketLoadersTest : public OptionSpreadOrderTest {
 protected:
   SpreadTicketLoadersTest() {
