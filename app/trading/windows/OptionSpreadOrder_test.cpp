@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/trading/spreads/testing/FakeSpreadTicketViews.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -29,6 +32,7 @@ public:
   void SendTicketNotice(const NoticeArgs &notice) override { notices.push_back(notice.text); }
   std::vector<std::string> OptionRouteNames() override { return {}; }
   std::vector<std::string> TicketCustomerChoices() override { return {"ACC1", "ACC2"}; }
+  SpreadQuoteWatchView *TicketQuoteWatches() override { return watches; }
 
   FakeSpreadTicketStation station;
   FakeSpreadTicketChecks checks;
@@ -38,6 +42,7 @@ public:
   FakeSpreadIds ids;
   FakeSpreadLocalCredit local;
   std::vector<std::string> notices;
+  SpreadQuoteWatchView *watches = nullptr;
 };
 
 constexpr const char *kCall150 = "IBM_CALL_19JAN18_150";
@@ -582,6 +587,48 @@ TEST_F(SpreadLegCommandsTest, ClicksSelectTheRowsTheCommandsTake) {
   // A double click on the symbol deletes through the list's own gesture.
   ticket->Buys().OnRowDoubleClick(0, COptionSpreadOrder::kColSymbol, false);
   EXPECT_EQ(ticket->Buys().GetItemCount(), 0);
+}
+
+class FakeQuoteWatches : public SpreadQuoteWatchView {
+public:
+  std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) override {
+    made.push_back(legs);
+    return "^M7";
+  }
+  bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override {
+    added.push_back(title + " " + symbol);
+    return true;
+  }
+  void OpenSavedQuoteWatch(int) override {}
+  std::vector<std::vector<QuoteWatchExportLeg>> made;
+  std::vector<std::string> added;
+};
+
+// The button shows while a saved watch exists and exports the legs, buys
+// first, with their ratios and without short marks.
+TEST_F(OptionSpreadOrderTest, AddToQuoteWatchExportsTheLegs) {
+  testkit::StationEnv env;
+  FakeQuoteWatches watches;
+  view.watches = &watches;
+  ticket->AddLeg(kCall160, '2', 2, "", "");
+  ticket->AddLeg("IBM", '5', 0, "", "");
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->RefreshQuotes();
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
+  dov::WriteIniString("IQW4", "DisplayName", "Techs");
+  ticket->RefreshQuotes();
+  EXPECT_TRUE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
+  fakes.menus.picks = {4};
+  s->Click(COptionSpreadOrder::kQuoteWatch);
+  ASSERT_EQ(watches.made.size(), 1u);
+  EXPECT_EQ(watches.made[0], (std::vector<QuoteWatchExportLeg>{{.side = '1', .ratio = 1, .quoteSymbol = kCall150},
+                                                               {.side = '2', .ratio = 2, .quoteSymbol = kCall160},
+                                                               {.side = '2', .ratio = 100, .quoteSymbol = "IBM"}}));
+  EXPECT_EQ(watches.added, (Cells{"Quote Watch - Techs ^M7"}));
+  // Without the station's watches the button stays hidden.
+  view.watches = nullptr;
+  ticket->RefreshQuotes();
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
 }
 
 class SpreadTicketLoadersTest : public OptionSpreadOrderTest {
