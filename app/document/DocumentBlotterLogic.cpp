@@ -14,12 +14,14 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSpreadRepricer.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
@@ -53,6 +55,7 @@
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/spreads/SpreadIdSource.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -671,6 +674,30 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
                                           const std::string &id) {
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
+}
+
+void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) {
+  std::vector<SpreadTicketOrder> legs;
+  for (DotOrder *order : orders) {
+    if (!order)
+      continue;
+    legs.push_back({.symbol = order->GetSymbol(),
+                    .sideText = order->GetSide(),
+                    .openClose = order->GetOpenClose(),
+                    .order = {.branch = order->GetBranch(),
+                              .sequence = order->GetSequence(),
+                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
+  }
+  if (legs.size() < 2)
+    return;
+  // An option's underlying is its symbol's first part.
+  std::string underlying = legs.front().symbol;
+  if (IsOptionSymbol(underlying.c_str()))
+    underlying = underlying.substr(0, underlying.find('_'));
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
+              legs.size(), underlying.c_str());
 }
 
 // --- Strategies of parent orders.

@@ -11,6 +11,10 @@
 
 namespace qel {
 
+// The ticket's window kind; a request with a std::vector<SpreadTicketOrder>
+// as its input opens it loaded from those orders.
+inline constexpr const char *kOptionSpreadOrderKind = "OptionSpreadOrder";
+
 // One row of the Buys or the Sells list.
 struct SpreadTicketLeg {
   std::string quantity{};        // "Qty": the ratio (a stock leg's share quantity)

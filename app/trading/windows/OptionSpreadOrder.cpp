@@ -1,6 +1,7 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -1131,10 +1132,13 @@ bool OptionSpreadTicketKeeper::OpenFromOrders(const std::string &underlying,
 }
 
 void RegisterOptionSpreadWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "OptionSpreadOrder",
+  kinds.Add({.kind = kOptionSpreadOrderKind,
              .open =
                  [](WindowContext &context, const WindowRequest &request) {
-                   return WindowResult{.opened = context.Find<OptionSpreadTickets>()->Open(request.argument)};
+                   OptionSpreadTickets *tickets = context.Find<OptionSpreadTickets>();
+                   if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
+                     return WindowResult{.opened = tickets->OpenFromOrders(request.argument, *orders)};
+                   return WindowResult{.opened = tickets->Open(request.argument)};
                  },
              .needs = NeedsViews<OptionSpreadTickets>()});
 }
