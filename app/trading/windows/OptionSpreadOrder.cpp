@@ -309,6 +309,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   OnRouteChanged();
   UpdateLocateControls();
   LoadWindowPlacement(kSection);
+  s.Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
   SetTimer(kRefreshTimer, kRefreshPeriod);
   m_initialised = true;
   return true;
@@ -1021,9 +1022,11 @@ void COptionSpreadOrder::LoadSpread(const SpreadTicketSpread &spread) {
   if (!spread.priceText.empty() && spread.priceText[0] == '-') {
     m_model.limitPrice = spread.priceText.substr(1);
     debit = true;
-  } else if (const dov::NumberOr<double> price = dov::ReadPrice(TrimmedCopy(spread.priceText), "spread price");
-             price && *price > 0) {
-    credit = true;
+  } else if (!TrimmedCopy(spread.priceText).empty()) {
+    const dov::NumberOr<double> price = dov::ReadPrice(TrimmedCopy(spread.priceText), "spread price");
+    if (!price)
+      BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder::LoadSpread: %s", price.error().Describe().c_str());
+    credit = price && *price > 0;
   }
   SetDebitCredit(debit, credit);
   m_model.m_strAccount = m_model.accountBox = spread.customer;
@@ -1065,14 +1068,14 @@ void COptionSpreadOrder::LoadMultileg(const std::vector<SpreadTicketMultilegLeg>
   Clear();
   std::string underlying;
   for (const SpreadTicketMultilegLeg &leg : legs) {
-    // The ratio is whole; what no quantity holds is refused, not narrowed.
-    int32_t ratio = 0;
-    if (leg.ratio >= 0 && leg.ratio < 2147483647.0)
-      ratio = static_cast<int32_t>(leg.ratio);
-    else
+    // The ratio is whole; a leg whose ratio no quantity holds is refused,
+    // not narrowed.
+    if (!(leg.ratio >= 0 && leg.ratio < 2147483648.0)) {
       BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder::LoadMultileg: ratio %g of %s refused", leg.ratio,
                 leg.symbol.c_str());
-    AddOrUpdateLeg(leg.symbol, leg.side, ratio, "", "");
+      continue;
+    }
+    AddOrUpdateLeg(leg.symbol, leg.side, static_cast<int32_t>(leg.ratio), "", "");
     if (underlying.empty())
       underlying = leg.underlying;
   }

@@ -738,8 +738,8 @@ TEST_F(SpreadTicketLoadersTest, AMultilegLoadsWholeRatiosAndItsUnderlying) {
                         {.side = '1', .ratio = 1, .symbol = kCall150, .underlying = "IBM"},
                         {.side = '1', .ratio = 1e12, .symbol = kPut140, .underlying = "IBM"}});
   EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQty), (Cells{"2"}));
-  // A ratio no quantity holds is refused: the leg takes the default ratio.
-  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"1", "1"}));
+  // A ratio no quantity holds is refused: the leg is left out.
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150}));
   EXPECT_EQ(ticket->Model().m_strUnderlying, "IBM2");
   EXPECT_EQ(s->GetText(COptionSpreadOrder::kStockSymbol), "IBM2");
 }
