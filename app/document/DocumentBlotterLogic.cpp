@@ -21,7 +21,6 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
-#include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
@@ -52,6 +51,7 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/trading/spreads/Spread.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/spreads/SpreadIdSource.h"
@@ -678,10 +678,16 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
 
 void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) {
   std::vector<SpreadTicketOrder> legs;
+  std::string underlying;
   for (DotOrder *order : orders) {
     if (!order)
       continue;
-    legs.push_back({.symbol = order->GetSymbol(),
+    // An option order's symbol is its underlying; the leg is its series.
+    if (underlying.empty())
+      underlying = order->GetSymbol();
+    std::string symbol = SpreadLegSymbol(*order);
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+    legs.push_back({.symbol = std::move(symbol),
                     .sideText = order->GetSide(),
                     .openClose = order->GetOpenClose(),
                     .order = {.branch = order->GetBranch(),
@@ -690,10 +696,6 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   }
   if (legs.size() < 2)
     return;
-  // An option's underlying is its symbol's first part.
-  std::string underlying = legs.front().symbol;
-  if (IsOptionSymbol(underlying.c_str()))
-    underlying = underlying.substr(0, underlying.find('_'));
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
   if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",

@@ -15,6 +15,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/strategy/Strategy.h"
@@ -163,8 +164,21 @@ public:
 TEST_F(DocumentBlotterLogicTest, MakeSpreadOpensTheTicketLoadedFromTheOrders) {
   SpreadTicketWindows windows;
   m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
-  DotOrderImpl &sell = orders.Make({.branch = "QAB", .sequence = 7, .side = "SL", .symbol = "IBM_PUT_19JAN18_80"});
-  DotOrderImpl &buy = orders.Make({.branch = "QAB", .sequence = 6, .side = "BUY", .symbol = "IBM_PUT_19JAN18_70"});
+  // Option orders over records of their own: the symbol is the underlying,
+  // the security key the series.
+  OrderData sellRecord;
+  sellRecord.branch = "QAB";
+  sellRecord.sequence = 7;
+  sellRecord.sideWord = "SL";
+  sellRecord.symbol = "IBM";
+  sellRecord.instrument = 'C';
+  sellRecord.securityKey = "IBM_CALL_19JAN18_160";
+  OrderData buyRecord = sellRecord;
+  buyRecord.sequence = 6;
+  buyRecord.sideWord = "BUY";
+  buyRecord.securityKey = "IBM_CALL_19JAN18_150";
+  DotOrderImpl sell(&sellRecord);
+  DotOrderImpl buy(&buyRecord);
   sell.SetOpenClose('C');
   host->OpenOptionSpreadFromOrders({&sell});
   EXPECT_TRUE(windows.loads.empty());
@@ -173,7 +187,7 @@ TEST_F(DocumentBlotterLogicTest, MakeSpreadOpensTheTicketLoadedFromTheOrders) {
   EXPECT_EQ(windows.loads[0].first, "IBM");
   const std::vector<SpreadTicketOrder> &loaded = windows.loads[0].second;
   ASSERT_EQ(loaded.size(), 2u);
-  EXPECT_EQ(loaded[0].symbol, "IBM_PUT_19JAN18_80");
+  EXPECT_EQ(loaded[0].symbol, "IBM_CALL_19JAN18_160");
   EXPECT_EQ(loaded[0].sideText, "SL");
   EXPECT_EQ(loaded[0].openClose, 'C');
   EXPECT_EQ(loaded[0].order, (SpreadCombinedOrder{.branch = "QAB", .sequence = 7, .sideLetter = 'S'}));
