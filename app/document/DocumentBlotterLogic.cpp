@@ -14,6 +14,7 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSpreadRepricer.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/commands/ListCommands.h"
@@ -50,9 +51,11 @@
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/trading/spreads/Spread.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/spreads/SpreadIdSource.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -671,6 +674,32 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
                                           const std::string &id) {
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
+}
+
+void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) {
+  std::vector<SpreadTicketOrder> legs;
+  std::string underlying;
+  for (DotOrder *order : orders) {
+    if (!order)
+      continue;
+    // An option order's symbol is its underlying; the leg is its series.
+    if (underlying.empty())
+      underlying = order->GetSymbol();
+    std::string symbol = SpreadLegSymbol(*order);
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+    legs.push_back({.symbol = std::move(symbol),
+                    .sideText = order->GetSide(),
+                    .openClose = order->GetOpenClose(),
+                    .order = {.branch = order->GetBranch(),
+                              .sequence = order->GetSequence(),
+                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
+  }
+  if (legs.size() < 2)
+    return;
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
+              legs.size(), underlying.c_str());
 }
 
 // --- Strategies of parent orders.

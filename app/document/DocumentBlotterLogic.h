@@ -140,6 +140,9 @@ public:
   void OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
                         const std::string &id) override;
   void OpenListWindow(const std::string &branch, const std::string &station, const std::string &id) override;
+  // Make Spread: the spread ticket, loaded from the orders, on the first
+  // order's underlying.
+  void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) override;
 
   // --- BlotterLogicHost: strategies of parent orders.
   std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/blotter/olvItem.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/strategy/Strategy.h"
@@ -18,6 +23,7 @@
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
@@ -138,6 +144,56 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
   ASSERT_TRUE(listed);
   EXPECT_EQ(std::set<DotOrder *>(listed->begin(), listed->end()), (std::set<DotOrder *>{&ibm, &msft}));
   EXPECT_FALSE(host->FindListOrders({.kind = kOlvLizt, .branch = "ABC", .station = "ST1", .id = "NC"}));
+}
+
+// The windows the spread ticket is opened through, keeping the orders it is
+// loaded from.
+class SpreadTicketWindows : public FakeDocumentWindows {
+public:
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    if (kind == kOptionSpreadOrderKind)
+      if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
+        loads.push_back({request.argument, *orders});
+    return FakeDocumentWindows::Open(kind, request);
+  }
+  std::vector<std::pair<std::string, std::vector<SpreadTicketOrder>>> loads;
+};
+
+// Make Spread opens the spread ticket on the first order's underlying,
+// loaded from the orders in the blotter's order.
+TEST_F(DocumentBlotterLogicTest, MakeSpreadOpensTheTicketLoadedFromTheOrders) {
+  SpreadTicketWindows windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  // Option orders over records of their own: the symbol is the underlying,
+  // the security key the series.
+  OrderData sellRecord;
+  sellRecord.branch = "QAB";
+  sellRecord.sequence = 7;
+  sellRecord.sideWord = "SL";
+  sellRecord.symbol = "IBM";
+  sellRecord.instrument = 'C';
+  sellRecord.securityKey = "IBM_CALL_19JAN18_160";
+  OrderData buyRecord = sellRecord;
+  buyRecord.sequence = 6;
+  buyRecord.sideWord = "BUY";
+  buyRecord.securityKey = "IBM_CALL_19JAN18_150";
+  DotOrderImpl sell(&sellRecord);
+  DotOrderImpl buy(&buyRecord);
+  sell.SetOpenClose('C');
+  host->OpenOptionSpreadFromOrders({&sell});
+  EXPECT_TRUE(windows.loads.empty());
+  host->OpenOptionSpreadFromOrders({&sell, nullptr, &buy});
+  ASSERT_EQ(windows.loads.size(), 1u);
+  EXPECT_EQ(windows.loads[0].first, "IBM");
+  const std::vector<SpreadTicketOrder> &loaded = windows.loads[0].second;
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].symbol, "IBM_CALL_19JAN18_160");
+  EXPECT_EQ(loaded[0].sideText, "SL");
+  EXPECT_EQ(loaded[0].openClose, 'C');
+  EXPECT_EQ(loaded[0].order, (SpreadCombinedOrder{.branch = "QAB", .sequence = 7, .sideLetter = 'S'}));
+  EXPECT_EQ(loaded[1].order, (SpreadCombinedOrder{.branch = "QAB", .sequence = 6, .sideLetter = 'B'}));
+  // The document tears down after the test's windows.
+  m_doc->Side().SetPorts(DocumentPorts{});
 }
 
 // The chain follows the acknowledged replace links before the requested.

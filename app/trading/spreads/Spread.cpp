@@ -152,11 +152,37 @@ void Spread::UpdateUnderlyingSymbol() {
   }
 }
 
-std::string Spread::LegSymbol(DotOrder &order) const {
+std::string SpreadLegSymbol(DotOrder &order) {
   if (!order.IsOption())
     return order.GetSymbol();
   const std::string &name = order.GetOptionSecurityName();
   return name.empty() ? order.GetDisplaySymbol() : name;
+}
+
+std::string Spread::LegSymbol(DotOrder &order) const { return SpreadLegSymbol(order); }
+
+SpreadTicketSpread Spread::TicketTerms() const {
+  SpreadTicketSpread terms{.quantity = m_quantity,
+                           .branch = m_branch,
+                           .priceText = m_priceText,
+                           .customer = m_customer,
+                           .contraCustomer = m_contraCustomer,
+                           .contraBranch = m_contraBranch,
+                           .crossType = m_crossType,
+                           .destination = m_route,
+                           .timeInForce = m_timeInForce,
+                           .allOrNone = m_allOrNone,
+                           .underlying = m_underlying};
+  for (DotOrder *leg : Legs()) {
+    std::string symbol = SpreadLegSymbol(*leg);
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+    terms.legs.push_back({.symbol = std::move(symbol),
+                          .sideText = leg->GetSide(),
+                          .quantity = leg->GetQuantity(),
+                          .openClose = leg->GetOpenClose(),
+                          .customerExtra = leg->GetCustomerExtra()});
+  }
+  return terms;
 }
 
 void Spread::AddLeg(DotOrder &order) {

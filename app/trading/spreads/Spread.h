@@ -10,11 +10,16 @@
 
 #include "app/orders/OrderDetails.h"
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 
 namespace qel {
 
 class DotOrder;
 class SpreadHost;
+
+// A leg order's security: an option's security name (its display symbol
+// without one), any other order's symbol.
+std::string SpreadLegSymbol(DotOrder &order);
 
 // Station and group id joined by "_": the key a spread is filed under.
 std::string MakeSpreadKey(const std::string &station, const std::string &group);
@@ -110,6 +115,9 @@ public:
   // Every leg is done (none has open quantity); false without legs.
   bool IsClosed() const;
 
+  // The spread's terms and its legs as the spread ticket loads them when
+  // the spread is ticketed again.
+  SpreadTicketSpread TicketTerms() const;
   // What the customer change of the spread reads (yyyymmdd as its date).
   AccountChangeSpread &AccountChange() { return m_accountChange; }
 

@@ -222,6 +222,42 @@ TEST_F(SpreadCollectionTest, TheSideItemSplitsTheSpreadAndItsContraSide) {
   EXPECT_EQ(spread.LegCount(), 4u);
 }
 
+// Ticketed again, the spread hands the ticket its terms and each leg's
+// series, side, quantity, open/close and items.
+TEST_F(SpreadCollectionTest, TheTicketTermsCarryTheSpreadAndItsLegs) {
+  ASSERT_EQ(Apply(R"(<Spread MTy="N" Brn="B1" Sta="S1" Grp="BAAC" Qty="5" Prc="-1.25" Cus="ACC1" Tif="IOC" )"
+                  R"(Aon="Y" XTy="2"/>)"),
+            0);
+  Leg &bought = AddLeg(1);
+  bought.record.quantity = 10;
+  bought.record.customerExtra = "G-BAAC SC-1A";
+  Leg &sold = AddLeg(2);
+  sold.record.quantity = 5;
+  sold.record.sideWord = "SL CROSS";
+  sold.record.securityKey = "IBM_CALL_16JAN26_110";
+  sold.record.customerExtra = "G-BAAC SC-2A";
+  sold.order.SetOpenClose('C');
+  Spread &spread = *m_spreads.FileLegOrder(bought.order);
+  m_spreads.FileLegOrder(sold.order);
+  const SpreadTicketSpread terms = spread.TicketTerms();
+  EXPECT_EQ(terms.quantity, 5);
+  EXPECT_EQ(terms.branch, "B1");
+  EXPECT_EQ(terms.priceText, "-1.25");
+  EXPECT_EQ(terms.customer, "ACC1");
+  EXPECT_EQ(terms.timeInForce, "IOC");
+  EXPECT_EQ(terms.allOrNone, spread.IsAllOrNone());
+  EXPECT_EQ(terms.crossType, "2");
+  EXPECT_EQ(terms.destination, "ISE");
+  EXPECT_EQ(terms.underlying, "IBM");
+  ASSERT_EQ(terms.legs.size(), 2u);
+  EXPECT_EQ(terms.legs[0].symbol, "IBM_CALL_16JAN26_100");
+  EXPECT_EQ(terms.legs[0].quantity, 10);
+  EXPECT_EQ(terms.legs[1].symbol, "IBM_CALL_16JAN26_110");
+  EXPECT_EQ(terms.legs[1].sideText, "SL CROSS");
+  EXPECT_EQ(terms.legs[1].openClose, 'C');
+  EXPECT_EQ(terms.legs[1].customerExtra, "G-BAAC SC-2A");
+}
+
 TEST_F(SpreadCollectionTest, QuantitiesInSpreadUnitsFollowTheSmallestLegFraction) {
   struct LegFigures {
     int32_t quantity, executed, cancelled;

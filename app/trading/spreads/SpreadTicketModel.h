@@ -11,6 +11,10 @@
 
 namespace qel {
 
+// The ticket's window kind; a request with a std::vector<SpreadTicketOrder>
+// as its input opens it loaded from those orders.
+inline constexpr const char *kOptionSpreadOrderKind = "OptionSpreadOrder";
+
 // One row of the Buys or the Sells list.
 struct SpreadTicketLeg {
   std::string quantity{};        // "Qty": the ratio (a stock leg's share quantity)
@@ -29,6 +33,47 @@ struct SpreadCombinedOrder {
   int32_t sequence = 0;
   char sideLetter = 0; // 'B' or 'S'
   bool operator==(const SpreadCombinedOrder &) const = default;
+};
+
+// A working order the blotter combines into a spread.
+struct SpreadTicketOrder {
+  std::string symbol{};
+  std::string sideText{}; // the order's side words
+  char openClose = 0;     // the order's open/close letter
+  SpreadCombinedOrder order{};
+};
+
+// One leg order of a spread that is ticketed again.
+struct SpreadTicketSpreadLeg {
+  std::string symbol{};
+  std::string sideText{};
+  int32_t quantity = 0;
+  char openClose = 0;
+  std::string customerExtra{}; // its "SC" item names the party
+};
+
+// A spread that is ticketed again: its terms and its legs.
+struct SpreadTicketSpread {
+  int32_t quantity = 0;
+  std::string branch{};
+  std::string priceText{};
+  std::string customer{};
+  std::string contraCustomer{};
+  std::string contraBranch{};
+  std::string crossType{};
+  std::string destination{};
+  std::string timeInForce{};
+  bool allOrNone = false;
+  std::string underlying{};
+  std::vector<SpreadTicketSpreadLeg> legs{};
+};
+
+// One leg of a multileg security.
+struct SpreadTicketMultilegLeg {
+  char side = '1';
+  double ratio = 0;
+  std::string symbol{};
+  std::string underlying{}; // an option leg's underlying; a stock leg's own symbol
 };
 
 // Where validation leaves the focus after a refusal.

@@ -1,6 +1,7 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/trading/spreads/SpreadDestinations.h"
 #include "app/trading/spreads/SpreadQuotes.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -53,6 +55,16 @@ bool IsOptionLegSymbol(const std::string &display) {
           (display.find(" CALL ") != std::string::npos || display.find("_CALL_") != std::string::npos));
 }
 
+// Replaces every `from` in text; how many there were.
+int ReplaceAll(std::string &text, const std::string &from, const std::string &to) {
+  int count = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    ++count;
+  }
+  return count;
+}
+
 std::string DefaultOpenClose() {
   const std::string setting = dov::GetIniString("Input", "OptionOpenClose", "None");
   if (!setting.empty() && setting[0] == 'O')
@@ -82,6 +94,14 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
         Ctl(kAddBuy, ControlKind::kButton, "Add Buy", 10, 114, 50, 14),
         Ctl(kAddSell, ControlKind::kButton, "Add Sell", 66, 114, 50, 14),
         Ctl(kSwap, ControlKind::kButton, "<->", 200, 94, 20, 10),
+        // The leg commands' pictures are drawn by the kit; their texts name
+        // them where no picture is.
+        Ctl(kLowerStrike, ControlKind::kButton, "K-", 296, 93, 18, 10),
+        Ctl(kHigherStrike, ControlKind::kButton, "K+", 316, 93, 18, 10),
+        Ctl(kEarlierExpiration, ControlKind::kButton, "E-", 336, 93, 18, 10),
+        Ctl(kLaterExpiration, ControlKind::kButton, "E+", 356, 93, 18, 10),
+        Ctl(kCallPut, ControlKind::kButton, "C/P", 376, 93, 18, 10),
+        Ctl(kOtherSide, ControlKind::kButton, "B/S", 396, 93, 18, 10),
         Ctl(kStockGroup, ControlKind::kGroup, "Stock Leg", 140, 104, 276, 30),
         Ctl(kInstruction, ControlKind::kEdit, "", 146, 116, 60, 12, plat::kCsUpper | plat::kCsBorder),
         Ctl(kShareQuantity, ControlKind::kEdit, "0", 210, 116, 40, 12, plat::kCsBorder),
@@ -138,6 +158,35 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
   return tmpl;
 }
 
+void CSpreadLegList::OnLButtonDown(int item, int column, bool shift, bool ctrl) {
+  CEmbedCtrlsListCtrl::OnLButtonDown(item, column, shift, ctrl);
+  if (item < 0 || item >= GetItemCount()) {
+    if (!shift && !ctrl)
+      m_selected.clear();
+  } else if (shift && m_anchor >= 0) {
+    m_selected.clear();
+    for (int row = std::min(m_anchor, item); row <= std::max(m_anchor, item); ++row)
+      m_selected.push_back(row);
+  } else if (ctrl) {
+    const auto found = std::find(m_selected.begin(), m_selected.end(), item);
+    if (found == m_selected.end())
+      m_selected.insert(std::upper_bound(m_selected.begin(), m_selected.end(), item), item);
+    else
+      m_selected.erase(found);
+    m_anchor = item;
+  } else {
+    m_selected = {item};
+    m_anchor = item;
+  }
+  if (m_onSelect)
+    m_onSelect();
+}
+
+void CSpreadLegList::OnRowDoubleClick(int row, int column, bool) {
+  if (m_onDoubleClick)
+    m_onDoubleClick(row, column);
+}
+
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
     : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys), m_sells(*this, kSells),
       m_tif(kTifTicketKind) {
@@ -148,6 +197,11 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
     list->SetComboColumn(kColContraOpenClose);
     for (const int column : {int(kColSymbol), int(kColMid), int(kColQuoteSymbol), int(kColShort)})
       list->SetReadOnlyColumn(column);
+  }
+  for (CSpreadLegList *list : {&m_buys, &m_sells}) {
+    const int id = list == &m_buys ? kBuys : kSells;
+    list->m_onSelect = [this, id] { m_model.m_bBuyListActive = id == kBuys; };
+    list->m_onDoubleClick = [this, id](int row, int column) { OnLegDoubleClick(id, row, column); };
   }
   OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
     if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
@@ -175,6 +229,22 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
   OnCommand(
       kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
   OnCommand(kCross, [this] { OnCrossClicked(); });
+  OnCommand(kAddBuy, [this] {
+    if (m_chain)
+      AddLeg(m_chain->SelectedSeries(), '1', 0, "", "");
+  });
+  OnCommand(kAddSell, [this] {
+    if (m_chain)
+      AddLeg(m_chain->SelectedSeries(), '2', 0, "", "");
+  });
+  OnCommand(kLowerStrike, [this] { OnStepStrike(-1); });
+  OnCommand(kHigherStrike, [this] { OnStepStrike(+1); });
+  OnCommand(kEarlierExpiration, [this] { OnStepExpiration(-1); });
+  OnCommand(kLaterExpiration, [this] { OnStepExpiration(+1); });
+  OnCommand(kCallPut, [this] { OnCallPut(); });
+  OnCommand(kOtherSide, [this] { OnMoveToOtherSide(); });
+  OnCommand(kSwap, [this] { OnSwapSides(); });
+  OnCommand(kQuoteWatch, [this] { OnAddToQuoteWatch(); });
 }
 
 int COptionSpreadOrder::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
@@ -190,8 +260,13 @@ bool COptionSpreadOrder::OnInitDialog() {
   for (const int id : {int(kBuys), int(kSells)})
     header.AddControl(id, 0, 100, 0, 100);
   header.AddControl(kSwap, 50, 50, 100, 100);
+  static constexpr int kLegCommands[] = {kLowerStrike,     kHigherStrike, kEarlierExpiration,
+                                         kLaterExpiration, kCallPut,      kOtherSide};
+  for (const int id : kLegCommands)
+    header.AddControl(id, 100, 100, 100, 100);
   for (const plat::ControlTemplate &c : Template().controls)
-    if (c.id > 0 && c.id != kBuys && c.id != kSells && c.id != kSwap && c.id != kBuysLabel && c.id != kSellsLabel)
+    if (c.id > 0 && c.id != kBuys && c.id != kSells && c.id != kSwap && c.id != kBuysLabel && c.id != kSellsLabel &&
+        std::find(std::begin(kLegCommands), std::end(kLegCommands), c.id) == std::end(kLegCommands))
       header.AddControl(c.id, 0, 0, 100, 100);
   for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->SetParent(GetSafeHwnd());
@@ -234,6 +309,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   OnRouteChanged();
   UpdateLocateControls();
   LoadWindowPlacement(kSection);
+  s.Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
   SetTimer(kRefreshTimer, kRefreshPeriod);
   m_initialised = true;
   return true;
@@ -265,6 +341,7 @@ void COptionSpreadOrder::RefreshQuotes() {
   ReadBoxes();
   RefreshSpreadQuotes(m_model, m_view.TicketQuotes(), Destination());
   ShowBoxes();
+  Surface().Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
 }
 
 std::string COptionSpreadOrder::Destination() {
@@ -391,6 +468,8 @@ void COptionSpreadOrder::OnLegDoubleClick(int listId, int row, int column) {
   if (column != kColSymbol || row < 0 || static_cast<size_t>(row) >= legs.size())
     return;
   legs.erase(legs.begin() + row);
+  // The rows below moved up: what was selected is no longer what it was.
+  SelectedOf(listId).clear();
   ShowLegs();
   if (listId == kSells)
     UpdateLocateControls();
@@ -684,6 +763,348 @@ SpreadSendResult COptionSpreadOrder::OnSend() {
   return result;
 }
 
+void COptionSpreadOrder::AddOrUpdateLeg(const std::string &symbol, char side, int32_t quantity,
+                                        const std::string &openClose, const std::string &contraOpenClose) {
+  std::vector<SpreadTicketLeg> &legs = side == '1' ? m_model.buys : m_model.sells;
+  auto held = [&] {
+    return std::find_if(legs.begin(), legs.end(),
+                        [&](const SpreadTicketLeg &leg) { return leg.quoteSymbol == symbol; });
+  };
+  if (held() == legs.end())
+    AddLeg(symbol, side, quantity, openClose, contraOpenClose);
+  const auto found = held();
+  if (found == legs.end())
+    return;
+  if (!openClose.empty())
+    found->openClose = openClose;
+  if (!contraOpenClose.empty())
+    found->contraOpenClose = contraOpenClose;
+  if (side == '5')
+    found->shortMark = "T";
+  else if (side == '6')
+    found->shortMark = "X";
+  ShowLegs();
+}
+
+void COptionSpreadOrder::SelectLegRows(int listId, std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  SelectedOf(listId) = std::move(rows);
+  m_model.m_bBuyListActive = listId == kBuys;
+}
+
+int COptionSpreadOrder::ReplaceLegSymbol(char side, int row, const std::string &display) {
+  if ((side != '1' && side != '2') || display.empty())
+    return kNotReplaced;
+  std::vector<SpreadTicketLeg> &legs = side == '1' ? m_model.buys : m_model.sells;
+  if (row < 0 || static_cast<size_t>(row) >= legs.size())
+    return kNotReplaced;
+  SpreadTicketLeg &leg = legs[static_cast<size_t>(row)];
+  if (leg.displaySymbol == display)
+    return kNotReplaced;
+  auto shown = [&](const std::vector<SpreadTicketLeg> &list) {
+    return std::any_of(list.begin(), list.end(), [&](const SpreadTicketLeg &l) { return l.displaySymbol == display; });
+  };
+  if (shown(m_model.buys) || shown(m_model.sells))
+    return kAlreadyALeg;
+  std::string quoteSymbol = display;
+  std::replace(quoteSymbol.begin(), quoteSymbol.end(), ' ', '_');
+  // Finding the new series subscribes it; the old one is no longer asked for.
+  if (!m_view.TicketQuotes().FindLeg(quoteSymbol))
+    return kNotReplaced;
+  leg.displaySymbol = display;
+  leg.quoteSymbol = quoteSymbol;
+  UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  ShowLegs();
+  return kReplaced;
+}
+
+void COptionSpreadOrder::StepAlongChain(int direction, bool expiration) {
+  if (!m_chain)
+    return;
+  const int listId = ActiveList();
+  const char side = listId == kBuys ? '1' : '2';
+  std::vector<int> rows = SelectedOf(listId);
+  std::string report;
+  for (const int row : rows) {
+    const std::vector<SpreadTicketLeg> &legs = LegsOf(listId);
+    if (row < 0 || static_cast<size_t>(row) >= legs.size())
+      continue;
+    std::string note;
+    auto next = [&](const std::string &display) {
+      return expiration ? m_chain->GetNextExpirationSymbol(display, direction, note)
+                        : m_chain->GetNextStrikeSymbol(display, direction);
+    };
+    std::string candidate = next(legs[static_cast<size_t>(row)].displaySymbol);
+    // Series that are legs already are stepped over; at most one step per
+    // series the chain lists, so a chain that answers in circles ends too.
+    for (int steps = 0; !candidate.empty() && steps < 10000; ++steps) {
+      const int rc = ReplaceLegSymbol(side, row, candidate);
+      if (rc == kReplaced) {
+        if (!note.empty())
+          report += (report.empty() ? "" : "\n") + note;
+        break;
+      }
+      const std::string after = next(candidate);
+      if (after != candidate) {
+        candidate = after;
+        continue;
+      }
+      const bool lower = direction < 0;
+      std::string text;
+      std::string title = "Option Spread Error";
+      if (rc == kAlreadyALeg) {
+        text = expiration ? "Cannot change expiration because there already is an option leg for that series."
+               : lower    ? "Cannot reduce strike because there already is an option leg for that series."
+                          : "Cannot increase strike because there already is an option leg for that series.";
+      } else if (expiration) {
+        text = lower ? "Already at the earliest expiration for this strike."
+                     : "Already at the latest expiration for this strike.";
+        title = lower ? "Earliest Expiration" : "Latest Expiration";
+      } else {
+        text = lower ? "Already at the lowest strike for this expiration."
+                     : "Already at the highest strike for this expiration.";
+        title = lower ? "Lowest Strike" : "Highest Strike";
+      }
+      MessageBox(text, title, plat::kMbOk | plat::kMbIconInformation);
+      break;
+    }
+  }
+  if (!report.empty())
+    MessageBox("Some items were changed:\n" + report, "Option changed", plat::kMbOk | plat::kMbIconInformation);
+  if (HasSurface())
+    Surface().SetFocus(listId);
+}
+
+void COptionSpreadOrder::OnStepStrike(int direction) { StepAlongChain(direction, false); }
+
+void COptionSpreadOrder::OnStepExpiration(int direction) { StepAlongChain(direction, true); }
+
+void COptionSpreadOrder::OnCallPut() {
+  const int listId = ActiveList();
+  const char side = listId == kBuys ? '1' : '2';
+  const std::vector<int> rows = SelectedOf(listId);
+  for (const int row : rows) {
+    const std::vector<SpreadTicketLeg> &legs = LegsOf(listId);
+    if (row < 0 || static_cast<size_t>(row) >= legs.size())
+      continue;
+    std::string display = legs[static_cast<size_t>(row)].displaySymbol;
+    if (display.find("CALL") != std::string::npos)
+      ReplaceAll(display, "CALL", "PUT");
+    else
+      ReplaceAll(display, "PUT", "CALL");
+    if (ReplaceLegSymbol(side, row, display) < 0)
+      MessageBox("Cannot change option leg because new option leg already exists.", "Option Spread Error",
+                 plat::kMbOk | plat::kMbIconError);
+  }
+  if (!rows.empty() && HasSurface())
+    Surface().SetFocus(listId);
+}
+
+void COptionSpreadOrder::OnMoveToOtherSide() {
+  const int source = ActiveList();
+  const int target = source == kBuys ? kSells : kBuys;
+  const char side = source == kBuys ? '2' : '1';
+  std::vector<int> &selected = SelectedOf(source);
+  std::vector<SpreadTicketLeg> &legs = LegsOf(source);
+  selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                [&](int row) { return row < 0 || static_cast<size_t>(row) >= legs.size(); }),
+                 selected.end());
+  if (selected.empty())
+    return;
+  std::vector<int> moved;
+  while (!selected.empty()) {
+    const int row = selected.front();
+    selected.erase(selected.begin());
+    // The rows after the taken one move up.
+    for (int &later : selected)
+      if (later > row)
+        --later;
+    const SpreadTicketLeg leg = legs[static_cast<size_t>(row)];
+    legs.erase(legs.begin() + row);
+    std::string quoteSymbol = leg.displaySymbol;
+    std::replace(quoteSymbol.begin(), quoteSymbol.end(), ' ', '_');
+    const dov::NumberOr<int32_t> ratio = dov::ReadQuantity32(TrimmedCopy(leg.quantity), "spread leg quantity");
+    if (!ratio)
+      BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: %s", ratio.error().Describe().c_str());
+    AddLeg(quoteSymbol, side, ratio ? *ratio : 0, leg.openClose, leg.contraOpenClose);
+    moved.push_back(static_cast<int>(LegsOf(target).size()) - 1);
+  }
+  ShowLegs();
+  SelectLegRows(target, {moved.empty() ? std::vector<int>{} : std::vector<int>{moved.back()}});
+  if (HasSurface())
+    Surface().SetFocus(target);
+}
+
+void COptionSpreadOrder::OnSwapSides() {
+  struct Moved {
+    std::string symbol;
+    char side;
+    int32_t ratio;
+    std::string openClose;
+    std::string contraOpenClose;
+  };
+  std::vector<Moved> moved;
+  for (const int listId : {int(kBuys), int(kSells)})
+    for (const SpreadTicketLeg &leg : LegsOf(listId)) {
+      std::string quoteSymbol = leg.displaySymbol;
+      std::replace(quoteSymbol.begin(), quoteSymbol.end(), ' ', '_');
+      const dov::NumberOr<int32_t> ratio = dov::ReadQuantity32(TrimmedCopy(leg.quantity), "spread leg quantity");
+      if (!ratio)
+        BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: %s", ratio.error().Describe().c_str());
+      moved.push_back(
+          {quoteSymbol, listId == kBuys ? '2' : '1', ratio ? *ratio : 0, leg.openClose, leg.contraOpenClose});
+    }
+  m_model.buys.clear();
+  m_model.sells.clear();
+  m_buys.m_selected.clear();
+  m_sells.m_selected.clear();
+  for (const Moved &leg : moved)
+    AddLeg(leg.symbol, leg.side, leg.ratio, leg.openClose, leg.contraOpenClose);
+  m_model.limitPrice.clear();
+  SetDebitCredit(false, false);
+  ShowLegs();
+  RefreshQuotes();
+  UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  ShowBoxes();
+}
+
+void COptionSpreadOrder::SetDebitCredit(bool debit, bool credit) {
+  m_model.debit = debit;
+  m_model.credit = credit;
+  if (!HasSurface())
+    return;
+  Surface().SetText(kLimit, m_model.limitPrice);
+  Surface().SetCheck(kDebit, debit ? plat::kBstChecked : plat::kBstUnchecked);
+  Surface().SetCheck(kCredit, credit ? plat::kBstChecked : plat::kBstUnchecked);
+}
+
+void COptionSpreadOrder::LoadOrders(const std::vector<SpreadTicketOrder> &orders) {
+  if (orders.size() < 2)
+    return;
+  Clear();
+  for (const SpreadTicketOrder &order : orders) {
+    const std::string side = TrimmedCopy(order.sideText);
+    const std::string openClose = order.openClose ? std::string(1, order.openClose) : std::string();
+    AddOrUpdateLeg(order.symbol, GetFixSideCode(side.c_str()), 1, openClose, "");
+    m_model.m_mapCombinedOrders[order.symbol] = order.order;
+  }
+  SetDebitCredit(false, false);
+  RefreshQuotes();
+}
+
+void COptionSpreadOrder::LoadSpread(const SpreadTicketSpread &spread) {
+  Clear();
+  const int32_t base = spread.quantity == 0 ? 1 : spread.quantity;
+  bool cross = false;
+  for (const SpreadTicketSpreadLeg &leg : spread.legs) {
+    std::string side = leg.sideText;
+    if (ReplaceAll(side, "CROSS", "") > 0)
+      cross = true;
+    side = TrimmedCopy(side);
+    const std::string party = FindTokenValueString("SC", leg.customerExtra);
+    const bool contra = party.size() == 2 && party[0] == '2';
+    if (party.size() == 2 && party[0] != '1' && party[0] != '2')
+      continue;
+    const int32_t ratio = leg.quantity / base;
+    const std::string openClose = leg.openClose ? std::string(1, leg.openClose) : std::string();
+    const char code = GetFixSideCode(side.c_str());
+    if (contra)
+      AddOrUpdateLeg(leg.symbol, code == '1' ? '2' : '1', ratio, "", openClose);
+    else
+      AddOrUpdateLeg(leg.symbol, code, ratio, openClose, "");
+  }
+  m_model.m_strBranch = m_model.branchBox = spread.branch;
+  m_model.multiplier = spread.quantity;
+  m_model.limitPrice = spread.priceText;
+  bool debit = false;
+  bool credit = false;
+  if (!spread.priceText.empty() && spread.priceText[0] == '-') {
+    m_model.limitPrice = spread.priceText.substr(1);
+    debit = true;
+  } else if (!TrimmedCopy(spread.priceText).empty()) {
+    const dov::NumberOr<double> price = dov::ReadPrice(TrimmedCopy(spread.priceText), "spread price");
+    if (!price)
+      BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder::LoadSpread: %s", price.error().Describe().c_str());
+    credit = price && *price > 0;
+  }
+  SetDebitCredit(debit, credit);
+  m_model.m_strAccount = m_model.accountBox = spread.customer;
+  m_model.m_bAccountChosen = true;
+  m_model.m_strUnderlying = spread.underlying;
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kMultiplier, std::to_string(spread.quantity));
+  s.SetText(kStockSymbol, spread.underlying);
+  // The route change reads the boxes back: they show the spread's first.
+  ShowBoxes();
+  // The route whose destination is the spread's; none: the first offered.
+  std::string route;
+  for (const std::string &name : m_routes)
+    if (TrimmedCopy(m_view.TicketChecks().ResolveDestination(name, spread.underlying)) == spread.destination) {
+      route = name;
+      break;
+    }
+  s.SelectString(kRoute, route);
+  OnRouteChanged();
+  if (cross) {
+    s.SetCheck(kCross, plat::kBstChecked);
+    ApplyCrossMode();
+    m_model.m_strContraAccount = m_model.contraAccountBox = spread.contraCustomer;
+    m_model.m_strContraBranch = m_model.contraBranchBox = spread.contraBranch;
+    m_model.m_bContraAccountChosen = true;
+    s.SetCheck(kFacilitation, spread.crossType == "2" ? plat::kBstChecked : plat::kBstUnchecked);
+  }
+  if (spread.timeInForce.empty() || s.SelectString(kTif, spread.timeInForce) < 0 ||
+      s.GetText(kTif) != spread.timeInForce)
+    s.SelectString(kTif, "IOC");
+  s.SetCheck(kAllOrNone, spread.allOrNone ? plat::kBstChecked : plat::kBstUnchecked);
+  ShowBoxes();
+  RefreshQuotes();
+}
+
+void COptionSpreadOrder::LoadMultileg(const std::vector<SpreadTicketMultilegLeg> &legs) {
+  Clear();
+  std::string underlying;
+  for (const SpreadTicketMultilegLeg &leg : legs) {
+    // The ratio is whole; a leg whose ratio no quantity holds is refused,
+    // not narrowed.
+    if (!(leg.ratio >= 0 && leg.ratio < 2147483648.0)) {
+      BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder::LoadMultileg: ratio %g of %s refused", leg.ratio,
+                leg.symbol.c_str());
+      continue;
+    }
+    AddOrUpdateLeg(leg.symbol, leg.side, static_cast<int32_t>(leg.ratio), "", "");
+    if (underlying.empty())
+      underlying = leg.underlying;
+  }
+  m_model.m_strUnderlying = underlying;
+  if (HasSurface())
+    Surface().SetText(kStockSymbol, underlying);
+  RefreshQuotes();
+}
+
+void COptionSpreadOrder::OnAddToQuoteWatch() {
+  SpreadQuoteWatchView *watches = m_view.TicketQuoteWatches();
+  if (!watches || !HasSurface())
+    return;
+  std::vector<QuoteWatchExportLeg> legs;
+  for (const int listId : {int(kBuys), int(kSells)})
+    for (const SpreadTicketLeg &leg : LegsOf(listId)) {
+      if (!m_view.TicketQuotes().FindLeg(leg.quoteSymbol))
+        continue;
+      const dov::NumberOr<int32_t> ratio = dov::ReadQuantity32(TrimmedCopy(leg.quantity), "spread leg quantity");
+      if (!ratio) {
+        BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder::OnAddToQuoteWatch: %s",
+                  ratio.error().Describe().c_str());
+        continue;
+      }
+      legs.push_back({.side = listId == kBuys ? '1' : '2', .ratio = *ratio, .quoteSymbol = leg.quoteSymbol});
+    }
+  ExportSpreadToQuoteWatch(*this, kQuoteWatch, legs, *watches);
+}
+
 OptionSpreadTicketKeeper::OptionSpreadTicketKeeper(plat::WindowServices &services, SpreadTicketWindowView &view,
                                                    std::function<plat::WindowId()> owner)
     : m_services(services), m_view(view), m_owner(std::move(owner)) {}
@@ -703,11 +1124,24 @@ bool OptionSpreadTicketKeeper::Open(const std::string &underlying) {
   return true;
 }
 
+bool OptionSpreadTicketKeeper::OpenFromOrders(const std::string &underlying,
+                                              const std::vector<SpreadTicketOrder> &orders) {
+  if (orders.size() < 2)
+    return false;
+  if (!Open(underlying))
+    return false;
+  m_ticket->LoadOrders(orders);
+  return true;
+}
+
 void RegisterOptionSpreadWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "OptionSpreadOrder",
+  kinds.Add({.kind = kOptionSpreadOrderKind,
              .open =
                  [](WindowContext &context, const WindowRequest &request) {
-                   return WindowResult{.opened = context.Find<OptionSpreadTickets>()->Open(request.argument)};
+                   OptionSpreadTickets *tickets = context.Find<OptionSpreadTickets>();
+                   if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
+                     return WindowResult{.opened = tickets->OpenFromOrders(request.argument, *orders)};
+                   return WindowResult{.opened = tickets->Open(request.argument)};
                  },
              .needs = NeedsViews<OptionSpreadTickets>()});
 }

@@ -21,6 +21,7 @@ namespace qel {
 
 class BatchCreditChecker;
 class SpreadIdSource;
+class SpreadQuoteWatchView;
 class SpreadLocalCredit;
 class WindowKinds;
 
@@ -45,6 +46,40 @@ public:
   virtual std::vector<std::string> OptionRouteNames() = 0;
   // The station's customer choices for the account boxes.
   virtual std::vector<std::string> TicketCustomerChoices() = 0;
+  // The saved quote watches the spread is exported to; null: no export.
+  virtual SpreadQuoteWatchView *TicketQuoteWatches() { return nullptr; }
+};
+
+// What the ticket asks of the option chain window that owns it: the series
+// the chain has selected and its neighbours in the chain.
+class SpreadTicketChain {
+public:
+  virtual ~SpreadTicketChain() = default;
+  // The selected series' quote symbol; empty when none is selected.
+  virtual std::string SelectedSeries() = 0;
+  // The display symbol of the next lower (-1) or higher (+1) strike of the
+  // same expiration and type; the given symbol when there is none.
+  virtual std::string GetNextStrikeSymbol(const std::string &display, int direction) = 0;
+  // The same strike and type one expiration earlier (-1) or later (+1); the
+  // given symbol when there is none. note: set when the expiration kind
+  // changes on the way.
+  virtual std::string GetNextExpirationSymbol(const std::string &display, int direction, std::string &note) = 0;
+};
+
+// A leg list tells the ticket of the user's clicks: which rows are selected
+// and that it is the list the leg commands act on.
+class CSpreadLegList : public CEmbedCtrlsListCtrl {
+public:
+  using CEmbedCtrlsListCtrl::CEmbedCtrlsListCtrl;
+  void OnLButtonDown(int item, int column, bool shift, bool ctrl) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  // The rows selected, ascending.
+  std::vector<int> m_selected;
+  std::function<void()> m_onSelect;
+  std::function<void(int row, int column)> m_onDoubleClick;
+
+private:
+  int m_anchor = -1;
 };
 
 class COptionSpreadOrder : public CSizingDialog, private UserNotices {
@@ -106,7 +141,15 @@ public:
     kSend = 1259,
     kClear = 1045,
     kQuoteWatch = 3646,
+    kHigherStrike = 3920,
+    kLowerStrike = 3921,
+    kLaterExpiration = 3922,
+    kEarlierExpiration = 3923,
+    kCallPut = 3924,
+    kOtherSide = 3925,
   };
+  // ReplaceLegSymbol's answers.
+  enum : int { kReplaced = 0, kNotReplaced = -1, kAlreadyALeg = -2 };
   static constexpr uintptr_t kRefreshTimer = 465;
   static constexpr uint32_t kRefreshPeriod = 3000;
   static constexpr const char *kSection = "SpreadOrder";
@@ -124,7 +167,13 @@ public:
   // default ratio; empty open/close texts the setting's default.
   void AddLeg(const std::string &symbol, char side, int32_t quantity, const std::string &openClose,
               const std::string &contraOpenClose);
+  // As AddLeg when the side's list has no row of the symbol; then the row's
+  // open/close texts where given and its short mark.
+  void AddOrUpdateLeg(const std::string &symbol, char side, int32_t quantity, const std::string &openClose,
+                      const std::string &contraOpenClose);
   void SetUnderlying(const std::string &symbol);
+  // The chain window that owns the ticket; null while there is none.
+  void SetChain(SpreadTicketChain *chain) { m_chain = chain; }
   void SetAccount(const std::string &account);
   // A route the router announced: offered when its destination takes spreads.
   void AddRoute(const std::string &route, const std::string &destination);
@@ -138,6 +187,29 @@ public:
   SpreadSendResult OnSend();
   void OnAddStockLeg();
   void RefreshQuotes();
+
+  // The selected rows of a list, which also becomes the list the leg
+  // commands act on.
+  void SelectLegRows(int listId, std::vector<int> rows);
+  // side '1' the Buys list, '2' the Sells list: kReplaced, kNotReplaced, or
+  // kAlreadyALeg when the new series is a leg already.
+  int ReplaceLegSymbol(char side, int row, const std::string &display);
+  // The leg commands on the selected rows of the active list: one strike
+  // (direction -1 lower, +1 higher) or expiration along the chain, call to
+  // put and back, to the other side; and every leg to the other side.
+  void OnStepStrike(int direction);
+  void OnStepExpiration(int direction);
+  void OnCallPut();
+  void OnMoveToOtherSide();
+  void OnSwapSides();
+
+  // The bulk loaders, each from a cleared ticket. Fewer than two orders
+  // change nothing.
+  void LoadOrders(const std::vector<SpreadTicketOrder> &orders);
+  void LoadSpread(const SpreadTicketSpread &spread);
+  void LoadMultileg(const std::vector<SpreadTicketMultilegLeg> &legs);
+  // "Add to Quote Watch".
+  void OnAddToQuoteWatch();
 
 protected:
   bool OnInitDialog() override;
@@ -163,14 +235,20 @@ private:
   void UpdateLocateControls();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
+  std::vector<int> &SelectedOf(int listId) { return listId == kBuys ? m_buys.m_selected : m_sells.m_selected; }
+  int ActiveList() const { return m_model.m_bBuyListActive ? kBuys : kSells; }
+  // Strike and expiration steps share the walk along the chain.
+  void StepAlongChain(int direction, bool expiration);
+  void SetDebitCredit(bool debit, bool credit);
 
   SpreadTicketWindowView &m_view;
   SpreadTicketModel m_model;
-  CEmbedCtrlsListCtrl m_buys;
-  CEmbedCtrlsListCtrl m_sells;
+  CSpreadLegList m_buys;
+  CSpreadLegList m_sells;
   CTIFComboBox m_tif;
   std::vector<std::string> m_routes;
   bool m_initialised = false;
+  SpreadTicketChain *m_chain = nullptr;
 };
 
 // The station's one spread ticket, made on the first open and shown again on
@@ -181,6 +259,9 @@ public:
   // Shows the ticket, on the underlying when one is given; false when it
   // could not be made.
   virtual bool Open(const std::string &underlying) = 0;
+  // Shows the ticket loaded from working orders the blotter combines; false
+  // when it could not be made. Fewer than two orders open nothing.
+  virtual bool OpenFromOrders(const std::string &underlying, const std::vector<SpreadTicketOrder> &orders) = 0;
 };
 
 // The keeper the frame owns: the ticket goes with it, before the station's
@@ -191,6 +272,7 @@ public:
                            std::function<plat::WindowId()> owner);
   ~OptionSpreadTicketKeeper() override;
   bool Open(const std::string &underlying) override;
+  bool OpenFromOrders(const std::string &underlying, const std::vector<SpreadTicketOrder> &orders) override;
   // Null until first opened.
   COptionSpreadOrder *Ticket() { return m_ticket.get(); }
 

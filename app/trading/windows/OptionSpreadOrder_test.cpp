@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/trading/spreads/testing/FakeSpreadTicketViews.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -28,6 +32,7 @@ public:
   void SendTicketNotice(const NoticeArgs &notice) override { notices.push_back(notice.text); }
   std::vector<std::string> OptionRouteNames() override { return {}; }
   std::vector<std::string> TicketCustomerChoices() override { return {"ACC1", "ACC2"}; }
+  SpreadQuoteWatchView *TicketQuoteWatches() override { return watches; }
 
   FakeSpreadTicketStation station;
   FakeSpreadTicketChecks checks;
@@ -37,6 +42,7 @@ public:
   FakeSpreadIds ids;
   FakeSpreadLocalCredit local;
   std::vector<std::string> notices;
+  SpreadQuoteWatchView *watches = nullptr;
 };
 
 constexpr const char *kCall150 = "IBM_CALL_19JAN18_150";
@@ -264,6 +270,480 @@ TEST_F(OptionSpreadOrderTest, ClosingHidesTheTicketAndKeepsItsLegs) {
   EXPECT_EQ(ticket->Model().m_strAccount, "DEF1");
 }
 
+// The chain window's series: strikes of one expiration and type in order,
+// and expirations of one strike in order, with the note the chain gives when
+// the expiration kind changes.
+class FakeChain : public SpreadTicketChain {
+public:
+  std::string SelectedSeries() override { return selected; }
+  std::string GetNextStrikeSymbol(const std::string &display, int direction) override {
+    ++asked;
+    return Step(strikes, display, direction);
+  }
+  std::string GetNextExpirationSymbol(const std::string &display, int direction, std::string &note) override {
+    ++asked;
+    const std::string next = Step(expirations, display, direction);
+    if (const auto found = notes.find(next); next != display && found != notes.end())
+      note = found->second;
+    return next;
+  }
+  static std::string Step(const std::vector<Cells> &lines, const std::string &display, int direction) {
+    for (const Cells &line : lines)
+      for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == display) {
+          const long next = static_cast<long>(i) + direction;
+          return next < 0 || next >= static_cast<long>(line.size()) ? display : line[static_cast<size_t>(next)];
+        }
+    return display;
+  }
+
+  std::string selected;
+  std::vector<Cells> strikes{{"IBM CALL 19JAN18 130", "IBM CALL 19JAN18 140", "IBM CALL 19JAN18 150",
+                              "IBM CALL 19JAN18 160", "IBM CALL 19JAN18 170"}};
+  std::vector<Cells> expirations{{"IBM CALL 19JAN18 150", "IBM CALL 16FEB18 150", "IBM CALL 16MAR18 150"}};
+  std::map<std::string, std::string> notes{{"IBM CALL 16MAR18 150", "Switched from Monthly to Quarterly"}};
+  int asked = 0;
+};
+
+class SpreadLegCommandsTest : public OptionSpreadOrderTest {
+protected:
+  SpreadLegCommandsTest() {
+    for (const char *symbol :
+         {"IBM_CALL_19JAN18_130", "IBM_CALL_19JAN18_140", "IBM_CALL_19JAN18_170", "IBM_CALL_16FEB18_150",
+          "IBM_CALL_16MAR18_150", "IBM_PUT_19JAN18_150", "IBM_PUT_19JAN18_160"})
+      view.quotes.legs[symbol] = {.bid = 1, .ask = 1.2, .contractSize = 100, .strike = 150};
+    ticket->SetChain(&chain);
+  }
+  // Legs by quote symbol; their display symbols read back.
+  void Legs(const Cells &buys, const Cells &sells) {
+    ticket->Clear();
+    for (const std::string &leg : buys)
+      ticket->AddLeg(leg, '1', 0, "O", "");
+    for (const std::string &leg : sells)
+      ticket->AddLeg(leg, leg == "IBM" ? '5' : '2', 0, "C", "");
+    fakes.prompt.Clear();
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> texts;
+    for (const auto &box : fakes.prompt.shown())
+      texts.push_back(box.caption);
+    return texts;
+  }
+  FakeChain chain;
+};
+
+TEST_F(SpreadLegCommandsTest, StepsAlongTheChainStepOverLegsAndStopAtItsEnds) {
+  struct Case {
+    const char *name;
+    Cells buys;
+    Cells sells;
+    bool buysActive;
+    std::vector<int> rows;
+    int button;
+    Cells wantBuys; // display symbols
+    Cells wantSells;
+    Cells boxes;
+    Cells captions;
+  };
+  const Case cases[] = {
+      {"the active list without a selection does nothing",
+       {"IBM_CALL_19JAN18_150"},
+       {"IBM_CALL_19JAN18_160"},
+       true,
+       {},
+       COptionSpreadOrder::kLowerStrike,
+       {"IBM CALL 19JAN18 150"},
+       {"IBM CALL 19JAN18 160"},
+       {},
+       {}},
+      {"a strike that is a leg is stepped over",
+       {"IBM_CALL_19JAN18_150"},
+       {"IBM_CALL_19JAN18_140"},
+       true,
+       {0},
+       COptionSpreadOrder::kLowerStrike,
+       {"IBM CALL 19JAN18 130"},
+       {"IBM CALL 19JAN18 140"},
+       {},
+       {}},
+      {"every lower strike taken",
+       {"IBM_CALL_19JAN18_140"},
+       {"IBM_CALL_19JAN18_130"},
+       true,
+       {0},
+       COptionSpreadOrder::kLowerStrike,
+       {"IBM CALL 19JAN18 140"},
+       {"IBM CALL 19JAN18 130"},
+       {"Cannot reduce strike because there already is an option leg for that series."},
+       {"Option Spread Error"}},
+      {"the lowest strike",
+       {},
+       {"IBM_CALL_19JAN18_130"},
+       false,
+       {0},
+       COptionSpreadOrder::kLowerStrike,
+       {},
+       {"IBM CALL 19JAN18 130"},
+       {"Already at the lowest strike for this expiration."},
+       {"Lowest Strike"}},
+      {"the highest strike",
+       {"IBM_CALL_19JAN18_170"},
+       {},
+       true,
+       {0},
+       COptionSpreadOrder::kHigherStrike,
+       {"IBM CALL 19JAN18 170"},
+       {},
+       {"Already at the highest strike for this expiration."},
+       {"Highest Strike"}},
+      {"every higher strike taken",
+       {"IBM_CALL_19JAN18_160", "IBM_CALL_19JAN18_150"},
+       {"IBM_CALL_19JAN18_170"},
+       true,
+       {1},
+       COptionSpreadOrder::kHigherStrike,
+       {"IBM CALL 19JAN18 160", "IBM CALL 19JAN18 150"},
+       {"IBM CALL 19JAN18 170"},
+       {"Cannot increase strike because there already is an option leg for that series."},
+       {"Option Spread Error"}},
+      {"two selected rows step each",
+       {"IBM_CALL_19JAN18_140", "IBM_CALL_19JAN18_160"},
+       {},
+       true,
+       {1, 0},
+       COptionSpreadOrder::kHigherStrike,
+       {"IBM CALL 19JAN18 150", "IBM CALL 19JAN18 170"},
+       {},
+       {},
+       {}},
+      {"a later expiration across a change of kind reports the chain's note",
+       {"IBM_CALL_16FEB18_150"},
+       {},
+       true,
+       {0},
+       COptionSpreadOrder::kLaterExpiration,
+       {"IBM CALL 16MAR18 150"},
+       {},
+       {"Some items were changed:\nSwitched from Monthly to Quarterly"},
+       {"Option changed"}},
+      {"a later expiration in the same kind says nothing",
+       {"IBM_CALL_19JAN18_150"},
+       {},
+       true,
+       {0},
+       COptionSpreadOrder::kLaterExpiration,
+       {"IBM CALL 16FEB18 150"},
+       {},
+       {},
+       {}},
+      {"the earliest expiration",
+       {"IBM_CALL_19JAN18_150"},
+       {},
+       true,
+       {0},
+       COptionSpreadOrder::kEarlierExpiration,
+       {"IBM CALL 19JAN18 150"},
+       {},
+       {"Already at the earliest expiration for this strike."},
+       {"Earliest Expiration"}},
+      {"the later expirations taken",
+       {"IBM_CALL_19JAN18_150"},
+       {"IBM_CALL_16FEB18_150", "IBM_CALL_16MAR18_150"},
+       true,
+       {0},
+       COptionSpreadOrder::kLaterExpiration,
+       {"IBM CALL 19JAN18 150"},
+       {"IBM CALL 16FEB18 150", "IBM CALL 16MAR18 150"},
+       {"Cannot change expiration because there already is an option leg for that series."},
+       {"Option Spread Error"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Legs(c.buys, c.sells);
+    ticket->SelectLegRows(COptionSpreadOrder::kSells, c.buysActive ? std::vector<int>{0} : c.rows);
+    if (c.buysActive)
+      ticket->SelectLegRows(COptionSpreadOrder::kBuys, c.rows);
+    s->Click(c.button);
+    EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), c.wantBuys);
+    EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColSymbol), c.wantSells);
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(Captions(), c.captions);
+  }
+  // A replaced leg keeps its ratio and open/close, and is priced by its new
+  // quote symbol.
+  Legs({"IBM_CALL_19JAN18_150"}, {});
+  ticket->OnLegEdited(COptionSpreadOrder::kBuys, 0, COptionSpreadOrder::kColQty, "3");
+  ticket->SelectLegRows(COptionSpreadOrder::kBuys, {0});
+  ticket->OnStepStrike(-1);
+  EXPECT_EQ(ticket->Model().buys[0], (SpreadTicketLeg{.quantity = "3",
+                                                      .displaySymbol = "IBM CALL 19JAN18 140",
+                                                      .openClose = "O",
+                                                      .mid = "1.10",
+                                                      .quoteSymbol = "IBM_CALL_19JAN18_140"}));
+  // Without a chain window the steps do nothing.
+  ticket->SetChain(nullptr);
+  chain.asked = 0;
+  ticket->OnStepStrike(-1);
+  EXPECT_EQ(chain.asked, 0);
+  EXPECT_EQ(ticket->Model().buys[0].quoteSymbol, "IBM_CALL_19JAN18_140");
+}
+
+TEST_F(SpreadLegCommandsTest, ReplaceLegSymbolAnswers) {
+  Legs({"IBM_CALL_19JAN18_150"}, {"IBM_CALL_19JAN18_160"});
+  struct Case {
+    char side;
+    int row;
+    const char *display;
+    int rc;
+  };
+  for (const Case c : {Case{'5', 0, "IBM CALL 19JAN18 140", COptionSpreadOrder::kNotReplaced},
+                       Case{'1', 1, "IBM CALL 19JAN18 140", COptionSpreadOrder::kNotReplaced},
+                       Case{'1', -1, "IBM CALL 19JAN18 140", COptionSpreadOrder::kNotReplaced},
+                       Case{'1', 0, "", COptionSpreadOrder::kNotReplaced},
+                       Case{'1', 0, "IBM CALL 19JAN18 150", COptionSpreadOrder::kNotReplaced},
+                       Case{'1', 0, "IBM CALL 19JAN18 160", COptionSpreadOrder::kAlreadyALeg},
+                       Case{'1', 0, "IBM CALL 19JAN18 999", COptionSpreadOrder::kNotReplaced},
+                       Case{'2', 0, "IBM PUT 19JAN18 160", COptionSpreadOrder::kReplaced}}) {
+    SCOPED_TRACE(std::string(1, c.side) + " " + c.display);
+    EXPECT_EQ(ticket->ReplaceLegSymbol(c.side, c.row, c.display), c.rc);
+  }
+  EXPECT_EQ(ticket->Model().sells[0].quoteSymbol, "IBM_PUT_19JAN18_160");
+  EXPECT_EQ(ticket->Model().buys[0].quoteSymbol, "IBM_CALL_19JAN18_150");
+}
+
+TEST_F(SpreadLegCommandsTest, CallPutMoveAndSwap) {
+  // Call to put; the stock leg cannot change.
+  Legs({"IBM_CALL_19JAN18_150"}, {"IBM"});
+  ticket->SelectLegRows(COptionSpreadOrder::kBuys, {0});
+  s->Click(COptionSpreadOrder::kCallPut);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), (Cells{"IBM PUT 19JAN18 150"}));
+  s->Click(COptionSpreadOrder::kCallPut);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), (Cells{"IBM CALL 19JAN18 150"}));
+  EXPECT_TRUE(Boxes().empty());
+  ticket->SelectLegRows(COptionSpreadOrder::kSells, {0});
+  s->Click(COptionSpreadOrder::kCallPut);
+  EXPECT_EQ(Boxes(), (Cells{"Cannot change option leg because new option leg already exists."}));
+  EXPECT_EQ(fakes.prompt.last().kind & plat::kMbIconMask, uint32_t{plat::kMbIconError});
+
+  // A short sale moved to the Buys list and back is a plain sell.
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), (Cells{"IBM CALL 19JAN18 150", "IBM"}));
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"1", "100"}));
+  EXPECT_TRUE(ticket->Model().m_bBuyListActive);
+  EXPECT_EQ(s->GetFocus(), COptionSpreadOrder::kBuys);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColSymbol), (Cells{"IBM"}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColShort), (Cells{""}));
+
+  // Two selected rows move together, in row order.
+  Legs({"IBM_CALL_19JAN18_150", "IBM_CALL_19JAN18_160", "IBM_PUT_19JAN18_140"}, {});
+  ticket->SelectLegRows(COptionSpreadOrder::kBuys, {2, 0});
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), (Cells{"IBM CALL 19JAN18 160"}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColSymbol),
+            (Cells{"IBM CALL 19JAN18 150", "IBM PUT 19JAN18 140"}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColOpenClose), (Cells{"O", "O"}));
+
+  // A debit spread swapped is the mirror credit spread, unpriced.
+  Legs({"IBM_CALL_19JAN18_150"}, {"IBM_CALL_19JAN18_160"});
+  ticket->OnLegEdited(COptionSpreadOrder::kSells, 0, COptionSpreadOrder::kColQty, "2");
+  s->SetText(COptionSpreadOrder::kLimit, "0.50");
+  s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+  s->Click(COptionSpreadOrder::kSwap);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColSymbol), (Cells{"IBM CALL 19JAN18 160"}));
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"2"}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColSymbol), (Cells{"IBM CALL 19JAN18 150"}));
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), "");
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit), plat::kBstUnchecked);
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kCredit), plat::kBstUnchecked);
+}
+
+TEST_F(SpreadLegCommandsTest, AddBuyAndAddSellTakeTheChainsSelectedSeries) {
+  chain.selected = kCall150;
+  s->Click(COptionSpreadOrder::kAddBuy);
+  chain.selected = kCall160;
+  s->Click(COptionSpreadOrder::kAddSell);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall160}));
+}
+
+// The lists' clicks choose the rows and the list the commands act on.
+TEST_F(SpreadLegCommandsTest, ClicksSelectTheRowsTheCommandsTake) {
+  Legs({kCall150}, {kCall160, kPut140, kPut130});
+  ticket->Sells().OnLButtonDown(2, COptionSpreadOrder::kColSymbol, false, false);
+  ticket->Sells().OnLButtonDown(0, COptionSpreadOrder::kColSymbol, false, true);
+  EXPECT_FALSE(ticket->Model().m_bBuyListActive);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150, kCall160, kPut130}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut140}));
+  // A shift click takes the range; a click below the rows none.
+  ticket->Buys().OnLButtonDown(0, COptionSpreadOrder::kColQty, false, false);
+  ticket->Buys().OnLButtonDown(1, COptionSpreadOrder::kColQty, true, false);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut140, kCall150, kCall160}));
+  ticket->Buys().OnLButtonDown(-1, 0, false, false);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut130}));
+  // A double click on the symbol deletes through the list's own gesture.
+  ticket->Buys().OnRowDoubleClick(0, COptionSpreadOrder::kColSymbol, false);
+  EXPECT_EQ(ticket->Buys().GetItemCount(), 0);
+}
+
+class FakeQuoteWatches : public SpreadQuoteWatchView {
+public:
+  std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) override {
+    made.push_back(legs);
+    return "^M7";
+  }
+  bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override {
+    added.push_back(title + " " + symbol);
+    return true;
+  }
+  void OpenSavedQuoteWatch(int) override {}
+  std::vector<std::vector<QuoteWatchExportLeg>> made;
+  std::vector<std::string> added;
+};
+
+// The button shows while a saved watch exists and exports the legs, buys
+// first, with their ratios and without short marks.
+TEST_F(OptionSpreadOrderTest, AddToQuoteWatchExportsTheLegs) {
+  testkit::StationEnv env;
+  FakeQuoteWatches watches;
+  view.watches = &watches;
+  ticket->AddLeg(kCall160, '2', 2, "", "");
+  ticket->AddLeg("IBM", '5', 0, "", "");
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->RefreshQuotes();
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
+  dov::WriteIniString("IQW4", "DisplayName", "Techs");
+  ticket->RefreshQuotes();
+  EXPECT_TRUE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
+  fakes.menus.picks = {4};
+  s->Click(COptionSpreadOrder::kQuoteWatch);
+  ASSERT_EQ(watches.made.size(), 1u);
+  EXPECT_EQ(watches.made[0], (std::vector<QuoteWatchExportLeg>{{.side = '1', .ratio = 1, .quoteSymbol = kCall150},
+                                                               {.side = '2', .ratio = 2, .quoteSymbol = kCall160},
+                                                               {.side = '2', .ratio = 100, .quoteSymbol = "IBM"}}));
+  EXPECT_EQ(watches.added, (Cells{"Quote Watch - Techs ^M7"}));
+  // Without the station's watches the button stays hidden.
+  view.watches = nullptr;
+  ticket->RefreshQuotes();
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kQuoteWatch));
+}
+
+class SpreadTicketLoadersTest : public OptionSpreadOrderTest {
+protected:
+  SpreadTicketLoadersTest() {
+    view.checks.destinations["ISEN"] = "ISEN";
+    view.checks.destinations["QCC"] = "AUTOM";
+    ticket->AddRoute("ISEN", "ISEN");
+    ticket->AddRoute("QCC", "AUTOM");
+  }
+};
+
+TEST_F(SpreadTicketLoadersTest, CombinedOrdersLoadAsOneRatioLegsAndMarkTheCaption) {
+  ticket->AddLeg(kPut130, '1', 0, "", "");
+  // A single order leaves the ticket as it was.
+  ticket->LoadOrders({{.symbol = kCall150, .sideText = "BUY", .openClose = 'O'}});
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kPut130}));
+
+  s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+  ticket->LoadOrders({{.symbol = kCall160, .sideText = " SL ", .openClose = 'C', .order = {"ABC", 7, 'S'}},
+                      {.symbol = kCall150, .sideText = "BUY", .openClose = 'O', .order = {"ABC", 6, 'B'}}});
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall160}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColOpenClose), (Cells{"C"}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQty), (Cells{"1"}));
+  EXPECT_EQ(ticket->Model().m_mapCombinedOrders.at(kCall160), (SpreadCombinedOrder{"ABC", 7, 'S'}));
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit), plat::kBstUnchecked);
+  EXPECT_NE(s->GetTitle().find(" - COMBINING CUSTOMER ORDERS"), std::string::npos) << s->GetTitle();
+  ticket->Clear();
+  ticket->RefreshQuotes();
+  EXPECT_EQ(s->GetTitle().find("COMBINING"), std::string::npos) << s->GetTitle();
+}
+
+TEST_F(SpreadTicketLoadersTest, ATicketedSpreadTakesItsTermsAndParties) {
+  struct Case {
+    const char *name;
+    const char *price;
+    const char *tif;
+    const char *limit;
+    bool debit;
+    bool credit;
+    const char *tifShown;
+  };
+  for (const Case c : {Case{"a debit", "-1.25", "DAY", "1.25", true, false, "DAY"},
+                       Case{"a credit", "0.75", "IOC", "0.75", false, true, "IOC"},
+                       Case{"no price", "0", "DAY", "0", false, false, "DAY"},
+                       Case{"an unknown time in force", "1", "XYZ", "1", false, true, "IOC"}}) {
+    SCOPED_TRACE(c.name);
+    ticket->LoadSpread({.quantity = 10,
+                        .branch = "XYZ",
+                        .priceText = c.price,
+                        .customer = "CUST9",
+                        .destination = "ISEN",
+                        .timeInForce = c.tif,
+                        .allOrNone = true,
+                        .underlying = "IBM",
+                        .legs = {{.symbol = kCall150, .sideText = "BUY", .quantity = 20, .openClose = 'O'},
+                                 {.symbol = kCall160, .sideText = "SL", .quantity = 10, .openClose = 'C'}}});
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), c.limit);
+    EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit) == plat::kBstChecked, c.debit);
+    EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kCredit) == plat::kBstChecked, c.credit);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kTif), c.tifShown);
+    EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"2"}));
+    EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColOpenClose), (Cells{"C"}));
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kMultiplier), "10");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kRoute), "ISEN");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kAccount), "CUST9");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kBranch), "XYZ");
+    EXPECT_TRUE(ticket->Model().m_bAccountChosen);
+    EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kAllOrNone), plat::kBstChecked);
+  }
+}
+
+TEST_F(SpreadTicketLoadersTest, ACrossSpreadLoadsTheContraSideOpposite) {
+  view.checks.destinations["ISPX"] = "ISP";
+  ticket->AddRoute("ISPX", "ISP");
+  ticket->LoadSpread(
+      {.quantity = 0,
+       .priceText = "-0.5",
+       .customer = "ORIG",
+       .contraCustomer = "FAC",
+       .contraBranch = "CBR",
+       .crossType = "2",
+       .destination = "ISP",
+       .underlying = "IBM",
+       .legs = {
+           {.symbol = kCall150, .sideText = "BUY CROSS", .quantity = 3, .openClose = 'O', .customerExtra = "SC-1A"},
+           {.symbol = kCall160, .sideText = "BUY CROSS", .quantity = 3, .openClose = 'C', .customerExtra = "SC-2B"},
+           {.symbol = kPut140, .sideText = "SL", .quantity = 1, .customerExtra = "SC-3C"},
+           {.symbol = kPut130, .sideText = "SL", .quantity = 2, .customerExtra = "SC-ORIG"}}});
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150}));
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"3"}));
+  // The contra leg: the other side, its open/close as the contra's; "3C" is
+  // neither party and left out; a value of another length is the originator's.
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall160, kPut130}));
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColContraOpenClose), (Cells{"C", ""}));
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kCross), plat::kBstChecked);
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kFacilitation), plat::kBstChecked);
+  EXPECT_TRUE(s->IsVisible(COptionSpreadOrder::kContraAccount));
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kContraAccount), "FAC");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kContraBranch), "CBR");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), "0.5");
+}
+
+TEST_F(SpreadTicketLoadersTest, AMultilegLoadsWholeRatiosAndItsUnderlying) {
+  ticket->LoadMultileg({{.side = '2', .ratio = 2.7, .symbol = kCall160, .underlying = "IBM2"},
+                        {.side = '1', .ratio = 1, .symbol = kCall150, .underlying = "IBM"},
+                        {.side = '1', .ratio = 1e12, .symbol = kPut140, .underlying = "IBM"}});
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQty), (Cells{"2"}));
+  // A ratio no quantity holds is refused: the leg is left out.
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150}));
+  EXPECT_EQ(ticket->Model().m_strUnderlying, "IBM2");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kStockSymbol), "IBM2");
+}
+
 // The kind opens the one ticket the keeper holds, on the underlying asked.
 TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
   plat::FakeWindowServices fakes;
@@ -282,6 +762,17 @@ TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
   EXPECT_EQ(keeper.Ticket(), first);
   EXPECT_EQ(first->Model().m_strUnderlying, "MSFT");
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
+  // Combined orders open it loaded; a single order opens nothing.
+  view.quotes.legs = {{kCall150, {.bid = 1, .ask = 1.2}}, {kCall160, {.bid = 0.5, .ask = 0.6}}};
+  const std::vector<SpreadTicketOrder> one{{.symbol = kCall150, .sideText = "BUY"}};
+  EXPECT_FALSE(kinds.Open(kOptionSpreadOrderKind, context, {.argument = "IBM", .input = one}).opened);
+  EXPECT_EQ(first->Model().m_strUnderlying, "MSFT");
+  const std::vector<SpreadTicketOrder> two{{.symbol = kCall150, .sideText = "BUY"},
+                                           {.symbol = kCall160, .sideText = "SL"}};
+  EXPECT_TRUE(kinds.Open(kOptionSpreadOrderKind, context, {.argument = "IBM", .input = two}).opened);
+  EXPECT_EQ(first->Model().m_strUnderlying, "IBM");
+  EXPECT_EQ(first->Model().m_mapCombinedOrders.size(), 2u);
+  EXPECT_EQ(first->Model().LegCount(), 2u);
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -468,6 +469,10 @@ bool CBarApp::CreateFrame() {
   m_spreadImport =
       std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
   m_ports->SetSpreadImport(m_spreadImport.get());
+  // The ticket's export to the saved quote watches.
+  m_spreadQuoteWatch = std::make_unique<FrameSpreadQuoteWatch>(
+      [views = m_spreadViews.get()] { return views->QuoteSecurities(); }, *m_ports);
+  m_spreadViews->SetQuoteWatches(m_spreadQuoteWatch.get());
   // The option spread ticket, one for the station, opened by its kind.
   CMainFrame *ticketOwner = m_frame.get();
   m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
@@ -573,6 +578,9 @@ void CBarApp::DropSpreadWindows() {
     m_ports->Offer<OptionSpreadTickets>(nullptr);
   }
   m_spreadTickets.reset();
+  if (m_spreadViews)
+    m_spreadViews->SetQuoteWatches(nullptr);
+  m_spreadQuoteWatch.reset();
   m_spreadImport.reset();
   m_spreadViews.reset();
 }

@@ -35,6 +35,7 @@ class FrameOrderEntry;
 class DocSpreadViews;
 class FrameSpreadImport;
 class OptionSpreadTicketKeeper;
+class FrameSpreadQuoteWatch;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -175,6 +176,7 @@ private:
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<DocSpreadViews> m_spreadViews;
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
+  std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<CSplashWnd> m_splash;

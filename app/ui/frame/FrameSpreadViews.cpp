@@ -63,6 +63,8 @@ DocSpreadViews::DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles, Pa
 
 TransmissionHost &DocSpreadViews::Host() const { return m_parts.send.Host(); }
 
+Securities *DocSpreadViews::QuoteSecurities() { return m_roles.quotes.GetSecurities(); }
+
 Security *DocSpreadViews::Find(const std::string &symbol) {
   Securities *securities = m_roles.quotes.GetSecurities();
   return securities && !symbol.empty() ? securities->FindOrAdd(symbol, kSubscriber, 0, false) : nullptr;

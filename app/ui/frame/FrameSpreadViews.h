@@ -125,6 +125,11 @@ public:
   void SendTicketNotice(const NoticeArgs &notice) override;
   std::vector<std::string> OptionRouteNames() override;
   std::vector<std::string> TicketCustomerChoices() override;
+  SpreadQuoteWatchView *TicketQuoteWatches() override { return m_quoteWatches; }
+  // The saved quote watches' export (null: none).
+  void SetQuoteWatches(SpreadQuoteWatchView *watches) { m_quoteWatches = watches; }
+  // The station's securities; null while there are none.
+  Securities *QuoteSecurities();
 
   // The import's sends over these roles.
   ImportSendPorts ImportPorts();
@@ -143,6 +148,7 @@ private:
   const FrameDocumentRoles m_roles;
   Parts m_parts;
   PositionsSpreadCredit m_local;
+  SpreadQuoteWatchView *m_quoteWatches = nullptr;
 };
 
 // The import window's station: the document through DocSpreadViews, the

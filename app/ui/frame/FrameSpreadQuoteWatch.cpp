@@ -1,0 +1,67 @@
+#include "app/ui/frame/FrameSpreadQuoteWatch.h"
+
+#include <utility>
+
+#include "app/document/DocumentWindows.h"
+#include "app/document/WindowLayout.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kQuoteWatchSource = "FrameSpreadQuoteWatch.cpp";
+constexpr const char *kDescription = "Option Spread Order";
+
+} // namespace
+
+FrameSpreadQuoteWatch::FrameSpreadQuoteWatch(std::function<Securities *()> securities, DocumentWindows &windows,
+                                             std::string folder)
+    : m_securities(std::move(securities)), m_windows(windows), m_folder(std::move(folder)) {}
+
+FrameSpreadQuoteWatch::~FrameSpreadQuoteWatch() = default;
+
+std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) {
+  Securities *securities = m_securities ? m_securities() : nullptr;
+  if (!securities || legs.empty())
+    return {};
+  MultilegLegs made;
+  for (const QuoteWatchExportLeg &leg : legs) {
+    Security *security = securities->FindOrAdd(leg.quoteSymbol, nullptr, 0, false);
+    if (!security || leg.ratio <= 0) {
+      BugOutLog(1, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: leg '%s' (ratio %d) cannot be quoted",
+                leg.quoteSymbol.c_str(), leg.ratio);
+      return {};
+    }
+    made.insert({.side = leg.side, .quantity = static_cast<double>(leg.ratio), .security = security});
+  }
+  // The definitions saved earlier are read before the first new one: the
+  // save rewrites the file from the collection's multilegs.
+  if (!m_book || m_bookOf != securities) {
+    m_book = std::make_unique<MultilegBook>(*securities, m_folder);
+    m_book->LoadMultilegs();
+    m_bookOf = securities;
+  }
+  return m_book->CreateMultileg(kDescription, std::move(made));
+}
+
+bool FrameSpreadQuoteWatch::AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) {
+  if (m_windows.FindByTitle(title))
+    BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: '%s' is open; %s goes to its saved symbols",
+              title.c_str(), symbol.c_str());
+  return false;
+}
+
+void FrameSpreadQuoteWatch::OpenSavedQuoteWatch(int watch) {
+  const std::string section = "IQW" + std::to_string(watch);
+  if (!m_windows
+           .Open(kIntegratedQuoteWatchKind,
+                 {.argument = section, .input = kIntegratedQuoteWatchFirstCommand - 1 + watch})
+           .opened)
+    BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: no quote watch window for %s", section.c_str());
+}
+
+} // namespace qel

@@ -1,0 +1,41 @@
+#pragma once
+// The spread ticket's export to the saved quote watches, answered by the
+// station: the spread becomes a multileg of the securities collection, saved
+// beside the trader's other multilegs, and a saved watch opens through its
+// window kind.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
+
+namespace qel {
+
+class DocumentWindows;
+class MultilegBook;
+class Securities;
+
+class FrameSpreadQuoteWatch final : public SpreadQuoteWatchView {
+public:
+  // securities: the station's collection, null while there is none; folder:
+  // where the multileg definitions are kept (the working folder when empty).
+  FrameSpreadQuoteWatch(std::function<Securities *()> securities, DocumentWindows &windows, std::string folder = {});
+  ~FrameSpreadQuoteWatch() override;
+
+  // Empty when a leg has no security or no ratio above 0.
+  std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) override;
+  // The station has no integrated quote watch window whose rows take a
+  // symbol: always false, so the symbol goes to the watch's saved symbols.
+  bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override;
+  void OpenSavedQuoteWatch(int watch) override;
+
+private:
+  std::function<Securities *()> m_securities;
+  DocumentWindows &m_windows;
+  std::string m_folder;
+  std::unique_ptr<MultilegBook> m_book;
+  Securities *m_bookOf = nullptr;
+};
+
+} // namespace qel
