@@ -27,7 +27,6 @@
 #include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -53,6 +52,8 @@ constexpr NumberSettingRow kSuppressPriceWarningRow =
     NumberRow("SpreadOrder", "SuppressPriceWarning", "0", frame_settings::kMin, frame_settings::kMax);
 constexpr NumberSettingRow kBlockWithNoLocateCodeRow =
     NumberRow("Input", "BlockWithNoLocateCode", "0", frame_settings::kMin, frame_settings::kMax);
+// The locate codes the trader typed, shared with the point-and-click windows.
+constexpr TextSettingRow kUserLocatesRow = TextRow("PointNClick", "UserLocates");
 constexpr NumberSettingRow kOppositeSideRow =
     NumberRow("SpreadOrder", "CheckForOpenOrderOppositeSide", "0", frame_settings::kMin, frame_settings::kMax);
 
@@ -204,10 +205,10 @@ bool DocSpreadViews::SendLegOrder(const SpreadLegSend &leg) {
 
 void DocSpreadViews::AddCustomerChoice(const std::string &account) { m_doc.AddCustomerChoice(account, false); }
 
-std::string DocSpreadViews::GetUserLocates() { return dov::GetIniString("PointNClick", "UserLocates", ""); }
+std::string DocSpreadViews::GetUserLocates() { return ReadSetting(kUserLocatesRow); }
 
 void DocSpreadViews::SetUserLocates(const std::string &text) {
-  dov::WriteIniString("PointNClick", "UserLocates", text);
+  WriteSettingText(kUserLocatesRow.section, kUserLocatesRow.key, text);
 }
 
 int64_t DocSpreadViews::GetSingleOrderLimit() const { return m_parts.limits.singleOrderLimit; }
