@@ -21,11 +21,20 @@ constexpr const char *kImportSendSource = "ImportOptionSpreads.cpp";
 constexpr const char *kImportNotHookedUp = "You are not hooked up to the server.  Error sending Spread Order.";
 constexpr const char *kImportLegError = "Error sending Leg Order.";
 
+// The leg's symbol as an order names it: an option's key without its
+// open/close word, blanks for the underscores.
+std::string ImportLegDisplaySymbol(const SpreadLegData &leg) {
+  std::string symbol = leg.GetOptionKey();
+  if (!leg.IsStockLeg())
+    std::replace(symbol.begin(), symbol.end(), '_', ' ');
+  return symbol;
+}
+
 } // namespace
 
 ImportedSpreadSend SendImportedSpread(const SpreadData &spread, bool located, ImportedSpreadPorts &ports) {
   ImportedSpreadSend result;
-  const std::string underlying = spread.GetUnderlyingSymbol(&ports.underlyings);
+  const std::string underlying = spread.GetUnderlyingSymbol(ports.underlyings);
   const std::string destination =
       ports.checks.TranslateCmsRoute(ports.checks.ResolveDestination(spread.route, underlying));
   result.spreadId = ports.ids.MakeSpreadID();
@@ -79,16 +88,20 @@ ImportedSpreadSend SendImportedSpread(const SpreadData &spread, bool located, Im
   std::vector<BuiltSpreadLeg> legs;
   for (const SpreadLegData &leg : spread.legs) {
     const int64_t quantity = int64_t{leg.quantity} * spread.multiplier;
-    std::string display = leg.GetOptionKey();
-    std::replace(display.begin(), display.end(), '_', ' ');
-    auto built = builder.BuildLeg(
-        {.side = leg.side,
-         .quantity = quantity > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(quantity),
-         .displaySymbol = display,
-         .openClose = leg.openClose == 0 ? "OPEN" : "CLOSE",
-         .located = located && customer->selfLocate});
-    if (!built)
+    std::optional<BuiltSpreadLeg> built;
+    if (quantity > 0 && quantity <= std::numeric_limits<int32_t>::max())
+      built = builder.BuildLeg({.side = leg.side,
+                                .quantity = static_cast<int32_t>(quantity),
+                                .displaySymbol = ImportLegDisplaySymbol(leg),
+                                .openClose = leg.openClose == 0   ? "OPEN"
+                                             : leg.openClose == 1 ? "CLOSE"
+                                                                  : "",
+                                .located = located && customer->selfLocate});
+    if (!built) {
+      BugOutLog(1, kImportSendSource, __LINE__, "CImportOptionSpreads::OnSend: leg %s of Spread ID %s cannot be built.",
+                leg.Describe().c_str(), result.spreadId.c_str());
       return refuse(kImportLegError);
+    }
     legs.push_back(std::move(*built));
   }
   if (IsSpreadRoute(destination)) {

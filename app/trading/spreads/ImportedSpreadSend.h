@@ -22,7 +22,7 @@ struct ImportedSpreadPorts {
   SpreadQuoteView &quotes;
   SpreadTicketSends &sends;
   SpreadIdSource &ids;
-  SpreadUnderlyingLookup &underlyings;
+  SpreadUnderlyingLookup *underlyings = nullptr; // none: the legs' own underlyings
 };
 
 enum class ImportedSpreadOutcome {

@@ -54,7 +54,7 @@ public:
                               .quotes = m_quotes,
                               .sends = m_sends,
                               .ids = m_ids,
-                              .underlyings = m_underlyings};
+                              .underlyings = &m_underlyings};
   SpreadData m_spread;
 };
 

@@ -1,9 +1,7 @@
 #pragma once
-// The send of one imported spread: its destination and id, the new-spread
-// message in its plain form and the spread's leg orders. Every text is built
-// before the first message leaves, and every result is checked: a spread
-// route gets one element holding the legs, any other route the header and
-// then each leg, in order.
+// The send of one imported spread as the import window reads its result; the
+// send itself is the spreads' own (ImportedSpreadSend.h): every text built
+// before the first message leaves, every result checked.
 #include <string>
 
 #include "app/trading/spreads/ImportedSpread.h"
