@@ -20,7 +20,7 @@ public:
     kInstruction = 1900,
   };
   static constexpr const char *kInstructionText =
-      "Enter the Excel range that contains the full specification for the items.  For example, if the data starts "
+      "Enter the Excel range that contains every field of the items.  For example, if the data starts "
       "in cell A1 and goes to row 35, enter A1 for the start cell and the proper column (the last column with "
       "data) + 35 for the ending cell.";
   static constexpr const char *kBidAskInstruction = "Enter the Bid and the Ask Cell.";
