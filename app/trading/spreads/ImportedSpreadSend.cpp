@@ -18,8 +18,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kImportSendSource = "ImportOptionSpreads.cpp";
-constexpr const char *kImportNotHookedUp = "You are not hooked up to the server.  Error sending Spread Order.";
-constexpr const char *kImportLegError = "Error sending Leg Order.";
 
 // The leg's symbol as an order names it: an option's key without its
 // open/close word, blanks for the underscores.

@@ -15,6 +15,10 @@ class SpreadTicketStation;
 class SpreadUnderlyingLookup;
 struct SpreadData;
 
+// What the import lists for a spread that could not go.
+inline constexpr const char *kImportNotHookedUp = "You are not hooked up to the server.  Error sending Spread Order.";
+inline constexpr const char *kImportLegError = "Error sending Leg Order.";
+
 struct ImportedSpreadPorts {
   SpreadTicketStation &station;
   SpreadTicketChecks &checks;

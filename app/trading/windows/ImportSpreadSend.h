@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/trading/spreads/ImportedSpread.h"
+#include "app/trading/spreads/ImportedSpreadSend.h"
 #include "app/trading/spreads/SpreadIdSource.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
@@ -21,9 +22,6 @@ struct ImportSendPorts {
   SpreadTicketCreditEngine &engine;
   SpreadUnderlyingLookup *underlyings = nullptr;
 };
-
-inline constexpr const char *kImportNotHookedUp = "You are not hooked up to the server.  Error sending Spread Order.";
-inline constexpr const char *kImportLegError = "Error sending Leg Order.";
 
 // located: the window's "Located" box for a customer who may self-locate.
 ImportSendResult SendImportedSpread(const SpreadData &spread, bool located, ImportSendPorts &ports);
