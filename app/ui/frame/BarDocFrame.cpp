@@ -20,6 +20,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/windows/OrderWindowKinds.h"
 #include "app/tools/PendingCross.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
@@ -190,6 +191,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterUiWindows(m_kinds);
   RegisterTradingWindows(m_kinds);
   RegisterOptionSpreadWindows(m_kinds);
+  RegisterOrderWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display

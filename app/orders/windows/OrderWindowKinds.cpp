@@ -1,0 +1,10 @@
+#include "app/orders/windows/OrderWindowKinds.h"
+
+namespace qel {
+
+void RegisterOrderWindows(WindowKinds &kinds) {
+  // The street bookings' tickets and the change dialogs register here.
+  static_cast<void>(kinds);
+}
+
+} // namespace qel
