@@ -949,27 +949,67 @@ std::string DotOrderImpl::GetDateOrTimeText() {
   return Cut(m_record->timeText, 9);
 }
 
+namespace {
+
+// Reads up to three whole numbers of a time text separated by `separator`,
+// as the entry time has always been read ("%d/%d/%d", "%d:%d:%d"): blanks
+// before each number and a sign are taken, and the reading stops at the first
+// piece that does not fit. A number past six digits is refused rather than
+// wrapped into range. Returns how many numbers were read. The blotter sorts
+// by this on every row it files, so it stays clear of the scanf family.
+int ReadTimeNumbers(const char *text, char separator, int (&out)[3]) {
+  const char *p = text;
+  for (int count = 0; count < 3; ++count) {
+    if (count > 0) {
+      if (*p != separator)
+        return count;
+      ++p;
+    }
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+      ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+      negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+      return count;
+    int value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (++digits <= 6)
+        value = value * 10 + (*p - '0');
+    if (digits > 6)
+      value = 1'000'000; // out of every range the callers accept, either sign
+    out[count] = negative ? -value : value;
+  }
+  return 3;
+}
+
+} // namespace
+
 int64_t DotOrderImpl::GetEntryTime() {
   if (m_record->answerTime > 0)
     return m_record->answerTime;
   const std::string &text = m_record->timeText;
   if (text.empty())
     return 0;
-  plat::SystemTime now;
-  plat::GetLocalTime(now);
+  constexpr plat::FileTime kDay = plat::kFileTimePerSecond * 86400;
+  // Today's date is read only when the text does not carry all of it.
+  auto now = [] { return plat::GetLocalFileTime(); };
   plat::SystemTime when;
   bool have_date = false;
-  bool have_time = false;
-  if (Contains(text, "/")) {
-    int month = 0, day = 0, year = 0;
-    int read = std::sscanf(text.c_str(), "%d/%d/%d", &month, &day, &year);
+  if (text.find('/') != std::string::npos) {
+    int parts[3] = {0, 0, 0};
+    int read = ReadTimeNumbers(text.c_str(), '/', parts);
+    int month = parts[0], day = parts[1], year = parts[2];
     // Checked before the narrowing below: a month of 65537 is no January.
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0 || year > 9999)
       read = 0;
     if (read >= 2) {
-      if (read == 2)
-        year = now.wYear;
-      else if (year < 50)
+      if (read == 2) {
+        plat::SystemTime today;
+        plat::FileTimeToSystemTime(now(), today);
+        year = today.wYear;
+      } else if (year < 50)
         year += 2000;
       else if (year < 100)
         year += 1900;
@@ -979,22 +1019,22 @@ int64_t DotOrderImpl::GetEntryTime() {
       have_date = true;
     }
   }
-  if (Contains(text, ":")) {
-    int hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d", &hour, &minute, &second) >= 2 && hour >= 0 && hour <= 23 && minute >= 0 &&
-        minute <= 59 && second >= 0 && second <= 60) {
-      if (!have_date) {
-        when = now;
-        when.wMilliseconds = 0;
-      }
-      when.wHour = static_cast<uint16_t>(hour);
-      when.wMinute = static_cast<uint16_t>(minute);
-      when.wSecond = static_cast<uint16_t>(second);
-      have_time = true;
+  // A date and a time cannot both be read: the first number is followed by
+  // either '/' or ':'.
+  if (!have_date && text.find(':') != std::string::npos) {
+    int parts[3] = {0, 0, 0};
+    const int read = ReadTimeNumbers(text.c_str(), ':', parts);
+    const int hour = parts[0], minute = parts[1], second = parts[2];
+    if (read >= 2 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
+      // Today at that time, local (a leap second is no time of the day).
+      const plat::FileTime today = now();
+      if (today < 0)
+        return 0;
+      return today / kDay * kDay + (int64_t{hour} * 3600 + minute * 60 + second) * plat::kFileTimePerSecond;
     }
   }
   plat::FileTime result = 0;
-  if ((have_date || have_time) && plat::SystemTimeToFileTime(when, result))
+  if (have_date && plat::SystemTimeToFileTime(when, result))
     return result;
   return 0;
 }

@@ -636,6 +636,21 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
       {"10:65537", 0},
       {"soon", 0},
       {"", 0},
+      // Read as the time text has always been read: leading blanks and a
+      // sign are taken, a date wins over a time after it, and the reading
+      // stops at the first separator that does not fit.
+      {" 9:05:01", file_time(2026, 1, 5, 9, 5, 1)},
+      {"+9: 05", file_time(2026, 1, 5, 9, 5, 0)},
+      {"-1:05", 0},
+      {"10:15:3.5", file_time(2026, 1, 5, 10, 15, 3)},
+      {"10:15:xx", file_time(2026, 1, 5, 10, 15, 0)},
+      {"1/2/3 4:5", file_time(2003, 1, 2, 0, 0, 0)},
+      {"12/25/", file_time(2026, 12, 25, 0, 0, 0)},
+      {"10", 0},
+      {"10:", 0},
+      {":10:15", 0},
+      {"999999:15", 0},
+      {"10:15:60", 0},
   };
   for (const Case &c : kCases) {
     TestOrder t;
