@@ -77,13 +77,13 @@ int32_t StopDlgQuantity(double value) {
 std::optional<StopEntryRefusal> StopDlgQuantityRefusal(const StopEntries &entries, int32_t &quantity) {
   quantity = StopDlgQuantity(entries.quantity);
   if (quantity <= 0)
-    return StopEntryRefusal{"Quantity must be greater than zero", CStopInputDialog::kQuantity};
+    return StopEntryRefusal{"Quantity must be greater than zero", StopInputDialog::kQuantity};
   return std::nullopt;
 }
 
 std::optional<StopEntryRefusal> StopDlgOpenCloseRefusal(const StopEntries &entries) {
   if (entries.option && StopDlgTrim(entries.openClose).empty())
-    return StopEntryRefusal{"You must select Open or Close", CStopInputDialog::kOpenClose};
+    return StopEntryRefusal{"You must select Open or Close", StopInputDialog::kOpenClose};
   return std::nullopt;
 }
 
@@ -91,9 +91,9 @@ std::optional<StopEntryRefusal> StopDlgOpenCloseRefusal(const StopEntries &entri
 // whole when they could split or forge a router text.
 std::optional<StopEntryRefusal> StopDlgRouterTextRefusal(const StopEntries &entries) {
   if (!IsSafeTypedRouterText(entries.branch))
-    return StopEntryRefusal{TypedRouterTextRefusal("Branch"), CStopInputDialog::kBranch};
+    return StopEntryRefusal{TypedRouterTextRefusal("Branch"), StopInputDialog::kBranch};
   if (!IsSafeTypedRouterText(entries.route))
-    return StopEntryRefusal{TypedRouterTextRefusal("Route"), CStopInputDialog::kRoute};
+    return StopEntryRefusal{TypedRouterTextRefusal("Route"), StopInputDialog::kRoute};
   return std::nullopt;
 }
 
@@ -116,28 +116,27 @@ std::vector<plat::ControlTemplate> StopDlgCommonRows(const char *priceLabel, con
   const uint32_t edit = plat::kCsBorder | plat::kCsAutoScroll;
   return {
       Ctl(-1, ControlKind::kStatic, "Instruction", 7, 8, 44, 8),
-      Ctl(CStopInputDialog::kSide, ControlKind::kEdit, "", 54, 6, 50, 12, edit | plat::kCsReadOnly),
+      Ctl(StopInputDialog::kSide, ControlKind::kEdit, "", 54, 6, 50, 12, edit | plat::kCsReadOnly),
       Ctl(-1, ControlKind::kStatic, "Quantity", 7, 24, 44, 8),
-      Ctl(CStopInputDialog::kQuantity, ControlKind::kEdit, "", 54, 22, 50, 12, edit | plat::kCsRight),
-      plat::UpDownCtl(CStopInputDialog::kQuantitySpin, CStopInputDialog::kQuantity, 104, 22, 10, 12),
+      Ctl(StopInputDialog::kQuantity, ControlKind::kEdit, "", 54, 22, 50, 12, edit | plat::kCsRight),
+      plat::UpDownCtl(StopInputDialog::kQuantitySpin, StopInputDialog::kQuantity, 104, 22, 10, 12),
       Ctl(-1, ControlKind::kStatic, "Symbol", 122, 8, 30, 8),
-      Ctl(CStopInputDialog::kSymbol, ControlKind::kCombo, "", 154, 6, 110, 80,
+      Ctl(StopInputDialog::kSymbol, ControlKind::kCombo, "", 154, 6, 110, 80,
           plat::kCsUpper | plat::kCsDisabled | plat::kCsVScroll),
       Ctl(-1, ControlKind::kStatic, priceLabel, 7, 40, 44, 8),
-      Ctl(CStopInputDialog::kPriceValue, ControlKind::kEdit, "", 54, 38, 50, 12, edit),
-      plat::UpDownCtl(CStopInputDialog::kPriceSpin, CStopInputDialog::kPriceValue, 104, 38, 10, 12),
+      Ctl(StopInputDialog::kPriceValue, ControlKind::kEdit, "", 54, 38, 50, 12, edit),
+      plat::UpDownCtl(StopInputDialog::kPriceSpin, StopInputDialog::kPriceValue, 104, 38, 10, 12),
       Ctl(-1, ControlKind::kStatic, "Route", 122, 24, 30, 8),
-      Ctl(CStopInputDialog::kRoute, ControlKind::kDropList, "", 154, 22, 110, 100, plat::kCsVScroll),
+      Ctl(StopInputDialog::kRoute, ControlKind::kDropList, "", 154, 22, 110, 100, plat::kCsVScroll),
       Ctl(-1, ControlKind::kStatic, "TIF", 122, 40, 30, 8),
-      Ctl(CStopInputDialog::kTif, ControlKind::kDropList, "", 154, 38, 50, 100, plat::kCsVScroll),
+      Ctl(StopInputDialog::kTif, ControlKind::kDropList, "", 154, 38, 50, 100, plat::kCsVScroll),
       Ctl(-1, ControlKind::kStatic, "Branch", 122, 56, 30, 8),
-      Ctl(CStopInputDialog::kBranch, ControlKind::kEdit, "", 154, 54, 50, 12, edit | plat::kCsUpper, 6),
-      Ctl(CStopInputDialog::kOpenCloseLabel, ControlKind::kStatic, "O/C", 210, 40, 16, 8, plat::kCsHidden),
-      Ctl(CStopInputDialog::kOpenClose, ControlKind::kDropList, "", 228, 38, 36, 60,
-          plat::kCsHidden | plat::kCsVScroll),
+      Ctl(StopInputDialog::kBranch, ControlKind::kEdit, "", 154, 54, 50, 12, edit | plat::kCsUpper, 6),
+      Ctl(StopInputDialog::kOpenCloseLabel, ControlKind::kStatic, "O/C", 210, 40, 16, 8, plat::kCsHidden),
+      Ctl(StopInputDialog::kOpenClose, ControlKind::kDropList, "", 228, 38, 36, 60, plat::kCsHidden | plat::kCsVScroll),
       Ctl(-1, ControlKind::kStatic, "Last Price", 122, 72, 36, 8),
-      Ctl(CStopInputDialog::kLastPrice, ControlKind::kStatic, "", 160, 72, 60, 8),
-      Ctl(CStopInputDialog::kNote, ControlKind::kStatic, note, 7, 88, 257, 18),
+      Ctl(StopInputDialog::kLastPrice, ControlKind::kStatic, "", 160, 72, 60, 8),
+      Ctl(StopInputDialog::kNote, ControlKind::kStatic, note, 7, 88, 257, 18),
       Ctl(plat::kIdOk, ControlKind::kButton, "&Send", 70, 112, 60, 16, plat::kCsDefault),
       Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 140, 112, 60, 16),
   };
@@ -150,7 +149,7 @@ std::vector<plat::ControlTemplate> StopDlgCommonRows(const char *priceLabel, con
 StopEntriesChecked CheckTrailingStopEntries(const StopEntries &entries) {
   StopEntriesChecked checked;
   if (entries.type != kStopTrailFixed && entries.type != kStopTrailPercent) {
-    checked.refusal = StopEntryRefusal{"You must select a trailing stop type", CStopInputDialog::kFixed};
+    checked.refusal = StopEntryRefusal{"You must select a trailing stop type", StopInputDialog::kFixed};
     return checked;
   }
   checked.type = entries.type;
@@ -158,7 +157,7 @@ StopEntriesChecked CheckTrailingStopEntries(const StopEntries &entries) {
     return checked;
   checked.priceValue = StopDlgPriceValue(entries.priceValue, "trail amount");
   if (!(checked.priceValue > 0)) {
-    checked.refusal = StopEntryRefusal{"Trigger value must be greater than zero", CStopInputDialog::kPriceValue};
+    checked.refusal = StopEntryRefusal{"Trigger value must be greater than zero", StopInputDialog::kPriceValue};
     return checked;
   }
   if ((checked.refusal = StopDlgOpenCloseRefusal(entries)))
@@ -173,14 +172,14 @@ StopEntriesChecked CheckStopOrderEntries(const StopEntries &entries) {
     return checked;
   checked.priceValue = StopDlgPriceValue(entries.priceValue, "stop price");
   if (!(checked.priceValue > 0)) {
-    checked.refusal = StopEntryRefusal{"Stop price must be greater than zero", CStopInputDialog::kPriceValue};
+    checked.refusal = StopEntryRefusal{"Stop price must be greater than zero", StopInputDialog::kPriceValue};
     return checked;
   }
   if ((checked.refusal = StopDlgOpenCloseRefusal(entries)))
     return checked;
   const std::string orderPrice = StopDlgTrim(entries.orderPrice);
   if (orderPrice.empty()) {
-    checked.refusal = StopEntryRefusal{"You must enter an order price", CStopInputDialog::kOrderPrice};
+    checked.refusal = StopEntryRefusal{"You must enter an order price", StopInputDialog::kOrderPrice};
     return checked;
   }
   // "MKT" as written, or a plain limit above zero: a modifier word, a
@@ -188,7 +187,7 @@ StopEntriesChecked CheckStopOrderEntries(const StopEntries &entries) {
   if (orderPrice != "MKT") {
     const dov::NumberOr<double> limit = dov::ReadNonNegativePrice(orderPrice, "order price");
     if (!limit || !(*limit > 0)) {
-      checked.refusal = StopEntryRefusal{"Modifiers not accepts on Order Price", CStopInputDialog::kOrderPrice};
+      checked.refusal = StopEntryRefusal{"Modifiers not accepts on Order Price", StopInputDialog::kOrderPrice};
       return checked;
     }
   }
@@ -239,10 +238,10 @@ NewOrderRequest BuildStopDialogRequest(const StopDialogFill &fill, bool stopOrde
   return request;
 }
 
-// ---- CStopInputDialog
+// ---- StopInputDialog
 
-CStopInputDialog::CStopInputDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl,
-                                   StopOrderDialogView &view, bool stopOrder)
+StopInputDialog::StopInputDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl,
+                                 StopOrderDialogView &view, bool stopOrder)
     : CDialogModel(services, tmpl), m_view(view), m_stopOrder(stopOrder), m_quantity(services),
       m_quantitySpin(services), m_symbol(true, false, view.ControlKit()), m_priceValue(services), m_priceSpin(services),
       m_orderPrice(services), m_orderPriceSpin(services), m_tif(kTifKind) {
@@ -263,11 +262,11 @@ CStopInputDialog::CStopInputDialog(plat::WindowServices &services, const plat::D
   });
 }
 
-CStopInputDialog::~CStopInputDialog() { Unwatch(); }
+StopInputDialog::~StopInputDialog() { Unwatch(); }
 
-bool CStopInputDialog::IsOption() const { return StopDlgIsOption(m_fill.symbol); }
+bool StopInputDialog::IsOption() const { return StopDlgIsOption(m_fill.symbol); }
 
-bool CStopInputDialog::OnInitDialog() {
+bool StopInputDialog::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   // The lists first, so the first exchange selects the opener's choices.
   s.ResetContent(kRoute);
@@ -304,7 +303,7 @@ bool CStopInputDialog::OnInitDialog() {
   return true;
 }
 
-void CStopInputDialog::DoDataExchange(plat::DataExchange &dx) {
+void StopInputDialog::DoDataExchange(plat::DataExchange &dx) {
   plat::ControlSurface &s = dx.surface();
   if (!dx.saving()) {
     s.SetText(kSide, m_fill.side);
@@ -356,7 +355,7 @@ void CStopInputDialog::DoDataExchange(plat::DataExchange &dx) {
   m_fill.openClose = entries.openClose;
 }
 
-void CStopInputDialog::OnOK() {
+void StopInputDialog::OnOK() {
   if (!UpdateData(true))
     return;
   const std::string text = ConfirmText();
@@ -369,9 +368,9 @@ void CStopInputDialog::OnOK() {
   EndDialog(plat::kIdOk);
 }
 
-void CStopInputDialog::OnDestroy() { Unwatch(); }
+void StopInputDialog::OnDestroy() { Unwatch(); }
 
-void CStopInputDialog::SetSymbol(const std::string &symbol) {
+void StopInputDialog::SetSymbol(const std::string &symbol) {
   m_fill.symbol = symbol;
   if (!HasSurface())
     return;
@@ -380,7 +379,7 @@ void CStopInputDialog::SetSymbol(const std::string &symbol) {
   ShowLastPrice();
 }
 
-void CStopInputDialog::Watch(Security *security) {
+void StopInputDialog::Watch(Security *security) {
   Unwatch();
   const plat::WindowId window = GetSafeHwnd();
   m_security = security;
@@ -390,21 +389,21 @@ void CStopInputDialog::Watch(Security *security) {
   m_advisedWindow = window;
 }
 
-void CStopInputDialog::Unwatch() {
+void StopInputDialog::Unwatch() {
   if (m_security && m_advisedWindow != 0)
     m_security->Unadvise(m_advisedWindow, 0);
   m_security = nullptr;
   m_advisedWindow = 0;
 }
 
-void CStopInputDialog::OnPriceChange() {
+void StopInputDialog::OnPriceChange() {
   // A change posted before the dialog moved to another security, or before
   // it closed, finds nothing to show.
   if (m_security)
     ShowLastPrice();
 }
 
-void CStopInputDialog::ShowLastPrice() {
+void StopInputDialog::ShowLastPrice() {
   if (!HasSurface())
     return;
   Surface().SetText(kLastPrice, m_security ? dov::FormatPriceText(m_security->GetLastTrade()) : std::string());
@@ -429,7 +428,7 @@ const plat::DialogTemplate &CTrailingStopInput::Template() {
 }
 
 CTrailingStopInput::CTrailingStopInput(plat::WindowServices &services, StopOrderDialogView &view)
-    : CStopInputDialog(services, Template(), view, false) {}
+    : StopInputDialog(services, Template(), view, false) {}
 
 std::string CTrailingStopInput::ConfirmText() const {
   return TrailingStopConfirmText(m_fill.side, m_fill.quantity, m_fill.symbol, m_fill.type, m_fill.priceValue);
@@ -474,7 +473,7 @@ const plat::DialogTemplate &CStopOrderInput::Template() {
 }
 
 CStopOrderInput::CStopOrderInput(plat::WindowServices &services, StopOrderDialogView &view)
-    : CStopInputDialog(services, Template(), view, true) {}
+    : StopInputDialog(services, Template(), view, true) {}
 
 std::string CStopOrderInput::ConfirmText() const {
   return StopOrderConfirmText(m_fill.side, m_fill.quantity, m_fill.symbol, m_fill.priceValue, m_fill.orderPrice);

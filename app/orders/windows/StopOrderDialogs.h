@@ -115,7 +115,7 @@ NewOrderRequest BuildStopDialogRequest(const StopDialogFill &fill, bool stopOrde
 
 // What the two dialogs share: the controls, the route and type-in-force
 // lists, the live last price and the confirmation before OK.
-class CStopInputDialog : public plat::CDialogModel {
+class StopInputDialog : public plat::CDialogModel {
 public:
   enum : int {
     kSide = 1002,
@@ -140,7 +140,7 @@ public:
   static constexpr int kTifKind = 6;
   static constexpr int kAppIcon = 4;
 
-  ~CStopInputDialog() override;
+  ~StopInputDialog() override;
 
   StopDialogFill m_fill;
 
@@ -151,8 +151,8 @@ public:
   Security *WatchedSecurity() const { return m_security; }
 
 protected:
-  CStopInputDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl, StopOrderDialogView &view,
-                   bool stopOrder);
+  StopInputDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl, StopOrderDialogView &view,
+                  bool stopOrder);
 
   bool OnInitDialog() override;
   void DoDataExchange(plat::DataExchange &dx) override;
@@ -189,7 +189,7 @@ private:
   plat::WindowId m_advisedWindow = 0;
 };
 
-class CTrailingStopInput : public CStopInputDialog {
+class CTrailingStopInput : public StopInputDialog {
 public:
   enum : int { kIdd = 403 };
   static constexpr const char *kNoteText = "Note: If this order is no longer liquidating when it is triggered, and you "
@@ -206,7 +206,7 @@ protected:
   void SetToolTips() override;
 };
 
-class CStopOrderInput : public CStopInputDialog {
+class CStopOrderInput : public StopInputDialog {
 public:
   enum : int { kIdd = 419 };
   static constexpr const char *kNoteText = "Note: If this order is not liquidating when it is triggered, and you do "

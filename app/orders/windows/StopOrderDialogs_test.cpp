@@ -58,7 +58,7 @@ std::vector<std::string> StopDlgItems(const plat::FakeSurface &s, int id) {
 // ---- the checks and texts alone
 
 TEST(StopOrderChecksTest, EachDialogRefusesItsFirstBadEntryAndFocusesIt) {
-  using D = CStopInputDialog;
+  using D = StopInputDialog;
   struct Case {
     const char *name;
     bool stopOrder;
@@ -124,7 +124,7 @@ TEST(StopOrderChecksTest, TheOrderPriceIsMarketOrAPlainLimit) {
         CheckStopOrderEntries({.quantity = 100, .priceValue = "40", .orderPrice = c.typed, .branch = "ABC"});
     if (!c.kept) {
       ASSERT_TRUE(checked.refusal);
-      EXPECT_EQ(checked.refusal->control, CStopInputDialog::kOrderPrice);
+      EXPECT_EQ(checked.refusal->control, StopInputDialog::kOrderPrice);
       EXPECT_EQ(checked.refusal->message, std::string(c.typed).find_first_not_of(' ') == std::string::npos
                                               ? "You must enter an order price"
                                               : "Modifiers not accepts on Order Price");
@@ -221,14 +221,14 @@ TEST_F(StopOrderDialogsTest, EachDialogOpensOnItsRoutesWithOpenCloseOnlyForAnOpt
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     view.allAccounts = c.allAccounts;
-    std::unique_ptr<CStopInputDialog> dialog;
+    std::unique_ptr<StopInputDialog> dialog;
     if (c.stopOrder)
       dialog = std::make_unique<CStopOrderInput>(fakes.services, view);
     else
       dialog = std::make_unique<CTrailingStopInput>(fakes.services, view);
     dialog->m_fill = LongPosition(c.symbol);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
-      using D = CStopInputDialog;
+      using D = StopInputDialog;
       EXPECT_EQ(StopDlgItems(s, D::kRoute), c.routes);
       EXPECT_EQ(s.GetItemText(D::kRoute, s.GetCurSel(D::kRoute)), "DEFAULT");
       EXPECT_EQ(s.GetItemText(D::kTif, s.GetCurSel(D::kTif)), "DAY");
@@ -259,13 +259,13 @@ TEST_F(StopOrderDialogsTest, TheStopOrderStartsAtTheLastPriceAtMarketAndSendsWha
   dialog.m_fill = LongPosition("IBM");
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
     // No trade yet: the last price is the previous close.
-    EXPECT_EQ(s.GetText(CStopInputDialog::kPriceValue), "41.50");
-    EXPECT_EQ(s.GetText(CStopInputDialog::kOrderPrice), "MKT");
-    s.Type(CStopInputDialog::kPriceValue, "40");
+    EXPECT_EQ(s.GetText(StopInputDialog::kPriceValue), "41.50");
+    EXPECT_EQ(s.GetText(StopInputDialog::kOrderPrice), "MKT");
+    s.Type(StopInputDialog::kPriceValue, "40");
     fakes.prompt.QueueAnswer(plat::kIdNo);
     s.Click(plat::kIdOk);
     EXPECT_FALSE(dialog.Ended()) << "No keeps the dialog open";
-    s.Type(CStopInputDialog::kOrderPrice, "39.5");
+    s.Type(StopInputDialog::kOrderPrice, "39.5");
     fakes.prompt.QueueAnswer(plat::kIdYes);
     s.Click(plat::kIdOk);
   });
@@ -287,7 +287,7 @@ TEST_F(StopOrderDialogsTest, ARefusedEntryShowsItsBoxAndKeepsTheTrailingStopOpen
   dialog.m_fill.type = kStopTrailNone;
   dialog.m_fill.openClose = "";
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
-    using D = CStopInputDialog;
+    using D = StopInputDialog;
     EXPECT_EQ(s.GetCheck(D::kFixed), plat::kBstUnchecked);
     EXPECT_EQ(s.GetCheck(D::kPercent), plat::kBstUnchecked);
     const std::pair<std::function<void()>, StopEntryRefusal> steps[] = {
@@ -318,7 +318,7 @@ TEST_F(StopOrderDialogsTest, TheLastPriceFollowsItsOneSecurityAndNeverReachesACl
   auto dialog = std::make_unique<CTrailingStopInput>(fakes.services, view);
   dialog->m_fill = LongPosition("IBM");
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
-    using D = CStopInputDialog;
+    using D = StopInputDialog;
     ASSERT_EQ(ibm->Listeners().size(), 1u);
     Change(*ibm, 42.25);
     EXPECT_EQ(s.GetText(D::kLastPrice), "42.25");
@@ -351,7 +351,7 @@ TEST_F(StopOrderDialogsTest, TheKindsRunTheDialogsForTheOpenersFill) {
   WindowContext context(fakes.services);
   context.Offer<StopOrderDialogView>(&view);
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
-    s.Type(CStopInputDialog::kPriceValue, "1");
+    s.Type(StopInputDialog::kPriceValue, "1");
     fakes.prompt.QueueAnswer(plat::kIdYes);
     s.Click(plat::kIdOk);
   });

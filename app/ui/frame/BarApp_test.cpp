@@ -845,8 +845,8 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   ASSERT_NE(securities, nullptr);
   Security *listened = nullptr;
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
-    listened = static_cast<CStopInputDialog &>(dialog).WatchedSecurity();
-    EXPECT_EQ(s.GetItemText(CStopInputDialog::kRoute, s.GetCurSel(CStopInputDialog::kRoute)), "DEFAULT");
+    listened = static_cast<StopInputDialog &>(dialog).WatchedSecurity();
+    EXPECT_EQ(s.GetItemText(StopInputDialog::kRoute, s.GetCurSel(StopInputDialog::kRoute)), "DEFAULT");
     s.Click(plat::kIdCancel);
   });
   const WindowResult result =
