@@ -160,6 +160,12 @@ StopEntriesChecked CheckTrailingStopEntries(const StopEntries &entries) {
     checked.refusal = StopEntryRefusal{"Trigger value must be greater than zero", StopInputDialog::kPriceValue};
     return checked;
   }
+  // A sell stop trailing by 100 percent or more waits for a price of zero
+  // or less: it would never fire, and the position stay unprotected.
+  if (checked.type == kStopTrailPercent && entries.sell && checked.priceValue >= 100) {
+    checked.refusal = StopEntryRefusal{kTrailPercentTooLarge, StopInputDialog::kPriceValue};
+    return checked;
+  }
   if ((checked.refusal = StopDlgOpenCloseRefusal(entries)))
     return checked;
   checked.refusal = StopDlgRouterTextRefusal(entries);
@@ -266,15 +272,27 @@ StopInputDialog::~StopInputDialog() { Unwatch(); }
 
 bool StopInputDialog::IsOption() const { return StopDlgIsOption(m_fill.symbol); }
 
-bool StopInputDialog::OnInitDialog() {
+void StopInputDialog::FillRoutes(const std::string &route) {
   plat::ControlSurface &s = Surface();
-  // The lists first, so the first exchange selects the opener's choices.
   s.ResetContent(kRoute);
   for (const std::string &name : StopDialogRouteNames(RouteTable()))
     s.AddString(kRoute, name);
   // The opener's route stays choosable even when the table lacks it.
-  if (!m_fill.route.empty() && StopDlgFindExact(s, kRoute, m_fill.route) < 0)
-    s.AddString(kRoute, m_fill.route);
+  if (!route.empty() && StopDlgFindExact(s, kRoute, route) < 0)
+    s.AddString(kRoute, route);
+  s.SetCurSel(kRoute, StopDlgFindExact(s, kRoute, route));
+}
+
+void StopInputDialog::ShowOpenClose() {
+  const bool option = IsOption();
+  Surface().Show(kOpenClose, option);
+  Surface().Show(kOpenCloseLabel, option);
+}
+
+bool StopInputDialog::OnInitDialog() {
+  plat::ControlSurface &s = Surface();
+  // The lists first, so the first exchange selects the opener's choices.
+  FillRoutes(m_fill.route);
   s.ResetContent(kOpenClose);
   s.AddString(kOpenClose, "OPEN");
   s.AddString(kOpenClose, "CLOSE");
@@ -285,9 +303,7 @@ bool StopInputDialog::OnInitDialog() {
   m_priceValue.m_dStep = 0.01;
   m_orderPrice.m_dStep = 0.01;
   m_send.SetSide(m_fill.side.starts_with('B') ? '1' : '2');
-  const bool option = IsOption();
-  s.Show(kOpenClose, option);
-  s.Show(kOpenCloseLabel, option);
+  ShowOpenClose();
   SetToolTips();
   if (!m_view.CanTradeAccount(""))
     s.Show(kBranch, false);
@@ -332,6 +348,7 @@ void StopInputDialog::DoDataExchange(plat::DataExchange &dx) {
   if (m_stopOrder)
     entries.orderPrice = s.GetText(kOrderPrice);
   entries.option = IsOption();
+  entries.sell = !m_fill.side.starts_with('B');
   entries.openClose = StopDlgSelectedText(s, kOpenClose);
   entries.branch = s.GetText(kBranch);
   entries.route = StopDlgSelectedText(s, kRoute);
@@ -374,6 +391,9 @@ void StopInputDialog::SetSymbol(const std::string &symbol) {
   m_fill.symbol = symbol;
   if (!HasSurface())
     return;
+  // A stock and an option differ in their routes and the open/close choice.
+  FillRoutes(StopDlgSelectedText(Surface(), kRoute));
+  ShowOpenClose();
   Surface().SetText(kSymbol, symbol);
   Watch(m_view.FindOrAddSecurity(StopDlgSecurityKey(symbol)));
   ShowLastPrice();

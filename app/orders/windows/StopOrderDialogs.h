@@ -80,6 +80,7 @@ struct StopEntries {
   std::string priceValue;    // the trail amount or stop price as typed
   std::string orderPrice;    // the stop order's order price as typed
   bool option = false;
+  bool sell = true; // the side does not begin with 'B'
   std::string openClose;
   std::string branch;
   std::string route;
@@ -93,6 +94,8 @@ struct StopEntriesChecked {
   double priceValue = 0;
   std::string orderPrice; // trimmed: "MKT" or a plain limit price
 };
+// A sell's percentage trail of 100 or more is refused with this box.
+inline constexpr const char *kTrailPercentTooLarge = "A trailing percentage must be less than 100 for a sell";
 StopEntriesChecked CheckTrailingStopEntries(const StopEntries &entries);
 StopEntriesChecked CheckStopOrderEntries(const StopEntries &entries);
 
@@ -171,6 +174,10 @@ protected:
 
 private:
   void OnPriceChange();
+  // The route list of the symbol's kind, the route selected (kept when the
+  // table lacks it); the open/close choice shown for an option only.
+  void FillRoutes(const std::string &route);
+  void ShowOpenClose();
   void Watch(Security *security);
   void Unwatch();
   void ShowLastPrice();

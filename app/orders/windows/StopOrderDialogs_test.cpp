@@ -97,6 +97,28 @@ TEST(StopOrderChecksTest, EachDialogRefusesItsFirstBadEntryAndFocusesIt) {
               e.orderPrice = "";
             }),
        StopEntryRefusal{"You must select Open or Close", D::kOpenClose}, 300},
+      {"sell trailing by 100 percent never fires", false,
+       with(trail,
+            [](StopEntries &e) {
+              e.type = kStopTrailPercent;
+              e.priceValue = "100";
+            }),
+       StopEntryRefusal{kTrailPercentTooLarge, D::kPriceValue}, 300},
+      {"sell trailing by 99.5 percent", false,
+       with(trail,
+            [](StopEntries &e) {
+              e.type = kStopTrailPercent;
+              e.priceValue = "99.5";
+            }),
+       std::nullopt, 300},
+      {"buy trailing by 150 percent", false,
+       with(trail,
+            [](StopEntries &e) {
+              e.type = kStopTrailPercent;
+              e.priceValue = "150";
+              e.sell = false;
+            }),
+       std::nullopt, 300},
       {"branch that would split a router text", false, with(trail, [](StopEntries &e) { e.branch = "AB\"C"; }),
        StopEntryRefusal{TypedRouterTextRefusal("Branch"), D::kBranch}, 300},
   };
@@ -323,9 +345,13 @@ TEST_F(StopOrderDialogsTest, TheLastPriceFollowsItsOneSecurityAndNeverReachesACl
     Change(*ibm, 42.25);
     EXPECT_EQ(s.GetText(D::kLastPrice), "42.25");
     // Another symbol: the old security lets the dialog go.
+    EXPECT_FALSE(s.control(D::kOpenClose).visible);
     dialog->SetSymbol(kStopDlgOption);
     EXPECT_TRUE(ibm->Listeners().empty());
     ASSERT_EQ(option->Listeners().size(), 1u);
+    EXPECT_TRUE(s.control(D::kOpenClose).visible);
+    EXPECT_EQ(StopDlgItems(s, D::kRoute), (std::vector<std::string>{"DEFAULT", "CBOE"}));
+    EXPECT_EQ(s.GetItemText(D::kRoute, s.GetCurSel(D::kRoute)), "DEFAULT");
     Change(*ibm, 43);
     Change(*option, 3.1);
     EXPECT_EQ(s.GetText(D::kLastPrice), "3.10");
