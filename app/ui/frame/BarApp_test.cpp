@@ -32,10 +32,14 @@
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/windows/StopOrderDialogs.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
@@ -822,6 +826,38 @@ TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
   EXPECT_EQ(cancel.branch, "BR1");
   EXPECT_EQ(cancel.station, "ST1");
   EXPECT_EQ(cancel.groupId, "BAAA");
+}
+
+// The stop dialogs open by kind over the document once the order dialogs
+// are set: the security they listen to is the document's, and it lets the
+// dialog go when it closes.
+TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
+  FramePorts ports(fakes.services, *app->Frame());
+  EXPECT_FALSE(ports.HasKind("StopOrderInput"));
+  ports.SetOrderDialogs(&dialogs);
+  EXPECT_TRUE(ports.HasKind("TrailingStopInput"));
+  EXPECT_TRUE(ports.HasKind("StopOrderInput"));
+  Securities *securities = app->Document()->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  Security *listened = nullptr;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    listened = static_cast<StopInputDialog &>(dialog).WatchedSecurity();
+    EXPECT_EQ(s.GetItemText(StopInputDialog::kRoute, s.GetCurSel(StopInputDialog::kRoute)), "DEFAULT");
+    s.Click(plat::kIdCancel);
+  });
+  const WindowResult result =
+      ports.Open("StopOrderInput", {.input = StopDialogFill{.side = "Sell", .quantity = 100, .symbol = "IBM"}});
+  EXPECT_TRUE(result.opened);
+  EXPECT_EQ(result.code, plat::kIdCancel);
+  ASSERT_NE(listened, nullptr);
+  EXPECT_EQ(listened, securities->Find("IBM", 0));
+  EXPECT_TRUE(listened->Listeners().empty());
+  ports.SetOrderDialogs(nullptr);
+  EXPECT_FALSE(ports.HasKind("StopOrderInput"));
 }
 
 // Command 20406 opens the option spread import over the main window once

@@ -33,6 +33,7 @@
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "app/ui/frame/FrameStopDialogs.h"
 
 namespace qel {
 
@@ -114,6 +115,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
       m_spreads(roles.spreads ? &m_docSpreads : nullptr) {
+  m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -152,6 +154,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
 }
 
 FrameOrderDialogs::~FrameOrderDialogs() = default;
+
+StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
 
 CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
   CCancelBasket dialog(m_services, m_baskets, ReadSetting(kBasketConfirmOrderTransmitRow) != 0);
@@ -411,6 +415,7 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
 void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   m_orderDialogs = dialogs;
   Offer<RejectLocateView>(dialogs);
+  Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
 }
 
 CancelBasketChoice FramePorts::RunCancelBasket() {

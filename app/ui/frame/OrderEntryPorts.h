@@ -18,6 +18,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/windows/StopOrderDialogs.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -32,6 +33,7 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
+class FrameStopDialogView;
 
 class CBarDoc;
 
@@ -164,6 +166,8 @@ public:
   // (none, and the spread dialogs answer "cancelled"), once set.
   void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
   bool HasSpreads() const { return m_spreads != nullptr; }
+  // What the trailing-stop and stop-order dialogs read of the document.
+  StopOrderDialogView &StopDialogs();
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -228,6 +232,7 @@ private:
   FrameSpreadSource *m_spreads = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
+  std::unique_ptr<FrameStopDialogView> m_stopDialogs;
 };
 
 } // namespace qel
