@@ -15,8 +15,13 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/RouterTextMessage.h"
 #include "app/orders/transmission/SendContext.h"
+#include "app/ui/controls/FloatEdit.h"
+#include "app/ui/controls/PriceEdit.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/SendOrderButton.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Types.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
@@ -147,5 +152,130 @@ BondBookingMessage FormatBondBookingMessage(NewOrderRequest &request, const std:
 // What the send path takes for the message: a count of 1, the limit check
 // only, no credit, side or change switches.
 SendRequest BondBookingSendRequest(NewOrderRequest &request, std::string messageText);
+
+// ---- The ticket
+
+class StreetBookingView;
+class WindowKinds;
+
+// What the bond ticket asks of the station beyond every booking's view: the
+// send path for the message it built itself, the router for the
+// security-information request, and the program's error box.
+class BondBookingView {
+public:
+  virtual ~BondBookingView() = default;
+  // 1 when the send path handed the booking to the router.
+  virtual int SendMessageToRouter(SendRequest request) = 0;
+  // The router session's answer; the ticket does not look at it.
+  virtual int SendRouterText(const RouterTextMessage &message) = 0;
+  virtual void ErrBox(const std::string &text, const std::string &title) = 0;
+};
+
+// Modeless and owned by nobody: it deletes itself when its window goes.
+class CBondOrderOnTheStreet : public plat::CDialogModel {
+public:
+  enum : int {
+    kIdd = 385,
+    kBuy = 1566,
+    kSell = 1567,
+    kFaceValue = 1000,
+    kFaceValueSpin = 1818,
+    kCusip = 3252,
+    kPrice = 1003,
+    kPriceSpin = 1708,
+    kTradeDate = 3251,
+    kSettlementDate = 3055,
+    kAccruedLabel = 3248,
+    kAccrued = 3250,
+    kAccruedSpin = 3253,
+    kContra = 1929,
+    kYield = 3856,
+    kYieldSpin = 3855,
+    kMarkup = 3853,
+    kMarkupSpin = 3854,
+    kPlaceLabel = 3861,
+    kPlace = 1278,
+    kAccount = 1249,
+    kExtraLabel = 1918,
+    kExtra = 1135,
+    kBranchLabel = 1130,
+    kBranch = 1133,
+    kCurrency = 2934,
+    kSettlementNumberLabel = 3862,
+    kSettlementNumber = 3860,
+    kRisklessPrincipal = 1670,
+    kKeepOpen = 1919,
+    kSend = 1259,
+  };
+  static constexpr const char *kWeekendSettlement = "Saturday and Sunday cannot be Settlement Dates";
+  static constexpr const char *kNoDovFix = "Cannot create DovFIX message.  Order discarded.";
+  static constexpr const char *kNoText = "Cannot create text from DovFIX.  Bond booking not sent.";
+
+  CBondOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view, BondBookingView &bond);
+  static const plat::DialogTemplate &Template();
+
+  // The Send button: the boxes read, checked, booked; the ticket then ends
+  // unless the keep-open toggle is down.
+  void OnButtonSend();
+  // Checks and normalises the boxes; true when the booking may go.
+  bool ValidateOrder();
+  // 1 when sent; the confirmation's answer when the trader declined it; 0
+  // when refused.
+  int SendOrder();
+  // The CUSIP/ISIN box was left: the account default and the router's facts.
+  void RequestSecurityInfo();
+
+  // ---- The ticket's state (the boxes as last read).
+  std::string m_strSide; // "BUY", "SL" or empty
+  std::string m_strBranch;
+  std::string m_strCusip;
+  std::string m_strCustomerExtra;
+  std::string m_strAccount;
+  std::string m_strPrice;
+  std::string m_strAccruedInterest;
+  std::string m_strYield;
+  std::string m_strMarkup;
+  std::string m_strCurrency;
+  std::string m_strSettlementNumber;
+  std::string m_strContraCode;
+  char m_cCapacity = ' ';
+  bool m_bAccountSetByUser = false;
+  // Set by validation for the send.
+  double m_dFaceValue = 0;
+  std::string m_strBookingText;
+
+protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(plat::DataExchange &dx) override;
+
+private:
+  void OnSide(int id, const char *side);
+  void OnPlaceChanged();
+  void OnContraChanged();
+  void OnAccountChanged(bool fromList);
+  void OnAccountLeft();
+  void OnRisklessPrincipal();
+  void ApplyDefaultAccount(const std::string &symbol);
+  bool Refuse(const std::string &text, int focus);
+  bool IsChecked(int id);
+
+  StreetBookingView &m_view;
+  BondBookingView &m_bond;
+  CFloatEdit m_faceValue;
+  CFloatEdit m_price;
+  CPriceEdit m_accrued;
+  CPriceEdit m_yield;
+  CPriceEdit m_markup;
+  CPriceSpin m_faceValueSpin;
+  CPriceSpin m_priceSpin;
+  CPriceSpin m_accruedSpin;
+  CPriceSpin m_yieldSpin;
+  CPriceSpin m_markupSpin;
+  CScaleButton m_keepOpen;
+  bool m_canTradeAccounts = false;
+};
+
+// The window kind "BondOrderOnTheStreet": a new ticket each time.
+void RegisterBondBookingWindows(WindowKinds &kinds);
 
 } // namespace qel

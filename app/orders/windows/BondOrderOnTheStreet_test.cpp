@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
+#include "app/orders/windows/StreetBookingRules.h"
+#include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
@@ -289,6 +297,311 @@ TEST_F(BondBookingMessageTest, ABookingWhoseItemsDoNotFitIsRefusedNotCut) {
   const NewOrderRequest request = Request(entry);
   EXPECT_EQ(BondBookingItemsLost(request, text),
             "The booking's items do not fit in the order.  Shorten the Descr. text.");
+}
+
+// The station as the bond ticket's tests answer it.
+class BondTestStation : public StreetBookingView, public BondBookingView {
+public:
+  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) override {
+    const auto found = settings.find(section + "/" + key);
+    return found == settings.end() ? fallback : found->second;
+  }
+  int IniInt(const std::string &section, const std::string &key, int fallback) override {
+    const auto found = settings.find(section + "/" + key);
+    return found == settings.end() ? fallback : std::stoi(found->second);
+  }
+  void WriteIniString(const std::string &, const std::string &, const std::string &) override {}
+  std::string Branch() override { return "ABC"; }
+  std::string TraderId() override { return "TRADER1"; }
+  bool CanTradeAccounts() override { return canTradeAccounts; }
+  bool MayTradeOptions() override { return true; }
+  RequestSender Sender() override {
+    return {.traderId = "TRADER1", .station = "STA1", .branch = "ABC", .branches = {"ABC"}};
+  }
+  std::string DefaultCustomer() override { return "ACC1"; }
+  std::string DefaultOptionCustomer() override { return "ACC1"; }
+  bool DefaultToLocated() override { return false; }
+  bool BlockWithNoLocateCode() override { return false; }
+  bool ConfirmOrderTransmit() override { return confirm; }
+  std::vector<std::string> RecentSymbols() override { return {}; }
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "BONDS"}; }
+  std::string DefaultAccountFor(const std::string &symbol, bool) override {
+    return symbol == "912828XG0" ? "TREAS" : "ACC1";
+  }
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
+    if (account == "GHOST")
+      return std::nullopt;
+    return KtwCustomer{.account = account, .capacity = 'P'};
+  }
+  bool IsSelfLocating(const std::string &) override { return false; }
+  char Rule80ALetter(const std::string &) override { return 'A'; }
+  char CapacityFor(const KtwCustomer &customer, const std::string &) override { return customer.capacity; }
+  void AddCustomerToLists(const std::string &account) override { listed.push_back(account); }
+  void AddCustomerChoice(const std::string &account) override { choices.push_back(account); }
+  void AddToSymbolHistory(const std::string &) override {}
+  void SetCurrentSecurity(const std::string &) override {}
+  std::optional<StreetSecurity> FindOrAddSecurity(const std::string &, const std::string &, bool) override {
+    return std::nullopt;
+  }
+  bool AdviseSecurity(const std::string &, plat::WindowId) override { return false; }
+  void UnadviseSecurity(const std::string &, plat::WindowId) override {}
+  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
+  char OpenCloseFor(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
+  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
+    return text;
+  }
+  std::optional<std::string> AskBoothMessage() override { return std::nullopt; }
+  bool ConfirmTransmit(const NewOrderRequest &) override {
+    ++confirmations;
+    return confirmAnswer;
+  }
+  bool SendNewOrder(NewOrderRequest &, const NewOrderArgs &) override { return false; }
+
+  int SendMessageToRouter(SendRequest request) override {
+    sends.push_back(std::move(request));
+    return sendResult;
+  }
+  int SendRouterText(const RouterTextMessage &message) override {
+    texts.push_back(message);
+    return 0;
+  }
+  void ErrBox(const std::string &text, const std::string &) override { errBoxes.push_back(text); }
+
+  std::map<std::string, std::string> settings;
+  bool canTradeAccounts = true;
+  bool confirm = false;
+  bool confirmAnswer = true;
+  int confirmations = 0;
+  int sendResult = 1;
+  std::vector<std::string> listed;
+  std::vector<std::string> choices;
+  std::vector<SendRequest> sends;
+  std::vector<RouterTextMessage> texts;
+  std::vector<std::string> errBoxes;
+};
+
+class BondTicketTest : public ::testing::Test {
+protected:
+  BondTicketTest() {
+    fakes.services.SetLoop(&loop);
+    // Wednesday 16 December 2026, 15:00 in New York.
+    env.clock.SetUtc(BondDay(2026, 12, 16));
+    env.clock.AdvanceMs(20ull * 3600 * 1000);
+  }
+
+  // A ticket on the desktop; the surface the user works.
+  plat::FakeSurface &Open() {
+    ticket = new CBondOrderOnTheStreet(fakes.services, station, station);
+    ticket->SetAutoDelete(true);
+    EXPECT_TRUE(ticket->Create(0));
+    plat::FakeSurface *surface = fakes.dialogs.OpenSurface(CBondOrderOnTheStreet::kIdd);
+    EXPECT_NE(surface, nullptr);
+    return *surface;
+  }
+  // Everything a booking needs, typed: a buy of a million face value of a
+  // CUSIP, contra RUZA, settling on Monday the 21st.
+  void FillGood(plat::FakeSurface &s) {
+    s.Click(CBondOrderOnTheStreet::kBuy);
+    s.Type(CBondOrderOnTheStreet::kFaceValue, "1,000,000");
+    s.Type(CBondOrderOnTheStreet::kCusip, "037833100");
+    s.LeaveFocus(CBondOrderOnTheStreet::kCusip);
+    s.Type(CBondOrderOnTheStreet::kPrice, "101.5");
+    s.Type(CBondOrderOnTheStreet::kAccrued, "1234.5");
+    s.Type(CBondOrderOnTheStreet::kYield, "4.500");
+    s.Type(CBondOrderOnTheStreet::kExtra, "HOLD");
+    s.Choose(CBondOrderOnTheStreet::kContra, 1);
+    s.EnterDateTime(CBondOrderOnTheStreet::kSettlementDate, BondDay(2026, 12, 21));
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const plat::ShownPrompt &box : fakes.prompt.shown())
+      out.push_back(box.text);
+    return out;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  plat::ScopedPromptService scopedPrompt{fakes.prompt};
+  BondTestStation station;
+  CBondOrderOnTheStreet *ticket = nullptr;
+};
+
+TEST_F(BondTicketTest, StartsOnTheSettingsWithTheSettlementThreeDaysAfterTodayInNewYork) {
+  station.settings["OrderOnTheStreet/ContraBrokerList"] = "RUZA|ABCD";
+  station.settings["Input/5LetterExtraCustDescription"] = "Memo";
+  plat::FakeSurface &s = Open();
+  EXPECT_EQ(s.GetTitle(), "Bond Order on the Street");
+  ASSERT_EQ(s.GetCount(CBondOrderOnTheStreet::kContra), 2);
+  EXPECT_EQ(s.GetItemText(CBondOrderOnTheStreet::kContra, 0), "");
+  EXPECT_EQ(s.GetItemText(CBondOrderOnTheStreet::kContra, 1), "RUZA");
+  EXPECT_EQ(s.GetCurSel(CBondOrderOnTheStreet::kContra), 0);
+  const std::vector<std::string> places = {" ", "DTC", "Euroclear", "Clearstream", "FRB", "Mexico"};
+  ASSERT_EQ(s.GetCount(CBondOrderOnTheStreet::kPlace), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(s.GetItemText(CBondOrderOnTheStreet::kPlace, i), places[static_cast<size_t>(i)]);
+  EXPECT_EQ(s.GetCurSel(CBondOrderOnTheStreet::kPlace), -1);
+  plat::SystemTime trade;
+  plat::SystemTime settles;
+  ASSERT_TRUE(s.GetDateTime(CBondOrderOnTheStreet::kTradeDate, trade));
+  ASSERT_TRUE(s.GetDateTime(CBondOrderOnTheStreet::kSettlementDate, settles));
+  EXPECT_EQ(BondDayText(trade), "2026-12-16");
+  EXPECT_EQ(BondDayText(settles), "2026-12-19");
+  EXPECT_FALSE(s.IsEnabled(CBondOrderOnTheStreet::kTradeDate));
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kExtraLabel), "Memo");
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kAccount), "ACC1");
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kBranch), "ABC");
+  EXPECT_FALSE(s.IsEnabled(CBondOrderOnTheStreet::kMarkup));
+  s.Click(CBondOrderOnTheStreet::kRisklessPrincipal);
+  EXPECT_TRUE(s.IsEnabled(CBondOrderOnTheStreet::kMarkup));
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kMarkup), "0");
+  ticket->DestroyWindow();
+
+  station.canTradeAccounts = false;
+  station.settings["Input/ShowExtraCustomerField"] = "0";
+  plat::FakeSurface &narrow = Open();
+  EXPECT_FALSE(narrow.IsVisible(CBondOrderOnTheStreet::kBranch));
+  EXPECT_FALSE(narrow.IsVisible(CBondOrderOnTheStreet::kExtra));
+  ticket->DestroyWindow();
+}
+
+TEST_F(BondTicketTest, PlaceAndContraResetEachOtherAndThePlaceLimitsTheNumber) {
+  plat::FakeSurface &s = Open();
+  s.Choose(CBondOrderOnTheStreet::kContra, 1);
+  s.Choose(CBondOrderOnTheStreet::kPlace, 2); // Euroclear
+  EXPECT_EQ(s.GetCurSel(CBondOrderOnTheStreet::kContra), 0);
+  s.Type(CBondOrderOnTheStreet::kSettlementNumber, "1234567");
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kSettlementNumber), "12345");
+  s.Choose(CBondOrderOnTheStreet::kPlace, 1); // DTC
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kSettlementNumber), "");
+  s.Type(CBondOrderOnTheStreet::kSettlementNumber, "1234567");
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kSettlementNumber), "1234");
+  s.Choose(CBondOrderOnTheStreet::kContra, 1);
+  EXPECT_EQ(s.GetCurSel(CBondOrderOnTheStreet::kPlace), 0);
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kSettlementNumber), "");
+  ticket->DestroyWindow();
+}
+
+TEST_F(BondTicketTest, LeavingTheCusipBoxAsksTheRouterAndDefaultsTheAccount) {
+  plat::FakeSurface &s = Open();
+  s.Type(CBondOrderOnTheStreet::kCusip, "");
+  s.LeaveFocus(CBondOrderOnTheStreet::kCusip);
+  s.Type(CBondOrderOnTheStreet::kCusip, "912828XG0");
+  s.LeaveFocus(CBondOrderOnTheStreet::kCusip);
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kAccount), "TREAS");
+  s.Type(CBondOrderOnTheStreet::kCusip, "9128\"/><X");
+  s.LeaveFocus(CBondOrderOnTheStreet::kCusip);
+  ASSERT_EQ(station.texts.size(), 2u);
+  EXPECT_EQ(station.texts[0].text, "<SecurityInfoReq Cusip=\"\"/>");
+  EXPECT_EQ(station.texts[1].text, "<SecurityInfoReq Cusip=\"912828XG0\"/>");
+  EXPECT_EQ(station.texts[1].destination, "FIX-ME");
+  // An account the trader chose stays.
+  s.Choose(CBondOrderOnTheStreet::kAccount, 1);
+  s.Type(CBondOrderOnTheStreet::kCusip, "037833100");
+  s.LeaveFocus(CBondOrderOnTheStreet::kCusip);
+  EXPECT_EQ(s.GetText(CBondOrderOnTheStreet::kAccount), "BONDS");
+  ticket->DestroyWindow();
+}
+
+TEST_F(BondTicketTest, ARefusedBookingSaysWhyAndSendsNothing) {
+  using T = CBondOrderOnTheStreet;
+  struct Case {
+    const char *name;
+    std::function<void(plat::FakeSurface &)> spoil;
+    const char *box;
+    int focus; // 0: not checked
+  };
+  const Case cases[] = {
+      {"no side", [](plat::FakeSurface &s) { s.SetCheck(T::kBuy, plat::kBstUnchecked); }, nullptr, 0},
+      {"bad branch", [](plat::FakeSurface &s) { s.Type(T::kBranch, "AB-C"); },
+       "Invalid Branch is entered.  Branch may only contain letters and numbers.", T::kBranch},
+      {"no face value", [](plat::FakeSurface &s) { s.Type(T::kFaceValue, "0"); }, "Bad Quantity.", T::kFaceValue},
+      {"no CUSIP", [](plat::FakeSurface &s) { s.Type(T::kCusip, " "); }, "Missing Symbol.", T::kCusip},
+      {"no price", [](plat::FakeSurface &s) { s.Type(T::kPrice, ""); }, "Missing Price.", T::kPrice},
+      {"zero price", [](plat::FakeSurface &s) { s.Type(T::kPrice, "0"); }, "Error in Price Field.", T::kPrice},
+      {"unknown customer", [](plat::FakeSurface &s) { s.Type(T::kAccount, "GHOST"); }, "Customer not added.", 0},
+      {"no accrued interest", [](plat::FakeSurface &s) { s.Type(T::kAccrued, " "); }, "Please enter Accrued Interest.",
+       T::kAccrued},
+      {"accrued interest breaking the text", [](plat::FakeSurface &s) { s.Type(T::kAccrued, "12\"/>"); },
+       "The Accrued Int may not hold a line end, a control character, '\"', '<' or '>'.", T::kAccrued},
+      {"no yield", [](plat::FakeSurface &s) { s.Type(T::kYield, ""); }, "Please enter Yield to Maturity.", T::kYield},
+      {"riskless without markup",
+       [](plat::FakeSurface &s) {
+         s.Click(T::kRisklessPrincipal);
+         s.Type(T::kMarkup, "");
+       },
+       "Please enter markup-markdown .", T::kMarkup},
+      {"settling on a Saturday",
+       [](plat::FakeSurface &s) { s.EnterDateTime(T::kSettlementDate, BondDay(2026, 12, 19)); },
+       CBondOrderOnTheStreet::kWeekendSettlement, 0},
+      {"a short Euroclear number",
+       [](plat::FakeSurface &s) {
+         s.Choose(T::kPlace, 2);
+         s.Type(T::kSettlementNumber, "1234");
+       },
+       "Please enter a valid Euroclear number.", T::kSettlementNumber},
+      {"blank place, empty contra", [](plat::FakeSurface &s) { s.Choose(T::kContra, 0); },
+       "Orders on the street require a 4 character Contra Broker", T::kContra},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes.prompt.Clear();
+    plat::FakeSurface &s = Open();
+    FillGood(s);
+    c.spoil(s);
+    if (!c.box) // the side cannot be unset by a click
+      ticket->m_strSide.clear();
+    s.Click(T::kSend);
+    ASSERT_FALSE(s.destroyed());
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), c.box ? c.box : "Missing Instruction.");
+    if (c.focus)
+      EXPECT_EQ(s.GetFocus(), c.focus);
+    EXPECT_TRUE(station.sends.empty());
+    ticket->DestroyWindow();
+  }
+}
+
+TEST_F(BondTicketTest, ABookingGoesToTheSendPathWholeAndTheTicketEndsUnlessKeptOpen) {
+  plat::FakeSurface &s = Open();
+  FillGood(s);
+  s.Choose(CBondOrderOnTheStreet::kPlace, 2);
+  s.Type(CBondOrderOnTheStreet::kSettlementNumber, "12345");
+  s.Click(CBondOrderOnTheStreet::kRisklessPrincipal);
+  s.Type(CBondOrderOnTheStreet::kCurrency, "EUR");
+  s.Click(CBondOrderOnTheStreet::kSend);
+  EXPECT_TRUE(s.destroyed());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  ASSERT_EQ(station.sends.size(), 1u);
+  const SendRequest &send = station.sends[0];
+  EXPECT_EQ(send.side, "BUY");
+  EXPECT_EQ(send.quantity, 1000000);
+  EXPECT_EQ(send.route, "MAN");
+  EXPECT_EQ(send.customer, "ACC1");
+  dov::CZovevFIX message(dov::CZovevFIX::kOrder);
+  ASSERT_GT(message.Parse(send.orderText, false), 0) << send.orderText;
+  EXPECT_STREQ(message.GetFieldText(dov::tag::kFirmCode), "ECLR12345");
+  EXPECT_STREQ(message.GetFieldText(dov::tag::kDeliverToCompID), "DOV");
+  EXPECT_STREQ(message.GetFieldText(dov::tag::kRule80A), "P");
+  const std::string extra = " " + std::string(message.GetCustomerExtra()) + " ";
+  for (const char *item : {"HOLD", "FQ-1000000.00", "SD-261221", "AI-1234.50", "TD-261216", "YL-4.50", "MU-0", "O-EUR"})
+    EXPECT_NE(extra.find(std::string(" ") + item + " "), std::string::npos) << item << " in" << extra;
+  EXPECT_EQ(station.choices, std::vector<std::string>{"ACC1"});
+
+  // Kept open: the ticket stays with what was typed; a declined confirmation
+  // sends nothing.
+  station.confirm = true;
+  station.confirmAnswer = false;
+  plat::FakeSurface &kept = Open();
+  FillGood(kept);
+  kept.Click(CBondOrderOnTheStreet::kKeepOpen);
+  kept.Click(CBondOrderOnTheStreet::kSend);
+  EXPECT_FALSE(kept.destroyed());
+  EXPECT_EQ(station.confirmations, 1);
+  EXPECT_EQ(station.sends.size(), 1u);
+  EXPECT_EQ(kept.GetText(CBondOrderOnTheStreet::kCusip), "037833100");
+  ticket->DestroyWindow();
 }
 
 } // namespace
