@@ -35,6 +35,7 @@
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/BlotterPage.h"
+#include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -577,6 +578,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ReportEntries())
       list.push_back(std::move(page));
     for (Entry &page : StopOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BondBookingEntries())
       list.push_back(std::move(page));
     return list;
   }();

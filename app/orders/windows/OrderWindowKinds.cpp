@@ -1,13 +1,13 @@
 #include "app/orders/windows/OrderWindowKinds.h"
 
+#include "app/orders/windows/BondOrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
 
 namespace qel {
 
 void RegisterOrderWindows(WindowKinds &kinds) {
-  // The street bookings' tickets and the change dialogs register here.
-  static_cast<void>(kinds);
   RegisterStopOrderWindows(kinds);
+  RegisterBondBookingWindows(kinds);
 }
 
 } // namespace qel

@@ -8,6 +8,8 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/FromServer.h"
+#include "app/document/RouterLinks.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
@@ -19,12 +21,14 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
+#include "app/trading/windows/ErrBox.h"
 #include "app/trading/windows/MessageBox.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -114,7 +118,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
-      m_spreads(roles.spreads ? &m_docSpreads : nullptr) {
+      m_spreads(roles.spreads ? &m_docSpreads : nullptr), m_bondBookings(services, doc, roles.router) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
@@ -410,12 +414,27 @@ std::vector<BoothRoutingEntry> FrameOrderDialogs::BoothRoutingTable() const {
   return table;
 }
 
+// ---- the bond booking's sends
+
+int DocBondBookings::SendMessageToRouter(SendRequest request) { return m_doc.SendMessageToRouter(std::move(request)); }
+
+// Through the order router's door: the document's plain router sends go to
+// the desk book's session.
+int DocBondBookings::SendRouterText(const RouterTextMessage &message) {
+  return RouterOutbox(m_router.FromServer()).TextMessage(message);
+}
+
+void DocBondBookings::ErrBox(const std::string &text, const std::string &title) {
+  static_cast<void>(qel::ErrBox(m_services, text, title));
+}
+
 // ---- the window port's slots, answered by the dialogs
 
 void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   m_orderDialogs = dialogs;
   Offer<RejectLocateView>(dialogs);
   Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
+  Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
 }
 
 CancelBasketChoice FramePorts::RunCancelBasket() {

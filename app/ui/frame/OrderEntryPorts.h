@@ -18,6 +18,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/windows/BondOrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
@@ -70,6 +71,22 @@ private:
   const UserSession &m_session;
   const DocumentSettings &m_settings;
   const StartupTables &m_tables;
+};
+
+// The bond booking's own sends and error box, answered by the document's
+// send path and router session.
+class DocBondBookings : public BondBookingView {
+public:
+  DocBondBookings(plat::WindowServices &services, CBarDoc &doc, RouterLinks &router)
+      : m_services(services), m_doc(doc), m_router(router) {}
+  int SendMessageToRouter(SendRequest request) override;
+  int SendRouterText(const RouterTextMessage &message) override;
+  void ErrBox(const std::string &text, const std::string &title) override;
+
+private:
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  RouterLinks &m_router;
 };
 
 // The document's baskets as the basket choosers list them, each held while
@@ -214,6 +231,8 @@ public:
   void ClearRejectPopups() override;
   // The stock locate window is not in this program yet.
   bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
+  // The bond ticket's sends.
+  BondBookingView &BondBookings() { return m_bondBookings; }
 
 private:
   plat::WindowServices &m_services;
@@ -233,6 +252,7 @@ private:
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;
+  DocBondBookings m_bondBookings;
 };
 
 } // namespace qel
