@@ -67,18 +67,31 @@ public:
 };
 
 // A leg list tells the ticket of the user's clicks: which rows are selected
-// and that it is the list the leg commands act on.
+// and that it is the list the leg commands act on. Its rows are drawn in the
+// list's colour, the selected ones in the selection's, which the list keeps
+// itself: the rows are shown anew on every refresh.
 class CSpreadLegList : public CEmbedCtrlsListCtrl {
 public:
-  using CEmbedCtrlsListCtrl::CEmbedCtrlsListCtrl;
+  CSpreadLegList(plat::CWndModel &owner, int id, plat::ColorRef textColor)
+      : CEmbedCtrlsListCtrl(owner, id), m_textColor(textColor) {}
   void OnLButtonDown(int item, int column, bool shift, bool ctrl) override;
+  // The host's press on a row; its own view edits the cells.
+  void OnRowPress(int row, bool left, unsigned keys) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  // The viewers draw the rows again (their selection changed).
+  void RedrawRows();
+  // The widths of the first columns, in pixels.
+  void SetColumnWidths(const std::vector<int> &widths);
   // The rows selected, ascending.
   std::vector<int> m_selected;
   std::function<void()> m_onSelect;
   std::function<void(int row, int column)> m_onDoubleClick;
 
 private:
+  void Select(int item, bool shift, bool ctrl);
+
+  plat::ColorRef m_textColor;
   int m_anchor = -1;
 };
 
@@ -153,6 +166,11 @@ public:
   static constexpr uintptr_t kRefreshTimer = 465;
   static constexpr uint32_t kRefreshPeriod = 3000;
   static constexpr const char *kSection = "SpreadOrder";
+  // The rows' text: buys blue, sells red.
+  static constexpr plat::ColorRef kBuysText = 0xFF0000;
+  static constexpr plat::ColorRef kSellsText = 0x0000FF;
+  // The lists' vertical scroll bar, as wide as the platform's.
+  static constexpr int kScrollBarWidth = 17;
   // The list columns.
   enum : int { kColQty, kColSymbol, kColOpenClose, kColContraOpenClose, kColMid, kColQuoteSymbol, kColShort };
 
@@ -215,6 +233,8 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void OnTimer(uintptr_t timerId) override;
+  // After the anchored controls moved: the leg lists side by side.
+  void OnSize(int type, int cx, int cy) override;
   // Enter sends from the price, party and route fields, Send and All or
   // None; anywhere else in the ticket it is swallowed.
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
@@ -225,13 +245,18 @@ private:
   void SendNotice(const NoticeArgs &notice) override { m_view.SendTicketNotice(notice); }
 
   std::vector<SpreadTicketLeg> &LegsOf(int listId) { return listId == kBuys ? m_model.buys : m_model.sells; }
-  CEmbedCtrlsListCtrl &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
+  CSpreadLegList &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
   void ShowLegs();
   // The boxes into the model before the model's functions read it, and back.
   void ReadBoxes();
   void ShowBoxes();
   std::string Destination();
   void ApplyCrossMode();
+  // The lists share the client width and take the height the controls
+  // below them leave; their columns follow the cross mode.
+  void LayoutLists(int cx, int cy);
+  // The lists' and labels' fonts, the tips and the swap button.
+  void ApplyLooks();
   void UpdateLocateControls();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
