@@ -69,6 +69,11 @@ int ReplaceAll(std::string &text, const std::string &from, const std::string &to
 }
 
 constexpr NumberSettingRow kShowSwapButtonRow = FlagRow("SpreadOrder", "ShowSwapButton", "1", WriteBack::kValue);
+// The ticket's last normal-state window rectangle, in screen coordinates.
+constexpr NumberSettingRow kWindowRectRows[] = {NumberRow("SpreadOrder", "WndLeft", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndTop", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndRight", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndBottom", "0", -65536, 65536)};
 // The lists' font.
 constexpr TextSettingRow kGridTypeFaceRow = TextRow("OptionPointNClick", "GridTypeFace", "Arial");
 constexpr NumberSettingRow kGridPointSizeRow = NumberRow("OptionPointNClick", "GridPointSize", "80", 1, 720);
@@ -364,7 +369,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   FillRoutes();
   OnRouteChanged();
   UpdateLocateControls();
-  LoadWindowPlacement(kSection);
+  RestoreWindowSize();
   s.Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
   SetTimer(kRefreshTimer, kRefreshPeriod);
   ApplyLooks();
@@ -435,8 +440,31 @@ void COptionSpreadOrder::LayoutLists(int cx, int cy) {
   m_sells.SetColumnWidths(widths);
 }
 
+void COptionSpreadOrder::RestoreWindowSize() {
+  for (size_t i = 0; i < std::size(kWindowRectRows); ++i)
+    m_windowRect[i] = ReadSetting(kWindowRectRows[i]);
+  const auto &[left, top, right, bottom] = m_windowRect;
+  if (left == 0 && top == 0 && right == 0 && bottom == 0)
+    return;
+  if (right <= left || bottom <= top) {
+    BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: window rectangle %d,%d,%d,%d of [%s] refused", left, top,
+              right, bottom, kSection);
+    return;
+  }
+  // The size only: the chain window places the ticket.
+  plat::ControlSurface &s = Surface();
+  const plat::Rect now = s.GetWindowRect();
+  s.MoveWindow({now.left, now.top, now.left + (right - left), now.top + (bottom - top)});
+}
+
 void COptionSpreadOrder::OnCancel() {
-  SaveWindowPlacement(kSection);
+  plat::WindowPlacement placement;
+  if (HasSurface() && Surface().GetPlacement(placement)) {
+    if (placement.show_cmd == plat::kSwShowNormal)
+      m_windowRect = {placement.normal.left, placement.normal.top, placement.normal.right, placement.normal.bottom};
+    for (const size_t i : {1u, 0u, 3u, 2u})
+      WriteSetting(kWindowRectRows[i], m_windowRect[i]);
+  }
   ShowWindow(plat::kSwHide);
 }
 

@@ -4,6 +4,7 @@
 // watches its net mid and market every three seconds and sends it. The
 // window drives the ticket's model; validation, the figures and the sends are
 // the model's functions over the station's roles. Closing only hides it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,6 +258,8 @@ private:
   void LayoutLists(int cx, int cy);
   // The lists' and labels' fonts, the tips and the swap button.
   void ApplyLooks();
+  // The size of the rectangle saved at the last close.
+  void RestoreWindowSize();
   void UpdateLocateControls();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
@@ -274,6 +277,8 @@ private:
   std::vector<std::string> m_routes;
   bool m_initialised = false;
   SpreadTicketChain *m_chain = nullptr;
+  // Left, top, right, bottom; all 0 until a close saves it.
+  std::array<int32_t, 4> m_windowRect{};
 };
 
 // The station's one spread ticket, made on the first open and shown again on

@@ -92,6 +92,8 @@ protected:
     return widths;
   }
 
+  // The ticket reads and writes its settings in the test's own files.
+  testkit::StationEnv env;
   plat::FakeWindowServices fakes;
   FakeTicketWindowView view;
   std::unique_ptr<COptionSpreadOrder> ticket;
@@ -360,6 +362,53 @@ TEST_F(OptionSpreadOrderTest, TheListsShareTheWindowAndTheColumnsFollowTheCross)
   EXPECT_EQ(s->GetControlRect(COptionSpreadOrder::kBuys), buys);
 }
 
+// The rectangle saved at the last close gives the ticket its size, not its
+// place; closing saves the normal-state rectangle.
+TEST_F(OptionSpreadOrderTest, TheSavedRectangleSizesTheTicketAndClosingSavesIt) {
+  const plat::Rect made = s->window_rect();
+  struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> written;
+    int width; // 0: as made
+    int height;
+  };
+  const Case cases[] = {
+      {"nothing saved", {}, 0, 0},
+      {"a rectangle", {{"WndLeft", "100"}, {"WndTop", "50"}, {"WndRight", "700"}, {"WndBottom", "550"}}, 600, 500},
+      {"all four 0", {{"WndLeft", "0"}, {"WndTop", "0"}, {"WndRight", "0"}, {"WndBottom", "0"}}, 0, 0},
+      {"no coordinate reads 0",
+       {{"WndLeft", "x"}, {"WndTop", "50"}, {"WndRight", "700"}, {"WndBottom", "550"}},
+       700,
+       500},
+      {"inside out", {{"WndLeft", "700"}, {"WndTop", "50"}, {"WndRight", "100"}, {"WndBottom", "550"}}, 0, 0},
+      {"off any screen", {{"WndLeft", "0"}, {"WndTop", "0"}, {"WndRight", "9999999"}, {"WndBottom", "550"}}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::StationEnv fresh;
+    for (const auto &[key, value] : c.written)
+      dov::WriteIniString("SpreadOrder", key, value);
+    Remake();
+    const plat::Rect r = s->window_rect();
+    EXPECT_EQ(r.left, made.left);
+    EXPECT_EQ(r.top, made.top);
+    EXPECT_EQ(r.Width(), c.width ? c.width : made.Width());
+    EXPECT_EQ(r.Height(), c.height ? c.height : made.Height());
+  }
+  testkit::StationEnv fresh;
+  Remake();
+  ticket->ShowWindow(plat::kSwShowNormal);
+  s->Drag(40, 30);
+  s->Resize(500, 400);
+  const plat::Rect shown = s->window_rect();
+  s->CloseBox();
+  EXPECT_FALSE(s->IsWindowVisible());
+  const std::pair<const char *, int> saved[] = {
+      {"WndLeft", shown.left}, {"WndTop", shown.top}, {"WndRight", shown.right}, {"WndBottom", shown.bottom}};
+  for (const auto &[key, value] : saved)
+    EXPECT_EQ(dov::GetIniString("SpreadOrder", key, ""), std::to_string(value)) << key;
+}
+
 TEST_F(OptionSpreadOrderTest, TheSwapAndContraControlsHaveTheirTips) {
   const std::pair<int, const char *> tips[] = {
       {COptionSpreadOrder::kSwap, "Swap Buy and Sell legs"},
@@ -409,7 +458,7 @@ TEST_F(OptionSpreadOrderTest, TheSwapButtonAndTheGridFontFollowTheSettings) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    testkit::StationEnv env;
+    testkit::StationEnv fresh;
     for (const auto &[key, value] : c.written)
       dov::WriteIniString(key == "ShowSwapButton" ? "SpreadOrder" : "OptionPointNClick", key, value);
     Remake();
@@ -857,7 +906,6 @@ public:
 // The button shows while a saved watch exists and exports the legs, buys
 // first, with their ratios and without short marks.
 TEST_F(OptionSpreadOrderTest, AddToQuoteWatchExportsTheLegs) {
-  testkit::StationEnv env;
   FakeQuoteWatches watches;
   view.watches = &watches;
   ticket->AddLeg(kCall160, '2', 2, "", "");
@@ -996,6 +1044,7 @@ TEST_F(SpreadTicketLoadersTest, AMultilegLoadsWholeRatiosAndItsUnderlying) {
 
 // The kind opens the one ticket the keeper holds, on the underlying asked.
 TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
+  testkit::StationEnv env;
   plat::FakeWindowServices fakes;
   FakeTicketWindowView view;
   OptionSpreadTicketKeeper keeper(fakes.services, view, [] { return plat::WindowId{0}; });
