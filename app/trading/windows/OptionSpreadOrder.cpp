@@ -233,6 +233,12 @@ plat::CellLook CSpreadLegList::CellLookOf(int row, int column) const {
   return look;
 }
 
+plat::ListHeaderLook CSpreadLegList::HeaderLook() const {
+  plat::ListHeaderLook look = CEmbedCtrlsListCtrl::HeaderLook();
+  look.view_pixels = true;
+  return look;
+}
+
 void CSpreadLegList::SetColumnWidths(const std::vector<int> &widths) {
   for (size_t column = 0; column < widths.size(); ++column)
     if (plat::ListHeaderItem *item = GetHeaderCtrl().GetItem(static_cast<int>(column)))

@@ -80,6 +80,8 @@ public:
   void OnRowPress(int row, bool left, unsigned keys) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // The ticket shares out the lists' width itself: in the view's pixels.
+  plat::ListHeaderLook HeaderLook() const override;
   // The viewers draw the rows again (their selection changed).
   void RedrawRows();
   // The widths of the first columns, in pixels.

@@ -340,6 +340,9 @@ TEST_F(OptionSpreadOrderTest, TheListsShareTheWindowAndTheColumnsFollowTheCross)
     EXPECT_EQ(widths, c.widths);
     EXPECT_EQ(Widths(ticket->Sells()), Widths(ticket->Buys()));
   }
+  // The shares are of the view's pixels: no view scales them again.
+  EXPECT_TRUE(ticket->Buys().HeaderLook().view_pixels);
+  EXPECT_TRUE(ticket->Sells().HeaderLook().view_pixels);
   // Growing by 100 by 60: the anchors of each kind of control.
   s->Resize(800, 600);
   const int ids[] = {COptionSpreadOrder::kSwap, COptionSpreadOrder::kOtherSide, COptionSpreadOrder::kSend,
