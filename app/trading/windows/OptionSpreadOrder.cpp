@@ -269,6 +269,10 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
     list->m_onSelect = [this, id] { m_model.m_bBuyListActive = id == kBuys; };
     list->m_onDoubleClick = [this, id](int row, int column) { OnLegDoubleClick(id, row, column); };
   }
+  m_buysFocus.m_onFocus = [this] { m_model.m_bBuyListActive = true; };
+  m_sellsFocus.m_onFocus = [this] { m_model.m_bBuyListActive = false; };
+  m_buysFocus.Attach(*this, kBuys);
+  m_sellsFocus.Attach(*this, kSells);
   OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
     if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
       *reinterpret_cast<std::vector<std::string> *>(choices) = {"O", "C"};

@@ -17,6 +17,7 @@
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/controls/EmbedCtrlsListCtrl.h"
 #include "app/ui/controls/TIFComboBox.h"
+#include "platform/ui/kernel/ControlModel.h"
 
 namespace qel {
 
@@ -96,6 +97,16 @@ private:
 
   plat::ColorRef m_textColor;
   int m_anchor = -1;
+};
+
+// Tells the ticket that a leg list took the focus.
+class CSpreadLegListFocus : public plat::CControlModel {
+public:
+  std::function<void()> m_onFocus;
+  void OnSetFocus() override {
+    if (m_onFocus)
+      m_onFocus();
+  }
 };
 
 class COptionSpreadOrder : public CSizingDialog, private UserNotices {
@@ -275,6 +286,8 @@ private:
   SpreadTicketModel m_model;
   CSpreadLegList m_buys;
   CSpreadLegList m_sells;
+  CSpreadLegListFocus m_buysFocus;
+  CSpreadLegListFocus m_sellsFocus;
   CTIFComboBox m_tif;
   std::vector<std::string> m_routes;
   bool m_initialised = false;

@@ -570,6 +570,14 @@ TEST_F(OptionSpreadOrderTest, PressesSelectRowsWhichTheListDrawsThroughTheRefres
   s->Click(COptionSpreadOrder::kOtherSide);
   EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol),
             (Cells{kPut140, kCall150, kCall160, kPut130}));
+
+  // The focus alone (Tab) makes a list the active one too.
+  for (const auto &[list, buys] :
+       {std::pair{COptionSpreadOrder::kSells, false}, std::pair{COptionSpreadOrder::kBuys, true},
+        std::pair{COptionSpreadOrder::kSells, false}}) {
+    s->SetFocus(list);
+    EXPECT_EQ(ticket->Model().m_bBuyListActive, buys) << list;
+  }
 }
 
 // The chain window's series: strikes of one expiration and type in order,
