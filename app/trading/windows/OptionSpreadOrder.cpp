@@ -81,8 +81,8 @@ constexpr NumberSettingRow kGridFontBoldRow = NumberRow(
     "OptionPointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kGridFontItalicRow = FlagRow("OptionPointNClick", "GridFontItalic", "0");
 
-// The bold labels over the lists. The face has no size below 8 points, which
-// its height of 8 picks.
+// The bold labels over the lists: a height of 8 picks this bitmap face's
+// smallest size, 8 points (11 pixels).
 const plat::FontSpec kLabelFont{.face = "MS Sans Serif", .height = 11, .bold = true};
 
 // At 96 dots per inch.
