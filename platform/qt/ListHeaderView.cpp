@@ -101,14 +101,14 @@ bool ListHeaderView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 int ListHeaderView::ShownWidth(int width) const {
-  if (width <= 0)
+  if (width <= 0 || m_look.view_pixels)
     return width;
   const int units = MeasureBaseUnits(font()).x;
   return std::max(1, (2 * width * units + kDefaultBaseUnits.x) / (2 * kDefaultBaseUnits.x));
 }
 
 int ListHeaderView::SourceWidth(int shown) const {
-  if (shown <= 0)
+  if (shown <= 0 || m_look.view_pixels)
     return shown;
   const int units = MeasureBaseUnits(font()).x;
   return std::max(1, (2 * shown * kDefaultBaseUnits.x + units) / (2 * units));

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "platform/qt/ListHeaderView.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/ui/controls/TreeSelection.h"
 
@@ -217,6 +218,45 @@ TEST(ControlKitListsQtPlain, PressesAndDoubleClicksReachAPlainListsSource) {
   source.presses.clear();
   QApplication::sendEvent(view.viewport(), &press);
   EXPECT_TRUE(source.presses.empty());
+}
+
+// Widths at the windows' dialog font grow with the view's font; a list that
+// shares out its own width gives the view's pixels, which stay as given,
+// both ways.
+class SharedWidthRows : public GestureRows {
+public:
+  ListHeaderLook HeaderLook() const override { return {.view_pixels = view_pixels}; }
+  void OnListEvent(const ListEvent &event) override {
+    if (event.kind == ListEvent::kWidthChanged)
+      reported = event.value;
+  }
+  bool view_pixels = false;
+  int reported = -1;
+};
+
+TEST(ControlKitListsQtPlain, AListOfTheViewsPixelsKeepsItsWidthsAtAnyFont) {
+  for (const bool viewPixels : {false, true}) {
+    SCOPED_TRACE(viewPixels);
+    SharedWidthRows source;
+    source.view_pixels = viewPixels;
+    QTableView view;
+    QFont font = view.font();
+    font.setPixelSize(24);
+    view.setFont(font);
+    ListSourceModels models;
+    AttachListSource(view, 1, &source, models);
+    auto *header = dynamic_cast<ListHeaderView *>(view.horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    header->setFont(font);
+    QApplication::processEvents();
+    if (viewPixels)
+      EXPECT_EQ(header->sectionSize(0), 120);
+    else
+      EXPECT_GT(header->sectionSize(0), 120);
+    header->resizeSection(0, 150);
+    EXPECT_EQ(source.reported == 150, viewPixels) << source.reported;
+    AttachListSource(view, 1, nullptr, models);
+  }
 }
 
 } // namespace

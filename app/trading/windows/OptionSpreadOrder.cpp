@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <any>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
 #include "app/trading/spreads/SpreadDestinations.h"
@@ -17,6 +19,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
+#include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -64,6 +67,26 @@ int ReplaceAll(std::string &text, const std::string &from, const std::string &to
   }
   return count;
 }
+
+constexpr NumberSettingRow kShowSwapButtonRow = FlagRow("SpreadOrder", "ShowSwapButton", "1", WriteBack::kValue);
+// The ticket's last normal-state window rectangle, in screen coordinates.
+constexpr NumberSettingRow kWindowRectRows[] = {NumberRow("SpreadOrder", "WndLeft", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndTop", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndRight", "0", -65536, 65536),
+                                                NumberRow("SpreadOrder", "WndBottom", "0", -65536, 65536)};
+// The lists' font.
+constexpr TextSettingRow kGridTypeFaceRow = TextRow("OptionPointNClick", "GridTypeFace", "Arial");
+constexpr NumberSettingRow kGridPointSizeRow = NumberRow("OptionPointNClick", "GridPointSize", "80", 1, 720);
+constexpr NumberSettingRow kGridFontBoldRow = NumberRow(
+    "OptionPointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kGridFontItalicRow = FlagRow("OptionPointNClick", "GridFontItalic", "0");
+
+// The bold labels over the lists: a height of 8 picks this bitmap face's
+// smallest size, 8 points (11 pixels).
+const plat::FontSpec kLabelFont{.face = "MS Sans Serif", .height = 11, .bold = true};
+
+// At 96 dots per inch.
+int PointTenthsToPixels(int tenths) { return (tenths * 96 + 360) / 720; }
 
 std::string DefaultOpenClose() {
   const std::string setting = dov::GetIniString("Input", "OptionOpenClose", "None");
@@ -138,9 +161,6 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
         Ctl(kContraAccountLabel, ControlKind::kStatic, "Facilitator/\nProfessional", 70, 214, 40, 16, plat::kCsHidden),
         Ctl(kContraAccount, ControlKind::kCombo, "", 112, 216, 80, 80,
             plat::kCsUpper | plat::kCsVScroll | plat::kCsHidden),
-        Ctl(kNote, ControlKind::kStatic,
-            "NOTE: Originator gets the spread as displayed && Facilitator/Professional takes the other side", 4, 234,
-            300, 8, plat::kCsHidden),
         Ctl(kHedgeLabel, ControlKind::kStatic, "Stock Qty for Hedge", 196, 218, 70, 8, plat::kCsHidden),
         Ctl(kHedge, ControlKind::kEdit, "0", 268, 216, 40, 12, plat::kCsBorder | plat::kCsHidden),
         Ctl(kAutoExecute, ControlKind::kCheck, " Auto-execute stock component at :  ", 196, 246, 130, 10,
@@ -149,9 +169,14 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
         Ctl(kLocated, ControlKind::kCheck, "Located", 4, 248, 40, 10, plat::kCsHidden),
         Ctl(kLocateLabel, ControlKind::kStatic, "Locate\nCode:", 48, 246, 26, 16, plat::kCsHidden),
         Ctl(kLocateCode, ControlKind::kCombo, "", 76, 246, 60, 80, plat::kCsVScroll | plat::kCsHidden),
-        Ctl(kSend, ControlKind::kButton, "Send", 250, 280, 50, 14, plat::kCsDefault),
-        Ctl(kClear, ControlKind::kButton, "Clear", 306, 280, 50, 14),
-        Ctl(kQuoteWatch, ControlKind::kButton, "Add to Quote Watch", 4, 280, 80, 14),
+        Ctl(kSend, ControlKind::kButton, "Send", 250, 268, 50, 14, plat::kCsDefault),
+        Ctl(kClear, ControlKind::kButton, "Clear", 306, 268, 50, 14),
+        Ctl(kQuoteWatch, ControlKind::kButton, "Add to Quote Watch", 4, 268, 80, 14),
+        // The lowest control: the lists take the height down to the delete
+        // hint, which stands as far above the note as it does here.
+        Ctl(kNote, ControlKind::kStatic,
+            "NOTE: Originator gets the spread as displayed && Facilitator/Professional takes the other side", 4, 290,
+            400, 9, plat::kCsHidden),
     };
     return t;
   }();
@@ -160,6 +185,15 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
 
 void CSpreadLegList::OnLButtonDown(int item, int column, bool shift, bool ctrl) {
   CEmbedCtrlsListCtrl::OnLButtonDown(item, column, shift, ctrl);
+  Select(item, shift, ctrl);
+}
+
+void CSpreadLegList::OnRowPress(int row, bool left, unsigned keys) {
+  if (left)
+    Select(row, (keys & plat::kMkShift) != 0, (keys & plat::kMkControl) != 0);
+}
+
+void CSpreadLegList::Select(int item, bool shift, bool ctrl) {
   if (item < 0 || item >= GetItemCount()) {
     if (!shift && !ctrl)
       m_selected.clear();
@@ -178,6 +212,7 @@ void CSpreadLegList::OnLButtonDown(int item, int column, bool shift, bool ctrl) 
     m_selected = {item};
     m_anchor = item;
   }
+  RedrawRows();
   if (m_onSelect)
     m_onSelect();
 }
@@ -187,9 +222,40 @@ void CSpreadLegList::OnRowDoubleClick(int row, int column, bool) {
     m_onDoubleClick(row, column);
 }
 
+plat::CellLook CSpreadLegList::CellLookOf(int row, int column) const {
+  plat::CellLook look = CEmbedCtrlsListCtrl::CellLookOf(row, column);
+  if (std::binary_search(m_selected.begin(), m_selected.end(), row)) {
+    look.back = plat::kSelectionBack;
+    look.text = plat::kSelectionText;
+  } else {
+    look.text = m_textColor;
+  }
+  return look;
+}
+
+plat::ListHeaderLook CSpreadLegList::HeaderLook() const {
+  plat::ListHeaderLook look = CEmbedCtrlsListCtrl::HeaderLook();
+  look.view_pixels = true;
+  return look;
+}
+
+void CSpreadLegList::SetColumnWidths(const std::vector<int> &widths) {
+  for (size_t column = 0; column < widths.size(); ++column)
+    if (plat::ListHeaderItem *item = GetHeaderCtrl().GetItem(static_cast<int>(column)))
+      item->width = widths[column];
+  NotifyHeaderChanged();
+}
+
+void CSpreadLegList::RedrawRows() {
+  // Cells changed, not the rows: a reset would end the view's edit and the
+  // press a double click pairs with.
+  if (RowCount() > 0)
+    NotifyRowsChanged(0, RowCount() - 1);
+}
+
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
-    : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys), m_sells(*this, kSells),
-      m_tif(kTifTicketKind) {
+    : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys, kBuysText),
+      m_sells(*this, kSells, kSellsText), m_tif(kTifTicketKind) {
   // The ratio takes digits only; open/close is chosen; the rest is shown.
   for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->m_strValidChars = "0123456789";
@@ -203,6 +269,10 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
     list->m_onSelect = [this, id] { m_model.m_bBuyListActive = id == kBuys; };
     list->m_onDoubleClick = [this, id](int row, int column) { OnLegDoubleClick(id, row, column); };
   }
+  m_buysFocus.m_onFocus = [this] { m_model.m_bBuyListActive = true; };
+  m_sellsFocus.m_onFocus = [this] { m_model.m_bBuyListActive = false; };
+  m_buysFocus.Attach(*this, kBuys);
+  m_sellsFocus.Attach(*this, kSells);
   OnMessage(plat::kMsgFillInPlaceList, [](plat::WParam column, plat::LParam choices) {
     if (static_cast<int>(column) == kColOpenClose || static_cast<int>(column) == kColContraOpenClose)
       *reinterpret_cast<std::vector<std::string> *>(choices) = {"O", "C"};
@@ -256,9 +326,8 @@ bool COptionSpreadOrder::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   s.SetIcon(4);
   m_model.m_strTitle = s.GetTitle();
+  // The lists and the "Sells :" label are placed by LayoutLists.
   ControlInfo::Header &header = SizingHeader();
-  for (const int id : {int(kBuys), int(kSells)})
-    header.AddControl(id, 0, 100, 0, 100);
   header.AddControl(kSwap, 50, 50, 100, 100);
   static constexpr int kLegCommands[] = {kLowerStrike,     kHigherStrike, kEarlierExpiration,
                                          kLaterExpiration, kCallPut,      kOtherSide};
@@ -271,9 +340,11 @@ bool COptionSpreadOrder::OnInitDialog() {
   for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->SetParent(GetSafeHwnd());
     const char *const captions[] = {"Qty", "Symbol", "O/C", "Opp O/C", "Mid", "Quote Symbol", "Short"};
-    const int widths[] = {22, 120, 30, 0, 40, 0, 0};
-    for (int i = 0; i < 7; ++i)
-      list->InsertColumn(i, captions[i], i == kColQty ? plat::kHdfCenter : plat::kHdfLeft, widths[i]);
+    const int widths[] = {22, 75, 20, 20, 25, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+      const bool centred = i == kColQty || i == kColOpenClose || i == kColContraOpenClose || i == kColMid;
+      list->InsertColumn(i, captions[i], centred ? plat::kHdfCenter : plat::kHdfLeft, widths[i]);
+    }
     list->EnableFullRowSelect(0);
   }
   s.AttachList(kBuys, &m_buys);
@@ -308,15 +379,102 @@ bool COptionSpreadOrder::OnInitDialog() {
   FillRoutes();
   OnRouteChanged();
   UpdateLocateControls();
-  LoadWindowPlacement(kSection);
+  RestoreWindowSize();
   s.Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
   SetTimer(kRefreshTimer, kRefreshPeriod);
+  ApplyLooks();
   m_initialised = true;
+  const plat::Size client = s.GetClientSize();
+  LayoutLists(client.cx, client.cy);
   return true;
 }
 
+void COptionSpreadOrder::ApplyLooks() {
+  plat::ControlSurface &s = Surface();
+  s.Show(kSwap, ReadSetting(kShowSwapButtonRow) != 0);
+  static const std::pair<int, const char *> kTips[] = {
+      {kSwap, "Swap Buy and Sell legs"},
+      {kContraBranch, "Contra party branch"},
+      {kContraAccount, "Contra party"},
+      {kFacilitation, "Send Facilitation Order"},
+  };
+  for (const auto &[id, tip] : kTips)
+    s.SetToolTip(id, tip);
+  // The face holds at most 31 characters; the size is in tenths of a point.
+  plat::FontSpec grid{.face = ReadSetting(kGridTypeFaceRow).substr(0, 31),
+                      .height = PointTenthsToPixels(ReadSetting(kGridPointSizeRow)),
+                      .bold = ReadSetting(kGridFontBoldRow) >= 1,
+                      .italic = ReadSetting(kGridFontItalicRow) != 0};
+  for (const int id : {int(kBuys), int(kSells)})
+    s.SetFont(id, grid);
+  for (const int id : {int(kBuysLabel), int(kSellsLabel)})
+    s.SetFont(id, kLabelFont);
+}
+
+void COptionSpreadOrder::OnSize(int type, int cx, int cy) {
+  CSizingDialog::OnSize(type, cx, cy);
+  if (type != plat::kSizeMinimized && m_initialised)
+    LayoutLists(cx, cy);
+}
+
+void COptionSpreadOrder::LayoutLists(int cx, int cy) {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const int labelHeight = s.GetControlRect(kBuysLabel).Height();
+  const int top = labelHeight + 4;
+  const int below = s.GetControlRect(kNote).bottom - s.GetControlRect(kDeleteHint).top;
+  const int height = std::max(0, cy - below - labelHeight - 8);
+  const int half = cx / 2;
+  int buysClient = 0;
+  for (CSpreadLegList *list : {&m_buys, &m_sells}) {
+    // A header row and the legs taller than the list: it scrolls.
+    const bool scrolls = (list->GetItemCount() + 1) * list->m_nRowHeight > height;
+    const int width = std::max(0, half - (scrolls ? kScrollBarWidth : 0));
+    const int left = list == &m_buys ? 0 : half;
+    s.MoveControl(list->GetDlgCtrlID(), {left, top, left + width, top + height});
+    if (list == &m_buys)
+      buysClient = width;
+  }
+  const plat::Rect label = s.GetControlRect(kSellsLabel);
+  s.MoveControl(kSellsLabel, {half, label.top, half + label.Width(), label.bottom});
+  // Tenths of a percent of w; the contra open/close shows only for crosses.
+  const bool cross = s.IsVisible(kCross) && s.GetCheck(kCross) == plat::kBstChecked;
+  static constexpr int kPlain[] = {100, 580, 120, 0, 200};
+  static constexpr int kCrossed[] = {100, 400, 175, 175, 150};
+  const int w = std::max(0, buysClient - 4);
+  std::vector<int> widths;
+  for (const int share : cross ? kCrossed : kPlain)
+    widths.push_back(w * share / 1000);
+  m_buys.SetColumnWidths(widths);
+  m_sells.SetColumnWidths(widths);
+}
+
+void COptionSpreadOrder::RestoreWindowSize() {
+  for (size_t i = 0; i < std::size(kWindowRectRows); ++i)
+    m_windowRect[i] = ReadSetting(kWindowRectRows[i]);
+  const auto &[left, top, right, bottom] = m_windowRect;
+  if (left == 0 && top == 0 && right == 0 && bottom == 0)
+    return;
+  if (right <= left || bottom <= top) {
+    BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: window rectangle %d,%d,%d,%d of [%s] refused", left, top,
+              right, bottom, kSection);
+    return;
+  }
+  // The size only: the chain window places the ticket.
+  plat::ControlSurface &s = Surface();
+  const plat::Rect now = s.GetWindowRect();
+  s.MoveWindow({now.left, now.top, now.left + (right - left), now.top + (bottom - top)});
+}
+
 void COptionSpreadOrder::OnCancel() {
-  SaveWindowPlacement(kSection);
+  plat::WindowPlacement placement;
+  if (HasSurface() && Surface().GetPlacement(placement)) {
+    if (placement.show_cmd == plat::kSwShowNormal)
+      m_windowRect = {placement.normal.left, placement.normal.top, placement.normal.right, placement.normal.bottom};
+    for (const size_t i : {1u, 0u, 3u, 2u})
+      WriteSetting(kWindowRectRows[i], m_windowRect[i]);
+  }
   ShowWindow(plat::kSwHide);
 }
 
@@ -481,19 +639,30 @@ void COptionSpreadOrder::ShowLegs() {
   if (!HasSurface())
     return;
   for (const int id : {int(kBuys), int(kSells)}) {
-    CEmbedCtrlsListCtrl &list = ListOf(id);
-    list.DeleteAllItems();
+    CSpreadLegList &list = ListOf(id);
     const std::vector<SpreadTicketLeg> &legs = LegsOf(id);
+    // The same rows are written over in place: the refresh every few
+    // seconds must not end the cell the user is typing in.
+    if (list.GetItemCount() != static_cast<int>(legs.size())) {
+      list.DeleteAllItems();
+      for (size_t i = 0; i < legs.size(); ++i)
+        list.InsertItem(static_cast<int>(i), legs[i].quantity);
+    }
     for (size_t i = 0; i < legs.size(); ++i) {
       const SpreadTicketLeg &leg = legs[i];
-      const int row = list.InsertItem(static_cast<int>(i), leg.quantity);
-      list.SetItemText(row, kColSymbol, leg.displaySymbol);
-      list.SetItemText(row, kColOpenClose, leg.openClose);
-      list.SetItemText(row, kColContraOpenClose, leg.contraOpenClose);
-      list.SetItemText(row, kColMid, leg.mid);
-      list.SetItemText(row, kColQuoteSymbol, leg.quoteSymbol);
-      list.SetItemText(row, kColShort, leg.shortMark);
+      const int row = static_cast<int>(i);
+      const std::pair<int, const std::string *> cells[] = {{kColQty, &leg.quantity},
+                                                           {kColSymbol, &leg.displaySymbol},
+                                                           {kColOpenClose, &leg.openClose},
+                                                           {kColContraOpenClose, &leg.contraOpenClose},
+                                                           {kColMid, &leg.mid},
+                                                           {kColQuoteSymbol, &leg.quoteSymbol},
+                                                           {kColShort, &leg.shortMark}};
+      for (const auto &[column, text] : cells)
+        if (list.GetItemText(row, column) != *text)
+          list.SetItemText(row, column, *text);
     }
+    list.RedrawRows();
   }
 }
 
@@ -685,6 +854,10 @@ void COptionSpreadOrder::ApplyCrossMode() {
   ReadBoxes();
   UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), destination);
   s.SetText(kHedge, dov::FormatPriceText(m_model.hedgeQuantity));
+  if (m_initialised) {
+    const plat::Size client = s.GetClientSize();
+    LayoutLists(client.cx, client.cy);
+  }
 }
 
 void COptionSpreadOrder::UpdateLocateControls() {

@@ -4,6 +4,7 @@
 // watches its net mid and market every three seconds and sends it. The
 // window drives the ticket's model; validation, the figures and the sends are
 // the model's functions over the station's roles. Closing only hides it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/controls/EmbedCtrlsListCtrl.h"
 #include "app/ui/controls/TIFComboBox.h"
+#include "platform/ui/kernel/ControlModel.h"
 
 namespace qel {
 
@@ -67,19 +69,44 @@ public:
 };
 
 // A leg list tells the ticket of the user's clicks: which rows are selected
-// and that it is the list the leg commands act on.
+// and that it is the list the leg commands act on. Its rows are drawn in the
+// list's colour, the selected ones in the selection's, which the list keeps
+// itself: the rows are shown anew on every refresh.
 class CSpreadLegList : public CEmbedCtrlsListCtrl {
 public:
-  using CEmbedCtrlsListCtrl::CEmbedCtrlsListCtrl;
+  CSpreadLegList(plat::CWndModel &owner, int id, plat::ColorRef textColor)
+      : CEmbedCtrlsListCtrl(owner, id), m_textColor(textColor) {}
   void OnLButtonDown(int item, int column, bool shift, bool ctrl) override;
+  // The host's press on a row; its own view edits the cells.
+  void OnRowPress(int row, bool left, unsigned keys) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  // The ticket shares out the lists' width itself: in the view's pixels.
+  plat::ListHeaderLook HeaderLook() const override;
+  // The viewers draw the rows again (their selection changed).
+  void RedrawRows();
+  // The widths of the first columns, in pixels.
+  void SetColumnWidths(const std::vector<int> &widths);
   // The rows selected, ascending.
   std::vector<int> m_selected;
   std::function<void()> m_onSelect;
   std::function<void(int row, int column)> m_onDoubleClick;
 
 private:
+  void Select(int item, bool shift, bool ctrl);
+
+  plat::ColorRef m_textColor;
   int m_anchor = -1;
+};
+
+// Tells the ticket that a leg list took the focus.
+class CSpreadLegListFocus : public plat::CControlModel {
+public:
+  std::function<void()> m_onFocus;
+  void OnSetFocus() override {
+    if (m_onFocus)
+      m_onFocus();
+  }
 };
 
 class COptionSpreadOrder : public CSizingDialog, private UserNotices {
@@ -153,6 +180,11 @@ public:
   static constexpr uintptr_t kRefreshTimer = 465;
   static constexpr uint32_t kRefreshPeriod = 3000;
   static constexpr const char *kSection = "SpreadOrder";
+  // The rows' text: buys blue, sells red.
+  static constexpr plat::ColorRef kBuysText = 0xFF0000;
+  static constexpr plat::ColorRef kSellsText = 0x0000FF;
+  // The lists' vertical scroll bar, as wide as the platform's.
+  static constexpr int kScrollBarWidth = 17;
   // The list columns.
   enum : int { kColQty, kColSymbol, kColOpenClose, kColContraOpenClose, kColMid, kColQuoteSymbol, kColShort };
 
@@ -215,6 +247,8 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void OnTimer(uintptr_t timerId) override;
+  // After the anchored controls moved: the leg lists side by side.
+  void OnSize(int type, int cx, int cy) override;
   // Enter sends from the price, party and route fields, Send and All or
   // None; anywhere else in the ticket it is swallowed.
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
@@ -225,13 +259,20 @@ private:
   void SendNotice(const NoticeArgs &notice) override { m_view.SendTicketNotice(notice); }
 
   std::vector<SpreadTicketLeg> &LegsOf(int listId) { return listId == kBuys ? m_model.buys : m_model.sells; }
-  CEmbedCtrlsListCtrl &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
+  CSpreadLegList &ListOf(int listId) { return listId == kBuys ? m_buys : m_sells; }
   void ShowLegs();
   // The boxes into the model before the model's functions read it, and back.
   void ReadBoxes();
   void ShowBoxes();
   std::string Destination();
   void ApplyCrossMode();
+  // The lists share the client width and take the height the controls
+  // below them leave; their columns follow the cross mode.
+  void LayoutLists(int cx, int cy);
+  // The lists' and labels' fonts, the tips and the swap button.
+  void ApplyLooks();
+  // The size of the rectangle saved at the last close.
+  void RestoreWindowSize();
   void UpdateLocateControls();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
@@ -245,10 +286,14 @@ private:
   SpreadTicketModel m_model;
   CSpreadLegList m_buys;
   CSpreadLegList m_sells;
+  CSpreadLegListFocus m_buysFocus;
+  CSpreadLegListFocus m_sellsFocus;
   CTIFComboBox m_tif;
   std::vector<std::string> m_routes;
   bool m_initialised = false;
   SpreadTicketChain *m_chain = nullptr;
+  // Left, top, right, bottom; all 0 until a close saves it.
+  std::array<int32_t, 4> m_windowRect{};
 };
 
 // The station's one spread ticket, made on the first open and shown again on

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/ui/testing/FakeListPointer.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -76,6 +78,22 @@ protected:
     return cells;
   }
 
+  // The ticket made again, reading the settings the test wrote.
+  void Remake() {
+    ticket = std::make_unique<COptionSpreadOrder>(fakes.services, view);
+    ASSERT_TRUE(ticket->Create(0));
+    s = fakes.dialogs.OpenSurface(COptionSpreadOrder::kIdd);
+    ticket->SetUnderlying("IBM");
+  }
+  std::vector<int> Widths(CEmbedCtrlsListCtrl &list) const {
+    std::vector<int> widths;
+    for (const plat::ListColumn &column : list.Columns())
+      widths.push_back(column.width);
+    return widths;
+  }
+
+  // The ticket reads and writes its settings in the test's own files.
+  testkit::StationEnv env;
   plat::FakeWindowServices fakes;
   FakeTicketWindowView view;
   std::unique_ptr<COptionSpreadOrder> ticket;
@@ -268,6 +286,298 @@ TEST_F(OptionSpreadOrderTest, ClosingHidesTheTicketAndKeepsItsLegs) {
   ticket->Clear();
   EXPECT_EQ(ticket->Model().LegCount(), 0u);
   EXPECT_EQ(ticket->Model().m_strAccount, "DEF1");
+}
+
+// The lists stand side by side under their labels, down to the delete hint,
+// and share their width among the columns by the cross mode; the controls
+// below them keep their distance to the bottom, the leg buttons to the
+// lower-right corner and the swap button to the middle.
+TEST_F(OptionSpreadOrderTest, TheListsShareTheWindowAndTheColumnsFollowTheCross) {
+  // The default route takes crosses.
+  ASSERT_TRUE(s->IsVisible(COptionSpreadOrder::kCross));
+  const int labelHeight = s->GetControlRect(COptionSpreadOrder::kBuysLabel).Height();
+  struct Case {
+    const char *name;
+    int cx;
+    int cy;
+    bool cross;
+    int buysWidth;
+    std::vector<int> widths; // Qty, Symbol, O/C, Opp O/C, Mid
+  };
+  const Case cases[] = {
+      {"plain", 804, 600, false, 402, {39, 230, 47, 0, 79}},
+      {"a cross", 804, 600, true, 402, {39, 159, 69, 69, 59}},
+      {"an odd width", 805, 600, false, 402, {39, 230, 47, 0, 79}},
+      // Lower than the window was made (the controls below stay) and too
+      // low for the header and the legs: the list scrolls, its bar taken
+      // from its width.
+      {"a scroll bar", 804, 400, false, 402 - COptionSpreadOrder::kScrollBarWidth, {38, 220, 45, 0, 76}},
+  };
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->AddLeg(kPut140, '1', 0, "", "");
+  ticket->AddLeg(kCall160, '2', 0, "", "");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    s->SetCheck(COptionSpreadOrder::kCross, c.cross ? plat::kBstChecked : plat::kBstUnchecked);
+    ticket->OnCrossClicked();
+    s->Resize(c.cx, c.cy);
+    const plat::Rect buys = s->GetControlRect(COptionSpreadOrder::kBuys);
+    const plat::Rect sells = s->GetControlRect(COptionSpreadOrder::kSells);
+    const plat::Rect hint = s->GetControlRect(COptionSpreadOrder::kDeleteHint);
+    EXPECT_EQ(buys.left, 0);
+    EXPECT_EQ(buys.top, labelHeight + 4);
+    EXPECT_EQ(buys.Width(), c.buysWidth);
+    EXPECT_EQ(sells.left, c.cx / 2);
+    EXPECT_EQ(sells.top, buys.top);
+    EXPECT_EQ(sells.Height(), buys.Height());
+    // Down to the delete hint, not over it.
+    EXPECT_LE(buys.bottom, hint.top);
+    if (c.cy >= 600)
+      EXPECT_GE(buys.bottom, hint.top - 4);
+    EXPECT_EQ(s->GetControlRect(COptionSpreadOrder::kSellsLabel).left, c.cx / 2);
+    std::vector<int> widths = Widths(ticket->Buys());
+    widths.resize(5);
+    EXPECT_EQ(widths, c.widths);
+    EXPECT_EQ(Widths(ticket->Sells()), Widths(ticket->Buys()));
+  }
+  // The shares are of the view's pixels: no view scales them again.
+  EXPECT_TRUE(ticket->Buys().HeaderLook().view_pixels);
+  EXPECT_TRUE(ticket->Sells().HeaderLook().view_pixels);
+  // Growing by 100 by 60: the anchors of each kind of control.
+  s->Resize(800, 600);
+  const int ids[] = {COptionSpreadOrder::kSwap, COptionSpreadOrder::kOtherSide, COptionSpreadOrder::kSend,
+                     COptionSpreadOrder::kNote};
+  std::vector<plat::Rect> before;
+  for (const int id : ids)
+    before.push_back(s->GetControlRect(id));
+  s->Resize(900, 660);
+  const std::pair<int, int> moves[] = {{50, 60}, {100, 60}, {0, 60}, {0, 60}};
+  for (size_t i = 0; i < std::size(ids); ++i) {
+    SCOPED_TRACE(ids[i]);
+    const plat::Rect after = s->GetControlRect(ids[i]);
+    EXPECT_EQ(after.left - before[i].left, moves[i].first);
+    EXPECT_EQ(after.top - before[i].top, moves[i].second);
+    EXPECT_EQ(after.Width(), before[i].Width());
+  }
+  // Minimised, nothing moves.
+  const plat::Rect buys = s->GetControlRect(COptionSpreadOrder::kBuys);
+  s->Minimize();
+  EXPECT_EQ(s->GetControlRect(COptionSpreadOrder::kBuys), buys);
+}
+
+// The rectangle saved at the last close gives the ticket its size, not its
+// place; closing saves the normal-state rectangle.
+TEST_F(OptionSpreadOrderTest, TheSavedRectangleSizesTheTicketAndClosingSavesIt) {
+  const plat::Rect made = s->window_rect();
+  struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> written;
+    int width; // 0: as made
+    int height;
+  };
+  const Case cases[] = {
+      {"nothing saved", {}, 0, 0},
+      {"a rectangle", {{"WndLeft", "100"}, {"WndTop", "50"}, {"WndRight", "700"}, {"WndBottom", "550"}}, 600, 500},
+      {"all four 0", {{"WndLeft", "0"}, {"WndTop", "0"}, {"WndRight", "0"}, {"WndBottom", "0"}}, 0, 0},
+      {"no coordinate reads 0",
+       {{"WndLeft", "x"}, {"WndTop", "50"}, {"WndRight", "700"}, {"WndBottom", "550"}},
+       700,
+       500},
+      {"inside out", {{"WndLeft", "700"}, {"WndTop", "50"}, {"WndRight", "100"}, {"WndBottom", "550"}}, 0, 0},
+      {"off any screen", {{"WndLeft", "0"}, {"WndTop", "0"}, {"WndRight", "9999999"}, {"WndBottom", "550"}}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::StationEnv fresh;
+    for (const auto &[key, value] : c.written)
+      dov::WriteIniString("SpreadOrder", key, value);
+    Remake();
+    const plat::Rect r = s->window_rect();
+    EXPECT_EQ(r.left, made.left);
+    EXPECT_EQ(r.top, made.top);
+    EXPECT_EQ(r.Width(), c.width ? c.width : made.Width());
+    EXPECT_EQ(r.Height(), c.height ? c.height : made.Height());
+  }
+  testkit::StationEnv fresh;
+  Remake();
+  ticket->ShowWindow(plat::kSwShowNormal);
+  s->Drag(40, 30);
+  s->Resize(500, 400);
+  const plat::Rect shown = s->window_rect();
+  s->CloseBox();
+  EXPECT_FALSE(s->IsWindowVisible());
+  const std::pair<const char *, int> saved[] = {
+      {"WndLeft", shown.left}, {"WndTop", shown.top}, {"WndRight", shown.right}, {"WndBottom", shown.bottom}};
+  for (const auto &[key, value] : saved)
+    EXPECT_EQ(dov::GetIniString("SpreadOrder", key, ""), std::to_string(value)) << key;
+}
+
+TEST_F(OptionSpreadOrderTest, TheSwapAndContraControlsHaveTheirTips) {
+  const std::pair<int, const char *> tips[] = {
+      {COptionSpreadOrder::kSwap, "Swap Buy and Sell legs"},
+      {COptionSpreadOrder::kContraBranch, "Contra party branch"},
+      {COptionSpreadOrder::kContraAccount, "Contra party"},
+      {COptionSpreadOrder::kFacilitation, "Send Facilitation Order"},
+  };
+  for (const auto &[id, tip] : tips)
+    EXPECT_EQ(s->control(id).tooltip, tip) << id;
+}
+
+// "ShowSwapButton" shows the swap button unless it is 0, and is written back
+// as read; the lists' font is the chain window's grid font.
+TEST_F(OptionSpreadOrderTest, TheSwapButtonAndTheGridFontFollowTheSettings) {
+  struct Case {
+    const char *name;
+    std::map<std::string, std::string> written; // keys of "OptionPointNClick", and "ShowSwapButton"
+    bool swapShown;
+    const char *swapInFile;
+    plat::FontSpec grid;
+  };
+  const std::string longFace(40, 'F');
+  const Case cases[] = {
+      {"nothing written", {}, true, "1", {.face = "Arial", .height = 11}},
+      {"swap off, a large bold italic face",
+       {{"ShowSwapButton", "0"},
+        {"GridTypeFace", "Courier New"},
+        {"GridPointSize", "120"},
+        {"GridFontBold", "1"},
+        {"GridFontItalic", "1"}},
+       false,
+       "0",
+       {.face = "Courier New", .height = 16, .bold = true, .italic = true}},
+      {"any other switch value",
+       {{"ShowSwapButton", "2"}, {"GridFontBold", "3"}, {"GridFontItalic", "7"}},
+       true,
+       "2",
+       {.face = "Arial", .height = 11, .bold = true, .italic = true}},
+      // A face name holds 31 characters; a size that is no size is refused
+      // and the default taken.
+      {"a long face and a bad size",
+       {{"GridTypeFace", longFace}, {"GridPointSize", "0"}},
+       true,
+       "1",
+       {.face = longFace.substr(0, 31), .height = 11}},
+      {"a size that is no number", {{"GridPointSize", "big"}}, true, "1", {.face = "Arial", .height = 11}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::StationEnv fresh;
+    for (const auto &[key, value] : c.written)
+      dov::WriteIniString(key == "ShowSwapButton" ? "SpreadOrder" : "OptionPointNClick", key, value);
+    Remake();
+    EXPECT_EQ(s->IsVisible(COptionSpreadOrder::kSwap), c.swapShown);
+    EXPECT_EQ(dov::GetIniString("SpreadOrder", "ShowSwapButton", ""), c.swapInFile);
+    for (const int id : {COptionSpreadOrder::kBuys, COptionSpreadOrder::kSells})
+      EXPECT_EQ(s->control(id).font, c.grid);
+    for (const int id : {COptionSpreadOrder::kBuysLabel, COptionSpreadOrder::kSellsLabel}) {
+      EXPECT_EQ(s->control(id).font.face, "MS Sans Serif");
+      EXPECT_TRUE(s->control(id).font.bold);
+    }
+  }
+}
+
+// The host's double click names its cell: only the symbol deletes the leg,
+// which stops a locate that only a short leg asked for.
+TEST_F(OptionSpreadOrderTest, DoubleClickingALegsSymbolDeletesIt) {
+  view.checks.customers["DEF1"] = {.needsLocate = true};
+  struct Case {
+    const char *name;
+    int list;
+    int row;
+    int column;
+    Cells buys;
+    Cells sells;
+  };
+  const Case cases[] = {
+      {"the ratio", COptionSpreadOrder::kBuys, 0, COptionSpreadOrder::kColQty, {kCall150, kPut140}, {"IBM", kCall160}},
+      {"a sell's mid",
+       COptionSpreadOrder::kSells,
+       1,
+       COptionSpreadOrder::kColMid,
+       {kCall150, kPut140},
+       {"IBM", kCall160}},
+      {"a buy's symbol", COptionSpreadOrder::kBuys, 0, COptionSpreadOrder::kColSymbol, {kPut140}, {"IBM", kCall160}},
+      {"the short leg's symbol", COptionSpreadOrder::kSells, 0, COptionSpreadOrder::kColSymbol, {kPut140}, {kCall160}},
+      {"below the rows", COptionSpreadOrder::kSells, 3, COptionSpreadOrder::kColSymbol, {kPut140}, {kCall160}},
+  };
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->AddLeg(kPut140, '1', 0, "", "");
+  ticket->AddLeg("IBM", '5', 0, "", "");
+  ticket->AddLeg(kCall160, '2', 0, "", "");
+  ASSERT_TRUE(s->IsVisible(COptionSpreadOrder::kLocated));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::DoubleClickCell(*s, c.list, c.row, c.column);
+    EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), c.buys);
+    EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol), c.sells);
+  }
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kLocated));
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kLocateCode));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// Counts what the list tells its viewers.
+class ListNotices : public plat::ListSourceViewer {
+public:
+  void OnListReset() override { ++resets; }
+  void OnRowsChanged(int, int) override { ++changes; }
+  int resets = 0;
+  int changes = 0;
+};
+
+// The host's presses select the rows (with Shift and Ctrl) and the list the
+// commands act on; the list draws buys blue, sells red and the selection in
+// its own colours, through the refresh, which writes the rows over without
+// starting the list anew (that would end a cell being typed in).
+TEST_F(OptionSpreadOrderTest, PressesSelectRowsWhichTheListDrawsThroughTheRefresh) {
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->AddLeg(kCall160, '2', 0, "", "");
+  ticket->AddLeg(kPut140, '2', 0, "", "");
+  ticket->AddLeg(kPut130, '2', 0, "", "");
+  auto looks = [&](CEmbedCtrlsListCtrl &list) {
+    std::vector<plat::ColorRef> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      texts.push_back(list.CellLookOf(row, COptionSpreadOrder::kColSymbol).text);
+    return texts;
+  };
+  constexpr plat::ColorRef kBlue = 0xFF0000, kRed = 0x0000FF, kChosen = plat::kSelectionText;
+  EXPECT_EQ(looks(ticket->Buys()), (std::vector<plat::ColorRef>{kBlue}));
+  EXPECT_EQ(looks(ticket->Sells()), (std::vector<plat::ColorRef>{kRed, kRed, kRed}));
+
+  plat::PressRow(*s, COptionSpreadOrder::kSells, 2);
+  plat::PressRow(*s, COptionSpreadOrder::kSells, 0, plat::kMkControl);
+  EXPECT_FALSE(ticket->Model().m_bBuyListActive);
+  EXPECT_EQ(looks(ticket->Sells()), (std::vector<plat::ColorRef>{kChosen, kRed, kChosen}));
+  EXPECT_EQ(ticket->Sells().CellLookOf(0, COptionSpreadOrder::kColQty).back, plat::kSelectionBack);
+  ListNotices notices;
+  ticket->Sells().AddViewer(&notices);
+  view.quotes.legs[kPut130].bid = 0.15;
+  ticket->RefreshQuotes();
+  EXPECT_EQ(notices.resets, 0);
+  EXPECT_GT(notices.changes, 0);
+  EXPECT_EQ(ticket->Sells().GetItemText(2, COptionSpreadOrder::kColMid), "0.175");
+  EXPECT_EQ(looks(ticket->Sells()), (std::vector<plat::ColorRef>{kChosen, kRed, kChosen}));
+  ticket->Sells().RemoveViewer(&notices);
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQuoteSymbol), (Cells{kCall150, kCall160, kPut130}));
+
+  // A shift press takes the range from the last press; a press in the
+  // Buys list makes it the active one.
+  plat::PressRow(*s, COptionSpreadOrder::kBuys, 0);
+  plat::PressRow(*s, COptionSpreadOrder::kBuys, 2, plat::kMkShift);
+  EXPECT_TRUE(ticket->Model().m_bBuyListActive);
+  EXPECT_EQ(looks(ticket->Buys()), (std::vector<plat::ColorRef>{kChosen, kChosen, kChosen}));
+  s->Click(COptionSpreadOrder::kOtherSide);
+  EXPECT_EQ(Column(ticket->Sells(), COptionSpreadOrder::kColQuoteSymbol),
+            (Cells{kPut140, kCall150, kCall160, kPut130}));
+
+  // The focus alone (Tab) makes a list the active one too.
+  for (const auto &[list, buys] :
+       {std::pair{COptionSpreadOrder::kSells, false}, std::pair{COptionSpreadOrder::kBuys, true},
+        std::pair{COptionSpreadOrder::kSells, false}}) {
+    s->SetFocus(list);
+    EXPECT_EQ(ticket->Model().m_bBuyListActive, buys) << list;
+  }
 }
 
 // The chain window's series: strikes of one expiration and type in order,
@@ -607,7 +917,6 @@ public:
 // The button shows while a saved watch exists and exports the legs, buys
 // first, with their ratios and without short marks.
 TEST_F(OptionSpreadOrderTest, AddToQuoteWatchExportsTheLegs) {
-  testkit::StationEnv env;
   FakeQuoteWatches watches;
   view.watches = &watches;
   ticket->AddLeg(kCall160, '2', 2, "", "");
@@ -746,6 +1055,7 @@ TEST_F(SpreadTicketLoadersTest, AMultilegLoadsWholeRatiosAndItsUnderlying) {
 
 // The kind opens the one ticket the keeper holds, on the underlying asked.
 TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
+  testkit::StationEnv env;
   plat::FakeWindowServices fakes;
   FakeTicketWindowView view;
   OptionSpreadTicketKeeper keeper(fakes.services, view, [] { return plat::WindowId{0}; });

@@ -52,6 +52,10 @@ struct ListHeaderLook {
   bool filter_bar = false;      // a filter edit under each caption
   int filter_timeout_ms = 1000; // typing pause before the filter is reported
   bool check_boxes = false;     // rows show their state image as a check box
+  // The widths are the view's own pixels (a list that shares out the width
+  // it is given), not widths at the windows' dialog font that the view
+  // scales to its own.
+  bool view_pixels = false;
   bool operator==(const ListHeaderLook &) const = default;
 };
 
