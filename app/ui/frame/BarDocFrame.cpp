@@ -22,6 +22,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/tools/PendingCross.h"
+#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
@@ -192,6 +193,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterTradingWindows(m_kinds);
   RegisterOptionSpreadWindows(m_kinds);
   RegisterOrderWindows(m_kinds);
+  RegisterToolWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
