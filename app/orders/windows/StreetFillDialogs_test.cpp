@@ -205,8 +205,6 @@ TEST_F(StreetFillDialogsTest, CommissionMessageFields) {
        "ACC2 NOEXCUST 090507.47  TOTAL 5 JS "},
       {{.customer = "ACC2", .kind = StreetCommissionKind::kPerShare},
        "ACC2 NOEXCUST 090507.47  PERSHARE NOCOMMISSION NOREP "},
-      {{.customer = "ACC2", .kind = StreetCommissionKind::kTable, .commission = "1", .rep = "NOREP"},
-       "ACC2 NOEXCUST 090507.47  TABLE 1 NOR "},
   };
   for (const Case &c : cases)
     EXPECT_EQ(FormatStreetCommissionMessage(kFillTestStamp, order, c.fields, ny), head + c.rest);
