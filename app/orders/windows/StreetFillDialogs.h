@@ -50,31 +50,31 @@ std::vector<std::string> ContraBrokerCodes(const std::string &list);
 
 // What the fill texts take of an order.
 struct StreetFillOrderFacts {
-  std::string branch;
+  std::string branch = {};
   int32_t sequence = 0;
-  std::string symbol;    // plain; the commission message's
-  std::string priceText; // the order's own
+  std::string symbol = {};    // plain; the commission message's
+  std::string priceText = {}; // the order's own
   double stopPrice = 0;
-  std::string timeInForce;
+  std::string timeInForce = {};
   bool stock = true;
   char openClose = 0; // 'O' opens
   char capacity = 0;  // 'P' principal, 'W' broker-dealer
   int32_t date = 0;   // YYMMDD
-  std::string account;
+  std::string account = {};
   int64_t leaves = 0; // quantity less executed less cancelled
   bool dialect = false;
-  std::string route;
+  std::string route = {};
 };
 StreetFillOrderFacts ReadStreetFillFacts(DotOrder &order);
 
 // The values a report shows on its first three lines and its last.
 struct StreetFillShown {
-  std::string branchSeq;
-  std::string side;
-  std::string quantity;
-  std::string symbol;
-  std::string price;
-  std::string contra;
+  std::string branchSeq = {};
+  std::string side = {};
+  std::string quantity = {};
+  std::string symbol = {};
+  std::string price = {};
+  std::string contra = {};
 };
 
 // The report text after its stamp line; filled: the quantity this report
@@ -88,11 +88,11 @@ enum class StreetCommissionKind { kTable, kTotal, kPerShare };
 const char *StreetCommissionKindWord(StreetCommissionKind kind);
 
 struct StreetCommissionFields {
-  std::string customer;
-  std::string extraCustomer;
+  std::string customer = {};
+  std::string extraCustomer = {};
   StreetCommissionKind kind = StreetCommissionKind::kTable;
-  std::string commission;
-  std::string rep;
+  std::string commission = {};
+  std::string rep = {};
 };
 std::string FormatStreetCommissionMessage(const std::string &stamp, const StreetFillOrderFacts &order,
                                           const StreetCommissionFields &fields, const plat::SystemTime &newYork);
@@ -103,7 +103,7 @@ std::string FormatStreetCommissionMessage(const std::string &stamp, const Street
 // Nullopt when the text does not read back or the message cannot be written.
 struct StreetDialectCommission {
   StreetCommissionKind kind = StreetCommissionKind::kTable;
-  std::string commission;
+  std::string commission = {};
   double perShareTotal = 0;
 };
 std::optional<std::string> BuildStreetFillDialect(const std::string &reportText,
@@ -112,16 +112,16 @@ std::optional<std::string> BuildStreetFillDialect(const std::string &reportText,
 // The typed quantity and price of a one-order fill, checked in the ticket's
 // order: the refusal's text and the field to take the focus, or nullopt.
 struct StreetFillRefusal {
-  std::string text;
+  std::string text = {};
   int field = 0;
 };
 struct StreetFillTyped {
-  std::string quantity;
-  std::string price;
-  std::string contra;
-  std::string account;
-  std::string rep;
-  std::string extraCustomer;
+  std::string quantity = {};
+  std::string price = {};
+  std::string contra = {};
+  std::string account = {};
+  std::string rep = {};
+  std::string extraCustomer = {};
 };
 std::optional<StreetFillRefusal> CheckStreetFillOrderFields(const StreetFillTyped &typed, int64_t leaves);
 std::optional<StreetFillRefusal> CheckStreetFillCustomer(const std::string &account);
@@ -130,9 +130,9 @@ std::optional<StreetFillRefusal> CheckStreetFillWords(const StreetFillTyped &typ
 
 // One order of the ticket with the values it opens with.
 struct StreetFillEntry {
-  StreetFillShown shown;
-  std::string account;
-  std::string commission; // empty: none
+  StreetFillShown shown = {};
+  std::string account = {};
+  std::string commission = {}; // empty: none
   bool commissionPerShare = false;
   bool commissionTotal = false;
   DotOrder *order = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,11 +241,13 @@ TEST_F(StreetFillDialogsTest, DialectReportCarriesRouteAndCommission) {
     EXPECT_STREQ(report.GetFieldText(dov::tag::kTargetLocationID), "MAN");
     EXPECT_STREQ(report.GetFieldText(dov::tag::kSymbol), "IBM");
     EXPECT_EQ(report.HasField(dov::tag::kCommType), c.type != nullptr);
-    if (c.type)
+    if (c.type) {
       EXPECT_STREQ(report.GetFieldText(dov::tag::kCommType), c.type);
+    }
     EXPECT_EQ(report.HasField(dov::tag::kCommission), c.commission != nullptr);
-    if (c.commission)
+    if (c.commission) {
       EXPECT_STREQ(report.GetFieldText(dov::tag::kCommission), c.commission);
+    }
   }
   EXPECT_FALSE(BuildStreetFillDialect("not a report", std::nullopt));
 }
@@ -357,18 +360,17 @@ TEST_F(StreetFillDialogsTest, OneOrderOpensWithItsValuesAndSendsReportThenCommis
 
 TEST_F(StreetFillDialogsTest, RefusalsAndFailuresOfOneOrder) {
   using F = CFillOrderOnTheStreet;
-  const std::string commissionText = "KTW BRX xxxx R";
   struct Case {
     const char *name;
-    std::function<void(plat::FakeSurface &)> play;
+    std::function<void(plat::FakeSurface &)> play = {};
     bool tarv6 = true;
     bool client = true;
     int failFrom = -1;
-    std::vector<int> answers; // queued for the boxes
-    std::string box;          // the last box; empty: none
-    bool stays = false;       // the ticket stays open
-    size_t sent = 0;          // messages that went out
-    std::string commission;   // the order's commission text after
+    std::vector<int> answers = {}; // queued for the boxes
+    std::string box = {};          // the last box; empty: none
+    bool stays = false;            // the ticket stays open
+    size_t sent = 0;               // messages that went out
+    std::string commission = {};   // the order's commission text after
   };
   const Case cases[] = {
       {.name = "a refused quantity keeps the ticket open",
