@@ -11,6 +11,7 @@ inline constexpr int32_t kAccount = 1;
 inline constexpr int32_t kBeginString = 8;
 inline constexpr int32_t kClOrdID = 11;
 inline constexpr int32_t kCommission = 12;
+inline constexpr int32_t kCommType = 13;
 inline constexpr int32_t kCumQty = 14;
 inline constexpr int32_t kCurrency = 15;
 inline constexpr int32_t kExecID = 17;

@@ -213,6 +213,8 @@ void *FramePorts::FindView(std::type_index view) {
     return nullptr;
   if (view == typeid(CancelSpreadWindow))
     return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
+  if (view == typeid(StreetFillWindow))
+    return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
   return m_views.Get(view);
 }
 
@@ -225,6 +227,10 @@ void FramePorts::SetReporter(FrameReporter *reporter) {
 void FramePorts::SetSpreadImport(SpreadImportStation *station) {
   m_spreadImport = station;
   m_views.Offer<ImportOptionSpreadsWindow>(station ? this : nullptr);
+}
+
+DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
+  return m_orderDialogs ? m_orderDialogs->RunFillOrderOnTheStreet(ticket) : DialogResult{};
 }
 
 void FramePorts::RunImportOptionSpreads() {

@@ -14,6 +14,7 @@
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
@@ -203,7 +204,8 @@ class FramePorts : public MainFrameSink,
                    public CancelBasketWindow,
                    public CancelLiztWindow,
                    public CancelSpreadWindow,
-                   public ImportOptionSpreadsWindow {
+                   public ImportOptionSpreadsWindow,
+                   public StreetFillWindow {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
@@ -289,6 +291,8 @@ public:
   // ImportOptionSpreadsWindow: the import window, modal over the main
   // window.
   void RunImportOptionSpreads() override;
+  // StreetFillWindow: offered while the order dialogs are set.
+  DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;

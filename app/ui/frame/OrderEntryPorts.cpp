@@ -118,7 +118,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
-      m_spreads(roles.spreads ? &m_docSpreads : nullptr), m_bondBookings(services, doc, roles.router) {
+      m_spreads(roles.spreads ? &m_docSpreads : nullptr), m_bondBookings(services, doc, roles.router),
+      m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
@@ -235,6 +236,14 @@ BasketChangeResult FrameOrderDialogs::RunBasketChangeCust() {
 void FrameOrderDialogs::ClearOfferLocate() { m_settings.showLocateOnReject = 0; }
 
 void FrameOrderDialogs::ClearRejectPopups() { m_settings.showRejPopUp = 0; }
+
+DialogResult FrameOrderDialogs::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
+  return RunStreetFillTicket(m_services, m_streetFills, ticket, m_owner.GetSafeHwnd());
+}
+
+BustDialogResult FrameOrderDialogs::RunBustOrderOnTheStreet(const BustDialogInput &input) {
+  return CBustOrderOnTheStreet::Run(m_services, input, m_owner.GetSafeHwnd());
+}
 
 CancelAllResult FrameOrderDialogs::RunCancelAll() {
   CCancelAll dialog(m_services, m_actionViews);

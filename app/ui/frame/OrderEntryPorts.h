@@ -26,6 +26,7 @@
 #include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameStreetFills.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -178,6 +179,9 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
+  // The fill ticket of the document's street fill commands, modal over the
+  // main window.
+  DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);
   // The day's spreads the spread dialogs list: the document's own from the
   // start when it has a spread collection; another (not owned), or null
   // (none, and the spread dialogs answer "cancelled"), once set.
@@ -216,9 +220,9 @@ public:
   std::string RouteLongName(const std::string &) const override { return {}; }
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
-  // OrderMessageDialogs: the bust and the cross account change have no
-  // window yet and answer "cancelled".
-  BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &) override { return {}; }
+  // OrderMessageDialogs: the cross account change has no window yet and
+  // answers "cancelled".
+  BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &input) override;
   // Only an option leg's "Open" or "Close" is handed on: a stock leg ("N/A")
   // or an empty cell keeps the leg's own letter.
   SpreadChangeResult RunSpreadChangeCust() override;
@@ -253,6 +257,7 @@ private:
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;
   DocBondBookings m_bondBookings;
+  DocStreetFillView m_streetFills;
 };
 
 } // namespace qel

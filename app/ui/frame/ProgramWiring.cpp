@@ -115,7 +115,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
       {"DocumentWindows as ArbChangeCustWindow", "none: the pair change-customer window", kNotBuiltYet},
-      {"DocumentWindows as StreetFillWindow", "none: the street fills window", kNotBuiltYet},
+      {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
   };
   return table;
 }
