@@ -252,6 +252,8 @@ public:
       stockWindowRoutes.push_back(argument);
       break;
     case WindowNote::kStrategyListChanged:
+    case WindowNote::kStrategyChanged:
+    case WindowNote::kStrategyGone:
       break;
     }
   }

@@ -33,6 +33,8 @@ enum class WindowNote : int {
   kTradingSettingsChanged, // the trader's rights changed: the trading windows read their settings again
   kCustomerListsChanged,   // the customer lists changed: the windows showing them redraw
   kRouteAdded,             // a route (the argument) the stock point-and-click windows offer from now on
+  kStrategyChanged,        // a strategy (its id, the argument) has new lines or figures: its windows refresh
+  kStrategyGone,           // a strategy (its id, the argument) is gone: its windows let go of it
 };
 
 // What the feedback window shows: the router's title and message, and a
