@@ -821,12 +821,9 @@ int COrderOnTheStreet::SendOrder() {
   // 11-14: the request, the confirmation and the hand-off.
   NewOrderRequest request;
   request.FromZovevOrder(record, m_view.Sender());
-  int result = 0;
-  if (!ConfirmStreetBooking(m_view, request)) {
-    result = plat::kIdCancel;
-  } else {
-    result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
-  }
+  if (!ConfirmStreetBooking(m_view, request))
+    return plat::kIdCancel;
+  const int result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
   m_view.AddCustomerChoice(m_strAccount);
   return result;
 }

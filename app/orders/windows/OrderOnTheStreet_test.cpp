@@ -419,7 +419,8 @@ TEST_F(StockStreetTicketTest, CurrencyBuyToCoverAndDeclinedConfirmation) {
   ASSERT_EQ(view.confirmed.size(), 1u);
   EXPECT_TRUE(view.sent.empty());
   EXPECT_EQ(ticket->Record().customerExtra, "ABC 3 O-GBP");
-  EXPECT_EQ(view.customerChoicesAdded, std::vector<std::string>{"ACC1"}) << "whatever the send's result";
+  EXPECT_TRUE(view.customerChoicesAdded.empty()) << "a declined booking ends there";
+  EXPECT_EQ(view.symbolHistory, std::vector<std::string>{"VOD"}) << "remembered before the confirmation";
   s.Click(plat::kIdCancel);
   EXPECT_TRUE(view.advised.empty()) << "the ticket left the security when it closed";
 }
