@@ -33,6 +33,7 @@
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -120,6 +121,10 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
+  // A street ticket still open gets no answers from here on; the view
+  // itself stays until its windows are gone.
+  if (m_streetBookings)
+    m_streetBookings->Drop();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();
@@ -500,6 +505,11 @@ bool CBarApp::CreateFrame() {
                              .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
                              .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); }});
   bar.SetView(m_orderEntry.get());
+  // The street booking tickets read the station through the bar's view and
+  // the trading dialogs.
+  m_streetBookings =
+      std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
+  m_ports->Offer<StreetBookingView>(m_streetBookings.get());
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
@@ -599,6 +609,10 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
+  // A street ticket still open gets no answers from here on; the view
+  // itself stays until its windows are gone.
+  if (m_streetBookings)
+    m_streetBookings->Drop();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();
@@ -611,6 +625,7 @@ int CBarApp::ExitInstance() {
   m_orderDialogs.reset();
   m_linkViews.reset();
   m_frame.reset();
+  m_streetBookings.reset();
   return m_exitCode;
 }
 
