@@ -13,6 +13,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -68,11 +69,11 @@ std::string FrameStreetBookings::DefaultOptionCustomer() {
   return settings.defaultOptionCustomer.empty() ? settings.defaultCustomer : settings.defaultOptionCustomer;
 }
 
-bool FrameStreetBookings::DefaultToLocated() { return m_entry && m_entry->Settings().defaultToLocated; }
+bool FrameStreetBookings::DefaultToLocated() { return ReadSetting(kBarDefaultToLocatedRow) != 0; }
 
 bool FrameStreetBookings::BlockWithNoLocateCode() { return m_roles && m_roles->settings.blockWithNoLocateCode; }
 
-bool FrameStreetBookings::ConfirmOrderTransmit() { return !m_entry || m_entry->Settings().confirmOrderTransmit; }
+bool FrameStreetBookings::ConfirmOrderTransmit() { return ReadSetting(kConfirmOrderTransmitRow) != 0; }
 
 std::vector<std::string> FrameStreetBookings::RecentSymbols() {
   if (!m_roles)
