@@ -41,6 +41,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
+#include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/TreePage.h"
 
 namespace qel::gallery {
@@ -574,6 +575,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ActionDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : ReportEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StreetBookingEntries())
       list.push_back(std::move(page));
     return list;
   }();
