@@ -80,6 +80,7 @@ public:
     kSend = 1259,
   };
   static constexpr const char *kCaption = "Option Order on the Street";
+  static constexpr const char *kKind = "OptionOrderOnTheStreet";
   static constexpr int kTifList = 6;
 
   COptionOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view);
@@ -100,6 +101,8 @@ public:
   // a blank, the rest) and the put/call word. False when the text has no
   // blank (no series is selected).
   bool LoadSeries(const std::string &series, const std::string &putCall);
+  // The station closes its open tickets by kind before the document goes.
+  std::string Kind() const override { return kKind; }
 
   // The series key of the booking ("IBM_CALL_17JAN20_150").
   std::string SeriesKey() const;

@@ -86,6 +86,7 @@ public:
     kSend = 1259,
   };
   static constexpr const char *kCaption = "Stock Order on the Street";
+  static constexpr const char *kKind = "StockOrderOnTheStreet";
   static constexpr int kTifList = 7;
 
   COrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view);
@@ -108,6 +109,8 @@ public:
   void SetSecurity(const std::string &symbol);
   void UpdateLocatedControls(bool fromSelection);
   void OnLocated();
+  // The station closes its open tickets by kind before the document goes.
+  std::string Kind() const override { return kKind; }
 
   // The symbol a caller copies into the ticket (the point-and-click
   // window's "Copy to Order on the Street"); the security is bound when the

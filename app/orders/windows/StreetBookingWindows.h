@@ -8,6 +8,11 @@ class WindowKinds;
 
 inline constexpr const char *kStockOrderOnTheStreetKind = "StockOrderOnTheStreet";
 inline constexpr const char *kOptionOrderOnTheStreetKind = "OptionOrderOnTheStreet";
+inline constexpr const char *kBondOrderOnTheStreetKind = "BondOrderOnTheStreet";
+// The tickets read the document through their view: the station closes the
+// open ones of these kinds (their windows' kinds) before the document goes.
+inline constexpr const char *kStreetBookingKinds[] = {kStockOrderOnTheStreetKind, kOptionOrderOnTheStreetKind,
+                                                      kBondOrderOnTheStreetKind};
 
 // "StockOrderOnTheStreet" (the argument: a symbol copied into the ticket,
 // bound when its box is next left) and "OptionOrderOnTheStreet" (the

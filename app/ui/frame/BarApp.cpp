@@ -28,6 +28,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -121,10 +122,7 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
-  // A street ticket still open gets no answers from here on; the view
-  // itself stays until its windows are gone.
-  if (m_streetBookings)
-    m_streetBookings->Drop();
+  DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();
@@ -582,6 +580,16 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
+void CBarApp::DropStreetTickets() {
+  if (m_ports)
+    for (const char *kind : kStreetBookingKinds)
+      m_ports->CloseByKind(kind);
+  // One that would not close gets no answers from here on; the view itself
+  // stays until the program's windows are gone.
+  if (m_streetBookings)
+    m_streetBookings->Drop();
+}
+
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -609,10 +617,7 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
-  // A street ticket still open gets no answers from here on; the view
-  // itself stays until its windows are gone.
-  if (m_streetBookings)
-    m_streetBookings->Drop();
+  DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();

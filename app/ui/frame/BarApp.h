@@ -150,6 +150,8 @@ private:
   // The option spread ticket, the import and their roles, before the
   // document goes.
   void DropSpreadWindows();
+  // The street booking tickets still open, before the document goes.
+  void DropStreetTickets();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);

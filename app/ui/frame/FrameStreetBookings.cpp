@@ -11,7 +11,6 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -21,13 +20,13 @@ namespace qel {
 
 FrameStreetBookings::FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
                                          DocSpreadViews &spreads, OrderEntryDialogs *dialogs)
-    : m_doc(&doc), m_roles(&roles), m_entry(&entry), m_spreads(&spreads), m_dialogs(dialogs) {}
+    : m_doc(&doc), m_roles(roles), m_entry(&entry), m_spreads(&spreads), m_dialogs(dialogs) {}
 
 FrameStreetBookings::~FrameStreetBookings() = default;
 
 void FrameStreetBookings::Drop() {
   m_doc = nullptr;
-  m_roles = nullptr;
+  m_roles.reset();
   m_entry = nullptr;
   m_spreads = nullptr;
   m_dialogs = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
@@ -17,7 +18,6 @@ class CBarDoc;
 class DocSpreadViews;
 class FrameOrderEntry;
 class OrderEntryDialogs;
-struct FrameDocumentRoles;
 
 class FrameStreetBookings final : public StreetBookingView {
 public:
@@ -69,7 +69,8 @@ private:
   class Security *Find(const std::string &key, const char *requester);
 
   CBarDoc *m_doc;
-  const FrameDocumentRoles *m_roles;
+  // The roles are kept as found (the caller's copy goes); none once dropped.
+  std::optional<FrameDocumentRoles> m_roles;
   FrameOrderEntry *m_entry;
   DocSpreadViews *m_spreads;
   OrderEntryDialogs *m_dialogs;
