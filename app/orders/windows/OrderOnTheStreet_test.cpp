@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/windows/OptionOrderOnTheStreet.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "app/orders/windows/testing/FakeStreetBookingView.h"
+#include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/settings/IniSettings.h"
@@ -433,6 +436,30 @@ TEST_F(StockStreetTicketTest, TypedTextThatWouldForgeARouterTextIsRefused) {
   EXPECT_TRUE(view.sent.empty());
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().back(), TypedRouterTextRefusal("Additional Instructions"));
+}
+
+TEST_F(StockStreetTicketTest, KindsOpenNewTicketsOverTheOfferedView) {
+  WindowKinds kinds;
+  RegisterStreetBookingWindows(kinds);
+  WindowContext bare(fakes.services);
+  EXPECT_FALSE(kinds.CanOpen(kStockOrderOnTheStreetKind, bare)) << "no view, no ticket";
+  WindowContext context(fakes.services);
+  context.Offer<StreetBookingView>(&view);
+  ASSERT_TRUE(kinds.Open(kStockOrderOnTheStreetKind, context, {}).opened);
+  ASSERT_TRUE(kinds.Open(kStockOrderOnTheStreetKind, context, {.argument = "MSFT"}).opened);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 2u) << "any number may be open";
+  plat::FakeSurface *stock = fakes.dialogs.OpenSurface(Ticket::kIdd);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->GetText(Ticket::kSymbol), "MSFT");
+  EXPECT_NE(fakes.windows.FindByKind(kStockOrderOnTheStreetKind), 0u) << "the station closes them by kind";
+
+  ASSERT_TRUE(
+      kinds.Open(kOptionOrderOnTheStreetKind, context, {.argument = "IBM 17JAN20 150", .input = std::string("CALL")})
+          .opened);
+  plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd);
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kUnderlying), "IBM");
+  EXPECT_EQ(option->GetCheck(COptionOrderOnTheStreet::kCall), plat::kBstChecked);
 }
 
 } // namespace
