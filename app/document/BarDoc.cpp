@@ -45,6 +45,7 @@
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/document/commands/StreetBookingCommands.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/CurrencyPairs.h"
@@ -299,6 +300,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<CancelGroupModule>());   // spread and basket cancels
   m_modules->Add(std::make_unique<ImportSpreadsModule>()); // option spreads from a workbook
   m_modules->Add(std::make_unique<StreetFillsModule>());   // street fills, the P/L windows' allocation
+  m_modules->Add(std::make_unique<StreetBookingModule>()); // the street booking tickets
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
   // lists, as the current list.

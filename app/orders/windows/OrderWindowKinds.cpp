@@ -2,12 +2,14 @@
 
 #include "app/orders/windows/BondOrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 
 namespace qel {
 
 void RegisterOrderWindows(WindowKinds &kinds) {
   RegisterStopOrderWindows(kinds);
   RegisterBondBookingWindows(kinds);
+  RegisterStreetBookingWindows(kinds);
 }
 
 } // namespace qel

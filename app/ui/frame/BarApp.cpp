@@ -28,11 +28,13 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -120,6 +122,7 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
+  DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();
@@ -500,6 +503,11 @@ bool CBarApp::CreateFrame() {
                              .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
                              .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); }});
   bar.SetView(m_orderEntry.get());
+  // The street booking tickets read the station through the bar's view and
+  // the trading dialogs.
+  m_streetBookings =
+      std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
+  m_ports->Offer<StreetBookingView>(m_streetBookings.get());
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
@@ -572,6 +580,16 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
+void CBarApp::DropStreetTickets() {
+  if (m_ports)
+    for (const char *kind : kStreetBookingKinds)
+      m_ports->CloseByKind(kind);
+  // One that would not close gets no answers from here on; the view itself
+  // stays until the program's windows are gone.
+  if (m_streetBookings)
+    m_streetBookings->Drop();
+}
+
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -599,6 +617,7 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
+  DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   m_doc.reset();
@@ -611,6 +630,7 @@ int CBarApp::ExitInstance() {
   m_orderDialogs.reset();
   m_linkViews.reset();
   m_frame.reset();
+  m_streetBookings.reset();
   return m_exitCode;
 }
 

@@ -33,6 +33,7 @@ class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameOrderEntry;
 class DocSpreadViews;
+class FrameStreetBookings;
 class FrameSpreadImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -149,11 +150,16 @@ private:
   // The option spread ticket, the import and their roles, before the
   // document goes.
   void DropSpreadWindows();
+  // The street booking tickets still open, before the document goes.
+  void DropStreetTickets();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
 
   AppPlatform m_platform;
+  // The street tickets' view: open tickets are the desktop's windows, which
+  // may go after everything else here; once dropped it answers nothing.
+  std::unique_ptr<FrameStreetBookings> m_streetBookings;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;

@@ -30,6 +30,7 @@
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
+#include "app/document/commands/StreetBookingCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/marketdata/QuoteSources.h"
@@ -39,6 +40,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/windows/OptionOrderOnTheStreet.h"
+#include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
@@ -903,6 +906,37 @@ TEST_F(BarAppTest, TheSpreadImportOpensFromItsCommandOnceTheDocumentIsUp) {
     app->ExitInstance();
     app.reset();
   }
+}
+
+// Commands 20051 and 20122 open their street tickets over the document once
+// it is up (the in-house desk passes the credit-server gate): each ticket
+// shows the document's branch and broker. The tickets still open when the
+// program ends close before the document goes.
+TEST_F(BarAppTest, TheStreetTicketsOpenFromTheirCommandsAndOutliveTheDocument) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  for (const auto &[command, template_id] :
+       {std::pair<int, int>{kCmdStockOrderOnTheStreet, COrderOnTheStreet::kIdd},
+        std::pair<int, int>{kCmdOptionOrderOnTheStreet, COptionOrderOnTheStreet::kIdd}}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(app->Frame()->IsCommandEnabled(command));
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
+    plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(template_id);
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->GetText(COrderOnTheStreet::kBranch), "BQZ");
+    EXPECT_EQ(ticket->GetText(COrderOnTheStreet::kContra), "RUZA");
+  }
+  // The stock ticket listens to its security when the program ends.
+  plat::FakeSurface *stock = fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd);
+  stock->Type(COrderOnTheStreet::kSymbol, "IBM");
+  stock->LeaveFocus(COrderOnTheStreet::kSymbol);
+  app->ExitInstance();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd), nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd), nullptr);
+  app.reset();
 }
 
 // The spread roles answer as the document does: the ticket's validation,

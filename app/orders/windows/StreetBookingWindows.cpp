@@ -1,0 +1,53 @@
+#include "app/orders/windows/StreetBookingWindows.h"
+
+#include <any>
+#include <string>
+
+#include "app/orders/windows/OptionOrderOnTheStreet.h"
+#include "app/orders/windows/OrderOnTheStreet.h"
+#include "app/ui/context/WindowKinds.h"
+
+namespace qel {
+namespace {
+
+// Owned by its window once made; a ticket whose window cannot be made is
+// deleted by the runner.
+template <class Ticket> Ticket *StreetTicketOpen(WindowContext &context) {
+  auto *ticket = new Ticket(context.services, *context.Find<StreetBookingView>());
+  ticket->SetAutoDelete(true);
+  if (!ticket->Create(0))
+    return nullptr;
+  ticket->ShowWindow(plat::kSwShowNormal);
+  return ticket;
+}
+
+} // namespace
+
+void RegisterStreetBookingWindows(WindowKinds &kinds) {
+  kinds.Add({.kind = kStockOrderOnTheStreetKind,
+             .open =
+                 [](WindowContext &context, const WindowRequest &request) {
+                   COrderOnTheStreet *ticket = StreetTicketOpen<COrderOnTheStreet>(context);
+                   if (!ticket)
+                     return WindowResult{};
+                   if (!request.argument.empty())
+                     ticket->CopySymbol(request.argument);
+                   return WindowResult{.opened = true};
+                 },
+             .needs = NeedsViews<StreetBookingView>()});
+  kinds.Add({.kind = kOptionOrderOnTheStreetKind,
+             .open =
+                 [](WindowContext &context, const WindowRequest &request) {
+                   COptionOrderOnTheStreet *ticket = StreetTicketOpen<COptionOrderOnTheStreet>(context);
+                   if (!ticket)
+                     return WindowResult{};
+                   if (!request.argument.empty()) {
+                     const auto *putCall = std::any_cast<std::string>(&request.input);
+                     ticket->LoadSeries(request.argument, putCall ? *putCall : std::string());
+                   }
+                   return WindowResult{.opened = true};
+                 },
+             .needs = NeedsViews<StreetBookingView>()});
+}
+
+} // namespace qel
