@@ -213,6 +213,8 @@ public:
 
   CBondOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view, BondBookingView &bond);
   static const plat::DialogTemplate &Template();
+  // Its kind, so the frame finds and closes it by kind.
+  std::string Kind() const override { return "BondOrderOnTheStreet"; }
 
   // The Send button: the boxes read, checked, booked; the ticket then ends
   // unless the keep-open toggle is down.
