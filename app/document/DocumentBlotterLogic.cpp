@@ -851,8 +851,6 @@ std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.G
 
 bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &) { return false; }
 
-std::optional<std::string> DocumentBlotterLogic::AskOrderPrice(DotOrder &, const std::string &) { return std::nullopt; }
-
 std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
   return std::nullopt;
 }

@@ -489,6 +489,9 @@ bool CBarApp::CreateFrame() {
   if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetSpreadPriceSlot(
         [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
+    blotterHost->SetOrderPriceSlot(
+        [this](DotOrder &order, const std::string &current) { return m_orderDialogs->RunChangePrice(order, current); });
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();

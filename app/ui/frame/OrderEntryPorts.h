@@ -32,6 +32,7 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
+class DestinationTable;
 
 class CBarDoc;
 
@@ -159,6 +160,10 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
+  // The blotter's price question of one order, current its price text: the
+  // new price text, or nullopt when cancelled. A changed related order is
+  // written to the order before it returns.
+  std::optional<std::string> RunChangePrice(DotOrder &order, const std::string &current);
   // The day's spreads the spread dialogs list: the document's own from the
   // start when it has a spread collection; another (not owned), or null
   // (none, and the spread dialogs answer "cancelled"), once set.
@@ -181,8 +186,8 @@ public:
                                    const std::string &quantity) override;
   // OrderCommandDialogs
   CancelAllResult RunCancelAll() override;
-  ChangeQuantityResult RunChangeQuantity(DotOrder &) override { return {}; }
-  ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &) override { return {}; }
+  ChangeQuantityResult RunChangeQuantity(DotOrder &order) override;
+  ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &order) override;
   DialogResult RunTransmitOrderEx(const NewOrderRequest &request) override;
   // DialogServices
   QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup) override;
@@ -220,6 +225,8 @@ private:
   const QuoteDisplaySettings &m_quoteDisplay;
   const SendPathState &m_sendState;
   const plat::CWndModel &m_owner;
+  // The route tables the change dialogs list.
+  DestinationTable &m_destinations;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;

@@ -1,0 +1,124 @@
+#include "app/ui/frame/FrameOrderChanges.h"
+
+#include <algorithm>
+
+#include "app/document/BarDoc.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/ui/frame/OrderEntryPorts.h"
+
+namespace qel {
+
+ChangeOrderFacts ReadChangeOrderFacts(DotOrder &order) {
+  ChangeOrderFacts facts;
+  facts.name = order.GetOrderKey();
+  facts.branch = order.GetBranch();
+  facts.sequence = order.GetSequence();
+  facts.symbol = order.GetSymbol();
+  facts.displaySymbol = order.GetDisplaySymbol();
+  facts.priceText = order.GetPriceText();
+  facts.sideText = order.GetSide();
+  facts.instrument = order.GetInstrumentLetter();
+  facts.timeInForce = order.GetTimeInForce();
+  facts.route = order.GetRoute();
+  facts.customerExtra = order.GetCustomerExtra();
+  facts.relatedOrder = order.GetRelatedOrderText();
+  facts.stingy = order.HasTag10072();
+  facts.child = order.HasSlaveOrder();
+  MasterOrder *parent = order.GetMasterOrder();
+  facts.parent = parent != nullptr;
+  if (parent) {
+    facts.quantity = parent->GetTotalQuantity();
+    facts.executed = parent->GetExecutedQuantity();
+    facts.cancelled = parent->GetCancelledQuantity();
+  } else {
+    facts.quantity = order.GetQuantity();
+    facts.executed = order.GetExecutedQuantity();
+    facts.cancelled = order.GetCancelledQuantity();
+  }
+  const int64_t leaves = static_cast<int64_t>(facts.quantity) - facts.cancelled - facts.executed;
+  facts.leaves = static_cast<int32_t>(std::clamp<int64_t>(leaves, 0, INT32_MAX));
+  return facts;
+}
+
+void ApplyRelatedOrderChange(DotOrder &order, const CChangePrice &dialog) {
+  if (!dialog.m_newRelatedOrder)
+    return;
+  order.SetRelatedOrderKey(*dialog.m_newRelatedOrder);
+  order.SetCustomerExtra(dialog.m_newCustomerExtra);
+}
+
+std::vector<std::pair<std::string, std::string>> DocOrderChangeView::RouteList(bool option) {
+  const auto &routes = option ? m_destinations.OptionRoutes() : m_destinations.StockRoutes();
+  return {routes.begin(), routes.end()};
+}
+
+std::string DocOrderChangeView::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                                   bool child) {
+  return m_doc.ResolveDestination(route, symbol, option, false, child, false, false);
+}
+
+std::optional<ChangeQuote> DocOrderChangeView::QuoteOf(const ChangeOrderFacts &) {
+  Security *security = m_order.GetSecurity();
+  if (!security) {
+    Securities *securities = m_quotes.GetSecurities();
+    security = securities ? securities->FindOrAdd(m_order.GetSymbol(), nullptr, 0, false) : nullptr;
+  }
+  if (!security)
+    return std::nullopt;
+  return ChangeQuote{security->GetBid(), security->GetAsk()};
+}
+
+ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, const std::string &priceText,
+                                                      const std::string &discretion) {
+  SlaveOrder *child = m_order.GetSlaveOrder();
+  MasterOrder *parent = child ? child->GetMaster() : nullptr;
+  if (!parent)
+    return {};
+  return {true, parent->IsPriceOutsideLimit(priceText, discretion), parent->GetPriceText()};
+}
+
+// ---- the frame's change dialogs
+
+ChangeQuantityResult FrameOrderDialogs::RunChangeQuantity(DotOrder &order) {
+  CChangeQuantity dialog(m_services, ReadChangeOrderFacts(order));
+  ChangeQuantityResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (result.Ok())
+    result.quantityText = std::to_string(dialog.m_nNewLeaves);
+  return result;
+}
+
+ChangeOrderDetailsResult FrameOrderDialogs::RunChangeOrderDetails(DotOrder &order) {
+  DocOrderChangeView view(m_doc, m_destinations, m_quotes, order);
+  CChangeOrderDetails dialog(m_services, view, ReadChangeOrderFacts(order));
+  ChangeOrderDetailsResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.route = dialog.m_strRoute;
+  result.maxShow = dialog.m_strMaxShow;
+  result.peg = dialog.m_strPeg;
+  result.discretion = dialog.m_strDiscr;
+  result.priceText = dialog.m_strPriceText;
+  result.timeInForce = dialog.m_strTif;
+  result.quantityText = std::to_string(dialog.m_nNewLeaves);
+  result.openQuantity = dialog.m_nLeavesAtOpen;
+  result.executedQuantity = dialog.m_nExecutedAtOpen;
+  return result;
+}
+
+std::optional<std::string> FrameOrderDialogs::RunChangePrice(DotOrder &order, const std::string &current) {
+  CChangePrice dialog(m_services, ReadChangeOrderFacts(order));
+  dialog.m_strPriceText = current;
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+    return std::nullopt;
+  ApplyRelatedOrderChange(order, dialog);
+  return dialog.m_strPriceText;
+}
+
+} // namespace qel
