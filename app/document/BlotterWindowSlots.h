@@ -12,7 +12,6 @@ namespace qel {
 
 class COrderDetails;
 class DotOrder;
-class olvItem;
 struct SpreadRowFacts;
 
 class BlotterWindowSlots {
@@ -30,8 +29,9 @@ public:
   using OrderPriceSlot = std::function<std::optional<std::string>(DotOrder &, const std::string &)>;
   virtual void SetOrderPriceSlot(OrderPriceSlot slot) = 0;
   virtual bool HasOrderPriceSlot() const = 0;
-  // The multi-order change-price window over the rows (none: nothing opens).
-  using ChangePriceExSlot = std::function<void(const std::vector<olvItem *> &)>;
+  // The multi-order change-price window over the orders of the selected
+  // rows, in their order (none: nothing opens).
+  using ChangePriceExSlot = std::function<void(const std::vector<DotOrder *> &)>;
   virtual void SetChangePriceExSlot(ChangePriceExSlot slot) = 0;
   virtual bool HasChangePriceExSlot() const = 0;
 };

@@ -828,6 +828,16 @@ int32_t DocumentBlotterLogic::AdjustLimit() {
   return static_cast<int32_t>(value.number);
 }
 
+void DocumentBlotterLogic::OpenChangePriceEx(const std::vector<olvItem *> &rows) {
+  if (!m_changePriceExSlot)
+    return;
+  std::vector<DotOrder *> orders;
+  for (olvItem *row : rows)
+    if (DotOrder *order = row ? row->GetOrder() : nullptr)
+      orders.push_back(order);
+  m_changePriceExSlot(orders);
+}
+
 void DocumentBlotterLogic::OpenOrderDetails(DotOrder &order) {
   if (m_orderDetailsSlot)
     m_orderDetailsSlot(&order);

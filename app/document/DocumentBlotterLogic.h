@@ -184,10 +184,8 @@ public:
   std::optional<std::string> AskOrderPrice(DotOrder &order, const std::string &current) override {
     return m_orderPriceSlot ? m_orderPriceSlot(order, current) : std::nullopt;
   }
-  void OpenChangePriceEx(const std::vector<olvItem *> &rows) override {
-    if (m_changePriceExSlot)
-      m_changePriceExSlot(rows);
-  }
+  // Rows without an order are left out.
+  void OpenChangePriceEx(const std::vector<olvItem *> &rows) override;
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -82,6 +86,86 @@ ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, 
   return {true, parent->IsPriceOutsideLimit(priceText, discretion), parent->GetPriceText()};
 }
 
+// ---- the multi-order change price
+
+void FrameChangePriceEx::Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders,
+                              plat::WindowId parent) {
+  std::vector<ChangeOrderFacts> facts;
+  for (DotOrder *order : orders)
+    if (order)
+      facts.push_back(ReadChangeOrderFacts(*order));
+  CChangePriceEx::Open(services, *this, std::move(facts), parent);
+}
+
+bool FrameChangePriceEx::UseUpDownWording() { return m_settings.useUpDown; }
+
+bool FrameChangePriceEx::ConfirmOrderTransmit() {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  return !logic || logic->ConfirmsChangePrice();
+}
+
+std::optional<ChangeOrderFacts> FrameChangePriceEx::FindOrder(const std::string &name) {
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  if (!order)
+    return std::nullopt;
+  return ReadChangeOrderFacts(*order);
+}
+
+Security *FrameChangePriceEx::SecurityOf(const std::string &name) {
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  if (!order)
+    return nullptr;
+  if (Security *security = order->GetSecurity())
+    return security;
+  Securities *securities = m_quotes.GetSecurities();
+  return securities ? securities->FindOrAdd(order->GetSymbol(), nullptr, 0, false) : nullptr;
+}
+
+std::optional<ChangePriceQuote> FrameChangePriceEx::QuoteOf(const ChangeOrderFacts &order) {
+  Security *security = SecurityOf(order.name);
+  if (!security)
+    return std::nullopt;
+  ChangePriceQuote quote;
+  quote.bid = security->GetBid();
+  quote.ask = security->GetAsk();
+  quote.last = security->GetLast();
+  quote.previousClose = security->GetPreviousClose();
+  quote.midForBuy = security->GetRoundedMid('B');
+  quote.midForSell = security->GetRoundedMid('S');
+  quote.increment = security->GetMinimumIncrement();
+  return quote;
+}
+
+std::optional<double> FrameChangePriceEx::RoundToTick(const ChangeOrderFacts &order, double price, char side) {
+  Security *security = SecurityOf(order.name);
+  if (!security)
+    return std::nullopt;
+  return security->RoundPriceForSide(price, side);
+}
+
+bool FrameChangePriceEx::HasBlotter() { return m_logic && m_logic->Logic(); }
+
+std::optional<NewOrderRequest> FrameChangePriceEx::BuildChange(const std::string &name, const std::string &priceText,
+                                                               const std::string &related) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  NewOrderRequest request;
+  if (!logic || !order || !logic->BuildChangePriceRequest(*order, priceText, related, request))
+    return std::nullopt;
+  return request;
+}
+
+bool FrameChangePriceEx::ConfirmChange(const NewOrderRequest &request) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  return logic && logic->ConfirmChangePrice(request);
+}
+
+bool FrameChangePriceEx::SendChange(NewOrderRequest &request, const std::string &name) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  return logic && order && logic->SendChangePrice(request, *order);
+}
+
 // ---- the frame's change dialogs
 
 ChangeQuantityResult FrameOrderDialogs::RunChangeQuantity(DotOrder &order) {
@@ -119,6 +203,12 @@ std::optional<std::string> FrameOrderDialogs::RunChangePrice(DotOrder &order, co
     return std::nullopt;
   ApplyRelatedOrderChange(order, dialog);
   return dialog.m_strPriceText;
+}
+
+void FrameOrderDialogs::OpenChangePriceEx(const std::vector<DotOrder *> &orders) {
+  if (!m_changePriceEx)
+    m_changePriceEx = std::make_unique<FrameChangePriceEx>(m_mainOrders, m_quotes, m_settings, *this, m_blotterLogic);
+  m_changePriceEx->Open(m_services, orders, m_owner.GetSafeHwnd());
 }
 
 } // namespace qel

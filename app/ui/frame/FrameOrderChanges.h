@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "app/orders/windows/ChangeDialogs.h"
+#include "app/orders/windows/ChangePriceEx.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
+class BlotterLogicSource;
 class CBarDoc;
 class DestinationTable;
 class DotOrder;
+class DotOrderCollection;
 class QuoteSources;
+struct DocumentSettings;
 
 // The facts the change dialogs show of the order; a parent order's
 // figures are the parent's own.
@@ -39,6 +44,40 @@ private:
   const DestinationTable &m_destinations;
   QuoteSources &m_quotes;
   DotOrder &m_order;
+};
+
+// The document and the blotter as the multi-order change-price window
+// reads them; the window's changes go through the blotter's change-price
+// action.
+class FrameChangePriceEx : public ChangePriceExView {
+public:
+  // logic: the blotter's logic (null: the window changes nothing).
+  FrameChangePriceEx(DotOrderCollection &orders, QuoteSources &quotes, const DocumentSettings &settings,
+                     OrderEntryDialogs &dialogs, BlotterLogicSource *logic)
+      : m_orders(orders), m_quotes(quotes), m_settings(settings), m_dialogs(dialogs), m_logic(logic) {}
+  // Opens the window over the orders, in their order.
+  void Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders, plat::WindowId parent);
+
+  bool UseUpDownWording() override;
+  bool ConfirmOrderTransmit() override;
+  std::optional<ChangeOrderFacts> FindOrder(const std::string &name) override;
+  std::optional<ChangePriceQuote> QuoteOf(const ChangeOrderFacts &order) override;
+  std::optional<double> RoundToTick(const ChangeOrderFacts &order, double price, char side) override;
+  OrderEntryDialogs *Dialogs() override { return &m_dialogs; }
+  bool HasBlotter() override;
+  std::optional<NewOrderRequest> BuildChange(const std::string &name, const std::string &priceText,
+                                             const std::string &related) override;
+  bool ConfirmChange(const NewOrderRequest &request) override;
+  bool SendChange(NewOrderRequest &request, const std::string &name) override;
+
+private:
+  class Security *SecurityOf(const std::string &name);
+
+  DotOrderCollection &m_orders;
+  QuoteSources &m_quotes;
+  const DocumentSettings &m_settings;
+  OrderEntryDialogs &m_dialogs;
+  BlotterLogicSource *m_logic;
 };
 
 } // namespace qel

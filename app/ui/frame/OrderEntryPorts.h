@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/document/commands/CancelGroupCommands.h"
@@ -32,7 +33,10 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
+class BlotterLogicSource;
 class DestinationTable;
+class DotOrderCollection;
+class FrameChangePriceEx;
 
 class CBarDoc;
 
@@ -164,6 +168,9 @@ public:
   // new price text, or nullopt when cancelled. A changed related order is
   // written to the order before it returns.
   std::optional<std::string> RunChangePrice(DotOrder &order, const std::string &current);
+  // The blotter's multi-order change-price window over the orders
+  // (modeless).
+  void OpenChangePriceEx(const std::vector<DotOrder *> &orders);
   // The day's spreads the spread dialogs list: the document's own from the
   // start when it has a spread collection; another (not owned), or null
   // (none, and the spread dialogs answer "cancelled"), once set.
@@ -227,6 +234,10 @@ private:
   const plat::CWndModel &m_owner;
   // The route tables the change dialogs list.
   DestinationTable &m_destinations;
+  // The change-price window's orders and blotter.
+  DotOrderCollection &m_mainOrders;
+  BlotterLogicSource *m_blotterLogic;
+  std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;
