@@ -19,9 +19,12 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/SlaveOrderParams.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/windows/ChangeDialogs.h"
 #include "app/orders/windows/ChangePriceEx.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -40,8 +43,12 @@ class StreetBookingsChangesTest : public testkit::RouterDayTest {
 protected:
   ~StreetBookingsChangesTest() override { m_doc.reset(); }
 
-  bool Start() {
-    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
+  // answer: the router books the orders sent and acknowledges them.
+  bool Start(bool answer = false) {
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions("TR1_BQZ");
+    if (answer)
+      options.answer_branch = "BQZ";
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
     if (m_router->Start(0) != 0)
       return false;
     // No quotes are served here: the price filter would decline every
@@ -201,6 +208,69 @@ TEST_F(StreetBookingsChangesTest, QuantityPriceAndDetailsOfAWorkingOrder) {
   EXPECT_EQ(pending.at(moved->GetOrderKey()).route, "ARCA");
   EXPECT_EQ(pending.at(moved->GetOrderKey()).priceText, "20.10");
   EXPECT_EQ(pending.at(moved->GetOrderKey()).quantityChange, 0);
+}
+
+TEST_F(StreetBookingsChangesTest, ChildPricedOutsideItsParentIsAskedFirst) {
+  ASSERT_TRUE(Start(true));
+  qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+  ASSERT_NE(manager, nullptr);
+  // A parent buying 1,000 at 20 and a child of 300 it sent.
+  qel::DotOrder *parentOrder = OpenOrder(20, "BUY", "20");
+  parentOrder->SetQuantity(1000);
+  parentOrder->SetRoute("DESKMASTER");
+  qel::MasterOrder *parent = manager->GetMasterOrder(*parentOrder);
+  ASSERT_NE(parent, nullptr);
+  qel::SlaveOrderParams params{.quantity = 300, .priceText = "20", .route = "INET"};
+  qel::SlaveOrder *child = parent->SendNewSlaveOrder(params);
+  ASSERT_NE(child, nullptr) << Seen(0);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return child->GetOrder() != nullptr; }, 30'000, 10)) << Seen(0);
+  qel::DotOrder *childOrder = child->GetOrder();
+
+  struct Case {
+    const char *name;
+    int answer;
+    bool sent;
+  };
+  const Case cases[] = {{"no keeps the dialog open", plat::kIdNo, false}, {"yes goes on", plat::kIdYes, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_fakes.prompt.Clear();
+    m_prompt.Clear();
+    m_fakes.prompt.QueueAnswer(c.answer);
+    m_prompt.QueueAnswer(c.answer);
+    bool stayedOpen = false;
+    m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &d) {
+      for (int i = 0, n = s.GetCount(qel::CChangeOrderDetails::kRoute); i < n; ++i)
+        EXPECT_FALSE(s.GetItemText(qel::CChangeOrderDetails::kRoute, i).ends_with("MASTER"));
+      s.Type(qel::CChangeOrderDetails::kPrice, "20.10");
+      s.Click(plat::kIdOk);
+      stayedOpen = !d.Ended();
+      if (stayedOpen)
+        s.Click(plat::kIdCancel);
+    });
+    const size_t before = m_router->Received().size();
+    m_doc->ChangeOrderDetails(childOrder);
+    const std::string question =
+        "Your price is outside the Master Order (20) price, are you sure you want to continue?";
+    const bool asked = (!m_fakes.prompt.shown().empty() && m_fakes.prompt.shown().front().text == question) ||
+                       (!m_prompt.shown().empty() && m_prompt.shown().front().text == question);
+    EXPECT_TRUE(asked) << Seen(before);
+    EXPECT_EQ(stayedOpen, !c.sent);
+    if (c.sent) {
+      ASSERT_TRUE(AwaitSent(before, 1)) << Seen(before);
+      // The cancel of the child goes now; its replacement at the new price
+      // waits for the router's report.
+      dov::CZovevFIX cancel(dov::CZovevFIX::kOrder);
+      ASSERT_GT(cancel.Parse(SentBodies(before)[0], false), 0) << Seen(before);
+      EXPECT_STREQ(cancel.GetFieldText(35), "F");
+      EXPECT_EQ(cancel.GetFieldText(41), childOrder->GetOrderKey());
+      ASSERT_EQ(m_doc->Appliers().CustomChanges().count(childOrder->GetOrderKey()), 1u);
+      EXPECT_EQ(m_doc->Appliers().CustomChanges().at(childOrder->GetOrderKey()).priceText, "20.10");
+    } else {
+      m_loop.RunPending();
+      EXPECT_TRUE(SentBodies(before).empty()) << Seen(before);
+    }
+  }
 }
 
 TEST_F(StreetBookingsChangesTest, MultiOrderPriceChangeSendsOneChangePerValidOrder) {
