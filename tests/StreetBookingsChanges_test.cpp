@@ -322,6 +322,12 @@ TEST_F(StreetBookingsChangesTest, MultiOrderPriceChangeSendsOneChangePerValidOrd
     EXPECT_NE(sent[i].find("BQZ " + std::to_string(expected[i].sequence) + "/"), std::string::npos);
   }
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CChangePriceEx::kIdd), nullptr);
+
+  // A window still open when the frame's dialogs go closes with them.
+  m_logic->ChangePrice({Rows()->FindItemByOrder(buy)});
+  ASSERT_NE(m_fakes.dialogs.OpenSurface(qel::CChangePriceEx::kIdd), nullptr);
+  m_dialogs.reset();
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CChangePriceEx::kIdd), nullptr);
 }
 
 } // namespace

@@ -371,6 +371,14 @@ void CChangePrice::OnOK() {
       s.SetFocus(kRelated);
       return;
     }
+    // The change request carries the reference in an item of its own,
+    // which holds no more: a longer one is refused rather than cut.
+    if (related.size() > kRelatedOrderLimit) {
+      MessageBox(fmt::format("The related order may hold at most {} characters.", kRelatedOrderLimit), "QEL",
+                 kRefusalBox);
+      s.SetFocus(kRelated);
+      return;
+    }
     extra = WithRelatedOrderItem(m_order.customerExtra, related);
     if (!extra) {
       MessageBox(fmt::format("The related order does not fit in the order's customer extra ({} characters).  "

@@ -74,8 +74,10 @@ public:
 
 // ---- The rules, each on its own.
 
-// An order's customer extra may hold this many characters.
+// An order's customer extra may hold this many characters, and the related
+// order item of a change request this many.
 inline constexpr size_t kCustomerExtraLimit = 95;
+inline constexpr size_t kRelatedOrderLimit = 15;
 
 // The number a quantity edit holds, its fraction dropped; nullopt for a
 // text that is no count (nothing changes then).

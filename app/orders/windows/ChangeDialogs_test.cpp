@@ -292,6 +292,8 @@ TEST_F(ChangeDialogsTest, ChangePriceEditsTheRelatedOrderItem) {
       {"an empty edit", "P-B R-XYZ-3", "", std::nullopt, "", ""},
       {"too long for the order", std::string(88, 'X') + " R-XYZ-3", "ABCDEFGH", std::nullopt, "",
        "The related order does not fit in the order's customer extra (95 characters).  Nothing was changed."},
+      {"too long for a change request", "R-XYZ-3", "ABCDEFGHIJ-12345", std::nullopt, "",
+       "The related order may hold at most 15 characters."},
       {"a forged text", "R-XYZ-3", "A\"B", std::nullopt, "", "x"},
   };
   for (const Case &c : cases) {

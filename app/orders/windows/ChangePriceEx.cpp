@@ -284,8 +284,11 @@ void CChangePriceEx::SetPriceText(const std::string &text) {
 
 bool CChangePriceEx::PriceShownAndEnabled() { return Surface().IsVisible(kPrice) && Surface().IsEnabled(kPrice); }
 
+void CChangePriceEx::OnDestroy() { m_view.WindowClosed(*this); }
+
 bool CChangePriceEx::OnInitDialog() {
   CDialogModel::OnInitDialog();
+  m_view.WindowOpened(*this);
   plat::ControlSurface &s = Surface();
   if (m_orders.empty()) {
     EndDialog(plat::kIdCancel);

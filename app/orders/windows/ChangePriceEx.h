@@ -62,6 +62,10 @@ public:
   virtual bool ConfirmChange(const NewOrderRequest &request) = 0;
   // The blotter's change-price action; true when the change went out.
   virtual bool SendChange(NewOrderRequest &request, const std::string &name) = 0;
+  // A window over this view opened or is going: a view that goes first
+  // closes the windows still open over it.
+  virtual void WindowOpened(plat::CWndModel &) {}
+  virtual void WindowClosed(plat::CWndModel &) {}
 };
 
 // ---- The rules, each on its own.
@@ -152,6 +156,7 @@ public:
 protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnDestroy() override;
 
 private:
   struct Pending {

@@ -88,6 +88,14 @@ ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, 
 
 // ---- the multi-order change price
 
+FrameChangePriceEx::~FrameChangePriceEx() {
+  while (!m_open.empty()) {
+    plat::CWndModel *window = m_open.back();
+    m_open.pop_back();
+    window->DestroyWindow();
+  }
+}
+
 void FrameChangePriceEx::Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders,
                               plat::WindowId parent) {
   std::vector<ChangeOrderFacts> facts;

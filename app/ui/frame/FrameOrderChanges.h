@@ -55,6 +55,10 @@ public:
   FrameChangePriceEx(DotOrderCollection &orders, QuoteSources &quotes, const DocumentSettings &settings,
                      OrderEntryDialogs &dialogs, BlotterLogicSource *logic)
       : m_orders(orders), m_quotes(quotes), m_settings(settings), m_dialogs(dialogs), m_logic(logic) {}
+  // The windows still open close first: they read this view.
+  ~FrameChangePriceEx() override;
+  FrameChangePriceEx(const FrameChangePriceEx &) = delete;
+  FrameChangePriceEx &operator=(const FrameChangePriceEx &) = delete;
   // Opens the window over the orders, in their order.
   void Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders, plat::WindowId parent);
 
@@ -69,6 +73,8 @@ public:
                                              const std::string &related) override;
   bool ConfirmChange(const NewOrderRequest &request) override;
   bool SendChange(NewOrderRequest &request, const std::string &name) override;
+  void WindowOpened(plat::CWndModel &window) override { m_open.push_back(&window); }
+  void WindowClosed(plat::CWndModel &window) override { std::erase(m_open, &window); }
 
 private:
   class Security *SecurityOf(const std::string &name);
@@ -78,6 +84,7 @@ private:
   const DocumentSettings &m_settings;
   OrderEntryDialogs &m_dialogs;
   BlotterLogicSource *m_logic;
+  std::vector<plat::CWndModel *> m_open;
 };
 
 } // namespace qel
