@@ -194,7 +194,7 @@ const plat::DialogTemplate &CChangeQuantity::Template() {
         Ctl(kLeavesLabel, ControlKind::kStatic, "Quantity available for execution (leaves)", 8, 68, 140, 8),
         Ctl(kLeaves, ControlKind::kEdit, "", 150, 66, 50, 12, plat::kCsBorder | plat::kCsAutoScroll),
         plat::UpDownCtl(kLeavesSpin, kLeaves, 200, 66, 10, 12),
-        Ctl(kNewQuantityLabel, ControlKind::kStatic, "New Order Quantity", 8, 88, 140, 10),
+        Ctl(kNewQuantityLabel, ControlKind::kStatic, "New Order Quantity", 8, 86, 140, 14),
         Ctl(kNewQuantity, ControlKind::kEdit, "", 150, 86, 50, 14, plat::kCsBorder | plat::kCsAutoScroll),
         plat::UpDownCtl(kNewQuantitySpin, kNewQuantity, 200, 86, 10, 14),
         Ctl(plat::kIdOk, ControlKind::kButton, "OK", 50, 124, 50, 14, plat::kCsDefault),
@@ -236,7 +236,9 @@ bool CChangeQuantity::OnInitDialog() {
   const bool editable = NewQuantityEditable();
   for (int id : {kNewQuantityLabel, kNewQuantity, kNewQuantitySpin})
     s.Enable(id, editable);
-  return true;
+  s.SetFocus(kLeaves);
+  s.SetSel(kLeaves, 0, -1);
+  return false;
 }
 
 void CChangeQuantity::OnKillfocusLeaves() {
@@ -406,7 +408,7 @@ const plat::DialogTemplate &CChangeOrderDetails::Template() {
     t.id = kIdd;
     t.caption = "Change Order Details";
     t.cx = 300;
-    t.cy = 236;
+    t.cy = 206;
     const uint32_t ro = plat::kCsReadOnly | plat::kCsBorder;
     const uint32_t edit = plat::kCsBorder | plat::kCsAutoScroll;
     t.controls = {
@@ -419,7 +421,7 @@ const plat::DialogTemplate &CChangeOrderDetails::Template() {
         Ctl(kLeavesShown, ControlKind::kEdit, "", 62, 30, 80, 12, ro),
         Ctl(-1, ControlKind::kStatic, "Order Price :", 150, 32, 50, 8, plat::kCsRight),
         Ctl(kPriceShown, ControlKind::kEdit, "", 202, 30, 88, 12, ro),
-        Ctl(-1, ControlKind::kGroup, "New Order", 4, 54, 292, 156),
+        Ctl(-1, ControlKind::kGroup, "New Order", 4, 54, 292, 124),
         Ctl(-1, ControlKind::kStatic, "Price :", 10, 68, 50, 8, plat::kCsRight),
         Ctl(kPrice, ControlKind::kEdit, "", 62, 66, 70, 12, edit | plat::kCsUpper, 31),
         plat::UpDownCtl(kPriceSpin, kPrice, 132, 66, 10, 12),
@@ -448,8 +450,8 @@ const plat::DialogTemplate &CChangeOrderDetails::Template() {
         Ctl(kDiscrCents, ControlKind::kEdit, "", 240, 142, 44, 12, edit),
         Ctl(-1, ControlKind::kStatic, "Quantity", 200, 158, 30, 8),
         Ctl(kDiscrQuantity, ControlKind::kEdit, "", 240, 156, 44, 12, edit),
-        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 90, 216, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 160, 216, 50, 14),
+        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 90, 186, 50, 14, plat::kCsDefault),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 160, 186, 50, 14),
     };
     return t;
   }();
