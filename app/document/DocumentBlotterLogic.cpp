@@ -828,6 +828,16 @@ int32_t DocumentBlotterLogic::AdjustLimit() {
   return static_cast<int32_t>(value.number);
 }
 
+void DocumentBlotterLogic::OpenChangePriceEx(const std::vector<olvItem *> &rows) {
+  if (!m_changePriceExSlot)
+    return;
+  std::vector<DotOrder *> orders;
+  for (olvItem *row : rows)
+    if (DotOrder *order = row ? row->GetOrder() : nullptr)
+      orders.push_back(order);
+  m_changePriceExSlot(orders);
+}
+
 void DocumentBlotterLogic::OpenOrderDetails(DotOrder &order) {
   if (m_orderDetailsSlot)
     m_orderDetailsSlot(&order);
@@ -850,8 +860,6 @@ DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
 std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
 
 bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &) { return false; }
-
-std::optional<std::string> DocumentBlotterLogic::AskOrderPrice(DotOrder &, const std::string &) { return std::nullopt; }
 
 std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
   return std::nullopt;

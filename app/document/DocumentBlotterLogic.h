@@ -176,6 +176,16 @@ public:
   void SetSpreadPriceSlot(SpreadPriceSlot slot) override { m_spreadPriceSlot = std::move(slot); }
   bool HasOrderDetailsSlot() const override { return static_cast<bool>(m_orderDetailsSlot); }
   bool HasSpreadPriceSlot() const override { return static_cast<bool>(m_spreadPriceSlot); }
+  // The change-price dialogs (BlotterWindowSlots).
+  void SetOrderPriceSlot(OrderPriceSlot slot) override { m_orderPriceSlot = std::move(slot); }
+  bool HasOrderPriceSlot() const override { return static_cast<bool>(m_orderPriceSlot); }
+  void SetChangePriceExSlot(ChangePriceExSlot slot) override { m_changePriceExSlot = std::move(slot); }
+  bool HasChangePriceExSlot() const override { return static_cast<bool>(m_changePriceExSlot); }
+  std::optional<std::string> AskOrderPrice(DotOrder &order, const std::string &current) override {
+    return m_orderPriceSlot ? m_orderPriceSlot(order, current) : std::nullopt;
+  }
+  // Rows without an order are left out.
+  void OpenChangePriceEx(const std::vector<olvItem *> &rows) override;
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }
@@ -186,7 +196,6 @@ public:
   // quietly or skips the check it would make.
   std::string UnderlyingOf(DotOrder &order) override;
   bool IsForeignCurrencyFloating(olvItem &row) override;
-  std::optional<std::string> AskOrderPrice(DotOrder &order, const std::string &current) override;
   std::optional<std::pair<std::string, std::string>> PairLegSymbols(const GroupKey &key) override;
   void StepBasketPrice(const GroupKey &key, int cents, bool confirm) override;
   void ConfirmCancelPing(const std::string &key) override;
@@ -214,6 +223,8 @@ private:
   StationRole *m_station = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
+  OrderPriceSlot m_orderPriceSlot;
+  ChangePriceExSlot m_changePriceExSlot;
   OrderCommands *m_commands = nullptr;
   OrderCommandHost *m_commandHost = nullptr;
   // What the modules connected after this one offer (the lists, pairs,

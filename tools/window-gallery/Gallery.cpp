@@ -40,6 +40,7 @@
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
+#include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
@@ -576,6 +577,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ControlKitEntries())
       list.push_back(std::move(page));
     for (Entry &page : ActionDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OrderChangeEntries())
       list.push_back(std::move(page));
     for (Entry &page : ReportEntries())
       list.push_back(std::move(page));

@@ -10,6 +10,7 @@ namespace qel {
 namespace {
 
 constexpr const char *kOlvBusinessLogicSource = "olvBusinessLogic";
+constexpr size_t kRelatedOrderItemMax = 15;
 
 } // namespace
 
@@ -57,6 +58,31 @@ bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order
             static_cast<long>(request.GetQuantity()), request.GetSecurityKey(nullptr).c_str(), priceText.c_str());
   return m_host.SendNewOrder(request, request.GetRoute());
 }
+
+bool olvBusinessLogic::BuildChangePriceRequest(DotOrder &order, const std::string &priceText,
+                                               const std::string &related, NewOrderRequest &request) {
+  // The request's related-order item holds 15 characters: a longer one is
+  // refused rather than sent cut.
+  if (related.size() > kRelatedOrderItemMax) {
+    BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
+              "CChangePriceEx::OnOK: related order of %zu characters refused for %s", related.size(),
+              order.GetOrderKey().c_str());
+    return false;
+  }
+  NewOrderRequest change;
+  if (!m_host.BuildChangeRequest(order, priceText, change))
+    return false;
+  if (change.GetRoute().empty())
+    change.SetRoute("?");
+  if (!related.empty() && !change.SetRItem(related))
+    return false;
+  request = change;
+  return true;
+}
+
+bool olvBusinessLogic::ConfirmsChangePrice() { return m_host.ConfirmsOrderTransmit(); }
+
+bool olvBusinessLogic::ConfirmChangePrice(const NewOrderRequest &request) { return m_host.ConfirmTransmit(request); }
 
 // The order is cancelled now; the document sends the rest at the new price
 // when the cancel is confirmed.

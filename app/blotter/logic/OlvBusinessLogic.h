@@ -48,6 +48,15 @@ public:
   // a cancel and later replacement for a stingy order, else as a replace.
   // True when it was sent, handed to the parent or registered.
   bool SendChangePrice(NewOrderRequest &request, DotOrder &order);
+  // The multi-order price change's steps beside the send: the replace of
+  // the order at the new price text, "?" as its route when it has none and
+  // the related order (up to the request's 15 characters) written in;
+  // false, nothing built, when it cannot be. Then the setting that asks
+  // before a single change goes out, and that question.
+  bool BuildChangePriceRequest(DotOrder &order, const std::string &priceText, const std::string &related,
+                               NewOrderRequest &request);
+  bool ConfirmsChangePrice();
+  bool ConfirmChangePrice(const NewOrderRequest &request);
 
   // OrderRepricer: the change request for the order at priceText, sent.
   bool ChangeOrderPrice(DotOrder &order, const std::string &priceText) override;

@@ -95,3 +95,49 @@ TEST(BlotterLogic, ReplaceCarriesTheNewPriceAndARefusedSendIsFalse) {
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(BlotterLogic, ChangePriceRequestTakesTheRelatedOrderWholeOrNotAtAll) {
+  struct Case {
+    const char *name;
+    bool canBuild;
+    std::string related;
+    bool built;
+    std::string itemR;
+  };
+  const Case cases[] = {
+      {"no related order", true, "", true, ""},
+      {"a related order", true, "ABC-12", true, "ABC-12"},
+      {"fifteen characters", true, "ABCDEFGHIJ-1234", true, "ABCDEFGHIJ-1234"},
+      {"too long for the item", true, "ABCDEFGHIJ-12345", false, ""},
+      {"with a blank", true, "AB 12", false, ""},
+      {"no request", false, "ABC-12", false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    dov::ScopedBugOut log;
+    FakeBlotterLogicHost host;
+    host.canBuild = c.canBuild;
+    olvBusinessLogic logic{host};
+    OrderData record;
+    record.branch = "ABC";
+    record.sequence = 12;
+    record.symbol = "IBM";
+    record.quantity = 100;
+    DotOrderImpl order(&record);
+    NewOrderRequest request;
+    request.SetPriceText("9.5");
+    ASSERT_EQ(logic.BuildChangePriceRequest(order, "10.25", c.related, request), c.built);
+    if (!c.built) {
+      EXPECT_EQ(request.GetPriceText(), "9.50");
+      continue;
+    }
+    EXPECT_EQ(request.GetPriceText(), "10.25");
+    EXPECT_NE(request.FormatCustomerExtra("ST1").find(c.related.empty() ? "" : "R-" + c.itemR), std::string::npos);
+  }
+}
+
+} // namespace
+} // namespace qel

@@ -492,6 +492,12 @@ bool CBarApp::CreateFrame() {
   if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetSpreadPriceSlot(
         [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
+    blotterHost->SetOrderPriceSlot(
+        [this](DotOrder &order, const std::string &current) { return m_orderDialogs->RunChangePrice(order, current); });
+  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
+    blotterHost->SetChangePriceExSlot(
+        [this](const std::vector<DotOrder *> &orders) { m_orderDialogs->OpenChangePriceEx(orders); });
   // The order bar sends through the document and shows the routes the
   // send path announces.
   COrderBar &bar = m_frame->OrderBar();

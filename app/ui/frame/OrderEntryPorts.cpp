@@ -36,6 +36,7 @@
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameOrderChanges.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameStopDialogs.h"
 
@@ -115,6 +116,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
                                      const plat::CWndModel &owner)
     : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
       m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
+      m_destinations(roles.appliers.Destinations()), m_mainOrders(roles.mainOrders), m_blotterLogic(roles.blotterLogic),
       m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/document/commands/CancelGroupCommands.h"
@@ -36,6 +37,10 @@ struct SpreadRowFacts;
 
 class BasketCollection;
 class FrameStopDialogView;
+class BlotterLogicSource;
+class DestinationTable;
+class DotOrderCollection;
+class FrameChangePriceEx;
 
 class CBarDoc;
 
@@ -182,6 +187,13 @@ public:
   // The fill ticket of the document's street fill commands, modal over the
   // main window.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);
+  // The blotter's price question of one order, current its price text: the
+  // new price text, or nullopt when cancelled. A changed related order is
+  // written to the order before it returns.
+  std::optional<std::string> RunChangePrice(DotOrder &order, const std::string &current);
+  // The blotter's multi-order change-price window over the orders
+  // (modeless).
+  void OpenChangePriceEx(const std::vector<DotOrder *> &orders);
   // The day's spreads the spread dialogs list: the document's own from the
   // start when it has a spread collection; another (not owned), or null
   // (none, and the spread dialogs answer "cancelled"), once set.
@@ -206,8 +218,8 @@ public:
                                    const std::string &quantity) override;
   // OrderCommandDialogs
   CancelAllResult RunCancelAll() override;
-  ChangeQuantityResult RunChangeQuantity(DotOrder &) override { return {}; }
-  ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &) override { return {}; }
+  ChangeQuantityResult RunChangeQuantity(DotOrder &order) override;
+  ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &order) override;
   DialogResult RunTransmitOrderEx(const NewOrderRequest &request) override;
   // DialogServices
   QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup) override;
@@ -247,6 +259,12 @@ private:
   const QuoteDisplaySettings &m_quoteDisplay;
   const SendPathState &m_sendState;
   const plat::CWndModel &m_owner;
+  // The route tables the change dialogs list.
+  DestinationTable &m_destinations;
+  // The change-price window's orders and blotter.
+  DotOrderCollection &m_mainOrders;
+  BlotterLogicSource *m_blotterLogic;
+  std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
   DocBasketChooser m_baskets;

@@ -68,6 +68,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"ExecutionExportModule::SetBlotter", "the registry listener: COrderListView", kNeeded},
       {"DocumentBlotterLogic::SetOrderDetailsSlot", "CBarApp: FramePorts::ShowOrderDetails", kNeeded},
       {"DocumentBlotterLogic::SetSpreadPriceSlot", "CBarApp: FrameOrderDialogs::RunChangeSpreadPrice", kNeeded},
+      {"DocumentBlotterLogic::SetOrderPriceSlot", "CBarApp: FrameOrderDialogs::RunChangePrice", kNeeded},
+      {"DocumentBlotterLogic::SetChangePriceExSlot", "CBarApp: FrameOrderDialogs::OpenChangePriceEx", kNeeded},
       {"olvBusinessLogic::SetActionDialogs", "CBarApp: FrameOrderDialogs::BlotterDialogs", kNeeded},
       {"DocumentSide::SetOrderEntryDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
       {"DocumentSide::SetDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
@@ -160,7 +162,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
       handed.push_back({"ExecutionExportModule::SetBlotter", exporter->Blotter() != nullptr});
     if (BlotterWindowSlots *logic = modules.Find<BlotterWindowSlots>())
       take({{"DocumentBlotterLogic::SetOrderDetailsSlot", logic->HasOrderDetailsSlot()},
-            {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()}});
+            {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()},
+            {"DocumentBlotterLogic::SetOrderPriceSlot", logic->HasOrderPriceSlot()},
+            {"DocumentBlotterLogic::SetChangePriceExSlot", logic->HasChangePriceExSlot()}});
     if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});

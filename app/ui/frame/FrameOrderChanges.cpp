@@ -1,0 +1,222 @@
+#include "app/ui/frame/FrameOrderChanges.h"
+
+#include <algorithm>
+
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/ui/frame/OrderEntryPorts.h"
+
+namespace qel {
+
+ChangeOrderFacts ReadChangeOrderFacts(DotOrder &order) {
+  ChangeOrderFacts facts;
+  facts.name = order.GetOrderKey();
+  facts.branch = order.GetBranch();
+  facts.sequence = order.GetSequence();
+  facts.symbol = order.GetSymbol();
+  facts.displaySymbol = order.GetDisplaySymbol();
+  facts.priceText = order.GetPriceText();
+  facts.sideText = order.GetSide();
+  facts.instrument = order.GetInstrumentLetter();
+  facts.timeInForce = order.GetTimeInForce();
+  facts.route = order.GetRoute();
+  facts.customerExtra = order.GetCustomerExtra();
+  facts.relatedOrder = order.GetRelatedOrderText();
+  facts.stingy = order.HasTag10072();
+  facts.child = order.HasSlaveOrder();
+  MasterOrder *parent = order.GetMasterOrder();
+  facts.parent = parent != nullptr;
+  if (parent) {
+    facts.quantity = parent->GetTotalQuantity();
+    facts.executed = parent->GetExecutedQuantity();
+    facts.cancelled = parent->GetCancelledQuantity();
+  } else {
+    facts.quantity = order.GetQuantity();
+    facts.executed = order.GetExecutedQuantity();
+    facts.cancelled = order.GetCancelledQuantity();
+  }
+  const int64_t leaves = static_cast<int64_t>(facts.quantity) - facts.cancelled - facts.executed;
+  facts.leaves = static_cast<int32_t>(std::clamp<int64_t>(leaves, 0, INT32_MAX));
+  return facts;
+}
+
+void ApplyRelatedOrderChange(DotOrder &order, const CChangePrice &dialog) {
+  if (!dialog.m_newRelatedOrder)
+    return;
+  order.SetRelatedOrderKey(*dialog.m_newRelatedOrder);
+  order.SetCustomerExtra(dialog.m_newCustomerExtra);
+}
+
+std::vector<std::pair<std::string, std::string>> DocOrderChangeView::RouteList(bool option) {
+  const auto &routes = option ? m_destinations.OptionRoutes() : m_destinations.StockRoutes();
+  return {routes.begin(), routes.end()};
+}
+
+std::string DocOrderChangeView::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                                   bool child) {
+  return m_doc.ResolveDestination(route, symbol, option, false, child, false, false);
+}
+
+std::optional<ChangeQuote> DocOrderChangeView::QuoteOf(const ChangeOrderFacts &) {
+  Security *security = m_order.GetSecurity();
+  if (!security) {
+    Securities *securities = m_quotes.GetSecurities();
+    security = securities ? securities->FindOrAdd(m_order.GetSymbol(), nullptr, 0, false) : nullptr;
+  }
+  if (!security)
+    return std::nullopt;
+  return ChangeQuote{security->GetBid(), security->GetAsk()};
+}
+
+ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, const std::string &priceText,
+                                                      const std::string &discretion) {
+  SlaveOrder *child = m_order.GetSlaveOrder();
+  MasterOrder *parent = child ? child->GetMaster() : nullptr;
+  if (!parent)
+    return {};
+  return {true, parent->IsPriceOutsideLimit(priceText, discretion), parent->GetPriceText()};
+}
+
+// ---- the multi-order change price
+
+FrameChangePriceEx::~FrameChangePriceEx() {
+  while (!m_open.empty()) {
+    plat::CWndModel *window = m_open.back();
+    m_open.pop_back();
+    window->DestroyWindow();
+  }
+}
+
+void FrameChangePriceEx::Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders,
+                              plat::WindowId parent) {
+  std::vector<ChangeOrderFacts> facts;
+  for (DotOrder *order : orders)
+    if (order)
+      facts.push_back(ReadChangeOrderFacts(*order));
+  CChangePriceEx::Open(services, *this, std::move(facts), parent);
+}
+
+bool FrameChangePriceEx::UseUpDownWording() { return m_settings.useUpDown; }
+
+bool FrameChangePriceEx::ConfirmOrderTransmit() {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  return !logic || logic->ConfirmsChangePrice();
+}
+
+std::optional<ChangeOrderFacts> FrameChangePriceEx::FindOrder(const std::string &name) {
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  if (!order)
+    return std::nullopt;
+  return ReadChangeOrderFacts(*order);
+}
+
+Security *FrameChangePriceEx::SecurityOf(const std::string &name) {
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  if (!order)
+    return nullptr;
+  if (Security *security = order->GetSecurity())
+    return security;
+  Securities *securities = m_quotes.GetSecurities();
+  return securities ? securities->FindOrAdd(order->GetSymbol(), nullptr, 0, false) : nullptr;
+}
+
+std::optional<ChangePriceQuote> FrameChangePriceEx::QuoteOf(const ChangeOrderFacts &order) {
+  Security *security = SecurityOf(order.name);
+  if (!security)
+    return std::nullopt;
+  ChangePriceQuote quote;
+  quote.bid = security->GetBid();
+  quote.ask = security->GetAsk();
+  quote.last = security->GetLast();
+  quote.previousClose = security->GetPreviousClose();
+  quote.midForBuy = security->GetRoundedMid('B');
+  quote.midForSell = security->GetRoundedMid('S');
+  quote.increment = security->GetMinimumIncrement();
+  return quote;
+}
+
+std::optional<double> FrameChangePriceEx::RoundToTick(const ChangeOrderFacts &order, double price, char side) {
+  Security *security = SecurityOf(order.name);
+  if (!security)
+    return std::nullopt;
+  return security->RoundPriceForSide(price, side);
+}
+
+bool FrameChangePriceEx::HasBlotter() { return m_logic && m_logic->Logic(); }
+
+std::optional<NewOrderRequest> FrameChangePriceEx::BuildChange(const std::string &name, const std::string &priceText,
+                                                               const std::string &related) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  NewOrderRequest request;
+  if (!logic || !order || !logic->BuildChangePriceRequest(*order, priceText, related, request))
+    return std::nullopt;
+  return request;
+}
+
+bool FrameChangePriceEx::ConfirmChange(const NewOrderRequest &request) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  return logic && logic->ConfirmChangePrice(request);
+}
+
+bool FrameChangePriceEx::SendChange(NewOrderRequest &request, const std::string &name) {
+  olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
+  DotOrder *order = m_orders.FindOrder(name.c_str());
+  return logic && order && logic->SendChangePrice(request, *order);
+}
+
+// ---- the frame's change dialogs
+
+ChangeQuantityResult FrameOrderDialogs::RunChangeQuantity(DotOrder &order) {
+  CChangeQuantity dialog(m_services, ReadChangeOrderFacts(order));
+  ChangeQuantityResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (result.Ok())
+    result.quantityText = std::to_string(dialog.m_nNewLeaves);
+  return result;
+}
+
+ChangeOrderDetailsResult FrameOrderDialogs::RunChangeOrderDetails(DotOrder &order) {
+  DocOrderChangeView view(m_doc, m_destinations, m_quotes, order);
+  CChangeOrderDetails dialog(m_services, view, ReadChangeOrderFacts(order));
+  ChangeOrderDetailsResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok())
+    return result;
+  result.route = dialog.m_strRoute;
+  result.maxShow = dialog.m_strMaxShow;
+  result.peg = dialog.m_strPeg;
+  result.discretion = dialog.m_strDiscr;
+  result.priceText = dialog.m_strPriceText;
+  result.timeInForce = dialog.m_strTif;
+  result.quantityText = std::to_string(dialog.m_nNewLeaves);
+  result.openQuantity = dialog.m_nLeavesAtOpen;
+  result.executedQuantity = dialog.m_nExecutedAtOpen;
+  return result;
+}
+
+std::optional<std::string> FrameOrderDialogs::RunChangePrice(DotOrder &order, const std::string &current) {
+  CChangePrice dialog(m_services, ReadChangeOrderFacts(order));
+  dialog.m_strPriceText = current;
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+    return std::nullopt;
+  ApplyRelatedOrderChange(order, dialog);
+  return dialog.m_strPriceText;
+}
+
+void FrameOrderDialogs::OpenChangePriceEx(const std::vector<DotOrder *> &orders) {
+  if (!m_changePriceEx)
+    m_changePriceEx = std::make_unique<FrameChangePriceEx>(m_mainOrders, m_quotes, m_settings, *this, m_blotterLogic);
+  m_changePriceEx->Open(m_services, orders, m_owner.GetSafeHwnd());
+}
+
+} // namespace qel
