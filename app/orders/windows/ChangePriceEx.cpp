@@ -47,7 +47,7 @@ std::string Upper(std::string text) {
 }
 
 // The number a price text begins with; 0 for none.
-double LeadingPrice(const std::string &text) {
+double PriceAtStart(const std::string &text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos)
     return 0;
@@ -70,7 +70,7 @@ double ChangeReferencePrice(int reference, const ChangeOrderFacts &order, double
   case kRefOrderPrice:
     if (entered > 0)
       return entered;
-    return HasWord(order.priceText, "MKT") ? -1 : LeadingPrice(order.priceText);
+    return HasWord(order.priceText, "MKT") ? -1 : PriceAtStart(order.priceText);
   default:
     break;
   }
@@ -430,7 +430,7 @@ void CChangePriceEx::OnPriceSpin(int delta) {
   const std::string text = s.GetText(kPrice);
   const ChangeOrderFacts &first = m_orders.front();
   const std::optional<ChangePriceQuote> quote = m_view.QuoteOf(first);
-  double start = LeadingPrice(text);
+  double start = PriceAtStart(text);
   if (HasWord(text, "MKT") || HasWord(text, "PEG")) {
     const char side = SideLetter(first.sideText);
     if (!quote)
@@ -560,7 +560,7 @@ void CChangePriceEx::OnOK() {
   }
 
   // First pass: the reference price of every order as it is now.
-  const double entered = m_reference == kRefOrderPrice && !normal.empty() ? LeadingPrice(normal) : 0;
+  const double entered = m_reference == kRefOrderPrice && !normal.empty() ? PriceAtStart(normal) : 0;
   std::vector<Pending> pending;
   std::vector<std::string> missingSymbols;
   int missing = 0;
