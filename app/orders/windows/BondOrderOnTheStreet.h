@@ -141,8 +141,8 @@ dov::ZovevOrder BondBookingRecord(const BondBookingEntry &entry);
 std::string BondBookingItemsLost(const NewOrderRequest &request, const std::string &bookingText);
 
 struct BondBookingMessage {
-  std::string text;    // the dialect message as the router gets it
-  std::string refusal; // the error box's text when there is none
+  std::string text{};    // the dialect message as the router gets it
+  std::string refusal{}; // the error box's text when there is none
 };
 // The order message of a booking request, with the whole contra code in its
 // contra tag.
