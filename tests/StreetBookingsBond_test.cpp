@@ -34,11 +34,16 @@ class BondBookingDocumentStation : public StreetBookingView, public BondBookingV
 public:
   explicit BondBookingDocumentStation(CBarDoc &doc) : m_doc(doc) {}
 
-  std::string IniString(const std::string &, const std::string &, const std::string &fallback) override {
-    return fallback;
-  }
-  int IniInt(const std::string &, const std::string &, int fallback) override { return fallback; }
-  void WriteIniString(const std::string &, const std::string &, const std::string &) override {}
+  bool ShowExtraCustomerField() override { return true; }
+  std::string ExtraCustomerLabel() override { return kExtraCustomerLabelDefault; }
+  bool PrintToAct() override { return false; }
+  std::string CurrencyList() override { return kCurrencyListDefault; }
+  std::string ContraBrokerList() override { return kContraBrokerListDefault; }
+  std::string ClearingBrokerList() override { return kClearingBrokerListDefault; }
+  std::string UserLocates() override { return {}; }
+  void SaveUserLocates(const std::string &) override {}
+  std::string OptionTif() override { return kOptionTifDefault; }
+  std::string DefaultOptionSymbol() override { return {}; }
   std::string Branch() override { return "ABC"; }
   std::string TraderId() override { return "TRADER1"; }
   bool CanTradeAccounts() override { return false; }

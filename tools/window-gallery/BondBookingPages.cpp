@@ -10,13 +10,16 @@ namespace {
 // A trader of branch NYC who may choose accounts; nothing leaves the page.
 class StandInBondStation : public StreetBookingView, public BondBookingView {
 public:
-  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) override {
-    if (section == kStreetSection && key == kContraBrokerListKey)
-      return "RUZA|GSCO|MLCO|";
-    return fallback;
-  }
-  int IniInt(const std::string &, const std::string &, int fallback) override { return fallback; }
-  void WriteIniString(const std::string &, const std::string &, const std::string &) override {}
+  bool ShowExtraCustomerField() override { return true; }
+  std::string ExtraCustomerLabel() override { return kExtraCustomerLabelDefault; }
+  bool PrintToAct() override { return false; }
+  std::string CurrencyList() override { return kCurrencyListDefault; }
+  std::string ContraBrokerList() override { return "RUZA|GSCO|MLCO|"; }
+  std::string ClearingBrokerList() override { return kClearingBrokerListDefault; }
+  std::string UserLocates() override { return {}; }
+  void SaveUserLocates(const std::string &) override {}
+  std::string OptionTif() override { return kOptionTifDefault; }
+  std::string DefaultOptionSymbol() override { return {}; }
   std::string Branch() override { return "NYC"; }
   std::string TraderId() override { return "JSMITH"; }
   bool CanTradeAccounts() override { return true; }

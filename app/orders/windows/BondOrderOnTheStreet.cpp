@@ -290,7 +290,6 @@ using plat::ControlKind;
 using plat::Ctl;
 
 constexpr int kBondSettlementNumberLength = 9;
-constexpr const char *kBondCurrencyDefault = "EUR|CAD|JPY|MXN|GBP|AUD|CHF|RUB|CNY|ZAR|USD|NZD";
 
 bool BondIsChecked(plat::ControlSurface &s, int id) { return s.GetCheck(id) == plat::kBstChecked; }
 
@@ -400,9 +399,9 @@ bool CBondOrderOnTheStreet::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
 
-  const bool showExtra = m_view.IniInt("Input", "ShowExtraCustomerField", 1) != 0;
+  const bool showExtra = m_view.ShowExtraCustomerField();
   if (showExtra)
-    s.SetText(kExtraLabel, m_view.IniString("Input", "5LetterExtraCustDescription", "Extra"));
+    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtra, showExtra);
   m_canTradeAccounts = m_view.CanTradeAccounts();
@@ -421,16 +420,14 @@ bool CBondOrderOnTheStreet::OnInitDialog() {
 
   s.ResetContent(kContra);
   s.AddString(kContra, "");
-  for (const std::string &broker :
-       ParseStreetBrokerList(m_view.IniString(kStreetSection, kContraBrokerListKey, kContraBrokerListDefault)))
+  for (const std::string &broker : ParseStreetBrokerList(m_view.ContraBrokerList()))
     s.AddString(kContra, broker);
   s.SetCurSel(kContra, 0);
 
   s.ResetContent(kCurrency);
   s.AddString(kCurrency, "");
   std::vector<std::string> currencies;
-  for (const std::string &piece :
-       SplitText(m_view.IniString("ForeignExchangeTrade", "CurrencyList", kBondCurrencyDefault), "|", true))
+  for (const std::string &piece : SplitText(m_view.CurrencyList(), "|", true))
     currencies.push_back(piece);
   for (const char *always : {"USD", "GBX"})
     if (std::find(currencies.begin(), currencies.end(), always) == currencies.end())

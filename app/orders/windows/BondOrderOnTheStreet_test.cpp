@@ -302,15 +302,32 @@ TEST_F(BondBookingMessageTest, ABookingWhoseItemsDoNotFitIsRefusedNotCut) {
 // The station as the bond ticket's tests answer it.
 class BondTestStation : public StreetBookingView, public BondBookingView {
 public:
-  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) override {
+  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) const {
     const auto found = settings.find(section + "/" + key);
     return found == settings.end() ? fallback : found->second;
   }
-  int IniInt(const std::string &section, const std::string &key, int fallback) override {
+  int IniInt(const std::string &section, const std::string &key, int fallback) const {
     const auto found = settings.find(section + "/" + key);
     return found == settings.end() ? fallback : std::stoi(found->second);
   }
-  void WriteIniString(const std::string &, const std::string &, const std::string &) override {}
+  bool ShowExtraCustomerField() override { return IniInt(kStreetInputSection, kShowExtraCustomerFieldKey, 1) != 0; }
+  std::string ExtraCustomerLabel() override {
+    return IniString(kStreetInputSection, kExtraCustomerLabelKey, kExtraCustomerLabelDefault);
+  }
+  bool PrintToAct() override { return false; }
+  std::string CurrencyList() override {
+    return IniString(kCurrencyListSection, kCurrencyListKey, kCurrencyListDefault);
+  }
+  std::string ContraBrokerList() override {
+    return IniString(kStreetSection, kContraBrokerListKey, kContraBrokerListDefault);
+  }
+  std::string ClearingBrokerList() override {
+    return IniString(kStreetSection, kClearingBrokerListKey, kClearingBrokerListDefault);
+  }
+  std::string UserLocates() override { return {}; }
+  void SaveUserLocates(const std::string &) override {}
+  std::string OptionTif() override { return kOptionTifDefault; }
+  std::string DefaultOptionSymbol() override { return {}; }
   std::string Branch() override { return "ABC"; }
   std::string TraderId() override { return "TRADER1"; }
   bool CanTradeAccounts() override { return canTradeAccounts; }

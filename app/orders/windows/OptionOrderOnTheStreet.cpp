@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <utility>
 
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -220,9 +220,9 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   s.SetCheck(kOpen, plat::kBstUnchecked);
   s.SetCheck(kClose, plat::kBstChecked);
 
-  const bool showExtra = m_view.IniInt("Input", "ShowExtraCustomerField", 1) != 0;
+  const bool showExtra = m_view.ShowExtraCustomerField();
   if (showExtra)
-    s.SetText(kExtraLabel, m_view.IniString("Input", "5LetterExtraCustDescription", "Extra"));
+    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtra, showExtra);
 
@@ -233,7 +233,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   s.SetText(kBranch, m_strBranch);
 
   // The time in force of the setting, when the list has it.
-  const std::string tif = m_view.IniString("Input", "OptionTif", "DAY");
+  const std::string tif = m_view.OptionTif();
   if (s.SelectString(kTif, tif) < 0)
     s.SelectString(kTif, "DAY");
   m_strTif = s.GetText(kTif);
@@ -245,7 +245,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   s.ResetContent(kAccount);
   for (const std::string &account : m_view.CustomerChoices())
     s.AddString(kAccount, account);
-  m_strUnderlying = m_view.IniString("Rir", "DefaultOptionSymbol", "");
+  m_strUnderlying = m_view.DefaultOptionSymbol();
   s.SetText(kUnderlying, m_strUnderlying);
   m_strAccount = m_view.DefaultOptionCustomer();
   s.SetText(kAccount, m_strAccount);
@@ -266,11 +266,10 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   m_strike.SetValue(m_strike.GetValue());
 
   s.SetTitle(kCaption);
-  for (const auto &[list, key, fallback] :
-       {std::tuple{kContra, kContraBrokerListKey, kContraBrokerListDefault},
-        std::tuple{kClearing, kClearingBrokerListKey, kClearingBrokerListDefault}}) {
+  for (const auto &[list, setting] :
+       {std::pair{kContra, m_view.ContraBrokerList()}, std::pair{kClearing, m_view.ClearingBrokerList()}}) {
     s.ResetContent(list);
-    for (const std::string &broker : ParseStreetBrokerList(m_view.IniString(kStreetSection, key, fallback)))
+    for (const std::string &broker : ParseStreetBrokerList(setting))
       s.AddString(list, broker);
     s.SetCurSel(list, s.GetCount(list) > 0 ? 0 : -1);
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <tuple>
+#include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/Validators.h"
@@ -29,7 +29,6 @@ constexpr const char *kStockStreetSource = "OrderOnTheStreet.cpp";
 constexpr uint32_t kStockStreetSecurityChanged = 0x802A;
 constexpr uint32_t kStockStreetErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr uint32_t kStockStreetEdit = plat::kCsBorder | plat::kCsAutoScroll;
-constexpr const char *kStockStreetCurrencies = "EUR|CAD|JPY|MXN|GBP|AUD|CHF|RUB|CNY|ZAR|USD|NZD";
 
 bool StockStreetContains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -243,14 +242,14 @@ bool COrderOnTheStreet::OnInitDialog() {
   s.SetCheck(kPriceAsEntered, plat::kBstChecked);
 
   // 2-3: the locate box and the customer-extra field.
-  m_printToAct = m_view.IniInt("Input", "PrintToACT", 0) != 0;
+  m_printToAct = m_view.PrintToAct();
   s.Show(kLocateLabel, m_printToAct);
   s.Show(kLocateCode, m_printToAct);
   if (m_printToAct)
     FillLocateCodes();
-  const bool showExtra = m_view.IniInt("Input", "ShowExtraCustomerField", 1) != 0;
+  const bool showExtra = m_view.ShowExtraCustomerField();
   if (showExtra)
-    s.SetText(kExtraLabel, m_view.IniString("Input", "5LetterExtraCustDescription", "Extra"));
+    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtra, showExtra);
 
@@ -264,8 +263,7 @@ bool COrderOnTheStreet::OnInitDialog() {
   // 5: the currencies, none chosen.
   s.ResetContent(kCurrency);
   s.AddString(kCurrency, "");
-  std::vector<std::string> currencies =
-      StockStreetSplit(m_view.IniString("ForeignExchangeTrade", "CurrencyList", kStockStreetCurrencies));
+  std::vector<std::string> currencies = StockStreetSplit(m_view.CurrencyList());
   for (const char *extra : {"USD", "GBX"})
     if (std::find(currencies.begin(), currencies.end(), extra) == currencies.end())
       currencies.push_back(extra);
@@ -293,11 +291,10 @@ bool COrderOnTheStreet::OnInitDialog() {
 
   // 10-11: the caption and the broker lists, the first of each chosen.
   s.SetTitle(kCaption);
-  for (const auto &[list, key, fallback] :
-       {std::tuple{kContra, kContraBrokerListKey, kContraBrokerListDefault},
-        std::tuple{kClearing, kClearingBrokerListKey, kClearingBrokerListDefault}}) {
+  for (const auto &[list, setting] :
+       {std::pair{kContra, m_view.ContraBrokerList()}, std::pair{kClearing, m_view.ClearingBrokerList()}}) {
     s.ResetContent(list);
-    for (const std::string &broker : ParseStreetBrokerList(m_view.IniString(kStreetSection, key, fallback)))
+    for (const std::string &broker : ParseStreetBrokerList(setting))
       s.AddString(list, broker);
     s.SetCurSel(list, s.GetCount(list) > 0 ? 0 : -1);
   }
@@ -313,7 +310,7 @@ void COrderOnTheStreet::CopySymbol(const std::string &symbol) {
 void COrderOnTheStreet::FillLocateCodes() {
   plat::ControlSurface &s = Surface();
   s.ResetContent(kLocateCode);
-  for (const std::string &code : StockStreetSplit(m_view.IniString("PointNClick", "UserLocates", "")))
+  for (const std::string &code : StockStreetSplit(m_view.UserLocates()))
     s.AddString(kLocateCode, code);
 }
 
@@ -814,8 +811,7 @@ int COrderOnTheStreet::SendOrder() {
   const std::string locate = TrimStreetText(s.GetText(kLocateCode));
   if (!locate.empty()) {
     dov::SetCustomerExtraValue("AX", locate.c_str(), record);
-    m_view.WriteIniString("PointNClick", "UserLocates",
-                          AddUserLocate(m_view.IniString("PointNClick", "UserLocates", ""), locate));
+    m_view.SaveUserLocates(AddUserLocate(m_view.UserLocates(), locate));
   }
 
   // 11-14: the request, the confirmation and the hand-off.

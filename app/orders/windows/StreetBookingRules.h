@@ -2,8 +2,9 @@
 // What the stock, option and bond tickets that book a trade done away from
 // the system have in common: the broker lists they offer, the rules and texts
 // of their branch, symbol, account and broker checks, the booking record's
-// common fields, the confirmation and the hand-off, and the one view through
-// which they read the station (answered by the frame from the document).
+// common fields, the confirmation and the hand-off, and the view through
+// which they read the station, in roles (answered by the frame from the
+// document).
 // A booking is an ordinary new order of route "MAN": the clearing firm is its
 // deliver-to code and the executing broker rides in its own field.
 #include <cstdint>
@@ -30,6 +31,21 @@ inline constexpr const char *kContraBrokerListDefault = "RUZA|";
 inline constexpr const char *kClearingBrokerListKey = "ClearingBrokerList";
 inline constexpr const char *kClearingBrokerListDefault = "DOV|";
 inline constexpr const char *kStreetRoute = "MAN";
+// The tickets' other settings and their defaults.
+inline constexpr const char *kStreetInputSection = "Input";
+inline constexpr const char *kShowExtraCustomerFieldKey = "ShowExtraCustomerField";
+inline constexpr const char *kExtraCustomerLabelKey = "5LetterExtraCustDescription";
+inline constexpr const char *kExtraCustomerLabelDefault = "Extra";
+inline constexpr const char *kPrintToActKey = "PrintToACT";
+inline constexpr const char *kOptionTifKey = "OptionTif";
+inline constexpr const char *kOptionTifDefault = "DAY";
+inline constexpr const char *kCurrencyListSection = "ForeignExchangeTrade";
+inline constexpr const char *kCurrencyListKey = "CurrencyList";
+inline constexpr const char *kCurrencyListDefault = "EUR|CAD|JPY|MXN|GBP|AUD|CHF|RUB|CNY|ZAR|USD|NZD";
+inline constexpr const char *kUserLocatesSection = "PointNClick";
+inline constexpr const char *kUserLocatesKey = "UserLocates";
+inline constexpr const char *kDefaultOptionSymbolSection = "Rir";
+inline constexpr const char *kDefaultOptionSymbolKey = "DefaultOptionSymbol";
 
 // The entries of a broker list setting, in the setting's order: each entry
 // ends with a "|"; what follows the last "|" is no entry (so "RUZA" alone
@@ -112,16 +128,38 @@ struct StreetSecurity {
   int expirationDay = 0; // the option's quote record's day; 0 when it has none
 };
 
-class StreetBookingView {
+// What the tickets ask of the station, answered by the frame from the
+// document, in five roles.
+
+// The tickets' own settings, each read when a ticket asks so that a change
+// holds at the next ticket.
+class StreetBookingSettings {
 public:
-  virtual ~StreetBookingView() = default;
+  virtual ~StreetBookingSettings() = default;
+  // "Input" "ShowExtraCustomerField" (on unless set) and the extra field's
+  // label, "Input" "5LetterExtraCustDescription".
+  virtual bool ShowExtraCustomerField() = 0;
+  virtual std::string ExtraCustomerLabel() = 0;
+  // "Input" "PrintToACT": the stock ticket's locate box.
+  virtual bool PrintToAct() = 0;
+  // "ForeignExchangeTrade" "CurrencyList".
+  virtual std::string CurrencyList() = 0;
+  // The broker list settings, as the file holds them.
+  virtual std::string ContraBrokerList() = 0;
+  virtual std::string ClearingBrokerList() = 0;
+  // "PointNClick" "UserLocates", written back by the stock ticket.
+  virtual std::string UserLocates() = 0;
+  virtual void SaveUserLocates(const std::string &codes) = 0;
+  // The option ticket's "Input" "OptionTif" and "Rir" "DefaultOptionSymbol".
+  virtual std::string OptionTif() = 0;
+  virtual std::string DefaultOptionSymbol() = 0;
+};
 
-  // Settings, read through the station's settings store; UserLocates is
-  // written back by the stock ticket.
-  virtual std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) = 0;
-  virtual int IniInt(const std::string &section, const std::string &key, int fallback) = 0;
-  virtual void WriteIniString(const std::string &section, const std::string &key, const std::string &value) = 0;
-
+// Who books: the document's branch, trader and rights, and the document's
+// settings the tickets consult.
+class StreetBookingTrader {
+public:
+  virtual ~StreetBookingTrader() = default;
   // The document's branch and trader; whether the trader may choose
   // accounts (and so the branch); whether the trader may trade options.
   virtual std::string Branch() = 0;
@@ -131,15 +169,18 @@ public:
   // Who the request is written for (trader and station).
   virtual RequestSender Sender() = 0;
 
-  // The document's settings the tickets consult.
   virtual std::string DefaultCustomer() = 0;       // "DefaultCustomer"
   virtual std::string DefaultOptionCustomer() = 0; // "DefaultOptionCustomer", else "DefaultCustomer"
   virtual bool DefaultToLocated() = 0;             // "Input" "DefaultToLocated"
   virtual bool BlockWithNoLocateCode() = 0;        // "Input" "BlockWithNoLocateCode"
   virtual bool ConfirmOrderTransmit() = 0;         // "Rir" "ConfirmOrderTransmit"
+};
 
-  // The recent symbols and customer choices the boxes offer.
-  virtual std::vector<std::string> RecentSymbols() = 0;
+// The accounts: the choices offered, the customer records and their
+// attributes.
+class StreetBookingCustomers {
+public:
+  virtual ~StreetBookingCustomers() = default;
   virtual std::vector<std::string> CustomerChoices() = 0;
   // The account a booking of the symbol defaults to ("DefaultCustomerOverrides",
   // else the currency or option default, else "DefaultCustomer").
@@ -154,6 +195,15 @@ public:
 
   virtual void AddCustomerToLists(const std::string &account) = 0;
   virtual void AddCustomerChoice(const std::string &account) = 0;
+};
+
+// The symbols: the recent ones, the securities and what the station knows
+// of a booking's symbol.
+class StreetBookingSecurities {
+public:
+  virtual ~StreetBookingSecurities() = default;
+  // The recent symbols the symbol box offers.
+  virtual std::vector<std::string> RecentSymbols() = 0;
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   virtual void SetCurrentSecurity(const std::string &symbol) = 0;
 
@@ -172,10 +222,15 @@ public:
   // position tells, 0 otherwise.
   virtual char OpenCloseFor(const std::string &account, const std::string &side, int32_t quantity,
                             const std::string &seriesKey) = 0;
+};
 
-  // The questions: the live price for the quote words of a price text
-  // (empty: cancelled); the booth instruction (none: cancelled); the send
-  // confirmation (true: OK).
+// The questions and the hand-off.
+class StreetBookingSends {
+public:
+  virtual ~StreetBookingSends() = default;
+  // The live price for the quote words of a price text (empty: cancelled);
+  // the booth instruction (none: cancelled); the send confirmation (true:
+  // OK).
   virtual std::string CheckRealtimePrice(const std::string &text, const std::string &side,
                                          const std::string &securityKey) = 0;
   virtual std::optional<std::string> AskBoothMessage() = 0;
@@ -183,6 +238,13 @@ public:
 
   virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
 };
+
+// The whole of what a ticket asks.
+class StreetBookingView : public virtual StreetBookingSettings,
+                          public virtual StreetBookingTrader,
+                          public virtual StreetBookingCustomers,
+                          public virtual StreetBookingSecurities,
+                          public virtual StreetBookingSends {};
 
 // The confirmation every booking asks before it goes: true when
 // "ConfirmOrderTransmit" is off or the trader said OK.

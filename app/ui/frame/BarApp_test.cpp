@@ -15,6 +15,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/automation/bridge/RtdSocketModule.h"
 #include "app/blotter/logic/BlotterGroups.h"
@@ -936,6 +939,52 @@ TEST_F(BarAppTest, TheStreetTicketsOpenFromTheirCommandsAndOutliveTheDocument) {
   app->ExitInstance();
   EXPECT_EQ(fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd), nullptr);
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd), nullptr);
+  app.reset();
+}
+
+// The street tickets read their own settings from the file as each opens,
+// through the frame: the broker lists, the extra field's label, the locate
+// codes, the currencies and the option ticket's defaults.
+TEST_F(BarAppTest, TheStreetTicketsShowTheirSettingsFromTheFile) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  for (const auto &[section, key, value] :
+       {std::tuple{"OrderOnTheStreet", "ContraBrokerList", "GSCO|MLCO|"},
+        std::tuple{"OrderOnTheStreet", "ClearingBrokerList", "PERS|"},
+        std::tuple{"Input", "5LetterExtraCustDescription", "Memo"}, std::tuple{"Input", "PrintToACT", "1"},
+        std::tuple{"PointNClick", "UserLocates", "LOC1|LOC2"},
+        std::tuple{"ForeignExchangeTrade", "CurrencyList", "EUR|CAD"}, std::tuple{"Input", "OptionTif", "IOC"},
+        std::tuple{"Rir", "DefaultOptionSymbol", "SPX"}})
+    dov::WriteIniString(section, key, value);
+  ASSERT_TRUE(Start());
+  const auto items = [](const plat::FakeSurface &s, int id) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.GetCount(id); ++i)
+      out.push_back(s.GetItemText(id, i));
+    return out;
+  };
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdStockOrderOnTheStreet, 0), 0);
+  plat::FakeSurface *stock = fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(items(*stock, COrderOnTheStreet::kContra), (std::vector<std::string>{"GSCO", "MLCO"}));
+  EXPECT_EQ(items(*stock, COrderOnTheStreet::kClearing), (std::vector<std::string>{"PERS"}));
+  EXPECT_EQ(stock->GetText(COrderOnTheStreet::kExtraLabel), "Memo");
+  EXPECT_TRUE(stock->IsVisible(COrderOnTheStreet::kLocateCode));
+  EXPECT_EQ(items(*stock, COrderOnTheStreet::kLocateCode), (std::vector<std::string>{"LOC1", "LOC2"}));
+  EXPECT_EQ(items(*stock, COrderOnTheStreet::kCurrency), (std::vector<std::string>{"", "EUR", "CAD", "USD", "GBX"}));
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionOrderOnTheStreet, 0), 0);
+  plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd);
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(items(*option, COptionOrderOnTheStreet::kContra), (std::vector<std::string>{"GSCO", "MLCO"}));
+  EXPECT_EQ(items(*option, COptionOrderOnTheStreet::kClearing), (std::vector<std::string>{"PERS"}));
+  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kExtraLabel), "Memo");
+  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kTif), "IOC");
+  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kUnderlying), "SPX");
+  app->ExitInstance();
   app.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/Securities.h"
@@ -14,9 +15,27 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
+
+namespace {
+
+// The tickets' settings, read at each ticket so that a change holds at the
+// next one.
+constexpr TextSettingRow kExtraCustomerLabelRow =
+    TextRow(kStreetInputSection, kExtraCustomerLabelKey, kExtraCustomerLabelDefault);
+constexpr NumberSettingRow kPrintToActRow =
+    NumberRow(kStreetInputSection, kPrintToActKey, "0", frame_settings::kMin, frame_settings::kMax);
+constexpr TextSettingRow kCurrencyListRow = TextRow(kCurrencyListSection, kCurrencyListKey, kCurrencyListDefault);
+constexpr TextSettingRow kContraBrokerListRow = TextRow(kStreetSection, kContraBrokerListKey, kContraBrokerListDefault);
+constexpr TextSettingRow kClearingBrokerListRow =
+    TextRow(kStreetSection, kClearingBrokerListKey, kClearingBrokerListDefault);
+// The locate codes the trader typed, shared with the point-and-click windows.
+constexpr TextSettingRow kUserLocatesRow = TextRow(kUserLocatesSection, kUserLocatesKey);
+constexpr TextSettingRow kOptionTifRow = TextRow(kStreetInputSection, kOptionTifKey, kOptionTifDefault);
+constexpr TextSettingRow kDefaultOptionSymbolRow = TextRow(kDefaultOptionSymbolSection, kDefaultOptionSymbolKey);
+
+} // namespace
 
 FrameStreetBookings::FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
                                          DocSpreadViews &spreads, OrderEntryDialogs *dialogs)
@@ -32,18 +51,25 @@ void FrameStreetBookings::Drop() {
   m_dialogs = nullptr;
 }
 
-std::string FrameStreetBookings::IniString(const std::string &section, const std::string &key,
-                                           const std::string &fallback) {
-  return dov::GetIniString(section, key, fallback);
-}
+bool FrameStreetBookings::ShowExtraCustomerField() { return ReadSetting(kShowExtraCustomerFieldRow) != 0; }
 
-int FrameStreetBookings::IniInt(const std::string &section, const std::string &key, int fallback) {
-  return dov::GetIniInt(section, key, fallback);
-}
+std::string FrameStreetBookings::ExtraCustomerLabel() { return ReadSetting(kExtraCustomerLabelRow); }
 
-void FrameStreetBookings::WriteIniString(const std::string &section, const std::string &key, const std::string &value) {
-  dov::WriteIniString(section, key, value);
-}
+bool FrameStreetBookings::PrintToAct() { return ReadSetting(kPrintToActRow) != 0; }
+
+std::string FrameStreetBookings::CurrencyList() { return ReadSetting(kCurrencyListRow); }
+
+std::string FrameStreetBookings::ContraBrokerList() { return ReadSetting(kContraBrokerListRow); }
+
+std::string FrameStreetBookings::ClearingBrokerList() { return ReadSetting(kClearingBrokerListRow); }
+
+std::string FrameStreetBookings::UserLocates() { return ReadSetting(kUserLocatesRow); }
+
+void FrameStreetBookings::SaveUserLocates(const std::string &codes) { WriteSetting(kUserLocatesRow, codes); }
+
+std::string FrameStreetBookings::OptionTif() { return ReadSetting(kOptionTifRow); }
+
+std::string FrameStreetBookings::DefaultOptionSymbol() { return ReadSetting(kDefaultOptionSymbolRow); }
 
 std::string FrameStreetBookings::Branch() { return m_doc ? m_doc->GetBranch() : std::string(); }
 

@@ -28,9 +28,16 @@ public:
   // answers and send nothing.
   void Drop();
 
-  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) override;
-  int IniInt(const std::string &section, const std::string &key, int fallback) override;
-  void WriteIniString(const std::string &section, const std::string &key, const std::string &value) override;
+  bool ShowExtraCustomerField() override;
+  std::string ExtraCustomerLabel() override;
+  bool PrintToAct() override;
+  std::string CurrencyList() override;
+  std::string ContraBrokerList() override;
+  std::string ClearingBrokerList() override;
+  std::string UserLocates() override;
+  void SaveUserLocates(const std::string &codes) override;
+  std::string OptionTif() override;
+  std::string DefaultOptionSymbol() override;
   std::string Branch() override;
   std::string TraderId() override;
   bool CanTradeAccounts() override;

@@ -15,16 +15,35 @@ namespace qel {
 
 class FakeStreetBookingView : public StreetBookingView {
 public:
-  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) override {
+  // The settings by section and key, as the file would hold them.
+  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) const {
     const auto found = ini.find({section, key});
     return found == ini.end() ? fallback : found->second;
   }
-  int IniInt(const std::string &section, const std::string &key, int fallback) override {
+  int IniInt(const std::string &section, const std::string &key, int fallback) const {
     const auto found = ini.find({section, key});
     return found == ini.end() ? fallback : std::stoi(found->second);
   }
-  void WriteIniString(const std::string &section, const std::string &key, const std::string &value) override {
-    ini[{section, key}] = value;
+
+  bool ShowExtraCustomerField() override { return IniInt(kStreetInputSection, kShowExtraCustomerFieldKey, 1) != 0; }
+  std::string ExtraCustomerLabel() override {
+    return IniString(kStreetInputSection, kExtraCustomerLabelKey, kExtraCustomerLabelDefault);
+  }
+  bool PrintToAct() override { return IniInt(kStreetInputSection, kPrintToActKey, 0) != 0; }
+  std::string CurrencyList() override {
+    return IniString(kCurrencyListSection, kCurrencyListKey, kCurrencyListDefault);
+  }
+  std::string ContraBrokerList() override {
+    return IniString(kStreetSection, kContraBrokerListKey, kContraBrokerListDefault);
+  }
+  std::string ClearingBrokerList() override {
+    return IniString(kStreetSection, kClearingBrokerListKey, kClearingBrokerListDefault);
+  }
+  std::string UserLocates() override { return IniString(kUserLocatesSection, kUserLocatesKey, ""); }
+  void SaveUserLocates(const std::string &codes) override { ini[{kUserLocatesSection, kUserLocatesKey}] = codes; }
+  std::string OptionTif() override { return IniString(kStreetInputSection, kOptionTifKey, kOptionTifDefault); }
+  std::string DefaultOptionSymbol() override {
+    return IniString(kDefaultOptionSymbolSection, kDefaultOptionSymbolKey, "");
   }
 
   std::string Branch() override { return branch; }
