@@ -66,12 +66,6 @@ int32_t VwapLocalTimeInNewYork(int32_t localSecondsOfDay, const VwapCheckClock &
   return localSecondsOfDay + VwapLocalToNewYorkOffset(clock);
 }
 
-int32_t VwapSecondsOfHhmmss(int32_t hhmmss) { return hhmmss / 10000 * 3600 + hhmmss % 10000 / 100 * 60 + hhmmss % 100; }
-
-int32_t VwapHhmmssOfSeconds(int32_t seconds) {
-  return seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60;
-}
-
 // ---- reading the boxes
 
 dov::NumberOr<int32_t> VwapWholeOfBox(double value, const char *field) {
@@ -527,9 +521,9 @@ void VwapSettingControls::AddDestination(int list) {
 }
 
 void VwapSettingControls::OnMoreLess(int box) {
-  const bool on = !Checked(box);
-  SetChecked(box, on);
-  if (on)
+  // The host has flipped the clicked box already (the kit's check boxes
+  // check themselves); the two stay exclusive and may both be off.
+  if (Checked(box))
     SetChecked(box == vwapctl::kMore ? vwapctl::kLess : vwapctl::kMore, false);
 }
 
@@ -540,6 +534,12 @@ void VwapSettingControls::SetNumber(int id, double value) {
     m_durationMinutes.SetValue(value);
   else
     Edit(id).SetValue(value);
+  // A number set by the window changes the box's text as typing does: the
+  // labels that follow it follow this too.
+  if (id == vwapctl::kRateAsMarketPercent)
+    OnRateChanged();
+  else if (id == vwapctl::kRateChangeMatch)
+    OnRateChangeChanged();
 }
 
 double VwapSettingControls::Number(int id) {

@@ -26,76 +26,74 @@ namespace qel {
 
 // The controls both windows share, by the ids the two dialogs give them.
 namespace vwapctl {
-enum : int {
-  kMatchMode = 2226,
-  kMaxPercentOfMarketVolume = 3203,
-  kParticipationMode = 2245,
-  kPercentGoAlong = 2264,
-  kMinDurationMinutes = 2559,
-  kTimeSlice = 2560,
-  kTrackList = 2743,
-  kSizes = 2561,
-  kQuantityMinimum = 2316,
-  kQuantityMaximum = 2317,
-  kRandomizeQuantity = 2227,
-  kIgnoreManualSlaves = 3288,
-  kIgnoreOutsideLimit = 2407,
-  kStartChecked = 2447,
-  kStartTime = 2445,
-  kFinishChecked = 2563,
-  kFinishTime = 2564,
-  kDurationChecked = 2565,
-  kDurationMinutes = 2562,
-  kRateAsMarketPercent = 3136, // participation mode: the rate change as a percent of market volume
-  kRateLabel = 3141,
-  kPriceRangeParticipation = 3137,
-  kRateChangeMatch = 3140, // match mode: the rate change itself
-  kRateChangeLabel = 3142,
-  kPriceRangeMatch = 3139,
-  kPriceMarket = 2230,
-  kPriceLast = 1638,
-  kPriceOffer = 2014, // buy on offer, sell on bid
-  kPriceBid = 2015,   // buy on bid, sell on offer
-  kPriceMid = 1588,
-  kMore = 2016,
-  kLess = 2017,
-  kCents = 1331,
-  kPercent = 1332,
-  kDynamicAggressiveness = 2332,
-  kWeightSpin = 3284,
-  kWeightLabel = 3285,
-  kWeight = 3286,
-  kIncrement = 3829,
-  kAvoidLiquidity = 3121,
-  kAvoidUntil = 3254,
-  kRandomizePrice = 2340,
-  kRandomizeCents = 2341,
-  kStayWithinBidAsk = 3668,
-  kConvertFrom = 2262,
-  kConvertTo = 2263,
-  kTooFarCents = 2307,
-  kDoNothing = 2329,
-  kChangeToMarket = 2327,
-  kCancelOrder = 2328,
-  kWait = 2315,
-  kWaitLow = 2312,
-  kWaitHigh = 2310,
-  kRoute = 1737,
-  kNoRouteAway = 2656,
-  kAddDefault = 3048,
-  kDeleteDefaults = 3049,
-  kDestination = 3935,
-  kAddRemoveLiquidity = 3051,
-  kDeleteRemoveLiquidity = 3050,
-  kRemoveLiquidity = 1991,
-  kPercentMaxShow = 2323,
-  kSharesMaxShow = 2972,
-  kMaxShowForSlaves = 3043,
-  kMinQuantityForSlaves = 3044,
-  kUseOddLots = 3932,
-  kIgnoreDelta = 3999,
-  kIgnoreDeltaText = 4000,
-};
+inline constexpr int kMatchMode = 2226;
+inline constexpr int kMaxPercentOfMarketVolume = 3203;
+inline constexpr int kParticipationMode = 2245;
+inline constexpr int kPercentGoAlong = 2264;
+inline constexpr int kMinDurationMinutes = 2559;
+inline constexpr int kTimeSlice = 2560;
+inline constexpr int kTrackList = 2743;
+inline constexpr int kSizes = 2561;
+inline constexpr int kQuantityMinimum = 2316;
+inline constexpr int kQuantityMaximum = 2317;
+inline constexpr int kRandomizeQuantity = 2227;
+inline constexpr int kIgnoreManualSlaves = 3288;
+inline constexpr int kIgnoreOutsideLimit = 2407;
+inline constexpr int kStartChecked = 2447;
+inline constexpr int kStartTime = 2445;
+inline constexpr int kFinishChecked = 2563;
+inline constexpr int kFinishTime = 2564;
+inline constexpr int kDurationChecked = 2565;
+inline constexpr int kDurationMinutes = 2562;
+inline constexpr int kRateAsMarketPercent = 3136; // participation mode: the rate change as a percent of market volume
+inline constexpr int kRateLabel = 3141;
+inline constexpr int kPriceRangeParticipation = 3137;
+inline constexpr int kRateChangeMatch = 3140; // match mode: the rate change itself
+inline constexpr int kRateChangeLabel = 3142;
+inline constexpr int kPriceRangeMatch = 3139;
+inline constexpr int kPriceMarket = 2230;
+inline constexpr int kPriceLast = 1638;
+inline constexpr int kPriceOffer = 2014; // buy on offer, sell on bid
+inline constexpr int kPriceBid = 2015;   // buy on bid, sell on offer
+inline constexpr int kPriceMid = 1588;
+inline constexpr int kMore = 2016;
+inline constexpr int kLess = 2017;
+inline constexpr int kCents = 1331;
+inline constexpr int kPercent = 1332;
+inline constexpr int kDynamicAggressiveness = 2332;
+inline constexpr int kWeightSpin = 3284;
+inline constexpr int kWeightLabel = 3285;
+inline constexpr int kWeight = 3286;
+inline constexpr int kIncrement = 3829;
+inline constexpr int kAvoidLiquidity = 3121;
+inline constexpr int kAvoidUntil = 3254;
+inline constexpr int kRandomizePrice = 2340;
+inline constexpr int kRandomizeCents = 2341;
+inline constexpr int kStayWithinBidAsk = 3668;
+inline constexpr int kConvertFrom = 2262;
+inline constexpr int kConvertTo = 2263;
+inline constexpr int kTooFarCents = 2307;
+inline constexpr int kDoNothing = 2329;
+inline constexpr int kChangeToMarket = 2327;
+inline constexpr int kCancelOrder = 2328;
+inline constexpr int kWait = 2315;
+inline constexpr int kWaitLow = 2312;
+inline constexpr int kWaitHigh = 2310;
+inline constexpr int kRoute = 1737;
+inline constexpr int kNoRouteAway = 2656;
+inline constexpr int kAddDefault = 3048;
+inline constexpr int kDeleteDefaults = 3049;
+inline constexpr int kDestination = 3935;
+inline constexpr int kAddRemoveLiquidity = 3051;
+inline constexpr int kDeleteRemoveLiquidity = 3050;
+inline constexpr int kRemoveLiquidity = 1991;
+inline constexpr int kPercentMaxShow = 2323;
+inline constexpr int kSharesMaxShow = 2972;
+inline constexpr int kMaxShowForSlaves = 3043;
+inline constexpr int kMinQuantityForSlaves = 3044;
+inline constexpr int kUseOddLots = 3932;
+inline constexpr int kIgnoreDelta = 3999;
+inline constexpr int kIgnoreDeltaText = 4000;
 } // namespace vwapctl
 
 // The texts of the refusals both windows give.
@@ -167,10 +165,6 @@ int32_t VwapLocalToNewYorkOffset(const VwapCheckClock &clock);
 // New York seconds past midnight; not wrapped, so a finish late in the
 // local evening stays after the close.
 int32_t VwapLocalTimeInNewYork(int32_t localSecondsOfDay, const VwapCheckClock &clock);
-
-// Seconds past midnight of "HHMMSS" and back.
-int32_t VwapSecondsOfHhmmss(int32_t hhmmss);
-int32_t VwapHhmmssOfSeconds(int32_t seconds);
 
 // A refused form: the box's text and the control the focus goes to.
 struct VwapRefusal {
@@ -336,6 +330,7 @@ public:
   void OnRouteChosen(VwapRouteView *routes);
   // Adds the chosen route to 3935 or 1991; the message box when it is there.
   void AddDestination(int list);
+  // After a click on More or Less, which flipped the clicked box.
   void OnMoreLess(int box);
 
   // The controls' values as the checks read them.

@@ -1,5 +1,7 @@
 #include "app/tools/windows/VwapSettingControls.h"
 
+#include "app/tools/strategy/Strategy_VWAP.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
