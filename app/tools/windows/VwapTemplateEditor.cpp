@@ -459,7 +459,6 @@ void CStrategyVwap::OnMarketChoice() {
   c.SetChecked(kRandomizePrice, false);
   c.SetNumber(kRandomizeCents, 0);
   c.SetChecked(kStayWithinBidAsk, false);
-  OnMarketBasedChoice();
   for (const int id : {kChangeToMarket, kCancelOrder, kDoNothing, kConvertFrom, kConvertTo, kTooFarCents, kPriceLast,
                        kPriceMid, kPriceBid, kPriceOffer, kMore, kLess, kCents, kPercent, kDynamicAggressiveness,
                        kRandomizePrice, kRandomizeCents, kStayWithinBidAsk})
