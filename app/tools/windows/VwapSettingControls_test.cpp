@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+
 namespace qel {
 namespace {
 
@@ -274,6 +277,106 @@ TEST(VwapSettingTextsTest, ListsLabelsRatesAndReads) {
   // Times.
   EXPECT_EQ(VwapSecondsOfHhmmss(93000), kVwapMarketOpenSeconds);
   EXPECT_EQ(VwapHhmmssOfSeconds(kVwapMarketCloseSeconds + 59), 160059);
+}
+
+// ---- the rules on a window
+
+// The editor's and the adjust window's rules differ for the outside-limit
+// box under match mode and for the randomized price without a source value.
+class VwapCtlRulesDialog : public plat::CDialogModel {
+public:
+  explicit VwapCtlRulesDialog(plat::WindowServices &services)
+      : CDialogModel(services, Layout()), controls(services, *this) {
+    controls.Attach();
+  }
+  static const plat::DialogTemplate &Layout() {
+    static const plat::DialogTemplate tmpl = [] {
+      using plat::ControlKind;
+      using plat::Ctl;
+      using namespace vwapctl;
+      plat::DialogTemplate t;
+      t.id = 1;
+      t.cx = 200;
+      t.cy = 200;
+      t.controls = {Ctl(kMatchMode, ControlKind::kRadio, "", 0, 0, 10, 10, plat::kCsGroup),
+                    Ctl(kParticipationMode, ControlKind::kRadio, "", 0, 10, 10, 10),
+                    Ctl(kTimeSlice, ControlKind::kRadio, "", 0, 20, 10, 10),
+                    Ctl(kTrackList, ControlKind::kRadio, "", 0, 30, 10, 10),
+                    Ctl(kIgnoreOutsideLimit, ControlKind::kCheck, "", 0, 40, 10, 10, plat::kCsGroup),
+                    Ctl(kRandomizePrice, ControlKind::kCheck, "", 0, 50, 10, 10),
+                    Ctl(kStayWithinBidAsk, ControlKind::kCheck, "", 0, 60, 10, 10)};
+      for (const int id : {kMaxPercentOfMarketVolume,
+                           kPercentGoAlong,
+                           kMinDurationMinutes,
+                           kQuantityMinimum,
+                           kQuantityMaximum,
+                           kRateAsMarketPercent,
+                           kPriceRangeParticipation,
+                           kRateChangeMatch,
+                           kPriceRangeMatch,
+                           kCents,
+                           kPercent,
+                           kWeight,
+                           kIncrement,
+                           kRandomizeCents,
+                           kConvertFrom,
+                           kConvertTo,
+                           kTooFarCents,
+                           kWaitLow,
+                           kWaitHigh,
+                           kPercentMaxShow,
+                           kSharesMaxShow,
+                           kDurationMinutes})
+        t.controls.push_back(Ctl(id, ControlKind::kEdit, "", 20, 0, 10, 10));
+      t.controls.push_back(Ctl(kRateLabel, ControlKind::kStatic, "", 40, 0, 10, 10));
+      t.controls.push_back(Ctl(kRateChangeLabel, ControlKind::kStatic, "", 40, 10, 10, 10));
+      t.controls.push_back(plat::UpDownCtl(kWeightSpin, kWeight, 30, 0, 10, 10));
+      t.controls.push_back(Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 60, 0, 10, 10));
+      return t;
+    }();
+    return tmpl;
+  }
+  VwapSettingControls controls;
+};
+
+TEST(VwapSettingRulesTest, TheTwoWindowsDifferWhereTheyShould) {
+  using namespace vwapctl;
+  using W = VwapSettingControls::Window;
+  for (const W window : {W::kEditor, W::kAdjust}) {
+    SCOPED_TRACE(window == W::kEditor ? "editor" : "adjust");
+    plat::FakeWindowServices fakes;
+    VwapCtlRulesDialog dialog(fakes.services);
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      VwapSettingControls &c = dialog.controls;
+      s.Click(kMatchMode);
+      c.OnBalanceMode(kMatchMode, window);
+      EXPECT_EQ(s.control(kIgnoreOutsideLimit).enabled, window == W::kAdjust);
+      EXPECT_FALSE(s.control(kRateAsMarketPercent).enabled);
+      s.Click(kParticipationMode);
+      c.OnBalanceMode(kParticipationMode, window);
+      EXPECT_TRUE(s.control(kIgnoreOutsideLimit).enabled);
+      s.Click(kIgnoreOutsideLimit);
+      s.Click(kTimeSlice);
+      c.OnBalanceMode(kTimeSlice, window);
+      EXPECT_EQ(s.GetCheck(kIgnoreOutsideLimit), plat::kBstUnchecked);
+      EXPECT_FALSE(s.control(kRateChangeMatch).enabled);
+      // Randomizing with no source value: the editor shows 0, the adjust
+      // window keeps the box's number.
+      c.SetNumber(kRandomizeCents, 4);
+      s.Click(kRandomizePrice);
+      c.OnRandomizePrice(std::nullopt, true, window);
+      EXPECT_EQ(c.Number(kRandomizeCents), window == W::kEditor ? 0 : 4);
+      EXPECT_EQ(s.GetCheck(kStayWithinBidAsk), plat::kBstChecked);
+      c.OnRandomizePrice(7, false, window);
+      EXPECT_EQ(c.Number(kRandomizeCents), 7);
+      s.Click(kRandomizePrice);
+      c.OnRandomizePrice(7, true, window);
+      EXPECT_EQ(c.Number(kRandomizeCents), 0);
+      EXPECT_EQ(s.GetCheck(kStayWithinBidAsk), plat::kBstUnchecked);
+      s.Click(plat::kIdCancel);
+    });
+    dialog.DoModal();
+  }
 }
 
 } // namespace
