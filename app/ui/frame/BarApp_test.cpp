@@ -46,6 +46,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
@@ -864,6 +865,37 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   EXPECT_TRUE(listened->Listeners().empty());
   ports.SetOrderDialogs(nullptr);
   EXPECT_FALSE(ports.HasKind("StopOrderInput"));
+}
+
+// The VWAP template editor opens by kind over the document once the order
+// dialogs are set. This document is built without the strategies: a save
+// says the template cannot be saved and the window stays open.
+TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
+  FramePorts ports(fakes.services, *app->Frame());
+  EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
+  ports.SetOrderDialogs(&dialogs);
+  ASSERT_TRUE(ports.HasKind("VwapTemplateEditor"));
+  ASSERT_EQ(app->Document()->GetStrategyTemplateManager(), nullptr);
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    EXPECT_EQ(s.GetItemText(vwapctl::kRoute, s.GetCurSel(vwapctl::kRoute)), "");
+    s.Type(CStrategyVwap::kName, "frame test");
+    s.Click(vwapctl::kTimeSlice);
+    s.Click(vwapctl::kPriceMarket);
+    s.Click(CStrategyVwap::kSave);
+    EXPECT_EQ(fakes.prompt.last().text, vwaptext::kNotSaved);
+    EXPECT_FALSE(dialog.Ended());
+    s.Click(plat::kIdCancel);
+  });
+  const WindowResult result = ports.Open("VwapTemplateEditor", {});
+  EXPECT_TRUE(result.opened);
+  EXPECT_EQ(result.code, plat::kIdCancel);
+  ports.SetOrderDialogs(nullptr);
+  EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
 }
 
 // Command 20406 opens the option spread import over the main window once

@@ -39,6 +39,7 @@
 #include "app/ui/frame/FrameOrderChanges.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameStopDialogs.h"
+#include "app/ui/frame/FrameVwapEditorViews.h"
 
 namespace qel {
 
@@ -123,6 +124,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_spreads(roles.spreads ? &m_docSpreads : nullptr), m_bondBookings(services, doc, roles.router),
       m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
+  m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -163,6 +165,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
 FrameOrderDialogs::~FrameOrderDialogs() = default;
 
 StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
+
+FrameVwapEditorViews &FrameOrderDialogs::VwapEditorViews() { return *m_vwapEditor; }
 
 CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
   CCancelBasket dialog(m_services, m_baskets, ReadSetting(kBasketConfirmOrderTransmitRow) != 0);
@@ -446,6 +450,8 @@ void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   Offer<RejectLocateView>(dialogs);
   Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
+  Offer<VwapTemplateEditorView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
+  Offer<VwapRouteView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
 }
 
 CancelBasketChoice FramePorts::RunCancelBasket() {

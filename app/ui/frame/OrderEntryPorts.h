@@ -37,6 +37,7 @@ struct SpreadRowFacts;
 
 class BasketCollection;
 class FrameStopDialogView;
+class FrameVwapEditorViews;
 class BlotterLogicSource;
 class DestinationTable;
 class DotOrderCollection;
@@ -201,6 +202,8 @@ public:
   bool HasSpreads() const { return m_spreads != nullptr; }
   // What the trailing-stop and stop-order dialogs read of the document.
   StopOrderDialogView &StopDialogs();
+  // What the VWAP template editor reads of the document.
+  FrameVwapEditorViews &VwapEditorViews();
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -274,6 +277,7 @@ private:
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;
+  std::unique_ptr<FrameVwapEditorViews> m_vwapEditor;
   DocBondBookings m_bondBookings;
   DocStreetFillView m_streetFills;
 };
