@@ -593,6 +593,9 @@ void COptionSpreadOrder::AddLeg(const std::string &symbol, char side, int32_t qu
   const std::optional<SpreadLegQuote> quote = m_view.TicketQuotes().FindLeg(symbol);
   if (!quote)
     return;
+  // The boxes are shown again below: what was typed since the last refresh
+  // stays.
+  ReadBoxes();
   const bool option = IsOptionSymbol(symbol.c_str());
   SpreadTicketLeg leg;
   leg.quantity = quantity > 0 ? std::to_string(quantity) : option ? "1" : "100";
@@ -806,6 +809,7 @@ void COptionSpreadOrder::SetUnderlying(const std::string &symbol) {
 }
 
 void COptionSpreadOrder::SetAccount(const std::string &account) {
+  ReadBoxes();
   m_model.m_strAccount = account;
   m_model.accountBox = m_model.contraAccountBox = account;
   m_model.m_bAccountChosen = m_model.m_bContraAccountChosen = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -620,6 +621,36 @@ TEST_F(OptionSpreadOrderTest, ThePriceShortcutsAndTheTypedLimitSetDebitAndCredit
   s->Click(COptionSpreadOrder::kMarketAsLimit);
   EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), "0.70");
   EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit), plat::kBstChecked);
+}
+
+// What the trader typed since the last refresh stays when a leg comes, the
+// sides swap (which empties only the price) or the chain hands an account.
+TEST_F(OptionSpreadOrderTest, LegChangesKeepWhatWasTypedSinceTheRefresh) {
+  struct Case {
+    const char *what;
+    std::function<void(COptionSpreadOrder &)> act;
+    const char *limit;
+    const char *account;
+  };
+  const Case cases[] = {
+      {"a leg", [](COptionSpreadOrder &t) { t.AddLeg(kPut140, '1', 0, "O", ""); }, "0.40", "ACC2"},
+      {"the swap", [](COptionSpreadOrder &t) { t.OnSwapSides(); }, "", "ACC2"},
+      {"an account", [](COptionSpreadOrder &t) { t.SetAccount("ACC1"); }, "0.40", "ACC1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ticket->Clear();
+    ticket->AddLeg(kCall150, '1', 0, "O", "");
+    ticket->AddLeg(kCall160, '2', 0, "O", "");
+    ticket->RefreshQuotes();
+    s->SetText(COptionSpreadOrder::kLimit, "0.40");
+    s->SetText(COptionSpreadOrder::kBranch, "XYZ");
+    s->SetText(COptionSpreadOrder::kAccount, "ACC2");
+    c.act(*ticket);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), c.limit);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kBranch), "XYZ");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kAccount), c.account);
+  }
 }
 
 // The host's double click names its cell: only the symbol deletes the leg,
