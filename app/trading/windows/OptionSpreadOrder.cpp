@@ -1276,7 +1276,7 @@ void COptionSpreadOrder::LoadSpread(const SpreadTicketSpread &spread) {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
-  m_multiplier.SetValue(spread.quantity);
+  s.SetText(kMultiplier, std::to_string(spread.quantity));
   s.SetText(kStockSymbol, spread.underlying);
   // The route change reads the boxes back: they show the spread's first.
   ShowBoxes();
