@@ -161,6 +161,8 @@ void ListHeaderView::ApplyFromSource() {
         moveSection(visualIndex(logical), v);
     }
   }
+  if (m_view)
+    m_view->setShowGrid(!m_look.hide_grid);
   setSectionsMovable(m_look.movable);
   setSortIndicatorShown(m_look.sort_column >= 0);
   if (m_look.sort_column >= 0)

@@ -259,5 +259,32 @@ TEST(ControlKitListsQtPlain, AListOfTheViewsPixelsKeepsItsWidthsAtAnyFont) {
   }
 }
 
+// A list draws grid lines between its cells unless its look hides them; a
+// later change of the look reaches the view.
+class GridRows : public GestureRows {
+public:
+  ListHeaderLook HeaderLook() const override { return {.hide_grid = hide_grid}; }
+  void SetHideGrid(bool hide) {
+    hide_grid = hide;
+    NotifyHeaderChanged();
+  }
+  bool hide_grid = false;
+};
+
+TEST(ControlKitListsQtPlain, AListsLookDecidesItsGridLines) {
+  for (const bool hide : {false, true}) {
+    SCOPED_TRACE(hide);
+    GridRows source;
+    source.hide_grid = hide;
+    QTableView view;
+    ListSourceModels models;
+    AttachListSource(view, 1, &source, models);
+    EXPECT_EQ(view.showGrid(), !hide);
+    source.SetHideGrid(!hide);
+    EXPECT_EQ(view.showGrid(), hide);
+    AttachListSource(view, 1, nullptr, models);
+  }
+}
+
 } // namespace
 } // namespace plat

@@ -126,7 +126,8 @@ public:
   virtual void SetUserLocates(const std::string &text) = 0;
 };
 
-// Settings the ticket reads (their rows belong to the ticket's module).
+// Settings validation reads: the station's rows, but for the open-order
+// check, which the ticket window reads (and writes back) as it opens.
 struct SpreadTicketSettings {
   bool confirmOrderTransmit = true;           // "Rir" "ConfirmOrderTransmit"
   bool suppressPriceWarning = false;          // "SpreadOrder" "SuppressPriceWarning"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/trading/spreads/SpreadQuotes.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/ControlSettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -80,6 +82,14 @@ constexpr NumberSettingRow kGridPointSizeRow = NumberRow("OptionPointNClick", "G
 constexpr NumberSettingRow kGridFontBoldRow = NumberRow(
     "OptionPointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kGridFontItalicRow = FlagRow("OptionPointNClick", "GridFontItalic", "0");
+// The order lists' grid lines, which the leg lists follow.
+constexpr NumberSettingRow kShowGridlinesRow = NumberRow(
+    "OrderListView", "ShowGridlines", "1", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+// Validation's check of the account's working orders on a leg's other side;
+// written back so that the file names it for the trader to turn on.
+constexpr NumberSettingRow kCheckOppositeSideRow =
+    NumberRow("SpreadOrder", "CheckForOpenOrderOppositeSide", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max(), WriteBack::kValue);
 
 // The bold labels over the lists: a height of 8 picks this bitmap face's
 // smallest size, 8 points (11 pixels).
@@ -127,29 +137,33 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
         Ctl(kOtherSide, ControlKind::kButton, "B/S", 396, 93, 18, 10),
         Ctl(kStockGroup, ControlKind::kGroup, "Stock Leg", 140, 104, 276, 30),
         Ctl(kInstruction, ControlKind::kEdit, "", 146, 116, 60, 12, plat::kCsUpper | plat::kCsBorder),
-        Ctl(kShareQuantity, ControlKind::kEdit, "0", 210, 116, 40, 12, plat::kCsBorder),
-        Ctl(kSharesLabel, ControlKind::kStatic, "shares of stock", 254, 118, 54, 8),
+        Ctl(kShareQuantity, ControlKind::kEdit, "0", 210, 116, 36, 12, plat::kCsBorder | plat::kCsRight),
+        plat::UpDownCtl(kShareQuantitySpin, kShareQuantity, 246, 116, 8, 12),
+        Ctl(kSharesLabel, ControlKind::kStatic, "shares of stock", 256, 118, 52, 8),
         Ctl(kStockSymbol, ControlKind::kEdit, "", 310, 116, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
         Ctl(kAddStock, ControlKind::kButton, "Add", 366, 115, 44, 14),
         Ctl(kMultiplierLabel, ControlKind::kStatic, "Multiplier", 4, 142, 40, 8),
-        Ctl(kMultiplier, ControlKind::kEdit, "1", 46, 140, 40, 12, plat::kCsBorder),
-        Ctl(kLimitLabel, ControlKind::kStatic, "Limit", 92, 142, 20, 8),
-        Ctl(kLimit, ControlKind::kEdit, "", 114, 140, 44, 12, plat::kCsBorder),
-        Ctl(kDebit, ControlKind::kRadio, "Debit", 162, 136, 36, 10),
-        Ctl(kCredit, ControlKind::kRadio, "Credit", 162, 148, 36, 10),
-        Ctl(kMidpointLabel, ControlKind::kStatic, "Midpoint", 204, 142, 32, 8),
-        Ctl(kMidpoint, ControlKind::kEdit, "", 238, 140, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(kMidAsLimit, ControlKind::kButton, "Mid as Limit", 292, 139, 50, 14),
-        Ctl(kMarketLabel, ControlKind::kStatic, "Market", 204, 160, 32, 8),
-        Ctl(kMarket, ControlKind::kEdit, "", 238, 158, 50, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(kMarketAsLimit, ControlKind::kButton, "Mkt as Limit", 292, 157, 50, 14),
+        Ctl(kMultiplier, ControlKind::kEdit, "1", 46, 140, 38, 12, plat::kCsBorder | plat::kCsRight),
+        plat::UpDownCtl(kMultiplierSpin, kMultiplier, 84, 140, 8, 12),
+        Ctl(kLimitLabel, ControlKind::kStatic, "Limit", 98, 142, 20, 8),
+        Ctl(kLimit, ControlKind::kEdit, "", 120, 140, 40, 12, plat::kCsBorder),
+        plat::UpDownCtl(kLimitSpin, kLimit, 160, 140, 8, 12),
+        Ctl(kDebit, ControlKind::kRadio, "Debit", 172, 136, 34, 10),
+        Ctl(kCredit, ControlKind::kRadio, "Credit", 172, 148, 34, 10),
+        Ctl(kMidpointLabel, ControlKind::kStatic, "Midpoint", 210, 142, 32, 8),
+        Ctl(kMidpoint, ControlKind::kEdit, "", 244, 140, 48, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kMidAsLimit, ControlKind::kButton, "Mid as Limit", 296, 139, 50, 14),
+        Ctl(kMarketLabel, ControlKind::kStatic, "Market", 210, 160, 32, 8),
+        Ctl(kMarket, ControlKind::kEdit, "", 244, 158, 48, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kMarketAsLimit, ControlKind::kButton, "Mkt as Limit", 296, 157, 50, 14),
         Ctl(kRouteLabel, ControlKind::kStatic, "Route", 4, 180, 24, 8),
         Ctl(kRoute, ControlKind::kDropList, "", 30, 178, 70, 80, plat::kCsVScroll),
         Ctl(kTifLabel, ControlKind::kStatic, "TIF", 106, 180, 14, 8),
         Ctl(kTif, ControlKind::kDropList, "", 122, 178, 50, 80, plat::kCsVScroll),
         Ctl(kAllOrNone, ControlKind::kCheck, "All or None", 178, 179, 50, 10),
         Ctl(kMaxShowLabel, ControlKind::kStatic, "Max Show", 232, 180, 34, 8),
-        Ctl(kMaxShow, ControlKind::kEdit, "0", 268, 178, 40, 12, plat::kCsBorder),
+        Ctl(kMaxShow, ControlKind::kEdit, "0", 268, 178, 34, 12, plat::kCsBorder | plat::kCsRight),
+        plat::UpDownCtl(kMaxShowSpin, kMaxShow, 302, 178, 8, 12),
         Ctl(kBranchLabel, ControlKind::kStatic, "Branch", 4, 200, 26, 8),
         Ctl(kBranch, ControlKind::kEdit, "", 30, 198, 36, 12, plat::kCsUpper | plat::kCsBorder),
         Ctl(kAccountLabel, ControlKind::kStatic, "Customer", 70, 200, 36, 8),
@@ -236,6 +250,7 @@ plat::CellLook CSpreadLegList::CellLookOf(int row, int column) const {
 plat::ListHeaderLook CSpreadLegList::HeaderLook() const {
   plat::ListHeaderLook look = CEmbedCtrlsListCtrl::HeaderLook();
   look.view_pixels = true;
+  look.hide_grid = !m_bGridlines;
   return look;
 }
 
@@ -255,7 +270,9 @@ void CSpreadLegList::RedrawRows() {
 
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
     : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys, kBuysText),
-      m_sells(*this, kSells, kSellsText), m_tif(kTifTicketKind) {
+      m_sells(*this, kSells, kSellsText), m_tif(kTifTicketKind), m_instruction(services), m_shareQuantity(services),
+      m_shareQuantitySpin(services), m_multiplier(services), m_multiplierSpin(services), m_limit(services),
+      m_limitSpin(services), m_maxShow(services), m_maxShowSpin(services) {
   // The ratio takes digits only; open/close is chosen; the rest is shown.
   for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->m_strValidChars = "0123456789";
@@ -286,16 +303,21 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
   OnCommand(kAddStock, [this] { OnAddStockLeg(); });
   OnCommand(kClear, [this] { Clear(); });
   OnCommand(kSend, [this] { OnSend(); });
+  // The price shortcuts check Debit or Credit as well as the price.
   OnCommand(kMidAsLimit, [this] {
     ReadBoxes();
     UseMidAsLimit(m_model);
     ShowBoxes();
+    SetDebitCredit(m_model.debit, m_model.credit);
   });
   OnCommand(kMarketAsLimit, [this] {
     ReadBoxes();
     UseMarketAsLimit(m_model);
     ShowBoxes();
+    SetDebitCredit(m_model.debit, m_model.credit);
   });
+  OnCommand(
+      kLimit, [this] { OnLimitChanged(); }, plat::kEnChange);
   OnCommand(
       kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
   OnCommand(kCross, [this] { OnCrossClicked(); });
@@ -347,9 +369,31 @@ bool COptionSpreadOrder::OnInitDialog() {
     }
     list->EnableFullRowSelect(0);
   }
+  // Grid lines are the host's until the list's look is read on attaching.
+  const bool gridlines = ReadSetting(kShowGridlinesRow) > 0;
+  m_buys.m_bGridlines = m_sells.m_bGridlines = gridlines;
   s.AttachList(kBuys, &m_buys);
   s.AttachList(kSells, &m_sells);
   m_tif.Attach(*this, kTif);
+  // The number boxes step by one (a price by the cent) with their spins; a
+  // side letter or a digit past the share quantity moves on when
+  // "TabByDefault" says so.
+  m_instruction.Attach(*this, kInstruction);
+  m_instruction.m_pOwner = this;
+  const int32_t tabByDefault = ReadSetting(kTabByDefaultRow);
+  m_instruction.m_bAutoAdvance = tabByDefault;
+  for (CQuantityEdit *box : {&m_shareQuantity, &m_multiplier, &m_maxShow})
+    box->m_dStep = 1;
+  m_shareQuantity.m_bTabByDefault = tabByDefault;
+  m_shareQuantity.Attach(*this, kShareQuantity);
+  m_multiplier.Attach(*this, kMultiplier);
+  m_maxShow.Attach(*this, kMaxShow);
+  m_limit.m_dStep = 0.01;
+  m_limit.Attach(*this, kLimit);
+  m_shareQuantitySpin.Attach(*this, kShareQuantitySpin);
+  m_multiplierSpin.Attach(*this, kMultiplierSpin);
+  m_limitSpin.Attach(*this, kLimitSpin);
+  m_maxShowSpin.Attach(*this, kMaxShowSpin);
   SpreadTicketStation &station = m_view.TicketStation();
   m_model.m_strBranch = station.GetBranch();
   const bool picksBranch = station.CanTradeAccount("");
@@ -383,6 +427,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   s.Show(kQuoteWatch, m_view.TicketQuoteWatches() != nullptr && HasSavedQuoteWatch());
   SetTimer(kRefreshTimer, kRefreshPeriod);
   ApplyLooks();
+  m_checkOpenOrderOppositeSide = ReadSetting(kCheckOppositeSideRow) != 0;
   m_initialised = true;
   const plat::Size client = s.GetClientSize();
   LayoutLists(client.cx, client.cy);
@@ -548,6 +593,9 @@ void COptionSpreadOrder::AddLeg(const std::string &symbol, char side, int32_t qu
   const std::optional<SpreadLegQuote> quote = m_view.TicketQuotes().FindLeg(symbol);
   if (!quote)
     return;
+  // The boxes are shown again below: what was typed since the last refresh
+  // stays.
+  ReadBoxes();
   const bool option = IsOptionSymbol(symbol.c_str());
   SpreadTicketLeg leg;
   leg.quantity = quantity > 0 ? std::to_string(quantity) : option ? "1" : "100";
@@ -580,8 +628,10 @@ void COptionSpreadOrder::OnAddStockLeg() {
     MessageBox("Please specify an instruction.", "", plat::kMbOk);
     return;
   }
-  const dov::NumberOr<int32_t> shares = dov::ReadQuantity32(TrimmedCopy(s.GetText(kShareQuantity)), "stock leg shares");
-  if (!shares || *shares <= 0) {
+  // The box shows thousands separators: its own reading takes them. A
+  // count past any quantity is refused, not narrowed.
+  const double shares = m_shareQuantity.GetValue();
+  if (!(shares > 0) || shares > kMaxQuantity || shares != std::trunc(shares)) {
     MessageBox("Please specify a valid quantity.", "", plat::kMbOk);
     return;
   }
@@ -592,7 +642,7 @@ void COptionSpreadOrder::OnAddStockLeg() {
   const char side = GetFixSideCode(instruction.c_str());
   if (side == 0)
     return;
-  AddLeg(m_model.m_strUnderlying, side, *shares, "", "");
+  AddLeg(m_model.m_strUnderlying, side, static_cast<int32_t>(shares), "", "");
   s.SetText(kInstruction, "");
   s.SetText(kShareQuantity, "0");
   RefreshQuotes();
@@ -673,8 +723,10 @@ void COptionSpreadOrder::ReadBoxes() {
   m_model.limitPrice = s.GetText(kLimit);
   m_model.debit = s.GetCheck(kDebit) == plat::kBstChecked;
   m_model.credit = s.GetCheck(kCredit) == plat::kBstChecked;
-  m_model.multiplier = ReadBoxNumber(s.GetText(kMultiplier), "spread multiplier");
-  m_model.maxShow = ReadBoxNumber(s.GetText(kMaxShow), "spread max show");
+  // The quantity boxes show thousands separators; their own reading takes
+  // them.
+  m_model.multiplier = m_multiplier.IsAttached() ? m_multiplier.GetValue() : 0;
+  m_model.maxShow = m_maxShow.IsAttached() ? m_maxShow.GetValue() : 0;
   m_model.hedgeQuantity = ReadBoxNumber(s.GetText(kHedge), "spread hedge quantity");
   m_model.route = s.GetText(kRoute);
   m_model.timeInForce = s.GetText(kTif);
@@ -731,6 +783,7 @@ void COptionSpreadOrder::Clear() {
     return;
   plat::ControlSurface &s = Surface();
   s.SetText(kInstruction, "");
+  // A zero the boxes' own format would leave blank.
   s.SetText(kShareQuantity, "0");
   s.SetText(kMultiplier, "0");
   s.SetCheck(kAllOrNone, plat::kBstUnchecked);
@@ -756,6 +809,7 @@ void COptionSpreadOrder::SetUnderlying(const std::string &symbol) {
 }
 
 void COptionSpreadOrder::SetAccount(const std::string &account) {
+  ReadBoxes();
   m_model.m_strAccount = account;
   m_model.accountBox = m_model.contraAccountBox = account;
   m_model.m_bAccountChosen = m_model.m_bContraAccountChosen = true;
@@ -779,7 +833,7 @@ void COptionSpreadOrder::OnRouteChanged() {
   }
   if (!facilitation)
     s.SetText(kMaxShow, "0");
-  for (const int id : {int(kMaxShowLabel), int(kMaxShow)})
+  for (const int id : {int(kMaxShowLabel), int(kMaxShow), int(kMaxShowSpin)})
     s.Show(id, facilitation);
   ApplyCrossMode();
 }
@@ -793,8 +847,8 @@ void COptionSpreadOrder::ApplyCrossMode() {
   const bool facilitation = EndsWith(destination, "ISE") || EndsWith(destination, "ISP");
   const bool qcc = EndsWith(destination, "AUTOM");
   auto stockLeg = [&](bool enable) {
-    for (const int id : {int(kStockGroup), int(kInstruction), int(kShareQuantity), int(kSharesLabel), int(kStockSymbol),
-                         int(kAddStock)})
+    for (const int id : {int(kStockGroup), int(kInstruction), int(kShareQuantity), int(kShareQuantitySpin),
+                         int(kSharesLabel), int(kStockSymbol), int(kAddStock)})
       s.Enable(id, enable);
   };
   auto contra = [&](bool show) {
@@ -824,6 +878,7 @@ void COptionSpreadOrder::ApplyCrossMode() {
     s.Show(kHedgeLabel, false);
     s.SetText(kMaxShow, "0");
     s.Show(kMaxShow, false);
+    s.Show(kMaxShowSpin, false);
     s.Show(kMaxShowLabel, false);
     const bool picksBranch = m_view.TicketStation().CanTradeAccount("");
     s.Show(kContraBranch, picksBranch);
@@ -843,6 +898,7 @@ void COptionSpreadOrder::ApplyCrossMode() {
     s.Show(kHedgeLabel, true);
     s.SetText(kMaxShow, "0");
     s.Show(kMaxShow, false);
+    s.Show(kMaxShowSpin, false);
     s.Show(kMaxShowLabel, false);
     s.SetCheck(kAllOrNone, plat::kBstUnchecked);
     s.Show(kAllOrNone, false);
@@ -925,6 +981,7 @@ SpreadSendResult COptionSpreadOrder::OnSend() {
                           .localCredit = m_view.TicketLocalCredit(),
                           .creditServer = m_view.TicketCreditServer(),
                           .settings = m_view.TicketSettings()};
+  ports.settings.checkForOpenOrderOppositeSide = m_checkOpenOrderOppositeSide;
   SpreadTicketVerdict verdict;
   const SpreadSendResult result = OnBnClickedButtonSend(m_model, ports, &verdict);
   ShowBoxes();
@@ -1150,6 +1207,17 @@ void COptionSpreadOrder::SetDebitCredit(bool debit, bool credit) {
   Surface().SetText(kLimit, m_model.limitPrice);
   Surface().SetCheck(kDebit, debit ? plat::kBstChecked : plat::kBstUnchecked);
   Surface().SetCheck(kCredit, credit ? plat::kBstChecked : plat::kBstUnchecked);
+}
+
+void COptionSpreadOrder::OnLimitChanged() {
+  plat::ControlSurface &s = Surface();
+  m_model.limitPrice = s.GetText(kLimit);
+  m_model.debit = s.GetCheck(kDebit) == plat::kBstChecked;
+  m_model.credit = s.GetCheck(kCredit) == plat::kBstChecked;
+  OnLimitPriceChanged(m_model);
+  // The checks only: writing the text back would move the caret.
+  s.SetCheck(kDebit, m_model.debit ? plat::kBstChecked : plat::kBstUnchecked);
+  s.SetCheck(kCredit, m_model.credit ? plat::kBstChecked : plat::kBstUnchecked);
 }
 
 void COptionSpreadOrder::LoadOrders(const std::vector<SpreadTicketOrder> &orders) {

@@ -16,6 +16,10 @@
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/controls/EmbedCtrlsListCtrl.h"
+#include "app/ui/controls/InstructionEdit.h"
+#include "app/ui/controls/PriceEdit.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/kernel/ControlModel.h"
 
@@ -89,6 +93,8 @@ public:
   void SetColumnWidths(const std::vector<int> &widths);
   // The rows selected, ascending.
   std::vector<int> m_selected;
+  // Lines between the cells ("ShowGridlines" as the ticket opened).
+  bool m_bGridlines = true;
   std::function<void()> m_onSelect;
   std::function<void(int row, int column)> m_onDoubleClick;
 
@@ -125,12 +131,15 @@ public:
     kStockGroup = 2711,
     kInstruction = 2108,
     kShareQuantity = 2721,
+    kShareQuantitySpin = 2725,
     kSharesLabel = 2717,
     kStockSymbol = 2705,
     kAddStock = 2701,
     kMultiplier = 2708,
+    kMultiplierSpin = 1818,
     kMultiplierLabel = 2715,
     kLimit = 2707,
+    kLimitSpin = 1708,
     kLimitLabel = 2704,
     kDebit = 2728,
     kCredit = 2729,
@@ -147,6 +156,7 @@ public:
     kAllOrNone = 2718,
     kMaxShowLabel = 2456,
     kMaxShow = 2338,
+    kMaxShowSpin = 3371,
     kBranch = 1133,
     kBranchLabel = 3382,
     kAccount = 1249,
@@ -281,6 +291,8 @@ private:
   // Strike and expiration steps share the walk along the chain.
   void StepAlongChain(int direction, bool expiration);
   void SetDebitCredit(bool debit, bool credit);
+  // The typed limit: a market or zero price is neither debit nor credit.
+  void OnLimitChanged();
 
   SpreadTicketWindowView &m_view;
   SpreadTicketModel m_model;
@@ -289,6 +301,17 @@ private:
   CSpreadLegListFocus m_buysFocus;
   CSpreadLegListFocus m_sellsFocus;
   CTIFComboBox m_tif;
+  CInstructionEdit m_instruction;
+  CQuantityEdit m_shareQuantity;
+  CQuantitySpin m_shareQuantitySpin;
+  CQuantityEdit m_multiplier;
+  CQuantitySpin m_multiplierSpin;
+  CPriceEdit m_limit;
+  CPriceSpin m_limitSpin;
+  CQuantityEdit m_maxShow;
+  CQuantitySpin m_maxShowSpin;
+  // "CheckForOpenOrderOppositeSide" as the ticket opened: validation's.
+  bool m_checkOpenOrderOppositeSide = false;
   std::vector<std::string> m_routes;
   bool m_initialised = false;
   SpreadTicketChain *m_chain = nullptr;

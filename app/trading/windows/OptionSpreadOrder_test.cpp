@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,7 +161,7 @@ TEST_F(OptionSpreadOrderTest, EditedCellsFollowTheRatioAndOpenCloseRules) {
   // and "C" for open/close.
   fakes.prompt.Clear();
   ticket->Buys().SetItemText(0, COptionSpreadOrder::kColQty, "1000");
-  plat::LvDispInfo end{.item = 0, .column = COptionSpreadOrder::kColQty, .has_text = true, .text = "1000"};
+  plat::LvDispInfo end{.hdr = {}, .item = 0, .column = COptionSpreadOrder::kColQty, .has_text = true, .text = "1000"};
   ticket->Dispatch(plat::kMsgInPlaceEditEnd, COptionSpreadOrder::kBuys, reinterpret_cast<plat::LParam>(&end));
   EXPECT_EQ(Boxes(), (Cells{"Exceeds maximum value of 999.  Setting quantity to 1."}));
   EXPECT_EQ(ticket->Buys().GetItemText(0, COptionSpreadOrder::kColQty), "1");
@@ -195,8 +196,9 @@ TEST_F(OptionSpreadOrderTest, TheRouteDecidesTheCrossAndMaxShow) {
     ASSERT_GE(s->SelectString(COptionSpreadOrder::kRoute, c.route), 0);
     ticket->OnRouteChanged();
     EXPECT_EQ(s->IsVisible(COptionSpreadOrder::kCross), c.cross);
-    if (c.cross)
+    if (c.cross) {
       EXPECT_EQ(s->GetText(COptionSpreadOrder::kCross), c.crossText);
+    }
     EXPECT_EQ(s->IsVisible(COptionSpreadOrder::kMaxShow), c.maxShow);
   }
   // A qualified contingent cross: no stock leg, no all-or-none, TIF DAY.
@@ -332,8 +334,9 @@ TEST_F(OptionSpreadOrderTest, TheListsShareTheWindowAndTheColumnsFollowTheCross)
     EXPECT_EQ(sells.Height(), buys.Height());
     // Down to the delete hint, not over it.
     EXPECT_LE(buys.bottom, hint.top);
-    if (c.cy >= 600)
+    if (c.cy >= 600) {
       EXPECT_GE(buys.bottom, hint.top - 4);
+    }
     EXPECT_EQ(s->GetControlRect(COptionSpreadOrder::kSellsLabel).left, c.cx / 2);
     std::vector<int> widths = Widths(ticket->Buys());
     widths.resize(5);
@@ -473,6 +476,180 @@ TEST_F(OptionSpreadOrderTest, TheSwapButtonAndTheGridFontFollowTheSettings) {
       EXPECT_EQ(s->control(id).font.face, "MS Sans Serif");
       EXPECT_TRUE(s->control(id).font.bold);
     }
+  }
+}
+
+// The leg lists draw grid lines as the order lists do; validation's check of
+// working orders on a leg's other side is read as the ticket opens and
+// written back, a value that is no number refused and left for the user.
+TEST_F(OptionSpreadOrderTest, TheGridLinesAndTheOppositeSideCheckFollowTheSettings) {
+  struct Case {
+    const char *gridlines; // "OrderListView" "ShowGridlines"; null: not written
+    const char *opposite;  // "SpreadOrder" "CheckForOpenOrderOppositeSide"
+    bool grid;
+    bool refused;
+    const char *oppositeInFile;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true, false, "0"}, {"0", "1", false, true, "1"},   {"-1", "0", false, false, "0"},
+      {"2", "2", true, true, "2"},          {"1", "on", true, false, "on"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.gridlines ? c.gridlines : "-") + "/" + (c.opposite ? c.opposite : "-"));
+    testkit::StationEnv fresh;
+    if (c.gridlines)
+      dov::WriteIniString("OrderListView", "ShowGridlines", c.gridlines);
+    if (c.opposite)
+      dov::WriteIniString("SpreadOrder", "CheckForOpenOrderOppositeSide", c.opposite);
+    Remake();
+    EXPECT_EQ(ticket->Buys().HeaderLook().hide_grid, !c.grid);
+    EXPECT_EQ(ticket->Sells().HeaderLook().hide_grid, !c.grid);
+    EXPECT_EQ(dov::GetIniString("SpreadOrder", "CheckForOpenOrderOppositeSide", ""), c.oppositeInFile);
+    // The account sells the bought call in a working order.
+    view.engine.open[kCall150] = {.buy = 0, .sell = 3};
+    ticket->AddLeg(kCall150, '1', 0, "O", "");
+    ticket->AddLeg(kCall160, '2', 0, "O", "");
+    s->SetText(COptionSpreadOrder::kLimit, "0.25");
+    s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+    s->SetText(COptionSpreadOrder::kMultiplier, "1");
+    fakes.prompt.Clear();
+    view.sends.sent.clear();
+    ticket->OnSend();
+    EXPECT_EQ(Boxes() == Cells{"Account has open order on opposite side."}, c.refused);
+    EXPECT_EQ(view.sends.sent.empty(), c.refused);
+  }
+}
+
+// The spins step their boxes by one, the limit by the cent; the quantity
+// boxes show thousands separators, which the ticket reads as the number.
+TEST_F(OptionSpreadOrderTest, TheSpinsStepTheirBoxesWhichReadWithSeparators) {
+  struct Case {
+    int spin;
+    int box;
+    const char *before;
+    bool up;
+    const char *after;
+  };
+  const Case cases[] = {
+      {COptionSpreadOrder::kShareQuantitySpin, COptionSpreadOrder::kShareQuantity, "0", true, "1"},
+      {COptionSpreadOrder::kShareQuantitySpin, COptionSpreadOrder::kShareQuantity, "2", false, "1"},
+      {COptionSpreadOrder::kMultiplierSpin, COptionSpreadOrder::kMultiplier, "999", true, "1,000"},
+      {COptionSpreadOrder::kMultiplierSpin, COptionSpreadOrder::kMultiplier, "5", false, "4"},
+      {COptionSpreadOrder::kMaxShowSpin, COptionSpreadOrder::kMaxShow, "99", true, "100"},
+      {COptionSpreadOrder::kLimitSpin, COptionSpreadOrder::kLimit, "1.25", true, "1.26"},
+      {COptionSpreadOrder::kLimitSpin, COptionSpreadOrder::kLimit, "1.25", false, "1.24"},
+  };
+  // The default route shows Max Show.
+  ASSERT_TRUE(s->IsVisible(COptionSpreadOrder::kMaxShowSpin));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.spin) + " " + c.before);
+    s->SetText(c.box, c.before);
+    s->Spin(c.spin, c.up);
+    EXPECT_EQ(s->GetText(c.box), c.after);
+    EXPECT_EQ(s->GetFocus(), c.box);
+  }
+  ticket->RefreshQuotes();
+  EXPECT_EQ(ticket->Model().multiplier, 4);
+  EXPECT_EQ(ticket->Model().maxShow, 100);
+  s->SetText(COptionSpreadOrder::kMultiplier, "1,000");
+  ticket->RefreshQuotes();
+  EXPECT_EQ(ticket->Model().multiplier, 1000);
+
+  // A share count with separators makes a stock leg of that many shares.
+  s->SetText(COptionSpreadOrder::kInstruction, "BUY");
+  s->SetText(COptionSpreadOrder::kShareQuantity, "1,500");
+  fakes.prompt.Clear();
+  ticket->OnAddStockLeg();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Column(ticket->Buys(), COptionSpreadOrder::kColQty), (Cells{"1500"}));
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kShareQuantity), "0");
+
+  // The stock leg's spin goes with its box; Max Show's with its box.
+  view.checks.destinations["QCC"] = "AUTOM";
+  ticket->AddRoute("QCC", "AUTOM");
+  s->SelectString(COptionSpreadOrder::kRoute, "QCC");
+  ticket->OnRouteChanged();
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kMaxShowSpin));
+  s->Click(COptionSpreadOrder::kCross);
+  EXPECT_FALSE(s->IsEnabled(COptionSpreadOrder::kShareQuantitySpin));
+  s->Click(COptionSpreadOrder::kCross);
+  EXPECT_TRUE(s->IsEnabled(COptionSpreadOrder::kShareQuantitySpin));
+}
+
+// A side letter moves on to the share quantity, and a character that is no
+// digit moves on from it, only under "TabByDefault".
+TEST_F(OptionSpreadOrderTest, TabByDefaultMovesOnFromTheStockLegBoxes) {
+  for (const bool tab : {true, false}) {
+    SCOPED_TRACE(tab);
+    testkit::StationEnv fresh;
+    dov::WriteIniString("Rir", "TabByDefault", tab ? "1" : "0");
+    Remake();
+    s->TypeChars(COptionSpreadOrder::kInstruction, "s");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kInstruction), "SL");
+    EXPECT_EQ(s->GetFocus() == COptionSpreadOrder::kShareQuantity, tab);
+    s->TypeChars(COptionSpreadOrder::kShareQuantity, "25x");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kShareQuantity), "25");
+    EXPECT_EQ(s->GetFocus() != COptionSpreadOrder::kShareQuantity, tab);
+  }
+}
+
+// The price shortcuts check Debit or Credit with the price; a typed or spun
+// market or zero price unchecks both.
+TEST_F(OptionSpreadOrderTest, ThePriceShortcutsAndTheTypedLimitSetDebitAndCredit) {
+  ticket->AddLeg(kCall150, '1', 0, "O", "");
+  ticket->AddLeg(kCall160, '2', 0, "O", "");
+  ticket->RefreshQuotes();
+  s->Click(COptionSpreadOrder::kMidAsLimit);
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), "0.55");
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit), plat::kBstChecked);
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kCredit), plat::kBstUnchecked);
+  struct Case {
+    const char *typed;
+    bool kept;
+  };
+  for (const Case c : {Case{"0.60", true}, Case{"MKT", false}, Case{"0", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.typed);
+    s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+    s->Type(COptionSpreadOrder::kLimit, c.typed);
+    EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit) == plat::kBstChecked, c.kept);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), c.typed);
+  }
+  s->SetText(COptionSpreadOrder::kLimit, "0.01");
+  s->SetCheck(COptionSpreadOrder::kCredit, plat::kBstChecked);
+  s->Spin(COptionSpreadOrder::kLimitSpin, false);
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kCredit), plat::kBstUnchecked);
+  s->Click(COptionSpreadOrder::kMarketAsLimit);
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), "0.70");
+  EXPECT_EQ(s->GetCheck(COptionSpreadOrder::kDebit), plat::kBstChecked);
+}
+
+// What the trader typed since the last refresh stays when a leg comes, the
+// sides swap (which empties only the price) or the chain hands an account.
+TEST_F(OptionSpreadOrderTest, LegChangesKeepWhatWasTypedSinceTheRefresh) {
+  struct Case {
+    const char *what;
+    std::function<void(COptionSpreadOrder &)> act;
+    const char *limit;
+    const char *account;
+  };
+  const Case cases[] = {
+      {"a leg", [](COptionSpreadOrder &t) { t.AddLeg(kPut140, '1', 0, "O", ""); }, "0.40", "ACC2"},
+      {"the swap", [](COptionSpreadOrder &t) { t.OnSwapSides(); }, "", "ACC2"},
+      {"an account", [](COptionSpreadOrder &t) { t.SetAccount("ACC1"); }, "0.40", "ACC1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ticket->Clear();
+    ticket->AddLeg(kCall150, '1', 0, "O", "");
+    ticket->AddLeg(kCall160, '2', 0, "O", "");
+    ticket->RefreshQuotes();
+    s->SetText(COptionSpreadOrder::kLimit, "0.40");
+    s->SetText(COptionSpreadOrder::kBranch, "XYZ");
+    s->SetText(COptionSpreadOrder::kAccount, "ACC2");
+    c.act(*ticket);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kLimit), c.limit);
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kBranch), "XYZ");
+    EXPECT_EQ(s->GetText(COptionSpreadOrder::kAccount), c.account);
   }
 }
 

@@ -54,8 +54,6 @@ constexpr NumberSettingRow kBlockWithNoLocateCodeRow =
     NumberRow("Input", "BlockWithNoLocateCode", "0", frame_settings::kMin, frame_settings::kMax);
 // The locate codes the trader typed, shared with the point-and-click windows.
 constexpr TextSettingRow kUserLocatesRow = TextRow("PointNClick", "UserLocates");
-constexpr NumberSettingRow kOppositeSideRow =
-    NumberRow("SpreadOrder", "CheckForOpenOrderOppositeSide", "0", frame_settings::kMin, frame_settings::kMax);
 
 } // namespace
 
@@ -245,8 +243,7 @@ std::string DocSpreadViews::MakeSpreadID() { return m_parts.ids ? m_parts.ids->M
 SpreadTicketSettings DocSpreadViews::TicketSettings() {
   return {.confirmOrderTransmit = ReadSetting(kConfirmOrderTransmitRow) != 0,
           .suppressPriceWarning = ReadSetting(kSuppressPriceWarningRow) != 0,
-          .blockWithNoLocateCode = ReadSetting(kBlockWithNoLocateCodeRow) != 0,
-          .checkForOpenOrderOppositeSide = ReadSetting(kOppositeSideRow) != 0};
+          .blockWithNoLocateCode = ReadSetting(kBlockWithNoLocateCodeRow) != 0};
 }
 
 void DocSpreadViews::SendTicketNotice(const NoticeArgs &notice) { m_doc.SendNotice(notice); }

@@ -28,6 +28,7 @@ class CreditLimitSession;
 class CustomerPositionCollection;
 struct LimitSettings;
 class FrameRangePrompt;
+class Securities;
 class Security;
 class SendRole;
 class TransmissionHost;

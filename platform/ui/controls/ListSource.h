@@ -56,6 +56,9 @@ struct ListHeaderLook {
   // it is given), not widths at the windows' dialog font that the view
   // scales to its own.
   bool view_pixels = false;
+  // The rows are drawn without grid lines between their cells (the host
+  // draws them otherwise).
+  bool hide_grid = false;
   bool operator==(const ListHeaderLook &) const = default;
 };
 
