@@ -8,6 +8,7 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/OptionExpiryDates.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -27,34 +28,7 @@ namespace {
 
 constexpr const char *kOptionStreetSource = "OptionOrderOnTheStreet.cpp";
 
-plat::SystemTime OptionStreetDate(int year, int month, int day) {
-  plat::SystemTime date{};
-  date.wYear = static_cast<uint16_t>(year);
-  date.wMonth = static_cast<uint16_t>(month);
-  date.wDay = static_cast<uint16_t>(day);
-  date.wDayOfWeek = static_cast<uint16_t>(plat::DayOfWeek(year, month, day));
-  return date;
-}
-
-bool OptionStreetIsDate(int year, int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= plat::DaysInMonth(year, month);
-}
-
 } // namespace
-
-plat::SystemTime StreetDefaultExpiration(const plat::SystemTime &today) {
-  int year = today.wYear;
-  int month = today.wMonth;
-  int day = GetMonthlyOptionExpirationDay(month, year);
-  if (day < today.wDay) {
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-    day = GetMonthlyOptionExpirationDay(month, year);
-  }
-  return OptionStreetDate(year, month, day);
-}
 
 const plat::DialogTemplate &COptionOrderOnTheStreet::Template() {
   static const plat::DialogTemplate tmpl = [] {
@@ -192,7 +166,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   // The trading day is New York's whatever the computer's zone.
   plat::SystemTime today{};
   if (dov::GetNewYorkSystemTime(today)) {
-    const plat::SystemTime start = StreetDefaultExpiration(today);
+    const plat::SystemTime start = DefaultOptionExpiration(today);
     s.SetDateTime(kExpiration, &start);
     m_nExpirationMonth = start.wMonth;
     m_nExpirationYear = start.wYear;
@@ -236,13 +210,12 @@ void COptionOrderOnTheStreet::OnAccountEdited() {
 void COptionOrderOnTheStreet::OnExpirationChanged(const plat::SystemTime &chosen) {
   if (chosen.wMonth == m_nExpirationMonth && chosen.wYear == m_nExpirationYear)
     return;
-  const int day = GetMonthlyOptionExpirationDay(chosen.wMonth, chosen.wYear);
-  if (!OptionStreetIsDate(chosen.wYear, chosen.wMonth, day))
+  const std::optional<plat::SystemTime> moved = MoveToMonthlyExpiration(chosen);
+  if (!moved)
     return;
-  const plat::SystemTime moved = OptionStreetDate(chosen.wYear, chosen.wMonth, day);
-  Surface().SetDateTime(kExpiration, &moved);
-  m_nExpirationMonth = moved.wMonth;
-  m_nExpirationYear = moved.wYear;
+  Surface().SetDateTime(kExpiration, &*moved);
+  m_nExpirationMonth = moved->wMonth;
+  m_nExpirationYear = moved->wYear;
 }
 
 void COptionOrderOnTheStreet::OnStrikeSpin(int delta) {
@@ -275,10 +248,12 @@ void COptionOrderOnTheStreet::SetSeriesFromText(const std::string &text) {
   for (int i = 0; i < 12; ++i)
     if (text.compare(2, 3, kMonths[i]) == 0)
       month = i + 1;
-  if (!day || !year || !OptionStreetIsDate(*year + 2000, month, *day))
+  if (!day || !year)
     return;
-  const plat::SystemTime date = OptionStreetDate(*year + 2000, month, *day);
-  Surface().SetDateTime(kExpiration, &date);
+  const std::optional<plat::SystemTime> date = OptionCalendarDate(*year + 2000, month, *day);
+  if (!date)
+    return;
+  Surface().SetDateTime(kExpiration, &*date);
   m_nExpirationMonth = month;
   m_nExpirationYear = *year + 2000;
 }

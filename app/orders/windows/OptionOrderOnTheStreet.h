@@ -16,10 +16,6 @@
 
 namespace qel {
 
-// The expiration a new ticket opens on: this month's monthly expiration
-// day, or next month's once it has passed (the day itself still counts).
-plat::SystemTime StreetDefaultExpiration(const plat::SystemTime &today);
-
 class COptionOrderOnTheStreet : public CStreetBookingTicket {
 public:
   enum : int {
