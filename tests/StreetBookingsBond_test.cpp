@@ -19,6 +19,7 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/orders/windows/BondOrderOnTheStreet.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/orders/windows/testing/FakeStreetBookingView.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -30,58 +31,12 @@ namespace {
 
 // The ticket's station: fixed settings and customers, the sends answered by
 // the document.
-class BondBookingDocumentStation : public StreetBookingView, public BondBookingView {
+class BondBookingDocumentStation : public FakeStreetBookingView, public BondBookingView {
 public:
-  explicit BondBookingDocumentStation(CBarDoc &doc) : m_doc(doc) {}
-
-  bool ShowExtraCustomerField() override { return true; }
-  std::string ExtraCustomerLabel() override { return kExtraCustomerLabelDefault; }
-  bool PrintToAct() override { return false; }
-  std::string CurrencyList() override { return kCurrencyListDefault; }
-  std::string ContraBrokerList() override { return kContraBrokerListDefault; }
-  std::string ClearingBrokerList() override { return kClearingBrokerListDefault; }
-  std::string UserLocates() override { return {}; }
-  void SaveUserLocates(const std::string &) override {}
-  std::string OptionTif() override { return kOptionTifDefault; }
-  std::string DefaultOptionSymbol() override { return {}; }
-  std::string Branch() override { return "ABC"; }
-  std::string TraderId() override { return "TRADER1"; }
-  bool CanTradeAccounts() override { return false; }
-  bool MayTradeOptions() override { return true; }
-  RequestSender Sender() override {
-    return {.traderId = "TRADER1", .station = "STA1", .branch = "ABC", .branches = {"ABC"}};
+  explicit BondBookingDocumentStation(CBarDoc &doc) : m_doc(doc) {
+    SetUpBondDesk();
+    canTradeAccounts = false;
   }
-  std::string DefaultCustomer() override { return "ACC1"; }
-  std::string DefaultOptionCustomer() override { return "ACC1"; }
-  bool DefaultToLocated() override { return false; }
-  bool BlockWithNoLocateCode() override { return false; }
-  bool ConfirmOrderTransmit() override { return false; }
-  std::vector<std::string> RecentSymbols() override { return {}; }
-  std::vector<std::string> CustomerChoices() override { return {"ACC1"}; }
-  std::string DefaultAccountFor(const std::string &, bool) override { return "ACC1"; }
-  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
-    return KtwCustomer{.account = account};
-  }
-  bool IsSelfLocating(const std::string &) override { return false; }
-  char Rule80ALetter(const std::string &) override { return 'A'; }
-  char CapacityFor(const KtwCustomer &customer, const std::string &) override { return customer.capacity; }
-  void AddCustomerToLists(const std::string &) override {}
-  void AddCustomerChoice(const std::string &) override {}
-  void AddToSymbolHistory(const std::string &) override {}
-  void SetCurrentSecurity(const std::string &) override {}
-  std::optional<StreetSecurity> FindOrAddSecurity(const std::string &, const std::string &, bool) override {
-    return std::nullopt;
-  }
-  bool AdviseSecurity(const std::string &, plat::WindowId) override { return false; }
-  void UnadviseSecurity(const std::string &, plat::WindowId) override {}
-  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
-  char OpenCloseFor(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
-  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
-    return text;
-  }
-  std::optional<std::string> AskBoothMessage() override { return std::nullopt; }
-  bool ConfirmTransmit(const NewOrderRequest &) override { return true; }
-  bool SendNewOrder(NewOrderRequest &, const NewOrderArgs &) override { return false; }
 
   int SendMessageToRouter(SendRequest request) override { return m_doc.SendMessageToRouter(std::move(request)); }
   int SendRouterText(const RouterTextMessage &message) override {

@@ -158,9 +158,9 @@ TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
   for (const Entry &entry : Entries())
     listed.insert(entry.class_name);
   // Bases that are never opened alone.
-  const std::set<std::string> bases = {"CSizingDialog", "CDovScrollDialog"};
+  const std::set<std::string> bases = {"CSizingDialog", "CDovScrollDialog", "CStreetBookingTicket"};
   const std::regex dialog_class(
-      R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox)\b)");
+      R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox|CStreetBookingTicket)\b)");
   // A bar is a class with a layout of its own that is not a dialog.
   const std::regex any_class(R"(^class (C\w+)\b[^;]*$)");
   const std::regex layout(R"(^\s+static const plat::DialogTemplate &Template\(\);)");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/orders/windows/testing/FakeStreetBookingView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -300,79 +301,15 @@ TEST_F(BondBookingMessageTest, ABookingWhoseItemsDoNotFitIsRefusedNotCut) {
 }
 
 // The station as the bond ticket's tests answer it.
-class BondTestStation : public StreetBookingView, public BondBookingView {
+class BondTestStation : public FakeStreetBookingView, public BondBookingView {
 public:
-  std::string IniString(const std::string &section, const std::string &key, const std::string &fallback) const {
-    const auto found = settings.find(section + "/" + key);
-    return found == settings.end() ? fallback : found->second;
+  BondTestStation() {
+    SetUpBondDesk();
+    customerChoices = {"ACC1", "BONDS"};
+    overrides = {{"912828XG0", "TREAS"}};
+    unknownAccounts = {"GHOST"};
+    customerCapacity = 'P';
   }
-  int IniInt(const std::string &section, const std::string &key, int fallback) const {
-    const auto found = settings.find(section + "/" + key);
-    return found == settings.end() ? fallback : std::stoi(found->second);
-  }
-  bool ShowExtraCustomerField() override { return IniInt(kStreetInputSection, kShowExtraCustomerFieldKey, 1) != 0; }
-  std::string ExtraCustomerLabel() override {
-    return IniString(kStreetInputSection, kExtraCustomerLabelKey, kExtraCustomerLabelDefault);
-  }
-  bool PrintToAct() override { return false; }
-  std::string CurrencyList() override {
-    return IniString(kCurrencyListSection, kCurrencyListKey, kCurrencyListDefault);
-  }
-  std::string ContraBrokerList() override {
-    return IniString(kStreetSection, kContraBrokerListKey, kContraBrokerListDefault);
-  }
-  std::string ClearingBrokerList() override {
-    return IniString(kStreetSection, kClearingBrokerListKey, kClearingBrokerListDefault);
-  }
-  std::string UserLocates() override { return {}; }
-  void SaveUserLocates(const std::string &) override {}
-  std::string OptionTif() override { return kOptionTifDefault; }
-  std::string DefaultOptionSymbol() override { return {}; }
-  std::string Branch() override { return "ABC"; }
-  std::string TraderId() override { return "TRADER1"; }
-  bool CanTradeAccounts() override { return canTradeAccounts; }
-  bool MayTradeOptions() override { return true; }
-  RequestSender Sender() override {
-    return {.traderId = "TRADER1", .station = "STA1", .branch = "ABC", .branches = {"ABC"}};
-  }
-  std::string DefaultCustomer() override { return "ACC1"; }
-  std::string DefaultOptionCustomer() override { return "ACC1"; }
-  bool DefaultToLocated() override { return false; }
-  bool BlockWithNoLocateCode() override { return false; }
-  bool ConfirmOrderTransmit() override { return confirm; }
-  std::vector<std::string> RecentSymbols() override { return {}; }
-  std::vector<std::string> CustomerChoices() override { return {"ACC1", "BONDS"}; }
-  std::string DefaultAccountFor(const std::string &symbol, bool) override {
-    return symbol == "912828XG0" ? "TREAS" : "ACC1";
-  }
-  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
-    if (account == "GHOST")
-      return std::nullopt;
-    return KtwCustomer{.account = account, .capacity = 'P'};
-  }
-  bool IsSelfLocating(const std::string &) override { return false; }
-  char Rule80ALetter(const std::string &) override { return 'A'; }
-  char CapacityFor(const KtwCustomer &customer, const std::string &) override { return customer.capacity; }
-  void AddCustomerToLists(const std::string &account) override { listed.push_back(account); }
-  void AddCustomerChoice(const std::string &account) override { choices.push_back(account); }
-  void AddToSymbolHistory(const std::string &) override {}
-  void SetCurrentSecurity(const std::string &) override {}
-  std::optional<StreetSecurity> FindOrAddSecurity(const std::string &, const std::string &, bool) override {
-    return std::nullopt;
-  }
-  bool AdviseSecurity(const std::string &, plat::WindowId) override { return false; }
-  void UnadviseSecurity(const std::string &, plat::WindowId) override {}
-  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
-  char OpenCloseFor(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
-  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
-    return text;
-  }
-  std::optional<std::string> AskBoothMessage() override { return std::nullopt; }
-  bool ConfirmTransmit(const NewOrderRequest &) override {
-    ++confirmations;
-    return confirmAnswer;
-  }
-  bool SendNewOrder(NewOrderRequest &, const NewOrderArgs &) override { return false; }
 
   int SendMessageToRouter(SendRequest request) override {
     sends.push_back(std::move(request));
@@ -384,14 +321,7 @@ public:
   }
   void ErrBox(const std::string &text, const std::string &) override { errBoxes.push_back(text); }
 
-  std::map<std::string, std::string> settings;
-  bool canTradeAccounts = true;
-  bool confirm = false;
-  bool confirmAnswer = true;
-  int confirmations = 0;
   int sendResult = 1;
-  std::vector<std::string> listed;
-  std::vector<std::string> choices;
   std::vector<SendRequest> sends;
   std::vector<RouterTextMessage> texts;
   std::vector<std::string> errBoxes;
@@ -445,8 +375,8 @@ protected:
 };
 
 TEST_F(BondTicketTest, StartsOnTheSettingsWithTheSettlementThreeDaysAfterTodayInNewYork) {
-  station.settings["OrderOnTheStreet/ContraBrokerList"] = "RUZA|ABCD";
-  station.settings["Input/5LetterExtraCustDescription"] = "Memo";
+  station.ini[{"OrderOnTheStreet", "ContraBrokerList"}] = "RUZA|ABCD";
+  station.ini[{"Input", "5LetterExtraCustDescription"}] = "Memo";
   plat::FakeSurface &s = Open();
   EXPECT_EQ(s.GetTitle(), "Bond Order on the Street");
   ASSERT_EQ(s.GetCount(CBondOrderOnTheStreet::kContra), 2);
@@ -475,7 +405,7 @@ TEST_F(BondTicketTest, StartsOnTheSettingsWithTheSettlementThreeDaysAfterTodayIn
   ticket->DestroyWindow();
 
   station.canTradeAccounts = false;
-  station.settings["Input/ShowExtraCustomerField"] = "0";
+  station.ini[{"Input", "ShowExtraCustomerField"}] = "0";
   plat::FakeSurface &narrow = Open();
   EXPECT_FALSE(narrow.IsVisible(CBondOrderOnTheStreet::kBranch));
   EXPECT_FALSE(narrow.IsVisible(CBondOrderOnTheStreet::kExtra));
@@ -573,8 +503,9 @@ TEST_F(BondTicketTest, ARefusedBookingSaysWhyAndSendsNothing) {
     const std::vector<std::string> boxes = Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), c.box ? c.box : "Missing Instruction.");
-    if (c.focus)
+    if (c.focus) {
       EXPECT_EQ(s.GetFocus(), c.focus);
+    }
     EXPECT_TRUE(station.sends.empty());
     ticket->DestroyWindow();
   }
@@ -604,18 +535,18 @@ TEST_F(BondTicketTest, ABookingGoesToTheSendPathWholeAndTheTicketEndsUnlessKeptO
   const std::string extra = " " + std::string(message.GetCustomerExtra()) + " ";
   for (const char *item : {"HOLD", "FQ-1000000.00", "SD-261221", "AI-1234.50", "TD-261216", "YL-4.50", "MU-0", "O-EUR"})
     EXPECT_NE(extra.find(std::string(" ") + item + " "), std::string::npos) << item << " in" << extra;
-  EXPECT_EQ(station.choices, std::vector<std::string>{"ACC1"});
+  EXPECT_EQ(station.customerChoicesAdded, std::vector<std::string>{"ACC1"});
 
   // Kept open: the ticket stays with what was typed; a declined confirmation
   // sends nothing.
-  station.confirm = true;
+  station.confirmOrderTransmit = true;
   station.confirmAnswer = false;
   plat::FakeSurface &kept = Open();
   FillGood(kept);
   kept.Click(CBondOrderOnTheStreet::kKeepOpen);
   kept.Click(CBondOrderOnTheStreet::kSend);
   EXPECT_FALSE(kept.destroyed());
-  EXPECT_EQ(station.confirmations, 1);
+  EXPECT_EQ(station.confirmed.size(), 1u);
   EXPECT_EQ(station.sends.size(), 1u);
   EXPECT_EQ(kept.GetText(CBondOrderOnTheStreet::kCusip), "037833100");
   ticket->DestroyWindow();

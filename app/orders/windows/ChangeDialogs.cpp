@@ -52,6 +52,27 @@ void ShowChangeOrderFacts(plat::ControlSurface &s, const ChangeOrderFacts &order
 // screen.
 plat::FontSpec ChangeDialogFont(int points) { return plat::FontSpec{"MS Sans Serif", points * 96 / 72}; }
 
+// The read-only rows of the order's facts at the top of the quantity and
+// price dialogs; the order's price shows in priceShown.
+void AddChangeOrderFactRows(std::vector<plat::ControlTemplate> &controls, int branchSeq, int symbol, int leaves,
+                            int priceShown) {
+  constexpr uint32_t kShown = plat::kCsReadOnly | plat::kCsBorder;
+  int y = 6;
+  for (const auto &[label, id] : {std::pair{"Branch Seq : ", branchSeq}, std::pair{"Symbol :", symbol},
+                                  std::pair{"Leaves :", leaves}, std::pair{"Order Price :", priceShown}}) {
+    controls.push_back(Ctl(-1, ControlKind::kStatic, label, 8, y + 2, 60, 8, plat::kCsRight));
+    controls.push_back(Ctl(id, ControlKind::kEdit, "", 72, y, 80, 12, kShown));
+    y += 14;
+  }
+}
+
+// A quantity moved one step by a spin (up when the delta is below 0),
+// within 0 and the largest quantity an order holds.
+int64_t SpunChangeQuantity(int64_t value, int delta, const ChangeOrderFacts &order) {
+  const int64_t step = QuantitySpinStep(order);
+  return std::clamp<int64_t>(delta < 0 ? value + step : value - step, 0, std::numeric_limits<int32_t>::max());
+}
+
 std::string CustomerExtraItem(const ChangeOrderFacts &order, const char *name) {
   return FindTokenValueString(name, order.customerExtra);
 }
@@ -182,24 +203,19 @@ const plat::DialogTemplate &CChangeQuantity::Template() {
     t.caption = "Change Quantity";
     t.cx = 220;
     t.cy = 150;
-    t.controls = {
-        Ctl(-1, ControlKind::kStatic, "Branch Seq : ", 8, 8, 60, 8, plat::kCsRight),
-        Ctl(kBranchSeq, ControlKind::kEdit, "", 72, 6, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Symbol :", 8, 22, 60, 8, plat::kCsRight),
-        Ctl(kSymbol, ControlKind::kEdit, "", 72, 20, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Leaves :", 8, 36, 60, 8, plat::kCsRight),
-        Ctl(kLeavesShown, ControlKind::kEdit, "", 72, 34, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Order Price :", 8, 50, 60, 8, plat::kCsRight),
-        Ctl(kPrice, ControlKind::kEdit, "", 72, 48, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(kLeavesLabel, ControlKind::kStatic, "Quantity available for execution (leaves)", 8, 68, 140, 8),
-        Ctl(kLeaves, ControlKind::kEdit, "", 150, 66, 50, 12, plat::kCsBorder | plat::kCsAutoScroll),
-        plat::UpDownCtl(kLeavesSpin, kLeaves, 200, 66, 10, 12),
-        Ctl(kNewQuantityLabel, ControlKind::kStatic, "New Order Quantity", 8, 86, 140, 14),
-        Ctl(kNewQuantity, ControlKind::kEdit, "", 150, 86, 50, 14, plat::kCsBorder | plat::kCsAutoScroll),
-        plat::UpDownCtl(kNewQuantitySpin, kNewQuantity, 200, 86, 10, 14),
-        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 50, 124, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 120, 124, 50, 14),
-    };
+    AddChangeOrderFactRows(t.controls, kBranchSeq, kSymbol, kLeavesShown, kPrice);
+    t.controls.insert(
+        t.controls.end(),
+        {
+            Ctl(kLeavesLabel, ControlKind::kStatic, "Quantity available for execution (leaves)", 8, 68, 140, 8),
+            Ctl(kLeaves, ControlKind::kEdit, "", 150, 66, 50, 12, plat::kCsBorder | plat::kCsAutoScroll),
+            plat::UpDownCtl(kLeavesSpin, kLeaves, 200, 66, 10, 12),
+            Ctl(kNewQuantityLabel, ControlKind::kStatic, "New Order Quantity", 8, 86, 140, 14),
+            Ctl(kNewQuantity, ControlKind::kEdit, "", 150, 86, 50, 14, plat::kCsBorder | plat::kCsAutoScroll),
+            plat::UpDownCtl(kNewQuantitySpin, kNewQuantity, 200, 86, 10, 14),
+            Ctl(plat::kIdOk, ControlKind::kButton, "OK", 50, 124, 50, 14, plat::kCsDefault),
+            Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 120, 124, 50, 14),
+        });
     return t;
   }();
   return tmpl;
@@ -255,10 +271,7 @@ void CChangeQuantity::OnKillfocusNewQuantity() {
 
 void CChangeQuantity::OnSpin(int edit, int delta) {
   plat::ControlSurface &s = Surface();
-  const int64_t value = ReadEditCount(s.GetText(edit)).value_or(0);
-  const int64_t step = QuantitySpinStep(m_order);
-  const int64_t moved =
-      std::clamp<int64_t>(delta < 0 ? value + step : value - step, 0, std::numeric_limits<int32_t>::max());
+  const int64_t moved = SpunChangeQuantity(ReadEditCount(s.GetText(edit)).value_or(0), delta, m_order);
   s.SetText(edit, std::to_string(moved));
   if (edit == kLeaves) {
     if (m_order.parent)
@@ -290,24 +303,20 @@ const plat::DialogTemplate &CChangePrice::Template() {
     t.caption = "Change Price";
     t.cx = 200;
     t.cy = 146;
-    t.controls = {
-        Ctl(-1, ControlKind::kStatic, "Branch Seq : ", 8, 8, 60, 8, plat::kCsRight),
-        Ctl(kBranchSeq, ControlKind::kEdit, "", 72, 6, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Symbol :", 8, 22, 60, 8, plat::kCsRight),
-        Ctl(kSymbol, ControlKind::kEdit, "", 72, 20, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Leaves :", 8, 36, 60, 8, plat::kCsRight),
-        Ctl(kLeavesShown, ControlKind::kEdit, "", 72, 34, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(-1, ControlKind::kStatic, "Order Price :", 8, 50, 60, 8, plat::kCsRight),
-        Ctl(kPriceShown, ControlKind::kEdit, "", 72, 48, 80, 12, plat::kCsReadOnly | plat::kCsBorder),
-        Ctl(kPrice, ControlKind::kEdit, "", 40, 68, 90, 18, plat::kCsBorder | plat::kCsUpper | plat::kCsAutoScroll, 31),
-        plat::UpDownCtl(kPriceSpin, kPrice, 130, 68, 10, 18),
-        Ctl(kMarket, ControlKind::kButton, "Market", 146, 70, 44, 14),
-        Ctl(kRelatedLabel, ControlKind::kStatic, "Related Order :", 8, 96, 60, 8, plat::kCsRight | plat::kCsHidden),
-        Ctl(kRelated, ControlKind::kEdit, "", 72, 94, 100, 12,
-            plat::kCsBorder | plat::kCsUpper | plat::kCsAutoScroll | plat::kCsHidden),
-        Ctl(plat::kIdOk, ControlKind::kButton, "OK", 40, 122, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 110, 122, 50, 14),
-    };
+    AddChangeOrderFactRows(t.controls, kBranchSeq, kSymbol, kLeavesShown, kPriceShown);
+    t.controls.insert(
+        t.controls.end(),
+        {
+            Ctl(kPrice, ControlKind::kEdit, "", 40, 68, 90, 18, plat::kCsBorder | plat::kCsUpper | plat::kCsAutoScroll,
+                31),
+            plat::UpDownCtl(kPriceSpin, kPrice, 130, 68, 10, 18),
+            Ctl(kMarket, ControlKind::kButton, "Market", 146, 70, 44, 14),
+            Ctl(kRelatedLabel, ControlKind::kStatic, "Related Order :", 8, 96, 60, 8, plat::kCsRight | plat::kCsHidden),
+            Ctl(kRelated, ControlKind::kEdit, "", 72, 94, 100, 12,
+                plat::kCsBorder | plat::kCsUpper | plat::kCsAutoScroll | plat::kCsHidden),
+            Ctl(plat::kIdOk, ControlKind::kButton, "OK", 40, 122, 50, 14, plat::kCsDefault),
+            Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 110, 122, 50, 14),
+        });
     return t;
   }();
   return tmpl;
@@ -475,9 +484,7 @@ CChangeOrderDetails::CChangeOrderDetails(plat::WindowServices &services, OrderCh
     if (!updown)
       return 1;
     const int64_t value = ReadEditCount(Surface().GetText(kQuantity)).value_or(0);
-    const int64_t step = QuantitySpinStep(m_order);
-    Surface().SetText(kQuantity, std::to_string(std::clamp<int64_t>(updown->delta < 0 ? value + step : value - step, 0,
-                                                                    std::numeric_limits<int32_t>::max())));
+    Surface().SetText(kQuantity, std::to_string(SpunChangeQuantity(value, updown->delta, m_order)));
     return 1;
   });
 }
@@ -554,7 +561,7 @@ bool CChangeOrderDetails::OnInitDialog() {
   s.SetCheck(kMore, plat::kBstChecked);
   s.SetCheck(kLess, plat::kBstUnchecked);
   if (m_order.parent)
-    for (int id : {kPrice, kPriceSpin, kMarket, kQuantity, kQuantitySpin})
+    for (int id : std::initializer_list<int>{kPrice, kPriceSpin, kMarket, kQuantity, kQuantitySpin})
       s.Enable(id, false);
   if (!m_order.IsStock())
     for (int id : {kPegBid, kPegAsk, kPegMid, kPegUp, kPegDown, kPegCents, kDiscrCents, kDiscrQuantity, kMaxShow})

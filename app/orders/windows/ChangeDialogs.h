@@ -154,10 +154,10 @@ private:
   ChangeOrderFacts m_order;
 };
 
-class CChangePrice : public plat::CDialogModel {
-public:
+// The ids both price-changing dialogs give the order's facts and the new
+// price.
+struct ChangePriceRowIds {
   enum : int {
-    kIdd = 204,
     kBranchSeq = 2465,
     kSymbol = 1001,
     kLeavesShown = 1822,
@@ -165,6 +165,13 @@ public:
     kPrice = 1027,
     kPriceSpin = 1708,
     kMarket = 1050,
+  };
+};
+
+class CChangePrice : public plat::CDialogModel, public ChangePriceRowIds {
+public:
+  enum : int {
+    kIdd = 204,
     kRelatedLabel = 2618,
     kRelated = 2617,
   };
@@ -188,17 +195,10 @@ private:
   ChangeOrderFacts m_order;
 };
 
-class CChangeOrderDetails : public plat::CDialogModel {
+class CChangeOrderDetails : public plat::CDialogModel, public ChangePriceRowIds {
 public:
   enum : int {
     kIdd = 296,
-    kBranchSeq = 2465,
-    kSymbol = 1001,
-    kLeavesShown = 1822,
-    kPriceShown = 1003,
-    kPrice = 1027,
-    kPriceSpin = 1708,
-    kMarket = 1050,
     kQuantity = 1000,
     kQuantitySpin = 1818,
     kMore = 2016,

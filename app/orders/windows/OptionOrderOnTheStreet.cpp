@@ -8,6 +8,7 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/OptionExpiryDates.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -26,37 +27,8 @@ using plat::Ctl;
 namespace {
 
 constexpr const char *kOptionStreetSource = "OptionOrderOnTheStreet.cpp";
-constexpr uint32_t kOptionStreetErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
-constexpr uint32_t kOptionStreetEdit = plat::kCsBorder | plat::kCsAutoScroll;
-
-plat::SystemTime OptionStreetDate(int year, int month, int day) {
-  plat::SystemTime date{};
-  date.wYear = static_cast<uint16_t>(year);
-  date.wMonth = static_cast<uint16_t>(month);
-  date.wDay = static_cast<uint16_t>(day);
-  date.wDayOfWeek = static_cast<uint16_t>(plat::DayOfWeek(year, month, day));
-  return date;
-}
-
-bool OptionStreetIsDate(int year, int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= plat::DaysInMonth(year, month);
-}
 
 } // namespace
-
-plat::SystemTime StreetDefaultExpiration(const plat::SystemTime &today) {
-  int year = today.wYear;
-  int month = today.wMonth;
-  int day = GetMonthlyOptionExpirationDay(month, year);
-  if (day < today.wDay) {
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-    day = GetMonthlyOptionExpirationDay(month, year);
-  }
-  return OptionStreetDate(year, month, day);
-}
 
 const plat::DialogTemplate &COptionOrderOnTheStreet::Template() {
   static const plat::DialogTemplate tmpl = [] {
@@ -76,73 +48,54 @@ const plat::DialogTemplate &COptionOrderOnTheStreet::Template() {
         Ctl(kCovered, ControlKind::kCheck, "Covered", 116, 8, 50, 10, plat::kCsGroup),
         Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 116, 20, 50, 10),
         Ctl(-1, ControlKind::kGroup, "Quantity", 6, 60, 80, 30),
-        Ctl(kQuantity, ControlKind::kEdit, "", 12, 72, 58, 12, kOptionStreetEdit | plat::kCsRight),
+        Ctl(kQuantity, ControlKind::kEdit, "", 12, 72, 58, 12, kEditStyle | plat::kCsRight),
         plat::UpDownCtl(kQuantitySpin, kQuantity, 70, 72, 10, 12),
         Ctl(-1, ControlKind::kGroup, "Option Symbol", 92, 36, 80, 72),
-        Ctl(kUnderlying, ControlKind::kEdit, "", 98, 48, 68, 12, kOptionStreetEdit | plat::kCsUpper),
+        Ctl(kUnderlying, ControlKind::kEdit, "", 98, 48, 68, 12, kEditStyle | plat::kCsUpper),
         Ctl(kRecentSymbols, ControlKind::kListBox, "", 98, 62, 68, 42, plat::kCsBorder | plat::kCsVScroll),
         Ctl(-1, ControlKind::kGroup, "Expiration", 6, 94, 80, 30),
         Ctl(kExpiration, ControlKind::kDateTime, "", 12, 106, 68, 13),
         Ctl(-1, ControlKind::kGroup, "Strike", 6, 128, 80, 30),
-        Ctl(kStrike, ControlKind::kEdit, "", 12, 140, 58, 12, kOptionStreetEdit | plat::kCsRight),
+        Ctl(kStrike, ControlKind::kEdit, "", 12, 140, 58, 12, kEditStyle | plat::kCsRight),
         plat::UpDownCtl(kStrikeSpin, kStrike, 70, 140, 10, 12),
         Ctl(-1, ControlKind::kGroup, "Price", 178, 4, 188, 104),
-        Ctl(kPrice, ControlKind::kEdit, "", 184, 16, 70, 12, kOptionStreetEdit | plat::kCsRight, 15),
+        Ctl(kPrice, ControlKind::kEdit, "", 184, 16, 70, 12, kEditStyle | plat::kCsRight, 15),
         plat::UpDownCtl(kPriceSpin, kPrice, 254, 16, 10, 12),
         Ctl(kMarket, ControlKind::kButton, "Market", 300, 16, 50, 12),
         Ctl(kCab, ControlKind::kButton, "CAB", 300, 30, 50, 12),
         Ctl(kOb, ControlKind::kCheck, "OB", 300, 46, 50, 10),
-        Ctl(kKey1, ControlKind::kButton, "1", 184, 32, 16, 14),
-        Ctl(kKey1 + 1, ControlKind::kButton, "2", 202, 32, 16, 14),
-        Ctl(kKey1 + 2, ControlKind::kButton, "3", 220, 32, 16, 14),
-        Ctl(kKey1 + 3, ControlKind::kButton, "4", 184, 48, 16, 14),
-        Ctl(kKey1 + 4, ControlKind::kButton, "5", 202, 48, 16, 14),
-        Ctl(kKey1 + 5, ControlKind::kButton, "6", 220, 48, 16, 14),
-        Ctl(kKey1 + 6, ControlKind::kButton, "7", 184, 64, 16, 14),
-        Ctl(kKey1 + 7, ControlKind::kButton, "8", 202, 64, 16, 14),
-        Ctl(kKey1 + 8, ControlKind::kButton, "9", 220, 64, 16, 14),
-        Ctl(kKey0, ControlKind::kButton, "0", 202, 80, 16, 14),
-        Ctl(kClear, ControlKind::kButton, "C", 184, 80, 16, 14),
-        Ctl(kBackspace, ControlKind::kButton, "<=", 220, 80, 16, 14),
-        Ctl(kStep005, ControlKind::kButton, "0.05", 242, 32, 24, 12),
-        Ctl(kStep010, ControlKind::kButton, "0.10", 268, 32, 24, 12),
-        Ctl(kStep015, ControlKind::kButton, "0.15", 242, 46, 24, 12),
-        Ctl(kStep020, ControlKind::kButton, "0.20", 268, 46, 24, 12),
-        Ctl(kStep025, ControlKind::kButton, "0.25", 242, 60, 24, 12),
-        Ctl(kStep050, ControlKind::kButton, "0.50", 268, 60, 24, 12),
-        Ctl(kStep075, ControlKind::kButton, "0.75", 242, 74, 24, 12),
-        Ctl(-1, ControlKind::kGroup, "Routing", 92, 112, 180, 58),
-        Ctl(kContraLabel, ControlKind::kStatic, "Executing Broker :", 98, 124, 64, 8),
-        Ctl(kContra, ControlKind::kDropList, "", 166, 122, 60, 80, plat::kCsSorted | plat::kCsVScroll),
-        Ctl(kClearingLabel, ControlKind::kStatic, "Prime Broker :", 98, 140, 64, 8),
-        Ctl(kClearing, ControlKind::kDropList, "", 166, 138, 60, 80, plat::kCsSorted | plat::kCsVScroll),
-        Ctl(kBranchLabel, ControlKind::kStatic, "Branch :", 98, 156, 64, 8),
-        Ctl(kBranch, ControlKind::kEdit, "", 166, 154, 40, 12, kOptionStreetEdit | plat::kCsUpper),
-        Ctl(-1, ControlKind::kStatic, "Account", 280, 112, 40, 8),
-        Ctl(kAccount, ControlKind::kCombo, "", 280, 122, 80, 80,
-            kOptionStreetEdit | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll),
-        Ctl(kExtraLabel, ControlKind::kStatic, "Descr", 280, 138, 40, 8),
-        Ctl(kExtra, ControlKind::kEdit, "", 280, 148, 80, 12, kOptionStreetEdit | plat::kCsUpper, 32),
-        Ctl(-1, ControlKind::kGroup, " TIF ", 6, 162, 80, 40),
-        Ctl(kTif, ControlKind::kDropList, "", 12, 174, 40, 80, plat::kCsVScroll),
-        Ctl(kTifDescription, ControlKind::kStatic, "", 12, 190, 70, 8),
-        Ctl(kExecutedInternally, ControlKind::kCheck,
-            "Trade executed internally.\nBook a ticket for clearing purposes.", 92, 176, 180, 20),
-        Ctl(kKeepOpen, ControlKind::kCheck, "", 194, 214, 16, 16),
-        Ctl(kSend, ControlKind::kButton, "&Send", 250, 214, 50, 14, plat::kCsDefault | plat::kCsGroup),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 310, 214, 50, 14),
     };
+    AddPriceKeys(t.controls, 184, 32,
+                 {{kStep005, "0.05"},
+                  {kStep010, "0.10"},
+                  {kStep015, "0.15"},
+                  {kStep020, "0.20"},
+                  {kStep025, "0.25"},
+                  {kStep050, "0.50"},
+                  {kStep075, "0.75"}});
+    AddRouting(t.controls, 92, 112, 58, 122, kBranchLabel);
+    t.controls.insert(t.controls.end(),
+                      {
+                          Ctl(-1, ControlKind::kStatic, "Account", 280, 112, 40, 8),
+                          Ctl(kAccount, ControlKind::kCombo, "", 280, 122, 80, 80,
+                              kEditStyle | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll),
+                          Ctl(kExtraLabel, ControlKind::kStatic, "Descr", 280, 138, 40, 8),
+                          Ctl(kExtra, ControlKind::kEdit, "", 280, 148, 80, 12, kEditStyle | plat::kCsUpper, 32),
+                          Ctl(-1, ControlKind::kGroup, " TIF ", 6, 162, 80, 40),
+                          Ctl(kTif, ControlKind::kDropList, "", 12, 174, 40, 80, plat::kCsVScroll),
+                          Ctl(kTifDescription, ControlKind::kStatic, "", 12, 190, 70, 8),
+                      });
+    AddSendButtons(t.controls, 92, 176, 214);
     return t;
   }();
   return tmpl;
 }
 
 COptionOrderOnTheStreet::COptionOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view)
-    : CDialogModel(services, Template()), m_view(view), m_quantity(services), m_quantitySpin(services),
-      m_strike(services), m_price(services), m_priceSpin(services), m_tif(kTifList),
-      m_record(std::make_unique<dov::ZovevOrder>()) {
-  OnCommand(kBuy, [this] { OnSide(kBuy, "BUY"); });
-  OnCommand(kSell, [this] { OnSide(kSell, "SL"); });
+    : CStreetBookingTicket(services, Template(), view, kTifList, "COptionOrderOnTheStreet"), m_strike(services),
+      m_priceSpin(services) {
+  OnCommand(kBuy, [this] { TakeSide(kBuy, "BUY"); });
+  OnCommand(kSell, [this] { TakeSide(kSell, "SL"); });
   OnCommand(kCovered, [this] { OnCoverage(kCovered, kUncovered); });
   OnCommand(kUncovered, [this] { OnCoverage(kUncovered, kCovered); });
   OnCommand(kMarket, [this] { Surface().SetText(kPrice, "MKT"); });
@@ -178,37 +131,10 @@ COptionOrderOnTheStreet::COptionOrderOnTheStreet(plat::WindowServices &services,
 
 COptionOrderOnTheStreet::~COptionOrderOnTheStreet() = default;
 
-const dov::ZovevOrder &COptionOrderOnTheStreet::Record() const { return *m_record; }
-
-bool COptionOrderOnTheStreet::Checked(int id) const { return Surface().GetCheck(id) == plat::kBstChecked; }
-
-bool COptionOrderOnTheStreet::Refuse(const std::string &text, int focus) {
-  MessageBox(text, "QEL", kOptionStreetErrorBox);
-  if (focus != 0 && HasSurface())
-    Surface().SetFocus(focus);
-  return false;
-}
-
 bool COptionOrderOnTheStreet::OnInitDialog() {
-  m_quantity.Attach(*this, kQuantity);
-  m_quantitySpin.Attach(*this, kQuantitySpin);
   m_strike.Attach(*this, kStrike);
-  m_price.Attach(*this, kPrice);
   m_priceSpin.Attach(*this, kPriceSpin);
-  m_tif.Attach(*this, kTif);
-  m_keepOpen.Attach(*this, kKeepOpen);
-  std::vector<int> keys;
-  for (int id = kKey1; id <= kKey0; ++id)
-    keys.push_back(id);
-  keys.push_back(kBackspace);
-  for (int id : {kStep005, kStep010, kStep015, kStep020, kStep025, kStep050, kStep075})
-    keys.push_back(id);
-  for (int id : keys) {
-    auto key = std::make_unique<CPriceButton>(Services());
-    key->m_pTarget = kPrice;
-    key->Attach(*this, id);
-    m_keys.push_back(std::move(key));
-  }
+  AttachSharedControls({kStep005, kStep010, kStep015, kStep020, kStep025, kStep050, kStep075});
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
   m_strTitle = s.GetTitle();
@@ -220,17 +146,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   s.SetCheck(kOpen, plat::kBstUnchecked);
   s.SetCheck(kClose, plat::kBstChecked);
 
-  const bool showExtra = m_view.ShowExtraCustomerField();
-  if (showExtra)
-    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
-  s.Show(kExtraLabel, showExtra);
-  s.Show(kExtra, showExtra);
-
-  m_strBranch = m_view.Branch();
-  m_canTradeAccounts = m_view.CanTradeAccounts();
-  s.Show(kBranchLabel, m_canTradeAccounts);
-  s.Show(kBranch, m_canTradeAccounts);
-  s.SetText(kBranch, m_strBranch);
+  ShowExtraAndBranch(kBranchLabel);
 
   // The time in force of the setting, when the list has it.
   const std::string tif = m_view.OptionTif();
@@ -239,12 +155,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   m_strTif = s.GetText(kTif);
   s.SetText(kTifDescription, GetTifEntryDescription(m_strTif.c_str()));
 
-  s.ResetContent(kRecentSymbols);
-  for (const std::string &symbol : m_view.RecentSymbols())
-    s.AddString(kRecentSymbols, symbol);
-  s.ResetContent(kAccount);
-  for (const std::string &account : m_view.CustomerChoices())
-    s.AddString(kAccount, account);
+  FillRecentSymbolsAndAccounts();
   m_strUnderlying = m_view.DefaultOptionSymbol();
   s.SetText(kUnderlying, m_strUnderlying);
   m_strAccount = m_view.DefaultOptionCustomer();
@@ -255,7 +166,7 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   // The trading day is New York's whatever the computer's zone.
   plat::SystemTime today{};
   if (dov::GetNewYorkSystemTime(today)) {
-    const plat::SystemTime start = StreetDefaultExpiration(today);
+    const plat::SystemTime start = DefaultOptionExpiration(today);
     s.SetDateTime(kExpiration, &start);
     m_nExpirationMonth = start.wMonth;
     m_nExpirationYear = start.wYear;
@@ -265,25 +176,8 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   m_strike.m_bAllowNegative = 0;
   m_strike.SetValue(m_strike.GetValue());
 
-  s.SetTitle(kCaption);
-  for (const auto &[list, setting] :
-       {std::pair{kContra, m_view.ContraBrokerList()}, std::pair{kClearing, m_view.ClearingBrokerList()}}) {
-    s.ResetContent(list);
-    for (const std::string &broker : ParseStreetBrokerList(setting))
-      s.AddString(list, broker);
-    s.SetCurSel(list, s.GetCount(list) > 0 ? 0 : -1);
-  }
+  FillCaptionAndBrokers(kCaption);
   return true;
-}
-
-void COptionOrderOnTheStreet::OnSide(int id, const char *side) {
-  if (!Checked(id))
-    return;
-  plat::ControlSurface &s = Surface();
-  m_strSide = side;
-  s.SetFocus(kQuantity);
-  if (m_quantity.GetValue() > 0)
-    s.SetSel(kQuantity, -1, -1);
 }
 
 // Either box may be off; checking one clears the other.
@@ -293,21 +187,17 @@ void COptionOrderOnTheStreet::OnCoverage(int id, int other) {
 }
 
 void COptionOrderOnTheStreet::OnRecentSymbol() {
-  plat::ControlSurface &s = Surface();
-  const int index = s.GetCurSel(kRecentSymbols);
-  if (index < 0)
+  const std::optional<std::string> symbol = ChosenRecentSymbol();
+  if (!symbol)
     return;
-  const std::string symbol = s.GetItemText(kRecentSymbols, index);
-  if (symbol.empty())
-    return;
-  m_strUnderlying = symbol;
-  s.SetText(kUnderlying, symbol);
-  ApplyDefaultAccount();
+  m_strUnderlying = *symbol;
+  Surface().SetText(kUnderlying, *symbol);
+  ApplyDefaultAccount(m_strUnderlying, true);
 }
 
 void COptionOrderOnTheStreet::OnUnderlyingLeft() {
   m_strUnderlying = TrimStreetText(Surface().GetText(kUnderlying));
-  ApplyDefaultAccount();
+  ApplyDefaultAccount(m_strUnderlying, true);
 }
 
 void COptionOrderOnTheStreet::OnAccountEdited() {
@@ -315,34 +205,17 @@ void COptionOrderOnTheStreet::OnAccountEdited() {
     m_bAccountSetByUser = true;
 }
 
-void COptionOrderOnTheStreet::OnTifChanged() {
-  plat::ControlSurface &s = Surface();
-  const int index = s.GetCurSel(kTif);
-  if (index < 0)
-    return;
-  m_strTif = s.GetItemText(kTif, index);
-  s.SetText(kTifDescription, GetTifEntryDescription(m_strTif.c_str()));
-}
-
-void COptionOrderOnTheStreet::ApplyDefaultAccount() {
-  if (m_bAccountSetByUser)
-    return;
-  m_strAccount = m_view.DefaultAccountFor(m_strUnderlying, true);
-  Surface().SetText(kAccount, m_strAccount);
-}
-
 // A new month or year moves the day onto that month's expiration; a new
 // day alone stays as chosen.
 void COptionOrderOnTheStreet::OnExpirationChanged(const plat::SystemTime &chosen) {
   if (chosen.wMonth == m_nExpirationMonth && chosen.wYear == m_nExpirationYear)
     return;
-  const int day = GetMonthlyOptionExpirationDay(chosen.wMonth, chosen.wYear);
-  if (!OptionStreetIsDate(chosen.wYear, chosen.wMonth, day))
+  const std::optional<plat::SystemTime> moved = MoveToMonthlyExpiration(chosen);
+  if (!moved)
     return;
-  const plat::SystemTime moved = OptionStreetDate(chosen.wYear, chosen.wMonth, day);
-  Surface().SetDateTime(kExpiration, &moved);
-  m_nExpirationMonth = moved.wMonth;
-  m_nExpirationYear = moved.wYear;
+  Surface().SetDateTime(kExpiration, &*moved);
+  m_nExpirationMonth = moved->wMonth;
+  m_nExpirationYear = moved->wYear;
 }
 
 void COptionOrderOnTheStreet::OnStrikeSpin(int delta) {
@@ -375,10 +248,12 @@ void COptionOrderOnTheStreet::SetSeriesFromText(const std::string &text) {
   for (int i = 0; i < 12; ++i)
     if (text.compare(2, 3, kMonths[i]) == 0)
       month = i + 1;
-  if (!day || !year || !OptionStreetIsDate(*year + 2000, month, *day))
+  if (!day || !year)
     return;
-  const plat::SystemTime date = OptionStreetDate(*year + 2000, month, *day);
-  Surface().SetDateTime(kExpiration, &date);
+  const std::optional<plat::SystemTime> date = OptionCalendarDate(*year + 2000, month, *day);
+  if (!date)
+    return;
+  Surface().SetDateTime(kExpiration, &*date);
   m_nExpirationMonth = month;
   m_nExpirationYear = *year + 2000;
 }
@@ -422,21 +297,12 @@ bool COptionOrderOnTheStreet::ValidateOrder() {
     return Refuse(street_text::kMissingInstruction, 0);
 
   // 3: the branch.
-  if (m_canTradeAccounts) {
-    const std::string branch = TrimStreetText(s.GetText(kBranch));
-    if (const auto refusal = CheckStreetBranch(branch))
-      return Refuse(*refusal, kBranch);
-    m_strBranch = branch;
-    s.SetText(kBranch, branch);
-  } else {
-    m_strBranch = m_view.Branch();
-  }
+  if (!ValidateBranch())
+    return false;
 
   // 4: contracts.
-  const double quantity = m_quantity.GetValue();
-  if (!(quantity > 0) || quantity > kMaxQuantity)
-    return Refuse(street_text::kBadQuantity, kQuantity);
-  m_quantityValue = static_cast<int32_t>(quantity);
+  if (!ValidateQuantity())
+    return false;
 
   // 5: the underlying.
   m_strUnderlying = TrimStreetText(s.GetText(kUnderlying));
@@ -477,28 +343,20 @@ bool COptionOrderOnTheStreet::ValidateOrder() {
     return Refuse("Please limit price to 2 decimal places.", kPrice);
 
   // 12-13: the account and its customer-or-firm letter.
-  ApplyDefaultAccount();
-  m_strAccount = TrimStreetText(s.GetText(kAccount));
-  if (const auto refusal = CheckStreetAccount(m_strAccount))
-    return Refuse(*refusal, kAccount);
-  if (!m_view.FindOrAddCustomer(m_strAccount))
-    return Refuse(street_text::kCustomerNotAdded, 0);
+  ApplyDefaultAccount(m_strUnderlying, true);
+  if (!ReadAccount())
+    return false;
   m_cRule80A = m_view.Rule80ALetter(m_strAccount);
 
   // 14: the customer extra as typed.
-  const std::string extra = TrimStreetText(s.GetText(kExtra));
-  if (!extra.empty() && !ValidateCustomerExtra(extra, true, GetSafeHwnd())) {
-    s.SetFocus(kExtra);
+  const std::optional<std::string> extra = ReadCustomerExtra();
+  if (!extra)
     return false;
-  }
-  m_strCustomerExtra = extra;
-  s.SetText(kExtra, extra);
+  m_strCustomerExtra = *extra;
 
   // 15: the brokers.
-  m_strContraBroker = TrimStreetText(s.GetText(kContra));
-  m_strClearingBroker = TrimStreetText(s.GetText(kClearing));
-  if (const auto refusal = CheckStreetBrokers(m_strContraBroker, m_strClearingBroker))
-    return Refuse(*refusal, m_strContraBroker.size() == 4 ? kClearing : kContra);
+  if (!ValidateBrokers())
+    return false;
   const std::string typed =
       FirstTypedRouterTextRefusal({{"Contra Broker", m_strContraBroker}, {"Prime Broker", m_strClearingBroker}});
   if (!typed.empty())
@@ -508,16 +366,7 @@ bool COptionOrderOnTheStreet::ValidateOrder() {
 
 int COptionOrderOnTheStreet::SendOrder() {
   dov::ZovevOrder &record = *m_record;
-  FillStreetBookingRecord(record, {.branch = m_strBranch,
-                                   .side = m_strSide,
-                                   .quantity = m_quantityValue,
-                                   .symbol = m_strUnderlying,
-                                   .priceText = m_strPrice,
-                                   .tif = GetTifEntryName(m_strTif.c_str()),
-                                   .account = m_strAccount,
-                                   .deliverTo = m_strClearingBroker,
-                                   .contra = m_strContraBroker,
-                                   .customerExtra = m_strCustomerExtra});
+  FillStreetBookingRecord(record, BookingFields(m_strUnderlying, m_strCustomerExtra));
   const bool call = Checked(kCall);
   record.flags |= call ? dov::kOrdCall : dov::kOrdPut;
   if (Checked(kCovered))
@@ -550,24 +399,11 @@ int COptionOrderOnTheStreet::SendOrder() {
     openClose = Checked(kOpen) ? 'O' : 'C';
   record.flags |= openClose == 'O' ? dov::kOrdOpen : dov::kOrdClose;
 
-  NewOrderRequest request;
-  request.FromZovevOrder(record, m_view.Sender());
-  if (!ConfirmStreetBooking(m_view, request))
+  std::optional<NewOrderRequest> request = ConfirmedRequest();
+  if (!request)
     return plat::kIdCancel;
   m_view.AddToSymbolHistory(m_strUnderlying);
-  const int result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
-  m_view.AddCustomerChoice(m_strAccount);
-  return result;
-}
-
-void COptionOrderOnTheStreet::OnButtonSend() {
-  if (!ValidateOrder())
-    return;
-  if (SendOrder() == 0)
-    BugOutLog(4, kOptionStreetSource, __LINE__, "COptionOrderOnTheStreet::OnButtonSend() Did not send order");
-  if (!HasSurface() || Checked(kKeepOpen))
-    return;
-  EndDialog(plat::kIdOk);
+  return SendConfirmed(*request);
 }
 
 } // namespace qel

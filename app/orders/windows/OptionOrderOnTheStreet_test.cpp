@@ -29,25 +29,6 @@ plat::SystemTime OptionStreetTestDate(int year, int month, int day) {
   return date;
 }
 
-TEST(OptionStreetExpirationTest, OpensOnThisOrNextMonthlyExpiration) {
-  struct Case {
-    int year, month, day;
-    int toYear, toMonth, toDay;
-  };
-  const Case cases[] = {
-      {2026, 1, 16, 2026, 1, 16},  // the third Friday itself
-      {2026, 1, 17, 2026, 2, 20},  // the day after
-      {2026, 1, 2, 2026, 1, 16},   // early in the month
-      {2026, 12, 19, 2027, 1, 15}, // December rolls into the next year
-      {2014, 3, 22, 2014, 3, 22},  // the Saturday after the third Friday, before 2015
-  };
-  for (const Case &c : cases) {
-    const plat::SystemTime got = StreetDefaultExpiration(OptionStreetTestDate(c.year, c.month, c.day));
-    EXPECT_EQ(std::tuple(got.wYear, got.wMonth, got.wDay), std::tuple(c.toYear, c.toMonth, c.toDay))
-        << c.year << "-" << c.month << "-" << c.day;
-  }
-}
-
 class OptionStreetTicketTest : public ::testing::Test {
 protected:
   OptionStreetTicketTest() { fakes.services.SetLoop(&loop); }

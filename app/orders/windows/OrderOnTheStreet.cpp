@@ -27,8 +27,6 @@ namespace {
 constexpr const char *kStockStreetSource = "OrderOnTheStreet.cpp";
 // Posted by the bound security on every change of its quote.
 constexpr uint32_t kStockStreetSecurityChanged = 0x802A;
-constexpr uint32_t kStockStreetErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
-constexpr uint32_t kStockStreetEdit = plat::kCsBorder | plat::kCsAutoScroll;
 
 bool StockStreetContains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -91,80 +89,66 @@ const plat::DialogTemplate &COrderOnTheStreet::Template() {
         Ctl(kLocated, ControlKind::kCheck, "Located", 62, 52, 38, 10, plat::kCsHidden | plat::kCsGroup),
         Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code:", 12, 78, 80, 8, plat::kCsHidden),
         Ctl(kLocateCode, ControlKind::kCombo, "", 12, 88, 84, 80,
-            kStockStreetEdit | plat::kCsSorted | plat::kCsUpper | plat::kCsHidden | plat::kCsVScroll),
+            kEditStyle | plat::kCsSorted | plat::kCsUpper | plat::kCsHidden | plat::kCsVScroll),
         Ctl(-1, ControlKind::kGroup, "Quantity", 108, 4, 80, 30),
-        Ctl(kQuantity, ControlKind::kEdit, "", 114, 16, 58, 12, kStockStreetEdit | plat::kCsRight),
+        Ctl(kQuantity, ControlKind::kEdit, "", 114, 16, 58, 12, kEditStyle | plat::kCsRight),
         plat::UpDownCtl(kQuantitySpin, kQuantity, 172, 16, 10, 12),
         Ctl(-1, ControlKind::kGroup, "Stock", 108, 36, 80, 72),
-        Ctl(kSymbol, ControlKind::kEdit, "", 114, 48, 68, 12, kStockStreetEdit | plat::kCsUpper),
+        Ctl(kSymbol, ControlKind::kEdit, "", 114, 48, 68, 12, kEditStyle | plat::kCsUpper),
         Ctl(kRecentSymbols, ControlKind::kListBox, "", 114, 62, 68, 42, plat::kCsBorder | plat::kCsVScroll),
         Ctl(-1, ControlKind::kGroup, "Price", 194, 4, 172, 104),
-        Ctl(kPrice, ControlKind::kEdit, "", 200, 16, 70, 12, kStockStreetEdit | plat::kCsRight, 15),
+        Ctl(kPrice, ControlKind::kEdit, "", 200, 16, 70, 12, kEditStyle | plat::kCsRight, 15),
         plat::UpDownCtl(kPriceSpin, kPrice, 270, 16, 10, 12),
-        Ctl(kKey1, ControlKind::kButton, "1", 200, 32, 16, 14),
-        Ctl(kKey1 + 1, ControlKind::kButton, "2", 218, 32, 16, 14),
-        Ctl(kKey1 + 2, ControlKind::kButton, "3", 236, 32, 16, 14),
-        Ctl(kKey1 + 3, ControlKind::kButton, "4", 200, 48, 16, 14),
-        Ctl(kKey1 + 4, ControlKind::kButton, "5", 218, 48, 16, 14),
-        Ctl(kKey1 + 5, ControlKind::kButton, "6", 236, 48, 16, 14),
-        Ctl(kKey1 + 6, ControlKind::kButton, "7", 200, 64, 16, 14),
-        Ctl(kKey1 + 7, ControlKind::kButton, "8", 218, 64, 16, 14),
-        Ctl(kKey1 + 8, ControlKind::kButton, "9", 236, 64, 16, 14),
-        Ctl(kKey0, ControlKind::kButton, "0", 218, 80, 16, 14),
-        Ctl(kClear, ControlKind::kButton, "C", 200, 80, 16, 14),
-        Ctl(kBackspace, ControlKind::kButton, "<=", 236, 80, 16, 14),
-        Ctl(kStep001, ControlKind::kButton, "0.01", 258, 32, 24, 12),
-        Ctl(kStep005, ControlKind::kButton, "0.05", 284, 32, 24, 12),
-        Ctl(kStep010, ControlKind::kButton, "0.10", 258, 46, 24, 12),
-        Ctl(kStep015, ControlKind::kButton, "0.15", 284, 46, 24, 12),
-        Ctl(kStep020, ControlKind::kButton, "0.20", 258, 60, 24, 12),
-        Ctl(kStep025, ControlKind::kButton, "0.25", 284, 60, 24, 12),
-        Ctl(kStep050, ControlKind::kButton, "0.50", 258, 74, 24, 12),
-        Ctl(kStep075, ControlKind::kButton, "0.75", 284, 74, 24, 12),
-        Ctl(kMarket, ControlKind::kRadio, "Market", 312, 16, 52, 10, plat::kCsGroup),
-        Ctl(kMarketOnClose, ControlKind::kRadio, "Market on Close", 312, 30, 52, 18),
-        Ctl(kPriceAsEntered, ControlKind::kRadio, "Price as Entered", 312, 50, 52, 18),
-        Ctl(kNotHeld, ControlKind::kCheck, "Not Held", 200, 94, 50, 10, plat::kCsGroup),
-        Ctl(kAdditionalInstructions, ControlKind::kCheck, "Additional Instructions", 254, 94, 100, 10),
-        Ctl(-1, ControlKind::kGroup, "Routing", 6, 112, 180, 74),
-        Ctl(kContraLabel, ControlKind::kStatic, "Executing Broker :", 12, 126, 64, 8),
-        Ctl(kContra, ControlKind::kDropList, "", 80, 124, 60, 80, plat::kCsSorted | plat::kCsVScroll),
-        Ctl(kClearingLabel, ControlKind::kStatic, "Prime Broker :", 12, 142, 64, 8),
-        Ctl(kClearing, ControlKind::kDropList, "", 80, 140, 60, 80, plat::kCsSorted | plat::kCsVScroll),
-        Ctl(kBranchLabel, ControlKind::kStatic, "Branch :", 12, 158, 64, 8),
-        Ctl(kBranch, ControlKind::kEdit, "", 80, 156, 40, 12, kStockStreetEdit | plat::kCsUpper),
-        Ctl(-1, ControlKind::kStatic, "Currency :", 12, 172, 64, 8),
-        Ctl(kCurrency, ControlKind::kCombo, "", 80, 170, 40, 80, kStockStreetEdit | plat::kCsUpper | plat::kCsVScroll),
-        Ctl(kCash, ControlKind::kCheck, "Cash", 194, 114, 40, 10),
-        Ctl(kNextDay, ControlKind::kCheck, "Next Day", 194, 126, 44, 10),
-        Ctl(-1, ControlKind::kStatic, "Seller", 242, 114, 30, 8),
-        Ctl(kSeller, ControlKind::kEdit, "", 242, 124, 30, 12, kStockStreetEdit | plat::kCsRight, 5),
-        Ctl(kTif, ControlKind::kDropList, "", 280, 114, 40, 80, plat::kCsVScroll),
-        Ctl(kTifDescription, ControlKind::kStatic, "", 280, 130, 86, 8),
-        Ctl(-1, ControlKind::kStatic, "Account", 194, 144, 40, 8),
-        Ctl(kAccount, ControlKind::kCombo, "", 194, 154, 80, 80,
-            kStockStreetEdit | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll, 20),
-        Ctl(kRisklessPrincipal, ControlKind::kCheck, "Riskless Principal", 280, 156, 80, 10),
-        Ctl(kExtraLabel, ControlKind::kStatic, "Descr.", 194, 172, 40, 8),
-        Ctl(kExtra, ControlKind::kEdit, "", 194, 182, 80, 12, kStockStreetEdit | plat::kCsUpper, 32),
-        Ctl(-1, ControlKind::kStatic, "Mark up / Mark down", 280, 172, 80, 8),
-        Ctl(kMarkup, ControlKind::kEdit, "", 280, 182, 60, 12, kStockStreetEdit | plat::kCsRight | plat::kCsDisabled),
-        plat::UpDownCtl(kMarkupSpin, kMarkup, 340, 182, 10, 12, plat::kCsDisabled),
-        Ctl(kExecutedInternally, ControlKind::kCheck,
-            "Trade executed internally.\nBook a ticket for clearing purposes.", 6, 200, 180, 20),
-        Ctl(kKeepOpen, ControlKind::kCheck, "", 194, 240, 16, 16),
-        Ctl(kSend, ControlKind::kButton, "&Send", 250, 240, 50, 14, plat::kCsDefault | plat::kCsGroup),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 310, 240, 50, 14),
     };
+    AddPriceKeys(t.controls, 200, 32,
+                 {{kStep001, "0.01"},
+                  {kStep005, "0.05"},
+                  {kStep010, "0.10"},
+                  {kStep015, "0.15"},
+                  {kStep020, "0.20"},
+                  {kStep025, "0.25"},
+                  {kStep050, "0.50"},
+                  {kStep075, "0.75"}});
+    t.controls.insert(
+        t.controls.end(),
+        {
+            Ctl(kMarket, ControlKind::kRadio, "Market", 312, 16, 52, 10, plat::kCsGroup),
+            Ctl(kMarketOnClose, ControlKind::kRadio, "Market on Close", 312, 30, 52, 18),
+            Ctl(kPriceAsEntered, ControlKind::kRadio, "Price as Entered", 312, 50, 52, 18),
+            Ctl(kNotHeld, ControlKind::kCheck, "Not Held", 200, 94, 50, 10, plat::kCsGroup),
+            Ctl(kAdditionalInstructions, ControlKind::kCheck, "Additional Instructions", 254, 94, 100, 10),
+        });
+    AddRouting(t.controls, 6, 112, 74, 124, kBranchLabel);
+    t.controls.insert(
+        t.controls.end(),
+        {
+            Ctl(-1, ControlKind::kStatic, "Currency :", 12, 172, 64, 8),
+            Ctl(kCurrency, ControlKind::kCombo, "", 80, 170, 40, 80, kEditStyle | plat::kCsUpper | plat::kCsVScroll),
+            Ctl(kCash, ControlKind::kCheck, "Cash", 194, 114, 40, 10),
+            Ctl(kNextDay, ControlKind::kCheck, "Next Day", 194, 126, 44, 10),
+            Ctl(-1, ControlKind::kStatic, "Seller", 242, 114, 30, 8),
+            Ctl(kSeller, ControlKind::kEdit, "", 242, 124, 30, 12, kEditStyle | plat::kCsRight, 5),
+            Ctl(kTif, ControlKind::kDropList, "", 280, 114, 40, 80, plat::kCsVScroll),
+            Ctl(kTifDescription, ControlKind::kStatic, "", 280, 130, 86, 8),
+            Ctl(-1, ControlKind::kStatic, "Account", 194, 144, 40, 8),
+            Ctl(kAccount, ControlKind::kCombo, "", 194, 154, 80, 80,
+                kEditStyle | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll, 20),
+            Ctl(kRisklessPrincipal, ControlKind::kCheck, "Riskless Principal", 280, 156, 80, 10),
+            Ctl(kExtraLabel, ControlKind::kStatic, "Descr.", 194, 172, 40, 8),
+            Ctl(kExtra, ControlKind::kEdit, "", 194, 182, 80, 12, kEditStyle | plat::kCsUpper, 32),
+            Ctl(-1, ControlKind::kStatic, "Mark up / Mark down", 280, 172, 80, 8),
+            Ctl(kMarkup, ControlKind::kEdit, "", 280, 182, 60, 12, kEditStyle | plat::kCsRight | plat::kCsDisabled),
+            plat::UpDownCtl(kMarkupSpin, kMarkup, 340, 182, 10, 12, plat::kCsDisabled),
+        });
+    AddSendButtons(t.controls, 6, 200, 240);
     return t;
   }();
   return tmpl;
 }
 
 COrderOnTheStreet::COrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view)
-    : CDialogModel(services, Template()), m_view(view), m_quantity(services), m_quantitySpin(services),
-      m_price(services), m_priceSpin(services), m_markupEdit(services), m_markupSpin(services), m_tif(kTifList),
-      m_record(std::make_unique<dov::ZovevOrder>()) {
+    : CStreetBookingTicket(services, Template(), view, kTifList, "COrderOnTheStreet"), m_priceSpin(services),
+      m_markupEdit(services), m_markupSpin(services) {
   OnCommand(kBuy, [this] { OnSide(kBuy, "BUY", 'B'); });
   OnCommand(kBuyToCover, [this] { OnSide(kBuyToCover, "BUY", 'B'); });
   OnCommand(kSell, [this] { OnSide(kSell, "SL", 'S'); });
@@ -201,38 +185,11 @@ COrderOnTheStreet::COrderOnTheStreet(plat::WindowServices &services, StreetBooki
 
 COrderOnTheStreet::~COrderOnTheStreet() = default;
 
-const dov::ZovevOrder &COrderOnTheStreet::Record() const { return *m_record; }
-
-bool COrderOnTheStreet::Checked(int id) const { return Surface().GetCheck(id) == plat::kBstChecked; }
-
-bool COrderOnTheStreet::Refuse(const std::string &text, int focus) {
-  MessageBox(text, "QEL", kStockStreetErrorBox);
-  if (focus != 0 && HasSurface())
-    Surface().SetFocus(focus);
-  return false;
-}
-
 bool COrderOnTheStreet::OnInitDialog() {
-  m_quantity.Attach(*this, kQuantity);
-  m_quantitySpin.Attach(*this, kQuantitySpin);
-  m_price.Attach(*this, kPrice);
   m_priceSpin.Attach(*this, kPriceSpin);
   m_markupEdit.Attach(*this, kMarkup);
   m_markupSpin.Attach(*this, kMarkupSpin);
-  m_tif.Attach(*this, kTif);
-  m_keepOpen.Attach(*this, kKeepOpen);
-  std::vector<int> keys;
-  for (int id = kKey1; id <= kKey0; ++id)
-    keys.push_back(id);
-  keys.push_back(kBackspace);
-  for (int id : {kStep001, kStep005, kStep010, kStep015, kStep020, kStep025, kStep050, kStep075})
-    keys.push_back(id);
-  for (int id : keys) {
-    auto key = std::make_unique<CPriceButton>(Services());
-    key->m_pTarget = kPrice;
-    key->Attach(*this, id);
-    m_keys.push_back(std::move(key));
-  }
+  AttachSharedControls({kStep001, kStep005, kStep010, kStep015, kStep020, kStep025, kStep050, kStep075});
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
 
@@ -247,18 +204,8 @@ bool COrderOnTheStreet::OnInitDialog() {
   s.Show(kLocateCode, m_printToAct);
   if (m_printToAct)
     FillLocateCodes();
-  const bool showExtra = m_view.ShowExtraCustomerField();
-  if (showExtra)
-    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
-  s.Show(kExtraLabel, showExtra);
-  s.Show(kExtra, showExtra);
-
-  // 4: the branch, offered only to traders who may choose accounts.
-  m_strBranch = m_view.Branch();
-  m_canTradeAccounts = m_view.CanTradeAccounts();
-  s.Show(kBranchLabel, m_canTradeAccounts);
-  s.Show(kBranch, m_canTradeAccounts);
-  s.SetText(kBranch, m_strBranch);
+  // 4: the branch.
+  ShowExtraAndBranch(kBranchLabel);
 
   // 5: the currencies, none chosen.
   s.ResetContent(kCurrency);
@@ -275,12 +222,7 @@ bool COrderOnTheStreet::OnInitDialog() {
   s.SetText(kTifDescription, GetTifEntryDescription(m_strTif.c_str()));
 
   // 8: the recent symbols and the accounts.
-  s.ResetContent(kRecentSymbols);
-  for (const std::string &symbol : m_view.RecentSymbols())
-    s.AddString(kRecentSymbols, symbol);
-  s.ResetContent(kAccount);
-  for (const std::string &account : m_view.CustomerChoices())
-    s.AddString(kAccount, account);
+  FillRecentSymbolsAndAccounts();
   m_strAccount = m_view.DefaultCustomer();
   s.SetText(kAccount, m_strAccount);
 
@@ -290,14 +232,7 @@ bool COrderOnTheStreet::OnInitDialog() {
   s.Enable(kMarkupSpin, false);
 
   // 10-11: the caption and the broker lists, the first of each chosen.
-  s.SetTitle(kCaption);
-  for (const auto &[list, setting] :
-       {std::pair{kContra, m_view.ContraBrokerList()}, std::pair{kClearing, m_view.ClearingBrokerList()}}) {
-    s.ResetContent(list);
-    for (const std::string &broker : ParseStreetBrokerList(setting))
-      s.AddString(list, broker);
-    s.SetCurSel(list, s.GetCount(list) > 0 ? 0 : -1);
-  }
+  FillCaptionAndBrokers(kCaption);
   return true;
 }
 
@@ -315,14 +250,7 @@ void COrderOnTheStreet::FillLocateCodes() {
 }
 
 void COrderOnTheStreet::OnSide(int id, const char *side, char priceSide) {
-  plat::ControlSurface &s = Surface();
-  if (Checked(id)) {
-    m_strSide = side;
-    s.SetFocus(kQuantity);
-    const double quantity = m_quantity.GetValue();
-    if (quantity > 0)
-      s.SetSel(kQuantity, -1, -1);
-  }
+  TakeSide(id, side);
   m_price.m_cSide = priceSide;
   UpdateLocatedControls(false);
 }
@@ -359,34 +287,21 @@ void COrderOnTheStreet::OnSellerChanged() {
   s.SetCheck(kNextDay, plat::kBstUnchecked);
 }
 
-void COrderOnTheStreet::OnTifChanged() {
-  plat::ControlSurface &s = Surface();
-  const int index = s.GetCurSel(kTif);
-  if (index < 0)
-    return;
-  m_strTif = s.GetItemText(kTif, index);
-  s.SetText(kTifDescription, GetTifEntryDescription(m_strTif.c_str()));
-}
-
 void COrderOnTheStreet::OnRecentSymbol() {
-  plat::ControlSurface &s = Surface();
-  const int index = s.GetCurSel(kRecentSymbols);
-  if (index < 0)
+  const std::optional<std::string> symbol = ChosenRecentSymbol();
+  if (!symbol)
     return;
-  const std::string symbol = s.GetItemText(kRecentSymbols, index);
-  if (symbol.empty())
-    return;
-  m_strSymbol = symbol;
-  s.SetText(kSymbol, symbol);
-  SetSecurity(symbol);
-  ApplyDefaultAccount();
+  m_strSymbol = *symbol;
+  Surface().SetText(kSymbol, *symbol);
+  SetSecurity(*symbol);
+  ApplyDefaultAccount(m_strSymbol, false);
   UpdateLocatedControls(false);
 }
 
 void COrderOnTheStreet::OnSymbolLeft() {
   m_strSymbol = TrimStreetText(Surface().GetText(kSymbol));
   SetSecurity(m_strSymbol);
-  ApplyDefaultAccount();
+  ApplyDefaultAccount(m_strSymbol, false);
   UpdateLocatedControls(false);
 }
 
@@ -414,13 +329,6 @@ void COrderOnTheStreet::OnRiskless() {
   s.SetText(kMarkup, on ? "0" : "");
   s.Enable(kMarkup, on);
   s.Enable(kMarkupSpin, on);
-}
-
-void COrderOnTheStreet::ApplyDefaultAccount() {
-  if (m_bAccountSetByUser)
-    return;
-  m_strAccount = m_view.DefaultAccountFor(m_strSymbol, false);
-  Surface().SetText(kAccount, m_strAccount);
 }
 
 void COrderOnTheStreet::SelectCurrency(const std::string &currency) {
@@ -615,15 +523,8 @@ bool COrderOnTheStreet::ValidateOrder() {
     return Refuse(street_text::kMissingInstruction, 0);
 
   // 2: the branch, typed only by traders who may choose accounts.
-  if (m_canTradeAccounts) {
-    const std::string branch = TrimStreetText(s.GetText(kBranch));
-    if (const auto refusal = CheckStreetBranch(branch))
-      return Refuse(*refusal, kBranch);
-    m_strBranch = branch;
-    s.SetText(kBranch, branch);
-  } else {
-    m_strBranch = m_view.Branch();
-  }
+  if (!ValidateBranch())
+    return false;
 
   // 3: the currency.
   const std::string currency = TrimStreetText(s.GetText(kCurrency));
@@ -633,14 +534,8 @@ bool COrderOnTheStreet::ValidateOrder() {
   }
 
   // 4: the quantity, a whole number of shares.
-  const double quantity = m_quantity.GetValue();
-  if (!(quantity > 0))
-    return Refuse(street_text::kBadQuantity, kQuantity);
-  if (quantity > kMaxQuantity) {
-    BugOutLog(2, kStockStreetSource, __LINE__, "COrderOnTheStreet::ValidateOrder quantity %.0f refused", quantity);
-    return Refuse(street_text::kBadQuantity, kQuantity);
-  }
-  m_quantityValue = static_cast<int32_t>(quantity);
+  if (!ValidateQuantity())
+    return false;
 
   // 5: the symbol.
   m_strSymbol = TrimStreetText(s.GetText(kSymbol));
@@ -671,24 +566,21 @@ bool COrderOnTheStreet::ValidateOrder() {
   }
   if (Checked(kCash) || Checked(kNextDay) || !m_strSellerDays.empty())
     MessageBox("This settlement is not \"Regular Way\".  You must call KTW to insure for proper delivery.", "QEL",
-               kStockStreetErrorBox);
+               kErrorBox);
 
   // 8-9: the account.
-  ApplyDefaultAccount();
+  ApplyDefaultAccount(m_strSymbol, false);
   UpdateLocatedControls(false);
-  m_strAccount = TrimStreetText(s.GetText(kAccount));
-  if (const auto refusal = CheckStreetAccount(m_strAccount))
-    return Refuse(*refusal, kAccount);
-  const std::optional<KtwCustomer> customer = m_view.FindOrAddCustomer(m_strAccount);
+  const std::optional<KtwCustomer> customer = ReadAccount();
   if (!customer)
-    return Refuse(street_text::kCustomerNotAdded, 0);
+    return false;
 
   // 10: the capacity.
   m_cCapacity = m_view.CapacityFor(*customer, m_strSide);
 
   // 11: a located short sale may have to name its locate.
   if (Checked(kLocated) && TrimStreetText(s.GetText(kLocateCode)).empty() && m_view.BlockWithNoLocateCode()) {
-    MessageBox("Missing required locate code for Short Sale", "QEL", kStockStreetErrorBox);
+    MessageBox("Missing required locate code for Short Sale", "QEL", kErrorBox);
     BugOutLog(3, kStockStreetSource, __LINE__,
               "CStockPointNClick::SendOrderEx: Short sale blocked with no locate code");
     s.SetFocus(kLocateCode);
@@ -696,14 +588,11 @@ bool COrderOnTheStreet::ValidateOrder() {
   }
 
   // 12: the customer extra, instruction words in the house order.
-  std::string extra = TrimStreetText(s.GetText(kExtra));
-  if (!extra.empty() && !ValidateCustomerExtra(extra, true, GetSafeHwnd())) {
-    s.SetFocus(kExtra);
+  std::optional<std::string> extra = ReadCustomerExtra();
+  if (!extra)
     return false;
-  }
-  s.SetText(kExtra, extra);
-  NormalizeInstructionText(extra, Checked(kBuyToCover));
-  m_strCustomerExtra = TrimStreetText(extra);
+  NormalizeInstructionText(*extra, Checked(kBuyToCover));
+  m_strCustomerExtra = TrimStreetText(*extra);
 
   // 13: the markup of a riskless principal trade.
   m_strMarkup.clear();
@@ -715,10 +604,8 @@ bool COrderOnTheStreet::ValidateOrder() {
   }
 
   // 14-15: the brokers.
-  m_strContraBroker = TrimStreetText(s.GetText(kContra));
-  m_strClearingBroker = TrimStreetText(s.GetText(kClearing));
-  if (const auto refusal = CheckStreetBrokers(m_strContraBroker, m_strClearingBroker))
-    return Refuse(*refusal, m_strContraBroker.size() == 4 ? kClearing : kContra);
+  if (!ValidateBrokers())
+    return false;
 
   // What the trader typed that travels inside the router's text.
   const std::string locate = TrimStreetText(s.GetText(kLocateCode));
@@ -760,7 +647,7 @@ int COrderOnTheStreet::SendOrder() {
     if (security && security->notEasyToBorrow) {
       const std::optional<int64_t> room = m_view.ShortSaleRoom(m_strSymbol);
       if (!room || m_quantityValue > *room) {
-        MessageBox("Stock not easy-to-borrow.", "QEL", kStockStreetErrorBox);
+        MessageBox("Stock not easy-to-borrow.", "QEL", kErrorBox);
         return 0;
       }
       char alphabet[36];
@@ -783,16 +670,7 @@ int COrderOnTheStreet::SendOrder() {
 
   // 2, 6-8: the record.
   dov::ZovevOrder &record = *m_record;
-  FillStreetBookingRecord(record, {.branch = m_strBranch,
-                                   .side = m_strSide,
-                                   .quantity = m_quantityValue,
-                                   .symbol = m_strSymbol,
-                                   .priceText = m_strPrice,
-                                   .tif = GetTifEntryName(m_strTif.c_str()),
-                                   .account = m_strAccount,
-                                   .deliverTo = m_strClearingBroker,
-                                   .contra = m_strContraBroker,
-                                   .customerExtra = extra});
+  FillStreetBookingRecord(record, BookingFields(m_strSymbol, extra));
   record.capacity = m_cCapacity;
   record.changedRouting = m_strBoothMessage.substr(0, 31);
   if (m_strTif == "GTC")
@@ -815,25 +693,13 @@ int COrderOnTheStreet::SendOrder() {
   }
 
   // 11-14: the request, the confirmation and the hand-off.
-  NewOrderRequest request;
-  request.FromZovevOrder(record, m_view.Sender());
-  if (!ConfirmStreetBooking(m_view, request))
+  std::optional<NewOrderRequest> request = ConfirmedRequest();
+  if (!request)
     return plat::kIdCancel;
-  const int result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
-  m_view.AddCustomerChoice(m_strAccount);
-  return result;
+  return SendConfirmed(*request);
 }
 
-void COrderOnTheStreet::OnButtonSend() {
-  if (!ValidateOrder())
-    return;
-  if (SendOrder() == 0)
-    BugOutLog(4, kStockStreetSource, __LINE__, "COrderOnTheStreet::OnButtonSend() Did not send order");
-  if (!HasSurface() || Checked(kKeepOpen))
-    return;
-  LeaveSecurity();
-  EndDialog(plat::kIdOk);
-}
+void COrderOnTheStreet::OnClosingAfterSend() { LeaveSecurity(); }
 
 void COrderOnTheStreet::OnCancel() {
   LeaveSecurity();

@@ -221,9 +221,10 @@ TEST_F(StockStreetTicketTest, SettlementTifAndMarkupReachTheRecord) {
     EXPECT_EQ(record.flags & c.flags, c.flags);
     EXPECT_EQ(record.flags & c.absent, 0u);
     EXPECT_EQ(record.sellerDays, c.sellerDays);
-    if (*c.extraItem)
+    if (*c.extraItem) {
       EXPECT_NE((" " + record.customerExtra + " ").find(std::string(" ") + c.extraItem + " "), std::string::npos)
           << record.customerExtra;
+    }
     const bool notice = c.settlement || *c.seller;
     EXPECT_EQ(Boxes().size(), notice ? 1u : 0u);
     EXPECT_NE(fakes.dialogs.OpenSurface(Ticket::kIdd), nullptr) << "kept open";

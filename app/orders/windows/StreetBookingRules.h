@@ -122,7 +122,7 @@ NewOrderArgs StreetBookingSendArgs(const NewOrderRequest &request);
 
 // A security as the tickets read it.
 struct StreetSecurity {
-  std::string currency;
+  std::string currency{};
   bool notEasyToBorrow = false;
   bool isOption = false;
   int expirationDay = 0; // the option's quote record's day; 0 when it has none

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/foundation/windows/OptionExpiryDates.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -41,25 +42,6 @@ bool IsValidOptionUnderlying(const std::string &symbol) {
     return false;
   }
   return true;
-}
-
-plat::SystemTime DefaultOptionExpiry(const plat::SystemTime &today) {
-  plat::SystemTime date{};
-  int year = today.wYear;
-  int month = today.wMonth;
-  int day = GetMonthlyOptionExpirationDay(month, year);
-  if (day < today.wDay) {
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-    day = GetMonthlyOptionExpirationDay(month, year);
-  }
-  date.wYear = static_cast<uint16_t>(year);
-  date.wMonth = static_cast<uint16_t>(month);
-  date.wDay = static_cast<uint16_t>(day);
-  date.wDayOfWeek = static_cast<uint16_t>(plat::DayOfWeek(year, month, day));
-  return date;
 }
 
 const plat::DialogTemplate &COptionSymbolEntry::Template() {
@@ -118,7 +100,7 @@ bool COptionSymbolEntry::OnInitDialog() {
   // 20:00 in New York on expiration day it is still that day there.
   plat::SystemTime today{};
   if (dov::GetNewYorkSystemTime(today)) {
-    const plat::SystemTime start = DefaultOptionExpiry(today);
+    const plat::SystemTime start = DefaultOptionExpiration(today);
     s.SetDateTime(kExpiry, &start);
     m_month = start.wMonth;
     m_year = start.wYear;
@@ -133,15 +115,12 @@ bool COptionSymbolEntry::OnInitDialog() {
 void COptionSymbolEntry::OnDatetimeChangeExpiry(const plat::SystemTime &chosen) {
   if (chosen.wMonth == m_month && chosen.wYear == m_year)
     return;
-  const int day = GetMonthlyOptionExpirationDay(chosen.wMonth, chosen.wYear);
-  if (day < 1 || day > plat::DaysInMonth(chosen.wYear, chosen.wMonth))
+  const std::optional<plat::SystemTime> moved = MoveToMonthlyExpiration(chosen);
+  if (!moved)
     return;
-  plat::SystemTime moved = chosen;
-  moved.wDay = static_cast<uint16_t>(day);
-  moved.wDayOfWeek = static_cast<uint16_t>(plat::DayOfWeek(moved.wYear, moved.wMonth, moved.wDay));
-  Surface().SetDateTime(kExpiry, &moved);
-  m_month = moved.wMonth;
-  m_year = moved.wYear;
+  Surface().SetDateTime(kExpiry, &*moved);
+  m_month = moved->wMonth;
+  m_year = moved->wYear;
 }
 
 void COptionSymbolEntry::OnDeltaposStrikeSpin(int delta) {

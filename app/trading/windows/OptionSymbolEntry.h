@@ -57,8 +57,4 @@ private:
 // digits or blanks; with a '-' also '&', '*', '-', '.' and '/').
 bool IsValidOptionUnderlying(const std::string &symbol);
 
-// The expiration date the dialog starts on for today's New York date: this
-// month's expiration day, or next month's once it has passed.
-plat::SystemTime DefaultOptionExpiry(const plat::SystemTime &today);
-
 } // namespace qel

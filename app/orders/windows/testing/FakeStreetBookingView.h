@@ -50,7 +50,9 @@ public:
   std::string TraderId() override { return trader; }
   bool CanTradeAccounts() override { return canTradeAccounts; }
   bool MayTradeOptions() override { return mayTradeOptions; }
-  RequestSender Sender() override { return {.traderId = trader, .station = "STA1"}; }
+  RequestSender Sender() override {
+    return {.traderId = trader, .station = "STA1", .branch = senderBranch, .branches = senderBranches};
+  }
 
   std::string DefaultCustomer() override { return defaultCustomer; }
   std::string DefaultOptionCustomer() override { return defaultOptionCustomer; }
@@ -71,6 +73,7 @@ public:
       return std::nullopt;
     KtwCustomer customer;
     customer.account = account;
+    customer.capacity = customerCapacity;
     const auto letter = rule80a.find(account);
     if (letter != rule80a.end())
       customer.capacity = letter->second;
@@ -121,9 +124,24 @@ public:
     return sendAnswer;
   }
 
+  // The bond desk the bond ticket books from: every request written for
+  // branch ABC, account ACC1 the default and the only choice, no recent
+  // symbols.
+  void SetUpBondDesk() {
+    senderBranch = "ABC";
+    senderBranches = {"ABC"};
+    defaultCustomer = "ACC1";
+    defaultOptionCustomer = "ACC1";
+    customerChoices = {"ACC1"};
+    recentSymbols.clear();
+  }
+
   std::map<std::pair<std::string, std::string>, std::string> ini;
   std::string branch = "ABC";
   std::string trader = "TRADER1";
+  // The branches the requests are written for (none unless set).
+  std::string senderBranch;
+  std::vector<std::string> senderBranches;
   bool canTradeAccounts = true;
   bool mayTradeOptions = true;
   std::string defaultCustomer = "DEFACC";
@@ -137,6 +155,7 @@ public:
   std::set<std::string> unknownAccounts;
   std::set<std::string> selfLocating;
   std::map<std::string, char> rule80a;
+  char customerCapacity = KtwCustomer{}.capacity; // of the accounts rule80a does not name
   std::map<std::string, StreetSecurity> securities;
   std::map<std::string, int64_t> shortSaleRoom;
   char openClose = 0;
