@@ -1,9 +1,7 @@
 #include "app/tools/windows/VwapAdjust.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include <fmt/printf.h>
@@ -11,8 +9,8 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
-#include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -20,107 +18,56 @@ namespace qel {
 
 using plat::ControlKind;
 using plat::Ctl;
-using Adjust = CStrategyVwapAdjust;
 
 namespace {
 
 constexpr const char *kVwapAdjustSource = "CStrategyVwapAdjust";
-constexpr int32_t kMarketOpenSeconds = 34200;
-constexpr int32_t kMarketCloseSeconds = 57600;
-constexpr int32_t kHalfDay = 43200;
 
-std::string Trimmed(const std::string &text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
-    ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
-    --last;
-  return text.substr(first, last - first);
+// A whole-number box as its setting: the checks refused what does not fit.
+int32_t VwapAdjustWhole(double value, const char *field) {
+  const dov::NumberOr<int32_t> whole = VwapWholeOfBox(value, field);
+  return whole ? *whole : 0;
 }
 
-// "The number of" a text box: its leading whole number, 0 when it starts
-// with none; nullopt for a number past the int32 range, which is refused
-// rather than cut.
-std::optional<int32_t> WholeNumberOf(const std::string &text, const char *field) {
-  const std::string trimmed = Trimmed(text);
-  if (trimmed.empty())
-    return 0;
-  const dov::NumberOr<int32_t> read = dov::ReadInt32(trimmed, field, dov::ReadMode::kPrefix);
-  if (read)
-    return *read;
-  if (read.error().fault == dov::NumberFault::kOutOfRange) {
-    BugOutLog(1, kVwapAdjustSource, __LINE__, "CStrategyVwapAdjust %s", read.error().Describe().c_str());
-    return std::nullopt;
-  }
-  return 0;
+// A typed quantity (3043, 3044, 4000): empty or refused (the checks let
+// none through) is none.
+std::optional<int32_t> VwapAdjustTyped(const std::string &text, const char *field) {
+  const dov::NumberOr<std::optional<int32_t>> typed = VwapTypedShares(text, field);
+  return typed ? *typed : std::nullopt;
 }
 
-bool FitsInt32(double value) {
-  return value >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
-         value <= static_cast<double>(std::numeric_limits<int32_t>::max());
-}
-
-int32_t Whole(double value) { return FitsInt32(value) ? static_cast<int32_t>(std::trunc(value)) : 0; }
-
-int32_t SecondsOfHhmmss(int32_t value) {
-  return ((value / 10000) % 100) * 3600 + ((value / 100) % 100) * 60 + value % 100;
-}
-
-int32_t HhmmssOfSeconds(int32_t seconds) {
-  return (seconds / 3600) * 10000 + ((seconds / 60) % 60) * 100 + seconds % 60;
-}
-
-template <class T> void Put(Strategy_VWAP &strategy, T &member, T value, const char *key) {
+template <class T> void VwapAdjustPut(Strategy_VWAP &strategy, T &member, T value, const char *key) {
   if (member == value)
     return;
   member = value;
   strategy.SettingAdjustment(key);
 }
 
-constexpr int kBalanceRadios[] = {Adjust::kMatch, Adjust::kParticipate, Adjust::kTimeSlice, Adjust::kTrackList};
-constexpr int kPriceRadios[] = {Adjust::kMarket, Adjust::kLast, Adjust::kOfferBuyBidSell, Adjust::kBidBuyOfferSell,
-                                Adjust::kMidpoint};
-constexpr int kActionRadios[] = {Adjust::kDoNothing, Adjust::kToMarket, Adjust::kCancelAndRedo};
-
-struct ReentryGuard {
-  explicit ReentryGuard(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
-  ~ReentryGuard() {
-    if (m_entered)
-      m_flag = false;
-  }
-  bool Entered() const { return m_entered; }
-  bool &m_flag;
-  bool m_entered;
-};
-
 } // namespace
 
 // ---- The rules
 
-VwapAdjustForm VwapAdjustShowSettings(Strategy_VWAP &primary) {
-  VwapAdjustForm f;
+VwapSettingEntries VwapAdjustShowSettings(Strategy_VWAP &primary) {
+  VwapSettingEntries f;
   const VwapFirstSettings &a = primary.m_firstSettings;
   VwapSecondSettings &b = primary.m_secondSettings;
   const double rate = a.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent;
   const double range = a.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent;
   if (a.PercentGoAlong > 0) {
-    f.balance = Adjust::kParticipate;
+    f.participationMode = true;
     f.percentGoAlong = a.PercentGoAlong;
-    f.minDuration = a.MinDurationMinutes;
-    f.goodPriceEnabled = true;
-    f.goodPriceMaxPercent = (rate / 100 + 1) * a.PercentGoAlong;
-    f.goodPricePriceRange = range;
-  } else if (a.TimeSlice || a.TrackLizt) {
-    // The click rule of 2560 and 2743.
-    f.balance = a.TimeSlice ? Adjust::kTimeSlice : Adjust::kTrackList;
-    f.ignoreOutsideLimitEnabled = false;
+    f.minDurationMinutes = a.MinDurationMinutes;
+    f.rateAsMarketPercent = VwapRateAsMarketPercent(a.PercentGoAlong, rate);
+    f.priceRangeParticipation = range;
+  } else if (a.TimeSlice) {
+    f.timeSlice = true;
+  } else if (a.TrackLizt) {
+    f.trackList = true;
   } else {
-    f.balance = Adjust::kMatch;
-    f.matchGoodPriceEnabled = true;
-    f.matchPriceRange = range;
-    f.matchRateChange = rate;
-    f.maxPercentOfMarket = b.MaxPercentOfMarketVolume;
+    f.matchMode = true;
+    f.priceRangeMatch = range;
+    f.rateChangeMatch = rate;
+    f.maxPercentOfMarketVolume = b.MaxPercentOfMarketVolume;
   }
   if (a.QuantityMinimum > 0 || a.QuantityMaximum > 0) {
     f.sizes = true;
@@ -128,39 +75,41 @@ VwapAdjustForm VwapAdjustShowSettings(Strategy_VWAP &primary) {
     f.quantityMaximum = a.QuantityMaximum;
   }
   f.randomizeQuantity = a.RandomizeQuantity;
-  f.ignoreManualChildren = b.IgnoreManualSlaves;
+  f.ignoreManualSlaves = b.IgnoreManualSlaves;
   f.ignoreOutsideLimit = a.IgnoreQuantityOutsideLimitPrice;
   if (a.StartTimeMinimum_HHMMSS >= 1) {
-    f.startOn = true;
-    f.startSeconds = SecondsOfHhmmss(a.StartTimeMinimum_HHMMSS);
+    f.startChecked = true;
+    f.startTime = VwapSecondsOfHhmmss(a.StartTimeMinimum_HHMMSS);
   }
   if (a.FinishTimeMaximum_HHMMSS >= 1) {
-    f.finishOn = true;
-    f.finishSeconds = SecondsOfHhmmss(a.FinishTimeMaximum_HHMMSS);
+    f.finishChecked = true;
+    f.finishTime = VwapSecondsOfHhmmss(a.FinishTimeMaximum_HHMMSS);
   }
   if (a.DurationMinutes != 0) {
-    f.durationOn = true;
-    f.duration = a.DurationMinutes;
+    f.durationChecked = true;
+    f.durationMinutes = a.DurationMinutes;
   }
   f.percentMaxShow = a.PercentMaxShow;
   f.sharesMaxShow = a.SharesMaxShow;
-  f.maxShowChild = b.HiddenOrder ? "0" : b.MaxShowForSlaves != 0 ? fmt::sprintf("%i", b.MaxShowForSlaves) : "";
-  f.minFillChild = b.MinQuantityForSlaves != 0 ? fmt::sprintf("%i", b.MinQuantityForSlaves) : "";
+  f.maxShowForSlaves = b.HiddenOrder             ? "0"
+                       : b.MaxShowForSlaves != 0 ? fmt::sprintf("%i", b.MaxShowForSlaves)
+                                                 : std::string();
+  f.minQuantityForSlaves = b.MinQuantityForSlaves != 0 ? fmt::sprintf("%i", b.MinQuantityForSlaves) : std::string();
   if (a.Price_Mkt_Based_or_Pegged == 0) {
-    f.priceRadio = Adjust::kMarket;
+    f.priceMarket = true;
   } else if (a.Price_Mkt_Based_or_Pegged == 1) {
     switch (a.Price_BidAskLastMid) {
     case 2:
-      f.priceRadio = Adjust::kLast;
+      f.priceBasis = vwapctl::kPriceLast;
       break;
     case 1:
-      f.priceRadio = Adjust::kOfferBuyBidSell;
+      f.priceBasis = vwapctl::kPriceOffer;
       break;
     case 0:
-      f.priceRadio = Adjust::kBidBuyOfferSell;
+      f.priceBasis = vwapctl::kPriceBid;
       break;
     case 3:
-      f.priceRadio = Adjust::kMidpoint;
+      f.priceBasis = vwapctl::kPriceMid;
       break;
     default:
       break;
@@ -169,8 +118,8 @@ VwapAdjustForm VwapAdjustShowSettings(Strategy_VWAP &primary) {
     f.less = a.Price_MoreOrLessAgressive == 'L';
     f.cents = a.Price_MoreOrLessAgressive_Cents;
     f.percent = a.Price_MoreOrLessAgressive_Percent;
-    f.dynamic = a.DynamicAggressivenessAdjustment;
-    if (f.dynamic) {
+    f.dynamicAggressiveness = a.DynamicAggressivenessAdjustment;
+    if (f.dynamicAggressiveness) {
       // The opening correction: a weight or increment the engine cannot use
       // is put right in the strategy and named, so it goes out as a change.
       double &weight = b.DynamicAggressivenessWeight;
@@ -186,27 +135,27 @@ VwapAdjustForm VwapAdjustShowSettings(Strategy_VWAP &primary) {
       f.weight = weight;
       f.increment = increment;
     }
-    f.avoid = a.AvoidRemovingLiquidity;
-    if (f.avoid)
-      f.avoidSeconds = SecondsOfHhmmss(b.AvoidRemovingLiquidityUntil_HHMMSS);
+    f.avoidLiquidity = a.AvoidRemovingLiquidity;
+    if (f.avoidLiquidity)
+      f.avoidUntil = VwapSecondsOfHhmmss(b.AvoidRemovingLiquidityUntil_HHMMSS % 1000000);
     if (a.RandomizePriceCentsBelow >= 0) {
       f.randomizePrice = true;
-      f.randomCents = a.RandomizePriceCentsBelow;
+      f.randomizeCents = a.RandomizePriceCentsBelow;
       f.stayWithinBidAsk = a.StayWithinBidAsk;
     }
   }
   f.convertFrom = a.Convert2MktOrCxl_From;
   f.convertTo = a.Convert2MktOrCxl_To;
-  f.convertAction = a.Convert2MktOrCxl_CXL   ? Adjust::kCancelAndRedo
-                    : a.Convert2MktOrCxl_MKT ? Adjust::kToMarket
-                                             : Adjust::kDoNothing;
-  f.tooFarAway = a.Convert2MktOrCxl_TooFarAway_cents;
+  f.unexecutedAction = a.Convert2MktOrCxl_CXL   ? vwapctl::kCancelOrder
+                       : a.Convert2MktOrCxl_MKT ? vwapctl::kChangeToMarket
+                                                : vwapctl::kDoNothing;
+  f.tooFarCents = a.Convert2MktOrCxl_TooFarAway_cents;
   f.waitLow = a.ReloadAfterDelay_Low;
   f.waitHigh = a.ReloadAfterDelay_High;
   f.wait = a.ReloadAfterDelay_Low > 0 || a.ReloadAfterDelay_High > 0;
-  f.destinations = primary.m_Destination;
-  f.removeLiquidityDestinations = b.Destinations4RemovingLiquidity;
-  f.oddLots = b.UseOddLotSizes;
+  f.destination = primary.m_Destination;
+  f.removeLiquidity = b.Destinations4RemovingLiquidity;
+  f.useOddLots = b.UseOddLotSizes;
   if (b.VolumeIncrementToIgnore > 0) {
     f.ignoreDelta = true;
     f.ignoreDeltaText = fmt::sprintf("%d", b.VolumeIncrementToIgnore);
@@ -214,141 +163,32 @@ VwapAdjustForm VwapAdjustShowSettings(Strategy_VWAP &primary) {
   return f;
 }
 
-int32_t VwapAdjustLocalToNewYork(int32_t newYorkNow, int32_t localNow) {
-  int32_t offset = newYorkNow - localNow;
-  // Across midnight the two clocks are on different days.
-  while (offset > kHalfDay)
-    offset -= 2 * kHalfDay;
-  while (offset <= -kHalfDay)
-    offset += 2 * kHalfDay;
-  return offset;
-}
-
-std::optional<VwapAdjustRefusal> VwapAdjustCheck(VwapAdjustForm &f, int32_t localToNewYorkSeconds) {
-  using R = VwapAdjustRefusal;
-  // Whole-number boxes past the int32 range are refused, never cut.
-  const std::pair<double, int> wholeBoxes[] = {{f.minDuration, Adjust::kMinDuration},
-                                               {f.quantityMinimum, Adjust::kQuantityMinimum},
-                                               {f.quantityMaximum, Adjust::kQuantityMaximum},
-                                               {f.sharesMaxShow, Adjust::kSharesMaxShow},
-                                               {f.weight, Adjust::kWeight},
-                                               {f.randomCents, Adjust::kRandomCents},
-                                               {f.waitLow, Adjust::kWaitLow},
-                                               {f.waitHigh, Adjust::kWaitHigh},
-                                               {f.convertFrom, Adjust::kConvertFrom},
-                                               {f.convertTo, Adjust::kConvertTo},
-                                               {f.tooFarAway, Adjust::kTooFarAway}};
-  for (const auto &[value, id] : wholeBoxes)
-    if (!FitsInt32(value))
-      return R{"This number is too large.", id};
-
-  const bool participate = f.balance == Adjust::kParticipate;
-  if (f.balance == 0)
-    return R{"You need to select how to handle the balance of the order.", Adjust::kMatch};
-  if (f.balance == Adjust::kMatch && (f.maxPercentOfMarket < 0 || f.maxPercentOfMarket > 100))
-    return R{"Max Percent of Market Volume for Match VWAP must be between 0 and 100, inclusive",
-             Adjust::kMaxPercentOfMarket};
-  if (participate && f.percentGoAlong <= 0)
-    return R{"You need to enter a percentage to send.", Adjust::kPercentGoAlong};
-  if (participate && f.percentGoAlong > 100)
-    return R{"Percent must be less than or equal to 100.", Adjust::kPercentGoAlong};
-  if (participate) {
-    if (f.goodPriceMaxPercent == 0 && f.goodPricePriceRange == 0)
-      f.goodPriceMaxPercent = f.percentGoAlong;
-    if (f.percentGoAlong > f.goodPriceMaxPercent)
-      return R{"Max Percent of Market can't be less than Go Along Percent.", Adjust::kGoodPriceMaxPercent};
-  }
-  if (f.sizes && f.quantityMinimum < 100 && !f.oddLots)
-    return R{"Minimum shares may be less than 100 only when \"Use odd lots for small orders\" is checked.",
-             Adjust::kOddLots};
-  if (f.sizes && f.quantityMinimum < 1)
-    return R{"Minimum shares amount must be greater than or equal to 1.", Adjust::kQuantityMinimum};
-  if (f.sizes && f.quantityMaximum != 0 && f.quantityMaximum < f.quantityMinimum)
-    return R{"Maximum shares must be greater than or equal to minimum share amount.", Adjust::kQuantityMaximum};
-  if (f.startOn && f.finishOn && f.durationOn)
-    return R{"Please select at most 2 of these 3 completion options.", Adjust::kStartOn};
-  if (f.startOn && f.startSeconds + localToNewYorkSeconds < kMarketOpenSeconds)
-    return R{"Strategy must start during market hours.", Adjust::kStart};
-  if (f.finishOn && f.finishSeconds + localToNewYorkSeconds > kMarketCloseSeconds)
-    return R{"Strategy must end during market hours.", Adjust::kFinish};
-  if (f.durationOn && f.duration <= 0)
-    return R{"You need to enter the number of minutes.", Adjust::kDuration};
-  if (f.percentMaxShow > 0 && f.sharesMaxShow > 0)
-    return R{"Please specify EITHER max show percent or shares amount.", Adjust::kPercentMaxShow};
-  if (f.percentMaxShow > 100)
-    return R{"Percent must be less than or equal to 100.", Adjust::kPercentMaxShow};
-  if (f.sharesMaxShow > 0 && f.sharesMaxShow < 100)
-    return R{"Shares must be greater than or equal to 100.", Adjust::kSharesMaxShow};
-  const std::optional<int32_t> maxShow = WholeNumberOf(f.maxShowChild, "max show on child");
-  if (!maxShow)
-    return R{"Max Show Shares on Child is too large.", Adjust::kMaxShowChild};
-  if (*maxShow >= 1 && *maxShow <= 99)
-    return R{"Max Show Shares on Child must be greater than or equal to 100.", Adjust::kMaxShowChild};
-  const std::optional<int32_t> minFill = WholeNumberOf(f.minFillChild, "minimum fill on child");
-  if (!minFill)
-    return R{"Minimum Fill Quantity on Child is too large.", Adjust::kMinFillChild};
-  if (*minFill >= 1 && *minFill <= 99)
-    return R{"Minimum Fill Quantity on Child must be greater than or equal to 100.", Adjust::kMinFillChild};
-  if (f.wait && f.waitLow <= 0)
-    return R{"Enter minimum random wait seconds.", Adjust::kWaitLow};
-  if (f.wait && f.waitHigh <= 0)
-    return R{"Enter maximum random wait seconds.", Adjust::kWaitHigh};
-  if (f.wait && f.waitHigh < f.waitLow)
-    return R{"Maximum random wait seconds must be greater than or equal to minimum random wait seconds.",
-             Adjust::kWaitHigh};
-  if ((f.more || f.less) && f.cents == 0 && f.percent == 0)
-    return R{"Enter cents or percent.", Adjust::kCents};
-  if ((f.more || f.less) && f.cents != 0 && f.percent != 0)
-    return R{"Please select cents or percent.", Adjust::kCents};
-  if (f.priceRadio == 0)
-    return R{"Select a price basis.", Adjust::kMarket};
-  if (f.priceRadio == Adjust::kMarket && (f.dynamic || f.randomizePrice))
-    return R{"Please select a price type for random adjustment.", Adjust::kLast};
-  if (f.randomizePrice && Whole(f.randomCents) < 1)
-    return R{"Enter range for Randomized Price.", Adjust::kRandomCents};
-  const bool converting = f.convertAction == Adjust::kToMarket || f.convertAction == Adjust::kCancelAndRedo;
-  if (converting && f.convertFrom == 0 && f.tooFarAway == 0)
-    return R{"Enter conversion seconds or conversion cents.", Adjust::kConvertFrom};
-  if (converting && f.convertTo != 0 && f.convertTo < f.convertFrom)
-    return R{"Maximum conversion seconds must be greater than or equal to minimum conversion seconds.",
-             Adjust::kConvertTo};
-  if (f.ignoreDelta) {
-    const std::optional<int32_t> delta = WholeNumberOf(f.ignoreDeltaText, "ignore volume delta");
-    if (!delta || *delta < 1)
-      return R{"Value for \"Ignore volume delta greater than\" must be numeric and positive when checked.",
-               Adjust::kIgnoreDeltaText};
-  }
-  // The engine reads the avoid-liquidity time as a New York time.
-  if (f.avoid && f.avoidSeconds > kMarketCloseSeconds)
-    return R{"Avoid Removing Liquidity Time must be before market hours end.", Adjust::kAvoidUntil};
-  return std::nullopt;
-}
-
-bool VwapAdjustWrite(const VwapAdjustForm &f, Strategy_VWAP &s, const Strategy_VWAP *primary,
+bool VwapAdjustWrite(const VwapSettingEntries &f, int trackedEntry, Strategy_VWAP &s, const Strategy_VWAP *primary,
                      const std::vector<VwapTrackedEntry> &entries, bool listWindow,
                      const std::function<void(const std::string &)> &error) {
+  using namespace vwapctl;
   VwapFirstSettings &a = s.m_firstSettings;
   VwapSecondSettings &b = s.m_secondSettings;
-  const bool participate = f.balance == Adjust::kParticipate;
-  const bool match = f.balance == Adjust::kMatch;
+  const bool participate = f.participationMode;
 
-  Put(s, a.PercentGoAlong, participate ? f.percentGoAlong : 0.0, "PercentGoAlong");
-  Put(s, a.MinDurationMinutes, participate ? Whole(f.minDuration) : 0, "MinDurationMinutes");
+  VwapAdjustPut(s, a.PercentGoAlong, participate ? f.percentGoAlong : 0.0, "PercentGoAlong");
+  VwapAdjustPut(s, a.MinDurationMinutes, participate ? VwapAdjustWhole(f.minDurationMinutes, "minimum duration") : 0,
+                "MinDurationMinutes");
   if (participate) {
-    const double p = (primary != nullptr ? *primary : s).m_firstSettings.PercentGoAlong;
-    Put(s, a.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent,
-        p > 0 ? (f.goodPriceMaxPercent / p - 1) * 100 : 0.0,
-        "IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent");
-    Put(s, a.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent, f.goodPricePriceRange,
-        "IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent");
+    const double goAlong = (primary != nullptr ? *primary : s).m_firstSettings.PercentGoAlong;
+    VwapAdjustPut(s, a.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent,
+                  VwapRateChangeOfMarketPercent(f.rateAsMarketPercent, goAlong),
+                  "IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent");
+    VwapAdjustPut(s, a.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent, f.priceRangeParticipation,
+                  "IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent");
   }
-  Put(s, a.TrackLizt, f.balance == Adjust::kTrackList, "TrackLizt");
+  VwapAdjustPut(s, a.TrackLizt, f.trackList, "TrackLizt");
   if (a.TrackLizt) {
-    if (f.trackedEntry < 0 || static_cast<size_t>(f.trackedEntry) >= entries.size()) {
+    if (trackedEntry < 0 || static_cast<size_t>(trackedEntry) >= entries.size()) {
       error("To apply this strategy type, please select a List that you want to Track.");
       return false;
     }
-    const VwapTrackedEntry &entry = entries[static_cast<size_t>(f.trackedEntry)];
+    const VwapTrackedEntry &entry = entries[static_cast<size_t>(trackedEntry)];
     BugOutLog(4, kVwapAdjustSource, __LINE__, "CStrategyVwapAdjust::%s[%s]() setText=%s",
               listWindow ? "ApplyAdjustments2" : "OnBnClickedButtonAdjust", s.m_TemplateName.c_str(),
               entry.text.c_str());
@@ -362,129 +202,115 @@ bool VwapAdjustWrite(const VwapAdjustForm &f, Strategy_VWAP &s, const Strategy_V
   } else {
     s.SetLiztID("");
   }
-  Put(s, a.TimeSlice, f.balance == Adjust::kTimeSlice, "TimeSlice");
-  if (match) {
-    Put(s, a.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent, f.matchPriceRange,
-        "IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent");
-    Put(s, a.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent, f.matchRateChange,
-        "IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent");
-    Put(s, b.MaxPercentOfMarketVolume, f.maxPercentOfMarket, "MaxPercentOfMarketVolume");
+  VwapAdjustPut(s, a.TimeSlice, f.timeSlice, "TimeSlice");
+  if (f.matchMode) {
+    VwapAdjustPut(s, a.IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent, f.priceRangeMatch,
+                  "IncreaseParticipationBecauseOfGoodPrice_PriceRange_Percent");
+    VwapAdjustPut(s, a.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent, f.rateChangeMatch,
+                  "IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent");
+    VwapAdjustPut(s, b.MaxPercentOfMarketVolume, f.maxPercentOfMarketVolume, "MaxPercentOfMarketVolume");
   } else {
-    Put(s, b.MaxPercentOfMarketVolume, 0.0, "MaxPercentOfMarketVolume");
+    VwapAdjustPut(s, b.MaxPercentOfMarketVolume, 0.0, "MaxPercentOfMarketVolume");
   }
-  const int32_t minimum = f.sizes ? Whole(f.quantityMinimum) : 0;
-  int32_t maximum = f.sizes ? Whole(f.quantityMaximum) : 0;
+  const int32_t minimum = f.sizes ? VwapAdjustWhole(f.quantityMinimum, "minimum shares") : 0;
+  int32_t maximum = f.sizes ? VwapAdjustWhole(f.quantityMaximum, "maximum shares") : 0;
   if (f.sizes && maximum == 0)
     maximum = minimum;
-  Put(s, a.QuantityMinimum, minimum, "QuantityMinimumPerOrder");
-  Put(s, a.QuantityMaximum, maximum, "QuantityMaximumPerOrder");
-  Put(s, a.RandomizeQuantity, f.randomizeQuantity, "RandomizeQuantity");
-  Put(s, b.IgnoreManualSlaves, f.ignoreManualChildren, "IgnoreManualSlaves");
+  VwapAdjustPut(s, a.QuantityMinimum, minimum, "QuantityMinimumPerOrder");
+  VwapAdjustPut(s, a.QuantityMaximum, maximum, "QuantityMaximumPerOrder");
+  VwapAdjustPut(s, a.RandomizeQuantity, f.randomizeQuantity, "RandomizeQuantity");
+  VwapAdjustPut(s, b.IgnoreManualSlaves, f.ignoreManualSlaves, "IgnoreManualSlaves");
   s.SetIgnoreQuantityOutsideLimitPrice(f.ignoreOutsideLimit);
-  Put(s, a.StartTimeMinimum_HHMMSS, f.startOn ? HhmmssOfSeconds(f.startSeconds) : 0, "StartTimeMinimum_HHMMSS");
-  Put(s, a.FinishTimeMaximum_HHMMSS, f.finishOn ? HhmmssOfSeconds(f.finishSeconds) : 0, "FinishTimeMaximum_HHMMSS");
-  Put(s, a.DurationMinutes, f.durationOn ? f.duration : 0.0, "DurationMinutes");
-  Put(s, a.PercentMaxShow, f.percentMaxShow, "PercentMaxShow");
-  Put(s, a.SharesMaxShow, Whole(f.sharesMaxShow), "SharesMaxShow");
-  const std::string maxShowText = Trimmed(f.maxShowChild);
-  const int32_t maxShow = WholeNumberOf(maxShowText, "max show on child").value_or(0);
-  Put(s, b.MaxShowForSlaves, maxShowText.empty() ? 0 : maxShow, "MaxShowForSlaves");
-  Put(s, b.HiddenOrder, !maxShowText.empty() && maxShow == 0, "HiddenOrder");
-  Put(s, b.MinQuantityForSlaves, WholeNumberOf(f.minFillChild, "minimum fill on child").value_or(0),
-      "MinQuantityForSlaves");
-  s.SetDestination(f.destinations);
-  s.SetDestinations4RemovingLiquidity(f.removeLiquidityDestinations);
-  Put(s, a.Price_Mkt_Based_or_Pegged, f.priceRadio == Adjust::kMarket ? 0 : 1, "Price_Mkt_Based_or_Pegged");
+  VwapAdjustPut(s, a.StartTimeMinimum_HHMMSS, f.startChecked && f.startTime ? VwapHhmmssOfSeconds(*f.startTime) : 0,
+                "StartTimeMinimum_HHMMSS");
+  VwapAdjustPut(s, a.FinishTimeMaximum_HHMMSS, f.finishChecked && f.finishTime ? VwapHhmmssOfSeconds(*f.finishTime) : 0,
+                "FinishTimeMaximum_HHMMSS");
+  VwapAdjustPut(s, a.DurationMinutes, f.durationChecked ? f.durationMinutes : 0.0, "DurationMinutes");
+  VwapAdjustPut(s, a.PercentMaxShow, f.percentMaxShow, "PercentMaxShow");
+  VwapAdjustPut(s, a.SharesMaxShow, VwapAdjustWhole(f.sharesMaxShow, "max show shares"), "SharesMaxShow");
+  // Typed " 0 " hides the children; empty shows them whole.
+  const std::optional<int32_t> maxShow = VwapAdjustTyped(f.maxShowForSlaves, "max show on child");
+  VwapAdjustPut(s, b.MaxShowForSlaves, maxShow.value_or(0), "MaxShowForSlaves");
+  VwapAdjustPut(s, b.HiddenOrder, maxShow == 0, "HiddenOrder");
+  VwapAdjustPut(s, b.MinQuantityForSlaves, VwapAdjustTyped(f.minQuantityForSlaves, "minimum fill on child").value_or(0),
+                "MinQuantityForSlaves");
+  s.SetDestination(f.destination);
+  s.SetDestinations4RemovingLiquidity(f.removeLiquidity);
+  VwapAdjustPut(s, a.Price_Mkt_Based_or_Pegged, f.priceMarket ? 0 : 1, "Price_Mkt_Based_or_Pegged");
   int32_t basis = -1;
-  switch (f.priceRadio) {
-  case Adjust::kLast:
+  switch (f.priceBasis) {
+  case kPriceLast:
     basis = 2;
     break;
-  case Adjust::kOfferBuyBidSell:
+  case kPriceOffer:
     basis = 1;
     break;
-  case Adjust::kBidBuyOfferSell:
+  case kPriceBid:
     basis = 0;
     break;
-  case Adjust::kMidpoint:
+  case kPriceMid:
     basis = 3;
     break;
   default:
     break;
   }
   if (basis >= 0) {
-    Put(s, a.Price_BidAskLastMid, basis, "Price_BidAskLastMid");
-    Put(s, a.Price_MoreOrLessAgressive, f.more ? 'M' : f.less ? 'L' : '\0', "Price_MoreOrLessAgressive");
+    VwapAdjustPut(s, a.Price_BidAskLastMid, basis, "Price_BidAskLastMid");
+    VwapAdjustPut(s, a.Price_MoreOrLessAgressive, f.more ? 'M' : f.less ? 'L' : '\0', "Price_MoreOrLessAgressive");
     const bool aggressive = f.more || f.less;
-    Put(s, a.Price_MoreOrLessAgressive_Cents, aggressive ? f.cents : 0.0, "Price_MoreOrLessAgressive_Cents");
-    Put(s, a.Price_MoreOrLessAgressive_Percent, aggressive ? f.percent : 0.0, "Price_MoreOrLessAgressive_Percent");
+    VwapAdjustPut(s, a.Price_MoreOrLessAgressive_Cents, aggressive ? f.cents : 0.0, "Price_MoreOrLessAgressive_Cents");
+    VwapAdjustPut(s, a.Price_MoreOrLessAgressive_Percent, aggressive ? f.percent : 0.0,
+                  "Price_MoreOrLessAgressive_Percent");
   }
-  Put(s, a.DynamicAggressivenessAdjustment, f.dynamic, "DynamicAggressivenessAdjustment");
-  Put(s, b.DynamicAggressivenessWeight, f.dynamic ? f.weight : 0.0, "DynamicAggressivenessWeight");
-  if (f.dynamic && (b.DynamicAggressivenessWeight < 1 || b.DynamicAggressivenessWeight > 10))
-    Put(s, b.DynamicAggressivenessWeight, 5.0, "DynamicAggressivenessWeight");
-  Put(s, a.AvoidRemovingLiquidity, f.avoid, "AvoidRemovingLiquidity");
-  if (f.avoid)
-    Put(s, b.AvoidRemovingLiquidityUntil_HHMMSS, HhmmssOfSeconds(f.avoidSeconds), "AvoidRemovingLiquidityUntil_HHMMSS");
-  Put(s, a.RandomizePriceCentsBelow, f.randomizePrice ? std::max(Whole(f.randomCents), 0) : -1,
-      "RandomizePrice_CentsBelow");
-  Put(s, a.StayWithinBidAsk, f.randomizePrice && f.stayWithinBidAsk, "StayWithinBidAsk");
-  if (f.convertAction == Adjust::kToMarket) {
-    Put(s, a.Convert2MktOrCxl_MKT, true, "Convert2MktOrCxl_MKT");
-    Put(s, a.Convert2MktOrCxl_CXL, false, "Convert2MktOrCxl_CXL");
-  } else if (f.convertAction == Adjust::kCancelAndRedo) {
-    Put(s, a.Convert2MktOrCxl_CXL, true, "Convert2MktOrCxl_CXL");
-    Put(s, a.Convert2MktOrCxl_MKT, false, "Convert2MktOrCxl_MKT");
+  VwapAdjustPut(s, a.DynamicAggressivenessAdjustment, f.dynamicAggressiveness, "DynamicAggressivenessAdjustment");
+  VwapAdjustPut(s, b.DynamicAggressivenessWeight, f.dynamicAggressiveness ? f.weight : 0.0,
+                "DynamicAggressivenessWeight");
+  if (f.dynamicAggressiveness && (b.DynamicAggressivenessWeight < 1 || b.DynamicAggressivenessWeight > 10))
+    VwapAdjustPut(s, b.DynamicAggressivenessWeight, 5.0, "DynamicAggressivenessWeight");
+  VwapAdjustPut(s, a.AvoidRemovingLiquidity, f.avoidLiquidity, "AvoidRemovingLiquidity");
+  if (f.avoidLiquidity && f.avoidUntil)
+    VwapAdjustPut(s, b.AvoidRemovingLiquidityUntil_HHMMSS, VwapHhmmssOfSeconds(*f.avoidUntil),
+                  "AvoidRemovingLiquidityUntil_HHMMSS");
+  VwapAdjustPut(s, a.RandomizePriceCentsBelow,
+                f.randomizePrice ? std::max(VwapRandomizeCentsWhole(f.randomizeCents), 0) : -1,
+                "RandomizePrice_CentsBelow");
+  VwapAdjustPut(s, a.StayWithinBidAsk, f.randomizePrice && f.stayWithinBidAsk, "StayWithinBidAsk");
+  if (f.unexecutedAction == kChangeToMarket) {
+    VwapAdjustPut(s, a.Convert2MktOrCxl_MKT, true, "Convert2MktOrCxl_MKT");
+    VwapAdjustPut(s, a.Convert2MktOrCxl_CXL, false, "Convert2MktOrCxl_CXL");
+  } else if (f.unexecutedAction == kCancelOrder) {
+    VwapAdjustPut(s, a.Convert2MktOrCxl_CXL, true, "Convert2MktOrCxl_CXL");
+    VwapAdjustPut(s, a.Convert2MktOrCxl_MKT, false, "Convert2MktOrCxl_MKT");
   }
-  const bool converting = f.convertAction == Adjust::kToMarket || f.convertAction == Adjust::kCancelAndRedo;
-  Put(s, a.Convert2MktOrCxl_From, converting ? Whole(f.convertFrom) : 0, "Convert2MktOrCxl_From");
-  Put(s, a.Convert2MktOrCxl_To, converting ? Whole(f.convertTo) : 0, "Convert2MktOrCxl_To");
-  Put(s, a.Convert2MktOrCxl_TooFarAway_cents, converting ? Whole(f.tooFarAway) : 0,
-      "Convert2MktOrCxl_TooFarAway_cents");
+  const bool converting = f.unexecutedAction == kChangeToMarket || f.unexecutedAction == kCancelOrder;
+  VwapAdjustPut(s, a.Convert2MktOrCxl_From, converting ? VwapAdjustWhole(f.convertFrom, "conversion from") : 0,
+                "Convert2MktOrCxl_From");
+  VwapAdjustPut(s, a.Convert2MktOrCxl_To, converting ? VwapAdjustWhole(f.convertTo, "conversion to") : 0,
+                "Convert2MktOrCxl_To");
+  VwapAdjustPut(s, a.Convert2MktOrCxl_TooFarAway_cents,
+                converting ? VwapAdjustWhole(f.tooFarCents, "conversion cents") : 0,
+                "Convert2MktOrCxl_TooFarAway_cents");
   if (!converting) {
-    Put(s, a.Convert2MktOrCxl_CXL, false, "Convert2MktOrCxl_CXL");
-    Put(s, a.Convert2MktOrCxl_MKT, false, "Convert2MktOrCxl_MKT");
+    VwapAdjustPut(s, a.Convert2MktOrCxl_CXL, false, "Convert2MktOrCxl_CXL");
+    VwapAdjustPut(s, a.Convert2MktOrCxl_MKT, false, "Convert2MktOrCxl_MKT");
   }
-  Put(s, a.ReloadAfterDelay_Low, f.wait ? Whole(f.waitLow) : 0, "ReloadAfterDelay_Low");
-  Put(s, a.ReloadAfterDelay_High, f.wait ? Whole(f.waitHigh) : 0, "ReloadAfterDelay_High");
-  Put(s, b.UseOddLotSizes, f.oddLots, "UseOddLotSizes");
-  const int32_t delta = f.ignoreDelta ? WholeNumberOf(f.ignoreDeltaText, "ignore volume delta").value_or(0) : 0;
+  VwapAdjustPut(s, a.ReloadAfterDelay_Low, f.wait ? VwapAdjustWhole(f.waitLow, "wait low") : 0, "ReloadAfterDelay_Low");
+  VwapAdjustPut(s, a.ReloadAfterDelay_High, f.wait ? VwapAdjustWhole(f.waitHigh, "wait high") : 0,
+                "ReloadAfterDelay_High");
+  VwapAdjustPut(s, b.UseOddLotSizes, f.useOddLots, "UseOddLotSizes");
+  const int32_t delta = f.ignoreDelta ? VwapAdjustTyped(f.ignoreDeltaText, "ignore volume delta").value_or(0) : 0;
   // Any value below 1 is off: an unchanged "off" (the templates' -1) is no
   // change to send.
   if (delta >= 1 || b.VolumeIncrementToIgnore >= 1)
-    Put(s, b.VolumeIncrementToIgnore, delta < 1 ? 0 : delta, "VolumeIncrementToIgnore");
+    VwapAdjustPut(s, b.VolumeIncrementToIgnore, delta < 1 ? 0 : delta, "VolumeIncrementToIgnore");
   return true;
-}
-
-std::vector<std::string> VwapAdjustRouteChoices(const std::vector<VwapRouteName> &routes) {
-  auto endsWith = [](const std::string &text, const char *tail) {
-    const std::string t(tail);
-    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
-  };
-  std::vector<std::string> names;
-  for (const VwapRouteName &route : routes) {
-    if (endsWith(route.name, "MASTER") || route.name.starts_with("Ping-") || route.name.starts_with("Spray-"))
-      continue;
-    if (route.name == "DEFAULT" && endsWith(route.destination, "MASTER"))
-      continue;
-    names.push_back(route.name);
-  }
-  return names;
-}
-
-std::optional<std::string> VwapAddDestination(const std::string &list, const std::string &route, bool noRouteAway) {
-  if (list.find(route + ";") != std::string::npos || list.find(route + "*;") != std::string::npos)
-    return std::nullopt;
-  std::string text = list;
-  if (!text.empty() && text.back() != ';')
-    text += ';';
-  return text + route + (noRouteAway ? "*;" : ";");
 }
 
 // ---- CStrategyVwapAdjust
 
 const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
   static const plat::DialogTemplate tmpl = [] {
+    using namespace vwapctl;
     plat::DialogTemplate t;
     t.id = kIdd;
     t.caption = "Adjust Strategy";
@@ -500,16 +326,16 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         // The balance of the order.
         Ctl(kBalanceGroup, ControlKind::kGroup, " The balance of the order, x percent should be handled as follows:", 4,
             4, 300, 112),
-        Ctl(kMatch, ControlKind::kRadio, "Try to match VWAP by going along for appropriate % of the", 10, 16, 200, 10,
-            plat::kCsGroup),
+        Ctl(kMatchMode, ControlKind::kRadio, "Try to match VWAP by going along for appropriate % of the", 10, 16, 200,
+            10, plat::kCsGroup),
         Ctl(-1, ControlKind::kStatic, "but do not exceed", 20, 28, 60, 8),
-        Ctl(kMaxPercentOfMarket, ControlKind::kEdit, "", 84, 26, 36, 12, number),
+        Ctl(kMaxPercentOfMarketVolume, ControlKind::kEdit, "", 84, 26, 36, 12, number),
         Ctl(-1, ControlKind::kStatic, "% of volume", 124, 28, 50, 8),
-        Ctl(kParticipate, ControlKind::kRadio, "Try to be", 10, 42, 46, 10),
+        Ctl(kParticipationMode, ControlKind::kRadio, "Try to be", 10, 42, 46, 10),
         Ctl(kPercentGoAlong, ControlKind::kEdit, "", 58, 40, 36, 12, number),
         Ctl(-1, ControlKind::kStatic, "% of volume, but reduce this % if otherwise", 98, 42, 150, 8),
         Ctl(-1, ControlKind::kStatic, "order would complete in less than", 20, 56, 110, 8),
-        Ctl(kMinDuration, ControlKind::kEdit, "", 134, 54, 36, 12, number),
+        Ctl(kMinDurationMinutes, ControlKind::kEdit, "", 134, 54, 36, 12, number),
         Ctl(-1, ControlKind::kStatic, "minutes duration", 174, 56, 60, 8),
         Ctl(kTimeSlice, ControlKind::kRadio, "Distribute Evenly across Time without Regard to Market Volume", 10, 70,
             230, 10),
@@ -523,14 +349,14 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         Ctl(kQuantityMaximum, ControlKind::kEdit, "", 214, 120, 40, 12, digits),
         Ctl(-1, ControlKind::kStatic, "shares", 258, 122, 30, 8),
         Ctl(kRandomizeQuantity, ControlKind::kCheck, "Randomize Quantity", 4, 136, 90, 10),
-        Ctl(kIgnoreManualChildren, ControlKind::kCheck, "Ignore Manual Children", 100, 136, 100, 10, plat::kCsHidden),
+        Ctl(kIgnoreManualSlaves, ControlKind::kCheck, "Ignore Manual Children", 100, 136, 100, 10, plat::kCsHidden),
         Ctl(kIgnoreOutsideLimit, ControlKind::kCheck, "Ignore Volume Outside Limit Price", 4, 150, 140, 10),
-        Ctl(kStartOn, ControlKind::kCheck, "Do not start strategy before", 4, 166, 120, 10),
-        Ctl(kStart, ControlKind::kDateTime, "", 130, 164, 70, 12, time),
-        Ctl(kFinishOn, ControlKind::kCheck, "Try to complete strategy by", 4, 180, 120, 10),
-        Ctl(kFinish, ControlKind::kDateTime, "", 130, 178, 70, 12, time),
-        Ctl(kDurationOn, ControlKind::kCheck, "Try to complete strategy within ", 4, 194, 120, 10),
-        Ctl(kDuration, ControlKind::kEdit, "", 130, 192, 40, 12, number),
+        Ctl(kStartChecked, ControlKind::kCheck, "Do not start strategy before", 4, 166, 120, 10),
+        Ctl(kStartTime, ControlKind::kDateTime, "", 130, 164, 70, 12, time),
+        Ctl(kFinishChecked, ControlKind::kCheck, "Try to complete strategy by", 4, 180, 120, 10),
+        Ctl(kFinishTime, ControlKind::kDateTime, "", 130, 178, 70, 12, time),
+        Ctl(kDurationChecked, ControlKind::kCheck, "Try to complete strategy within ", 4, 194, 120, 10),
+        Ctl(kDurationMinutes, ControlKind::kEdit, "", 130, 192, 40, 12, number),
         Ctl(-1, ControlKind::kStatic, "minutes duration", 174, 194, 60, 8),
         // Destination overrides.
         Ctl(-1, ControlKind::kGroup, "Destination Overrides", 4, 210, 300, 62),
@@ -539,7 +365,7 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         Ctl(kNoRouteAway, ControlKind::kCheck, "No Route Away", 130, 224, 70, 10, plat::kCsHidden),
         Ctl(kAddDefault, ControlKind::kButton, "Add Default", 10, 238, 60, 12),
         Ctl(kDeleteDefaults, ControlKind::kButton, "Delete A&ll", 74, 238, 50, 12),
-        Ctl(kDestinations, ControlKind::kEdit, "", 130, 238, 168, 12, shown),
+        Ctl(kDestination, ControlKind::kEdit, "", 130, 238, 168, 12, shown),
         Ctl(kAddRemoveLiquidity, ControlKind::kButton, "Add For Remove Liquidity", 10, 254, 90, 12),
         Ctl(kDeleteRemoveLiquidity, ControlKind::kButton, "Delete A&ll", 104, 254, 40, 12),
         Ctl(-1, ControlKind::kStatic, "Remove Liquidity:", 148, 256, 60, 8),
@@ -547,23 +373,23 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         // Increase participation because of a good price.
         Ctl(-1, ControlKind::kGroup, "Increase Participation Because Of Good Price", 4, 276, 300, 74),
         Ctl(-1, ControlKind::kStatic, "Max Percent of Market volume:", 10, 290, 110, 8),
-        Ctl(kGoodPriceMaxPercent, ControlKind::kEdit, "", 124, 288, 40, 12, number | plat::kCsDisabled),
-        Ctl(kGoodPriceLabel, ControlKind::kStatic, "% price change needed to reach xx% of market volume:", 10, 304, 200,
-            8),
-        Ctl(kGoodPricePriceRange, ControlKind::kEdit, "", 214, 302, 40, 12, number | plat::kCsDisabled),
-        Ctl(kMatchRateChange, ControlKind::kEdit, "", 10, 318, 40, 12, number | plat::kCsDisabled),
+        Ctl(kRateAsMarketPercent, ControlKind::kEdit, "", 124, 288, 40, 12, number | plat::kCsDisabled),
+        Ctl(kRateLabel, ControlKind::kStatic, "% price change needed to reach xx% of market volume:", 10, 304, 200, 8),
+        Ctl(kPriceRangeParticipation, ControlKind::kEdit, "", 214, 302, 40, 12, number | plat::kCsDisabled),
+        Ctl(kRateChangeMatch, ControlKind::kEdit, "", 10, 318, 40, 12, number | plat::kCsDisabled),
         Ctl(-1, ControlKind::kStatic, "% of additional volume, based on the normal VWAP volume", 54, 320, 200, 8),
-        Ctl(kMatchLabel, ControlKind::kStatic, "% price change needed to reach ZZZ% of normal volume", 10, 334, 190, 8),
+        Ctl(kRateChangeLabel, ControlKind::kStatic, "% price change needed to reach ZZZ% of normal volume", 10, 334,
+            190, 8),
         Ctl(-1, ControlKind::kStatic, "target:", 204, 334, 26, 8),
-        Ctl(kMatchPriceRange, ControlKind::kEdit, "", 232, 332, 40, 12, number | plat::kCsDisabled),
+        Ctl(kPriceRangeMatch, ControlKind::kEdit, "", 232, 332, 40, 12, number | plat::kCsDisabled),
         // Prices.
         Ctl(-1, ControlKind::kGroup, " The orders should be entered at the following prices:", 310, 4, 156, 186),
-        Ctl(kMarket, ControlKind::kRadio, "Market", 316, 16, 60, 10, plat::kCsGroup),
+        Ctl(kPriceMarket, ControlKind::kRadio, "Market", 316, 16, 60, 10, plat::kCsGroup),
         Ctl(-1, ControlKind::kGroup, " Price ", 316, 28, 144, 62),
-        Ctl(kLast, ControlKind::kRadio, "Last", 322, 40, 60, 10),
-        Ctl(kOfferBuyBidSell, ControlKind::kRadio, "Buy on Offer, Sell on Bid", 322, 52, 110, 10),
-        Ctl(kBidBuyOfferSell, ControlKind::kRadio, "Buy on Bid, Sell on Offer", 322, 64, 110, 10),
-        Ctl(kMidpoint, ControlKind::kRadio, "Midpoint", 322, 76, 60, 10),
+        Ctl(kPriceLast, ControlKind::kRadio, "Last", 322, 40, 60, 10),
+        Ctl(kPriceOffer, ControlKind::kRadio, "Buy on Offer, Sell on Bid", 322, 52, 110, 10),
+        Ctl(kPriceBid, ControlKind::kRadio, "Buy on Bid, Sell on Offer", 322, 64, 110, 10),
+        Ctl(kPriceMid, ControlKind::kRadio, "Midpoint", 322, 76, 60, 10),
         Ctl(-1, ControlKind::kGroup, "Aggressive", 316, 92, 144, 40),
         Ctl(kMore, ControlKind::kCheck, "More", 322, 104, 40, 10),
         Ctl(kLess, ControlKind::kCheck, "Less", 322, 116, 40, 10),
@@ -571,18 +397,19 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         Ctl(-1, ControlKind::kStatic, "Cents", 406, 104, 30, 8),
         Ctl(kPercent, ControlKind::kEdit, "", 366, 116, 36, 12, digits),
         Ctl(-1, ControlKind::kStatic, "%", 406, 118, 10, 8),
-        Ctl(kDynamic, ControlKind::kCheck, "Dynamic Aggressiveness Adjustment", 316, 136, 140, 10),
+        Ctl(kDynamicAggressiveness, ControlKind::kCheck, "Dynamic Aggressiveness Adjustment", 316, 136, 140, 10),
         Ctl(-1, ControlKind::kStatic, "Dynamically become more aggressive if our volume lags target", 316, 148, 144, 8),
         Ctl(kWeightLabel, ControlKind::kStatic, "Dynamic Aggressiveness Weight:", 316, 160, 100, 8),
         Ctl(kWeight, ControlKind::kEdit, "", 418, 158, 28, 12, digits),
         plat::UpDownCtl(kWeightSpin, kWeight, 446, 158, 10, 12, plat::kCsSetBuddyInt, 1, 10),
         Ctl(-1, ControlKind::kStatic, "Increment for adjustment (cents)", 316, 174, 100, 8),
         Ctl(kIncrement, ControlKind::kEdit, "", 418, 172, 36, 12, digits),
-        Ctl(kAvoid, ControlKind::kCheck, "Try to avoid removing liquidity until", 310, 194, 130, 10, plat::kCsDisabled),
+        Ctl(kAvoidLiquidity, ControlKind::kCheck, "Try to avoid removing liquidity until", 310, 194, 130, 10,
+            plat::kCsDisabled),
         Ctl(kAvoidUntil, ControlKind::kDateTime, "", 390, 206, 70, 12, time | plat::kCsDisabled),
         Ctl(-1, ControlKind::kGroup, "Randomize Price", 310, 222, 156, 48),
         Ctl(kRandomizePrice, ControlKind::kCheck, "Randomize Price", 316, 234, 80, 10),
-        Ctl(kRandomCents, ControlKind::kEdit, "", 316, 246, 30, 12, digits),
+        Ctl(kRandomizeCents, ControlKind::kEdit, "", 316, 246, 30, 12, digits),
         Ctl(-1, ControlKind::kStatic, "cents below/above price calculated based on above settings", 350, 246, 112, 16),
         Ctl(kStayWithinBidAsk, ControlKind::kCheck, "Stay within Bid/Ask", 400, 234, 64, 10),
         Ctl(kWait, ControlKind::kCheck, "Wait a random amount of time between", 310, 274, 140, 10),
@@ -597,23 +424,23 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
         Ctl(-1, ControlKind::kStatic, "to", 350, 324, 10, 8),
         Ctl(kConvertTo, ControlKind::kEdit, "", 362, 322, 30, 12, number),
         Ctl(-1, ControlKind::kStatic, "seconds, OR any order that is", 396, 320, 66, 16),
-        Ctl(kTooFarAway, ControlKind::kEdit, "", 316, 338, 30, 12, number),
+        Ctl(kTooFarCents, ControlKind::kEdit, "", 316, 338, 30, 12, number),
         Ctl(-1, ControlKind::kStatic, "cents away from  current price", 350, 340, 110, 8),
         Ctl(-1, ControlKind::kStatic, "take the following action:", 316, 352, 100, 8),
         Ctl(kDoNothing, ControlKind::kRadio, "Do nothing", 316, 362, 50, 10, plat::kCsGroup),
-        Ctl(kToMarket, ControlKind::kRadio, "Change price to MKT", 368, 362, 90, 10),
-        Ctl(kCancelAndRedo, ControlKind::kRadio, "CXL order and reevaluate if new order should be entered", 316, 372,
-            146, 8),
+        Ctl(kChangeToMarket, ControlKind::kRadio, "Change price to MKT", 368, 362, 90, 10),
+        Ctl(kCancelOrder, ControlKind::kRadio, "CXL order and reevaluate if new order should be entered", 316, 372, 146,
+            8),
         // Showing and filling.
         Ctl(kPercentMaxShow, ControlKind::kEdit, "", 4, 354, 36, 12, number),
         Ctl(-1, ControlKind::kStatic, "Max % of order qty active in the market at any one time", 44, 356, 200, 8),
         Ctl(kSharesMaxShow, ControlKind::kEdit, "", 4, 368, 36, 12, number),
         Ctl(-1, ControlKind::kStatic, "Max shares active in the market at any one time", 44, 370, 170, 8),
         Ctl(-1, ControlKind::kStatic, "Max show quantity on child orders", 4, 384, 120, 8),
-        Ctl(kMaxShowChild, ControlKind::kEdit, "", 128, 382, 40, 12, digits),
+        Ctl(kMaxShowForSlaves, ControlKind::kEdit, "", 128, 382, 40, 12, digits),
         Ctl(-1, ControlKind::kStatic, "Minimum fill quantity on child orders", 4, 398, 120, 8),
-        Ctl(kMinFillChild, ControlKind::kEdit, "", 128, 396, 40, 12, digits),
-        Ctl(kOddLots, ControlKind::kCheck, "Use odd lots for small orders", 176, 384, 120, 10),
+        Ctl(kMinQuantityForSlaves, ControlKind::kEdit, "", 128, 396, 40, 12, digits),
+        Ctl(kUseOddLots, ControlKind::kCheck, "Use odd lots for small orders", 176, 384, 120, 10),
         Ctl(kIgnoreDelta, ControlKind::kCheck, "Ignore volume delta greater than:", 176, 398, 120, 10),
         Ctl(kIgnoreDeltaText, ControlKind::kEdit, "", 296, 396, 40, 12, edit),
         Ctl(kAdjust, ControlKind::kButton, "&Adjust", 356, 392, 50, 14, plat::kCsDefault),
@@ -627,28 +454,33 @@ const plat::DialogTemplate &CStrategyVwapAdjust::Template() {
 
 CStrategyVwapAdjust::CStrategyVwapAdjust(plat::WindowServices &services, VwapAdjustView &view, std::vector<int32_t> ids,
                                          bool single)
-    : CDialogModel(services, Template()), m_view(&view), m_ids(std::move(ids)), m_single(single) {
+    : CDialogModel(services, Template()), m_view(&view), m_ids(std::move(ids)), m_single(single),
+      m_controls(services, *this) {
+  using namespace vwapctl;
+  m_controls.Attach();
   OnCommand(kAdjust, [this] { OnAdjust(); });
-  for (int id : kBalanceRadios)
+  for (int id : {kMatchMode, kParticipationMode, kTimeSlice, kTrackList})
     OnCommand(id, [this, id] { OnBalanceRadio(id); });
   OnCommand(
-      kPercentGoAlong, [this] { OnPercentGoAlongLeft(); }, plat::kEnKillFocus);
+      kPercentGoAlong, [this] { m_controls.OnGoAlongFocusLost(); }, plat::kEnKillFocus);
   OnCommand(
-      kGoodPriceMaxPercent, [this] { OnGoodPriceChange(); }, plat::kEnChange);
+      kRateAsMarketPercent, [this] { m_controls.OnRateChanged(); }, plat::kEnChange);
   OnCommand(
-      kMatchRateChange, [this] { OnMatchRateChange(); }, plat::kEnChange);
-  for (int id : kActionRadios)
-    OnCommand(id, [this, id] { OnConvertAction(id); });
-  OnCommand(kRandomizePrice, [this] { OnRandomizePrice(); });
-  OnCommand(kDynamic, [this] { OnDynamic(); });
-  OnCommand(kAvoid, [this] { OnAvoid(); });
+      kRateChangeMatch, [this] { m_controls.OnRateChangeChanged(); }, plat::kEnChange);
+  for (int id : {kDoNothing, kChangeToMarket, kCancelOrder})
+    OnCommand(id, [this, id] { m_controls.OnUnexecutedAction(id); });
+  OnCommand(kRandomizePrice, [this] {
+    m_controls.OnRandomizePrice(m_primaryRandomCents, m_primaryStayWithin, VwapSettingControls::Window::kAdjust);
+  });
+  OnCommand(kDynamicAggressiveness, [this] { m_controls.OnDynamicAggressiveness(); });
+  OnCommand(kAvoidLiquidity, [this] { m_controls.OnAvoidLiquidity(); });
   OnCommand(
-      kRoute, [this] { OnRoute(); }, plat::kCbnSelChange);
+      kRoute, [this] { m_controls.OnRouteChosen(m_view); }, plat::kCbnSelChange);
   OnCommand(kMore, [this] { OnMoreLess(kMore); });
   OnCommand(kLess, [this] { OnMoreLess(kLess); });
-  OnCommand(kAddDefault, [this] { AddDestination(kDestinations); });
-  OnCommand(kAddRemoveLiquidity, [this] { AddDestination(kRemoveLiquidity); });
-  OnCommand(kDeleteDefaults, [this] { Surface().SetText(kDestinations, ""); });
+  OnCommand(kAddDefault, [this] { m_controls.AddDestination(kDestination); });
+  OnCommand(kAddRemoveLiquidity, [this] { m_controls.AddDestination(kRemoveLiquidity); });
+  OnCommand(kDeleteDefaults, [this] { Surface().SetText(kDestination, ""); });
   OnCommand(kDeleteRemoveLiquidity, [this] { Surface().SetText(kRemoveLiquidity, ""); });
   view.m_openAdjustWindows.push_back(this);
 }
@@ -732,19 +564,11 @@ bool CStrategyVwapAdjust::OnInitDialog() {
 }
 
 void CStrategyVwapAdjust::LoadFromStrategy() {
+  using namespace vwapctl;
   plat::ControlSurface &s = Surface();
   s.SetIcon(4);
-  for (int id : {kStart, kFinish})
-    s.SetDateTimeFormat(id, "h:mm:ss tt");
-  for (int id : {kGoodPriceMaxPercent, kGoodPricePriceRange, kMatchPriceRange, kMatchRateChange})
-    s.Enable(id, false);
-  m_routes = m_view->StockRoutes();
-  s.ResetContent(kRoute);
-  s.AddString(kRoute, "");
-  for (const std::string &name : VwapAdjustRouteChoices(m_routes))
-    s.AddString(kRoute, name);
-  s.SetCurSel(kRoute, 0);
-  s.Show(kNoRouteAway, false);
+  m_controls.SetUpBoxes();
+  m_controls.FillRoutes(*m_view);
   m_entries = m_view->TrackedEntries();
   s.ResetContent(kTrackedList);
   for (const VwapTrackedEntry &entry : m_entries)
@@ -759,169 +583,120 @@ void CStrategyVwapAdjust::LoadFromStrategy() {
       strategy->m_pOpenDialog = GetSafeHwnd();
   m_primaryRandomCents = primary->m_firstSettings.RandomizePriceCentsBelow;
   m_primaryStayWithin = primary->m_firstSettings.StayWithinBidAsk;
-  VwapAdjustForm form = VwapAdjustShowSettings(*primary);
-  if (primary->m_firstSettings.TrackLizt && primary->m_firstSettings.PercentGoAlong <= 0 &&
-      !primary->m_firstSettings.TimeSlice) {
+  const VwapSettingEntries form = VwapAdjustShowSettings(*primary);
+  int trackedEntry = -1;
+  if (form.trackList) {
     const std::string text = m_view->TrackedEntryTextOf(primary->m_firstSettings.m_TrackLizt_ID);
     for (size_t i = 0; i < m_entries.size() && !text.empty(); ++i)
       if (m_entries[i].text == text) {
-        form.trackedEntry = static_cast<int>(i);
+        trackedEntry = static_cast<int>(i);
         break;
       }
   }
-  ShowForm(form);
-  // The set-up runs the click rules of 2560, 2743 and 2332, not those of
-  // 2226 and 2245.
-  if (form.balance == kTimeSlice || form.balance == kTrackList)
-    s.Show(kTrackedList, form.balance == kTrackList);
-  if (primary->m_firstSettings.Price_Mkt_Based_or_Pegged == 1)
-    OnDynamic();
-  // The dynamic rule sets its own weight and increment: the strategy's
-  // (corrected) ones are what the window shows.
-  if (form.dynamic) {
-    SetNumber(kWeight, form.weight, 0);
-    SetNumber(kIncrement, form.increment, 2);
-  }
-  s.SetCheck(kAvoid, form.avoid ? plat::kBstChecked : plat::kBstUnchecked);
-  s.Enable(kAvoidUntil, form.avoid);
+  ShowForm(form, trackedEntry);
 }
 
-void CStrategyVwapAdjust::ShowForm(const VwapAdjustForm &f) {
+void CStrategyVwapAdjust::ShowForm(const VwapSettingEntries &f, int trackedEntry) {
+  using namespace vwapctl;
   plat::ControlSurface &s = Surface();
-  auto check = [&s](int id, bool on) { s.SetCheck(id, on ? plat::kBstChecked : plat::kBstUnchecked); };
-  for (int id : kBalanceRadios)
-    check(id, f.balance == id);
-  SetNumber(kPercentGoAlong, f.percentGoAlong, 2);
-  SetNumber(kMinDuration, f.minDuration, 0);
-  SetNumber(kMaxPercentOfMarket, f.maxPercentOfMarket, 2);
-  s.Enable(kGoodPriceMaxPercent, f.goodPriceEnabled);
-  s.Enable(kGoodPricePriceRange, f.goodPriceEnabled);
-  s.Enable(kMatchPriceRange, f.matchGoodPriceEnabled);
-  s.Enable(kMatchRateChange, f.matchGoodPriceEnabled);
-  SetNumber(kGoodPriceMaxPercent, f.goodPriceMaxPercent, 2);
-  SetNumber(kGoodPricePriceRange, f.goodPricePriceRange, 2);
-  SetNumber(kMatchPriceRange, f.matchPriceRange, 2);
-  SetNumber(kMatchRateChange, f.matchRateChange, 2);
-  s.SetCurSel(kTrackedList, f.trackedEntry);
-  check(kSizes, f.sizes);
+  VwapSettingControls &c = m_controls;
+  c.SetChecked(kMatchMode, f.matchMode);
+  c.SetChecked(kParticipationMode, f.participationMode);
+  c.SetChecked(kTimeSlice, f.timeSlice);
+  c.SetChecked(kTrackList, f.trackList);
+  if (f.participationMode) {
+    c.SetNumber(kPercentGoAlong, f.percentGoAlong);
+    c.SetNumber(kMinDurationMinutes, f.minDurationMinutes);
+    s.Enable(kPriceRangeParticipation, true);
+    s.Enable(kRateAsMarketPercent, true);
+    c.SetNumber(kRateAsMarketPercent, f.rateAsMarketPercent);
+    c.SetNumber(kPriceRangeParticipation, f.priceRangeParticipation);
+  } else if (f.timeSlice || f.trackList) {
+    // The set-up runs these two radios' click rules, not the volume modes'.
+    OnBalanceRadio(f.timeSlice ? kTimeSlice : kTrackList);
+    s.SetCurSel(kTrackedList, trackedEntry);
+  } else {
+    s.Enable(kPriceRangeMatch, true);
+    s.Enable(kRateChangeMatch, true);
+    c.SetNumber(kPriceRangeMatch, f.priceRangeMatch);
+    c.SetNumber(kRateChangeMatch, f.rateChangeMatch);
+    c.SetNumber(kMaxPercentOfMarketVolume, f.maxPercentOfMarketVolume);
+  }
+  c.SetChecked(kSizes, f.sizes);
   if (f.sizes) {
-    SetNumber(kQuantityMinimum, f.quantityMinimum, 0);
-    SetNumber(kQuantityMaximum, f.quantityMaximum, 0);
+    c.SetNumber(kQuantityMinimum, f.quantityMinimum);
+    c.SetNumber(kQuantityMaximum, f.quantityMaximum);
   }
-  check(kRandomizeQuantity, f.randomizeQuantity);
-  check(kIgnoreManualChildren, f.ignoreManualChildren);
-  check(kIgnoreOutsideLimit, f.ignoreOutsideLimit && f.ignoreOutsideLimitEnabled);
-  s.Enable(kIgnoreOutsideLimit, f.ignoreOutsideLimitEnabled);
-  check(kStartOn, f.startOn);
-  if (f.startOn)
-    SetPickerSeconds(kStart, f.startSeconds);
-  check(kFinishOn, f.finishOn);
-  if (f.finishOn)
-    SetPickerSeconds(kFinish, f.finishSeconds);
-  check(kDurationOn, f.durationOn);
-  if (f.durationOn)
-    SetNumber(kDuration, f.duration, 1);
-  SetNumber(kPercentMaxShow, f.percentMaxShow, 2);
-  SetNumber(kSharesMaxShow, f.sharesMaxShow, 0);
-  s.SetText(kMaxShowChild, f.maxShowChild);
-  s.SetText(kMinFillChild, f.minFillChild);
-  if (f.priceRadio != 0)
-    for (int id : kPriceRadios)
-      check(id, f.priceRadio == id);
-  if (f.priceRadio != 0 && f.priceRadio != kMarket) {
-    check(kMore, f.more);
-    check(kLess, f.less);
-    SetNumber(kCents, f.cents, 2);
-    SetNumber(kPercent, f.percent, 2);
-    check(kDynamic, f.dynamic);
-    SetNumber(kWeight, f.weight, 0);
-    SetNumber(kIncrement, f.increment, 2);
-    check(kAvoid, f.avoid);
-    if (f.avoid)
-      SetPickerSeconds(kAvoidUntil, f.avoidSeconds);
-    check(kRandomizePrice, f.randomizePrice);
-    SetNumber(kRandomCents, f.randomCents, 0);
-    check(kStayWithinBidAsk, f.stayWithinBidAsk);
+  c.SetChecked(kRandomizeQuantity, f.randomizeQuantity);
+  c.SetChecked(kIgnoreManualSlaves, f.ignoreManualSlaves);
+  c.SetChecked(kIgnoreOutsideLimit, f.ignoreOutsideLimit);
+  // The pickers show today's New York date with the setting's time of day.
+  plat::SystemTime today{};
+  plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), today);
+  c.SetChecked(kStartChecked, f.startChecked);
+  if (f.startTime)
+    c.SetTime(kStartTime, f.startTime, today);
+  c.SetChecked(kFinishChecked, f.finishChecked);
+  if (f.finishTime)
+    c.SetTime(kFinishTime, f.finishTime, today);
+  c.SetChecked(kDurationChecked, f.durationChecked);
+  if (f.durationChecked)
+    c.SetNumber(kDurationMinutes, f.durationMinutes);
+  c.SetNumber(kPercentMaxShow, f.percentMaxShow);
+  c.SetNumber(kSharesMaxShow, f.sharesMaxShow);
+  s.SetText(kMaxShowForSlaves, f.maxShowForSlaves);
+  s.SetText(kMinQuantityForSlaves, f.minQuantityForSlaves);
+  if (f.priceMarket) {
+    c.SetChecked(kPriceMarket, true);
+    for (int id : {kPriceLast, kPriceOffer, kPriceBid, kPriceMid})
+      c.SetChecked(id, false);
+  } else if (f.priceBasis != 0) {
+    c.SetChecked(kPriceMarket, false);
+    for (int id : {kPriceLast, kPriceOffer, kPriceBid, kPriceMid})
+      c.SetChecked(id, id == f.priceBasis);
   }
-  SetNumber(kConvertFrom, f.convertFrom, 0);
-  SetNumber(kConvertTo, f.convertTo, 0);
-  for (int id : kActionRadios)
-    check(id, f.convertAction == id);
-  SetNumber(kTooFarAway, f.tooFarAway, 0);
-  SetNumber(kWaitLow, f.waitLow, 0);
-  SetNumber(kWaitHigh, f.waitHigh, 0);
-  check(kWait, f.wait);
-  if (!f.destinations.empty())
-    s.SetText(kDestinations, f.destinations);
-  if (!f.removeLiquidityDestinations.empty())
-    s.SetText(kRemoveLiquidity, f.removeLiquidityDestinations);
-  check(kOddLots, f.oddLots);
-  check(kIgnoreDelta, f.ignoreDelta);
+  // A pegged strategy shows no price radio: only a market-based one shows
+  // the price details.
+  if (!f.priceMarket && (f.priceBasis != 0 || f.more || f.less || f.dynamicAggressiveness || f.randomizePrice ||
+                         f.cents != 0 || f.percent != 0)) {
+    c.SetChecked(kMore, f.more);
+    c.SetChecked(kLess, f.less);
+    c.SetNumber(kCents, f.cents);
+    c.SetNumber(kPercent, f.percent);
+    c.SetChecked(kDynamicAggressiveness, f.dynamicAggressiveness);
+    c.OnDynamicAggressiveness();
+    // The rule sets its own weight and increment: the strategy's (corrected)
+    // ones are what the window shows.
+    c.SetNumber(kWeight, f.weight);
+    c.SetNumber(kIncrement, f.increment);
+    c.SetChecked(kAvoidLiquidity, f.avoidLiquidity);
+    s.Enable(kAvoidUntil, f.avoidLiquidity);
+    if (f.avoidUntil) {
+      plat::SystemTime kept{};
+      if (!s.GetDateTime(kAvoidUntil, kept))
+        kept = today;
+      c.SetTime(kAvoidUntil, f.avoidUntil, kept);
+    }
+    c.SetChecked(kRandomizePrice, f.randomizePrice);
+    c.SetNumber(kRandomizeCents, f.randomizeCents);
+    c.SetChecked(kStayWithinBidAsk, f.stayWithinBidAsk);
+  }
+  c.SetNumber(kConvertFrom, f.convertFrom);
+  c.SetNumber(kConvertTo, f.convertTo);
+  for (int id : {kDoNothing, kChangeToMarket, kCancelOrder})
+    c.SetChecked(id, f.unexecutedAction == id);
+  c.SetNumber(kTooFarCents, f.tooFarCents);
+  c.SetNumber(kWaitLow, f.waitLow);
+  c.SetNumber(kWaitHigh, f.waitHigh);
+  c.SetChecked(kWait, f.wait);
+  if (!f.destination.empty())
+    s.SetText(kDestination, f.destination);
+  if (!f.removeLiquidity.empty())
+    s.SetText(kRemoveLiquidity, f.removeLiquidity);
+  c.SetChecked(kUseOddLots, f.useOddLots);
+  c.SetChecked(kIgnoreDelta, f.ignoreDelta);
   if (f.ignoreDelta)
     s.SetText(kIgnoreDeltaText, f.ignoreDeltaText);
-}
-
-VwapAdjustForm CStrategyVwapAdjust::ReadForm() {
-  plat::ControlSurface &s = Surface();
-  auto checked = [&s](int id) { return s.GetCheck(id) == plat::kBstChecked; };
-  auto first = [&](std::initializer_list<int> ids) {
-    for (int id : ids)
-      if (checked(id))
-        return id;
-    return 0;
-  };
-  VwapAdjustForm f;
-  f.balance = first({kMatch, kParticipate, kTimeSlice, kTrackList});
-  f.maxPercentOfMarket = Number(kMaxPercentOfMarket);
-  f.percentGoAlong = Number(kPercentGoAlong);
-  f.minDuration = Number(kMinDuration);
-  f.trackedEntry = s.GetCurSel(kTrackedList);
-  f.sizes = checked(kSizes);
-  f.quantityMinimum = Number(kQuantityMinimum);
-  f.quantityMaximum = Number(kQuantityMaximum);
-  f.randomizeQuantity = checked(kRandomizeQuantity);
-  f.ignoreManualChildren = checked(kIgnoreManualChildren);
-  f.ignoreOutsideLimit = checked(kIgnoreOutsideLimit);
-  f.startOn = checked(kStartOn);
-  f.startSeconds = PickerSeconds(kStart);
-  f.finishOn = checked(kFinishOn);
-  f.finishSeconds = PickerSeconds(kFinish);
-  f.durationOn = checked(kDurationOn);
-  f.duration = Number(kDuration);
-  f.destinations = s.GetText(kDestinations);
-  f.removeLiquidityDestinations = s.GetText(kRemoveLiquidity);
-  f.goodPriceMaxPercent = Number(kGoodPriceMaxPercent);
-  f.goodPricePriceRange = Number(kGoodPricePriceRange);
-  f.matchPriceRange = Number(kMatchPriceRange);
-  f.matchRateChange = Number(kMatchRateChange);
-  f.priceRadio = first({kMarket, kLast, kOfferBuyBidSell, kBidBuyOfferSell, kMidpoint});
-  f.more = checked(kMore);
-  f.less = checked(kLess);
-  f.cents = Number(kCents);
-  f.percent = Number(kPercent);
-  f.dynamic = checked(kDynamic);
-  f.weight = Number(kWeight);
-  f.increment = Number(kIncrement);
-  f.avoid = checked(kAvoid);
-  f.avoidSeconds = PickerSeconds(kAvoidUntil);
-  f.randomizePrice = checked(kRandomizePrice);
-  f.randomCents = Number(kRandomCents);
-  f.stayWithinBidAsk = checked(kStayWithinBidAsk);
-  f.wait = checked(kWait);
-  f.waitLow = Number(kWaitLow);
-  f.waitHigh = Number(kWaitHigh);
-  f.convertFrom = Number(kConvertFrom);
-  f.convertTo = Number(kConvertTo);
-  f.tooFarAway = Number(kTooFarAway);
-  f.convertAction = first({kToMarket, kCancelAndRedo, kDoNothing});
-  f.percentMaxShow = Number(kPercentMaxShow);
-  f.sharesMaxShow = Number(kSharesMaxShow);
-  f.maxShowChild = s.GetText(kMaxShowChild);
-  f.minFillChild = s.GetText(kMinFillChild);
-  f.oddLots = checked(kOddLots);
-  f.ignoreDelta = checked(kIgnoreDelta);
-  f.ignoreDeltaText = s.GetText(kIgnoreDeltaText);
-  return f;
 }
 
 void CStrategyVwapAdjust::OnOK() { OnAdjust(); }
@@ -932,15 +707,17 @@ void CStrategyVwapAdjust::OnAdjust() {
     DestroyWindow();
     return;
   }
-  VwapAdjustForm form = ReadForm();
-  const int32_t offset =
-      VwapAdjustLocalToNewYork(primary->GetSecondsPastMidnight_Now(kUnknownSeconds), m_view->LocalSecondsNow());
-  const std::optional<VwapAdjustRefusal> refusal = VwapAdjustCheck(form, offset);
+  VwapSettingEntries form = m_controls.Read();
+  const VwapCheckClock clock{.localSeconds = m_view->LocalSecondsNow(),
+                             .newYorkSeconds = primary->GetSecondsPastMidnight_Now(kUnknownSeconds)};
+  const double rateBefore = form.rateAsMarketPercent;
+  const std::optional<VwapRefusal> refusal = CheckVwapAdjustSettings(form, clock);
   // The filling of 3136 by the checks stays, refused or not.
-  SetNumber(kGoodPriceMaxPercent, form.goodPriceMaxPercent, 2);
+  if (form.rateAsMarketPercent != rateBefore)
+    m_controls.SetNumber(vwapctl::kRateAsMarketPercent, form.rateAsMarketPercent);
   if (refusal) {
     MessageBox(refusal->message, "", plat::kMbOk);
-    Surface().SetFocus(refusal->focus);
+    Surface().SetFocus(refusal->control);
     return;
   }
   // Each strategy is found again by id: an earlier one's adjustment may have
@@ -959,9 +736,9 @@ void CStrategyVwapAdjust::OnAdjust() {
 bool CStrategyVwapAdjust::ApplyAdjustments(Strategy_VWAP &strategy, int32_t id) {
   std::string failure;
   try {
-    const VwapAdjustForm form = ReadForm();
+    const VwapSettingEntries form = m_controls.Read();
     const Strategy_VWAP *primary = m_ids.empty() ? nullptr : Find(m_ids.front());
-    if (!VwapAdjustWrite(form, strategy, primary, m_entries, !m_single,
+    if (!VwapAdjustWrite(form, Surface().GetCurSel(kTrackedList), strategy, primary, m_entries, !m_single,
                          [this](const std::string &text) { ShowError(text); }))
       return false;
     strategy.OnStrategyAdjustment();
@@ -988,164 +765,15 @@ void CStrategyVwapAdjust::ShowError(const std::string &text) {
   MessageBox(text, "", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
-double CStrategyVwapAdjust::Number(int id) {
-  const std::string text = Trimmed(Surface().GetText(id));
-  if (text.empty())
-    return 0;
-  const dov::NumberOr<double> read = dov::ReadPrice(text, "adjust strategy box");
-  if (!read) {
-    BugOutLog(2, kVwapAdjustSource, __LINE__, "CStrategyVwapAdjust box %d: %s", id, read.error().Describe().c_str());
-    return 0;
-  }
-  return *read;
-}
-
-void CStrategyVwapAdjust::SetNumber(int id, double value, int decimals) {
-  Surface().SetText(id, fmt::sprintf("%.*f", decimals, value));
-}
-
-int32_t CStrategyVwapAdjust::PickerSeconds(int id) {
-  plat::SystemTime time;
-  if (!Surface().GetDateTime(id, time))
-    return 0;
-  return time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
-}
-
-void CStrategyVwapAdjust::SetPickerSeconds(int id, int32_t seconds) {
-  plat::SystemTime time;
-  if (!Surface().GetDateTime(id, time))
-    plat::GetLocalTime(time);
-  time.wHour = static_cast<uint16_t>((seconds / 3600) % 24);
-  time.wMinute = static_cast<uint16_t>((seconds / 60) % 60);
-  time.wSecond = static_cast<uint16_t>(seconds % 60);
-  time.wMilliseconds = 0;
-  Surface().SetDateTime(id, &time);
-}
-
-// ---- Control rules
-
 void CStrategyVwapAdjust::OnBalanceRadio(int id) {
-  plat::ControlSurface &s = Surface();
-  const bool on = s.GetCheck(id) == plat::kBstChecked;
-  auto zero = [this](std::initializer_list<int> ids) {
-    for (int box : ids) {
-      Surface().Enable(box, false);
-      SetNumber(box, 0, 2);
-    }
-  };
-  if (id == kMatch || id == kParticipate) {
-    // Volume outside the limit can be left out only while a volume mode is
-    // chosen.
-    if (!on)
-      s.SetCheck(kIgnoreOutsideLimit, plat::kBstUnchecked);
-    s.Enable(kIgnoreOutsideLimit, on);
-    if (id == kMatch) {
-      s.Enable(kMatchPriceRange, true);
-      s.Enable(kMatchRateChange, true);
-      zero({kGoodPriceMaxPercent, kGoodPricePriceRange});
-    } else {
-      zero({kMatchPriceRange, kMatchRateChange});
-      s.Enable(kGoodPriceMaxPercent, true);
-      s.Enable(kGoodPricePriceRange, true);
-    }
-  } else {
-    if (on)
-      s.SetCheck(kIgnoreOutsideLimit, plat::kBstUnchecked);
-    s.Enable(kIgnoreOutsideLimit, !on);
-    zero({kGoodPriceMaxPercent, kGoodPricePriceRange, kMatchPriceRange, kMatchRateChange});
-  }
-  s.Show(kTrackedList, id == kTrackList);
-}
-
-void CStrategyVwapAdjust::OnPercentGoAlongLeft() {
-  ReentryGuard guard(m_inPercentGoAlong);
-  if (!guard.Entered() || Surface().GetCheck(kParticipate) != plat::kBstChecked)
-    return;
-  const double percent = Number(kPercentGoAlong);
-  if (Number(kGoodPriceMaxPercent) == 0 && Number(kGoodPricePriceRange) == 0)
-    SetNumber(kGoodPriceMaxPercent, percent, 2);
-  if (percent > Number(kGoodPriceMaxPercent))
-    SetNumber(kGoodPriceMaxPercent, percent, 2);
-}
-
-void CStrategyVwapAdjust::OnGoodPriceChange() {
-  ReentryGuard guard(m_inGoodPrice);
-  if (!guard.Entered())
-    return;
-  Surface().SetText(kGoodPriceLabel, "% price change needed to reach " +
-                                         dov::FormatPriceText(Number(kGoodPriceMaxPercent)) + "% of market volume:");
-}
-
-void CStrategyVwapAdjust::OnMatchRateChange() {
-  ReentryGuard guard(m_inMatchRate);
-  if (!guard.Entered())
-    return;
-  Surface().SetText(kMatchLabel, fmt::sprintf("%% price change needed to reach %.2f of normal volume:",
-                                              Number(kMatchRateChange) + 100));
-}
-
-void CStrategyVwapAdjust::OnConvertAction(int id) {
-  if (Surface().GetCheck(id) != plat::kBstChecked)
-    return;
-  for (int other : kActionRadios)
-    if (other != id)
-      Surface().SetCheck(other, plat::kBstUnchecked);
-}
-
-void CStrategyVwapAdjust::OnRandomizePrice() {
-  plat::ControlSurface &s = Surface();
-  if (s.GetCheck(kRandomizePrice) == plat::kBstChecked) {
-    if (m_primaryRandomCents >= 0)
-      SetNumber(kRandomCents, m_primaryRandomCents, 0);
-    if (m_primaryStayWithin)
-      s.SetCheck(kStayWithinBidAsk, plat::kBstChecked);
-  } else {
-    SetNumber(kRandomCents, 0, 0);
-    s.SetCheck(kStayWithinBidAsk, plat::kBstUnchecked);
-  }
-}
-
-void CStrategyVwapAdjust::OnDynamic() {
-  plat::ControlSurface &s = Surface();
-  const bool on = s.GetCheck(kDynamic) == plat::kBstChecked;
-  if (!on)
-    s.SetCheck(kAvoid, plat::kBstUnchecked);
-  for (int id : {kAvoid, kWeightLabel, kWeight, kWeightSpin, kIncrement})
-    s.Enable(id, on);
-  SetNumber(kWeight, on ? 5 : 0, 0);
-  SetNumber(kIncrement, on ? 1 : 0, 2);
-  OnAvoid();
-}
-
-void CStrategyVwapAdjust::OnAvoid() { Surface().Enable(kAvoidUntil, Surface().GetCheck(kAvoid) == plat::kBstChecked); }
-
-void CStrategyVwapAdjust::OnRoute() {
-  plat::ControlSurface &s = Surface();
-  // Routes away are not offered here: the box stays hidden and unchecked.
-  s.SetCheck(kNoRouteAway, plat::kBstUnchecked);
-  s.Show(kNoRouteAway, false);
+  m_controls.OnBalanceMode(id, VwapSettingControls::Window::kAdjust);
+  Surface().Show(kTrackedList, id == vwapctl::kTrackList && m_controls.Checked(id));
 }
 
 void CStrategyVwapAdjust::OnMoreLess(int id) {
   // The click has flipped the box; at most one of the two stays checked.
-  plat::ControlSurface &s = Surface();
-  if (s.GetCheck(id) == plat::kBstChecked)
-    s.SetCheck(id == kMore ? kLess : kMore, plat::kBstUnchecked);
-}
-
-void CStrategyVwapAdjust::AddDestination(int list) {
-  plat::ControlSurface &s = Surface();
-  const int chosen = s.GetCurSel(kRoute);
-  if (chosen < 0)
-    return;
-  const std::string route = s.GetItemText(kRoute, chosen);
-  const std::optional<std::string> text =
-      VwapAddDestination(s.GetText(list), route, s.GetCheck(kNoRouteAway) == plat::kBstChecked);
-  if (!text) {
-    MessageBox("Destination already added.", "", plat::kMbOk);
-    return;
-  }
-  s.SetText(list, *text);
+  if (m_controls.Checked(id))
+    m_controls.SetChecked(id == vwapctl::kMore ? vwapctl::kLess : vwapctl::kMore, false);
 }
 
 // ---- The kind

@@ -40,12 +40,14 @@ public:
         return entry.text;
     return {};
   }
-  std::vector<VwapRouteName> StockRoutes() override { return routes; }
   int32_t LocalSecondsNow() override { return localNow; }
+  std::vector<std::string> StockRouteNames() override { return {"ARCA", "NYSE"}; }
+  std::string ResolveDestination(const std::string &route, bool) override { return route; }
+  bool IsExchangeRoute(const std::string &) override { return false; }
+  bool RouteAwayByDefault() override { return false; }
 
   std::map<int32_t, Strategy_VWAP *> strategies;
   std::vector<VwapTrackedEntry> entries{{"BR   ST1 AB", std::string("AB")}, {"BR   ST1 GONE", std::nullopt}};
-  std::vector<VwapRouteName> routes{{"ARCA", "ARCA"}, {"NYSE", "NYSE"}};
   // The test clock stands at 10:00:00 New York; the computer keeps New York
   // time unless a test moves it.
   int32_t localNow = 36000;
@@ -63,11 +65,12 @@ protected:
     return strategy;
   }
   // The form of the strategy as shown, which passes the checks.
-  static VwapAdjustForm Shown(Strategy_VWAP &strategy) { return VwapAdjustShowSettings(strategy); }
-  bool Write(const VwapAdjustForm &form, NamingVwap &strategy, bool listWindow = false) {
-    return VwapAdjustWrite(form, strategy, &strategy, view.entries, listWindow,
+  static VwapSettingEntries Shown(Strategy_VWAP &strategy) { return VwapAdjustShowSettings(strategy); }
+  bool Write(const VwapSettingEntries &form, NamingVwap &strategy, bool listWindow = false, int trackedEntry = -1) {
+    return VwapAdjustWrite(form, trackedEntry, strategy, &strategy, view.entries, listWindow,
                            [this](const std::string &text) { errors.push_back(text); });
   }
+  static constexpr VwapCheckClock kNewYorkClock{.localSeconds = 36000, .newYorkSeconds = 36000};
 
   AdjustTestView view;
   std::vector<std::string> errors;
@@ -83,8 +86,8 @@ TEST_F(VwapAdjustTest, TheFormAsShownWritesAndNamesNothing) {
                                     {"Convert2MktOrCxl_MKT", "Y"},
                                     {"Convert2MktOrCxl_From", "30"},
                                     {"VolumeIncrementToIgnore", "5000"}});
-    VwapAdjustForm form = Shown(strategy);
-    ASSERT_EQ(VwapAdjustCheck(form, 0), std::nullopt) << pegged;
+    VwapSettingEntries form = Shown(strategy);
+    ASSERT_EQ(CheckVwapAdjustSettings(form, kNewYorkClock), std::nullopt) << pegged;
     EXPECT_TRUE(Write(form, strategy));
     EXPECT_EQ(strategy.named, std::vector<std::string>{}) << pegged;
   }
@@ -93,25 +96,26 @@ TEST_F(VwapAdjustTest, TheFormAsShownWritesAndNamesNothing) {
 TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
   struct Case {
     const char *name;
-    void (*change)(VwapAdjustForm &);
+    void (*change)(VwapSettingEntries &);
     std::vector<std::string> named;
     bool (*holds)(const Strategy_VWAP &);
   };
   const Case cases[] = {
       {"go-along percent",
-       [](VwapAdjustForm &f) { f.percentGoAlong = 12; },
+       [](VwapSettingEntries &f) { f.percentGoAlong = 12; },
        {"PercentGoAlong", "IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent"},
        [](const Strategy_VWAP &s) { return s.m_firstSettings.PercentGoAlong == 12; }},
       {"3136 at 20 of 10 is a rate change of 100",
-       [](VwapAdjustForm &f) { f.goodPriceMaxPercent = 20; },
+       [](VwapSettingEntries &f) { f.rateAsMarketPercent = 20; },
        {"IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent"},
        [](const Strategy_VWAP &s) {
          return s.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent == 100;
        }},
       {"time slice leaves the good-price settings",
-       [](VwapAdjustForm &f) {
-         f.balance = Adjust::kTimeSlice;
-         f.goodPriceMaxPercent = 50;
+       [](VwapSettingEntries &f) {
+         f.participationMode = false;
+         f.timeSlice = true;
+         f.rateAsMarketPercent = 50;
        },
        {"PercentGoAlong", "TimeSlice"},
        [](const Strategy_VWAP &s) {
@@ -119,7 +123,7 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
                 s.m_secondSettings.MaxPercentOfMarketVolume == 0;
        }},
       {"sizes without a maximum take the minimum",
-       [](VwapAdjustForm &f) {
+       [](VwapSettingEntries &f) {
          f.sizes = true;
          f.quantityMinimum = 200;
        },
@@ -128,29 +132,29 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
          return s.m_firstSettings.QuantityMinimum == 200 && s.m_firstSettings.QuantityMaximum == 200;
        }},
       {"a blank-padded 0 is a hidden order",
-       [](VwapAdjustForm &f) { f.maxShowChild = " 0 "; },
+       [](VwapSettingEntries &f) { f.maxShowForSlaves = " 0 "; },
        {"HiddenOrder"},
        [](const Strategy_VWAP &s) {
          return s.m_secondSettings.HiddenOrder && s.m_secondSettings.MaxShowForSlaves == 0;
        }},
       {"500 shown on children",
-       [](VwapAdjustForm &f) { f.maxShowChild = "500"; },
+       [](VwapSettingEntries &f) { f.maxShowForSlaves = "500"; },
        {"MaxShowForSlaves"},
        [](const Strategy_VWAP &s) {
          return !s.m_secondSettings.HiddenOrder && s.m_secondSettings.MaxShowForSlaves == 500;
        }},
       {"destinations through their setters",
-       [](VwapAdjustForm &f) {
-         f.destinations = "NYSE;";
-         f.removeLiquidityDestinations = "ARCA*;";
+       [](VwapSettingEntries &f) {
+         f.destination = "NYSE;";
+         f.removeLiquidity = "ARCA*;";
        },
        {"Destination", "Destinations4RemovingLiquidity"},
        [](const Strategy_VWAP &s) {
          return s.m_Destination == "NYSE;" && s.m_secondSettings.Destinations4RemovingLiquidity == "ARCA*;";
        }},
       {"midpoint, more by 2 cents",
-       [](VwapAdjustForm &f) {
-         f.priceRadio = Adjust::kMidpoint;
+       [](VwapSettingEntries &f) {
+         f.priceBasis = vwapctl::kPriceMid;
          f.more = true;
          f.cents = 2;
        },
@@ -159,16 +163,16 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
          return s.m_firstSettings.Price_BidAskLastMid == 3 && s.m_firstSettings.Price_MoreOrLessAgressive == 'M';
        }},
       {"a weight out of range is written, then 5",
-       [](VwapAdjustForm &f) {
-         f.dynamic = true;
+       [](VwapSettingEntries &f) {
+         f.dynamicAggressiveness = true;
          f.weight = 12;
        },
        {"DynamicAggressivenessAdjustment", "DynamicAggressivenessWeight", "DynamicAggressivenessWeight"},
        [](const Strategy_VWAP &s) { return s.m_secondSettings.DynamicAggressivenessWeight == 5; }},
       {"randomized by 3 cents within the quote",
-       [](VwapAdjustForm &f) {
+       [](VwapSettingEntries &f) {
          f.randomizePrice = true;
-         f.randomCents = 3;
+         f.randomizeCents = 3;
          f.stayWithinBidAsk = true;
        },
        {"RandomizePrice_CentsBelow", "StayWithinBidAsk"},
@@ -176,18 +180,18 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
          return s.m_firstSettings.RandomizePriceCentsBelow == 3 && s.m_firstSettings.StayWithinBidAsk;
        }},
       {"cancel and redo after 30 to 60 seconds",
-       [](VwapAdjustForm &f) {
-         f.convertAction = Adjust::kCancelAndRedo;
+       [](VwapSettingEntries &f) {
+         f.unexecutedAction = vwapctl::kCancelOrder;
          f.convertFrom = 30;
          f.convertTo = 60;
        },
        {"Convert2MktOrCxl_CXL", "Convert2MktOrCxl_From", "Convert2MktOrCxl_To"},
        [](const Strategy_VWAP &s) { return s.m_firstSettings.Convert2MktOrCxl_CXL; }},
       {"start and finish as HHMMSS",
-       [](VwapAdjustForm &f) {
-         f.startOn = f.finishOn = true;
-         f.startSeconds = 36000 + 5 * 60 + 7;
-         f.finishSeconds = 57600;
+       [](VwapSettingEntries &f) {
+         f.startChecked = f.finishChecked = true;
+         f.startTime = 36000 + 5 * 60 + 7;
+         f.finishTime = 57600;
        },
        {"StartTimeMinimum_HHMMSS", "FinishTimeMaximum_HHMMSS"},
        [](const Strategy_VWAP &s) {
@@ -195,11 +199,11 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
                 s.m_firstSettings.FinishTimeMaximum_HHMMSS == 160000;
        }},
       {"the increment is never written back",
-       [](VwapAdjustForm &f) { f.increment = 7; },
+       [](VwapSettingEntries &f) { f.increment = 7; },
        {},
        [](const Strategy_VWAP &s) { return s.m_secondSettings.AggressivenessAdjustment_PriceIncrement != 7; }},
       {"ignore volume delta below 1 is 0",
-       [](VwapAdjustForm &f) {
+       [](VwapSettingEntries &f) {
          f.ignoreDelta = true;
          f.ignoreDeltaText = "2500";
        },
@@ -208,7 +212,7 @@ TEST_F(VwapAdjustTest, EachRowWritesItsSettingUnderItsName) {
   };
   for (const Case &c : cases) {
     NamingVwap &strategy = GoAlong();
-    VwapAdjustForm form = Shown(strategy);
+    VwapSettingEntries form = Shown(strategy);
     c.change(form);
     EXPECT_TRUE(Write(form, strategy)) << c.name;
     EXPECT_EQ(strategy.named, c.named) << c.name;
@@ -235,10 +239,10 @@ TEST_F(VwapAdjustTest, TheTrackedListChoice) {
   for (const Case &c : cases) {
     errors.clear();
     NamingVwap &strategy = GoAlong();
-    VwapAdjustForm form = Shown(strategy);
-    form.balance = Adjust::kTrackList;
-    form.trackedEntry = c.entry;
-    EXPECT_EQ(Write(form, strategy, c.listWindow), c.answer) << c.name;
+    VwapSettingEntries form = Shown(strategy);
+    form.participationMode = false;
+    form.trackList = true;
+    EXPECT_EQ(Write(form, strategy, c.listWindow, c.entry), c.answer) << c.name;
     EXPECT_EQ(errors, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{}) << c.name;
     EXPECT_EQ(strategy.m_firstSettings.m_TrackLizt_ID, c.liztId) << c.name;
     // The rows before the choice are written either way.
@@ -253,155 +257,78 @@ TEST_F(VwapAdjustTest, TheTrackedListChoice) {
   }
 }
 
-TEST_F(VwapAdjustTest, ChecksRefuseWithTextAndFocus) {
+// The adjust window's own order and texts over the shared checks.
+TEST_F(VwapAdjustTest, ChecksInTheAdjustWindowsOrder) {
   struct Case {
-    void (*change)(VwapAdjustForm &);
+    void (*change)(VwapSettingEntries &);
     const char *message;
     int focus;
   };
   const Case cases[] = {
-      {[](VwapAdjustForm &f) { f.balance = 0; }, "You need to select how to handle the balance of the order.",
-       Adjust::kMatch},
-      {[](VwapAdjustForm &f) { f.percentGoAlong = 0; }, "You need to enter a percentage to send.",
-       Adjust::kPercentGoAlong},
-      {[](VwapAdjustForm &f) { f.percentGoAlong = 100.5; }, "Percent must be less than or equal to 100.",
-       Adjust::kPercentGoAlong},
-      {[](VwapAdjustForm &f) { f.goodPriceMaxPercent = 5; },
-       "Max Percent of Market can't be less than Go Along Percent.", Adjust::kGoodPriceMaxPercent},
-      {[](VwapAdjustForm &f) {
-         f.sizes = true;
-         f.quantityMinimum = 50;
-       },
-       "Minimum shares may be less than 100 only when \"Use odd lots for small orders\" is checked.", Adjust::kOddLots},
-      {[](VwapAdjustForm &f) {
-         f.sizes = f.oddLots = true;
-         f.quantityMinimum = 0;
-       },
-       "Minimum shares amount must be greater than or equal to 1.", Adjust::kQuantityMinimum},
-      {[](VwapAdjustForm &f) {
-         f.startOn = f.finishOn = f.durationOn = true;
-         f.startSeconds = 36000;
-         f.finishSeconds = 50000;
-         f.duration = 5;
-       },
-       "Please select at most 2 of these 3 completion options.", Adjust::kStartOn},
-      {[](VwapAdjustForm &f) {
-         f.finishOn = true;
-         f.finishSeconds = 57601;
-       },
-       "Strategy must end during market hours.", Adjust::kFinish},
-      {[](VwapAdjustForm &f) {
-         f.startOn = true;
-         f.startSeconds = 34199;
-       },
-       "Strategy must start during market hours.", Adjust::kStart},
-      {[](VwapAdjustForm &f) { f.maxShowChild = "50"; },
-       "Max Show Shares on Child must be greater than or equal to 100.", Adjust::kMaxShowChild},
-      {[](VwapAdjustForm &f) { f.maxShowChild = "99999999999"; }, "Max Show Shares on Child is too large.",
-       Adjust::kMaxShowChild},
-      {[](VwapAdjustForm &f) {
+      // The waits come before the aggressiveness here.
+      {[](VwapSettingEntries &f) {
          f.wait = true;
-         f.waitLow = 5;
-         f.waitHigh = 2;
+         f.more = true;
        },
-       "Maximum random wait seconds must be greater than or equal to minimum random wait seconds.", Adjust::kWaitHigh},
-      {[](VwapAdjustForm &f) { f.more = true; }, "Enter cents or percent.", Adjust::kCents},
-      {[](VwapAdjustForm &f) { f.priceRadio = 0; }, "Select a price basis.", Adjust::kMarket},
-      {[](VwapAdjustForm &f) {
-         f.priceRadio = Adjust::kMarket;
-         f.dynamic = true;
+       "Enter minimum random wait seconds.", vwapctl::kWaitLow},
+      {[](VwapSettingEntries &f) { f.priceBasis = 0; }, "Select a price basis.", vwapctl::kPriceMarket},
+      {[](VwapSettingEntries &f) {
+         f.priceBasis = 0;
+         f.priceMarket = true;
+         f.randomizePrice = true;
        },
-       "Please select a price type for random adjustment.", Adjust::kLast},
-      {[](VwapAdjustForm &f) { f.randomizePrice = true; }, "Enter range for Randomized Price.", Adjust::kRandomCents},
-      {[](VwapAdjustForm &f) { f.convertAction = Adjust::kToMarket; }, "Enter conversion seconds or conversion cents.",
-       Adjust::kConvertFrom},
-      {[](VwapAdjustForm &f) {
-         f.convertAction = Adjust::kToMarket;
-         f.convertFrom = 60;
-         f.convertTo = 30;
+       "Please select a price type for random adjustment.", vwapctl::kPriceLast},
+      {[](VwapSettingEntries &f) { f.randomizePrice = true; }, "Enter range for Randomized Price.",
+       vwapctl::kRandomizeCents},
+      {[](VwapSettingEntries &f) {
+         f.finishChecked = true;
+         f.finishTime = 57601;
        },
-       "Maximum conversion seconds must be greater than or equal to minimum conversion seconds.", Adjust::kConvertTo},
-      {[](VwapAdjustForm &f) {
-         f.ignoreDelta = true;
-         f.ignoreDeltaText = "abc";
-       },
-       "Value for \"Ignore volume delta greater than\" must be numeric and positive when checked.",
-       Adjust::kIgnoreDeltaText},
-      {[](VwapAdjustForm &f) {
-         f.avoid = true;
-         f.avoidSeconds = 57601;
-       },
-       "Avoid Removing Liquidity Time must be before market hours end.", Adjust::kAvoidUntil},
-      {[](VwapAdjustForm &f) { f.sharesMaxShow = 1e12; }, "This number is too large.", Adjust::kSharesMaxShow},
+       "Strategy must end during market hours.", vwapctl::kFinishTime},
   };
   NamingVwap &strategy = GoAlong();
-  const VwapAdjustForm shown = Shown(strategy);
+  const VwapSettingEntries shown = Shown(strategy);
   for (const Case &c : cases) {
-    VwapAdjustForm form = shown;
+    VwapSettingEntries form = shown;
     c.change(form);
-    const std::optional<VwapAdjustRefusal> refusal = VwapAdjustCheck(form, 0);
+    const std::optional<VwapRefusal> refusal = CheckVwapAdjustSettings(form, kNewYorkClock);
     ASSERT_TRUE(refusal.has_value()) << c.message;
     EXPECT_EQ(refusal->message, c.message);
-    EXPECT_EQ(refusal->focus, c.focus) << c.message;
+    EXPECT_EQ(refusal->control, c.focus) << c.message;
   }
 }
 
-TEST_F(VwapAdjustTest, TimesAreBroughtToNewYorkButTheAvoidTimeIsNot) {
-  // A computer an hour behind New York (Chicago): 15:30 local is 16:30 there.
-  const int32_t offset = VwapAdjustLocalToNewYork(36000, 32400);
-  EXPECT_EQ(offset, 3600);
-  EXPECT_EQ(VwapAdjustLocalToNewYork(60, 86340), 120); // across midnight
-  NamingVwap &strategy = GoAlong();
-  VwapAdjustForm form = Shown(strategy);
-  form.finishOn = true;
-  form.finishSeconds = 55800;
-  ASSERT_TRUE(VwapAdjustCheck(form, offset).has_value());
-  form.finishSeconds = 54000;
-  EXPECT_EQ(VwapAdjustCheck(form, offset), std::nullopt);
-  form.avoid = true;
-  form.avoidSeconds = 57600;
-  EXPECT_EQ(VwapAdjustCheck(form, offset), std::nullopt);
-  // 3136 and 3137 both 0: the go-along percent fills 3136, and stays.
-  form.goodPriceMaxPercent = form.goodPricePriceRange = 0;
-  EXPECT_EQ(VwapAdjustCheck(form, offset), std::nullopt);
-  EXPECT_EQ(form.goodPriceMaxPercent, 10);
+TEST_F(VwapAdjustTest, AnEmptyIncreaseTakesTheGoAlongPercentAndWritesNoRateChange) {
+  NamingVwap &strategy = GoAlong({{"IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent", "50"}});
+  VwapSettingEntries form = Shown(strategy);
+  form.rateAsMarketPercent = form.priceRangeParticipation = 0;
+  EXPECT_EQ(CheckVwapAdjustSettings(form, kNewYorkClock), std::nullopt);
+  EXPECT_EQ(form.rateAsMarketPercent, 10);
   EXPECT_TRUE(Write(form, strategy));
   EXPECT_EQ(strategy.m_firstSettings.IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent, 0);
 }
 
 TEST_F(VwapAdjustTest, ShowingTheSettings) {
   NamingVwap &rate = GoAlong({{"IncreaseParticipationBecauseOfGoodPrice_ParticipationRateChange_Percent", "50"}});
-  EXPECT_DOUBLE_EQ(Shown(rate).goodPriceMaxPercent, 15);
-  EXPECT_EQ(Shown(rate).balance, Adjust::kParticipate);
+  EXPECT_DOUBLE_EQ(Shown(rate).rateAsMarketPercent, 15);
+  EXPECT_TRUE(Shown(rate).participationMode);
 
   NamingVwap &pegged = GoAlong({{"Price_Mkt_Based_or_Pegged", "2"}});
-  EXPECT_EQ(Shown(pegged).priceRadio, 0);
+  EXPECT_EQ(Shown(pegged).priceBasis, 0);
+  EXPECT_FALSE(Shown(pegged).priceMarket);
 
   NamingVwap &heavy = GoAlong({{"DynamicAggressivenessAdjustment", "Y"},
                                {"DynamicAggressivenessWeight", "12"},
                                {"AggressivenessAdjustment_PriceIncrement", "0.01"}});
-  const VwapAdjustForm form = Shown(heavy);
+  const VwapSettingEntries form = Shown(heavy);
   EXPECT_EQ(form.weight, 5);
   EXPECT_EQ(form.increment, 1);
   EXPECT_EQ(heavy.named,
             (std::vector<std::string>{"DynamicAggressivenessWeight", "AggressivenessAdjustment_PriceIncrement"}));
 
   NamingVwap &hidden = GoAlong({{"HiddenOrder", "Y"}, {"MinQuantityForSlaves", "300"}});
-  EXPECT_EQ(Shown(hidden).maxShowChild, "0");
-  EXPECT_EQ(Shown(hidden).minFillChild, "300");
-}
-
-TEST(VwapAdjustRulesTest, RoutesAndDestinationLists) {
-  EXPECT_EQ(VwapAdjustRouteChoices({{"ARCA", "ARCA"},
-                                    {"XMASTER", "X"},
-                                    {"Ping-A", "A"},
-                                    {"Spray-B", "B"},
-                                    {"DEFAULT", "RMASTER"},
-                                    {"NYSE", "NYSE"}}),
-            (std::vector<std::string>{"ARCA", "NYSE"}));
-  EXPECT_EQ(VwapAddDestination("", "ARCA", false), "ARCA;");
-  EXPECT_EQ(VwapAddDestination("ARCA", "NYSE", true), "ARCA;NYSE*;");
-  EXPECT_EQ(VwapAddDestination("ARCA;NYSE*;", "NYSE", false), std::nullopt);
+  EXPECT_EQ(Shown(hidden).maxShowForSlaves, "0");
+  EXPECT_EQ(Shown(hidden).minQuantityForSlaves, "300");
 }
 
 // ---- The window
@@ -431,11 +358,11 @@ TEST_F(VwapAdjustWindowTest, OneStrategyAdjustedClosesAndReports) {
   plat::FakeSurface *s = Surface();
   ASSERT_NE(s, nullptr);
   EXPECT_NE(strategy.m_pOpenDialog, 0u);
-  EXPECT_EQ(s->GetText(Adjust::kPercentGoAlong), "10.00");
-  s->Type(Adjust::kPercentGoAlong, "12");
+  EXPECT_EQ(s->GetText(vwapctl::kPercentGoAlong), "10.00");
+  s->Type(vwapctl::kPercentGoAlong, "12");
   // Leaving the box raises 3136 to the new percent.
-  s->LeaveFocus(Adjust::kPercentGoAlong);
-  EXPECT_EQ(s->GetText(Adjust::kGoodPriceMaxPercent), "12.00");
+  s->LeaveFocus(vwapctl::kPercentGoAlong);
+  EXPECT_EQ(s->GetText(vwapctl::kRateAsMarketPercent), "12.00");
   s->Click(Adjust::kAdjust);
   EXPECT_TRUE(fakes.prompt.shown().empty());
   EXPECT_EQ(Surface(), nullptr);
@@ -448,10 +375,10 @@ TEST_F(VwapAdjustWindowTest, ARefusalKeepsTheWindowAndWritesNothing) {
   NamingVwap &strategy = Held();
   ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.argument = std::to_string(strategy.GetKey())}).opened);
   plat::FakeSurface *s = Surface();
-  s->Type(Adjust::kPercentGoAlong, "0");
+  s->Type(vwapctl::kPercentGoAlong, "0");
   s->Click(Adjust::kAdjust);
   EXPECT_EQ(fakes.prompt.last().text, "You need to enter a percentage to send.");
-  EXPECT_EQ(s->GetFocus(), Adjust::kPercentGoAlong);
+  EXPECT_EQ(s->GetFocus(), vwapctl::kPercentGoAlong);
   EXPECT_NE(Surface(), nullptr);
   EXPECT_TRUE(strategy.named.empty());
   s->Click(plat::kIdCancel);
@@ -473,8 +400,8 @@ TEST_F(VwapAdjustWindowTest, AGroupWindowLetsGoOfStrategiesThatGo) {
   view.strategies.erase(second.GetKey());
   kinds.Notify("VwapAdjust", context, WindowNote::kStrategyGone, std::to_string(second.GetKey()));
   ASSERT_NE(Surface(), nullptr);
-  Surface()->Type(Adjust::kPercentGoAlong, "11");
-  Surface()->LeaveFocus(Adjust::kPercentGoAlong);
+  Surface()->Type(vwapctl::kPercentGoAlong, "11");
+  Surface()->LeaveFocus(vwapctl::kPercentGoAlong);
   Surface()->Click(Adjust::kAdjust);
   EXPECT_EQ(Surface(), nullptr);
   EXPECT_EQ(first.m_firstSettings.PercentGoAlong, 11);
@@ -484,7 +411,7 @@ TEST_F(VwapAdjustWindowTest, AGroupWindowLetsGoOfStrategiesThatGo) {
   // The primary goes: the window closes without writing.
   ASSERT_TRUE(
       kinds.Open("VwapAdjust", context, {.input = std::vector<int32_t>{first.GetKey(), third.GetKey()}}).opened);
-  Surface()->Type(Adjust::kPercentGoAlong, "13");
+  Surface()->Type(vwapctl::kPercentGoAlong, "13");
   view.strategies.erase(first.GetKey());
   kinds.Notify("VwapAdjust", context, WindowNote::kStrategyGone, std::to_string(first.GetKey()));
   EXPECT_EQ(Surface(), nullptr);
@@ -497,31 +424,31 @@ TEST_F(VwapAdjustWindowTest, ControlRules) {
   ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.argument = std::to_string(strategy.GetKey())}).opened);
   plat::FakeSurface &s = *Surface();
   // More and Less: at most one.
-  s.Click(Adjust::kMore);
-  s.Click(Adjust::kLess);
-  EXPECT_EQ(s.GetCheck(Adjust::kMore), plat::kBstUnchecked);
-  EXPECT_EQ(s.GetCheck(Adjust::kLess), plat::kBstChecked);
+  s.Click(vwapctl::kMore);
+  s.Click(vwapctl::kLess);
+  EXPECT_EQ(s.GetCheck(vwapctl::kMore), plat::kBstUnchecked);
+  EXPECT_EQ(s.GetCheck(vwapctl::kLess), plat::kBstChecked);
   // Randomizing off clears, on takes the primary's settings back.
-  s.Click(Adjust::kRandomizePrice);
-  EXPECT_EQ(s.GetText(Adjust::kRandomCents), "0");
-  EXPECT_EQ(s.GetCheck(Adjust::kStayWithinBidAsk), plat::kBstUnchecked);
-  s.Click(Adjust::kRandomizePrice);
-  EXPECT_EQ(s.GetText(Adjust::kRandomCents), "4");
-  EXPECT_EQ(s.GetCheck(Adjust::kStayWithinBidAsk), plat::kBstChecked);
+  s.Click(vwapctl::kRandomizePrice);
+  EXPECT_EQ(s.GetText(vwapctl::kRandomizeCents), ""); // a zero quantity shows blank
+  EXPECT_EQ(s.GetCheck(vwapctl::kStayWithinBidAsk), plat::kBstUnchecked);
+  s.Click(vwapctl::kRandomizePrice);
+  EXPECT_EQ(s.GetText(vwapctl::kRandomizeCents), "4");
+  EXPECT_EQ(s.GetCheck(vwapctl::kStayWithinBidAsk), plat::kBstChecked);
   // Destination lists.
-  s.Choose(Adjust::kRoute, 1);
-  s.Click(Adjust::kAddDefault);
-  s.Click(Adjust::kAddDefault);
+  s.Choose(vwapctl::kRoute, 1);
+  s.Click(vwapctl::kAddDefault);
+  s.Click(vwapctl::kAddDefault);
   EXPECT_EQ(fakes.prompt.last().text, "Destination already added.");
-  EXPECT_EQ(s.GetText(Adjust::kDestinations), "ARCA;");
+  EXPECT_EQ(s.GetText(vwapctl::kDestination), "ARCA;");
   // The tracked-list box shows only for its radio.
   EXPECT_FALSE(s.IsVisible(Adjust::kTrackedList));
-  s.Click(Adjust::kTrackList);
+  s.Click(vwapctl::kTrackList);
   EXPECT_TRUE(s.IsVisible(Adjust::kTrackedList));
-  EXPECT_FALSE(s.IsEnabled(Adjust::kIgnoreOutsideLimit));
-  s.Click(Adjust::kMatch);
+  EXPECT_FALSE(s.IsEnabled(vwapctl::kIgnoreOutsideLimit));
+  s.Click(vwapctl::kMatchMode);
   EXPECT_FALSE(s.IsVisible(Adjust::kTrackedList));
-  EXPECT_TRUE(s.IsEnabled(Adjust::kIgnoreOutsideLimit));
+  EXPECT_TRUE(s.IsEnabled(vwapctl::kIgnoreOutsideLimit));
   s.Click(plat::kIdCancel);
 }
 

@@ -66,12 +66,6 @@ int32_t VwapLocalTimeInNewYork(int32_t localSecondsOfDay, const VwapCheckClock &
   return localSecondsOfDay + VwapLocalToNewYorkOffset(clock);
 }
 
-int32_t VwapSecondsOfHhmmss(int32_t hhmmss) { return hhmmss / 10000 * 3600 + hhmmss % 10000 / 100 * 60 + hhmmss % 100; }
-
-int32_t VwapHhmmssOfSeconds(int32_t seconds) {
-  return seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60;
-}
-
 // ---- reading the boxes
 
 dov::NumberOr<int32_t> VwapWholeOfBox(double value, const char *field) {

@@ -168,7 +168,8 @@ int32_t VwapLocalToNewYorkOffset(const VwapCheckClock &clock);
 // local evening stays after the close.
 int32_t VwapLocalTimeInNewYork(int32_t localSecondsOfDay, const VwapCheckClock &clock);
 
-// Seconds past midnight of "HHMMSS" and back.
+// Seconds past midnight of "HHMMSS" and back: the engine's own conversions
+// (app/tools/strategy), so a window and a strategy read a time alike.
 int32_t VwapSecondsOfHhmmss(int32_t hhmmss);
 int32_t VwapHhmmssOfSeconds(int32_t seconds);
 
