@@ -581,6 +581,7 @@ void CStrategyVwapAdjust::LoadFromStrategy() {
   for (int32_t id : m_ids)
     if (Strategy_VWAP *strategy = Find(id))
       strategy->m_pOpenDialog = GetSafeHwnd();
+  s.SetTitle(VwapAdjustTitle());
   m_primaryRandomCents = primary->m_firstSettings.RandomizePriceCentsBelow;
   m_primaryStayWithin = primary->m_firstSettings.StayWithinBidAsk;
   const VwapSettingEntries form = VwapAdjustShowSettings(*primary);
@@ -594,6 +595,27 @@ void CStrategyVwapAdjust::LoadFromStrategy() {
       }
   }
   ShowForm(form, trackedEntry);
+}
+
+std::string CStrategyVwapAdjust::VwapAdjustTitle() {
+  Strategy_VWAP *primary = Find(m_ids.front());
+  if (m_single)
+    return "Adjust " + primary->m_Name;
+  // The group's parent orders, five at most, and the primary's template.
+  std::string title = "Adjust ";
+  size_t named = 0;
+  for (int32_t id : m_ids) {
+    Strategy_VWAP *strategy = Find(id);
+    if (strategy == nullptr)
+      continue;
+    if (named == 5) {
+      title += ", ...";
+      break;
+    }
+    MasterOrder *parent = strategy->GetMasterOrder();
+    title += (named++ ? ", " : "") + (parent != nullptr ? parent->GetName() : strategy->m_Name);
+  }
+  return title + " using " + primary->m_TemplateName;
 }
 
 void CStrategyVwapAdjust::ShowForm(const VwapSettingEntries &f, int trackedEntry) {

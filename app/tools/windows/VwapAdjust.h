@@ -110,6 +110,9 @@ private:
   void OnAdjust();
   bool ApplyAdjustments(Strategy_VWAP &strategy, int32_t id);
   void ShowForm(const VwapSettingEntries &form, int trackedEntry);
+  // "Adjust" and the strategy's name; for a group its parent orders and the
+  // primary's template.
+  std::string VwapAdjustTitle();
   void OnBalanceRadio(int id);
   void OnMoreLess(int id);
   void ShowError(const std::string &text);
