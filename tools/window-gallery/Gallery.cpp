@@ -47,6 +47,7 @@
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TreePage.h"
+#include "tools/window-gallery/VwapAdjustPages.h"
 
 namespace qel::gallery {
 
@@ -589,6 +590,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StreetFillPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : StreetBookingEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : VwapAdjustEntries())
       list.push_back(std::move(page));
     return list;
   }();
