@@ -729,6 +729,7 @@ std::optional<ParentStrategyFacts> DocumentBlotterLogic::ParentStrategyOf(DotOrd
     if (auto *strategy = dynamic_cast<Strategy *>(first)) {
       facts.kind = strategy->GetStrategyType();
       facts.commentaryLines = strategy->GetCommentary().size();
+      facts.hasAdjustWindow = strategy->m_pOpenDialog != 0;
     }
   }
   return facts;
@@ -816,6 +817,51 @@ void DocumentBlotterLogic::ShowStrategyCommentary(DotOrder &order) {
     strategy->ShowCommentary();
 }
 
+namespace {
+
+Strategy_VWAP *VwapStrategyOf(DotOrder &order) { return dynamic_cast<Strategy_VWAP *>(StrategyOf(order)); }
+
+} // namespace
+
+void DocumentBlotterLogic::OpenOwnAdjustWindow(DotOrder &order) {
+  if (Strategy *strategy = StrategyOf(order))
+    strategy->OnAdjustStrategy();
+}
+
+void DocumentBlotterLogic::BringAdjustWindowToTop(DotOrder &order) {
+  Strategy *strategy = StrategyOf(order);
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (strategy && strategy->m_pOpenDialog != 0 && windows)
+    windows->BringToTopById(strategy->m_pOpenDialog);
+}
+
+bool DocumentBlotterLogic::CanAdjustTogether(DotOrder &first, DotOrder &other) {
+  Strategy_VWAP *a = VwapStrategyOf(first);
+  Strategy_VWAP *b = VwapStrategyOf(other);
+  return a && b && a->HasSameSettings(*b);
+}
+
+bool DocumentBlotterLogic::LeadsAdjustGroup(DotOrder &order) {
+  const Strategy_VWAP *strategy = VwapStrategyOf(order);
+  return strategy && strategy->m_secondSettings.UseOddLotSizes &&
+         strategy->m_run.m_MasterTotalQuantity < strategy->m_secondSettings.m_OddLotQuantityThreshold;
+}
+
+bool DocumentBlotterLogic::OpenAdjustWindow(const std::vector<DotOrder *> &group) {
+  std::vector<Strategy_VWAP *> strategies;
+  for (DotOrder *order : group) {
+    Strategy_VWAP *strategy = order ? VwapStrategyOf(*order) : nullptr;
+    if (!strategy)
+      return false;
+    strategies.push_back(strategy);
+  }
+  if (strategies.size() == 1)
+    strategies.front()->OnAdjustStrategy();
+  else if (!strategies.empty())
+    Strategy_VWAP::OnAdjustStrategyMultiple(strategies);
+  return !strategies.empty();
+}
+
 int32_t DocumentBlotterLogic::AdjustLimit() {
   constexpr int32_t kDefaultAdjustLimit = 20;
   SettingValue value = ReadSettingValue("Strategy", "AdjustLimit", SettingType::kInt, "20");
@@ -888,12 +934,6 @@ DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &key) {
 }
 
 StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass) { return {}; }
-
-bool DocumentBlotterLogic::CanAdjustTogether(DotOrder &, DotOrder &) { return false; }
-
-bool DocumentBlotterLogic::LeadsAdjustGroup(DotOrder &) { return false; }
-
-bool DocumentBlotterLogic::OpenAdjustWindow(const std::vector<DotOrder *> &) { return false; }
 
 std::optional<std::string> DocumentBlotterLogic::OptionUnderlyingOf(const std::string &) { return std::nullopt; }
 

@@ -165,6 +165,18 @@ public:
   void HaltStrategy(DotOrder &parent) override;
   void ShowStrategyCommentary(DotOrder &parent) override;
   int32_t AdjustLimit() override;
+  // The adjust windows, through the strategies' own operations and the
+  // window port.
+  void OpenOwnAdjustWindow(DotOrder &parent) override;
+  void BringAdjustWindowToTop(DotOrder &parent) override;
+  // Two VWAP strategies of equal settings.
+  bool CanAdjustTogether(DotOrder &first, DotOrder &other) override;
+  // A VWAP strategy working in odd lots: its parent is below the strategy's
+  // odd-lot threshold.
+  bool LeadsAdjustGroup(DotOrder &parent) override;
+  // One strategy's own window, or the group's through the window opener;
+  // false when a parent of the group has no VWAP strategy.
+  bool OpenAdjustWindow(const std::vector<DotOrder *> &group) override;
   // Windows of the blotter's rows: the replace links, acknowledged first.
   DotOrder *NextInChain(DotOrder &order) override;
   DotOrder *PreviousInChain(DotOrder &order) override;
@@ -206,9 +218,6 @@ public:
   // without a collection.
   Spread *FindCollectionSpread(const GroupKey &key);
   StrategyQueues OutQueuesOf(StrategyQueueClass queueClass) override;
-  bool CanAdjustTogether(DotOrder &first, DotOrder &other) override;
-  bool LeadsAdjustGroup(DotOrder &parent) override;
-  bool OpenAdjustWindow(const std::vector<DotOrder *> &group) override;
   std::optional<std::string> OptionUnderlyingOf(const std::string &optionSymbol) override;
   // The setting's default; the document does not read it yet.
   bool ReusesOptionPointNClick() override;

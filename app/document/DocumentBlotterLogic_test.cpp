@@ -24,6 +24,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
@@ -269,6 +270,56 @@ TEST_F(DocumentBlotterLogicTest, AttachedStrategyTakesTheDriverAndThePartialQuan
   ASSERT_NE(partial, nullptr);
   EXPECT_EQ(partial->m_PartialQuantity, 600);
   parent.RemoveStrategy(false);
+}
+
+// The blotter's adjust hooks: VWAP strategies of equal settings go into one
+// window, one working in odd lots leads its group, a strategy's open window
+// is told in its facts, and a group is asked of the window opener.
+TEST_F(DocumentBlotterLogicTest, AdjustHooksGroupEqualVwapStrategies) {
+  dov::ScopedTraceLines trace;
+  m_doc->Modules().RunStep(StartupStep::kStrategyManager);
+  m_doc->Modules().RunStep(StartupStep::kStrategyTemplates);
+  auto *strategies = m_doc->Modules().Find<StrategyManagerSource>();
+  ASSERT_TRUE(strategies && strategies->Manager() && strategies->Manager()->GetTemplateManager());
+  StrategyTemplate_VWAP vwap(strategies->Manager()->GetTemplateManager());
+  DotOrderImpl &plain = orders.Make({.sequence = 30});
+  DotOrderImpl &firstOrder = orders.Make({.sequence = 31, .quantity = 1000});
+  DotOrderImpl &secondOrder = orders.Make({.sequence = 32, .quantity = 1000});
+  MasterOrder firstParent("P1", "IBM", "BUY");
+  MasterOrder secondParent("P2", "IBM", "BUY");
+  firstOrder.SetMasterOrder(&firstParent);
+  secondOrder.SetMasterOrder(&secondParent);
+  ASSERT_TRUE(host->AttachStrategy(firstOrder, vwap, {}));
+  ASSERT_TRUE(host->AttachStrategy(secondOrder, vwap, {}));
+  auto *first = dynamic_cast<Strategy_VWAP *>(firstParent.zget_pStrategy());
+  auto *second = dynamic_cast<Strategy_VWAP *>(secondParent.zget_pStrategy());
+  ASSERT_TRUE(first && second);
+
+  EXPECT_TRUE(host->CanAdjustTogether(firstOrder, secondOrder));
+  EXPECT_FALSE(host->CanAdjustTogether(firstOrder, plain));
+  second->m_firstSettings.PercentGoAlong = 12;
+  EXPECT_FALSE(host->CanAdjustTogether(firstOrder, secondOrder));
+
+  EXPECT_FALSE(host->LeadsAdjustGroup(firstOrder));
+  first->m_secondSettings.UseOddLotSizes = true;
+  first->m_run.m_MasterTotalQuantity = first->m_secondSettings.m_OddLotQuantityThreshold - 1;
+  EXPECT_TRUE(host->LeadsAdjustGroup(firstOrder));
+  EXPECT_FALSE(host->LeadsAdjustGroup(plain));
+
+  EXPECT_FALSE(host->ParentStrategyOf(firstOrder)->hasAdjustWindow);
+  first->m_pOpenDialog = 41;
+  EXPECT_TRUE(host->ParentStrategyOf(firstOrder)->hasAdjustWindow);
+  first->m_pOpenDialog = 0;
+
+  // Until the frame's windows stand in, the document's opener says it could
+  // open none.
+  EXPECT_FALSE(host->OpenAdjustWindow({&firstOrder, &plain}));
+  EXPECT_TRUE(host->OpenAdjustWindow({&firstOrder, &secondOrder}));
+  EXPECT_TRUE(trace.Has("DoAdjustStrategy2 - Could not create dialog (2 strategies)"));
+  EXPECT_TRUE(host->OpenAdjustWindow({&firstOrder}));
+  EXPECT_TRUE(trace.Has("OnAdjustStrategy()  Dialog Create failed!!"));
+  firstParent.RemoveStrategy(false);
+  secondParent.RemoveStrategy(false);
 }
 
 } // namespace

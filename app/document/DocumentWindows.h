@@ -151,6 +151,8 @@ public:
   // Shows the open window with exactly this title and brings it to the top;
   // false when none is open.
   virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
+  // The same for the open window of this id; false when it is gone.
+  virtual bool BringToTopById(uint64_t /*window*/) { return false; }
 
   // --- The layout, clipboard and file commands.
   // Minimizes, restores (and brings to the top) or closes every visible

@@ -47,6 +47,7 @@
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TreePage.h"
+#include "tools/window-gallery/VwapAdjustPages.h"
 #include "tools/window-gallery/VwapEditorPages.h"
 
 namespace qel::gallery {
@@ -592,6 +593,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StreetBookingEntries())
       list.push_back(std::move(page));
     for (Entry &page : VwapEditorEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : VwapAdjustEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -69,6 +69,9 @@ public:
   // The strategy is gone: every window of it closes.
   virtual void OnStrategyGone(int32_t strategyId) = 0;
 
+  // The adjust window of one VWAP strategy; false when none could be made.
+  virtual bool OpenVwapAdjust(int32_t /*strategyId*/) { return false; }
+
   // -- records and adjustments (Strategy_VWAP_Records.cpp)
   // olvBusinessLogic::DoAdjustStrategy2: one adjust window for VWAP
   // strategies of equal settings (ids, in the blotter's order).

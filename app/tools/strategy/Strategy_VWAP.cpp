@@ -356,6 +356,33 @@ void Strategy_VWAP::SetIgnoreQuantityOutsideLimitPrice(bool ignore) {
   SettingAdjustment("IgnoreQuantityOutsideLimitPrice");
 }
 
+void Strategy_VWAP::SetLiztID(const std::string &liztId) {
+  if (liztId == m_firstSettings.m_TrackLizt_ID)
+    return;
+  m_firstSettings.m_TrackLizt_ID = liztId;
+  m_firstSettings.m_TrackedLizt = nullptr;
+  m_firstSettings.m_TrackedBasket = nullptr;
+  m_firstSettings.m_TrackedMaster = nullptr;
+  m_firstSettings.m_TrackedHoldsMySymbol = 0;
+  m_firstSettings.m_TrackedValueAtCurrentPrices = 0.01;
+  m_TargetsTrackedKind = 0;
+  SettingAdjustment("Lizt_ID");
+}
+
+void Strategy_VWAP::SetDestination(const std::string &destination) {
+  if (destination == m_Destination)
+    return;
+  m_Destination = destination;
+  SettingAdjustment("Destination");
+}
+
+void Strategy_VWAP::SetDestinations4RemovingLiquidity(const std::string &destinations) {
+  if (destinations == m_secondSettings.Destinations4RemovingLiquidity)
+    return;
+  m_secondSettings.Destinations4RemovingLiquidity = destinations;
+  SettingAdjustment("Destinations4RemovingLiquidity");
+}
+
 // --- own and market volume
 
 int32_t Strategy_VWAP::GetMyVolumeSince0930(int32_t t) {

@@ -400,6 +400,11 @@ public:
   int32_t CheckDownTickVolumeApplies();
   void SetIgnoreDownTickVolumeForShorts(bool ignore);
   void SetIgnoreQuantityOutsideLimitPrice(bool ignore);
+  // The adjust window's setters: each compares the text, sets it and names
+  // the change. A new tracked id forgets what the old one was found to be.
+  void SetLiztID(const std::string &liztId);
+  void SetDestination(const std::string &destination);
+  void SetDestinations4RemovingLiquidity(const std::string &destinations);
 
   // --- own and market volume
   // Own executed shares from 09:30:00 through t; cached on t.

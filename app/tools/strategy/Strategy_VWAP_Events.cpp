@@ -940,10 +940,10 @@ void Strategy_VWAP::OnAdjustStrategy() {
     if (m_pOpenDialog != 0)
       return;
     StrategyLog("StrategyEngine[%s]::OnAdjustStrategy()", m_Name.c_str());
-    // The adjust window belongs to the strategy windows; until the station
-    // offers one the request is logged and the strategy goes on unchanged.
-    BugOutLog(1, kVwapEventsSource, __LINE__, "StrategyEngine[%s]::OnAdjustStrategy()  Dialog Create failed!!",
-              m_Name.c_str());
+    // The window links itself as the open dialog when it opens.
+    if (m_pManager == nullptr || !GetHost().GetWindows().OpenVwapAdjust(GetKey()))
+      BugOutLog(1, kVwapEventsSource, __LINE__, "StrategyEngine[%s]::OnAdjustStrategy()  Dialog Create failed!!",
+                m_Name.c_str());
   } catch (const std::exception &error) {
     HaltAfterException(error.what());
   } catch (...) {

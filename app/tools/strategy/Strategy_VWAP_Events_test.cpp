@@ -417,6 +417,17 @@ TEST_F(VwapEventsTest, OpenDialogHoldsOrderChangesBack) {
   EXPECT_EQ(strategy.GetMyExecutedQuantity(), 0);
   strategy.OnAdjustStrategy();
   EXPECT_EQ(strategy.m_pOpenDialog, 7u);
+  EXPECT_TRUE(m_host.windows.openedAdjust.empty());
+}
+
+TEST_F(VwapEventsTest, AdjustOpensTheStrategysWindowOrSaysItCouldNot) {
+  Strategy_VWAP &strategy = Make({});
+  strategy.OnAdjustStrategy();
+  EXPECT_EQ(m_host.windows.openedAdjust, std::vector<int32_t>{strategy.GetKey()});
+  EXPECT_FALSE(m_trace.Has("Dialog Create failed!!"));
+  m_host.windows.adjustWindowOpens = false;
+  strategy.OnAdjustStrategy();
+  EXPECT_TRUE(m_trace.Has("OnAdjustStrategy()  Dialog Create failed!!"));
 }
 
 // --- state changes

@@ -203,6 +203,22 @@ TEST_F(VwapTargetsTest, MissingTrackedListIsLookedForAgainAndFoundLater) {
   EXPECT_EQ(m_host.trackedLookups.size(), 2u);
 }
 
+TEST_F(VwapTargetsTest, ANewTrackedIdIsLookedForAfresh) {
+  Strategy_VWAP &strategy = Schedule(At(9, 30, 0), 0, 4500, 100, {{"TrackLizt", "Y"}});
+  strategy.m_firstSettings.m_TrackLizt_ID = "BR_STA_AB";
+  m_host.trackedLists["BR_STA_AB"] = {1.0, 2.0, false};
+  EXPECT_GT(strategy.GetRatioOfCompletion_ofLizt(), 0);
+  // Now a driver order: once found as a list, the old id's kind must not
+  // keep the new one from being found as a driver.
+  MasterOrder driver{"D1Q-BR-9", "IBM", "BUY"};
+  m_host.driverOrders["D1Q-BR-9"] = &driver;
+  strategy.SetLiztID("D1Q-BR-9");
+  EXPECT_EQ(strategy.m_firstSettings.m_TrackLizt_ID, "D1Q-BR-9");
+  strategy.GetRatioOfCompletion_ofLizt();
+  EXPECT_EQ(strategy.m_firstSettings.m_TrackedMaster, &driver);
+  EXPECT_FALSE(m_trace.Has("Lizt/Basket 'D1Q-BR-9' not found."));
+}
+
 // --- the percent of the market
 
 TEST_F(VwapTargetsTest, IntervalPercentFallsBackToTheScheduleWhenItCannotProject) {

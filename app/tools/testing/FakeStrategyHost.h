@@ -57,6 +57,13 @@ public:
   std::vector<std::vector<int32_t>> adjustWindows;
   // Set: opening an adjust window fails with this text.
   std::string adjustWindowFailure;
+
+  bool OpenVwapAdjust(int32_t strategyId) override {
+    openedAdjust.push_back(strategyId);
+    return adjustWindowOpens;
+  }
+  std::vector<int32_t> openedAdjust;
+  bool adjustWindowOpens = true;
 };
 
 class FakeStrategyStation : public virtual StrategyStation {

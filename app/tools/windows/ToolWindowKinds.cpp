@@ -1,13 +1,13 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 
 namespace qel {
 
 void RegisterToolWindows(WindowKinds &kinds) {
-  // The strategy windows register here, one line each.
-  static_cast<void>(kinds);
   RegisterVwapTemplateEditor(kinds);
+  RegisterVwapAdjustWindow(kinds);
 }
 
 } // namespace qel

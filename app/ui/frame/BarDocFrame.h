@@ -265,6 +265,7 @@ public:
   int CloseByKind(const std::string &kind) override;
   // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
   bool BringToTopByTitle(const std::string &title) override;
+  bool BringToTopById(uint64_t window) override;
   // The window sweep over the registry's visible windows (never the main
   // window), the clipboard and the desktop's editor and browser.
   int SweepWindows(WindowSweepMode mode) override;

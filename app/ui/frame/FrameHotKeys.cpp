@@ -150,4 +150,10 @@ bool FramePorts::BringToTopByTitle(const std::string &title) {
   return id != 0 && windows.Show(id, plat::kSwShow);
 }
 
+bool FramePorts::BringToTopById(uint64_t window) {
+  plat::WindowRegistry &windows = m_services.windows();
+  const auto id = static_cast<plat::WindowId>(window);
+  return windows.Exists(id) && windows.Show(id, plat::kSwShow) && windows.BringToTop(id);
+}
+
 } // namespace qel
