@@ -1,5 +1,6 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 
@@ -10,6 +11,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   static_cast<void>(kinds);
   RegisterStrategyTemplateListWindows(kinds);
   RegisterStrategyMessageBoxWindows(kinds);
+  RegisterMaxShowTemplateEditorWindows(kinds);
 }
 
 } // namespace qel
