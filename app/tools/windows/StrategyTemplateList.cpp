@@ -417,7 +417,7 @@ bool CStrategyTemplateApply::OnInitDialog() {
   int current = -1;
   m_offered.clear();
   s.ResetContent(kTrackList);
-  for (StrategyTrackable &entry : m_sources.Trackables()) {
+  for (StrategyTrackable &entry : m_sources.Trackables(m_drivers ? *m_drivers : std::vector<std::string>{})) {
     if (!m_desk.IsMyBranch(entry.branch) && !anyAccount)
       continue;
     if (entry.kind == StrategyTrackable::Kind::kParent) {

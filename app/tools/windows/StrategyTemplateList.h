@@ -66,8 +66,9 @@ public:
   // Whether an order selected in the blotter is a market order (the
   // blotter's selection state brought up to date first when stale).
   virtual bool SelectionHasMarketOrder() = 0;
-  // The document's order lists, baskets and parent orders, in that order.
-  virtual std::vector<StrategyTrackable> Trackables() = 0;
+  // The document's order lists and baskets, then the parent orders among
+  // the driver orders named.
+  virtual std::vector<StrategyTrackable> Trackables(const std::vector<std::string> &drivers) = 0;
   // The id a strategy tracks the entry by (a list's or basket's id, which
   // may assign its code now; a parent's name); none when the entry is gone.
   virtual std::optional<std::string> TrackedId(const StrategyTrackable &entry) = 0;
