@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "app/ui/context/WindowKinds.h"
@@ -16,12 +17,6 @@ using plat::Ctl;
 namespace {
 
 constexpr const char *kMessageBoxSource = "StrategyMessageBox.cpp";
-
-// The open boxes, for the strategies' notes; user-interface thread only.
-std::vector<CStrategyMessageBox *> &OpenStrategyMessageBoxes() {
-  static std::vector<CStrategyMessageBox *> boxes;
-  return boxes;
-}
 
 } // namespace
 
@@ -46,9 +41,7 @@ const plat::DialogTemplate &CStrategyMessageBox::Template() {
 CStrategyMessageBox::CStrategyMessageBox(plat::WindowServices &services, StrategyOpenDialogs &strategies,
                                          StrategyMessageBoxRequest request)
     : CDialogModel(services, Template()), m_strategies(strategies), m_Text(std::move(request.text)),
-      m_Caption(std::move(request.caption)), m_strategyId(request.strategyId) {
-  OpenStrategyMessageBoxes().push_back(this);
-}
+      m_Caption(std::move(request.caption)), m_strategyId(request.strategyId) {}
 
 bool CStrategyMessageBox::OnInitDialog() {
   CDialogModel::OnInitDialog();
@@ -84,13 +77,11 @@ void CStrategyMessageBox::Release() {
   if (m_strategyId != 0)
     m_strategies.ClearOpenDialog(m_strategyId, GetSafeHwnd());
   m_strategyId = 0;
-  auto &boxes = OpenStrategyMessageBoxes();
-  boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
 }
 
 CStrategyMessageBox::~CStrategyMessageBox() {
-  auto &boxes = OpenStrategyMessageBoxes();
-  boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
+  if (m_onGone)
+    m_onGone();
 }
 
 void CStrategyMessageBox::OnCancel() {
@@ -112,40 +103,58 @@ void CStrategyMessageBox::OnStrategyGone(int32_t strategyId) {
 
 namespace {
 
-WindowResult OpenStrategyMessageBox(WindowContext &context, const WindowRequest &request) {
-  const auto *asked = std::any_cast<StrategyMessageBoxRequest>(&request.input);
-  if (!asked)
-    return {};
-  auto *box = new CStrategyMessageBox(context.services, *context.Find<StrategyOpenDialogs>(), *asked);
-  box->SetAutoDelete(true);
-  // Over the desktop; a failed creation deletes the box.
-  if (!box->Create(0))
-    return {};
-  box->ShowWindow(plat::kSwShowNormal);
-  return {.opened = true};
-}
+// The open boxes, for the strategies' notes; a box leaves the list when it
+// is deleted. User-interface thread only.
+class StrategyMessageBoxList {
+public:
+  WindowResult Open(const std::shared_ptr<StrategyMessageBoxList> &self, WindowContext &context,
+                    const WindowRequest &request) {
+    const auto *asked = std::any_cast<StrategyMessageBoxRequest>(&request.input);
+    if (!asked)
+      return {};
+    auto *box = new CStrategyMessageBox(context.services, *context.Find<StrategyOpenDialogs>(), *asked);
+    box->SetAutoDelete(true);
+    std::weak_ptr<StrategyMessageBoxList> list = self;
+    box->SetOnGone([list, box] {
+      if (auto alive = list.lock())
+        alive->m_boxes.erase(std::remove(alive->m_boxes.begin(), alive->m_boxes.end(), box), alive->m_boxes.end());
+    });
+    m_boxes.push_back(box);
+    // Over the desktop; a failed creation deletes the box.
+    if (!box->Create(0))
+      return {};
+    box->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true};
+  }
 
-void NotifyStrategyMessageBoxes(WindowContext &, WindowNote note, const std::string &argument) {
-  if (note != WindowNote::kStrategyGone)
-    return;
-  int32_t id = 0;
-  const char *end = argument.data() + argument.size();
-  const auto read = std::from_chars(argument.data(), end, id);
-  if (read.ec != std::errc() || read.ptr != end || id == 0)
-    return;
-  // A box that closes leaves the list: walk a copy.
-  const std::vector<CStrategyMessageBox *> boxes = OpenStrategyMessageBoxes();
-  for (CStrategyMessageBox *box : boxes)
-    box->OnStrategyGone(id);
-}
+  void Notify(WindowNote note, const std::string &argument) {
+    if (note != WindowNote::kStrategyGone)
+      return;
+    int32_t id = 0;
+    const char *end = argument.data() + argument.size();
+    const auto read = std::from_chars(argument.data(), end, id);
+    if (read.ec != std::errc() || read.ptr != end || id == 0)
+      return;
+    // A box that closes leaves the list: walk a copy.
+    const std::vector<CStrategyMessageBox *> boxes = m_boxes;
+    for (CStrategyMessageBox *box : boxes)
+      box->OnStrategyGone(id);
+  }
+
+private:
+  std::vector<CStrategyMessageBox *> m_boxes;
+};
 
 } // namespace
 
 void RegisterStrategyMessageBoxWindows(WindowKinds &kinds) {
+  auto boxes = std::make_shared<StrategyMessageBoxList>();
   kinds.Add({.kind = "StrategyMessageBox",
-             .open = &OpenStrategyMessageBox,
+             .open = [boxes](WindowContext &context,
+                             const WindowRequest &request) { return boxes->Open(boxes, context, request); },
              .needs = NeedsViews<StrategyOpenDialogs>(),
-             .notify = &NotifyStrategyMessageBoxes});
+             .notify = [boxes](WindowContext &, WindowNote note,
+                               const std::string &argument) { boxes->Notify(note, argument); }});
 }
 
 } // namespace qel

@@ -8,6 +8,7 @@
 // The box holds its strategy by id and lets go of it when the strategy goes:
 // closing then touches no strategy.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/kernel/WndModel.h"
@@ -50,6 +51,8 @@ public:
   int32_t StrategyId() const { return m_strategyId; }
   // The strategy is gone: the box closes without touching it.
   void OnStrategyGone(int32_t strategyId);
+  // Called when the box is deleted.
+  void SetOnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
 
 protected:
   bool OnInitDialog() override;
@@ -64,6 +67,7 @@ private:
   std::string m_Text;
   std::string m_Caption;
   int32_t m_strategyId = 0;
+  std::function<void()> m_onGone;
 };
 
 // The kind "StrategyMessageBox" (input: StrategyMessageBoxRequest); its

@@ -299,18 +299,17 @@ void CStrategyManager::OnRefresh() {
 }
 
 void CStrategyManager::OnHideAway() {
-  // Program-wide: loading the templates again refreshes every picker, which
-  // may come back here.
-  static bool running = false;
-  if (running)
+  // Loading the templates again refreshes every picker, which may come
+  // back here.
+  if (m_hideAwayRunning)
     return;
-  running = true;
+  m_hideAwayRunning = true;
   if (StrategyTemplateManager *manager = m_desk.TemplateManager()) {
     manager->SetHideAwayBranchStrategies(Surface().GetCheck(kHideAway) == plat::kBstChecked);
     manager->LoadAllTemplates();
   }
   FillTemplateList();
-  running = false;
+  m_hideAwayRunning = false;
 }
 
 void CStrategyManager::OnCopy() {

@@ -176,6 +176,7 @@ private:
   StrategyTemplateDesk &m_desk;
   StrategyTemplateRows m_list;
   std::unique_ptr<StrategyTemplate> m_pCopiedTemplate;
+  bool m_hideAwayRunning = false;
 };
 
 // ---- the apply dialog (template 239)
