@@ -30,6 +30,7 @@
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
+#include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
@@ -43,6 +44,8 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/StrategyTemplateList.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
@@ -861,6 +864,28 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   EXPECT_TRUE(listened->Listeners().empty());
   ports.SetOrderDialogs(nullptr);
   EXPECT_FALSE(ports.HasKind("StopOrderInput"));
+}
+
+// The strategy manager command is live in the station: the frame runs its
+// dialog over the document (whose template manager comes with the
+// strategies' start-up step; before it the list is empty).
+TEST_F(BarAppTest, TheStrategyManagerCommandIsLiveAndRunsItsDialog) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentModules &modules = app->Document()->Modules();
+  EXPECT_TRUE(modules.IsCommandEnabled(kCmdStrategyManager));
+  const StrategyTemplateManager *templates = app->Document()->GetStrategyTemplateManager();
+  const size_t listed = templates ? templates->Templates().size() : 0;
+  bool ran = false;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    ran = true;
+    EXPECT_EQ(static_cast<CStrategyManager &>(dialog).List().GetItemCount(), static_cast<int>(listed));
+    EXPECT_EQ(s.GetTitle(), "Strategy Manager");
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_TRUE(modules.OnCommand(kCmdStrategyManager));
+  EXPECT_TRUE(ran);
 }
 
 // Command 20406 opens the option spread import over the main window once
