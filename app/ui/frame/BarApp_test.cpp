@@ -481,13 +481,12 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
     if (!orderCommands.count(id))
       EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
   // With nothing selected: "Strategy Commentary..." and the verbs of the
-  // list rows' menu are always enabled; the two that apply a strategy wait
-  // for the frame's apply window, which this frame lacks.
+  // list rows' menu are always enabled, the two that apply a strategy too
+  // now that the frame has the apply window.
   for (int id : {20243, 20366, 20367, 20368, 20369, 20370, 20371, 20372, 20307, 20374, 20375, 20376}) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
-    const bool applies = id == 20366 || id == 20367;
-    EXPECT_EQ(app->Document()->Modules().IsCommandEnabled(id), !applies) << id;
-    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), !applies) << id;
+    EXPECT_TRUE(app->Document()->Modules().IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(app->Frame()->IsCommandEnabled(id)) << id;
   }
   EXPECT_TRUE(app->Frame()->Blotter().GetSelectedItems().empty());
 }
