@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/orders/appliers/ApplierPorts.h"
+#include "app/tools/strategy/StrategyApplyChoice.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -55,16 +56,6 @@ inline const char *DialogKind(DocumentDialog dialog) {
   }
   return "";
 }
-
-// What the strategy apply dialog closed with (the output of its kind): ok
-// with a template (or none) and the driver order chosen among those offered
-// (none: nullopt). Its input is the driver orders' names, a
-// std::vector<std::string>.
-struct StrategyApplyChoice {
-  bool ok = false;
-  StrategyTemplate *strategyTemplate = nullptr;
-  std::optional<std::string> driver;
-};
 
 // The main window's message list (CNoticesListView) as the document's
 // commands reach it.

@@ -55,6 +55,9 @@ public:
   // Ends the strategy for good: Removed, its children cancelled when asked,
   // off its parent and its host; the strategy is gone afterwards.
   virtual void Delete(bool cancelChildren) = 0;
+  // Shows the strategy's alert box about its parent order, which holds the
+  // strategy still while it is open; false when there is none to show.
+  virtual bool ShowAlertBox(const std::string & /*caption*/, const std::string & /*text*/) { return false; }
 };
 
 class MasterOrder {

@@ -211,8 +211,9 @@ std::optional<StrategyApplyChoice> StrategyCommands::ChooseTemplate() {
   StrategyApplyChoice choice = *answer;
   if (!choice.ok || !choice.strategyTemplate)
     return std::nullopt;
-  // Only a driver the dialog was offered is passed on.
-  if (choice.driver && !m_drivers.Contains(*choice.driver)) {
+  // Only a driver the dialog was offered is passed on; a list or basket is
+  // found by its key when the strategy starts.
+  if (choice.driver && !choice.tracksCollection && !m_drivers.Contains(*choice.driver)) {
     BugOutLog(1, kStrategyCommandsSource, __LINE__, "CBarDoc strategy apply: driver '%s' is not a driver order",
               choice.driver->c_str());
     return std::nullopt;

@@ -486,7 +486,12 @@ SlaveOrder *MasterSlaveManager::ChangeOrderPrice(SlaveOrder &child, double price
     return nullptr;
   }
   if (price == limit) {
-    m_host.ShowMessage("Price Change Error", "Price must be different than order price.");
+    // The strategy's own box holds it still until the user has read it.
+    constexpr const char *kCaption = "Price Change Error";
+    constexpr const char *kText = "Price must be different than order price.";
+    ParentStrategy *strategy = parent->zget_pStrategy();
+    if (!strategy || !strategy->ShowAlertBox(kCaption, kText))
+      m_host.ShowMessage(kCaption, kText);
     BugOutLog(1, kManagerSource, __LINE__,
               "MasterSlaveManager::ChangeOrderPrice(%s, %6.2f) but new price is the same as the old price??",
               child.GetName().c_str(), price);

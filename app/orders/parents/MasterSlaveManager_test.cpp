@@ -46,7 +46,13 @@ public:
   double GetProgressValue() const override { return 0.5; }
   void OnOrderDataChange(SlaveOrder &, int32_t key) override { changes += key; }
   void Delete(bool cancelChildren) override { deleted.push_back(cancelChildren); }
+  bool ShowAlertBox(const std::string &caption, const std::string &text) override {
+    alerts.push_back(caption + ": " + text);
+    return showsAlerts;
+  }
   int32_t state = 1;
+  std::vector<std::string> alerts;
+  bool showsAlerts = true;
   std::vector<bool> deleted;
   int32_t changes = 0;
 };
@@ -268,6 +274,20 @@ TEST_F(MasterSlaveManagerTest, RepricingAChildSendsAReplacementForItsLeaves) {
 
   EXPECT_EQ(Parent().ChangeSlavePrice(*child, "10.25"), nullptr);
   EXPECT_EQ(m_host.boxes, (std::vector<std::string>{"Price Change Error: Price must be different than order price."}));
+  // A strategy's parent shows the strategy's own box, which holds it still;
+  // a station without that box shows the plain one.
+  RecordingStrategy strategy;
+  Parent().AddStrategy(strategy);
+  for (const bool shown : {true, false}) {
+    m_host.boxes.clear();
+    strategy.alerts.clear();
+    strategy.showsAlerts = shown;
+    EXPECT_EQ(Parent().ChangeSlavePrice(*child, "10.25"), nullptr);
+    EXPECT_EQ(strategy.alerts,
+              (std::vector<std::string>{"Price Change Error: Price must be different than order price."}));
+    EXPECT_EQ(m_host.boxes.size(), shown ? 0U : 1U);
+  }
+  Parent().RemoveStrategyKey(strategy.GetKey());
   EXPECT_EQ(Parent().ChangeSlavePrice(*child, "abc"), nullptr);
   const size_t before = m_host.sent.size();
   SlaveOrder *market = Parent().ChangeSlavePrice(*child, "mkt");

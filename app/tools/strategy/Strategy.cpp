@@ -128,6 +128,10 @@ Strategy::~Strategy() {
 
 StrategyHost &Strategy::GetHost() const { return m_pManager->GetHost(); }
 
+bool Strategy::ShowAlertBox(const std::string &caption, const std::string &text) {
+  return m_pManager != nullptr && GetHost().GetWindows().ShowStrategyMessage(m_SerialNumber, text, caption);
+}
+
 // --- the base's answers
 
 void Strategy::OnStrategyStateChanged(int32_t /*oldState*/, int32_t newState) {

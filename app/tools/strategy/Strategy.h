@@ -84,6 +84,7 @@ public:
   // Through the manager, which owns the strategy: it is freed before this
   // returns.
   void Delete(bool cancelChildren) override;
+  bool ShowAlertBox(const std::string &caption, const std::string &text) override;
 
   // --- binding
   void AssignMasterOrder(MasterOrder &parent);

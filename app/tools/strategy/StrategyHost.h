@@ -76,6 +76,14 @@ public:
   // olvBusinessLogic::DoAdjustStrategy2: one adjust window for VWAP
   // strategies of equal settings (ids, in the blotter's order).
   virtual void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) = 0;
+
+  // The strategy alert box over the desktop for the strategy's parent order
+  // (the strategy holds still while it is open); false when the station
+  // shows none, and the caller shows its plain box.
+  virtual bool ShowStrategyMessage(int32_t /*strategyId*/, const std::string & /*text*/,
+                                   const std::string & /*caption*/) {
+    return false;
+  }
 };
 
 // An order list or basket that a VWAP strategy follows, as it reads it: the

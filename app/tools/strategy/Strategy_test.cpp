@@ -176,6 +176,19 @@ TEST_F(StrategyTest, DestructionLeavesTheManagerAndClosesItsWindows) {
   EXPECT_EQ(m_host.windows.gone, std::vector<int32_t>{id});
 }
 
+TEST_F(StrategyTest, ItsAlertBoxOpensThroughTheWindowPortUnderItsId) {
+  RecordingStrategy &strategy = Make();
+  for (const bool shown : {true, false}) {
+    m_host.windows.messages.clear();
+    m_host.windows.showsMessages = shown;
+    EXPECT_EQ(strategy.ShowAlertBox("Price Change Error", "Price must be different than order price."), shown);
+    using Message = RecordingStrategyWindows::Message;
+    const std::vector<Message> expected{
+        {strategy.GetKey(), "Price must be different than order price.", "Price Change Error"}};
+    EXPECT_EQ(m_host.windows.messages, expected);
+  }
+}
+
 TEST_F(StrategyTest, QuoteRecordIsLookedUpOnceForTheParent) {
   RecordingStrategy &strategy = Make();
   EXPECT_EQ(strategy.GetQuoteRecord(), nullptr);

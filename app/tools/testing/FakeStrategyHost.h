@@ -64,6 +64,19 @@ public:
   }
   std::vector<int32_t> openedAdjust;
   bool adjustWindowOpens = true;
+  struct Message {
+    int32_t strategyId = 0;
+    std::string text;
+    std::string caption;
+    bool operator==(const Message &) const = default;
+  };
+  bool ShowStrategyMessage(int32_t strategyId, const std::string &text, const std::string &caption) override {
+    messages.push_back({strategyId, text, caption});
+    return showsMessages;
+  }
+  std::vector<Message> messages;
+  // Whether the alert box is shown (else the caller shows its own box).
+  bool showsMessages = true;
 };
 
 class FakeStrategyStation : public virtual StrategyStation {

@@ -1,5 +1,8 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StrategyMessageBox.h"
+#include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 
@@ -8,6 +11,9 @@ namespace qel {
 void RegisterToolWindows(WindowKinds &kinds) {
   RegisterVwapTemplateEditor(kinds);
   RegisterVwapAdjustWindow(kinds);
+  RegisterStrategyTemplateListWindows(kinds);
+  RegisterStrategyMessageBoxWindows(kinds);
+  RegisterMaxShowTemplateEditorWindows(kinds);
 }
 
 } // namespace qel

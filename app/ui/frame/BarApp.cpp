@@ -34,6 +34,7 @@
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -131,6 +132,7 @@ CBarApp::~CBarApp() {
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
+  m_strategyTemplates.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -484,6 +486,9 @@ bool CBarApp::CreateFrame() {
   // The hot-key window, over the document's own hot-key table.
   m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
   m_ports->SetHotKeys(m_hotKeys.get());
+  // The strategy template windows and the strategy alert box.
+  m_strategyTemplates = std::make_unique<FrameStrategyTemplates>(*m_doc, roles, *m_ports, m_frame->Blotter());
+  FrameStrategyTemplates::OfferTo(*m_ports, m_strategyTemplates.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
@@ -632,6 +637,7 @@ int CBarApp::ExitInstance() {
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
+  m_strategyTemplates.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_linkViews.reset();

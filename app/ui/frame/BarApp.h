@@ -31,6 +31,7 @@ class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
 class FrameHotKeys;
+class FrameStrategyTemplates;
 class FrameOrderEntry;
 class DocSpreadViews;
 class FrameStreetBookings;
@@ -185,6 +186,7 @@ private:
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
+  std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;

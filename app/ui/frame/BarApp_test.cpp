@@ -33,6 +33,7 @@
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
+#include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/QvrDialog.h"
@@ -46,6 +47,8 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
@@ -482,13 +485,12 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
     if (!orderCommands.count(id))
       EXPECT_EQ(app->Frame()->IsCommandEnabled(id), app->Document()->Modules().IsCommandEnabled(id)) << id;
   // With nothing selected: "Strategy Commentary..." and the verbs of the
-  // list rows' menu are always enabled; the two that apply a strategy wait
-  // for the frame's apply window, which this frame lacks.
+  // list rows' menu are always enabled, the two that apply a strategy too
+  // now that the frame has the apply window.
   for (int id : {20243, 20366, 20367, 20368, 20369, 20370, 20371, 20372, 20307, 20374, 20375, 20376}) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
-    const bool applies = id == 20366 || id == 20367;
-    EXPECT_EQ(app->Document()->Modules().IsCommandEnabled(id), !applies) << id;
-    EXPECT_EQ(app->Frame()->IsCommandEnabled(id), !applies) << id;
+    EXPECT_TRUE(app->Document()->Modules().IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(app->Frame()->IsCommandEnabled(id)) << id;
   }
   EXPECT_TRUE(app->Frame()->Blotter().GetSelectedItems().empty());
 }
@@ -896,6 +898,28 @@ TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
   EXPECT_EQ(result.code, plat::kIdCancel);
   ports.SetOrderDialogs(nullptr);
   EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
+}
+
+// The strategy manager command is live in the station: the frame runs its
+// dialog over the document (whose template manager comes with the
+// strategies' start-up step; before it the list is empty).
+TEST_F(BarAppTest, TheStrategyManagerCommandIsLiveAndRunsItsDialog) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentModules &modules = app->Document()->Modules();
+  EXPECT_TRUE(modules.IsCommandEnabled(kCmdStrategyManager));
+  const StrategyTemplateManager *templates = app->Document()->GetStrategyTemplateManager();
+  const size_t listed = templates ? templates->Templates().size() : 0;
+  bool ran = false;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    ran = true;
+    EXPECT_EQ(static_cast<CStrategyManager &>(dialog).List().GetItemCount(), static_cast<int>(listed));
+    EXPECT_EQ(s.GetTitle(), "Strategy Manager");
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_TRUE(modules.OnCommand(kCmdStrategyManager));
+  EXPECT_TRUE(ran);
 }
 
 // Command 20406 opens the option spread import over the main window once
