@@ -31,6 +31,7 @@ class MasterSlaveManager;
 class QuoteFeedClients;
 class SprayManager;
 class StrategyManager;
+class StrategyWindowOpener;
 class StrategyTemplateManager;
 class SupportCommands;
 class StreamingQuoteCollection;
@@ -89,6 +90,8 @@ public:
   // The program's upload service (it outlives the document), for the
   // strategy messages that ask for a parent order's logs.
   void SetStrategyUploadService(dov::HomeOffice *uploads);
+  // The frame's strategy windows (not owned; null: the logging stand-in).
+  void SetStrategyWindowOpener(StrategyWindowOpener *opener);
 
   // --- the basket engine (BarDocBaskets.cpp); each null before the start-up
   // step makes it and after the teardown step lets it go

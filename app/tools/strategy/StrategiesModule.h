@@ -41,6 +41,9 @@ public:
   // The program's upload service, for the support desk's log requests; the
   // service outlives the side. Without one, such requests are refused.
   virtual void SetUploadService(dov::HomeOffice * /*uploads*/) {}
+  // The frame's strategy windows (not owned; null: none). Until set, what
+  // the engine asks to be shown is only logged.
+  virtual void SetWindowOpener(StrategyWindowOpener * /*opener*/) {}
   // The document's driver orders by name, kept by its strategy commands
   // (none: no strategy finds a driver).
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
