@@ -136,11 +136,6 @@ void BarDocServices::SetStrategyUploadService(dov::HomeOffice *uploads) {
     strategies->Side().SetUploadService(uploads);
 }
 
-void BarDocServices::SetStrategyWindowOpener(StrategyWindowOpener *opener) {
-  if (StrategiesModule *strategies = Doc().m_state->m_strategies)
-    strategies->Side().SetWindowOpener(opener);
-}
-
 StrategyManager *BarDocServices::GetStrategyManager() {
   StrategiesModule *strategies = Doc().m_state->m_strategies;
   return strategies ? strategies->Manager() : nullptr;

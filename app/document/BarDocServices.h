@@ -31,7 +31,6 @@ class MasterSlaveManager;
 class QuoteFeedClients;
 class SprayManager;
 class StrategyManager;
-class StrategyWindowOpener;
 class StrategyTemplateManager;
 class SupportCommands;
 class StreamingQuoteCollection;
@@ -90,8 +89,6 @@ public:
   // The program's upload service (it outlives the document), for the
   // strategy messages that ask for a parent order's logs.
   void SetStrategyUploadService(dov::HomeOffice *uploads);
-  // The frame's strategy windows (not owned; null: the logging stand-in).
-  void SetStrategyWindowOpener(StrategyWindowOpener *opener);
 
   // --- the basket engine (BarDocBaskets.cpp); each null before the start-up
   // step makes it and after the teardown step lets it go

@@ -49,7 +49,7 @@ public:
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
 };
 
-class StrategiesModule final : public DocumentModule, public StrategyManagerSource {
+class StrategiesModule final : public DocumentModule, public StrategyManagerSource, public StrategyWindowsSlot {
 public:
   // The template folder below the working folder.
   static constexpr const char *kTemplateFolder = "StrategyTemplates/";
@@ -71,6 +71,7 @@ public:
   StrategyManager *Manager() override { return m_manager.get(); }
   StrategyTemplateManager *Templates() { return m_templates.get(); }
   StrategyDocumentSide &Side() { return *m_side; }
+  void SetWindowOpener(StrategyWindowOpener *opener) override { m_side->SetWindowOpener(opener); }
 
 private:
   void MakeManager();

@@ -427,12 +427,6 @@ std::string GraphDataFileName(Strategy_VWAP &s) {
 
 namespace {
 
-// The open windows, for the kind's notes (UI thread only).
-std::vector<CStrategyVwapStatus *> &OpenStatusWindows() {
-  static std::vector<CStrategyVwapStatus *> open;
-  return open;
-}
-
 plat::ControlTemplate Label(const char *text, int x, int y, int cx) {
   return plat::Ctl(-1, plat::ControlKind::kStatic, text, x, y, cx, 8, plat::kCsRight);
 }
@@ -484,20 +478,30 @@ const plat::DialogTemplate &CStrategyVwapStatus::Template() {
   return tmpl;
 }
 
+VwapStatusWindows::~VwapStatusWindows() {
+  while (!m_open.empty()) {
+    CStrategyVwapStatus *window = m_open.back();
+    if (window->HasSurface())
+      window->DestroyWindow(); // deletes it, and with it its entry
+    else
+      m_open.pop_back();
+  }
+}
+
 CStrategyVwapStatus::CStrategyVwapStatus(plat::WindowServices &services, StrategyWindowSource &source,
-                                         int32_t strategyId)
-    : CDialogModel(services, Template()), m_source(source), m_strategyId(strategyId) {
+                                         VwapStatusWindows &windows, int32_t strategyId)
+    : CDialogModel(services, Template()), m_source(source), m_windows(windows), m_strategyId(strategyId) {
   BugOutLog(2, kVwapStatusSource, __LINE__,
             "CStrategyVwapStatus::CStrategyVwapStatus(Strategy_VWAP *pStrategy = %d, CWnd* pParent = 0x%p)",
             static_cast<int>(strategyId), static_cast<void *>(nullptr));
-  OpenStatusWindows().push_back(this);
+  m_windows.m_open.push_back(this);
 }
 
 CStrategyVwapStatus::~CStrategyVwapStatus() {
   BugOutLog(4, kVwapStatusSource, __LINE__,
             "CStrategyVwapStatus::~CStrategyVwapStatus() this = 0x%p   m_pStrategy = %d", static_cast<void *>(this),
             static_cast<int>(m_strategyId));
-  auto &open = OpenStatusWindows();
+  auto &open = m_windows.m_open;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
@@ -516,7 +520,8 @@ Strategy_VWAP *CStrategyVwapStatus::Find(const char *where) {
 
 CStrategyVwapStatus *CStrategyVwapStatus::Open(const WindowContext &context, int32_t strategyId) {
   auto *source = context.Find<StrategyWindowSource>();
-  if (source == nullptr)
+  auto *windows = context.Find<VwapStatusWindows>();
+  if (source == nullptr || windows == nullptr)
     return nullptr;
   auto *strategy = dynamic_cast<Strategy_VWAP *>(source->FindStrategy(strategyId));
   if (strategy == nullptr) {
@@ -526,11 +531,11 @@ CStrategyVwapStatus *CStrategyVwapStatus::Open(const WindowContext &context, int
     return nullptr;
   }
   // One window per strategy: the open one goes first.
-  for (CStrategyVwapStatus *open : std::vector<CStrategyVwapStatus *>(OpenStatusWindows()))
-    if (open->m_strategyId == strategyId && &open->Services() == &context.services && open->HasSurface())
+  for (CStrategyVwapStatus *open : std::vector<CStrategyVwapStatus *>(windows->m_open))
+    if (open->m_strategyId == strategyId && open->HasSurface())
       open->OnClose();
   strategy->CalcMyCumulativeVolumesAndMonies();
-  auto *window = new CStrategyVwapStatus(context.services, *source, strategyId);
+  auto *window = new CStrategyVwapStatus(context.services, *source, *windows, strategyId);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return nullptr; // deleted by the failed creation
@@ -541,8 +546,11 @@ CStrategyVwapStatus *CStrategyVwapStatus::Open(const WindowContext &context, int
 }
 
 void CStrategyVwapStatus::Notify(const WindowContext &context, int32_t strategyId, bool gone) {
-  for (CStrategyVwapStatus *open : std::vector<CStrategyVwapStatus *>(OpenStatusWindows())) {
-    if (open->m_strategyId != strategyId || &open->Services() != &context.services || !open->HasSurface())
+  auto *windows = context.Find<VwapStatusWindows>();
+  if (windows == nullptr)
+    return;
+  for (CStrategyVwapStatus *open : std::vector<CStrategyVwapStatus *>(windows->m_open)) {
+    if (open->m_strategyId != strategyId || !open->HasSurface())
       continue;
     if (gone)
       open->Find("OnStrategyGone()");
@@ -714,7 +722,7 @@ void RegisterVwapStatusWindow(WindowKinds &kinds) {
                id = *read;
                return {.opened = CStrategyVwapStatus::Open(context, id) != nullptr};
              },
-             .needs = NeedsViews<StrategyWindowSource>(),
+             .needs = NeedsViews<StrategyWindowSource, VwapStatusWindows>(),
              .notify =
                  [](WindowContext &context, WindowNote note, const std::string &argument) {
                    if (note != WindowNote::kStrategyChanged && note != WindowNote::kStrategyGone)

@@ -14,6 +14,7 @@
 
 namespace qel {
 
+class CStrategyVwapStatus;
 class Strategy_VWAP;
 class WindowKinds;
 struct WindowContext;
@@ -120,6 +121,22 @@ std::string FormatGraphDataFile(const VwapStatusTexts &texts, const GraphData &d
 // The file name of the export (the strategy's file prefix first).
 std::string GraphDataFileName(Strategy_VWAP &strategy);
 
+// The open status windows, kept by the frame (offered to the windows as a
+// view): the kind finds them to close an older one and to pass on notes.
+class VwapStatusWindows {
+public:
+  VwapStatusWindows() = default;
+  VwapStatusWindows(const VwapStatusWindows &) = delete;
+  VwapStatusWindows &operator=(const VwapStatusWindows &) = delete;
+  // Closes the windows still open.
+  ~VwapStatusWindows();
+  const std::vector<CStrategyVwapStatus *> &Open() const { return m_open; }
+
+private:
+  friend class CStrategyVwapStatus;
+  std::vector<CStrategyVwapStatus *> m_open;
+};
+
 class CStrategyVwapStatus : public plat::CDialogModel {
 public:
   enum : int {
@@ -145,7 +162,8 @@ public:
   };
   static const plat::DialogTemplate &Template();
 
-  CStrategyVwapStatus(plat::WindowServices &services, StrategyWindowSource &source, int32_t strategyId);
+  CStrategyVwapStatus(plat::WindowServices &services, StrategyWindowSource &source, VwapStatusWindows &windows,
+                      int32_t strategyId);
   ~CStrategyVwapStatus() override;
   std::string Kind() const override { return "VwapStatus"; }
 
@@ -181,6 +199,7 @@ private:
   void WriteGraphDataFile(Strategy_VWAP &strategy);
 
   StrategyWindowSource &m_source;
+  VwapStatusWindows &m_windows;
   int32_t m_strategyId;
   int64_t m_LastGraphRefresh = 0;
   int64_t m_LastTextRefresh = 0;
@@ -197,7 +216,7 @@ private:
 };
 
 // Adds the "VwapStatus" kind: argument the strategy id; needs
-// StrategyWindowSource.
+// StrategyWindowSource and VwapStatusWindows.
 void RegisterVwapStatusWindow(WindowKinds &kinds);
 
 } // namespace qel

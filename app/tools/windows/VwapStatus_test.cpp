@@ -152,6 +152,7 @@ protected:
     fakes.services.SetLoop(&m_loop);
     RegisterVwapStatusWindow(kinds);
     context.Offer<StrategyWindowSource>(&source);
+    context.Offer<VwapStatusWindows>(&windows);
   }
 
   // A strategy that ran from 09:45 to 10:15, paused from minute 25 to 30,
@@ -197,6 +198,7 @@ protected:
 
   plat::FakeWindowServices fakes;
   FakeStrategyWindowSource source{m_manager};
+  VwapStatusWindows windows;
   WindowKinds kinds;
   WindowContext context{fakes.services};
 };
