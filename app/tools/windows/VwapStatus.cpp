@@ -514,8 +514,19 @@ Strategy_VWAP *CStrategyVwapStatus::Find(const char *where) {
     BugOutLog(1, kVwapStatusSource, __LINE__, "CStrategyVwapStatus::%s ERROR!! Bad m_pStrategy pointer %d !!!!", where,
               static_cast<int>(m_strategyId));
     m_stopped = true;
+    DrawGraph();
   }
   return strategy;
+}
+
+void CStrategyVwapStatus::LetGo() {
+  if (m_stopped)
+    return;
+  BugOutLog(1, kVwapStatusSource, __LINE__,
+            "CStrategyVwapStatus::DrawGraph(dc) ERROR!! Bad m_pStrategy pointer %d !!!!",
+            static_cast<int>(m_strategyId));
+  m_stopped = true;
+  DrawGraph();
 }
 
 CStrategyVwapStatus *CStrategyVwapStatus::Open(const WindowContext &context, int32_t strategyId) {
@@ -553,7 +564,7 @@ void CStrategyVwapStatus::Notify(const WindowContext &context, int32_t strategyI
     if (open->m_strategyId != strategyId || !open->HasSurface())
       continue;
     if (gone)
-      open->Find("OnStrategyGone()");
+      open->LetGo();
     else if (!open->m_stopped)
       open->UpdateStatusTexts();
   }

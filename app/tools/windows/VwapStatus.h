@@ -178,6 +178,9 @@ public:
   const GraphData &Graph() const { return m_GraphData; }
   const plat::DrawList &LastDrawing() const { return m_lastDrawing; }
   bool RefreshStopped() const { return m_stopped; }
+  // The strategy went: logged once, no more refreshing, nothing drawn; the
+  // window stays until the user closes it.
+  void LetGo();
 
   // The handlers, as the timer and the host call them.
   void OnTimer(uintptr_t id) override;

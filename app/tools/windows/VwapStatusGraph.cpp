@@ -364,12 +364,125 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
   vwapLine(&GraphRow::ourVwap, Rgb(255, 0, 0), 2);
   pen.NoClip();
 
+  // 10. Volume distributions: the market's eligible and historical volume
+  // scaled to the own total, and the own volume, minute by minute over five
+  // sub-steps, smoothed; and the running own-minus-market sum.
+  double totalEligible = 0;
+  for (const GraphRow &r : rows)
+    totalEligible += r.eligibleVolume;
+  const bool distributions = totalEligible >= 10000 && totalOwn >= 1000 && totalOwn <= totalEligible && n > 1;
+  if (distributions) {
+    const double toOwn = totalOwn / totalEligible;
+    const int steps = 5 * (n - 1) + 1;
+    std::vector<double> at(static_cast<size_t>(steps));
+    std::vector<double> market(at.size()), historical(at.size()), own(at.size());
+    for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < 5; ++k) {
+        const int index = 5 * i + k;
+        if (index >= steps)
+          break;
+        const double f = k / 5.0;
+        const GraphRow &a = rows[i];
+        const GraphRow &b = rows[std::min(i + 1, n - 1)];
+        at[index] = a.minute + f * (b.minute - a.minute);
+        market[index] = toOwn * (a.eligibleVolume + f * (b.eligibleVolume - a.eligibleVolume));
+        historical[index] = toOwn * (a.historicalVolume + f * (b.historicalVolume - a.historicalVolume));
+        own[index] = a.ourVolume + f * (b.ourVolume - a.ourVolume);
+      }
+    }
+    const int window = std::max(6, static_cast<int>(std::lround(std::cbrt(steps))));
+    auto smooth = [&](std::vector<double> &values) {
+      std::vector<double> out(values.size());
+      double sum = 0;
+      for (size_t i = 0; i < values.size(); ++i) {
+        sum += values[i];
+        if (i >= static_cast<size_t>(window))
+          sum -= values[i - window];
+        out[i] = sum / std::min<double>(static_cast<double>(i + 1), window);
+      }
+      values.swap(out);
+    };
+    smooth(market);
+    smooth(historical);
+    smooth(own);
+    const auto [ownLow, ownHigh] = std::minmax_element(own.begin(), own.end());
+    const double ownSpan = std::max(*ownHigh - *ownLow, 1.0);
+    const double low = std::min({*ownLow, *std::min_element(market.begin(), market.end()),
+                                 *std::min_element(historical.begin(), historical.end())});
+    const double pxPerUnit = plotHeight / 2.0 / ownSpan;
+    const int runStart = std::max(facts.runStartSeconds, 34200);
+    const int runFinish = facts.runFinishSeconds <= runStart ? 72000 : facts.runFinishSeconds;
+    BugOutLog(4, kGraphSource, __LINE__, "DrawGraph[%s]::5_times() Strategy start = %d   end = %d", facts.name.c_str(),
+              runStart, runFinish);
+    const double fromMinute = (runStart - 34200) / 60.0;
+    const double toMinute = (runFinish - 34200) / 60.0;
+    pen.ClipToPlot(plotWidth);
+    auto curve = [&](const std::vector<double> &values, ColorRef color, DrawPenStyle style) {
+      bool have = false;
+      int px = 0;
+      int py = 0;
+      for (size_t i = 0; i < values.size(); ++i) {
+        if (at[i] < fromMinute || at[i] > toMinute)
+          continue;
+        const int x = X(at[i]);
+        const int y = -std::min(static_cast<int>(std::lround((values[i] - low) * pxPerUnit)), plotHeight);
+        if (have)
+          pen.Line(px, py, x, y, color, 1, style);
+        have = true;
+        px = x;
+        py = y;
+      }
+    };
+    curve(market, Rgb(130, 0, 75), DrawPenStyle::kDot);
+    curve(historical, Rgb(0, 128, 0), DrawPenStyle::kDot);
+    curve(own, Rgb(255, 0, 255), DrawPenStyle::kDot);
+    std::vector<double> gap(own.size());
+    double running = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+      gap[i] = running += own[i] - market[i];
+    const auto [gapLow, gapHigh] = std::minmax_element(gap.begin(), gap.end());
+    const double gapLowValue = std::min(*gapLow, 0.0);
+    const double gapSpan = std::max(std::max(*gapHigh, 0.0) - gapLowValue, 1.0);
+    const double pxPerGap = plotHeight / 2.0 / gapSpan;
+    const int base = -static_cast<int>(std::lround(-gapLowValue * pxPerGap));
+    for (size_t i = 0; i < gap.size(); ++i)
+      gap[i] = gap[i] - gapLowValue + low; // onto the curves' scale below
+    bool have = false;
+    int px = 0;
+    int py = 0;
+    for (size_t i = 0; i < gap.size(); ++i) {
+      if (at[i] < fromMinute || at[i] > toMinute)
+        continue;
+      const int x = X(at[i]);
+      const int y = -std::min(static_cast<int>(std::lround((gap[i] - low) * pxPerGap)), plotHeight);
+      if (have)
+        pen.Line(px, py, x, y, Rgb(255, 255, 255), 1);
+      have = true;
+      px = x;
+      py = y;
+    }
+    pen.Line(0, base, plotWidth, base, Rgb(255, 255, 255), 1, DrawPenStyle::kDot);
+    pen.NoClip();
+    const int gapStep = std::max(100, static_cast<int>(std::lround(gapSpan / 10 / 100)) * 100);
+    int label = 0;
+    for (double v = std::ceil(gapLowValue / gapStep) * gapStep; v <= gapLowValue + gapSpan; v += gapStep, ++label) {
+      if (plotHeight < 400 && label % 5 != 0)
+        continue;
+      const int y = -static_cast<int>(std::lround((v - gapLowValue) * pxPerGap));
+      pen.Text(20 - 50, y - 7, -2, y + 7, std::to_string(static_cast<long>(v)), Rgb(255, 255, 255), plat::kDtLeft);
+    }
+  }
+
   // 11. Legend.
   struct Entry {
     const char *text;
     ColorRef color;
   };
   std::vector<Entry> legend;
+  if (distributions) {
+    legend.push_back({"Mkt Volume Distribution", Rgb(130, 0, 75)});
+    legend.push_back({"Our Volume Distribution", Rgb(255, 0, 255)});
+  }
   if (aggressivenessDrawn)
     legend.push_back({"Dynamic Aggressiveness", Rgb(255, 255, 255)});
   const Entry fixed[] = {{"Price in the Market", Rgb(1, 240, 255)},

@@ -121,6 +121,56 @@ TEST(VwapStatusGraphDataTest, RangesWidenNarrowPricesAndDropOutliers) {
   }
 }
 
+// What the graph draws of rows: nothing outside its minutes, and the volume
+// distributions only with enough volume.
+TEST(VwapStatusGraphDataTest, TheGraphDrawsOnlyWhatItsRowsAllow) {
+  auto rowsOf = [](int first, int last, int eligible, int own) {
+    GraphData data;
+    for (int m = first; m <= last; ++m) {
+      GraphRow r = StatusRow(m, 10.00f, 10.10f);
+      r.eligibleVolume = eligible;
+      r.ourVolume = own;
+      r.ourHigh = 10.06f;
+      r.ourLow = 10.04f;
+      r.ourMoney = static_cast<float>(own * 10.05);
+      data.AddRow(r);
+    }
+    return data;
+  };
+  auto legend = [](const plat::DrawList &list, const std::string &text) {
+    for (const plat::DrawItem &item : list.items)
+      if (item.text == text)
+        return true;
+    return false;
+  };
+  struct Case {
+    const char *name;
+    GraphData data;
+    bool drawn;
+    bool distributions;
+  };
+  const Case cases[] = {
+      {"a day's morning", rowsOf(1, 60, 1000, 100), true, true},
+      {"too little market volume", rowsOf(1, 60, 100, 10), true, false},
+      {"more own volume than eligible", rowsOf(1, 60, 1000, 2000), true, false},
+      {"from minute 0", rowsOf(0, 60, 1000, 100), false, false},
+      {"past minute 660", rowsOf(600, 661, 1000, 100), false, false},
+      {"no rows", GraphData{}, false, false},
+  };
+  const VwapGraphFacts facts{.name = "DAY VWAP", .parentLimit = 10.05, .participation = 0.1, .running = true};
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    const plat::DrawList list = DrawVwapGraph(c.data, facts, 800, 400, 600);
+    EXPECT_EQ(list.plot_origin, (plat::DrawPoint{50, 550}));
+    EXPECT_EQ(!list.items.empty(), c.drawn);
+    EXPECT_EQ(legend(list, "Our Volume Distribution"), c.distributions);
+    EXPECT_EQ(legend(list, "Our VWAP"), c.drawn);
+    for (const plat::DrawItem &item : list.items)
+      if (item.shape == plat::DrawShape::kLine && item.pen == plat::Rgb(0, 255, 255) && item.pen_width == 3)
+        EXPECT_EQ(item.rect.top, item.rect.bottom); // the parent's limit lies flat
+  }
+}
+
 TEST(VwapStatusTextsTest, SideWordsAndBetterOrWorse) {
   const std::pair<const char *, const char *> sides[] = {{"BUY", "Buy"}, {"SL", "Sell"}, {"SSHRT", "SSHRT"}, {"", ""}};
   for (auto [side, word] : sides)
