@@ -4,7 +4,7 @@
 // and one own fill of 50 shares every minute, a pause from 12:00 to 12:30.
 // Each iteration builds the graph's 390 rows from the strategy
 // (CStrategyVwapStatus::BuildGraphData without the file) and the graph's
-// draw list for a 900 x 500 plot. The end state is checked: 390 rows, the
+// draw list for a 900 x 500 plot, into the list the window keeps. The end state is checked: 390 rows, the
 // last one holding the day's own total, and a drawing with its pause band.
 //
 // BM_StatusRefresh: rows and drawing (the figure to keep under 5 ms: the
@@ -117,7 +117,8 @@ private:
       per.m_MinuteLast[k] = static_cast<float>(price);
       const bool paused = m >= 150 && m < 180;
       per.m_MinuteStateLetters[k] = paused ? 'P' : 'R';
-      if (!paused) {
+      // The graph's rows start after the strategy's first minute.
+      if (!paused && m > 0) {
         own += kStatusOwnPerMinute;
         ownMoney += kStatusOwnPerMinute * price;
         per.m_MyFillPriceHighByMinute[k] = static_cast<float>(price + 0.01);
@@ -187,7 +188,7 @@ void BM_StatusRefresh(benchmark::State &state) {
   const qel::VwapGraphFacts facts = StatusFacts(*day.strategy);
   for (auto _ : state) {
     qel::BuildVwapGraphRows(*day.strategy, data);
-    drawing = qel::DrawVwapGraph(data, facts, 900, 500, 700);
+    qel::DrawVwapGraph(data, facts, 900, 500, 700, drawing);
     benchmark::DoNotOptimize(drawing.items.data());
   }
   if (!StatusEndState(data, drawing, day.dayOwn))
@@ -215,7 +216,7 @@ void BM_StatusDrawing(benchmark::State &state) {
   const qel::VwapGraphFacts facts = StatusFacts(*day.strategy);
   plat::DrawList drawing;
   for (auto _ : state) {
-    drawing = qel::DrawVwapGraph(data, facts, 900, 500, 700);
+    qel::DrawVwapGraph(data, facts, 900, 500, 700, drawing);
     benchmark::DoNotOptimize(drawing.items.data());
   }
   if (!StatusEndState(data, drawing, day.dayOwn))

@@ -278,7 +278,8 @@ void PaintDrawItem(QPainter &p, const DrawList &list, const DrawItem &item, cons
   p.setClipRect(clip);
   const Rect placed = list.ControlRect(item);
   switch (item.shape) {
-  case DrawShape::kLine: {
+  case DrawShape::kLine:
+  case DrawShape::kPolyline: {
     QPen pen(DrawColor(item.pen == kDefaultColor ? kColorWindowText : item.pen));
     pen.setWidth(item.pen_width > 1 ? item.pen_width : 1);
     // Windows' pens: flat ends, dots one pixel on and one off.
@@ -286,10 +287,19 @@ void PaintDrawItem(QPainter &p, const DrawList &list, const DrawItem &item, cons
     if (item.pen_style != DrawPenStyle::kSolid)
       pen.setDashPattern({1.0, item.pen_style == DrawPenStyle::kDot ? 2.0 : 1.0});
     p.setPen(pen);
-    if (placed.left == placed.right && placed.top == placed.bottom)
+    if (item.shape == DrawShape::kPolyline) {
+      const int dx = item.plot ? list.plot_origin.x : 0;
+      const int dy = item.plot ? list.plot_origin.y : 0;
+      QPolygon line;
+      line.reserve(static_cast<int>(item.points.size()));
+      for (const DrawPoint &point : item.points)
+        line << QPoint(point.x + dx, point.y + dy);
+      p.drawPolyline(line);
+    } else if (placed.left == placed.right && placed.top == placed.bottom) {
       p.drawPoint(placed.left, placed.top);
-    else
+    } else {
       p.drawLine(placed.left, placed.top, placed.right, placed.bottom);
+    }
     break;
   }
   case DrawShape::kHatch: {

@@ -682,7 +682,7 @@ void CStrategyVwapStatus::DrawGraph() {
   facts.running = strategy->GetState() == Strategy::kRunning;
   facts.runStartSeconds = strategy->m_RunStartSeconds;
   facts.runFinishSeconds = strategy->m_RunFinishSeconds;
-  m_lastDrawing = DrawVwapGraph(m_GraphData, facts, m_GraphWidth, m_GraphHeight, client.cy);
+  DrawVwapGraph(m_GraphData, facts, m_GraphWidth, m_GraphHeight, client.cy, m_lastDrawing);
   Surface().SetDrawList(kGraph, m_lastDrawing);
 }
 

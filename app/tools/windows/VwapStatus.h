@@ -114,6 +114,10 @@ struct VwapGraphFacts {
 // `plotWidth` are the plot's size. Empty when there is nothing to draw.
 plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int plotWidth, int plotHeight,
                              int controlHeight);
+// The same into a list kept between refreshes: its room is reused, so a
+// redraw every twelve seconds allocates nothing once the day's rows fit.
+void DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int plotWidth, int plotHeight, int controlHeight,
+                   plat::DrawList &list);
 
 // The whole export: header, the texts' line, two empty lines, the rows'
 // header and one line per row.

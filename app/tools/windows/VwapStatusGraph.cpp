@@ -53,6 +53,24 @@ public:
     item.clip = m_clip;
     m_list.items.push_back(std::move(item));
   }
+  // One item for a whole curve; fewer than two points draw nothing.
+  void Polyline(std::vector<plat::DrawPoint> points, ColorRef color, int width = 1,
+                DrawPenStyle style = DrawPenStyle::kSolid) {
+    if (points.size() < 2)
+      return;
+    DrawItem item = plat::PlotPolyline(Next(), std::move(points), color, width, style);
+    item.clip = m_clip;
+    m_list.items.push_back(std::move(item));
+  }
+  void Box(int left, int top, int right, int bottom, ColorRef fill) {
+    DrawItem item;
+    item.key = Next();
+    item.plot = true;
+    item.rect = {left, std::min(top, bottom), right, std::max(top, bottom)};
+    item.fill = fill;
+    item.clip = m_clip;
+    m_list.items.push_back(std::move(item));
+  }
   void Hatch(int left, int top, int right, int bottom, ColorRef color) {
     DrawItem item;
     item.key = Next();
@@ -89,13 +107,22 @@ private:
 plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int plotWidth, int plotHeight,
                              int controlHeight) {
   plat::DrawList list;
+  DrawVwapGraph(data, facts, plotWidth, plotHeight, controlHeight, list);
+  return list;
+}
+
+void DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int plotWidth, int plotHeight, int controlHeight,
+                   plat::DrawList &list) {
+  list.items.clear();
+  list.tips.clear();
+  list.back_color = plat::kDefaultColor;
   list.plot_origin = {50, controlHeight - 50};
   data.SetMinMax();
   if (data.rows.empty() || data.firstMinute < 1 || data.lastMinute > 660 || plotWidth <= 0 || plotHeight <= 0)
-    return list;
+    return;
   const std::vector<GraphRow> &rows = data.rows;
   const int n = static_cast<int>(rows.size());
-  list.items.reserve(static_cast<size_t>(n) * 12 + 200);
+  list.items.reserve(static_cast<size_t>(n) * 8 + 300);
   GraphPen pen(list, plotHeight);
 
   // Time scale.
@@ -187,8 +214,8 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
   // 3. Volumes and the share of the market.
   double cumulativeOwn = 0;
   double cumulativeEligible = 0;
-  int previousShareY = 0;
-  int previousWindowY = 0;
+  std::vector<plat::DrawPoint> shareLine;
+  std::vector<plat::DrawPoint> windowLine;
   int withoutOwn = 0;
   for (const GraphRow &r : rows)
     withoutOwn += r.ourVolume == 0 ? 1 : 0;
@@ -198,9 +225,8 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
     const GraphRow &r = rows[i];
     const int x = X(r.minute);
     if (r.ourVolume != 0 || r.ourOrderQuantity != 0 || r.marketVolume != 0 || r.ourInMarket != 0) {
-      const int market = Height(r.marketVolume, pxPerMarketShare);
-      for (int b = 0; b < 4; ++b)
-        pen.Line(x - 2 * w + b * w, 0, x - 2 * w + b * w, market, Rgb(255, 255, 0), w);
+      // Four adjacent bars of width w: one box 4w wide.
+      pen.Box(x - 2 * w - w / 2, Height(r.marketVolume, pxPerMarketShare), x + 2 * w - w / 2, 0, Rgb(255, 255, 0));
       pen.Line(x - w, 0, x - w, Height(r.ourInMarket, pxPerShare), Rgb(1, 240, 255), w > 2 ? w - 1 : w);
       pen.Line(x, 0, x, Height(r.ourOrderQuantity, pxPerShare), Rgb(100, 250, 100), w);
       pen.Line(x + w, 0, x + w, Height(r.ourVolume, pxPerShare), Rgb(100, 180, 100), w);
@@ -216,15 +242,15 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
         eligible += rows[j].eligibleVolume;
       }
       const int windowY = Height(eligible > 0 ? std::min(own / eligible, 1.0) : 0, pxPerShare1);
-      if (i >= 3 && i > 0) {
-        const int px = X(rows[i - 1].minute);
-        pen.Line(px, previousShareY, x, shareY, Rgb(0, 255, 0), 2);
-        pen.Line(px, previousWindowY, x, windowY, Rgb(204, 209, 72), 1, DrawPenStyle::kAlternate);
+      // Both lines start from the fourth row.
+      if (i >= 3) {
+        shareLine.push_back({x, shareY});
+        windowLine.push_back({x, windowY});
       }
-      previousShareY = shareY;
-      previousWindowY = windowY;
     }
   }
+  pen.Polyline(std::move(shareLine), Rgb(0, 255, 0), 2);
+  pen.Polyline(std::move(windowLine), Rgb(204, 209, 72), 1, DrawPenStyle::kAlternate);
 
   // 4. Price bars.
   const int p = std::clamp(static_cast<int>(perRow * 5 / 8), 2, 15);
@@ -257,15 +283,10 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
   const bool aggressivenessDrawn = data.maxAggressiveness > 0;
   if (aggressivenessDrawn) {
     const double scale = plotHeight / 3.0 / std::min(data.maxAggressiveness, 5.0);
-    int px = 0;
-    int py = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-      const int x = X(rows[i].minute);
-      const int y = Height(rows[i].aggressiveness, scale);
-      pen.Line(px, py, x, y, Rgb(255, 255, 255), 1);
-      px = x;
-      py = y;
-    }
+    std::vector<plat::DrawPoint> points{{0, 0}};
+    for (int i = 0; i + 1 < n; ++i)
+      points.push_back({X(rows[i].minute), Height(rows[i].aggressiveness, scale)});
+    pen.Polyline(std::move(points), Rgb(255, 255, 255), 1);
   }
   pen.NoClip();
 
@@ -344,21 +365,12 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
   // 9. The VWAP lines.
   pen.ClipToPlot(plotWidth);
   auto vwapLine = [&](float GraphRow::*field, ColorRef color, int width) {
-    bool have = false;
-    int px = 0;
-    int py = 0;
-    for (const GraphRow &r : rows) {
-      const double value = r.*field;
-      if (value == 0)
-        continue;
-      const int x = X(r.minute);
-      const int y = Y(value);
-      if (have)
-        pen.Line(px, py, x, y, color, width);
-      have = true;
-      px = x;
-      py = y;
-    }
+    std::vector<plat::DrawPoint> points;
+    points.reserve(rows.size());
+    for (const GraphRow &r : rows)
+      if (r.*field != 0)
+        points.push_back({X(r.minute), Y(r.*field)});
+    pen.Polyline(std::move(points), color, width);
   };
   vwapLine(&GraphRow::marketVwap, Rgb(0, 0, 255), 1);
   vwapLine(&GraphRow::ourVwap, Rgb(255, 0, 0), 2);
@@ -417,25 +429,19 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
     const double fromMinute = (runStart - 34200) / 60.0;
     const double toMinute = (runFinish - 34200) / 60.0;
     pen.ClipToPlot(plotWidth);
-    auto curve = [&](const std::vector<double> &values, ColorRef color, DrawPenStyle style) {
-      bool have = false;
-      int px = 0;
-      int py = 0;
-      for (size_t i = 0; i < values.size(); ++i) {
-        if (at[i] < fromMinute || at[i] > toMinute)
-          continue;
-        const int x = X(at[i]);
-        const int y = -std::min(static_cast<int>(std::lround((values[i] - low) * pxPerUnit)), plotHeight);
-        if (have)
-          pen.Line(px, py, x, y, color, 1, style);
-        have = true;
-        px = x;
-        py = y;
-      }
+    auto curve = [&](const std::vector<double> &values, double from, double perUnit, ColorRef color,
+                     DrawPenStyle style) {
+      std::vector<plat::DrawPoint> points;
+      points.reserve(values.size());
+      for (size_t i = 0; i < values.size(); ++i)
+        if (at[i] >= fromMinute && at[i] <= toMinute)
+          points.push_back(
+              {X(at[i]), -std::min(static_cast<int>(std::lround((values[i] - from) * perUnit)), plotHeight)});
+      pen.Polyline(std::move(points), color, 1, style);
     };
-    curve(market, Rgb(130, 0, 75), DrawPenStyle::kDot);
-    curve(historical, Rgb(0, 128, 0), DrawPenStyle::kDot);
-    curve(own, Rgb(255, 0, 255), DrawPenStyle::kDot);
+    curve(market, low, pxPerUnit, Rgb(130, 0, 75), DrawPenStyle::kDot);
+    curve(historical, low, pxPerUnit, Rgb(0, 128, 0), DrawPenStyle::kDot);
+    curve(own, low, pxPerUnit, Rgb(255, 0, 255), DrawPenStyle::kDot);
     std::vector<double> gap(own.size());
     double running = 0;
     for (size_t i = 0; i < own.size(); ++i)
@@ -445,22 +451,7 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
     const double gapSpan = std::max(std::max(*gapHigh, 0.0) - gapLowValue, 1.0);
     const double pxPerGap = plotHeight / 2.0 / gapSpan;
     const int base = -static_cast<int>(std::lround(-gapLowValue * pxPerGap));
-    for (size_t i = 0; i < gap.size(); ++i)
-      gap[i] = gap[i] - gapLowValue + low; // onto the curves' scale below
-    bool have = false;
-    int px = 0;
-    int py = 0;
-    for (size_t i = 0; i < gap.size(); ++i) {
-      if (at[i] < fromMinute || at[i] > toMinute)
-        continue;
-      const int x = X(at[i]);
-      const int y = -std::min(static_cast<int>(std::lround((gap[i] - low) * pxPerGap)), plotHeight);
-      if (have)
-        pen.Line(px, py, x, y, Rgb(255, 255, 255), 1);
-      have = true;
-      px = x;
-      py = y;
-    }
+    curve(gap, gapLowValue, pxPerGap, Rgb(255, 255, 255), DrawPenStyle::kSolid);
     pen.Line(0, base, plotWidth, base, Rgb(255, 255, 255), 1, DrawPenStyle::kDot);
     pen.NoClip();
     const int gapStep = std::max(100, static_cast<int>(std::lround(gapSpan / 10 / 100)) * 100);
@@ -503,7 +494,6 @@ plat::DrawList DrawVwapGraph(GraphData &data, const VwapGraphFacts &facts, int p
     pen.Text(legendX, y - 13, legendX + 160, y + 1, entry.text, entry.color, plat::kDtLeft);
     y -= 14;
   }
-  return list;
 }
 
 } // namespace qel

@@ -52,6 +52,28 @@ DrawItem PlotLine(int key, int x1, int y1, int x2, int y2, ColorRef pen, int wid
   return item;
 }
 
+DrawItem PlotPolyline(int key, std::vector<DrawPoint> points, ColorRef pen, int width, DrawPenStyle style) {
+  DrawItem item;
+  item.key = key;
+  item.shape = DrawShape::kPolyline;
+  if (!points.empty()) {
+    Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const DrawPoint &p : points) {
+      bounds.left = std::min(bounds.left, p.x);
+      bounds.top = std::min(bounds.top, p.y);
+      bounds.right = std::max(bounds.right, p.x);
+      bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    item.rect = bounds;
+  }
+  item.points = std::move(points);
+  item.pen = pen;
+  item.pen_width = width;
+  item.pen_style = style;
+  item.plot = true;
+  return item;
+}
+
 Rect DrawList::ControlRect(const DrawItem &item) const {
   if (!item.plot)
     return item.rect;
@@ -61,7 +83,7 @@ Rect DrawList::ControlRect(const DrawItem &item) const {
 
 Rect DrawList::PaintArea(const DrawItem &item) const {
   Rect r = ControlRect(item);
-  if (item.shape == DrawShape::kLine) {
+  if (item.shape == DrawShape::kLine || item.shape == DrawShape::kPolyline) {
     // A line's ends in any order, widened by half its pen on each side.
     const int half = (item.pen_width > 1 ? item.pen_width : 1) / 2 + 1;
     r = Rect{std::min(r.left, r.right) - half, std::min(r.top, r.bottom) - half, std::max(r.left, r.right) + half,
@@ -94,8 +116,11 @@ void PrintTo(const DrawItem &item, std::ostream *os) {
   *os << " \"" << item.text << "\" color 0x" << std::hex << item.text_color << " fill 0x" << item.fill << std::dec
       << " picture " << item.picture.resource << "/" << item.picture.index;
   if (item.shape != DrawShape::kBox)
-    *os << (item.shape == DrawShape::kLine ? " line" : " hatch") << " pen 0x" << std::hex << item.pen << std::dec
-        << " width " << item.pen_width << " style " << static_cast<int>(item.pen_style);
+    *os << (item.shape == DrawShape::kLine    ? " line"
+            : item.shape == DrawShape::kHatch ? " hatch"
+                                              : " polyline")
+        << " pen 0x" << std::hex << item.pen << std::dec << " width " << item.pen_width << " style "
+        << static_cast<int>(item.pen_style);
   if (item.plot)
     *os << " plot";
   *os << "}";

@@ -35,8 +35,9 @@ enum class DrawEdge : uint8_t { kNone, kRaised, kSunken, kFrame };
 // What an item is. A box is its rectangle with fill, picture, text and edge.
 // A line runs from (rect.left, rect.top) to (rect.right, rect.bottom) in the
 // item's pen. A hatch fills its rectangle with a diagonal cross hatch in the
-// fill colour over what lies below.
-enum class DrawShape : uint8_t { kBox, kLine, kHatch };
+// fill colour over what lies below. A polyline joins its points in the
+// item's pen; its rectangle is the points' bounds.
+enum class DrawShape : uint8_t { kBox, kLine, kHatch, kPolyline };
 
 // A line's dash pattern: solid, dotted (every other pixel on, Windows'
 // PS_DOT look) or alternate (every other pixel, PS_ALTERNATE).
@@ -78,12 +79,18 @@ struct DrawItem {
   // Drawing is clipped to this rectangle as well (same coordinates as the
   // item); empty: only to the control (and a box to its own rectangle).
   Rect clip;
+  // A polyline's points (same coordinates as the item).
+  std::vector<DrawPoint> points;
   bool operator==(const DrawItem &) const = default;
 };
 
 // A line item from (x1, y1) to (x2, y2) in plot coordinates.
 DrawItem PlotLine(int key, int x1, int y1, int x2, int y2, ColorRef pen, int width = 1,
                   DrawPenStyle style = DrawPenStyle::kSolid);
+// A polyline item through the points in plot coordinates; its rectangle is
+// their bounds.
+DrawItem PlotPolyline(int key, std::vector<DrawPoint> points, ColorRef pen, int width = 1,
+                      DrawPenStyle style = DrawPenStyle::kSolid);
 
 // A tool tip over an area of the control.
 struct DrawTip {
