@@ -99,7 +99,8 @@ TEST_F(ControlKitQtDrawList, LinesAndHatchesPaintAtThePlotOriginWithinTheirClip)
   hatch.fill = Rgb(0, 0, 0);
   DrawItem line = PlotLine(2, 30, -10, 90, -10, Rgb(255, 0, 0), 3);
   line.clip = {0, -40, 60, 0};
-  list.items = {hatch, line};
+  DrawItem curve = PlotPolyline(3, {{60, -45}, {70, -45}, {70, -35}}, Rgb(0, 0, 255), 1);
+  list.items = {hatch, line, curve};
   QImage image(100, 60, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
@@ -111,6 +112,12 @@ TEST_F(ControlKitQtDrawList, LinesAndHatchesPaintAtThePlotOriginWithinTheirClip)
   EXPECT_TRUE(isRed(69, 41));  // the pen is 3 pixels wide
   EXPECT_FALSE(isRed(75, 40)); // past the clip
   EXPECT_FALSE(isRed(45, 45));
+  // The polyline's corner and both of its legs.
+  auto isBlue = [&](int x, int y) { return image.pixelColor(x, y) == QColor(0, 0, 255); };
+  EXPECT_TRUE(isBlue(75, 5));
+  EXPECT_TRUE(isBlue(80, 5));
+  EXPECT_TRUE(isBlue(80, 12));
+  EXPECT_FALSE(isBlue(75, 12));
   int black = 0;
   int white = 0;
   for (int x = 10; x < 30; ++x)

@@ -71,6 +71,8 @@ TEST(DrawList, PlotItemsAndLinesPaintInControlCoordinatesWithinTheirClip) {
       {"wide line backwards", PlotLine(2, 10, -5, 0, -5, 0, 5), {60, 195, 50, 195}, {47, 192, 63, 198}},
       {"clip cuts the line", clipped, {50, 190, 150, 190}, {50, 188, 90, 192}},
       {"box in control coordinates, clipped", box, {5, 5, 15, 15}, {10, 5, 15, 15}},
+      // A polyline's rectangle is its points' bounds, whatever their order.
+      {"polyline", PlotPolyline(5, {{0, 0}, {20, -30}, {10, -5}}, 0, 2), {50, 170, 70, 200}, {48, 168, 72, 202}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
