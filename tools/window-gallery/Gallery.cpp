@@ -44,6 +44,7 @@
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
+#include "tools/window-gallery/StrategyStatusPages.h"
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TreePage.h"
@@ -589,6 +590,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StreetFillPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : StreetBookingEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StrategyStatusEntries())
       list.push_back(std::move(page));
     return list;
   }();
