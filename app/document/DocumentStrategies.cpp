@@ -185,6 +185,11 @@ void RecordingStrategyWindowOpener::ShowCommentary(int32_t strategyId, const std
 }
 void RecordingStrategyWindowOpener::RefreshCommentary(int32_t) {}
 void RecordingStrategyWindowOpener::OnStrategyGone(int32_t) {}
+void RecordingStrategyWindowOpener::ShowVwapStatus(int32_t strategyId) {
+  ++m_shown;
+  BugOutLog(3, kDocumentStrategiesSource, __LINE__, "StrategyWindows::ShowVwapStatus() strategy %d",
+            static_cast<int>(strategyId));
+}
 void RecordingStrategyWindowOpener::DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) {
   BugOutLog(1, kDocumentStrategiesSource, __LINE__,
             "olvBusinessLogic::DoAdjustStrategy2 - Could not create dialog (%zu strategies): no adjust window yet",

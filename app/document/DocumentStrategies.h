@@ -81,6 +81,7 @@ public:
   void ShowCommentary(int32_t strategyId, const std::string &title) override;
   void RefreshCommentary(int32_t strategyId) override;
   void OnStrategyGone(int32_t strategyId) override;
+  void ShowVwapStatus(int32_t strategyId) override;
   void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override;
   int GetShownCount() const { return m_shown; }
 
@@ -155,7 +156,10 @@ public:
   void ShowWarningBox(const std::string &text) override;
   void ErrBox(const std::string &message, const std::string &title) override;
   void OnTemplateSetChanged() override;
-  StrategyWindowOpener &GetWindows() override { return m_windows; }
+  // The frame's windows once it has them; the recorder until then (and in
+  // headless runs and tests). Null gives the recorder back.
+  void SetWindowOpener(StrategyWindowOpener *opener) override { m_opener = opener; }
+  StrategyWindowOpener &GetWindows() override { return m_opener ? *m_opener : m_windows; }
   std::optional<StrategyScreenRect> GetFirstViewRect() override { return std::nullopt; }
 
   // --- the machine
@@ -205,6 +209,7 @@ private:
   StrategyTemplateManager *m_templates = nullptr;
   ProcStrategyProbe m_probe;
   RecordingStrategyWindowOpener m_windows;
+  StrategyWindowOpener *m_opener = nullptr;
   std::minstd_rand m_random;
 };
 

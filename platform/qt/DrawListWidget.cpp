@@ -269,19 +269,46 @@ bool DrawListWidget::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void DrawListWidget::paintEvent(QPaintEvent *event) {
-  m_painted += event->region();
-  ++m_paints;
-  QPainter p(this);
-  const QRect area = event->rect();
-  p.fillRect(area, DrawColor(m_list.back_color == kDefaultColor ? kColorBtnFace : m_list.back_color));
-  const QFont base = font();
-  for (const DrawItem &item : m_list.items) {
-    const QRect r = DrawRect(item.rect);
-    if (!r.intersects(area) || r.isEmpty())
-      continue;
-    p.save();
-    p.setClipRect(r);
+void PaintDrawItem(QPainter &p, const DrawList &list, const DrawItem &item, const QFont &base) {
+  const Rect area = list.PaintArea(item);
+  const QRect clip(area.left, area.top, area.Width(), area.Height());
+  if (clip.isEmpty())
+    return;
+  p.save();
+  p.setClipRect(clip);
+  const Rect placed = list.ControlRect(item);
+  switch (item.shape) {
+  case DrawShape::kLine:
+  case DrawShape::kPolyline: {
+    QPen pen(DrawColor(item.pen == kDefaultColor ? kColorWindowText : item.pen));
+    pen.setWidth(item.pen_width > 1 ? item.pen_width : 1);
+    // Windows' pens: flat ends, dots one pixel on and one off.
+    pen.setCapStyle(Qt::FlatCap);
+    if (item.pen_style != DrawPenStyle::kSolid)
+      pen.setDashPattern({1.0, item.pen_style == DrawPenStyle::kDot ? 2.0 : 1.0});
+    p.setPen(pen);
+    if (item.shape == DrawShape::kPolyline) {
+      const int dx = item.plot ? list.plot_origin.x : 0;
+      const int dy = item.plot ? list.plot_origin.y : 0;
+      QPolygon line;
+      line.reserve(static_cast<int>(item.points.size()));
+      for (const DrawPoint &point : item.points)
+        line << QPoint(point.x + dx, point.y + dy);
+      p.drawPolyline(line);
+    } else if (placed.left == placed.right && placed.top == placed.bottom) {
+      p.drawPoint(placed.left, placed.top);
+    } else {
+      p.drawLine(placed.left, placed.top, placed.right, placed.bottom);
+    }
+    break;
+  }
+  case DrawShape::kHatch: {
+    const QRect r = DrawRect(placed).normalized();
+    p.fillRect(r, QBrush(DrawColor(item.fill == kDefaultColor ? kColorWindowText : item.fill), Qt::DiagCrossPattern));
+    break;
+  }
+  case DrawShape::kBox: {
+    const QRect r = DrawRect(placed);
     if (item.fill != kDefaultColor)
       p.fillRect(r, DrawColor(item.fill));
     if (item.picture.resource != 0)
@@ -298,7 +325,24 @@ void DrawListWidget::paintEvent(QPaintEvent *event) {
       p.drawText(r, QtAlign(item.align), text);
     }
     PaintEdge(p, r, item.edge);
-    p.restore();
+    break;
+  }
+  }
+  p.restore();
+}
+
+void DrawListWidget::paintEvent(QPaintEvent *event) {
+  m_painted += event->region();
+  ++m_paints;
+  QPainter p(this);
+  const QRect area = event->rect();
+  p.fillRect(area, DrawColor(m_list.back_color == kDefaultColor ? kColorBtnFace : m_list.back_color));
+  const QFont base = font();
+  for (const DrawItem &item : m_list.items) {
+    const Rect painted = m_list.PaintArea(item);
+    if (!DrawRect(painted).intersects(area))
+      continue;
+    PaintDrawItem(p, m_list, item, base);
   }
 }
 

@@ -3,6 +3,7 @@
 // control it paints for, fills it and lets mouse presses through, so the
 // control keeps its place, state and clicks; the control's font is the
 // items' default font.
+#include <QFont>
 #include <QRegion>
 #include <QWidget>
 
@@ -47,5 +48,10 @@ private:
 // Paints one image of a picture strip with its top-left corner at (x, y);
 // a picture the program does not draw paints nothing.
 void PaintPicture(QPainter &painter, const DrawPicture &picture, int x, int y);
+
+// Paints one item of the list (boxes, lines, hatches; plot items at the
+// list's plot origin), clipped to its paint area; `base` is the font of
+// texts without their own.
+void PaintDrawItem(QPainter &painter, const DrawList &list, const DrawItem &item, const QFont &base);
 
 } // namespace plat

@@ -86,6 +86,48 @@ TEST_F(ControlKitQtDrawList, AnUpdateRepaintsOnlyItsItems) {
   EXPECT_EQ(painter->geometry(), control->rect());
 }
 
+// Plot lines land at the plot origin, keep within their clip, and a hatch
+// leaves gaps that show what lies below.
+TEST_F(ControlKitQtDrawList, LinesAndHatchesPaintAtThePlotOriginWithinTheirClip) {
+  App();
+  DrawList list;
+  list.plot_origin = {10, 50};
+  DrawItem hatch;
+  hatch.shape = DrawShape::kHatch;
+  hatch.plot = true;
+  hatch.rect = {0, -40, 20, 0};
+  hatch.fill = Rgb(0, 0, 0);
+  DrawItem line = PlotLine(2, 30, -10, 90, -10, Rgb(255, 0, 0), 3);
+  line.clip = {0, -40, 60, 0};
+  DrawItem curve = PlotPolyline(3, {{60, -45}, {70, -45}, {70, -35}}, Rgb(0, 0, 255), 1);
+  list.items = {hatch, line, curve};
+  QImage image(100, 60, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  for (const DrawItem &item : list.items)
+    PaintDrawItem(p, list, item, QFont());
+  p.end();
+  auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(255, 0, 0); };
+  EXPECT_TRUE(isRed(45, 40));  // (35, -10) of the plot
+  EXPECT_TRUE(isRed(69, 41));  // the pen is 3 pixels wide
+  EXPECT_FALSE(isRed(75, 40)); // past the clip
+  EXPECT_FALSE(isRed(45, 45));
+  // The polyline's corner and both of its legs.
+  auto isBlue = [&](int x, int y) { return image.pixelColor(x, y) == QColor(0, 0, 255); };
+  EXPECT_TRUE(isBlue(75, 5));
+  EXPECT_TRUE(isBlue(80, 5));
+  EXPECT_TRUE(isBlue(80, 12));
+  EXPECT_FALSE(isBlue(75, 12));
+  int black = 0;
+  int white = 0;
+  for (int x = 10; x < 30; ++x)
+    for (int y = 10; y < 50; ++y)
+      (image.pixelColor(x, y) == QColor(0, 0, 0) ? black : white) += 1;
+  EXPECT_GT(black, 20);
+  EXPECT_GT(white, 200);
+  EXPECT_EQ(image.pixelColor(5, 30), QColor(255, 255, 255)); // left of the hatch
+}
+
 TEST_F(ControlKitQtDrawList, PicturesPaintInsideTheirStripSize) {
   const std::pair<int, int> strips[] = {
       {kPicTickStrip, 1}, {kPicTickStrip, 2}, {kPicFlagStrip, 4}, {kPicTierStrip, 4}, {kPicKeypadBack, 0}};

@@ -45,6 +45,7 @@
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
+#include "tools/window-gallery/StrategyStatusPages.h"
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TreePage.h"
@@ -598,6 +599,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : VwapAdjustEntries())
       list.push_back(std::move(page));
     for (Entry &page : StrategyListEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StrategyStatusEntries())
       list.push_back(std::move(page));
     return list;
   }();

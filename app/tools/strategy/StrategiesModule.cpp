@@ -20,6 +20,7 @@ ModuleDeclaration StrategiesModule::Declare() const {
   ModuleDeclaration declaration = m_side->Declare();
   declaration.offers.emplace_back(typeid(StrategiesModule));
   declaration.offers.emplace_back(typeid(StrategyManagerSource));
+  declaration.offers.emplace_back(typeid(StrategyWindowsSlot));
   return declaration;
 }
 
@@ -29,6 +30,7 @@ void StrategiesModule::Connect(ModuleContext &context) {
   // at use: it is made at a later start-up step.
   context.Provide<StrategiesModule>(*this);
   context.Provide<StrategyManagerSource>(*this);
+  context.Provide<StrategyWindowsSlot>(*this);
   // The router's strategy messages of other stations; the manager's answer
   // is not the router's business. Before the manager is made (and after it
   // is gone) the element is not taken, as in a build without strategies.

@@ -41,12 +41,15 @@ public:
   // The program's upload service, for the support desk's log requests; the
   // service outlives the side. Without one, such requests are refused.
   virtual void SetUploadService(dov::HomeOffice * /*uploads*/) {}
+  // The frame's strategy windows (not owned; null: none). Until set, what
+  // the engine asks to be shown is only logged.
+  virtual void SetWindowOpener(StrategyWindowOpener * /*opener*/) {}
   // The document's driver orders by name, kept by its strategy commands
   // (none: no strategy finds a driver).
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
 };
 
-class StrategiesModule final : public DocumentModule, public StrategyManagerSource {
+class StrategiesModule final : public DocumentModule, public StrategyManagerSource, public StrategyWindowsSlot {
 public:
   // The template folder below the working folder.
   static constexpr const char *kTemplateFolder = "StrategyTemplates/";
@@ -68,6 +71,7 @@ public:
   StrategyManager *Manager() override { return m_manager.get(); }
   StrategyTemplateManager *Templates() { return m_templates.get(); }
   StrategyDocumentSide &Side() { return *m_side; }
+  void SetWindowOpener(StrategyWindowOpener *opener) override { m_side->SetWindowOpener(opener); }
 
 private:
   void MakeManager();

@@ -68,6 +68,9 @@ public:
   virtual void RefreshCommentary(int32_t strategyId) = 0;
   // The strategy is gone: every window of it closes.
   virtual void OnStrategyGone(int32_t strategyId) = 0;
+  // Opens the VWAP strategy's status window; an open one of the same
+  // strategy is closed first, so one window shows it.
+  virtual void ShowVwapStatus(int32_t strategyId) = 0;
 
   // The adjust window of one VWAP strategy; false when none could be made.
   virtual bool OpenVwapAdjust(int32_t /*strategyId*/) { return false; }

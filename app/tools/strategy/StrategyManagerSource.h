@@ -5,11 +5,20 @@
 namespace qel {
 
 class StrategyManager;
+class StrategyWindowOpener;
 
 class StrategyManagerSource {
 public:
   virtual ~StrategyManagerSource() = default;
   virtual StrategyManager *Manager() = 0;
+};
+
+// Where the frame hands the strategies its windows (not owned; null: none,
+// what the engine asks to be shown is only logged).
+class StrategyWindowsSlot {
+public:
+  virtual ~StrategyWindowsSlot() = default;
+  virtual void SetWindowOpener(StrategyWindowOpener *opener) = 0;
 };
 
 } // namespace qel

@@ -43,10 +43,12 @@ public:
   void ShowCommentary(int32_t strategyId, const std::string &title) override { shown.emplace_back(strategyId, title); }
   void RefreshCommentary(int32_t strategyId) override { refreshed.push_back(strategyId); }
   void OnStrategyGone(int32_t strategyId) override { gone.push_back(strategyId); }
+  void ShowVwapStatus(int32_t strategyId) override { statusShown.push_back(strategyId); }
 
   std::vector<std::pair<int32_t, std::string>> shown;
   std::vector<int32_t> refreshed;
   std::vector<int32_t> gone;
+  std::vector<int32_t> statusShown;
 
   // -- records and adjustments
   void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override {

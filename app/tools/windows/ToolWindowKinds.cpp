@@ -1,9 +1,11 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapAdjust.h"
+#include "app/tools/windows/VwapStatus.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 
 namespace qel {
@@ -14,6 +16,8 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterStrategyTemplateListWindows(kinds);
   RegisterStrategyMessageBoxWindows(kinds);
   RegisterMaxShowTemplateEditorWindows(kinds);
+  RegisterVwapStatusWindow(kinds);
+  RegisterStrategyCommentaryWindow(kinds);
 }
 
 } // namespace qel

@@ -29,6 +29,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -126,6 +127,7 @@ CBarApp::~CBarApp() {
   DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
+  DropStrategyWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
@@ -432,6 +434,13 @@ bool CBarApp::CreateFrame() {
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
+  // The strategies open their windows through the frame from here on.
+  CBarDoc *strategiesDoc = m_doc.get();
+  m_strategyWindows = std::make_unique<FrameStrategyWindows>(
+      FrameStrategyWindows::PortKinds(*m_ports), [strategiesDoc] { return strategiesDoc->GetStrategyManager(); });
+  m_strategyWindows->OfferViews(*m_ports);
+  if (auto *strategies = m_doc->Modules().Find<StrategyWindowsSlot>())
+    strategies->SetWindowOpener(m_strategyWindows.get());
   m_linkViews = std::make_unique<DocLinkViews>(roles);
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->Offer<OrderMessagesView>(m_linkViews.get());
@@ -601,6 +610,19 @@ void CBarApp::DropStreetTickets() {
     m_streetBookings->Drop();
 }
 
+void CBarApp::DropStrategyWindows() {
+  if (m_doc)
+    if (auto *strategies = m_doc->Modules().Find<StrategyWindowsSlot>())
+      strategies->SetWindowOpener(nullptr);
+  if (m_ports) {
+    m_ports->Offer<StrategyWindowSource>(nullptr);
+    m_ports->Offer<VwapStatusWindows>(nullptr);
+    m_ports->Offer<StrategyCommentaryWindows>(nullptr);
+  }
+  // The open windows close while the strategies they show are still there.
+  m_strategyWindows.reset();
+}
+
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -631,6 +653,7 @@ int CBarApp::ExitInstance() {
   DropStreetTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
+  DropStrategyWindows();
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);

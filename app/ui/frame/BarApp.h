@@ -13,6 +13,7 @@
 #include "app/ui/frame/FrameBlotterHost.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameReporter.h"
+#include "app/ui/frame/FrameStrategyWindows.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
@@ -153,6 +154,9 @@ private:
   void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
+  // The strategy windows, before the document goes: the strategies open
+  // none from here on.
+  void DropStrategyWindows();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -179,6 +183,7 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<FrameStrategyWindows> m_strategyWindows;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<DocSpreadViews> m_spreadViews;

@@ -47,6 +47,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/strategy/StrategiesModule.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
@@ -465,6 +466,23 @@ TEST_F(BarAppTest, TheStationServesItsSocketOnceUpAndRemovesItAtTheEnd) {
   app->ExitInstance();
   app.reset();
   EXPECT_FALSE(std::filesystem::exists(platform.rtd_socket_path));
+  plat::SetLoop(nullptr);
+}
+
+// The strategies open their windows through the frame once it is up: the
+// recorder that stands in for headless runs is replaced.
+TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
+  plat::SetLoop(&loop);
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  auto *strategies = app->Document()->Modules().Find<StrategiesModule>();
+  ASSERT_NE(strategies, nullptr);
+  auto *windows = dynamic_cast<FrameStrategyWindows *>(&strategies->Side().Host().GetWindows());
+  ASSERT_NE(windows, nullptr);
+  EXPECT_EQ(windows->FindStrategy(12345), nullptr);
+  app->ExitInstance();
+  app.reset();
   plat::SetLoop(nullptr);
 }
 

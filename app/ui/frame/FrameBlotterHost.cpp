@@ -1,5 +1,6 @@
 #include "app/ui/frame/FrameBlotterHost.h"
 
+#include "app/blotter/olvItem.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/RouterLinks.h"
@@ -9,6 +10,8 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/tools/strategy/Strategy.h"
+#include "app/tools/strategy/StrategyHost.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -138,6 +141,18 @@ bool FrameBlotterHost::ConfirmOrderTransmit() { return ReadSetting(kConfirmOrder
 
 bool FrameBlotterHost::ConfirmOrderChangeTB() {
   return ReadSetting(kConfirmOrderChangeTBRow, kConfirmOrderChangeTBRow.key, ConfirmOrderTransmit() ? 1 : 0) != 0;
+}
+
+void FrameBlotterHost::ShowStrategyStatus(olvItem &row) {
+  if (row.GetKind() != kOlvMasterOrder || row.GetOrder() == nullptr)
+    return;
+  MasterOrder *parent = row.GetOrder()->GetMasterOrder();
+  if (parent == nullptr || parent->GetStrategyCount() != 1)
+    return;
+  auto *strategy = dynamic_cast<Strategy *>(parent->zget_pStrategy());
+  if (strategy == nullptr || strategy->GetStrategyType() != 1 || strategy->GetManager() == nullptr)
+    return;
+  strategy->GetHost().GetWindows().ShowVwapStatus(strategy->GetKey());
 }
 
 } // namespace qel

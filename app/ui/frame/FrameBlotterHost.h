@@ -48,6 +48,9 @@ public:
   bool AllowDuplicateCancels() override;
   bool ConfirmOrderTransmit() override;
   bool ConfirmOrderChangeTB() override;
+  // The status window of a parent row whose one strategy is a VWAP one,
+  // through the strategies' window port.
+  void ShowStrategyStatus(olvItem &row) override;
 
   // The orders of the last copy to the clipboard.
   const std::vector<DotOrder *> &CopiedOrders() const { return m_copied; }

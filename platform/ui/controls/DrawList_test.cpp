@@ -52,6 +52,40 @@ TEST(DrawList, ApplyReplacesByKeyAndReportsOldAndNewAreas) {
   EXPECT_EQ(shuffled.items[1].text, "ZERO");
 }
 
+TEST(DrawList, PlotItemsAndLinesPaintInControlCoordinatesWithinTheirClip) {
+  DrawList list;
+  list.plot_origin = {50, 200};
+  DrawItem clipped = PlotLine(3, 0, -10, 100, -10, Rgb(1, 2, 3), 3);
+  clipped.clip = {0, -150, 40, 0};
+  DrawItem box = Item(4, {5, 5, 15, 15}, "");
+  box.clip = {10, 0, 100, 100};
+  struct Case {
+    const char *name;
+    DrawItem item;
+    Rect control;
+    Rect area;
+  };
+  const Case cases[] = {
+      // Ends in plot coordinates move by the origin; the area takes the pen.
+      {"plot line", PlotLine(1, 0, 0, 10, -20, Rgb(0, 0, 255)), {50, 200, 60, 180}, {49, 179, 61, 201}},
+      {"wide line backwards", PlotLine(2, 10, -5, 0, -5, 0, 5), {60, 195, 50, 195}, {47, 192, 63, 198}},
+      {"clip cuts the line", clipped, {50, 190, 150, 190}, {50, 188, 90, 192}},
+      {"box in control coordinates, clipped", box, {5, 5, 15, 15}, {10, 5, 15, 15}},
+      // A polyline's rectangle is its points' bounds, whatever their order.
+      {"polyline", PlotPolyline(5, {{0, 0}, {20, -30}, {10, -5}}, 0, 2), {50, 170, 70, 200}, {48, 168, 72, 202}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(list.ControlRect(c.item), c.control);
+    EXPECT_EQ(list.PaintArea(c.item), c.area);
+  }
+  // An update of a plot line repaints where it was and where it is.
+  list.items = {PlotLine(1, 0, 0, 10, 0, 0)};
+  std::vector<Rect> dirty;
+  list.Apply({PlotLine(1, 0, -30, 10, -30, 0)}, &dirty);
+  EXPECT_EQ(dirty, (std::vector<Rect>{{49, 199, 61, 201}, {49, 169, 61, 171}}));
+}
+
 TEST(DrawList, TipsByPointRightAndBottomEdgesExcluded) {
   DrawList list;
   list.tips = {{{0, 0, 10, 10}, "Bid"}, {{10, 0, 20, 10}, "Ask"}};

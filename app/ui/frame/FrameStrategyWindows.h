@@ -1,0 +1,60 @@
+#pragma once
+// The strategy windows as the engine opens them: the frame's answer to the
+// engine's window port, which opens and tells the windows by kind through
+// the frame's window kinds. It also answers the windows' look-up of
+// strategies by id from the document's strategy manager, and keeps the open
+// status windows.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tools/strategy/StrategyHost.h"
+#include "app/tools/windows/StrategyCommentary.h"
+#include "app/tools/windows/StrategyWindowSource.h"
+#include "app/tools/windows/VwapStatus.h"
+#include "app/ui/context/WindowRequest.h"
+
+namespace qel {
+
+class FramePorts;
+class StrategyManager;
+
+class FrameStrategyWindows final : public StrategyWindowOpener, public StrategyWindowSource {
+public:
+  // How the kinds are reached: open one, tell one kind, tell every kind.
+  struct Kinds {
+    std::function<WindowResult(const std::string &kind, const WindowRequest &request)> open;
+    std::function<void(const std::string &kind, WindowNote note, const std::string &argument)> notify;
+    std::function<void(WindowNote note, const std::string &argument)> notifyAll;
+  };
+  // manager: the document's strategy manager while there is one (null
+  // before it is made and after the teardown).
+  FrameStrategyWindows(Kinds kinds, std::function<StrategyManager *()> manager)
+      : m_kinds(std::move(kinds)), m_manager(std::move(manager)) {}
+  // Over the frame's ports; offers this look-up and the keepers of the
+  // open windows to the windows.
+  static Kinds PortKinds(FramePorts &ports);
+  void OfferViews(FramePorts &ports);
+
+  // --- StrategyWindowOpener
+  void ShowCommentary(int32_t strategyId, const std::string &title) override;
+  void RefreshCommentary(int32_t strategyId) override;
+  void OnStrategyGone(int32_t strategyId) override;
+  void ShowVwapStatus(int32_t strategyId) override;
+  void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override;
+
+  // --- StrategyWindowSource
+  Strategy *FindStrategy(int32_t id) override;
+
+  VwapStatusWindows &StatusWindows() { return m_statusWindows; }
+  StrategyCommentaryWindows &CommentaryWindows() { return m_commentaryWindows; }
+
+private:
+  Kinds m_kinds;
+  std::function<StrategyManager *()> m_manager;
+  StrategyCommentaryWindows m_commentaryWindows;
+  VwapStatusWindows m_statusWindows;
+};
+
+} // namespace qel

@@ -1,0 +1,71 @@
+#include "app/ui/frame/FrameStrategyWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "app/tools/testing/VwapStrategyTest.h"
+
+namespace qel {
+namespace {
+
+// What the opener asked of the kinds, one line per call.
+struct FrameStrategyKindCalls {
+  std::vector<std::string> lines;
+  std::any lastInput;
+  bool opens = true;
+};
+
+FrameStrategyWindows::Kinds RecordingKinds(FrameStrategyKindCalls &calls) {
+  return {.open =
+              [&calls](const std::string &kind, const WindowRequest &request) {
+                calls.lines.push_back("open " + kind + " " + request.argument);
+                calls.lastInput = request.input;
+                return WindowResult{.opened = calls.opens};
+              },
+          .notify =
+              [&calls](const std::string &kind, WindowNote note, const std::string &argument) {
+                calls.lines.push_back("notify " + kind + " " + std::to_string(static_cast<int>(note)) + " " + argument);
+              },
+          .notifyAll =
+              [&calls](WindowNote note, const std::string &argument) {
+                calls.lines.push_back("all " + std::to_string(static_cast<int>(note)) + " " + argument);
+              }};
+}
+
+class FrameStrategyWindowsTest : public testing_strategy::VwapStrategyTest {};
+
+TEST_F(FrameStrategyWindowsTest, EachOperationOpensOrTellsItsKindByStrategyId) {
+  FrameStrategyKindCalls calls;
+  FrameStrategyWindows windows(RecordingKinds(calls), [this] { return &m_manager; });
+  windows.ShowCommentary(7, "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
+  EXPECT_EQ(std::any_cast<std::string>(calls.lastInput), "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
+  windows.RefreshCommentary(7);
+  windows.ShowVwapStatus(8);
+  windows.DoAdjustStrategy2({8, 9});
+  EXPECT_EQ(std::any_cast<std::vector<int32_t>>(calls.lastInput), (std::vector<int32_t>{8, 9}));
+  windows.OnStrategyGone(9);
+  const int changed = static_cast<int>(WindowNote::kStrategyChanged);
+  const int gone = static_cast<int>(WindowNote::kStrategyGone);
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{
+                             "open StrategyCommentary 7", "notify StrategyCommentary " + std::to_string(changed) + " 7",
+                             "open VwapStatus 8", "open VwapAdjust ", "all " + std::to_string(gone) + " 9"}));
+  // A kind the station lacks is logged, not thrown into the engine.
+  calls.opens = false;
+  windows.ShowVwapStatus(8);
+  EXPECT_TRUE(m_trace.Has("no status window for strategy 8"));
+}
+
+TEST_F(FrameStrategyWindowsTest, WindowsFindStrategiesOnlyWhileTheManagerHasThem) {
+  Strategy_VWAP &strategy = Make({});
+  StrategyManager *manager = &m_manager;
+  FrameStrategyKindCalls calls;
+  FrameStrategyWindows windows(RecordingKinds(calls), [&manager] { return manager; });
+  EXPECT_EQ(windows.FindStrategy(strategy.GetKey()), &strategy);
+  EXPECT_EQ(windows.FindStrategy(strategy.GetKey() + 1000), nullptr);
+  manager = nullptr; // the document's teardown
+  EXPECT_EQ(windows.FindStrategy(strategy.GetKey()), nullptr);
+}
+
+} // namespace
+} // namespace qel
