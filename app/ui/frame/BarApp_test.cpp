@@ -481,6 +481,11 @@ TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
   auto *windows = dynamic_cast<FrameStrategyWindows *>(&strategies->Side().Host().GetWindows());
   ASSERT_NE(windows, nullptr);
   EXPECT_EQ(windows->FindStrategy(12345), nullptr);
+  // The alert box and the adjust window open through the frame's kinds: the
+  // box shows for any strategy (it marks only a live one), the adjust window
+  // only for a running VWAP strategy.
+  EXPECT_TRUE(windows->ShowStrategyMessage(12345, "Price must be different than order price.", "Price Change Error"));
+  EXPECT_FALSE(windows->OpenVwapAdjust(12345));
   app->ExitInstance();
   app.reset();
   plat::SetLoop(nullptr);

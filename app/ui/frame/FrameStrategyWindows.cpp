@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameStrategyWindows.h"
 
 #include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/windows/StrategyMessageBox.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "libdov/log/BugOut.h"
 
@@ -51,6 +52,18 @@ void FrameStrategyWindows::DoAdjustStrategy2(const std::vector<int32_t> &strateg
   if (!m_kinds.open("VwapAdjust", {.input = std::vector<int32_t>(strategyIds)}).opened)
     BugOutLog(1, kFrameStrategyWindowsSource, __LINE__,
               "olvBusinessLogic::DoAdjustStrategy2 - Could not create dialog (%zu strategies)", strategyIds.size());
+}
+
+bool FrameStrategyWindows::OpenVwapAdjust(int32_t strategyId) {
+  return m_kinds.open("VwapAdjust", {.argument = std::to_string(strategyId)}).opened;
+}
+
+bool FrameStrategyWindows::ShowStrategyMessage(int32_t strategyId, const std::string &text,
+                                               const std::string &caption) {
+  return m_kinds
+      .open("StrategyMessageBox",
+            {.input = StrategyMessageBoxRequest{.text = text, .caption = caption, .strategyId = strategyId}})
+      .opened;
 }
 
 Strategy *FrameStrategyWindows::FindStrategy(int32_t id) {

@@ -43,6 +43,8 @@ public:
   void OnStrategyGone(int32_t strategyId) override;
   void ShowVwapStatus(int32_t strategyId) override;
   void DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) override;
+  bool OpenVwapAdjust(int32_t strategyId) override;
+  bool ShowStrategyMessage(int32_t strategyId, const std::string &text, const std::string &caption) override;
 
   // --- StrategyWindowSource
   Strategy *FindStrategy(int32_t id) override;

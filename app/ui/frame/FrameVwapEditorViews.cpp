@@ -11,6 +11,7 @@
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -70,5 +71,21 @@ std::string FrameVwapEditorViews::ResolveDestination(const std::string &route, b
 bool FrameVwapEditorViews::IsExchangeRoute(const std::string &destination) { return qel::IsExchangeRoute(destination); }
 
 bool FrameVwapEditorViews::RouteAwayByDefault() { return m_settings.routeAwayByDefault != 0; }
+
+Strategy_VWAP *FrameVwapAdjustView::FindVwapStrategy(int32_t id) {
+  StrategyManager *manager = m_doc.GetStrategyManager();
+  return manager ? dynamic_cast<Strategy_VWAP *>(manager->FindStrategyById(id)) : nullptr;
+}
+
+std::string FrameVwapAdjustView::TrackedEntryTextOf(const std::string &liztId) {
+  StrategyManager *manager = m_doc.GetStrategyManager();
+  return manager && !liztId.empty() && manager->FindDriverOrder(liztId) ? liztId : std::string();
+}
+
+int32_t FrameVwapAdjustView::LocalSecondsNow() {
+  plat::SystemTime local;
+  plat::GetLocalTime(local);
+  return local.wHour * 3600 + local.wMinute * 60 + local.wSecond;
+}
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapSettingControls.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 
@@ -38,6 +39,33 @@ private:
   const UserSession &m_session;
   const DocumentSettings &m_settings;
   const DestinationTable &m_destinations;
+};
+
+// The document as the VWAP adjust window reads it: the running VWAP
+// strategies by id, what a strategy may track, the local clock, and the
+// editor's answers on routes.
+class FrameVwapAdjustView final : public VwapAdjustView {
+public:
+  FrameVwapAdjustView(CBarDoc &doc, VwapRouteView &routes) : m_doc(doc), m_routes(routes) {}
+
+  Strategy_VWAP *FindVwapStrategy(int32_t id) override;
+  // The document follows no order list or basket yet, and keeps no list of
+  // its driver orders to offer: the box offers none, and a strategy's own
+  // tracked driver order is named by its id.
+  std::vector<VwapTrackedEntry> TrackedEntries() override { return {}; }
+  std::string TrackedEntryTextOf(const std::string &liztId) override;
+  int32_t LocalSecondsNow() override;
+
+  std::vector<std::string> StockRouteNames() override { return m_routes.StockRouteNames(); }
+  std::string ResolveDestination(const std::string &route, bool thirdFlag) override {
+    return m_routes.ResolveDestination(route, thirdFlag);
+  }
+  bool IsExchangeRoute(const std::string &destination) override { return m_routes.IsExchangeRoute(destination); }
+  bool RouteAwayByDefault() override { return m_routes.RouteAwayByDefault(); }
+
+private:
+  CBarDoc &m_doc;
+  VwapRouteView &m_routes;
 };
 
 } // namespace qel

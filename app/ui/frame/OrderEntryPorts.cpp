@@ -125,6 +125,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
+  m_vwapAdjust = std::make_unique<FrameVwapAdjustView>(doc, *m_vwapEditor);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -167,6 +168,7 @@ FrameOrderDialogs::~FrameOrderDialogs() = default;
 StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
 
 FrameVwapEditorViews &FrameOrderDialogs::VwapEditorViews() { return *m_vwapEditor; }
+FrameVwapAdjustView &FrameOrderDialogs::VwapAdjustViews() { return *m_vwapAdjust; }
 
 CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
   CCancelBasket dialog(m_services, m_baskets, ReadSetting(kBasketConfirmOrderTransmitRow) != 0);
@@ -452,6 +454,7 @@ void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
   Offer<VwapTemplateEditorView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
   Offer<VwapRouteView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
+  Offer<VwapAdjustView>(dialogs ? &dialogs->VwapAdjustViews() : nullptr);
 }
 
 CancelBasketChoice FramePorts::RunCancelBasket() {

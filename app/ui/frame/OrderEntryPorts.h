@@ -38,6 +38,7 @@ struct SpreadRowFacts;
 class BasketCollection;
 class FrameStopDialogView;
 class FrameVwapEditorViews;
+class FrameVwapAdjustView;
 class BlotterLogicSource;
 class DestinationTable;
 class DotOrderCollection;
@@ -204,6 +205,7 @@ public:
   StopOrderDialogView &StopDialogs();
   // What the VWAP template editor reads of the document.
   FrameVwapEditorViews &VwapEditorViews();
+  FrameVwapAdjustView &VwapAdjustViews();
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -278,6 +280,7 @@ private:
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;
   std::unique_ptr<FrameVwapEditorViews> m_vwapEditor;
+  std::unique_ptr<FrameVwapAdjustView> m_vwapAdjust;
   DocBondBookings m_bondBookings;
   DocStreetFillView m_streetFills;
 };
