@@ -434,8 +434,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   olvItem *item = owned.get();
   {
     Lock lock(m_Lock);
-    item->SetSerial(m_nextSerial++);
-    m_ItemsBySerial[item->GetSerial()] = item;
+    FileSerial(item);
     m_AllItems.push_back(std::move(owned));
   }
   const int kind = item->GetKind();
@@ -469,13 +468,20 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   return item;
 }
 
+void olvItemManager::FileSerial(olvItem *item) {
+  const uint64_t serial = m_nextSerial++;
+  item->SetSerial(serial);
+  if (m_ItemsBySerial.size() <= serial)
+    m_ItemsBySerial.resize(serial + 1, nullptr);
+  m_ItemsBySerial[serial] = item;
+}
+
 olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   if (!owned)
     return nullptr;
   Lock lock(m_Lock);
   olvItem *item = owned.get();
-  item->SetSerial(m_nextSerial++);
-  m_ItemsBySerial[item->GetSerial()] = item;
+  FileSerial(item);
   m_AllItems.push_back(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
@@ -611,7 +617,8 @@ void olvItemManager::RemoveItem(olvItem *item) {
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
     m_QuoteCells.erase(row);
-    m_ItemsBySerial.erase(row->GetSerial());
+    if (row->GetSerial() < m_ItemsBySerial.size())
+      m_ItemsBySerial[row->GetSerial()] = nullptr;
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
@@ -888,8 +895,7 @@ void olvItemManager::SetCachedCell(olvItem *item, int column, const std::string 
 void olvItemManager::ClearCachedCells(olvItem *item) { m_QuoteCells.erase(item); }
 
 olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
-  const auto found = m_ItemsBySerial.find(serial);
-  return found == m_ItemsBySerial.end() ? nullptr : found->second;
+  return serial < m_ItemsBySerial.size() ? m_ItemsBySerial[serial] : nullptr;
 }
 
 // --- Sorting
