@@ -434,7 +434,8 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   olvItem *item = owned.get();
   {
     Lock lock(m_Lock);
-    FileSerial(item);
+    item->SetSerial(m_nextSerial++);
+    m_ItemsBySerial[item->GetSerial()] = item;
     m_AllItems.push_back(std::move(owned));
   }
   const int kind = item->GetKind();
@@ -468,20 +469,13 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   return item;
 }
 
-void olvItemManager::FileSerial(olvItem *item) {
-  const uint64_t serial = m_nextSerial++;
-  item->SetSerial(serial);
-  if (m_ItemsBySerial.size() <= serial)
-    m_ItemsBySerial.resize(serial + 1, nullptr);
-  m_ItemsBySerial[serial] = item;
-}
-
 olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   if (!owned)
     return nullptr;
   Lock lock(m_Lock);
   olvItem *item = owned.get();
-  FileSerial(item);
+  item->SetSerial(m_nextSerial++);
+  m_ItemsBySerial[item->GetSerial()] = item;
   m_AllItems.push_back(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
@@ -617,8 +611,7 @@ void olvItemManager::RemoveItem(olvItem *item) {
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
     m_QuoteCells.erase(row);
-    if (row->GetSerial() < m_ItemsBySerial.size())
-      m_ItemsBySerial[row->GetSerial()] = nullptr;
+    m_ItemsBySerial.erase(row->GetSerial());
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
@@ -895,7 +888,8 @@ void olvItemManager::SetCachedCell(olvItem *item, int column, const std::string 
 void olvItemManager::ClearCachedCells(olvItem *item) { m_QuoteCells.erase(item); }
 
 olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
-  return serial < m_ItemsBySerial.size() ? m_ItemsBySerial[serial] : nullptr;
+  const auto found = m_ItemsBySerial.find(serial);
+  return found == m_ItemsBySerial.end() ? nullptr : found->second;
 }
 
 // --- Sorting

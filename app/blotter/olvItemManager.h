@@ -165,7 +165,6 @@ private:
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void RemoveItem(olvItem *item);
   void SortChildrenOf(olvItem *item);
-  void FileSerial(olvItem *item);
 
   BlotterDocument *m_document;
   BlotterView *m_view;
@@ -179,12 +178,9 @@ private:
   plat::CriticalSection m_Lock;
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
-  // Hashed: a day of rows is filed without a tree of string comparisons,
-  // and nothing walks the keys in order.
-  std::unordered_map<std::string, olvItem *> m_ItemsByKey;
+  std::map<std::string, olvItem *> m_ItemsByKey;
   std::unordered_map<DotOrder *, olvItem *> m_ItemsByOrder;
-  // Indexed by creation number (dense from the root's 0); null once gone.
-  std::vector<olvItem *> m_ItemsBySerial;
+  std::unordered_map<uint64_t, olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
