@@ -186,6 +186,44 @@ TEST_F(OlvItemManagerTest, RemoveOlvItemTakesTheWholeSubtreeOutOfEveryMap) {
   EXPECT_EQ(manager.GetItemCount(), 1u);
 }
 
+// Quote notices name rows by creation number: a row that went, the root and
+// numbers never made (a notice's key read as a huge number) find nothing.
+TEST_F(OlvItemManagerTest, CreationNumbersFindOnlyRowsStillFiled) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.executed = 100});
+  TestOrders::AddFill(order, 100);
+  DotOrder &keep = m_orders.Make({.sequence = 2});
+  olvItem *row = manager.AddOrder(order);
+  olvItem *kept = manager.AddOrder(keep);
+  ASSERT_EQ(row->GetChildCount(), 1);
+  olvItem *fill = row->GetChild(0);
+  const uint64_t rowSerial = row->GetSerial();
+  const uint64_t fillSerial = fill->GetSerial();
+  EXPECT_EQ(manager.FindItemBySerial(rowSerial), row);
+  EXPECT_EQ(manager.FindItemBySerial(fillSerial), fill);
+  manager.RemoveOlvItem(*row);
+  struct Case {
+    const char *name;
+    uint64_t serial;
+    olvItem *found;
+  } const kCases[] = {
+      {"the removed order row", rowSerial, nullptr},
+      {"its execution row", fillSerial, nullptr},
+      {"the row kept", kept->GetSerial(), kept},
+      {"the root", manager.GetRoot().GetSerial(), nullptr},
+      {"the next number", kept->GetSerial() + 1, nullptr},
+      {"a negative key", static_cast<uint64_t>(int64_t{-1}), nullptr},
+  };
+  for (const Case &c : kCases)
+    EXPECT_EQ(manager.FindItemBySerial(c.serial), c.found) << c.name;
+  // A row made after the removal takes a new number and is found by it.
+  DotOrder &later = m_orders.Make({.sequence = 3});
+  olvItem *made = manager.AddOrder(later);
+  EXPECT_GT(made->GetSerial(), kept->GetSerial());
+  EXPECT_EQ(manager.FindItemBySerial(made->GetSerial()), made);
+  EXPECT_EQ(manager.FindItemBySerial(rowSerial), nullptr);
+}
+
 TEST_F(OlvItemManagerTest, ParentQueueOrdersShareTheirParentRowUntilItGoes) {
   olvItemManager &manager = Manager();
   DotOrder &parent = m_orders.Make({.sequence = 7});

@@ -163,35 +163,38 @@ void DocumentBlotterGroups::UpdateSpreadUnderlying(const std::string &key) {
 COrderDetails *DocumentBlotterGroups::GetSpreadDetails(const std::string &key) { return FindSpreadByKey(key); }
 
 std::string DocumentBlotterGroups::FindGroup(int kind, DotOrder &order) {
-  const std::string branch = order.GetBranch();
-  const std::string station = order.GetEffectiveStationID();
+  // Asked on every update of a row at the top: the key's parts are made
+  // only when there is a collection to look them up in.
   switch (kind) {
   case kOlvBasket: {
     BasketCollection *baskets = Baskets();
     if (!baskets)
       return {};
-    const std::string key = Basket::FormatBasketKey(branch, order.GetDateYyyymmdd(), station, order.GetListID());
+    const std::string key = Basket::FormatBasketKey(order.GetBranch(), order.GetDateYyyymmdd(),
+                                                    order.GetEffectiveStationID(), order.GetListID());
     return baskets->Find(key) ? key : std::string();
   }
   case kOlvLizt: {
     LiztCollection *lists = Lists();
-    Lizt *list = lists ? lists->Find(branch, station, order.GetListID()) : nullptr;
+    Lizt *list = lists ? lists->Find(order.GetBranch(), order.GetEffectiveStationID(), order.GetListID()) : nullptr;
     return list ? list->m_key : std::string();
   }
   case kOlvOrderList: {
     OrderListCollection *lists = OrderLists();
-    OrderList *list = lists ? lists->Find(branch, order.GetStationID(), order.GetOrderListID()) : nullptr;
+    OrderList *list = lists ? lists->Find(order.GetBranch(), order.GetStationID(), order.GetOrderListID()) : nullptr;
     return list ? list->m_key : std::string();
   }
   case kOlvPair: {
     ArbCollection *pairs = Pairs();
-    Arb *pair = pairs ? pairs->Find(branch, station, order.GetExtraItemG()) : nullptr;
+    Arb *pair = pairs ? pairs->Find(order.GetBranch(), order.GetEffectiveStationID(), order.GetExtraItemG()) : nullptr;
     return pair ? pair->m_key : std::string();
   }
   case kOlvSpreadOrder: {
     SpreadBook *book = Spreads();
     if (!book)
       return {};
+    const std::string branch = order.GetBranch();
+    const std::string station = order.GetEffectiveStationID();
     const std::string groupId = order.GetExtraItemG();
     std::optional<SpreadFacts> facts = book->FindSpread(branch, station, groupId);
     if (!facts || facts->key.empty())

@@ -2,6 +2,7 @@
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/StationIdentity.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"

@@ -2,6 +2,8 @@
 
 #include "app/document/DocumentRouter.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/StationIdentity.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
