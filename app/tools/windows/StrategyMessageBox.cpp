@@ -48,7 +48,7 @@ bool CStrategyMessageBox::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   if (!m_Caption.empty())
     s.SetTitle(m_Caption);
-  s.SetFont(kText, plat::FontSpec{.height = kTextFontHeight, .bold = false});
+  s.SetFont(kText, plat::FontSpec{.face = {}, .height = kTextFontHeight, .bold = false});
   // Wrapped at the text's own width, growing downwards; the box then fits
   // the measured text (it opens at the screen's corner, so the text's place
   // on the screen is its offset within the box).
