@@ -181,8 +181,8 @@ endfunction()
 # units in a tree: every library, tool and benchmark reuses one precompiled
 # copy of them, made by the small library qel_std_pch with the same flags
 # (position independent, as for the test header above). Test programs reuse
-# the test header, which holds the same list; fuzz targets, compiled with the
-# fuzzer's coverage, read the headers themselves. Called once, at the end of
+# the test header, which holds the same list; the fuzz program, compiled with
+# the fuzzer's coverage, makes its own copy (fuzz/CMakeLists.txt). Called once, at the end of
 # the top CMakeLists.txt, so it reaches every target of the tree.
 #
 # clang only: g++ 12 marks a precompiled header made from these headers as
