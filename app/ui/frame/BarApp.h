@@ -129,6 +129,8 @@ public:
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.
   OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
+  // The strategies' windows the frame opens for them (null before start-up).
+  FrameStrategyWindows *StrategyWindows() { return m_strategyWindows.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.

@@ -47,7 +47,6 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
-#include "app/tools/strategy/StrategiesModule.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
@@ -476,9 +475,7 @@ TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
-  auto *strategies = app->Document()->Modules().Find<StrategiesModule>();
-  ASSERT_NE(strategies, nullptr);
-  auto *windows = dynamic_cast<FrameStrategyWindows *>(&strategies->Side().Host().GetWindows());
+  FrameStrategyWindows *windows = app->StrategyWindows();
   ASSERT_NE(windows, nullptr);
   EXPECT_EQ(windows->FindStrategy(12345), nullptr);
   // The alert box and the adjust window open through the frame's kinds: the
