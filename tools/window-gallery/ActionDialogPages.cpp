@@ -163,6 +163,7 @@ public:
   std::string GetTraderId() const override { return "JSMITH"; }
   std::string GetStationId() const override { return "ST1"; }
   std::string GetDefaultCustomer(const std::string &) override { return "DEMO1"; }
+  void AddCustomerToLists(const std::string &) override {}
   bool CheckShareLimit(int64_t, const std::string &) override { return true; }
   bool CheckAccountStopped(const std::string &) override { return false; }
   std::optional<SpreadCustomerFacts> FindOrAddKtwCustomer(const std::string &) override {

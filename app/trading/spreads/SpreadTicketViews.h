@@ -59,6 +59,9 @@ public:
   virtual std::string GetStationId() const = 0;
   // The default customer of a symbol, the option default first.
   virtual std::string GetDefaultCustomer(const std::string &symbol) = 0;
+  // A typed account into the station's customer lists (not forced: only
+  // when it is the trader's).
+  virtual void AddCustomerToLists(const std::string &account) = 0;
 };
 
 // The document's checks and look-ups that validation runs.

@@ -38,20 +38,6 @@ bool EndsWith(const std::string &text, const std::string &tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A number typed into a box: empty reads 0; what is no number is refused
-// with a log line and reads 0, which validation then refuses.
-double ReadBoxNumber(const std::string &text, const char *field) {
-  const std::string trimmed = TrimmedCopy(text);
-  if (trimmed.empty())
-    return 0;
-  const dov::NumberOr<double> value = dov::ReadNonNegativePrice(trimmed, field);
-  if (!value) {
-    BugOutLog(1, kTicketSource, __LINE__, "COptionSpreadOrder: %s", value.error().Describe().c_str());
-    return 0;
-  }
-  return *value;
-}
-
 // An option's display symbol names its kind between blanks or underscores.
 bool IsOptionLegSymbol(const std::string &display) {
   return (display.find("PUT") != std::string::npos &&
@@ -176,7 +162,7 @@ const plat::DialogTemplate &COptionSpreadOrder::Template() {
         Ctl(kContraAccount, ControlKind::kCombo, "", 112, 216, 80, 80,
             plat::kCsUpper | plat::kCsVScroll | plat::kCsHidden),
         Ctl(kHedgeLabel, ControlKind::kStatic, "Stock Qty for Hedge", 196, 218, 70, 8, plat::kCsHidden),
-        Ctl(kHedge, ControlKind::kEdit, "0", 268, 216, 40, 12, plat::kCsBorder | plat::kCsHidden),
+        Ctl(kHedge, ControlKind::kEdit, "0", 268, 216, 40, 12, plat::kCsBorder | plat::kCsRight | plat::kCsHidden),
         Ctl(kAutoExecute, ControlKind::kCheck, " Auto-execute stock component at :  ", 196, 246, 130, 10,
             plat::kCsHidden),
         Ctl(kAutoExecutePrice, ControlKind::kEdit, "", 330, 244, 40, 12, plat::kCsBorder | plat::kCsHidden),
@@ -272,7 +258,7 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
     : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys, kBuysText),
       m_sells(*this, kSells, kSellsText), m_tif(kTifTicketKind), m_instruction(services), m_shareQuantity(services),
       m_shareQuantitySpin(services), m_multiplier(services), m_multiplierSpin(services), m_limit(services),
-      m_limitSpin(services), m_maxShow(services), m_maxShowSpin(services) {
+      m_limitSpin(services), m_maxShow(services), m_maxShowSpin(services), m_hedge(services) {
   // The ratio takes digits only; open/close is chosen; the rest is shown.
   for (CEmbedCtrlsListCtrl *list : {&m_buys, &m_sells}) {
     list->m_strValidChars = "0123456789";
@@ -321,6 +307,20 @@ COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTic
   OnCommand(
       kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
   OnCommand(kCross, [this] { OnCrossClicked(); });
+  OnCommand(
+      kAccount, [this] { OnAccountTyped(); }, plat::kCbnEditChange);
+  OnCommand(
+      kAccount, [this] { OnAccountPicked(); }, plat::kCbnSelChange);
+  OnCommand(
+      kAccount, [this] { OnAccountLeft(); }, plat::kCbnKillFocus);
+  OnCommand(
+      kContraAccount, [this] { OnContraAccountTyped(); }, plat::kCbnEditChange);
+  OnCommand(
+      kContraAccount, [this] { OnContraAccountPicked(); }, plat::kCbnSelChange);
+  // What the trader types stands until the next leg, route or cross change
+  // works the quantity out again.
+  OnCommand(
+      kHedge, [this] { m_model.hedgeQuantity = m_hedge.GetValue(); }, plat::kEnChange);
   OnCommand(kAddBuy, [this] {
     if (m_chain)
       AddLeg(m_chain->SelectedSeries(), '1', 0, "", "");
@@ -388,6 +388,7 @@ bool COptionSpreadOrder::OnInitDialog() {
   m_shareQuantity.Attach(*this, kShareQuantity);
   m_multiplier.Attach(*this, kMultiplier);
   m_maxShow.Attach(*this, kMaxShow);
+  m_hedge.Attach(*this, kHedge);
   m_limit.m_dStep = 0.01;
   m_limit.Attach(*this, kLimit);
   m_shareQuantitySpin.Attach(*this, kShareQuantitySpin);
@@ -727,7 +728,7 @@ void COptionSpreadOrder::ReadBoxes() {
   // them.
   m_model.multiplier = m_multiplier.IsAttached() ? m_multiplier.GetValue() : 0;
   m_model.maxShow = m_maxShow.IsAttached() ? m_maxShow.GetValue() : 0;
-  m_model.hedgeQuantity = ReadBoxNumber(s.GetText(kHedge), "spread hedge quantity");
+  m_model.hedgeQuantity = m_hedge.IsAttached() ? m_hedge.GetValue() : 0;
   m_model.route = s.GetText(kRoute);
   m_model.timeInForce = s.GetText(kTif);
   m_model.allOrNone = s.GetCheck(kAllOrNone) == plat::kBstChecked;
@@ -737,10 +738,6 @@ void COptionSpreadOrder::ReadBoxes() {
   m_model.contraBranchBox = s.GetText(kContraBranch);
   m_model.accountBox = s.GetText(kAccount);
   m_model.contraAccountBox = s.GetText(kContraAccount);
-  const std::string typed = TrimmedCopy(m_model.accountBox);
-  if (!typed.empty() && typed != m_view.TicketStation().GetDefaultCustomer(m_model.m_strUnderlying))
-    m_model.m_bAccountChosen = true;
-  m_model.m_strAccount = typed;
   m_model.located = s.GetCheck(kLocated) == plat::kBstChecked;
   m_model.locateCode = s.GetText(kLocateCode);
 }
@@ -756,7 +753,7 @@ void COptionSpreadOrder::ShowBoxes() {
   s.SetText(kContraAccount, m_model.contraAccountBox);
   s.SetText(kMidpoint, m_model.midpointText);
   s.SetText(kMarket, m_model.m_strMarket);
-  s.SetText(kHedge, dov::FormatPriceText(m_model.hedgeQuantity));
+  ShowHedgeQuantity();
   s.SetTitle(m_model.caption);
   ShowLegs();
 }
@@ -862,7 +859,8 @@ void COptionSpreadOrder::ApplyCrossMode() {
     s.Show(kContraBranchLabel, false);
     s.SetCheck(kFacilitation, plat::kBstUnchecked);
     s.SetText(kAccountLabel, "Customer");
-    s.SetText(kHedge, "0");
+    m_model.hedgeQuantity = 0;
+    ShowHedgeQuantity();
     s.Show(kHedge, false);
     s.Show(kHedgeLabel, false);
     s.Show(kAllOrNone, true);
@@ -873,7 +871,8 @@ void COptionSpreadOrder::ApplyCrossMode() {
     stockLeg(true);
     contra(true);
     s.SetText(kAccountLabel, "Originator");
-    s.SetText(kHedge, "0");
+    m_model.hedgeQuantity = 0;
+    ShowHedgeQuantity();
     s.Show(kHedge, false);
     s.Show(kHedgeLabel, false);
     s.SetText(kMaxShow, "0");
@@ -909,21 +908,81 @@ void COptionSpreadOrder::ApplyCrossMode() {
   }
   ReadBoxes();
   UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), destination);
-  s.SetText(kHedge, dov::FormatPriceText(m_model.hedgeQuantity));
+  ShowHedgeQuantity();
   if (m_initialised) {
     const plat::Size client = s.GetClientSize();
     LayoutLists(client.cx, client.cy);
   }
 }
 
+void COptionSpreadOrder::ShowHedgeQuantity() {
+  if (m_hedge.IsAttached() && m_hedge.GetValue() != m_model.hedgeQuantity)
+    m_hedge.SetValue(m_model.hedgeQuantity);
+}
+
+void COptionSpreadOrder::OnAccountTyped() {
+  const std::string text = Surface().GetText(kAccount);
+  m_model.m_strAccount = m_model.accountBox = text;
+  SpreadTicketStation &station = m_view.TicketStation();
+  if (text != station.GetDefaultCustomer(m_model.m_strUnderlying)) {
+    station.AddCustomerToLists(text);
+    m_model.m_bAccountChosen = true;
+  }
+  if (m_chain)
+    m_chain->TakeAccount(text);
+  UpdateLocateControls(text);
+}
+
+void COptionSpreadOrder::OnAccountPicked() {
+  plat::ControlSurface &s = Surface();
+  const int picked = s.GetCurSel(kAccount);
+  if (picked < 0)
+    return;
+  const std::string account = s.GetItemText(kAccount, picked);
+  m_model.m_bAccountChosen = true;
+  m_model.m_strAccount = m_model.accountBox = account;
+  if (m_chain)
+    m_chain->TakeAccount(account);
+  UpdateLocateControls(account);
+}
+
+void COptionSpreadOrder::OnAccountLeft() {
+  // The box keeps what was typed; the account is without its blanks.
+  m_model.accountBox = Surface().GetText(kAccount);
+  m_model.m_strAccount = TrimmedCopy(m_model.accountBox);
+  if (m_chain)
+    m_chain->TakeAccount(m_model.m_strAccount);
+}
+
+void COptionSpreadOrder::OnContraAccountTyped() {
+  const std::string text = Surface().GetText(kContraAccount);
+  m_model.m_strContraAccount = m_model.contraAccountBox = text;
+  if (text != m_view.TicketStation().GetDefaultCustomer(m_model.m_strUnderlying))
+    m_model.m_bContraAccountChosen = true;
+}
+
+void COptionSpreadOrder::OnContraAccountPicked() {
+  plat::ControlSurface &s = Surface();
+  const int picked = s.GetCurSel(kContraAccount);
+  if (picked < 0)
+    return;
+  m_model.contraAccountBox = s.GetItemText(kContraAccount, picked);
+  m_model.m_bContraAccountChosen = true;
+}
+
 void COptionSpreadOrder::UpdateLocateControls() {
+  if (HasSurface())
+    UpdateLocateControls(Surface().GetText(kAccount));
+}
+
+void COptionSpreadOrder::UpdateLocateControls(const std::string &typed) {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
   const bool shortLeg = std::any_of(m_model.sells.begin(), m_model.sells.end(), [](const SpreadTicketLeg &leg) {
     return leg.shortMark == "T" || leg.shortMark == "X";
   });
-  const std::string account = TrimmedCopy(s.GetText(kAccount));
+  const std::string account = TrimmedCopy(typed);
   std::optional<SpreadCustomerFacts> facts;
   if (shortLeg && !account.empty())
     facts = m_view.TicketChecks().FindOrAddKtwCustomer(account);

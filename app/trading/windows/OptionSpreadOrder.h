@@ -70,6 +70,10 @@ public:
   // given symbol when there is none. note: set when the expiration kind
   // changes on the way.
   virtual std::string GetNextExpirationSymbol(const std::string &display, int direction, std::string &note) = 0;
+  // The account the trader typed, picked or left in the ticket: the chain
+  // shows it in its account box and marks its account changed. It does not
+  // hand it back to the ticket.
+  virtual void TakeAccount(const std::string &account) = 0;
 };
 
 // A leg list tells the ticket of the user's clicks: which rows are selected
@@ -226,6 +230,13 @@ public:
   void OnLegDoubleClick(int listId, int row, int column);
   void OnRouteChanged();
   void OnCrossClicked();
+  // The account boxes: typed (edit change), picked (selection change) and
+  // left (focus lost).
+  void OnAccountTyped();
+  void OnAccountPicked();
+  void OnAccountLeft();
+  void OnContraAccountTyped();
+  void OnContraAccountPicked();
   SpreadSendResult OnSend();
   void OnAddStockLeg();
   void RefreshQuotes();
@@ -283,7 +294,13 @@ private:
   void ApplyLooks();
   // The size of the rectangle saved at the last close.
   void RestoreWindowSize();
+  // From the account box's text, or from the account given (a picked entry
+  // before the box shows it).
   void UpdateLocateControls();
+  void UpdateLocateControls(const std::string &account);
+  // The hedge quantity into its box, unless the box shows it already: a
+  // rewrite would move the caret of the trader typing there.
+  void ShowHedgeQuantity();
   void FillRoutes();
   void FocusOf(SpreadTicketControl control, int row);
   std::vector<int> &SelectedOf(int listId) { return listId == kBuys ? m_buys.m_selected : m_sells.m_selected; }
@@ -310,6 +327,9 @@ private:
   CPriceSpin m_limitSpin;
   CQuantityEdit m_maxShow;
   CQuantitySpin m_maxShowSpin;
+  // "Stock Qty for Hedge": whole shares, computed on leg, route and cross
+  // changes and open to the trader's typing in between.
+  CQuantityEdit m_hedge;
   // "CheckForOpenOrderOppositeSide" as the ticket opened: validation's.
   bool m_checkOpenOrderOppositeSide = false;
   std::vector<std::string> m_routes;

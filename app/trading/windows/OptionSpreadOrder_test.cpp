@@ -774,6 +774,7 @@ public:
       note = found->second;
     return next;
   }
+  void TakeAccount(const std::string &account) override { accounts.push_back(account); }
   static std::string Step(const std::vector<Cells> &lines, const std::string &display, int direction) {
     for (const Cells &line : lines)
       for (size_t i = 0; i < line.size(); ++i)
@@ -790,6 +791,7 @@ public:
   std::vector<Cells> expirations{{"IBM CALL 19JAN18 150", "IBM CALL 16FEB18 150", "IBM CALL 16MAR18 150"}};
   std::map<std::string, std::string> notes{{"IBM CALL 16MAR18 150", "Switched from Monthly to Quarterly"}};
   int asked = 0;
+  Cells accounts;
 };
 
 class SpreadLegCommandsTest : public OptionSpreadOrderTest {
@@ -1093,6 +1095,173 @@ public:
 
 // The button shows while a saved watch exists and exports the legs, buys
 // first, with their ratios and without short marks.
+// The account box: what the trader types or picks is the ticket's account,
+// chosen (kept through validation) unless it is the underlying's default;
+// a typed account goes to the station's lists; the chain shows each, and
+// leaving the box hands it over without its blanks.
+TEST_F(SpreadLegCommandsTest, TheAccountBoxFollowsTypingPickingAndLeaving) {
+  struct Case {
+    const char *name;
+    std::function<void(plat::FakeSurface &)> act;
+    const char *account;
+    bool chosen;
+    Cells listed;
+    Cells chain;
+  };
+  const Case cases[] = {
+      {"typed",
+       [](plat::FakeSurface &f) { f.Type(COptionSpreadOrder::kAccount, "acc9"); },
+       "ACC9",
+       true,
+       {"ACC9"},
+       {"ACC9"}},
+      {"typed back to the default",
+       [](plat::FakeSurface &f) { f.Type(COptionSpreadOrder::kAccount, "DEF1"); },
+       "DEF1",
+       false,
+       {},
+       {"DEF1"}},
+      {"picked", [](plat::FakeSurface &f) { f.Choose(COptionSpreadOrder::kAccount, 1); }, "ACC2", true, {}, {"ACC2"}},
+      {"left with blanks",
+       [](plat::FakeSurface &f) {
+         f.SetText(COptionSpreadOrder::kAccount, " ACC7 ");
+         f.LeaveFocus(COptionSpreadOrder::kAccount);
+       },
+       "ACC7",
+       false,
+       {},
+       {"ACC7"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ticket->Clear();
+    view.station.listed.clear();
+    chain.accounts.clear();
+    c.act(*s);
+    EXPECT_EQ(ticket->Model().m_strAccount, c.account);
+    EXPECT_EQ(ticket->Model().m_bAccountChosen, c.chosen);
+    EXPECT_EQ(view.station.listed, c.listed);
+    EXPECT_EQ(chain.accounts, c.chain);
+  }
+  // A typed account is the one the spread goes for; a text the trader did
+  // not type chooses nothing, and validation puts the default back.
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed);
+    Legs({kCall150}, {kCall160});
+    if (typed)
+      s->Type(COptionSpreadOrder::kAccount, "ACC2");
+    else
+      s->SetText(COptionSpreadOrder::kAccount, "ACC2");
+    s->SetText(COptionSpreadOrder::kMultiplier, "1");
+    s->SetText(COptionSpreadOrder::kLimit, "0.50");
+    s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+    view.sends.legs.clear();
+    view.ids.ids = {"BAAA"};
+    ASSERT_EQ(ticket->OnSend(), SpreadSendResult::Sent);
+    ASSERT_FALSE(view.sends.legs.empty());
+    EXPECT_EQ(view.sends.legs[0].account, typed ? "ACC2" : "DEF1");
+  }
+}
+
+// The locate controls follow the account as it is typed or picked, also
+// for a ticket that no chain window owns.
+TEST_F(OptionSpreadOrderTest, TheLocateFollowsTheTypedOrPickedAccount) {
+  view.checks.customers["LOC1"] = {.needsLocate = true};
+  view.sends.userLocates = "GS|MS";
+  ticket->AddLeg(kCall150, '1', 0, "", "");
+  ticket->AddLeg("IBM", '5', 0, "", "");
+  ASSERT_FALSE(s->IsVisible(COptionSpreadOrder::kLocated));
+  s->Type(COptionSpreadOrder::kAccount, "LOC1");
+  EXPECT_TRUE(s->IsVisible(COptionSpreadOrder::kLocated));
+  EXPECT_EQ(s->GetCount(COptionSpreadOrder::kLocateCode), 2);
+  s->Choose(COptionSpreadOrder::kAccount, 0);
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kLocated));
+  EXPECT_FALSE(s->IsVisible(COptionSpreadOrder::kLocateCode));
+  EXPECT_EQ(ticket->Model().m_strAccount, "ACC1");
+}
+
+// The contra party is chosen when typed other than the default or picked;
+// a chosen one is the cross's other side.
+TEST_F(OptionSpreadOrderTest, TheContraAccountIsChosenWhenTypedOrPicked) {
+  struct Case {
+    const char *name;
+    std::function<void(plat::FakeSurface &)> act;
+    bool chosen;
+    const char *contra; // the leg the facilitator takes
+  };
+  const Case cases[] = {
+      {"typed", [](plat::FakeSurface &f) { f.Type(COptionSpreadOrder::kContraAccount, "fac1"); }, true, "FAC1"},
+      {"typed as the default", [](plat::FakeSurface &f) { f.Type(COptionSpreadOrder::kContraAccount, "DEF1"); }, false,
+       "DEF1"},
+      {"picked", [](plat::FakeSurface &f) { f.Choose(COptionSpreadOrder::kContraAccount, 1); }, true, "ACC2"},
+      {"set without the trader", [](plat::FakeSurface &f) { f.SetText(COptionSpreadOrder::kContraAccount, "FAC2"); },
+       false, "DEF1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ticket->Clear();
+    ticket->AddLeg(kCall150, '1', 0, "O", "C");
+    ticket->AddLeg(kCall160, '2', 0, "O", "C");
+    // The default route crosses as a facilitation.
+    s->SetCheck(COptionSpreadOrder::kCross, plat::kBstChecked);
+    ticket->OnCrossClicked();
+    ASSERT_TRUE(s->IsVisible(COptionSpreadOrder::kContraAccount));
+    c.act(*s);
+    EXPECT_EQ(ticket->Model().m_bContraAccountChosen, c.chosen);
+    s->SetText(COptionSpreadOrder::kMultiplier, "1");
+    s->SetText(COptionSpreadOrder::kLimit, "0.50");
+    s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+    view.sends.legs.clear();
+    view.ids.ids = {"BAAA"};
+    ASSERT_EQ(ticket->OnSend(), SpreadSendResult::Sent) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(ticket->Model().m_strContraAccount, c.contra);
+  }
+}
+
+// The hedge box is a quantity box: whole shares with separators, letters
+// move on. The computed quantity shows there; what the trader types stands
+// through the refresh and goes with the cross until a leg changes.
+TEST_F(OptionSpreadOrderTest, TheHedgeBoxTakesWholeSharesAndTheTypedQuantityGoes) {
+  view.quotes.deltas[kCall150] = {.recordUsable = true, .delta = 0.4};
+  ticket->AddRoute("QCC", "AUTOM");
+  s->SelectString(COptionSpreadOrder::kRoute, "QCC");
+  ticket->OnRouteChanged();
+  s->Click(COptionSpreadOrder::kCross);
+  ticket->AddLeg(kCall150, '1', 25, "O", "C");
+  ASSERT_TRUE(s->IsVisible(COptionSpreadOrder::kHedge));
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "1,000");
+
+  s->SetText(COptionSpreadOrder::kHedge, "");
+  s->TypeChars(COptionSpreadOrder::kHedge, "-15x");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "15");
+  EXPECT_NE(s->GetFocus(), COptionSpreadOrder::kHedge);
+  s->SetText(COptionSpreadOrder::kHedge, "");
+  s->TypeChars(COptionSpreadOrder::kHedge, "1500");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "1,500");
+  EXPECT_EQ(ticket->Model().hedgeQuantity, 1500);
+  const plat::Selection caret = s->GetSel(COptionSpreadOrder::kHedge);
+  ticket->RefreshQuotes();
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "1,500");
+  EXPECT_EQ(s->GetSel(COptionSpreadOrder::kHedge).start, caret.start);
+
+  s->SetText(COptionSpreadOrder::kMultiplier, "1");
+  s->SetText(COptionSpreadOrder::kLimit, "1.10");
+  s->SetCheck(COptionSpreadOrder::kDebit, plat::kBstChecked);
+  ASSERT_EQ(ticket->OnSend(), SpreadSendResult::Sent) << ::testing::PrintToString(Boxes());
+  EXPECT_NE(view.sends.sent[0].text.find("SQ=\"1500\""), std::string::npos) << view.sends.sent[0].text;
+
+  // A new leg works the quantity out again: a put bought against the call.
+  view.quotes.deltas[kPut140] = {.recordUsable = true, .delta = -0.3};
+  ticket->AddLeg(kPut140, '1', 10, "O", "C");
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "700");
+  // No quantity: the cross is refused there.
+  s->SetText(COptionSpreadOrder::kHedge, "0");
+  fakes.prompt.Clear();
+  EXPECT_EQ(ticket->OnSend(), SpreadSendResult::NotSent);
+  EXPECT_EQ(Boxes(), (Cells{"Please enter stock quantity for QCC cross."}));
+  EXPECT_EQ(s->GetFocus(), COptionSpreadOrder::kHedge);
+}
+
 TEST_F(OptionSpreadOrderTest, AddToQuoteWatchExportsTheLegs) {
   FakeQuoteWatches watches;
   view.watches = &watches;

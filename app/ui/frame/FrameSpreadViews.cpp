@@ -105,6 +105,8 @@ std::string DocSpreadViews::GetDefaultCustomer(const std::string &symbol) {
   return m_doc.GetDefaultCustomerForSymbol(symbol, true);
 }
 
+void DocSpreadViews::AddCustomerToLists(const std::string &account) { m_doc.AddCustomerToLists(account, false); }
+
 bool DocSpreadViews::CheckShareLimit(int64_t quantity, const std::string &text) {
   // A quantity the limit check cannot carry is over every limit: refused
   // without asking, never narrowed.

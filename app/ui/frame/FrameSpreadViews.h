@@ -74,6 +74,7 @@ public:
   std::string GetTraderId() const override;
   std::string GetStationId() const override;
   std::string GetDefaultCustomer(const std::string &symbol) override;
+  void AddCustomerToLists(const std::string &account) override;
   // SpreadTicketChecks
   bool CheckShareLimit(int64_t quantity, const std::string &text) override;
   bool CheckAccountStopped(const std::string &account) override;

@@ -49,6 +49,7 @@ public:
   std::string GetTraderId() const override { return trader; }
   std::string GetStationId() const override { return station; }
   std::string GetDefaultCustomer(const std::string &) override { return defaultCustomer; }
+  void AddCustomerToLists(const std::string &account) override { listed.push_back(account); }
 
   bool mayTradeOptions = true;
   bool picksBranch = true;
@@ -56,6 +57,7 @@ public:
   std::string trader = "TR1";
   std::string station = "ST9";
   std::string defaultCustomer = "DEF1";
+  std::vector<std::string> listed;
 };
 
 class FakeSpreadTicketChecks : public SpreadTicketChecks {
