@@ -159,6 +159,7 @@ public:
   // The frame's windows once it has them; the recorder until then (and in
   // headless runs and tests). Null gives the recorder back.
   void SetWindowOpener(StrategyWindowOpener *opener) override { m_opener = opener; }
+  bool HasWindowOpener() const override { return m_opener != nullptr; }
   StrategyWindowOpener &GetWindows() override { return m_opener ? *m_opener : m_windows; }
   std::optional<StrategyScreenRect> GetFirstViewRect() override { return std::nullopt; }
 

@@ -44,6 +44,7 @@ public:
   // The frame's strategy windows (not owned; null: none). Until set, what
   // the engine asks to be shown is only logged.
   virtual void SetWindowOpener(StrategyWindowOpener * /*opener*/) {}
+  virtual bool HasWindowOpener() const { return false; }
   // The document's driver orders by name, kept by its strategy commands
   // (none: no strategy finds a driver).
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
@@ -72,6 +73,7 @@ public:
   StrategyTemplateManager *Templates() { return m_templates.get(); }
   StrategyDocumentSide &Side() { return *m_side; }
   void SetWindowOpener(StrategyWindowOpener *opener) override { m_side->SetWindowOpener(opener); }
+  bool HasWindowOpener() const override { return m_side->HasWindowOpener(); }
 
 private:
   void MakeManager();

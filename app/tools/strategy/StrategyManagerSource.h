@@ -19,6 +19,8 @@ class StrategyWindowsSlot {
 public:
   virtual ~StrategyWindowsSlot() = default;
   virtual void SetWindowOpener(StrategyWindowOpener *opener) = 0;
+  // Whether the frame's windows are set (the program's wiring check).
+  virtual bool HasWindowOpener() const = 0;
 };
 
 } // namespace qel

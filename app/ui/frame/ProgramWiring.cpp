@@ -19,6 +19,7 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
@@ -85,6 +86,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
+      {"StrategyWindowsSlot::SetWindowOpener", "CBarApp: FrameStrategyWindows (the strategies' windows)", kNeeded},
       // Filled inside the document at start-up: the followers of every order
       // change (OrderUpdateFanOut), each made at its module's step.
       {"OrderUpdateSlots.blotter", "DocumentBlotterRows", kNeeded},
@@ -165,6 +167,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
             {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()},
             {"DocumentBlotterLogic::SetOrderPriceSlot", logic->HasOrderPriceSlot()},
             {"DocumentBlotterLogic::SetChangePriceExSlot", logic->HasChangePriceExSlot()}});
+    if (StrategyWindowsSlot *strategies = modules.Find<StrategyWindowsSlot>())
+      handed.push_back({"StrategyWindowsSlot::SetWindowOpener", strategies->HasWindowOpener()});
     if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
