@@ -4,8 +4,10 @@
 
 #include <QApplication>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,14 @@
 #include <set>
 
 #include "app/foundation/windows/NewUserSettings.h"
+#include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StrategyCommentary.h"
+#include "app/tools/windows/StrategyMessageBox.h"
+#include "app/tools/windows/StrategyTemplateList.h"
+#include "app/tools/windows/VwapAdjust.h"
+#include "app/tools/windows/VwapSettingControls.h"
+#include "app/tools/windows/VwapStatus.h"
+#include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
@@ -114,6 +124,71 @@ TEST_F(GalleryTest, TheBarsShowTheirStandInState) {
   EXPECT_EQ(status->Surface().GetText(kPaneShown), "Orders Shown: 1,250");
   EXPECT_FALSE(status->Surface().IsVisible(kPaneGateway)); // no outside gateway
   QApplication::processEvents();
+}
+
+// Whether anything was painted on the picture: a blank one is one colour.
+bool Painted(const QImage &picture) {
+  if (picture.isNull())
+    return false;
+  const QRgb first = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) != first)
+        return true;
+  return false;
+}
+
+// The strategy windows over their stand-in strategies and templates: each
+// opens on the Qt host from its layout, under its caption, and paints what
+// the stand-in gives it into its main control.
+TEST_F(GalleryTest, TheStrategyWindowsShowTheirStandIns) {
+  struct Case {
+    const char *entry;
+    const char *caption; // the start of the window's caption
+    int control;
+    const char *text; // null: the control's rows are counted
+    int rows;
+  };
+  const Case cases[] = {
+      {"vwap-template-editor", "Go Along Strategy", CStrategyVwap::kName, "GO ALONG 10", 0},
+      {"vwap-template-editor-new", "Go Along Strategy", CStrategyVwap::kBalanceGroup,
+       "The balance of the order, 100 percent should be handled as follows:", 0},
+      {"strategy-manager", "Strategy Manager", CStrategyManager::kList, nullptr, 4},
+      {"strategy-template-apply", "Apply Strategy Template", CStrategyTemplateApply::kList, nullptr, 4},
+      {"strategy-message-box", "Price Change Error", CStrategyMessageBox::kText,
+       "Price must be different than order price.", 0},
+      {"max-show-template-editor", "QEL Max Show", CStrategyMaxShow::kName, "SHOW 500", 0},
+      {"vwap-status", "S1Q-NYC-7_using_DAY VWAP", CStrategyVwapStatus::kOrderDetails, "Buy  20,000  IBM  141.50", 0},
+      {"strategy-commentary", "Strategy Commentary", CStrategyCommentaryDisplay::kList, nullptr, 4},
+      {"vwap-adjust", "Adjust ", vwapctl::kDestination, "ARCA;NSDQ*;", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    const Entry *entry = FindEntry(c.entry);
+    ASSERT_NE(entry, nullptr);
+    plat::CDialogModel *dialog = Open(*entry, host.services());
+    plat::QtSurface *surface = SurfaceOf(dialog);
+    ASSERT_NE(surface, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->Template().id, entry->template_id);
+    EXPECT_TRUE(surface->dialog()->isVisible());
+    EXPECT_TRUE(surface->dialog()->windowTitle().startsWith(QString::fromUtf8(c.caption)))
+        << surface->dialog()->windowTitle().toStdString();
+    QWidget *main = surface->Widget(c.control);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    if (c.text) {
+      EXPECT_EQ(surface->GetText(c.control), c.text);
+    } else {
+      auto *view = qobject_cast<QAbstractItemView *>(main);
+      const int rows = view && view->model() ? view->model()->rowCount() : surface->GetCount(c.control);
+      EXPECT_EQ(rows, c.rows);
+    }
+    EXPECT_TRUE(Painted(main->grab().toImage()));
+    EXPECT_TRUE(Painted(surface->dialog()->grab().toImage()));
+    dialog->DestroyWindow();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(GalleryTest, AClickReachesItsHandlerAndItsBoxClosesThroughTheRegistry) {
