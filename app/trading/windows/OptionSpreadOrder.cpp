@@ -682,7 +682,9 @@ void COptionSpreadOrder::OnLegDoubleClick(int listId, int row, int column) {
   ShowLegs();
   if (listId == kSells)
     UpdateLocateControls();
+  // Into the box before the refresh reads the boxes back.
   UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  ShowHedgeQuantity();
   RefreshQuotes();
 }
 
@@ -916,7 +918,12 @@ void COptionSpreadOrder::ApplyCrossMode() {
 }
 
 void COptionSpreadOrder::ShowHedgeQuantity() {
-  if (m_hedge.IsAttached() && m_hedge.GetValue() != m_model.hedgeQuantity)
+  if (!m_hedge.IsAttached() || m_hedge.GetValue() == m_model.hedgeQuantity)
+    return;
+  // A zero the box's own format would leave blank.
+  if (m_model.hedgeQuantity == 0)
+    Surface().SetText(kHedge, "0");
+  else
     m_hedge.SetValue(m_model.hedgeQuantity);
 }
 
@@ -1104,6 +1111,7 @@ int COptionSpreadOrder::ReplaceLegSymbol(char side, int row, const std::string &
   leg.displaySymbol = display;
   leg.quoteSymbol = quoteSymbol;
   UpdateHedgeQuantity(m_model, m_view.TicketQuotes(), Destination());
+  ShowHedgeQuantity();
   ShowLegs();
   return kReplaced;
 }

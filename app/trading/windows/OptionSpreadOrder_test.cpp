@@ -1254,8 +1254,16 @@ TEST_F(OptionSpreadOrderTest, TheHedgeBoxTakesWholeSharesAndTheTypedQuantityGoes
   view.quotes.deltas[kPut140] = {.recordUsable = true, .delta = -0.3};
   ticket->AddLeg(kPut140, '1', 10, "O", "C");
   EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "700");
-  // No quantity: the cross is refused there.
-  s->SetText(COptionSpreadOrder::kHedge, "0");
+  // So does a leg's new series, and a leg's going.
+  view.quotes.deltas[kPut130] = {.recordUsable = true, .delta = -0.1};
+  ASSERT_EQ(ticket->ReplaceLegSymbol('1', 1, "IBM PUT 19JAN18 130"), COptionSpreadOrder::kReplaced);
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "900");
+  ticket->OnLegDoubleClick(COptionSpreadOrder::kBuys, 1, COptionSpreadOrder::kColSymbol);
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "1,000");
+  // Without an option leg there is nothing to hedge, and the cross is
+  // refused there.
+  ticket->OnLegDoubleClick(COptionSpreadOrder::kBuys, 0, COptionSpreadOrder::kColSymbol);
+  EXPECT_EQ(s->GetText(COptionSpreadOrder::kHedge), "0");
   fakes.prompt.Clear();
   EXPECT_EQ(ticket->OnSend(), SpreadSendResult::NotSent);
   EXPECT_EQ(Boxes(), (Cells{"Please enter stock quantity for QCC cross."}));
