@@ -135,7 +135,7 @@ ModuleDeclaration CrossesModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, OrderRouterSession, OrderCommands, OrderCommandHooks,
                               OrderUpdateSlots, GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<CrossView, CrossAccountChangeSource>()};
+          .offers = Interfaces<CrossView, CrossAccountChangeSource, CrossSelection>()};
 }
 
 void CrossesModule::Connect(ModuleContext &context) {
@@ -154,6 +154,7 @@ void CrossesModule::Connect(ModuleContext &context) {
   m_view = std::make_unique<ViewPort>(*this);
   context.Provide<CrossView>(*m_view);
   context.Provide<CrossAccountChangeSource>(*this);
+  context.Provide<CrossSelection>(*this);
   InstallPorts(true);
 }
 

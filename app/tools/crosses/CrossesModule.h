@@ -10,7 +10,8 @@
 // desk book's answers pass on to the desk it replaced), the account changes
 // of groups, and the order commands' cross book (the cancel-all, command
 // 20062 and the blotter's cross rows and cancel). It offers the windows'
-// CrossView and the customer change's CrossAccountChangeSource.
+// CrossView, the customer change's CrossAccountChangeSource and the
+// document's selected cross (CrossSelection).
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +46,8 @@ class CrossesModule final : public DocumentModule,
                             public CrossAccounts,
                             public CrossDesk,
                             public CrossSendStation,
-                            public CrossAccountChangeSource {
+                            public CrossAccountChangeSource,
+                            public CrossSelection {
 public:
   // tracked: the document's crosses handed over by the windows.
   explicit CrossesModule(PendingCrossBook &tracked);
@@ -99,6 +101,10 @@ public:
   // --- CrossAccountChangeSource
   AccountChangeCross *FindCrossForChange(const std::string &key) override;
 
+  // --- CrossSelection
+  void SelectCross(const std::string &key) override { m_selected = key; }
+  std::string SelectedCrossKey() override { return m_selected; }
+
   CrossView &View();
   CrossBook &Book();
 
@@ -127,6 +133,7 @@ private:
   std::unique_ptr<BookPort> m_book;
   std::unique_ptr<ViewPort> m_view;
   std::map<std::string, std::unique_ptr<ChangeCross>> m_changes;
+  std::string m_selected;
   bool m_tornDown = false;
 };
 
