@@ -413,5 +413,16 @@ TEST_F(CrossModel, AnAbandonedCrossHasItsLegsCancelledNowAndOnArrival) {
   EXPECT_EQ(host.cancelled.back(), &late);
 }
 
+TEST_F(CrossModel, ALegOfAnAbandonedCrossIsCancelledOnceWhileItsCancelIsUnanswered) {
+  host.cancelShowsPending = false;
+  crosses.AbandonCross("ST1", "CAAB");
+  DotOrderImpl &buy = Leg({.side = "BUY CROSS"});
+  // The router's copy, then its acknowledgement.
+  crosses.FindOrAddCross(&buy);
+  crosses.FindOrAddCross(&buy);
+  crosses.AbandonCross("ST1", "CAAB");
+  EXPECT_EQ(host.cancelled, std::vector<DotOrder *>{&buy});
+}
+
 } // namespace
 } // namespace qel
