@@ -2,7 +2,8 @@
 // its "<Cross" element, then its buy leg, then its sell leg, byte for byte
 // at the router; a sell leg that fails takes the cross back (its cancel
 // element, then the cancel of the buy leg once the router has booked it);
-// a declined QVR question sends nothing; and the change of a cross's
+// the cancel of a booked cross sends its cancel element, then the legs'
+// cancels; a declined QVR question sends nothing; and the change of a cross's
 // customer, chosen in its dialog, reaches the router as the cross's account
 // change and each leg's, while a refused change sends nothing.
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
@@ -113,6 +116,7 @@ protected:
     header.number = 1;
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    header.number = 2;
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC2", header, "QUE1-2");
     m_view = m_doc->Modules().Find<CrossView>();
     m_changes = m_doc->Modules().Find<CrossAccountChangeSource>();
@@ -233,6 +237,33 @@ TEST_F(CrossOrdersTest, AFailedSellLegSendsTheCancelElementAndCancelsTheBuyLeg) 
   sent = Orders();
   ASSERT_EQ(sent.size(), 4u) << Seen();
   EXPECT_NE(sent[3].body.find("35=\"F\""), std::string::npos) << sent[3].body;
+}
+
+// The cancel of a booked cross (command 20062, the blotter's cancel): the
+// cancel element to the cross's route, then each open leg's cancel.
+TEST_F(CrossOrdersTest, ACancelSendsTheCancelElementThenTheLegsCancels) {
+  const std::string group = m_view->MakeCrossID();
+  ASSERT_EQ(m_view->SendWholeCross(Cross(group, true)), CrossSendOutcome::kSent);
+  ASSERT_TRUE(Received(3));
+  TakeRouterAnswers(4);
+  CrossBook *book = m_doc->Modules().Find<OrderCommands>()->Ports().crosses;
+  ASSERT_NE(book, nullptr);
+  const std::optional<std::string> key = book->FindCross("STA1", group);
+  ASSERT_EQ(key, "STA1_" + group);
+  const size_t before = Orders().size();
+  book->CancelCross(*key, false);
+  ASSERT_TRUE(Received(before + 3)) << Seen();
+  m_loop.RunPending();
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), before + 3) << Seen();
+  EXPECT_EQ(sent[before].type, 'X');
+  EXPECT_EQ(sent[before].body, "<Cross MTy=\"X\" Brn=\"ABC\" Sta=\"STA1\" Grp=\"" + group + "\" /> x");
+  for (size_t i = before + 1; i < sent.size(); ++i)
+    EXPECT_NE(sent[i].body.find("35=\"F\""), std::string::npos) << sent[i].body;
+  // A second cancel within two seconds sends nothing.
+  book->CancelCross(*key, false);
+  m_loop.RunPending();
+  EXPECT_EQ(Orders().size(), before + 3);
 }
 
 TEST_F(CrossOrdersTest, ADeclinedQvrQuestionSendsNothing) {
