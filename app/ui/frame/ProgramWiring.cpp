@@ -81,7 +81,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderCommandPorts.hotKeys", "CommandsModule: the document's hot-key table", kNeeded},
       {"OrderCommandPorts.parents", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
       {"OrderCommandPorts.spreads", "SpreadsModule: the document's spread collection", kNeeded},
-      {"OrderCommandPorts.crosses", "none: no cross book over the pending crosses yet", kNotBuiltYet},
+      {"OrderCommandPorts.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"DocumentSide::SetPositionWindows", "none: the position and P/L windows", kNotBuiltYet},
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
@@ -97,12 +97,16 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.lists", "ListsModule, at the step \"Lizts\"", kNeeded},
       {"OrderUpdateSlots.orderLists", "ListsModule, at the step \"OrderLists\"", kNeeded},
       {"OrderUpdateSlots.spreads", "SpreadsModule: the document's spread collection", kNeeded},
-      {"OrderUpdateSlots.crosses", "none: no cross groups over the step \"Crosses\" yet", kNotBuiltYet},
+      {"OrderUpdateSlots.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
       {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
       {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
+      // The cross collection's answers to the appliers and the account changes.
+      {"GroupAccounts.crosses", "CrossesModule: the document's cross collection", kNeeded},
+      {"GroupAccounts.crossMessage", "CrossesModule: the appliers' \"<Cross\" element", kNeeded},
+      {"GroupAccounts.anyCross", "CrossesModule: the cross account change's enabler", kNeeded},
       {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
