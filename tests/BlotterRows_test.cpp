@@ -296,9 +296,11 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       {6, kOlvPair, pair, kPlain, Is::open, kColorOpenSellOrder, "100", "", "", "Open", {}},
       // The spread collection files the spread's leg under the spread's row.
       {7, kOlvSpreadOrder, "QX-DEMO-BSP1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
-      // No cross book, followed ping-route order or sprayed order in this
-      // document holds these groups: their orders go to the top.
-      {8, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      // An order of a cross group makes the cross (a plain buy, not a leg)
+      // and sits under the cross's row.
+      {8, kOlvCrossOrder, "QX-DEMO-CCR1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      // No followed ping-route order or sprayed order in this document holds
+      // these groups: their orders go to the top.
       {9, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       {10, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // An order naming an order list (tag 66), not yet acknowledged: under
@@ -354,20 +356,25 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     EXPECT_EQ(Order(d.sequence)->GetBlotterItem()->GetDescription(), d.description) << d.sequence;
   // Nothing was laid out during start-up; the first tick after it laid out
   // the top-level rows (the group rows and the orders at the top; every row
-  // is collapsed) on the open tab, each on its own line.
+  // is collapsed but the cross's, as desk group rows start open) on the open
+  // tab, each on its own line.
   EXPECT_LE(m_rowsInStartUp, 1);
   std::set<olvItem *> shown;
   for (int32_t line = 1; line < Manager()->GetRowCount(); ++line) {
     olvItem *row = Manager()->GetRowItem(line);
     ASSERT_NE(row, nullptr) << line;
     EXPECT_EQ(row->GetDisplayLine(), line);
-    EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
+    if (row == Order(8)->GetBlotterItem())
+      EXPECT_EQ(row->GetParent()->GetKind(), kOlvCrossOrder) << line;
+    else
+      EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 8, 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the
-  // list, order-list, pair and spread rows and the two parent rows.
-  EXPECT_EQ(shown.size(), 16u);
-  EXPECT_EQ(Manager()->GetRowCount(), 17);
+  // Orders 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the list,
+  // order-list, pair, spread and cross rows, the cross's order 8 under its
+  // row and the two parent rows.
+  EXPECT_EQ(shown.size(), 17u);
+  EXPECT_EQ(Manager()->GetRowCount(), 18);
   EXPECT_EQ(shown.count(Order(7)->GetBlotterItem()->GetParent()), 1u) << "the spread row";
   for (int sequence : {8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
