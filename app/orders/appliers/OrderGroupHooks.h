@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/orders/CrossKey.h"
+
 namespace qel {
 
 class DotOrder;
@@ -73,10 +75,5 @@ struct OrderGroupHooks {
   // cancel, so no later out sends the order at a price given up on.
   std::function<void(DotOrder &order)> cancelAnswered;
 };
-
-// "%s_%s" of the station and the group id.
-inline std::string MakeCrossKey(const std::string &station, const std::string &groupId) {
-  return station + "_" + groupId;
-}
 
 } // namespace qel

@@ -1,0 +1,44 @@
+#pragma once
+// The crosses as the windows reach them: draw an id, send a whole cross,
+// list and find crosses. The document's crosses module answers it; windows
+// never see the collection itself.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tools/crosses/CrossSend.h"
+
+namespace qel {
+
+// A cross as a window lists it.
+struct CrossListing {
+  std::string key{};
+  std::string branch{};
+  std::string station{};
+  std::string group{};
+};
+
+class CrossIdSource {
+public:
+  virtual ~CrossIdSource() = default;
+  // Empty when no id is free today (refuse with kNoCrossIdText).
+  virtual std::string MakeCrossID() = 0;
+};
+
+class WholeCrossSender {
+public:
+  virtual ~WholeCrossSender() = default;
+  virtual CrossSendOutcome SendWholeCross(const WholeCross &cross) = 0;
+};
+
+class CrossFinder {
+public:
+  virtual ~CrossFinder() = default;
+  // Every cross of the day, in key order.
+  virtual std::vector<CrossListing> ListCrosses() = 0;
+  virtual std::optional<CrossListing> FindCross(const std::string &station, const std::string &group) = 0;
+};
+
+class CrossView : public CrossIdSource, public WholeCrossSender, public CrossFinder {};
+
+} // namespace qel
