@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop/MessageLoop.h"
+
 namespace qel {
 
 class ControlKitView;
@@ -130,6 +132,8 @@ public:
   // One leg through the document's send path (a parent's child send when
   // it has one); false when it did not go.
   virtual bool SendLeg(NewOrderRequest &request, const CrossLegSend &leg) = 0;
+  // The option symbol entry, modal over the owner; nullopt when cancelled.
+  virtual std::optional<std::string> AskOptionSymbol(plat::WindowId owner) = 0;
 };
 
 } // namespace qel
