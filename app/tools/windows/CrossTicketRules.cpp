@@ -319,16 +319,25 @@ CrossCreditVerdict CheckCrossCredit(const CrossCreditCheck &check, SpreadLocalCr
           .box = "You are approaching your credit limit in one of your entry accounts.\r\n" + listSides(warns)};
 }
 
-void FillStockCrossLeg(NewOrderRequest &request, const StockCrossLeg &leg) {
+namespace {
+
+// What every leg's request carries: the cross's figures and its group.
+void FillCrossLegCommon(NewOrderRequest &request, const CrossLegCommon &common) {
   request.Clear();
-  request.SetQuantity(leg.quantity);
-  request.SetSymbol(leg.symbol);
-  request.SetPriceText(leg.priceText.c_str());
-  request.SetRoute(leg.destination);
-  request.SetTrader(leg.trader);
+  request.SetQuantity(common.quantity);
+  request.SetPriceText(common.priceText.c_str());
+  request.SetRoute(common.destination);
+  request.SetTrader(common.trader);
   request.SetTimeInForce("DAY");
-  request.SetPingID(leg.crossId);
-  request.SetStation(leg.station);
+  request.SetPingID(common.crossId);
+  request.SetStation(common.station);
+}
+
+} // namespace
+
+void FillStockCrossLeg(NewOrderRequest &request, const StockCrossLeg &leg) {
+  FillCrossLegCommon(request, leg.common);
+  request.SetSymbol(leg.symbol);
   if (leg.settlement == "CASH")
     request.SetCashSettlement(1);
   else if (leg.settlement == "NEXT DAY")
@@ -352,14 +361,7 @@ void FillStockCrossLeg(NewOrderRequest &request, const StockCrossLeg &leg) {
 }
 
 void FillOptionCrossLeg(NewOrderRequest &request, const OptionCrossLeg &leg) {
-  request.Clear();
-  request.SetQuantity(leg.quantity);
-  request.SetPriceText(leg.priceText.c_str());
-  request.SetRoute(leg.destination);
-  request.SetTrader(leg.trader);
-  request.SetTimeInForce("DAY");
-  request.SetPingID(leg.crossId);
-  request.SetStation(leg.station);
+  FillCrossLegCommon(request, leg.common);
   // Without its four parts the series stays out, symbol included: the send
   // path then refuses the leg with its own text.
   ParseOptionSymbolText(leg.symbol, &request);

@@ -153,15 +153,20 @@ CrossCreditVerdict CheckCrossCredit(const CrossCreditCheck &check, SpreadLocalCr
 
 // ---- The legs
 
-// What a stock leg's request carries.
-struct StockCrossLeg {
+// What both kinds of leg carry.
+struct CrossLegCommon {
   int32_t quantity = 0;
-  std::string symbol{};
   std::string priceText{};
   std::string destination{};
   std::string trader{};
   std::string crossId{};
   std::string station{};
+};
+
+// What a stock leg's request carries.
+struct StockCrossLeg {
+  CrossLegCommon common{};
+  std::string symbol{};
   std::string settlement{}; // "", "CASH", "NEXT DAY", "T PLUS 2"
   std::string side{};
   std::string branch{};
@@ -175,13 +180,8 @@ struct StockCrossLeg {
 void FillStockCrossLeg(NewOrderRequest &request, const StockCrossLeg &leg);
 
 struct OptionCrossLeg {
-  int32_t quantity = 0;
+  CrossLegCommon common{};
   std::string symbol{}; // the option symbol as the ticket shows it
-  std::string priceText{};
-  std::string destination{};
-  std::string trader{};
-  std::string crossId{};
-  std::string station{};
   std::string side{};
   std::string branch{};
   std::string account{};

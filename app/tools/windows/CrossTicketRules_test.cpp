@@ -289,13 +289,13 @@ TEST(CrossTicketRules, CreditRefusesOrWarnsOnlyForEstablishingTrades) {
 
 TEST(CrossTicketRules, StockLegRequestCarriesTheCrossAndTheSide) {
   NewOrderRequest request;
-  FillStockCrossLeg(request, {.quantity = 300,
+  FillStockCrossLeg(request, {.common = {.quantity = 300,
+                                         .priceText = "10.25",
+                                         .destination = "NYC-CBSX",
+                                         .trader = "TR1",
+                                         .crossId = "CAAB",
+                                         .station = "ST1"},
                               .symbol = "IBM",
-                              .priceText = "10.25",
-                              .destination = "NYC-CBSX",
-                              .trader = "TR1",
-                              .crossId = "CAAB",
-                              .station = "ST1",
                               .settlement = "NEXT DAY",
                               .side = "SSHRT CROSS",
                               .branch = "AB",
@@ -322,7 +322,8 @@ TEST(CrossTicketRules, StockLegRequestCarriesTheCrossAndTheSide) {
   EXPECT_STREQ(request.Fields().itemA, "SELFLOC");
   EXPECT_EQ(request.GetOtherItems(), "CB-Q R-CD-2");
 
-  FillStockCrossLeg(request, {.quantity = 1, .symbol = "IBM", .priceText = "MKT", .settlement = "T PLUS 2"});
+  FillStockCrossLeg(request,
+                    {.common = {.quantity = 1, .priceText = "MKT"}, .symbol = "IBM", .settlement = "T PLUS 2"});
   EXPECT_EQ(request.Fields().sellerDays, 2);
   EXPECT_STREQ(request.Fields().itemA, "");
   EXPECT_STREQ(request.Fields().execBroker, "");
@@ -345,7 +346,8 @@ TEST(CrossTicketRules, OptionLegRequestReadsTheSeriesFromTheSymbol) {
   };
   for (const Case &c : kCases) {
     NewOrderRequest request;
-    FillOptionCrossLeg(request, {.quantity = 10, .symbol = c.symbol, .priceText = "1.5", .crossId = "CAAC"});
+    FillOptionCrossLeg(request,
+                       {.common = {.quantity = 10, .priceText = "1.5", .crossId = "CAAC"}, .symbol = c.symbol});
     EXPECT_EQ(request.GetSymbol(), c.underlying) << c.symbol;
     EXPECT_EQ(request.HasFlag(kReqCall), c.call) << c.symbol;
     EXPECT_EQ(request.HasFlag(kReqPut), !c.call && c.day + c.month > 0) << c.symbol;

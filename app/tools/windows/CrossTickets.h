@@ -7,9 +7,12 @@
 // CrossTicketRules' functions; the tickets read their controls and show the
 // answers. Each ticket is modeless and deletes itself when its window goes.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/tools/crosses/CrossSend.h"
 #include "app/tools/windows/CrossTicketRules.h"
 #include "app/tools/windows/CrossTicketViews.h"
 #include "app/ui/controls/PriceEdit.h"
@@ -21,12 +24,12 @@
 
 namespace qel {
 
+class CCrossTicket;
 class CrossView;
 class CStockCrossDlg;
 class COptionCrossDlg;
 class DotOrder;
 class WindowKinds;
-struct WholeCross;
 
 // Everything a ticket asks of the station, answered by the frame.
 class CrossTicketView {
@@ -47,14 +50,14 @@ public:
   CrossTicketWindows(const CrossTicketWindows &) = delete;
   CrossTicketWindows &operator=(const CrossTicketWindows &) = delete;
   ~CrossTicketWindows();
-  CStockCrossDlg *Stock() const { return m_stock; }
-  COptionCrossDlg *Option() const { return m_option; }
+  CStockCrossDlg *Stock() const;
+  COptionCrossDlg *Option() const;
+
+  enum Kind : int { kStock, kOption };
 
 private:
-  friend class CStockCrossDlg;
-  friend class COptionCrossDlg;
-  CStockCrossDlg *m_stock = nullptr;
-  COptionCrossDlg *m_option = nullptr;
+  friend class CCrossTicket;
+  CCrossTicket *m_current[2] = {nullptr, nullptr};
 };
 
 // The two orders a ticket is pre-filled from (the request's input).
@@ -74,6 +77,8 @@ public:
     kPrice = 1003,
     kPriceSpin = 1708,
     kRoute = 1778,
+    kRouteLabel = 1007,
+    kCrossTypeLabel = 1008,
     kBuyCustomer = 2768,
     kSellCustomer = 2769,
     kBuyBranchLabel = 2922,
@@ -102,22 +107,67 @@ public:
   bool CheckCrossQuantityLimit(int32_t limit);
 
   virtual void OnClear() = 0;
+  // Pre-fills from two orders of opposite sides; nothing when either is
+  // missing.
+  virtual void FillFromOrders(DotOrder *first, DotOrder *second) = 0;
   virtual void OnRouteChange() = 0;
+  // A quote change of the security at the index of the document's list.
+  virtual void OnPriceChange(int64_t index) = 0;
   virtual bool Validate() = 0;
   // Button "Cross": false when nothing was sent.
   bool OnCross();
+  // The opener's pre-fill: a clear, then the orders.
+  virtual void Load(DotOrder *first, DotOrder *second);
+  // The opener's text argument; the option ticket's symbol.
+  virtual void LoadArgument(const std::string & /*argument*/) {}
 
 protected:
   CCrossTicket(plat::WindowServices &services, const plat::DialogTemplate &tmpl, CrossTicketView &view,
-               CrossTicketWindows &windows, const char *section);
+               CrossTicketWindows &windows, CrossTicketWindows::Kind kind, const char *section);
 
   void OnCancel() override;
   void OnDestroy() override;
 
   // The ticket's own send after the shared checks; false: nothing sent.
   virtual bool SendTicket() = 0;
-  virtual void Unregister() = 0;
-  virtual void ShowQuote() = 0;
+  // The start of both set-ups: the ticket becomes the current one of its kind.
+  void BeginSetUp();
+  void Unregister();
+
+  // What both tickets do alike at set-up, clear and pre-fill.
+  void SetUpCommon(const std::string &defaultAccount);
+  // The route names whose destinations end with a venue, sorted; the (last)
+  // route of the selected venue chosen.
+  void FillVenueRoutes(const std::vector<CrossRoute> &routes, const std::vector<const char *> &venues,
+                       bool skipPingAndSpray, const char *selected);
+  // The rest of both set-ups: routes, branch fields, a clear, the saved
+  // placement and "&Keep" ticked.
+  void FinishSetUp(const std::vector<CrossRoute> &routes, const std::vector<const char *> &venues,
+                   bool skipPingAndSpray, const char *selected);
+  void ClearCommon(const std::string &account);
+  struct PrefillSides {
+    DotOrder *buy = nullptr;
+    DotOrder *sell = nullptr;
+  };
+  // The quantity limit of the smaller order, both sides' references,
+  // branches and accounts.
+  PrefillSides PrefillCommon(DotOrder &first, DotOrder &second);
+  void ShowSides(DotOrder &buy, DotOrder &sell);
+  // Quantity and price stay editable as the settings say; the accounts and
+  // branches are locked; the first order's price is put in.
+  void LockPrefill(DotOrder &first);
+
+  // The checks both tickets run alike, each writing back what it read.
+  bool ReadQuantity();
+  bool ReadPrice(bool option);
+  bool ResolveRoute(bool option);
+  // Per share: the price, or the security's last for a price word.
+  double CreditAmount();
+  // Validation, the credit-limit gate and the id, in that order.
+  bool BeginSend();
+  NewCrossFields CrossFields(std::optional<int32_t> crossType);
+  CrossLegCommon LegCommon();
+  std::string DeliverTo(const std::optional<CrossCustomer> &customer);
 
   // Box and focus of a refusal; always false.
   bool Refuse(const CrossRefusal &refusal);
@@ -154,6 +204,7 @@ protected:
 
   CrossTicketView &m_view;
   CrossTicketWindows &m_windows;
+  CrossTicketWindows::Kind m_kind;
   const char *m_section;
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;
@@ -169,6 +220,7 @@ protected:
   std::string m_destination;
   std::string m_crossId;
   // As last read and checked.
+  std::string m_symbol;
   std::string m_buyBranch;
   std::string m_sellBranch;
   std::string m_buyCustomer;
@@ -203,8 +255,6 @@ public:
     kBuyCustomerLabel = 1004,
     kSellCustomerLabel = 1005,
     kSettlementLabel = 1006,
-    kRouteLabel = 1007,
-    kCrossTypeLabel = 1008,
     kCapacityLabel = 1009,
     kContraLabel = 1010,
   };
@@ -217,14 +267,18 @@ public:
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "StockCrossOrder"; }
 
+  static CStockCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Stock(); }
+
   void OnClear() override;
-  void FillFromOrders(DotOrder *first, DotOrder *second);
+  void FillFromOrders(DotOrder *first, DotOrder *second) override;
   void FillFromMasterOrders(DotOrder *first, DotOrder *second);
+  // Parent orders pre-fill from their parent-order records.
+  void Load(DotOrder *first, DotOrder *second) override;
   void OnRouteChange() override;
   void OnSideChange();
   void UpdateLocated(bool fromSelection);
   void OnSymbolChange();
-  void OnPriceChange(int64_t index);
+  void OnPriceChange(int64_t index) override;
   void OnCrossTypeChange();
   bool Validate() override;
 
@@ -235,11 +289,11 @@ public:
 protected:
   bool OnInitDialog() override;
   bool SendTicket() override;
-  void Unregister() override;
-  void ShowQuote() override;
 
 private:
   void ShowSecurity(Security *security);
+  void ShowOrderSymbol(DotOrder &order);
+  CrossLegSender LegSender(std::shared_ptr<NewOrderRequest> request, DotOrder *parentOrder);
   // The parent orders' free quantity (available less what is open on the
   // close and on the open).
   static int32_t FreeQuantity(DotOrder *order);
@@ -247,7 +301,6 @@ private:
   StockCrossLeg LegOf(bool buy, const std::string &extra);
 
   CSymbolCombo m_symbolBox;
-  std::string m_symbol;
   std::string m_buyInstruction;
   std::string m_sellInstruction;
   DotOrder *m_buyParent = nullptr;
@@ -257,6 +310,8 @@ private:
 
 class COptionCrossDlg : public CCrossTicket {
 public:
+  static constexpr const char *kSection = "CrossOptionOrder";
+  static constexpr const char *kTitle = "Option Cross Order";
   enum : int {
     kIdd = 316,
     kSymbolButton = 2775,
@@ -271,22 +326,21 @@ public:
     kContractsLabel = 1001,
     kBuyGroup = 1002,
     kSellGroup = 1004,
-    kRouteLabel = 1005,
-    kCrossTypeLabel = 1006,
   };
-  static constexpr const char *kSection = "CrossOptionOrder";
-  static constexpr const char *kTitle = "Option Cross Order";
 
   COptionCrossDlg(plat::WindowServices &services, CrossTicketView &view, CrossTicketWindows &windows);
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "OptionCrossOrder"; }
 
+  static COptionCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Option(); }
+
+  void LoadArgument(const std::string &argument) override { SetSymbolText(argument); }
   void OnClear() override;
-  void FillFromOrders(DotOrder *first, DotOrder *second);
+  void FillFromOrders(DotOrder *first, DotOrder *second) override;
   void SetSymbolText(const std::string &symbol);
   void SubscribeSymbol();
   void OnSymbolButton();
-  void OnPriceChange(int64_t index);
+  void OnPriceChange(int64_t index) override;
   void OnRouteChange() override;
   void OnBuyOriginator();
   void OnSellOriginator();
@@ -295,13 +349,10 @@ public:
 protected:
   bool OnInitDialog() override;
   bool SendTicket() override;
-  void Unregister() override;
-  void ShowQuote() override;
 
 private:
-  OptionCrossLeg LegOf(bool buy, const std::string &extra, const CrossCustomer &customer);
-
-  std::string m_symbol;
+  void ShowOptionQuote(Security *security);
+  OptionCrossLeg LegOf(bool buy, const std::string &extra);
 };
 
 // The kinds "StockCrossOrder" and "OptionCrossOrder": an empty request opens
