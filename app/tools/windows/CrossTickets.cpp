@@ -1086,10 +1086,10 @@ template <class Ticket> WindowResult OpenCrossTicket(WindowContext &context, con
 } // namespace
 
 void RegisterCrossTicketWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "StockCrossOrder",
+  kinds.Add({.kind = kStockCrossOrderKind,
              .open = &OpenCrossTicket<CStockCrossDlg>,
              .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
-  kinds.Add({.kind = "OptionCrossOrder",
+  kinds.Add({.kind = kOptionCrossOrderKind,
              .open = &OpenCrossTicket<COptionCrossDlg>,
              .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tools/crosses/CrossSend.h"
+#include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/tools/windows/CrossTicketRules.h"
 #include "app/tools/windows/CrossTicketViews.h"
 #include "app/ui/controls/PriceEdit.h"
@@ -58,12 +59,6 @@ public:
 private:
   friend class CCrossTicket;
   CCrossTicket *m_current[2] = {nullptr, nullptr};
-};
-
-// The two orders a ticket is pre-filled from (the request's input).
-struct CrossTicketOrders {
-  DotOrder *first = nullptr;
-  DotOrder *second = nullptr;
 };
 
 // What the two tickets share: quantity, price, branches, accounts, the
@@ -265,7 +260,7 @@ public:
 
   CStockCrossDlg(plat::WindowServices &services, CrossTicketView &view, CrossTicketWindows &windows);
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return "StockCrossOrder"; }
+  std::string Kind() const override { return kStockCrossOrderKind; }
 
   static CStockCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Stock(); }
 
@@ -330,7 +325,7 @@ public:
 
   COptionCrossDlg(plat::WindowServices &services, CrossTicketView &view, CrossTicketWindows &windows);
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return "OptionCrossOrder"; }
+  std::string Kind() const override { return kOptionCrossOrderKind; }
 
   static COptionCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Option(); }
 
