@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameCrossTickets.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteSources.h"
@@ -37,16 +38,16 @@ FrameCrossTickets::FrameCrossTickets(plat::WindowServices &services, CBarDoc &do
     : m_services(services), m_doc(doc), m_roles(roles), m_links(std::move(links)) {}
 
 CrossTicketSettings FrameCrossTickets::Settings() {
-  m_links.entry.SettingsChanged();
-  const OrderEntrySettings &entry = m_links.entry.Settings();
-  return {.defaultCustomer = entry.defaultCustomer,
+  // Read afresh at every clear and send: the settings pages may change them.
+  const DocumentSettings &document = m_roles.settings;
+  return {.defaultCustomer = document.defaultCustomer,
           .defaultOptionCustomer = m_links.spreads.DefaultOptionCustomer(),
           .optionOpenClose = ReadSetting(kCrossOptionOpenCloseRow),
-          .firm = entry.firm,
-          .defaultToLocated = entry.defaultToLocated,
-          .confirmOrderTransmit = entry.confirmOrderTransmit,
-          .leaveQuantityEnabled = entry.leaveQuantityEnabledOnLoad,
-          .leavePriceEnabled = entry.leavePriceEnabledOnLoad,
+          .firm = document.firm,
+          .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
+          .confirmOrderTransmit = ReadSetting(kConfirmOrderTransmitRow) != 0,
+          .leaveQuantityEnabled = ReadSetting(kLeaveQuantityEnabledRow) != 0,
+          .leavePriceEnabled = ReadSetting(kLeavePriceEnabledRow) != 0,
           .cbsxGiveUp = ReadSetting(kCbsxGiveUpRow)};
 }
 
