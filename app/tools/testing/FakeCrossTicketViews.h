@@ -59,13 +59,16 @@ public:
   };
   std::vector<SentLeg> legs{};
   FakeCrossView crosses{};
+  // A test on a real document hands its crosses and its send path here.
+  CrossView *realCrosses = nullptr;
+  std::function<bool(NewOrderRequest &, const CrossLegSend &)> sendHook{};
 
   // CrossTicketView
   CrossTicketStation &TicketStation() override { return *this; }
   CrossTicketMarket &TicketMarket() override { return *this; }
   CrossTicketAccounts &TicketAccounts() override { return *this; }
   CrossTicketSends &TicketSends() override { return *this; }
-  CrossView &TicketCrosses() override { return crosses; }
+  CrossView &TicketCrosses() override { return realCrosses ? *realCrosses : crosses; }
 
   // CrossTicketStation
   CrossTicketSettings Settings() override { return settings; }
@@ -144,7 +147,7 @@ public:
       if (request.GetSideText() == side)
         return false;
     legs.push_back({request, leg});
-    return true;
+    return !sendHook || sendHook(request, leg);
   }
   std::optional<std::string> AskOptionSymbol(plat::WindowId) override { return optionSymbolAnswer; }
 
