@@ -390,23 +390,22 @@ bool CCrossTicket::OnCross() {
     return false;
   }
   m_sending = true;
+  const bool wasEnabled = HasSurface() && Surface().IsEnabled(kSend);
   if (HasSurface())
     Surface().Enable(kSend, false);
   const bool sent = SendTicket();
   m_sending = false;
-  // A ticket closed by its send is gone from the screen already.
   if (HasSurface())
-    Surface().Enable(kSend, true);
+    Surface().Enable(kSend, wasEnabled);
+  // Closing deletes the ticket: nothing of it is touched afterwards.
+  if (sent && HasSurface() && !IsChecked(kKeep))
+    OnCancel();
   return sent;
 }
 
 bool CCrossTicket::SendWhole(const WholeCross &cross) {
   const CrossSendOutcome outcome = m_view.TicketCrosses().SendWholeCross(cross);
-  if (outcome != CrossSendOutcome::kSent)
-    return false;
-  if (HasSurface() && !IsChecked(kKeep))
-    OnCancel();
-  return true;
+  return outcome == CrossSendOutcome::kSent;
 }
 
 void CCrossTicket::Watch(Security *security) {

@@ -180,8 +180,8 @@ protected:
   // Draws the cross id; false after "No cross id available".
   bool DrawCrossId();
   bool Confirm(const std::string &symbol);
-  // Hands the cross to the whole-cross send; true when it all went. Closes
-  // the ticket unless "&Keep" is ticked.
+  // Hands the cross to the whole-cross send; true when it all went (the
+  // press then closes the ticket unless "&Keep" is ticked).
   bool SendWhole(const WholeCross &cross);
 
   void Watch(Security *security);

@@ -455,6 +455,17 @@ TEST_F(CrossTicketTest, OptionLegsCarryOpenCloseOriginatorAndCustomerKind) {
   EXPECT_EQ(buy.GetMaturityDay(), 19);
 }
 
+TEST_F(CrossTicketTest, ATraderWithoutOptionsFindsCrossDisabledAndRefused) {
+  views.mayTradeOptions = false;
+  plat::FakeSurface &s = OpenOption();
+  EXPECT_FALSE(s.control(O::kSend).enabled);
+  EnterOption(s);
+  EXPECT_FALSE(windows.Option()->OnCross());
+  EXPECT_EQ(fakes.prompt.last().text, "You are not permissioned to trade options.");
+  EXPECT_FALSE(s.control(O::kSend).enabled) << "a refused press leaves the button as it was";
+  EXPECT_TRUE(views.crosses.elements.empty());
+}
+
 TEST_F(CrossTicketTest, APrefilledOptionTicketRefusesMoreThanTheSmallerOrder) {
   CrossTestOrder buy("BUY", "B1", 10, "XYZ CALL 19JAN18 50");
   CrossTestOrder sell("SL", "S1", 25, "XYZ CALL 19JAN18 50");
