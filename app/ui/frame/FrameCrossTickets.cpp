@@ -80,10 +80,10 @@ std::string FrameCrossTickets::ResolveDestination(const std::string &route, cons
   return option ? m_links.spreads.ResolveDestination(route, symbol) : m_links.entry.ResolveDestination(route, symbol);
 }
 
-Security *FrameCrossTickets::FindOrAddSecurity(const std::string &symbol, bool option, const std::string &requester) {
+// Kind 0 lets the collection tell a stock from an option by its symbol.
+Security *FrameCrossTickets::FindOrAddSecurity(const std::string &symbol, bool /*option*/,
+                                               const std::string &requester) {
   Securities *securities = m_roles.quotes.GetSecurities();
-  // Kind 0 lets the collection tell a stock from an option by its symbol.
-  (void)option;
   return securities ? securities->FindOrAdd(symbol, requester.c_str(), 0, false) : nullptr;
 }
 
