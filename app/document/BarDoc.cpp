@@ -36,6 +36,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/CrossTicketCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/HotKeyCommands.h"
@@ -318,6 +319,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // messages, the cross legs, the tracked crosses, the cross book of the
   // cancels and the windows' view of the crosses.
   m_modules->Add(std::make_unique<CrossesModule>(*m_pendingCrosses));
+  // The stock and option cross tickets of the menu (20057, 20272).
+  m_modules->Add(std::make_unique<CrossTicketCommandsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

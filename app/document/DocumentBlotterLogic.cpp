@@ -39,6 +39,7 @@
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/AllocationsModule.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
@@ -700,6 +701,14 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
               legs.size(), underlying.c_str());
+}
+
+void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
+  const char *kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kind, {.input = CrossTicketOrders{&first, &second}}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind,
+              first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
 }
 
 // --- Strategies of parent orders.

@@ -143,6 +143,8 @@ public:
   // Make Spread: the spread ticket, loaded from the orders, on the first
   // order's underlying.
   void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) override;
+  // The cross ticket of the first order's kind, pre-filled from both.
+  void OpenCrossOrder(DotOrder &first, DotOrder &second) override;
 
   // --- BlotterLogicHost: strategies of parent orders.
   std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;

@@ -1,4 +1,5 @@
 #include "app/document/DocumentBlotterLogic.h"
+#include "app/tools/crosses/CrossTicketOpening.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,44 @@ TEST_F(DocumentBlotterLogicTest, MakeSpreadOpensTheTicketLoadedFromTheOrders) {
   EXPECT_EQ(loaded[0].order, (SpreadCombinedOrder{.branch = "QAB", .sequence = 7, .sideLetter = 'S'}));
   EXPECT_EQ(loaded[1].order, (SpreadCombinedOrder{.branch = "QAB", .sequence = 6, .sideLetter = 'B'}));
   // The document tears down after the test's windows.
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
+// The blotter's cross of two orders opens the ticket of the first order's
+// kind, pre-filled from both orders in their order.
+TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKind) {
+  struct CrossTicketLoad {
+    std::string kind;
+    DotOrder *first = nullptr;
+    DotOrder *second = nullptr;
+  };
+  class CrossTicketKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      if (const auto *orders = std::any_cast<CrossTicketOrders>(&request.input))
+        loads.push_back({kind, orders->first, orders->second});
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<CrossTicketLoad> loads;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  OrderData stockRecord;
+  stockRecord.sideWord = "BUY";
+  stockRecord.symbol = "IBM";
+  OrderData optionRecord = stockRecord;
+  optionRecord.instrument = 'C';
+  optionRecord.securityKey = "IBM_CALL_19JAN18_150";
+  DotOrderImpl stock(&stockRecord);
+  DotOrderImpl stockContra(&stockRecord);
+  DotOrderImpl option(&optionRecord);
+  host->OpenCrossOrder(stock, stockContra);
+  host->OpenCrossOrder(option, stock);
+  ASSERT_EQ(windows.loads.size(), 2u);
+  EXPECT_EQ(windows.loads[0].kind, kStockCrossOrderKind);
+  EXPECT_EQ(windows.loads[0].first, &stock);
+  EXPECT_EQ(windows.loads[0].second, &stockContra);
+  EXPECT_EQ(windows.loads[1].kind, kOptionCrossOrderKind);
+  EXPECT_EQ(windows.loads[1].first, &option);
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 

@@ -39,6 +39,7 @@
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
+#include "tools/window-gallery/CrossTicketPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
@@ -588,6 +589,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ReportEntries())
       list.push_back(std::move(page));
     for (Entry &page : StopOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : CrossTicketEntries())
       list.push_back(std::move(page));
     for (Entry &page : BondBookingEntries())
       list.push_back(std::move(page));

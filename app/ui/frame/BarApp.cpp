@@ -30,6 +30,8 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/tools/windows/CrossTickets.h"
+#include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -125,6 +127,7 @@ CBarApp::~CBarApp() {
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
+  DropCrossTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
@@ -528,6 +531,20 @@ bool CBarApp::CreateFrame() {
   m_streetBookings =
       std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
+  // The cross tickets, opened by kind, send through the crosses module's
+  // whole-cross send; the order bar is off while one is open.
+  if (roles.crosses) {
+    m_crossTickets = std::make_unique<FrameCrossTickets>(
+        services, *m_doc, roles,
+        FrameCrossTickets::Links{.spreads = *m_spreadViews,
+                                 .entry = *m_orderEntry,
+                                 .crosses = *roles.crosses,
+                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
+                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
+    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
+    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
+  }
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
@@ -623,6 +640,16 @@ void CBarApp::DropStrategyWindows() {
   m_strategyWindows.reset();
 }
 
+void CBarApp::DropCrossTickets() {
+  if (m_ports) {
+    m_ports->Offer<CrossTicketView>(nullptr);
+    m_ports->Offer<CrossTicketWindows>(nullptr);
+  }
+  // The open tickets close before the roles they read.
+  m_crossTicketWindows.reset();
+  m_crossTickets.reset();
+}
+
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -651,6 +678,7 @@ int CBarApp::ExitInstance() {
     m_frame->OrderBar().SetView(nullptr);
   }
   DropStreetTickets();
+  DropCrossTickets();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

@@ -34,7 +34,9 @@ class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
+class CrossTicketWindows;
 class DocSpreadViews;
+class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class OptionSpreadTicketKeeper;
@@ -156,6 +158,8 @@ private:
   void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
+  // The cross tickets still open and their view, before the document goes.
+  void DropCrossTickets();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
   void DropStrategyWindows();
@@ -193,6 +197,8 @@ private:
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
+  std::unique_ptr<FrameCrossTickets> m_crossTickets;
+  std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

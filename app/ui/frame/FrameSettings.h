@@ -94,6 +94,11 @@ inline constexpr NumberSettingRow kBasketConfirmOrderTransmitRow =
     NumberRow("Basket", "ConfirmOrderTransmit", "0", frame_settings::kMin, frame_settings::kMax);
 inline constexpr NumberSettingRow kAllowDuplicateCancelsRow =
     NumberRow("Input", "AllowDuplicateCancels", "0", frame_settings::kMin, frame_settings::kMax);
+// The cross tickets': the open/close preset of the option ticket, and
+// whether CBSX crosses carry give-up codes.
+inline constexpr TextSettingRow kCrossOptionOpenCloseRow = TextRow("Input", "OptionOpenClose", "None");
+inline constexpr NumberSettingRow kCbsxGiveUpRow =
+    NumberRow("CrossStockOrder", "CBSXGiveup", "0", frame_settings::kMin, frame_settings::kMax);
 
 // --- the news link, the execution sounds, the report window ---
 inline constexpr TextSettingRow kNewsProviderRow = TextRow("News", "Provider", "Yahoo");

@@ -1,0 +1,90 @@
+#pragma once
+// The cross tickets' view of the station: the document through the roles the
+// spread ticket and the order bar already answer (settings, customers,
+// credit, the send path and its QVR question), the route tables, the
+// securities, and the crosses module's view for ids and the whole-cross send.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tools/windows/CrossTicketViews.h"
+#include "app/tools/windows/CrossTickets.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class ControlKitView;
+class DocSpreadViews;
+class FrameOrderEntry;
+
+class FrameCrossTickets final : public CrossTicketView,
+                                public CrossTicketStation,
+                                public CrossTicketMarket,
+                                public CrossTicketAccounts,
+                                public CrossTicketSends {
+public:
+  struct Links {
+    DocSpreadViews &spreads;
+    FrameOrderEntry &entry;
+    CrossView &crosses;
+    ControlKitView *kit = nullptr;
+    // The main window's order bar on or off.
+    std::function<void(bool)> enableOrderBar{};
+  };
+
+  FrameCrossTickets(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+
+  // CrossTicketView
+  CrossTicketStation &TicketStation() override { return *this; }
+  CrossTicketMarket &TicketMarket() override { return *this; }
+  CrossTicketAccounts &TicketAccounts() override { return *this; }
+  CrossTicketSends &TicketSends() override { return *this; }
+  CrossView &TicketCrosses() override { return m_links.crosses; }
+
+  // CrossTicketStation
+  CrossTicketSettings Settings() override;
+  std::string GetBranch() override;
+  bool CanTradeAccount(const std::string &account) override;
+  std::string TraderId() override;
+  std::string StationId() override;
+  bool MayTradeOptions() override;
+  std::vector<std::string> CustomerAccounts() override;
+  ControlKitView *ControlKit() override { return m_links.kit; }
+  void EnableOrderBar(bool enable) override;
+
+  // CrossTicketMarket
+  std::vector<CrossRoute> StockRoutes() override;
+  std::vector<CrossRoute> OptionRoutes() override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option) override;
+  Security *FindOrAddSecurity(const std::string &symbol, bool option, const std::string &requester) override;
+  Security *SecurityAt(int64_t index) override;
+  CrossQuote QuoteOf(Security &security) override;
+  bool IsStockFeedConnected() override;
+  void SetCurrentSecurity(const std::string &symbol) override;
+  void AddToSymbolHistory(const std::string &symbol) override;
+
+  // CrossTicketAccounts
+  bool CheckAccountStopped(const std::string &account) override;
+  std::optional<CrossCustomer> FindOrAddCustomer(const std::string &account) override;
+  char CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
+                              const std::string &symbol) override;
+  SpreadLocalCredit &LocalCredit() override;
+
+  // CrossTicketSends
+  bool IsTarv6Available() override;
+  void ReportTarv6Down() override;
+  void SendNotice(const NoticeArgs &notice) override;
+  bool AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) override;
+  bool SendLeg(NewOrderRequest &request, const CrossLegSend &leg) override;
+  std::optional<std::string> AskOptionSymbol(plat::WindowId owner) override;
+
+private:
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  Links m_links;
+};
+
+} // namespace qel
