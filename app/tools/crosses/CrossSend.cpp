@@ -34,7 +34,7 @@ CrossSendOutcome SendWholeCross(const WholeCross &cross, CrossSendStation &stati
     return CrossSendOutcome::kDeclined;
 
   if (!station.SendCrossElement(cross.destination, element.text)) {
-    station.ShowCrossError(kCrossSendErrorText);
+    station.ShowCrossError(kCrossElementNotSentText);
     return CrossSendOutcome::kElementNotSent;
   }
   BugOutLog(4, kCrossSendSource, __LINE__, "SendWholeCross() %s", element.text.c_str());

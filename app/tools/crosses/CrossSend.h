@@ -44,6 +44,9 @@ enum class CrossSendOutcome {
 };
 
 inline constexpr const char *kCrossSendErrorText = "Error sending Cross Order.";
+// The element did not leave: the router link is down.
+inline constexpr const char *kCrossElementNotSentText =
+    "You are not hooked up to the server.  Error sending Cross Order.";
 inline constexpr const char *kCrossTakenBackText =
     "Error sending Cross Order.  The cross was cancelled, with any leg already sent.";
 

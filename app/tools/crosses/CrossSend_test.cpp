@@ -153,7 +153,8 @@ TEST(WholeCrossSend, AnElementThatDoesNotLeaveSendsNoLeg) {
   station.elementSends = false;
   EXPECT_EQ(SendWholeCross(script.Cross(), station), CrossSendOutcome::kElementNotSent);
   EXPECT_EQ(script.journal, (Journal{"ask buy", "ask sell", "element to NYSE"}));
-  EXPECT_EQ(station.errors, std::vector<std::string>{kCrossSendErrorText});
+  EXPECT_EQ(station.errors,
+            std::vector<std::string>{"You are not hooked up to the server.  Error sending Cross Order."});
 }
 
 TEST(WholeCrossSend, AValueTheElementCannotCarryRefusesBeforeAnyQuestion) {
