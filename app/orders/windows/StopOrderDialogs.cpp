@@ -308,12 +308,12 @@ bool StopInputDialog::OnInitDialog() {
   if (!m_view.CanTradeAccount(""))
     s.Show(kBranch, false);
   Watch(m_view.FindOrAddSecurity(StopDlgSecurityKey(m_fill.symbol)));
-  if (m_stopOrder && m_security) {
-    s.SetText(kPriceValue, dov::FormatPriceText(m_security->GetLast()));
+  if (m_stopOrder && m_watch.Get()) {
+    s.SetText(kPriceValue, dov::FormatPriceText(m_watch.Get()->GetLast()));
     s.SetText(kOrderPrice, "MKT");
-    m_priceValue.m_pSecurity = m_security;
-    m_orderPrice.m_pSecurity = m_security;
-    m_quantity.SetSecurity(m_security);
+    m_priceValue.m_pSecurity = m_watch.Get();
+    m_orderPrice.m_pSecurity = m_watch.Get();
+    m_quantity.SetSecurity(m_watch.Get());
   }
   ShowLastPrice();
   return true;
@@ -399,34 +399,21 @@ void StopInputDialog::SetSymbol(const std::string &symbol) {
   ShowLastPrice();
 }
 
-void StopInputDialog::Watch(Security *security) {
-  Unwatch();
-  const plat::WindowId window = GetSafeHwnd();
-  m_security = security;
-  if (!security || window == 0)
-    return;
-  security->Advise(window, 0);
-  m_advisedWindow = window;
-}
+void StopInputDialog::Watch(Security *security) { m_watch.Watch(security, GetSafeHwnd()); }
 
-void StopInputDialog::Unwatch() {
-  if (m_security && m_advisedWindow != 0)
-    m_security->Unadvise(m_advisedWindow, 0);
-  m_security = nullptr;
-  m_advisedWindow = 0;
-}
+void StopInputDialog::Unwatch() { m_watch.Stop(); }
 
 void StopInputDialog::OnPriceChange() {
   // A change posted before the dialog moved to another security, or before
   // it closed, finds nothing to show.
-  if (m_security)
+  if (m_watch.Get())
     ShowLastPrice();
 }
 
 void StopInputDialog::ShowLastPrice() {
   if (!HasSurface())
     return;
-  Surface().SetText(kLastPrice, m_security ? dov::FormatPriceText(m_security->GetLastTrade()) : std::string());
+  Surface().SetText(kLastPrice, m_watch.Get() ? dov::FormatPriceText(m_watch.Get()->GetLastTrade()) : std::string());
 }
 
 // ---- CTrailingStopInput

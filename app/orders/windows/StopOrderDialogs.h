@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/SecurityWatch.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
@@ -151,7 +152,7 @@ public:
   // taken back and the new one's made.
   void SetSymbol(const std::string &symbol);
   // The security the dialog listens to; null when none (or closed).
-  Security *WatchedSecurity() const { return m_security; }
+  Security *WatchedSecurity() const { return m_watch.Get(); }
 
 protected:
   StopInputDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl, StopOrderDialogView &view,
@@ -192,8 +193,7 @@ private:
   CPriceSpin m_orderPriceSpin;
   CTIFComboBox m_tif;
   CSendOrderButton m_send;
-  Security *m_security = nullptr;
-  plat::WindowId m_advisedWindow = 0;
+  SecurityWatch m_watch;
 };
 
 class CTrailingStopInput : public StopInputDialog {

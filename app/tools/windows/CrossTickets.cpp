@@ -240,8 +240,8 @@ bool CCrossTicket::ResolveRoute(bool option) {
 
 double CCrossTicket::CreditAmount() {
   const double amount = CrossPriceNumber(m_priceText);
-  if (amount == 0 && m_security)
-    return m_view.TicketMarket().QuoteOf(*m_security).last;
+  if (amount == 0 && m_watch.Get())
+    return m_view.TicketMarket().QuoteOf(*m_watch.Get()).last;
   return amount;
 }
 
@@ -408,22 +408,9 @@ bool CCrossTicket::SendWhole(const WholeCross &cross) {
   return outcome == CrossSendOutcome::kSent;
 }
 
-void CCrossTicket::Watch(Security *security) {
-  Unwatch();
-  const plat::WindowId window = GetSafeHwnd();
-  m_security = security;
-  if (!security || window == 0)
-    return;
-  security->Advise(window, 0);
-  m_advisedWindow = window;
-}
+void CCrossTicket::Watch(Security *security) { m_watch.Watch(security, GetSafeHwnd()); }
 
-void CCrossTicket::Unwatch() {
-  if (m_security && m_advisedWindow != 0)
-    m_security->Unadvise(m_advisedWindow, 0);
-  m_security = nullptr;
-  m_advisedWindow = 0;
-}
+void CCrossTicket::Unwatch() { m_watch.Stop(); }
 
 void CCrossTicket::Load(DotOrder *first, DotOrder *second) {
   OnClear();
@@ -794,7 +781,7 @@ bool CStockCrossDlg::SendTicket() {
   const std::string type = SelectedText(kCrossType);
   CrossTicketMarket &market = m_view.TicketMarket();
   const std::optional<CrossQuote> quote =
-      m_security ? std::optional<CrossQuote>(market.QuoteOf(*m_security)) : std::nullopt;
+      m_watch.Get() ? std::optional<CrossQuote>(market.QuoteOf(*m_watch.Get())) : std::nullopt;
   const bool insideNbbo = type == "Inside NBBO";
   if (insideNbbo && (!market.IsStockFeedConnected() || !quote || quote->bid == 0 || quote->ask == 0))
     return Box("No quote available for selected Security.");

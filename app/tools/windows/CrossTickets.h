@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/securities/SecurityWatch.h"
 #include "app/tools/crosses/CrossSend.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/tools/windows/CrossTicketRules.h"
@@ -93,7 +94,7 @@ public:
   // orders; the destination as last resolved.
   int32_t QuantityLimit() const { return m_quantityLimit; }
   const std::string &Destination() const { return m_destination; }
-  Security *WatchedSecurity() const { return m_security; }
+  Security *WatchedSecurity() const { return m_watch.Get(); }
   // True while a send runs (its boxes are open): a second press is refused.
   bool IsSending() const { return m_sending; }
 
@@ -207,8 +208,7 @@ protected:
   CPriceSpin m_priceSpin;
   CScaleButton m_keep;
   CCustomStatic m_quote;
-  Security *m_security = nullptr;
-  plat::WindowId m_advisedWindow = 0;
+  SecurityWatch m_watch;
   int32_t m_quantityLimit = 0;
   std::vector<std::string> m_buyReferences;
   std::vector<std::string> m_sellReferences;
