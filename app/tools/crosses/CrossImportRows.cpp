@@ -522,14 +522,14 @@ void ValidateCrossImportRow(CrossImportRow row, bool error, bool qvr, CrossImpor
   // A customer record is made only for an account of a proper form: a row
   // refused for its account leaves no record behind.
   if (buyGood) {
-    if (const auto account = facts.FindOrAddCustomer(row.buyCustomer))
+    if (const auto account = facts.FindOrAddCustomerAccount(row.buyCustomer))
       row.buyCustomer = *account;
     else
       error = true;
   }
   if (!IsCustomerText(row.sellCustomer)) {
     error = true;
-  } else if (const auto account = facts.FindOrAddCustomer(row.sellCustomer)) {
+  } else if (const auto account = facts.FindOrAddCustomerAccount(row.sellCustomer)) {
     row.sellCustomer = *account;
   } else {
     error = true;

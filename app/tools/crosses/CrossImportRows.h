@@ -134,7 +134,7 @@ public:
   virtual bool IsAccountStopped(const std::string &account) = 0;
   // The customer's record (made when missing), as its account; none when
   // the station keeps no record for it.
-  virtual std::optional<std::string> FindOrAddCustomer(const std::string &account) = 0;
+  virtual std::optional<std::string> FindOrAddCustomerAccount(const std::string &account) = 0;
   // The router destination of a route for the symbol; empty when none.
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol) = 0;
   // Makes the symbol's security known (its quotes are read at the send).

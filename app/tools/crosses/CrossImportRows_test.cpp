@@ -10,6 +10,7 @@
 
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/tools/crosses/CrossImportSheet.h"
+#include "app/tools/crosses/testing/FakeCrossImportStation.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -23,32 +24,7 @@ WorkbookCell Other(const std::string &text) { return {.kind = CellKind::kOther, 
 WorkbookCell Error(const std::string &code) { return {.kind = CellKind::kError, .text = code}; }
 WorkbookCell Empty() { return {}; }
 
-class FakeCrossFacts : public CrossImportFacts {
-public:
-  std::string defaultCustomer = "DEF1";
-  std::set<std::string> stopped;
-  std::set<std::string> unknownCustomers;
-  std::map<std::string, std::string> destinations = {{"DEFAULT", "XCBSX"}, {"CB", "XCBSX"}, {"ML", "XMLMEX"},
-                                                     {"MR", "XMRDX"},      {"TL", "XTAL"},  {"RZ", "xruza"},
-                                                     {"ARCA", "ARCA"}};
-  std::vector<std::string> lookedUp;
-  std::vector<std::string> securities;
-
-  std::string DefaultCustomer() override { return defaultCustomer; }
-  std::string GetBranch() override { return "BR1"; }
-  bool IsAccountStopped(const std::string &account) override { return stopped.count(account) > 0; }
-  std::optional<std::string> FindOrAddCustomer(const std::string &account) override {
-    lookedUp.push_back(account);
-    if (unknownCustomers.count(account))
-      return std::nullopt;
-    return account;
-  }
-  std::string ResolveDestination(const std::string &route, const std::string &) override {
-    const auto it = destinations.find(route);
-    return it == destinations.end() ? std::string() : it->second;
-  }
-  void FindOrAddSecurity(const std::string &symbol) override { securities.push_back(symbol); }
-};
+using FakeCrossFacts = FakeCrossImportStation;
 
 CrossImportRow GoodRow() {
   CrossImportRow row;

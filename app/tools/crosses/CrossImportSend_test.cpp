@@ -2,118 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/foundation/NewOrderRequest.h"
-#include "app/orders/transmission/BasketCredit.h"
-#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/crosses/CrossCollection.h"
+#include "app/tools/crosses/testing/FakeCrossImportStation.h"
 #include "app/tools/crosses/testing/FakeCrossView.h"
-#include "libdov/credit/CreditCheckRecords.h"
 
 namespace qel {
 
 namespace {
 
-// The credit-limit server: a verdict per customer, the flags it was asked
-// with and how many orders each check carried.
-class FakeImportCreditServer : public BatchCreditChecker {
-public:
-  bool connected = true;
-  std::map<std::string, int> codes;         // customer -> result; 1 when absent
-  std::map<std::string, uint32_t> ownFlags; // the accounts the processor knows
-  std::map<std::string, uint32_t> askedFlags;
-  std::vector<size_t> batchSizes;
-
-  bool IsServerConnected() const override { return connected; }
-  std::optional<uint32_t> GetAccountCheckFlags(const std::string &account) const override {
-    m_asked = account;
-    const auto it = ownFlags.find(account);
-    return it == ownFlags.end() ? std::nullopt : std::optional<uint32_t>(it->second);
-  }
-  uint32_t GetDefaultCheckFlags() const override { return 0x3; }
-  int CheckOrders(const dov::CreditCheckBatch &batch, dov::CreditCheckResult &, std::string &text,
-                  uint32_t flags) override {
-    // The check runs one customer at a time: the one whose flags were read.
-    const std::string customer = m_asked;
-    askedFlags[customer] = flags;
-    batchSizes.push_back(batch.BySymbol().size());
-    const auto it = codes.find(customer);
-    text = "limit of " + customer;
-    return it == codes.end() ? 1 : it->second;
-  }
-
-private:
-  mutable std::string m_asked;
-};
-
-class FakeImportPorts : public CrossImportSendPorts {
-public:
-  std::map<std::string, CrossImportQuote> quotes;
-  bool houseDesk = false;
-  bool noProcessor = false;
-  FakeImportCreditServer server;
-  std::map<std::string, CrossImportCreditAnswer> local;
-  std::vector<std::string> downs;
-  std::vector<NoticeArgs> notices;
-  std::vector<std::string> boxes;
-  std::map<std::string, KtwCustomer> customers;
-  struct Leg {
-    std::string side, customer, branch, extra, deliverTo, group, price, settlementNote;
-    char capacity = 0;
-    NewOrderArgs args;
-  };
-  std::vector<Leg> legs;
-  std::set<std::string> failingLegs; // "side customer"
-
-  std::optional<CrossImportQuote> FindQuote(const std::string &symbol) override {
-    const auto it = quotes.find(symbol);
-    return it == quotes.end() ? std::nullopt : std::optional<CrossImportQuote>(it->second);
-  }
-  double RateToUsd(const std::string &currency) override { return currency == "CAD" ? 0.75 : 0; }
-  bool IsHouseDesk() override { return houseDesk; }
-  BatchCreditChecker *CreditServer() override { return noProcessor ? nullptr : &server; }
-  CrossImportCreditAnswer CheckLocalCredit(const std::string &customer, const dov::CreditCheckBatch &) override {
-    const auto it = local.find(customer);
-    return it == local.end() ? CrossImportCreditAnswer{1, "fine"} : it->second;
-  }
-  void ReportTarv6Down(const std::string &text) override { downs.push_back(text); }
-  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
-    const auto it = customers.find(account);
-    if (it != customers.end())
-      return it->second;
-    return KtwCustomer{.account = account, .clearingFirm = "", .capacity = 'A'};
-  }
-  CrossImportIdentity Identity() override { return {"TRD1", "STA1", "FRM", "BR1"}; }
-  bool SendLegOrder(NewOrderRequest &request, const NewOrderArgs &args) override {
-    const auto &f = request.Fields();
-    Leg leg{.side = request.GetSideText(),
-            .customer = request.GetCustomer(),
-            .branch = request.GetBranch(),
-            .extra = request.GetOtherItems(),
-            .deliverTo = std::string(f.deliverTo, strnlen(f.deliverTo, sizeof f.deliverTo)),
-            .group = request.GetPingID(),
-            .price = request.GetPriceText(),
-            .settlementNote = request.HasFlag(kReqCashSettlement)      ? "cash"
-                              : request.HasFlag(kReqNextDaySettlement) ? "next"
-                              : f.sellerDays == 2                      ? "t+2"
-                                                                       : "",
-            .capacity = request.GetCapacity(),
-            .args = args};
-    legs.push_back(leg);
-    return failingLegs.count(leg.side + " " + leg.customer) == 0;
-  }
-  void SendNotice(const NoticeArgs &notice) override { notices.push_back(notice); }
-  int ShowBox(const std::string &text, uint32_t) override {
-    boxes.push_back(text);
-    return 1;
-  }
-};
+using FakeImportPorts = FakeCrossImportStation;
 
 CrossImportRow ImportRow(const std::string &buy, const std::string &sell, const std::string &price = "10") {
   CrossImportRow row;
@@ -216,7 +117,7 @@ TEST(CrossImportSendTest, EachRowIsSentAsAWholeCrossWithItsLegsBuilt) {
   EXPECT_EQ(buy.group, "CAAA");
   EXPECT_EQ(buy.capacity, 'P');
   EXPECT_EQ(buy.deliverTo, "CLR");
-  EXPECT_EQ(buy.settlementNote, "next");
+  EXPECT_EQ(buy.settlement, "next");
   EXPECT_EQ(buy.args.route, "XCBSX");
   EXPECT_FALSE(buy.args.creditCheck);
   EXPECT_EQ(buy.args.infoSource, "Chat");

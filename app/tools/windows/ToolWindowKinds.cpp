@@ -1,5 +1,6 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
@@ -18,6 +19,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterMaxShowTemplateEditorWindows(kinds);
   RegisterVwapStatusWindow(kinds);
   RegisterStrategyCommentaryWindow(kinds);
+  RegisterImportCrossWindow(kinds);
 }
 
 } // namespace qel
