@@ -144,37 +144,37 @@ std::optional<std::string> PriceLikeCell(const WorkbookCell &cell) {
 template <class Row> auto *ImportTextField(Row &row, int column) {
   using Field = decltype(&row.instruction);
   switch (column) {
-  case kColInstr:
+  case kCrossColInstr:
     return &row.instruction;
-  case kColSymbol:
+  case kCrossColSymbol:
     return &row.symbol;
-  case kColPrice:
+  case kCrossColPrice:
     return &row.price;
-  case kColBuyCust:
+  case kCrossColBuyCust:
     return &row.buyCustomer;
-  case kColSellCust:
+  case kCrossColSellCust:
     return &row.sellCustomer;
-  case kColRoute:
+  case kCrossColRoute:
     return &row.route;
-  case kColType:
+  case kCrossColType:
     return &row.type;
-  case kColBuyBranch:
+  case kCrossColBuyBranch:
     return &row.buyBranch;
-  case kColSellBranch:
+  case kCrossColSellBranch:
     return &row.sellBranch;
-  case kColSettlement:
+  case kCrossColSettlement:
     return &row.settlement;
-  case kColOurCap:
+  case kCrossColOurCap:
     return &row.ourCapacity;
-  case kColContraCap:
+  case kCrossColContraCap:
     return &row.contraCapacity;
-  case kColInfoSourceBuy:
+  case kCrossColInfoSourceBuy:
     return &row.infoSourceBuy;
-  case kColInfoTimeBuy:
+  case kCrossColInfoTimeBuy:
     return &row.infoTimeBuy;
-  case kColInfoSourceSell:
+  case kCrossColInfoSourceSell:
     return &row.infoSourceSell;
-  case kColInfoTimeSell:
+  case kCrossColInfoTimeSell:
     return &row.infoTimeSell;
   default:
     return static_cast<Field>(nullptr);
@@ -353,7 +353,7 @@ void CrossImportRow::Normalize() {
 }
 
 std::string CrossImportRow::ColumnText(int column) const {
-  if (column == kColQty)
+  if (column == kCrossColQty)
     return std::to_string(quantity);
   const std::string *text = ImportTextField(*this, column);
   return text ? *text : std::string();
@@ -373,23 +373,23 @@ CrossImportRawRow ReadCrossSheetRow(const std::vector<WorkbookCell> &cells, bool
     if (column >= columns)
       continue;
     switch (column) {
-    case kColQty:
+    case kCrossColQty:
       if (!ReadQuantityCell(cell, out.row.quantity))
         out.error = true;
       break;
-    case kColPrice:
+    case kCrossColPrice:
       if (const auto price = PriceLikeCell(cell))
         out.row.price = *price;
       else
         out.error = true;
       break;
-    case kColBuyCust:
-    case kColSellCust:
+    case kCrossColBuyCust:
+    case kCrossColSellCust:
       if (const auto customer = PriceLikeCell(cell))
         *ImportTextField(out.row, column) = *customer;
       break;
-    case kColInfoTimeBuy:
-    case kColInfoTimeSell:
+    case kCrossColInfoTimeBuy:
+    case kCrossColInfoTimeSell:
       if (cell.kind == CellKind::kInt || cell.kind == CellKind::kFloat)
         *ImportTextField(out.row, column) =
             ExcelDayFractionToTime(cell.kind == CellKind::kInt ? static_cast<double>(cell.whole) : cell.number);
@@ -414,16 +414,16 @@ CrossImportRawRow ReadCrossClipboardLine(std::string_view line, bool qvr) {
   for (int column = 0; column < columns; ++column) {
     const bool present = static_cast<size_t>(column) < fields.size();
     const std::string field = present ? fields[static_cast<size_t>(column)] : std::string();
-    if (column <= kColPrice && field.empty()) {
+    if (column <= kCrossColPrice && field.empty()) {
       out.error = true;
       continue;
     }
-    if (column == kColQty) {
+    if (column == kCrossColQty) {
       if (!ReadQuantityText(field, out.row.quantity))
         out.error = true;
       continue;
     }
-    if (column == kColBuyCust || column == kColSellCust || !field.empty())
+    if (column == kCrossColBuyCust || column == kCrossColSellCust || !field.empty())
       *ImportTextField(out.row, column) = field;
   }
   return out;

@@ -173,15 +173,15 @@ TEST(CrossImportClipboardTest, FieldsGoToTheirColumnsAndTheFirstFourAreRequired)
   read =
       ReadCrossClipboardLine("Short\t200\tMSFT\t10.5\tB1\tS1\tCB\tSweep\tBR2\tBR3\tCASH\tA\tP\tChat\t10:00:00", true);
   EXPECT_FALSE(read.error);
-  EXPECT_EQ(read.row.ColumnText(kColQty), "200");
-  for (const auto &[column, text] : std::vector<std::pair<int, std::string>>{{kColSellCust, "S1"},
-                                                                             {kColRoute, "CB"},
-                                                                             {kColType, "Sweep"},
-                                                                             {kColSellBranch, "BR3"},
-                                                                             {kColSettlement, "CASH"},
-                                                                             {kColContraCap, "P"},
-                                                                             {kColInfoTimeBuy, "10:00:00"},
-                                                                             {kColInfoSourceSell, ""}})
+  EXPECT_EQ(read.row.ColumnText(kCrossColQty), "200");
+  for (const auto &[column, text] : std::vector<std::pair<int, std::string>>{{kCrossColSellCust, "S1"},
+                                                                             {kCrossColRoute, "CB"},
+                                                                             {kCrossColType, "Sweep"},
+                                                                             {kCrossColSellBranch, "BR3"},
+                                                                             {kCrossColSettlement, "CASH"},
+                                                                             {kCrossColContraCap, "P"},
+                                                                             {kCrossColInfoTimeBuy, "10:00:00"},
+                                                                             {kCrossColInfoSourceSell, ""}})
     EXPECT_EQ(read.row.ColumnText(column), text) << column;
 
   for (const char *line : {"Cross;;IBM;MKT", "Cross;100;IBM", "Cross;abc;IBM;MKT", ";100;IBM;MKT"})

@@ -75,19 +75,21 @@ std::vector<WorkbookSheetSpec> CrossImportWorkbook(bool qvr, const std::vector<s
   if (qvr)
     PutSheetColumn(lists, 5, {"InfoSource", "Chat", "Email", "Phone", "Discretionary"});
 
-  entry.validations.push_back(SheetListOver(kColInstr, kColInstr, fmt::sprintf("=%s!$A$2:$A$4", kListSheet)));
+  entry.validations.push_back(SheetListOver(kCrossColInstr, kCrossColInstr, fmt::sprintf("=%s!$A$2:$A$4", kListSheet)));
   // Without a cross route the list would be empty: the column stays free.
   if (!routeNames.empty())
     entry.validations.push_back(SheetListOver(
-        kColRoute, kColRoute, fmt::sprintf("=%s!$B$2:$B$%d", kListSheet, static_cast<int>(routes.size()))));
-  entry.validations.push_back(SheetListOver(kColType, kColType, fmt::sprintf("=%s!$C$2:$C$9", kListSheet)));
-  entry.validations.push_back(SheetListOver(kColSettlement, kColSettlement, fmt::sprintf("=%s!$D$2:$D$5", kListSheet)));
-  entry.validations.push_back(SheetListOver(kColOurCap, kColContraCap, fmt::sprintf("=%s!$E$2:$E$4", kListSheet)));
+        kCrossColRoute, kCrossColRoute, fmt::sprintf("=%s!$B$2:$B$%d", kListSheet, static_cast<int>(routes.size()))));
+  entry.validations.push_back(SheetListOver(kCrossColType, kCrossColType, fmt::sprintf("=%s!$C$2:$C$9", kListSheet)));
+  entry.validations.push_back(
+      SheetListOver(kCrossColSettlement, kCrossColSettlement, fmt::sprintf("=%s!$D$2:$D$5", kListSheet)));
+  entry.validations.push_back(
+      SheetListOver(kCrossColOurCap, kCrossColContraCap, fmt::sprintf("=%s!$E$2:$E$4", kListSheet)));
   if (qvr) {
     entry.validations.push_back(
-        SheetListOver(kColInfoSourceBuy, kColInfoSourceBuy, fmt::sprintf("=%s!$F$2:$F$5", kListSheet)));
+        SheetListOver(kCrossColInfoSourceBuy, kCrossColInfoSourceBuy, fmt::sprintf("=%s!$F$2:$F$5", kListSheet)));
     entry.validations.push_back(
-        SheetListOver(kColInfoSourceSell, kColInfoSourceSell, fmt::sprintf("=%s!$F$2:$F$5", kListSheet)));
+        SheetListOver(kCrossColInfoSourceSell, kCrossColInfoSourceSell, fmt::sprintf("=%s!$F$2:$F$5", kListSheet)));
   }
   return {std::move(entry), std::move(lists)};
 }

@@ -30,6 +30,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -125,6 +126,10 @@ CBarApp::~CBarApp() {
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
+  // The cross import reads the spreads' views and the document.
+  if (m_ports)
+    m_ports->Offer<CrossImportStation>(nullptr);
+  m_crossImport.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
@@ -528,6 +533,10 @@ bool CBarApp::CreateFrame() {
   m_streetBookings =
       std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
+  // The cross import of command 21251 reads the document through the same
+  // views and sends its legs through the bar's send path.
+  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_ports->Offer<CrossImportStation>(m_crossImport.get());
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
