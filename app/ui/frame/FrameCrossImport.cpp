@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameCrossImport.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/UserNotifier.h"
@@ -109,7 +110,7 @@ std::optional<KtwCustomer> FrameCrossImport::FindOrAddCustomer(const std::string
 CrossImportIdentity FrameCrossImport::Identity() {
   return {.trader = m_spreads.GetTraderId(),
           .station = m_spreads.GetStationId(),
-          .firm = m_entry.Settings().firm,
+          .firm = m_roles.settings.firm,
           .branch = m_doc.GetBranch()};
 }
 

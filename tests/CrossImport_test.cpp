@@ -1,0 +1,237 @@
+// The cross import window over a real document and the local test router:
+// crosses read from .xlsx, .xls and .csv workbooks and from the clipboard,
+// checked, credit-checked through the document's credit-limit session and
+// sent whole (the "<Cross" element, then the buy leg, then the sell leg)
+// through the router's door and the document's send path; what the router
+// received is read back with the station's own element and dialect readers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/foundation/windows/ExcelRange.h"
+#include "app/foundation/workbook/WorkbookWriter.h"
+#include "app/foundation/workbook/testing/WorkbookFixtures.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/tools/crosses/CrossView.h"
+#include "app/tools/crosses/testing/FakeCrossImportStation.h"
+#include "app/tools/windows/ImportCrossDlg.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/text/XmlElement.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+using namespace qel;
+
+namespace {
+
+// The import's station over the document: its stopped accounts, customer
+// records, credit-limit session, send path and notices; the routes of the
+// test resolve through the fake's table.
+class CrossImportOnDocument : public FakeCrossImportStation {
+public:
+  explicit CrossImportOnDocument(CBarDoc &doc) : m_doc(doc) {}
+  bool IsAccountStopped(const std::string &account) override { return m_doc.CheckAccountStopped(account); }
+  BatchCreditChecker *CreditServer() override { return m_doc.Modules().Find<BatchCreditChecker>(); }
+  bool SendLegOrder(NewOrderRequest &request, const NewOrderArgs &args) override {
+    FakeCrossImportStation::SendLegOrder(request, args);
+    return m_doc.SendNewOrder(&request, args);
+  }
+  void SendNotice(const NoticeArgs &notice) override {
+    FakeCrossImportStation::SendNotice(notice);
+    m_doc.SendNotice(notice);
+  }
+
+private:
+  CBarDoc &m_doc;
+};
+
+// Cross ids in order, and every element through the router's door.
+class CrossesOnRouter : public CrossView, public CrossSendStation {
+public:
+  explicit CrossesOnRouter(OrderRouterLink *link) : m_outbox(link) {}
+  std::string MakeCrossID() override { return m_next < 3 ? std::string("CAA") + char('A' + m_next++) : ""; }
+  CrossSendOutcome SendWholeCross(const WholeCross &cross) override { return qel::SendWholeCross(cross, *this); }
+  std::vector<CrossListing> ListCrosses() override { return {}; }
+  std::optional<CrossListing> FindCross(const std::string &, const std::string &) override { return std::nullopt; }
+  bool SendCrossElement(const std::string &destination, const std::string &element) override {
+    return m_outbox.Element({.destination = destination, .element = element}) == RouterOutbox::kSent;
+  }
+  void CancelSentLegs(const std::string &, const std::string &) override {}
+  void ShowCrossError(const std::string &text) override { errors.push_back(text); }
+
+  std::vector<std::string> errors;
+
+private:
+  RouterOutbox m_outbox;
+  int m_next = 0;
+};
+
+class CrossImportTest : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    m_fakes.services.SetLoop(&m_loop);
+    m_station = std::make_unique<CrossImportOnDocument>(*m_doc);
+    m_station->confirm = false;
+    m_station->branch = "ABC";
+    m_crosses = std::make_unique<CrossesOnRouter>(m_link.get());
+  }
+  void TearDown() override {
+    m_doc.reset();
+    m_station.reset();
+    m_crosses.reset();
+  }
+  std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &m : m_router->Received())
+      if (m.destination == destination)
+        out.push_back(m);
+    return out;
+  }
+  // Runs the window: the action, then Send; the range question of an
+  // import answered with the range.
+  void ImportAndSend(int action, const std::string &lastCell = "M3") {
+    CImportCrossDlg window(m_fakes.services, *m_station, *m_crosses);
+    m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      s.Click(action);
+      m_count = s.GetText(CImportCrossDlg::kCount);
+      s.Click(CImportCrossDlg::kSend);
+      if (!s.modal_ended())
+        s.Click(plat::kIdCancel);
+    });
+    if (action == CImportCrossDlg::kImport)
+      m_fakes.dialogs.QueueScript([lastCell](plat::FakeSurface &s, plat::CDialogModel &) {
+        s.SetText(CExcelRange::kFirstCell, "A1");
+        s.SetText(CExcelRange::kSecondCell, lastCell);
+        s.Click(plat::kIdOk);
+      });
+    window.DoModal();
+    m_loop.RunPending();
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const auto &box : m_fakes.prompt.shown())
+      texts.push_back(box.text);
+    return texts;
+  }
+  // The cross of the group at the router: its element, then its buy and
+  // sell legs, byte for byte as the router read them.
+  void ExpectWholeCross(size_t first, const std::string &group, const std::string &symbol, const std::string &price,
+                        const std::string &buyCustomer, const std::string &sellCustomer, const std::string &sellSide) {
+    const auto at = To("XMRDX");
+    ASSERT_GE(at.size(), first + 3);
+    EXPECT_EQ(at[first].type, 'X');
+    EXPECT_EQ(at[first].body, "<Cross MTy=\"N\" Qty=\"100\" Prc=\"" + price +
+                                  "\" BrnBuy=\"ABC\" BrnSl=\"ABC\" CusBuy=\"" + buyCustomer + "\" CusSl=\"" +
+                                  sellCustomer + "\" Trd=\"TRD1\" Sta=\"STA1\" Grp=\"" + group +
+                                  "\" Tif=\"DAY\" Cnt=\"2\" Sym=\"" + symbol + "\"/>x");
+    const std::string sides[] = {"BUY CROSS", sellSide};
+    const std::string customers[] = {buyCustomer, sellCustomer};
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(sides[i]);
+      dov::CZovevFIX leg(dov::CZovevFIX::kOrder);
+      ASSERT_GT(leg.Parse(at[first + 1 + i].body, false), 0) << at[first + 1 + i].body;
+      EXPECT_STREQ(leg.GetFieldText(dov::tag::kSymbol), symbol.c_str());
+      EXPECT_STREQ(leg.GetFieldText(dov::tag::kOrderQty), "100");
+      EXPECT_STREQ(leg.GetFieldText(dov::tag::kAccount), customers[i].c_str());
+      const char *extra = leg.GetFieldText(dov::tag::kCustomerExtra);
+      EXPECT_NE(std::string(extra ? extra : "").find("CB-A"), std::string::npos) << at[first + 1 + i].body;
+      EXPECT_NE(at[first + 1 + i].body.find(group), std::string::npos) << at[first + 1 + i].body;
+    }
+  }
+
+  testkit::TempDir m_folder{true};
+  plat::FakeWindowServices m_fakes;
+  PassingCheckSteps m_checkSteps;
+  std::unique_ptr<CrossImportOnDocument> m_station;
+  std::unique_ptr<CrossesOnRouter> m_crosses;
+  std::string m_count;
+};
+
+// The same two rows in each kind of file: a good Average Price Trade cross
+// on an MRDX route and a row without a price.
+TEST_F(CrossImportTest, EachKindOfWorkbookSendsItsGoodRowAsAWholeCross) {
+  using testing_workbook::XlsCell;
+  struct Case {
+    const char *file;
+    std::string bytes;
+  };
+  const std::vector<std::vector<std::string>> rows = {
+      {"Cross", "100", "IBM", "25.5", "ACC1", "ACC2", "MR", "Average Price Trade"},
+      {"Short", "100", "IBM", "", "ACC1", "ACC2", "MR"}};
+  std::string xlsx;
+  {
+    const std::string path = m_folder.File("made.xlsx");
+    std::string error;
+    ASSERT_TRUE(WriteWorkbook(path, {{.name = "Sheet1", .rows = rows}}, error)) << error;
+    xlsx = testkit::ReadAll(path);
+  }
+  std::vector<XlsCell> xlsCells;
+  for (uint16_t r = 0; r < rows.size(); ++r)
+    for (uint16_t c = 0; c < rows[r].size(); ++c)
+      if (!rows[r][c].empty())
+        xlsCells.push_back(c == 1 ? XlsCell{r, c, 100.0} : XlsCell{r, c, rows[r][c]});
+  const std::vector<Case> cases = {
+      {"Crosses.xlsx", xlsx},
+      {"Crosses.xls", testing_workbook::XlsWorkbook(xlsCells)},
+      {"Crosses.csv", "Cross,100,IBM,25.5,ACC1,ACC2,MR,Average Price Trade\nShort,100,IBM,,ACC1,ACC2,MR\n"},
+  };
+  size_t sent = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    m_fakes.prompt.Clear();
+    m_station->openPath = m_folder.File(c.file);
+    testkit::WriteAll(*m_station->openPath, c.bytes);
+    ImportAndSend(CImportCrossDlg::kImport, "M2");
+    EXPECT_EQ(m_count, "1");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Errors occurred on '1' items.\n\nA required field is empty. The first "
+                                                "four fields must not be empty.\n"});
+    ASSERT_TRUE(RunUntil([&] { return To("XMRDX").size() >= sent + 3; })) << To("XMRDX").size();
+    ExpectWholeCross(sent, std::string("CAA") + char('A' + sent / 3), "IBM", "25.5", "ACC1", "ACC2", "SL CROSS");
+    sent += 3;
+  }
+  // Each customer was checked with the credit-limit server once per send.
+  EXPECT_EQ(m_credit->batchSizes.size(), 6u);
+}
+
+TEST_F(CrossImportTest, PastedRowsAreToldOncePerKindOfErrorAndTheGoodOnesSent) {
+  std::string text;
+  for (int i = 0; i < 10; ++i)
+    text += "Short;100;IBM;;ACC1;ACC2;MR\r\n";
+  text += "Short Exempt\t100\tMSFT\t30\tACC3\tACC4\tMR\tAverage Price Trade\r\n";
+  m_fakes.clipboard.SetText(text);
+  ImportAndSend(CImportCrossDlg::kPaste);
+  EXPECT_EQ(m_count, "1");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Errors occurred on '10' items.\n\nA required field is empty. The first "
+                                              "four fields must not be empty.\n"});
+  ASSERT_TRUE(RunUntil([&] { return To("XMRDX").size() >= 3; }));
+  ExpectWholeCross(0, "CAAA", "MSFT", "30", "ACC3", "ACC4", "SSHRT EXEMPT CROSS");
+}
+
+TEST_F(CrossImportTest, ACreditRefusalSendsNothing) {
+  m_credit->code = 0;
+  m_credit->verdictText = "over the limit";
+  m_fakes.clipboard.SetText("Cross;100;IBM;25.5;ACC1;ACC2;MR;Average Price Trade\n");
+  ImportAndSend(CImportCrossDlg::kPaste);
+  EXPECT_EQ(m_count, "1");
+  ASSERT_TRUE(RunUntil([&] { return To("NOTICE").size() >= 2; }));
+  m_loop.RunPending();
+  EXPECT_TRUE(To("XMRDX").empty());
+  EXPECT_NE(To("NOTICE")[0].body.find("IMPORT ORDER Credit Check Error: over the limit."), std::string::npos)
+      << To("NOTICE")[0].body;
+  ASSERT_EQ(m_station->boxes.size(), 2u);
+  EXPECT_NE(m_station->boxes[1].find("ACC1\nACC2\n\nNo orders in this import will be sent"), std::string::npos);
+}
+
+} // namespace
