@@ -151,7 +151,9 @@ public:
   olvItem *AddConditionalOrder(olvItemManager &manager, BlotterConditionalOrder &order);
 
 private:
-  const OrderCellContext &m_context;
+  // A copy: the rows it makes read it for as long as they live, and the
+  // caller's context may be a temporary.
+  const OrderCellContext m_context;
   GroupRowSource &m_source;
   GroupRowQuotes *m_quotes;
   olvItemFactory *m_next;

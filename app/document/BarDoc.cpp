@@ -71,6 +71,7 @@
 #include "app/positions/options/OptionPositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationsModule.h"
+#include "app/tools/crosses/CrossesModule.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/pairs/PairsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -313,6 +314,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<BlotterSelectionCommandsModule>());
   m_modules->Add(std::make_unique<LayoutCommandsModule>([this] { m_layout->Restore(false, false); }));
   m_modules->Add(std::make_unique<HotKeyOrderCommandModule>());
+  // The cross collection, made with the document: the router's "<Cross"
+  // messages, the cross legs, the tracked crosses, the cross book of the
+  // cancels and the windows' view of the crosses.
+  m_modules->Add(std::make_unique<CrossesModule>(*m_pendingCrosses));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

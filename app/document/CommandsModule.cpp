@@ -129,6 +129,16 @@ void CommandsModule::SetPorts(OrderCommandPorts ports) {
     ports.parents = m_parents;
   if (!ports.spreads)
     ports.spreads = m_spreads;
+  if (!ports.crosses)
+    ports.crosses = m_crosses;
+  m_commands->SetPorts(ports);
+}
+
+void CommandsModule::SetCrossBook(CrossBook *crosses) {
+  OrderCommandPorts ports = m_commands->Ports();
+  if (ports.crosses == m_crosses)
+    ports.crosses = crosses;
+  m_crosses = crosses;
   m_commands->SetPorts(ports);
 }
 

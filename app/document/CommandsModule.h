@@ -75,6 +75,7 @@ public:
   // The document's spread collection, kept under ports set later that name
   // no spread book of their own (null: none).
   void SetSpreadBook(SpreadBook *spreads) override;
+  void SetCrossBook(CrossBook *crosses) override;
   // The replacement order of a details change: the order as it stands with
   // the details asked for, for the quantity the applier worked out.
   bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
@@ -133,6 +134,7 @@ private:
   DocumentHotKeys m_hotKeys;
   ParentOrderCommands *m_parents = nullptr; // not owned
   SpreadBook *m_spreads = nullptr;          // not owned
+  CrossBook *m_crosses = nullptr;           // not owned
   std::optional<AccountChecks> m_checks;
   std::optional<OrderCommands> m_commands;
 };

@@ -344,27 +344,35 @@ double DocumentBlotterGroups::GetUsdRate(const std::string &currency) {
 
 // --- DocumentGroupRowSource
 
-// A cross the cross book holds, as its row shows it: the book answers its
-// key only, so the figures stay empty.
+// A cross the cross book holds, as its row shows it: the figures are read
+// from the book on each use (they follow the legs), and a cross the book no
+// longer answers shows its key alone.
 class DocumentGroupRowSource::Cross final : public BlotterCross {
 public:
-  Cross(std::string key, std::string station, std::string group)
-      : m_key(std::move(key)), m_station(std::move(station)), m_group(std::move(group)) {}
+  Cross(OrderCommands *commands, std::string key, std::string station, std::string group)
+      : m_commands(commands), m_key(std::move(key)), m_station(std::move(station)), m_group(std::move(group)) {}
   std::string GetKey() override { return m_key; }
-  std::string GetBranch() override { return {}; }
+  std::string GetBranch() override { return Facts().branch; }
   std::string GetStation() override { return m_station; }
   std::string GetGroup() override { return m_group; }
-  std::string GetCustomerText() override { return {}; }
-  std::string GetPriceText() override { return {}; }
-  std::string GetTimeInForce() override { return {}; }
-  std::string GetSymbol() override { return {}; }
-  int64_t GetTime() override { return 0; }
-  int32_t GetQuantity() override { return 0; }
-  int32_t GetCrossQuanDone() override { return 0; }
-  int32_t GetCrossLeaves() override { return 0; }
-  COrderDetails *GetOrderDetails() override { return nullptr; }
+  std::string GetCustomerText() override { return Facts().customerText; }
+  std::string GetPriceText() override { return Facts().priceText; }
+  std::string GetTimeInForce() override { return Facts().timeInForce; }
+  std::string GetSymbol() override { return Facts().symbol; }
+  int64_t GetTime() override { return Facts().time; }
+  int32_t GetQuantity() override { return Facts().quantity; }
+  int32_t GetCrossQuanDone() override { return Facts().done; }
+  int32_t GetCrossLeaves() override { return Facts().open; }
+  COrderDetails *GetOrderDetails() override { return Facts().details; }
 
 private:
+  CrossRowFacts Facts() {
+    CrossBook *book = m_commands ? m_commands->Ports().crosses : nullptr;
+    std::optional<CrossRowFacts> facts = book ? book->GetCrossFacts(m_key) : std::nullopt;
+    return facts ? *facts : CrossRowFacts{};
+  }
+
+  OrderCommands *m_commands;
   std::string m_key;
   std::string m_station;
   std::string m_group;
@@ -464,7 +472,7 @@ BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
   const std::optional<std::string> found = book->FindCross(station, group);
   if (!found)
     return nullptr;
-  auto cross = std::make_unique<Cross>(*found, station, group);
+  auto cross = std::make_unique<Cross>(commands, *found, station, group);
   BlotterCross *row = cross.get();
   m_crosses.emplace(key, std::move(cross));
   return row;

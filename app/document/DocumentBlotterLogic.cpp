@@ -365,13 +365,13 @@ void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {
 
 bool DocumentBlotterLogic::HasCrossCollection() { return m_commands && m_commands->Ports().crosses; }
 
-// The cross book cancels without a question of its own.
-bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::string &id, bool) {
+// The cross book asks "Cancel cross order?" itself when told to.
+bool DocumentBlotterLogic::CancelCross(const std::string &station, const std::string &id, bool ask) {
   CrossBook *book = m_commands ? m_commands->Ports().crosses : nullptr;
   const std::optional<std::string> key = book ? book->FindCross(station, id) : std::nullopt;
   if (!key)
     return false;
-  book->CancelCross(*key);
+  book->CancelCross(*key, ask);
   return true;
 }
 

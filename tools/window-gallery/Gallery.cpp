@@ -38,6 +38,7 @@
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
+#include "tools/window-gallery/CrossChangeCustPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
@@ -602,6 +603,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StrategyListEntries())
       list.push_back(std::move(page));
     for (Entry &page : StrategyStatusEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : CrossChangeCustEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));

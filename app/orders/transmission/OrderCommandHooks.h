@@ -1,12 +1,13 @@
 #pragma once
 // What areas landing after the order commands hand them: the strategy
 // templates' answer to a hot key's strategy name, the parent-order
-// manager's answers and the spread collection's book. Each is taken back (none, null) when its owner goes.
+// manager's answers and the spread and cross collections' books. Each is taken back (none, null) when its owner goes.
 #include <functional>
 #include <string>
 
 namespace qel {
 
+class CrossBook;
 class ParentOrderCommands;
 class SpreadBook;
 
@@ -20,6 +21,8 @@ public:
   // Kept under ports set later that name no spread book of their own (null:
   // no spread collection).
   virtual void SetSpreadBook(SpreadBook *spreads) = 0;
+  // The same for the cross collection's book (null: none).
+  virtual void SetCrossBook(CrossBook *crosses) = 0;
 };
 
 } // namespace qel

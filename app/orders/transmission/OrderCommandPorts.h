@@ -20,6 +20,7 @@ class CreditCheckBatch;
 
 namespace qel {
 
+class COrderDetails;
 class CreditLimitSession;
 class CustomerPositionCollection;
 class DotOrder;
@@ -196,12 +197,32 @@ public:
   virtual void CancelLegs(const std::string &key) = 0;
 };
 
+// A cross as its blotter row shows it, read afresh on each use.
+struct CrossRowFacts {
+  std::string branch{};
+  std::string station{};
+  std::string group{};
+  std::string customerText{}; // buy and sell accounts joined by '/', or one
+  std::string priceText{};
+  std::string timeInForce{};
+  std::string symbol{};
+  int64_t time = 0; // file time of the first leg; 0 when unknown
+  int32_t quantity = 0;
+  int32_t done = 0;
+  int32_t open = 0;
+  // The cross as an order; valid while the cross book is.
+  COrderDetails *details = nullptr;
+};
+
 class CrossBook {
 public:
   virtual ~CrossBook() = default;
   // The cross's key; nullopt when there is none.
   virtual std::optional<std::string> FindCross(const std::string &groupStation, const std::string &groupId) = 0;
-  virtual void CancelCross(const std::string &key) = 0;
+  // Sends the cancel element and cancels the open legs; confirm asks first.
+  virtual void CancelCross(const std::string &key, bool confirm) = 0;
+  // Nullopt when no cross has the key.
+  virtual std::optional<CrossRowFacts> GetCrossFacts(const std::string &key) = 0;
 };
 
 // --- parent orders and their strategies

@@ -1218,7 +1218,7 @@ void OrderCommands::CancelAll() {
       if (c.confirmEach && Box("Cancel cross " + *cross + "?", "QEL",
                                plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal) != plat::kIdYes)
         continue;
-      m_ports.crosses->CancelCross(*cross);
+      m_ports.crosses->CancelCross(*cross, false);
       continue;
     }
     CancelOrderOutcome(order, c.confirmEach);

@@ -41,4 +41,14 @@ public:
 
 class CrossView : public CrossIdSource, public WholeCrossSender, public CrossFinder {};
 
+// The document's selected cross: the blotter sets it before it runs a
+// command on a cross, the change of a cross's customer opens on it.
+class CrossSelection {
+public:
+  virtual ~CrossSelection() = default;
+  // Empty: none.
+  virtual void SelectCross(const std::string &key) = 0;
+  virtual std::string SelectedCrossKey() = 0;
+};
+
 } // namespace qel

@@ -21,6 +21,8 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/tools/crosses/CrossAccountChange.h"
+#include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
@@ -62,7 +64,10 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .blotterLogic = modules.Find<BlotterLogicSource>(),
                             .baskets = modules.Find<BasketEngineSource>(),
                             .lists = modules.Find<ListBooks>(),
-                            .spreads = modules.Find<SpreadCollectionSource>()};
+                            .spreads = modules.Find<SpreadCollectionSource>(),
+                            .crosses = modules.Find<CrossView>(),
+                            .crossSelection = modules.Find<CrossSelection>(),
+                            .crossChanges = modules.Find<CrossAccountChangeSource>()};
 }
 
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {

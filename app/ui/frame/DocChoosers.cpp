@@ -110,4 +110,14 @@ AccountChangeSpread *DocSpreadSource::FindAccountChange(const std::string &key) 
   return spread ? &spread->AccountChange() : nullptr;
 }
 
+std::vector<CrossListing> DocCrossSource::ListCrosses() {
+  return m_crosses ? m_crosses->ListCrosses() : std::vector<CrossListing>{};
+}
+
+std::string DocCrossSource::SelectedCrossKey() { return m_selection ? m_selection->SelectedCrossKey() : std::string(); }
+
+bool DocCrossSource::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
+
+bool DocCrossSource::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
 } // namespace qel

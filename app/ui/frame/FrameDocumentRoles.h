@@ -10,6 +10,9 @@ class BasketEngineSource;
 class BlotterLogicSource;
 class CBarDoc;
 class CreditSessionLink;
+class CrossAccountChangeSource;
+class CrossSelection;
+class CrossView;
 class CurrentSecurityChoice;
 class DotOrderCollection;
 class FoundationHost;
@@ -60,6 +63,9 @@ struct FrameDocumentRoles {
   BasketEngineSource *baskets = nullptr;
   ListBooks *lists = nullptr;
   SpreadCollectionSource *spreads = nullptr;
+  CrossView *crosses = nullptr;
+  CrossSelection *crossSelection = nullptr;
+  CrossAccountChangeSource *crossChanges = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does

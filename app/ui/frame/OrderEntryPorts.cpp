@@ -121,7 +121,9 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
-      m_spreads(roles.spreads ? &m_docSpreads : nullptr), m_bondBookings(services, doc, roles.router),
+      m_spreads(roles.spreads ? &m_docSpreads : nullptr),
+      m_docCrosses(roles.crosses, roles.crossSelection, roles.classification, roles.rights),
+      m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.router),
       m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
@@ -222,6 +224,22 @@ SpreadChangeResult FrameOrderDialogs::RunSpreadChangeCust() {
   for (const auto &[symbol, choice] : dialog.m_mapOpenClose)
     if (choice == "Open" || choice == "Close")
       result.openClose[symbol] = choice;
+  return result;
+}
+
+CrossChangeResult FrameOrderDialogs::RunCrossChangeCust() {
+  if (!m_crossChanges)
+    return {};
+  CCrossChangeCust dialog(m_services, m_docCrosses, m_actionViews);
+  CrossChangeResult result;
+  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  if (!result.Ok() || !dialog.m_pCross)
+    return {};
+  // The cross is looked up again: it is the collection's, not the dialog's.
+  result.cross = m_crossChanges->FindCrossForChange(dialog.m_pCross->key);
+  if (!result.cross)
+    return {};
+  result.account = dialog.GetCustomer();
   return result;
 }
 

@@ -21,6 +21,8 @@
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/windows/BondOrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/crosses/CrossAccountChange.h"
+#include "app/tools/windows/CrossChangeCust.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -163,6 +165,26 @@ private:
   const TraderRights &m_rights;
 };
 
+// The day's crosses of the document's cross collection, in key order, with
+// the document's selected cross chosen.
+class DocCrossSource : public CrossChooserView {
+public:
+  // crosses, selection: the module's roles (null: no crosses).
+  DocCrossSource(CrossView *crosses, CrossSelection *selection, const OrderClassification &classification,
+                 const TraderRights &rights)
+      : m_crosses(crosses), m_selection(selection), m_classification(classification), m_rights(rights) {}
+  std::vector<CrossListing> ListCrosses() override;
+  std::string SelectedCrossKey() override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+
+private:
+  CrossView *m_crosses;
+  CrossSelection *m_selection;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
+};
+
 class FrameOrderDialogs : public OrderEntryDialogs,
                           public OrderCommandDialogs,
                           public DialogServices,
@@ -243,7 +265,7 @@ public:
   // Only an option leg's "Open" or "Close" is handed on: a stock leg ("N/A")
   // or an empty cell keeps the leg's own letter.
   SpreadChangeResult RunSpreadChangeCust() override;
-  CrossChangeResult RunCrossChangeCust() override { return {}; }
+  CrossChangeResult RunCrossChangeCust() override;
   BasketChangeResult RunBasketChangeCust() override;
   // RejectLocateView: the document's two switches, as the reject pop-ups
   // (the trading windows' "RejectWithLocate" kind) read them (the pop-up
@@ -276,6 +298,8 @@ private:
   DocLiztChooser m_lists;
   DocSpreadSource m_docSpreads;
   FrameSpreadSource *m_spreads = nullptr;
+  DocCrossSource m_docCrosses;
+  CrossAccountChangeSource *m_crossChanges = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;

@@ -247,7 +247,8 @@ public:
       return std::nullopt;
     return "X_" + groupId;
   }
-  void CancelCross(const std::string &key) override { cancelled.push_back(key); }
+  void CancelCross(const std::string &key, bool) override { cancelled.push_back(key); }
+  std::optional<CrossRowFacts> GetCrossFacts(const std::string &) override { return std::nullopt; }
 
   std::set<std::string> crosses; // group ids
   std::vector<std::string> cancelled;

@@ -1,0 +1,102 @@
+#include "app/tools/windows/CrossChangeCust.h"
+
+#include <fmt/printf.h>
+
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+using plat::ControlKind;
+using plat::Ctl;
+
+namespace {
+
+constexpr uint32_t kCrossDlgErrorBox = plat::kMbOk | plat::kMbIconError;
+constexpr size_t kMaxListingText = 127;
+
+} // namespace
+
+const plat::DialogTemplate &CCrossChangeCust::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "Change Customer for Cross";
+    t.cx = 186;
+    t.cy = 88;
+    t.controls = {
+        Ctl(-1, ControlKind::kGroup, "Cross Name", 6, 4, 174, 32),
+        Ctl(kCrossList, ControlKind::kDropList, "", 14, 16, 158, 80, plat::kCsVScroll),
+        Ctl(-1, ControlKind::kStatic, "New Customer :", 8, 46, 56, 8),
+        Ctl(kCustomer, ControlKind::kCombo, "", 66, 44, 96, 80,
+            plat::kCsBorder | plat::kCsAutoScroll | plat::kCsSorted | plat::kCsVScroll),
+        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 32, 66, 50, 14, plat::kCsDefault),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 104, 66, 50, 14),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+std::string CCrossChangeCust::ListingText(const CrossListing &cross) {
+  std::string text = fmt::sprintf("%-4s %4s %2s", cross.branch, cross.station, cross.group);
+  if (text.size() > kMaxListingText)
+    text.resize(kMaxListingText);
+  return text;
+}
+
+CCrossChangeCust::CCrossChangeCust(plat::WindowServices &services, CrossChooserView &crosses,
+                                   CustomerDialogView &customers)
+    : CDialogModel(services, Template()), m_crosses(crosses), m_customers(customers) {}
+
+bool CCrossChangeCust::OnInitDialog() {
+  CDialogModel::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  const std::string selected = m_crosses.SelectedCrossKey();
+  std::optional<bool> allAccounts; // asked once, and only when a cross needs it
+  int chosen = -1;
+  m_listed.clear();
+  s.ResetContent(kCrossList);
+  for (CrossListing &cross : m_crosses.ListCrosses()) {
+    if (!m_crosses.IsMyBranch(cross.branch)) {
+      if (!allAccounts)
+        allAccounts = m_crosses.CanTradeAccount("");
+      if (!*allAccounts)
+        continue;
+    }
+    if (!selected.empty() && cross.key == selected)
+      chosen = static_cast<int>(m_listed.size());
+    s.AddString(kCrossList, ListingText(cross));
+    m_listed.push_back(std::move(cross));
+  }
+  s.ResetContent(kCustomer);
+  for (const std::string &account : m_customers.CustomerAccounts())
+    s.AddString(kCustomer, account);
+  s.SetText(kCustomer, m_customers.DefaultCustomer());
+  if (chosen < 0)
+    return true;
+  s.SetCurSel(kCrossList, chosen);
+  s.SetFocus(kCustomer);
+  return false;
+}
+
+void CCrossChangeCust::OnOK() {
+  plat::ControlSurface &s = Surface();
+  const int picked = s.GetCurSel(kCrossList);
+  if (picked < 0 || static_cast<size_t>(picked) >= m_listed.size()) {
+    MessageBox(kPickOneText, "QEL", kCrossDlgErrorBox);
+    s.SetFocus(kCrossList);
+    return;
+  }
+  // Taken as typed, blanks and all: the checks refuse them.
+  const std::string customer = s.GetText(kCustomer);
+  if (const std::optional<std::string> refusal = CheckChangeCustomerAccount(m_customers, customer, false)) {
+    MessageBox(*refusal, "QEL", kCrossDlgErrorBox | plat::kMbSystemModal);
+    s.SetFocus(kCustomer);
+    return;
+  }
+  m_pCross = m_listed[static_cast<size_t>(picked)];
+  m_strCustomer = customer;
+  EndDialog(plat::kIdOk);
+}
+
+} // namespace qel
