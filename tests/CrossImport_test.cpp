@@ -16,13 +16,13 @@
 #include "app/foundation/workbook/WorkbookWriter.h"
 #include "app/foundation/workbook/testing/WorkbookFixtures.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/crosses/testing/FakeCrossImportStation.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/TempDir.h"
@@ -53,30 +53,12 @@ private:
   CBarDoc &m_doc;
 };
 
-// Cross ids in order, and every element through the router's door.
-class CrossesOnRouter : public CrossView, public CrossSendStation {
-public:
-  explicit CrossesOnRouter(OrderRouterLink *link) : m_outbox(link) {}
-  std::string MakeCrossID() override { return m_next < 3 ? std::string("CAA") + char('A' + m_next++) : ""; }
-  CrossSendOutcome SendWholeCross(const WholeCross &cross) override { return qel::SendWholeCross(cross, *this); }
-  std::vector<CrossListing> ListCrosses() override { return {}; }
-  std::optional<CrossListing> FindCross(const std::string &, const std::string &) override { return std::nullopt; }
-  bool SendCrossElement(const std::string &destination, const std::string &element) override {
-    return m_outbox.Element({.destination = destination, .element = element}) == RouterOutbox::kSent;
-  }
-  void CancelSentLegs(const std::string &, const std::string &) override {}
-  void ShowCrossError(const std::string &text) override { errors.push_back(text); }
-
-  std::vector<std::string> errors;
-
-private:
-  RouterOutbox m_outbox;
-  int m_next = 0;
-};
-
 class CrossImportTest : public testkit::DocumentOnRouter {
 protected:
   void SetUp() override {
+    // No quotes are served here: the price filter would decline every leg
+    // for want of one.
+    dov::WriteIniInt("Input", "PriceFilterOn", 0);
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
@@ -85,12 +67,12 @@ protected:
     m_station = std::make_unique<CrossImportOnDocument>(*m_doc);
     m_station->confirm = false;
     m_station->branch = "ABC";
-    m_crosses = std::make_unique<CrossesOnRouter>(m_link.get());
+    m_crosses = m_doc->Modules().Find<CrossView>();
+    ASSERT_NE(m_crosses, nullptr);
   }
   void TearDown() override {
     m_doc.reset();
     m_station.reset();
-    m_crosses.reset();
   }
   std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
     std::vector<qel::tools::StationMessage> out;
@@ -119,6 +101,17 @@ protected:
     window.DoModal();
     m_loop.RunPending();
   }
+  // What the router and the user saw, for a failure's message.
+  std::string Received() const {
+    std::string text;
+    for (const auto &m : m_router->Received())
+      text += m.destination + " " + m.type + " " + m.body + "\n";
+    for (const std::string &box : m_station->boxes)
+      text += "box: " + box + "\n";
+    for (const std::string &box : Boxes())
+      text += "window box: " + box + "\n";
+    return text;
+  }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> texts;
     for (const auto &box : m_fakes.prompt.shown())
@@ -144,10 +137,11 @@ protected:
       ASSERT_GT(leg.Parse(at[first + 1 + i].body, false), 0) << at[first + 1 + i].body;
       EXPECT_STREQ(leg.GetFieldText(dov::tag::kSymbol), symbol.c_str());
       EXPECT_STREQ(leg.GetFieldText(dov::tag::kOrderQty), "100");
-      EXPECT_STREQ(leg.GetFieldText(dov::tag::kAccount), customers[i].c_str());
-      const char *extra = leg.GetFieldText(dov::tag::kCustomerExtra);
-      EXPECT_NE(std::string(extra ? extra : "").find("CB-A"), std::string::npos) << at[first + 1 + i].body;
-      EXPECT_NE(at[first + 1 + i].body.find(group), std::string::npos) << at[first + 1 + i].body;
+      // The customer travels as the order's on-behalf-of company, the
+      // group and the type code among the customer-extra items.
+      EXPECT_STREQ(leg.GetFieldText(dov::tag::kOnBehalfOfCompID), customers[i].c_str()) << at[first + 1 + i].body;
+      EXPECT_STREQ(leg.GetFieldText(dov::tag::kCustomerExtra), ("G-" + group + " CB-A S-STA1").c_str())
+          << at[first + 1 + i].body;
     }
   }
 
@@ -155,7 +149,7 @@ protected:
   plat::FakeWindowServices m_fakes;
   PassingCheckSteps m_checkSteps;
   std::unique_ptr<CrossImportOnDocument> m_station;
-  std::unique_ptr<CrossesOnRouter> m_crosses;
+  CrossView *m_crosses = nullptr;
   std::string m_count;
 };
 
@@ -215,7 +209,7 @@ TEST_F(CrossImportTest, PastedRowsAreToldOncePerKindOfErrorAndTheGoodOnesSent) {
   EXPECT_EQ(m_count, "1");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Errors occurred on '10' items.\n\nA required field is empty. The first "
                                               "four fields must not be empty.\n"});
-  ASSERT_TRUE(RunUntil([&] { return To("XMRDX").size() >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return To("XMRDX").size() >= 3; })) << Received();
   ExpectWholeCross(0, "CAAA", "MSFT", "30", "ACC3", "ACC4", "SSHRT EXEMPT CROSS");
 }
 

@@ -227,7 +227,8 @@ CrossImportSendResult SendCrossImportRows(const std::vector<CrossImportRow> &row
                                           CrossIdSource &ids, WholeCrossSender &sender) {
   CrossImportSendResult result;
   const CrossImportIdentity identity = ports.Identity();
-  for (const CrossImportRow &row : rows) {
+  for (size_t index = 0; index < rows.size(); ++index) {
+    const CrossImportRow &row = rows[index];
     const std::string group = ids.MakeCrossID();
     if (group.empty()) {
       BugOutLog(1, kCrossImportSendSource, __LINE__, "CImportCrossDlg::OnSend: no cross id for %s", row.symbol.c_str());
@@ -286,6 +287,7 @@ CrossImportSendResult SendCrossImportRows(const std::vector<CrossImportRow> &row
       return result;
     }
     ++result.sent;
+    result.sentRows.push_back(index);
   }
   return result;
 }

@@ -99,6 +99,8 @@ bool CheckCrossImportCredit(const std::vector<CrossImportRow> &rows, CrossImport
 struct CrossImportSendResult {
   int sent = 0;
   int skipped = 0;
+  // The places in the list of the rows that left as whole crosses.
+  std::vector<size_t> sentRows{};
   // The send stopped at a row that did not leave whole.
   bool endedEarly = false;
 };

@@ -102,6 +102,7 @@ TEST(CrossImportSendTest, EachRowIsSentAsAWholeCrossWithItsLegsBuilt) {
   qualified.ourCapacity = "A";
   const CrossImportSendResult result = SendCrossImportRows({sweep, qualified}, ports, view, view);
   EXPECT_EQ(result.sent, 2);
+  EXPECT_EQ(result.sentRows, (std::vector<size_t>{0, 1}));
   EXPECT_FALSE(result.endedEarly);
 
   ASSERT_EQ(view.elements.size(), 2u);
@@ -200,6 +201,7 @@ TEST(CrossImportSendTest, RowsTheQuoteRefusesAreSkippedWithANoticeAndStillTakeAn
     const CrossImportSendResult result = SendCrossImportRows({refused, next}, ports, view, view);
     EXPECT_EQ(result.skipped, 1) << c.what;
     EXPECT_EQ(result.sent, 1) << c.what;
+    EXPECT_EQ(result.sentRows, std::vector<size_t>{1}) << c.what;
     ASSERT_EQ(view.elements.size(), 1u) << c.what;
     EXPECT_NE(view.elements[0].element.find("Grp=\"CAAB\""), std::string::npos) << c.what;
     ASSERT_EQ(ports.notices.size(), 1u) << c.what;
@@ -228,6 +230,7 @@ TEST(CrossImportSendTest, TheSendEndsAtTheFirstCrossThatDoesNotLeaveWhole) {
         SendCrossImportRows({ImportRow("A", "B"), ImportRow("C", "D")}, ports, view, view);
     EXPECT_TRUE(result.endedEarly);
     EXPECT_EQ(result.sent, 0);
+    EXPECT_TRUE(result.sentRows.empty());
     // The cross and its cancel; the second row never starts.
     ASSERT_EQ(view.elements.size(), 2u);
     EXPECT_NE(view.elements[1].element.find("MTy=\"X\""), std::string::npos);

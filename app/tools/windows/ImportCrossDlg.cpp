@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 #include <fmt/format.h>
 
@@ -246,6 +247,12 @@ void CImportCrossDlg::OnSend() {
       BugOutLog(4, kImportCrossSource, __LINE__, "CImportCrossDlg::OnSend: %d sent, %d skipped%s", result.sent,
                 result.skipped, result.endedEarly ? ", ended early" : "");
       done = !result.endedEarly;
+      // A send that ended early keeps the rows that did not leave, so a
+      // second Send never crosses a row twice.
+      for (auto sent = result.sentRows.rbegin(); sent != result.sentRows.rend(); ++sent)
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*sent));
+      if (!done)
+        ShowImportResult(CrossImportErrors());
     }
   }
   m_sending = false;

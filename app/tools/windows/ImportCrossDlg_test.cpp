@@ -270,16 +270,25 @@ TEST_F(ImportCrossDlgTest, ARefusedCustomerSendsNothingAndASecondSendIsRefusedWh
   EXPECT_NE(station.boxes[1].find("\nB2\n\nNo orders in this import will be sent"), std::string::npos);
 }
 
-TEST_F(ImportCrossDlgTest, ALegThatFailsLeavesTheWindowOpenWithEveryRow) {
+TEST_F(ImportCrossDlgTest, ALegThatFailsLeavesTheWindowOpenWithTheRowsNotSent) {
   station.confirm = false;
   station.failingLegs = {"SSHRT CROSS B2"};
   Run([&](plat::FakeSurface &s, CrossDlg &dialog) {
     PasteTwoCrosses(s);
     s.Click(CrossDlg::kSend);
-    EXPECT_EQ(dialog.Rows().size(), 2u);
+    ASSERT_EQ(dialog.Rows().size(), 1u);
+    EXPECT_EQ(dialog.Rows()[0].symbol, "MSFT");
+    EXPECT_EQ(s.GetText(CrossDlg::kCount), "1");
+    EXPECT_EQ(ListRow(dialog, 0)[2], "MSFT");
+    // Sent again, the first cross does not go twice.
+    station.failingLegs.clear();
+    s.Click(CrossDlg::kSend);
   });
-  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(view.cancelledGroups, std::vector<std::string>{"STA1_CAAB"});
+  ASSERT_EQ(view.elements.size(), 4u);
+  EXPECT_NE(view.elements[3].element.find("Grp=\"CAAC\""), std::string::npos);
+  EXPECT_NE(view.elements[3].element.find("Sym=\"MSFT\""), std::string::npos);
 }
 
 TEST_F(ImportCrossDlgTest, CreateSheetWritesTheWorkbookWhereTheUserChoseAndOpensIt) {

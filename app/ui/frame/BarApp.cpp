@@ -29,6 +29,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
+#include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -127,8 +128,10 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   // The cross import reads the spreads' views and the document.
-  if (m_ports)
+  if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
+    m_ports->Offer<CrossView>(nullptr);
+  }
   m_crossImport.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -537,6 +540,9 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The cross windows draw ids and send whole crosses through the document's
+  // crosses module.
+  m_ports->Offer<CrossView>(roles.crosses);
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
