@@ -6,8 +6,12 @@
 // received is read back with the station's own element and dialect readers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -17,16 +21,20 @@
 #include "app/foundation/workbook/testing/WorkbookFixtures.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/CreditLimitProcessor.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/crosses/testing/FakeCrossImportStation.h"
 #include "app/tools/windows/ImportCrossDlg.h"
+#include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/settings/SessionKeys.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/TempDir.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/credit/CreditServer.h"
 
 using namespace qel;
 
@@ -226,6 +234,108 @@ TEST_F(CrossImportTest, ACreditRefusalSendsNothing) {
       << To("NOTICE")[0].body;
   ASSERT_EQ(m_station->boxes.size(), 2u);
   EXPECT_NE(m_station->boxes[1].find("ACC1\nACC2\n\nNo orders in this import will be sent"), std::string::npos);
+}
+
+// The document's credit-limit processor logged on to the local credit
+// server: ACC1 may trade at most 500 shares an order.
+constexpr char kCrossImportCreditData[] = "clock 0.05\n"
+                                          "account ACC1 integer 106 1000000000\n"
+                                          "account ACC1 integer 108 1000000000\n"
+                                          "account ACC1 integer 107 500\n"
+                                          "account ACC2 integer 106 1000000000\n"
+                                          "account ACC2 integer 108 1000000000\n";
+
+class CrossImportOnCreditServerTest : public CrossImportTest {
+protected:
+  void SetUp() override {
+    CrossImportTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    const dov::CreditLogonConstants defaults;
+    m_creditServer = std::make_unique<qel::tools::CreditServer>(
+        qel::tools::CreditServerOptions{defaults, dov::MakeDateKeyWordNow()});
+    qel::tools::CreditServerData data;
+    std::string error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData(kCrossImportCreditData, data, error)) << error;
+    m_creditServer->SetData(data);
+    ASSERT_EQ(m_creditServer->Start(0), 0);
+    m_creditServer->AddUser("TRADER1_ABC", "pw1");
+    dov::WriteIniInt(kCreditPortSection, kCreditPortKey, m_creditServer->GetPort());
+    char keyWord[16];
+    std::snprintf(keyWord, sizeof keyWord, "0x%08X", defaults.key_word_a);
+    dov::WriteIniString(dov::kSecuritySection, dov::kCreditLogonKeyWordAKey, keyWord);
+    CreditProcessorSetup setup;
+    setup.primaryHost = "127.0.0.1";
+    setup.traderId = "TRADER1";
+    setup.branch = "ABC";
+    setup.password = [] { return std::string("pw1"); };
+    setup.makeClient = MakeStationCreditClient;
+    auto processor = std::make_unique<CCreditLimitProcessor>(std::move(setup));
+    CCreditLimitProcessor *session = processor.get();
+    // The fixture's stand-in session goes; the processor takes its place.
+    m_credit = nullptr;
+    m_doc->Credit().AdoptSession(std::move(processor));
+    session->ConnectToServer();
+    // The accounts' limits reach the session's engine after the logon, on
+    // its worker: both are there once an order of each within its limits
+    // passes (in another symbol: the engine counts each symbol's orders a
+    // second).
+    const auto passes = [session](const char *account) {
+      std::string name;
+      if (!session->FindAccount(account, name))
+        return false;
+      CreditLimitSession::OrderCheck order{.account = account, .symbol = "QQQ", .quantity = 100, .priceInDollars = 20};
+      dov::CreditCheckResult result;
+      std::string text;
+      return session->CheckOrder(order, result, text) == 1;
+    };
+    ASSERT_TRUE(WaitReal([&] {
+      return m_creditServer->LoggedOnCount() == 1 && session->IsServerConnected() && passes("ACC1") && passes("ACC2");
+    })) << "the credit server's accounts never reached the session";
+  }
+  void TearDown() override {
+    CrossImportTest::TearDown();
+    if (m_creditServer)
+      m_creditServer->Stop();
+  }
+  // The credit worker runs in real time: the loop's timers run along.
+  bool WaitReal(const std::function<bool()> &done) {
+    for (int i = 0; i < 2000; ++i) {
+      m_loop.AdvanceMs(100);
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::unique_ptr<qel::tools::CreditServer> m_creditServer;
+};
+
+TEST_F(CrossImportOnCreditServerTest, TheServerPassesACrossWithinTheLimitsAndRefusesOnePastThem) {
+  // The batch is priced at the last sale.
+  m_station->quotes["IBM"] = {.bid = 25, .ask = 26, .midpoint = 25.5, .last = 25.5};
+  m_fakes.clipboard.SetText("Cross;400;IBM;25.5;ACC1;ACC2;MR;Average Price Trade\n");
+  ImportAndSend(CImportCrossDlg::kPaste);
+  ASSERT_TRUE(RunUntil([&] { return To("XMRDX").size() >= 3; })) << Received();
+
+  m_fakes.clipboard.SetText("Cross;600;IBM;25.5;ACC1;ACC2;MR;Average Price Trade\n");
+  ImportAndSend(CImportCrossDlg::kPaste);
+  EXPECT_EQ(m_count, "1");
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto &notice : To("NOTICE"))
+      if (notice.body.find("IMPORT ORDER Credit Check Error") != std::string::npos)
+        return true;
+    return false;
+  })) << Received();
+  m_loop.RunPending();
+  EXPECT_EQ(To("XMRDX").size(), 3u) << Received();
+  // The server checks every customer against the whole import: ACC2's
+  // check sees ACC1's order too.
+  ASSERT_FALSE(m_station->boxes.empty());
+  const std::string &summary = m_station->boxes.back();
+  EXPECT_NE(summary.find("\nACC1\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nNo orders in this import will be sent"), std::string::npos) << summary;
 }
 
 } // namespace
