@@ -151,9 +151,7 @@ public:
   olvItem *AddConditionalOrder(olvItemManager &manager, BlotterConditionalOrder &order);
 
 private:
-  // A copy: the rows it makes read it for as long as they live, and the
-  // caller's context may be a temporary.
-  const OrderCellContext m_context;
+  const OrderCellContext &m_context;
   GroupRowSource &m_source;
   GroupRowQuotes *m_quotes;
   olvItemFactory *m_next;

@@ -137,24 +137,6 @@ TEST_F(DeskRowsTest, CrossPriceTimeAndStatusCells) {
   EXPECT_EQ(row.GetText(olvColumn::kStatus), "Open");
 }
 
-// The rows a factory makes read its cell context as long as they live: a
-// factory made from a context that is gone since still dates its crosses.
-TEST_F(DeskRowsTest, AFactoryKeepsTheCellContextItWasMadeWith) {
-  std::unique_ptr<olvDeskRowFactory> desk;
-  {
-    OrderCellContext passing;
-    passing.todayStart = FileTimeOf(2026, 1, 5, 0, 0);
-    desk = std::make_unique<olvDeskRowFactory>(passing, m_source, nullptr);
-  }
-  m_source.crosses[m_cross.GetKey()] = &m_cross;
-  olvItem *row = desk->AddCross(m_manager, m_cross);
-  ASSERT_NE(row, nullptr);
-  m_cross.time = FileTimeOf(2026, 1, 5, 9, 35);
-  EXPECT_EQ(row->GetText(olvColumn::kTime), "09:35");
-  m_cross.time = FileTimeOf(2026, 1, 4, 15, 0);
-  EXPECT_EQ(row->GetText(olvColumn::kTime), "01/04/26");
-}
-
 TEST_F(DeskRowsTest, CrossCellsFromItsChildren) {
   olvCrossOrder row(m_manager, &m_manager.GetRoot(), &m_cross, m_context, &m_source);
   Child(row, {{5, "09:00:00"}, {2, "NYSE"}, {7, "200"}, {13, "50"}, {14, "150"}, {27, "O"}, {47, "N"}, {20, "MM"}});

@@ -140,7 +140,8 @@ void DocumentBlotterRows::Build() {
     m_factory.reset();
     m_groups.reset();
     m_deskGroups.reset();
-    const OrderCellContext cells = MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders);
+    m_cells = MakeOrderCellContext(m_settings, abbreviateInstruction, autoExpandMasterOrders);
+    const OrderCellContext &cells = m_cells;
     m_plainGroups = std::make_unique<olvBasicItemFactory>(
         [this](int kind, const std::string &key) { return m_host.GroupExists(kind, key); });
     m_quotes.SetWindow(m_host.QuoteWindow());

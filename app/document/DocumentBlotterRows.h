@@ -12,6 +12,7 @@
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
+#include "app/blotter/cells/OrderCellContext.h"
 #include "app/document/BlotterRowsListeners.h"
 #include "app/document/DocumentBlotterGroups.h"
 #include "app/foundation/DocumentModule.h"
@@ -141,6 +142,9 @@ private:
   DocumentGroupRowSource m_deskModel;
   DocumentGroupQuotes m_quotes;
   std::unique_ptr<olvItemFactory> m_plainGroups;
+  // The cells' context the factories and their rows read by reference: it
+  // lives as long as they do.
+  OrderCellContext m_cells;
   std::unique_ptr<olvItemFactory> m_deskGroups;
   olvDeskRowFactory *m_deskRows = nullptr; // m_deskGroups, when the rows make their own
   std::unique_ptr<olvItemFactory> m_groups;

@@ -1,6 +1,7 @@
 #include "app/document/BarDocState.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderFollowersModule.h"
@@ -8,6 +9,7 @@
 #include "app/document/OrderUpdateFanOut.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
 
@@ -66,6 +68,12 @@ HandedPorts DocumentSide::Handed() const {
   }
   if (doc.m_baskets)
     handed.push_back({"BasketsModule::SetNeutralizeLists", doc.m_baskets->NeutralizeLists() != nullptr});
+  if (doc.m_customers) {
+    const GroupAccounts &groups = doc.m_customers->Groups();
+    handed.insert(handed.end(), {{"GroupAccounts.crosses", groups.crosses != nullptr},
+                                 {"GroupAccounts.crossMessage", static_cast<bool>(groups.crossMessage)},
+                                 {"GroupAccounts.anyCross", static_cast<bool>(groups.anyCross)}});
+  }
   return handed;
 }
 

@@ -151,6 +151,9 @@ public:
   void SendAllocation(const std::string &branch, const std::string &side, const std::string &symbol) override;
   void PairAction(PairActionKind action) override;
   PairSelection GetPairSelection() override;
+  // The key of the cross of the first selected row that is a cross or one
+  // of its legs; empty for none.
+  std::string GetSelectedCrossKey();
   void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
                           const std::string &rep, const std::string &commission, const std::string &extraCustomer,
                           const std::string &openClose) override;

@@ -610,6 +610,33 @@ TEST_F(BlotterActionsTest, BlotterOperationsActOnTheSelection) {
             (std::vector<std::vector<DotOrder *>>{{order->GetOrder()}, {order->GetOrder()}, {order->GetOrder()}}));
 }
 
+// The change of a cross's customer opens on the cross of the selection: a
+// cross row, or the cross above a selected leg.
+TEST_F(BlotterActionsTest, TheSelectedCrossIsTheFirstCrossRowOrLegsCross) {
+  FakeSelection selection;
+  EXPECT_EQ(m_logic.GetSelectedCrossKey(), "") << "no view yet";
+  m_logic.SetSelectionSource(&selection);
+  olvItem *plain = Order({});
+  olvItem *cross = Group(kOlvCrossOrder, "CAAB");
+  olvItem *leg = Order({}, kOlvStandAloneOrder, cross);
+  const struct {
+    const char *name;
+    olvRowList rows;
+    const char *key;
+  } cases[] = {
+      {"nothing selected", {}, ""},
+      {"no cross", {plain, Group(kOlvPair, "P1")}, ""},
+      {"the cross row", {plain, cross}, "ST1_CAAB"},
+      {"a leg of it", {leg}, "ST1_CAAB"},
+      {"the first cross", {Group(kOlvCrossOrder, "CAAC"), cross}, "ST1_CAAC"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    selection.rows = c.rows;
+    EXPECT_EQ(m_logic.GetSelectedCrossKey(), c.key);
+  }
+}
+
 // --- Text change messages
 
 TextChangeFields StockFields() {

@@ -1,8 +1,10 @@
 // The blotter operations the document's commands ask for, over the view's
-// action selection: street fills, the allocation dialogs and pair actions.
+// action selection: street fills, the allocation dialogs, pair actions and
+// the cross a change of customer opens on.
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
+#include "app/orders/CrossKey.h"
 
 namespace qel {
 
@@ -35,6 +37,22 @@ PairSelection olvBusinessLogic::GetPairSelection() {
   selection.allPairRows = AnyKnownPair(rows);
   selection.oneActivated = AnyActivePair(rows);
   return selection;
+}
+
+std::string olvBusinessLogic::GetSelectedCrossKey() {
+  if (!m_selection)
+    return {};
+  for (olvItem *row : m_selection->GetActionSelection()) {
+    if (!row)
+      continue;
+    olvItem *parent = row->GetParent();
+    olvItem *cross = row->GetKind() == kOlvCrossOrder                ? row
+                     : parent && parent->GetKind() == kOlvCrossOrder ? parent
+                                                                     : nullptr;
+    if (cross)
+      return MakeCrossKey(cross->GetText(olvColumn::kStation), cross->GetText(olvColumn::kID));
+  }
+  return {};
 }
 
 } // namespace qel

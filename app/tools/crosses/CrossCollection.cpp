@@ -33,13 +33,6 @@ bool IsCrossIdForm(const std::string &id) {
 
 bool IsCrossGroup(const std::string &group) { return !group.empty() && group[0] == 'C'; }
 
-void CancelOpenLegs(CrossHost &host, const std::vector<DotOrder *> &legs) {
-  for (DotOrder *leg : legs) {
-    if (leg->GetLeavesQuantity() > 0 && leg->GetPendingCancelQuantity() <= 0)
-      host.CancelOrder(*leg);
-  }
-}
-
 } // namespace
 
 CrossCollection::CrossCollection(CrossHost *host) : m_host(host) {}
@@ -113,7 +106,7 @@ CrossDuo *CrossCollection::FindOrAddCross(DotOrder *order) {
   // is cancelled too, so no half of the cross works.
   const std::vector<DotOrder *> &legs = cross->GetLegs();
   if (m_host && IsAbandoned(key) && std::find(legs.begin(), legs.end(), order) != legs.end())
-    CancelOpenLegs(*m_host, {order});
+    CancelAbandonedLegs({order});
   return cross;
 }
 
@@ -181,8 +174,20 @@ void CrossCollection::AbandonCross(const std::string &station, const std::string
   const std::string key = MakeCrossKey(station, group);
   m_abandoned.insert(key);
   HaltCross(key);
-  if (CrossDuo *cross = FindCrossByKey(key); cross && m_host)
-    CancelOpenLegs(*m_host, cross->GetLegs());
+  if (CrossDuo *cross = FindCrossByKey(key))
+    CancelAbandonedLegs(cross->GetLegs());
+}
+
+void CrossCollection::CancelAbandonedLegs(const std::vector<DotOrder *> &legs) {
+  if (!m_host)
+    return;
+  for (DotOrder *leg : legs) {
+    // Each leg is asked once: its next updates (the router's copy, then its
+    // acknowledgement) come before the cancel shows as pending.
+    if (leg->GetLeavesQuantity() > 0 && leg->GetPendingCancelQuantity() <= 0 &&
+        m_abandonedLegsCancelled.insert(leg).second)
+      m_host->CancelOrder(*leg);
+  }
 }
 
 std::vector<CrossDuo *> CrossCollection::GetCrosses() const {

@@ -71,10 +71,13 @@ public:
   CrossHost *Host() const { return m_host; }
 
 private:
+  void CancelAbandonedLegs(const std::vector<DotOrder *> &legs);
+
   CrossHost *m_host;
   std::set<std::string> m_ownGroups;
   std::map<std::string, std::unique_ptr<CrossDuo>> m_crosses;
   std::set<std::string> m_abandoned;
+  std::set<const DotOrder *> m_abandonedLegsCancelled;
 };
 
 } // namespace qel

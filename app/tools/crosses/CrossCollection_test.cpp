@@ -202,6 +202,22 @@ TEST_F(CrossModel, AnAccountChangeOrASideUpdateReplacesOneSide) {
   EXPECT_EQ(cross->GetCustomerText(), "A100/B200");
 }
 
+// The blotter refreshes a row with the text it shows and the side "CROSS":
+// the text stays as it is however often that happens.
+TEST_F(CrossModel, ARefreshWithTheShownTextKeepsIt) {
+  CrossDuo *cross = crosses.FindOrAddCross(&Leg({.side = "BUY CROSS", .account = "A100"}));
+  // The other side's order is no leg (its side lacks "CROSS").
+  crosses.FindOrAddCross(&Leg({.side = "SL", .account = "B200"}));
+  ASSERT_EQ(cross->GetLegs().size(), 1u);
+  EXPECT_EQ(cross->GetCustomerText(), "A100/B200");
+  for (int refresh = 0; refresh < 3; ++refresh)
+    cross->UpdateCustomerText(cross->GetCustomerText(), kCrossKindName);
+  EXPECT_EQ(cross->GetCustomerText(), "A100/B200");
+  crosses.FindOrAddCross(&Leg({.side = "SL CROSS", .account = "B200"}));
+  cross->UpdateCustomerText(cross->GetCustomerText(), kCrossKindName);
+  EXPECT_EQ(cross->GetCustomerText(), "A100/B200");
+}
+
 TEST_F(CrossModel, DoneAndOpenFiguresFollowTheLeastFilledLeg) {
   struct Case {
     const char *name;
@@ -411,6 +427,17 @@ TEST_F(CrossModel, AnAbandonedCrossHasItsLegsCancelledNowAndOnArrival) {
   DotOrderImpl &other = Leg({.group = "CAAD"});
   crosses.FindOrAddCross(&other);
   EXPECT_EQ(host.cancelled.back(), &late);
+}
+
+TEST_F(CrossModel, ALegOfAnAbandonedCrossIsCancelledOnceWhileItsCancelIsUnanswered) {
+  host.cancelShowsPending = false;
+  crosses.AbandonCross("ST1", "CAAB");
+  DotOrderImpl &buy = Leg({.side = "BUY CROSS"});
+  // The router's copy, then its acknowledgement.
+  crosses.FindOrAddCross(&buy);
+  crosses.FindOrAddCross(&buy);
+  crosses.AbandonCross("ST1", "CAAB");
+  EXPECT_EQ(host.cancelled, std::vector<DotOrder *>{&buy});
 }
 
 } // namespace

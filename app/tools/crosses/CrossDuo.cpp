@@ -77,7 +77,10 @@ void CrossDuo::UpdateCustomerText(const std::string &account, const std::string 
   }
   if (m_legs.size() == 1) {
     const std::string legAccount = m_legs.front()->GetAccount();
-    m_customerText = legAccount == account ? account : legAccount + "/" + account;
+    // The blotter refreshes with the text it shows: a text that already
+    // leads with the leg's account is kept, so no refresh adds it again.
+    const bool joined = account.size() > legAccount.size() && account.starts_with(legAccount + "/");
+    m_customerText = legAccount == account || joined ? account : legAccount + "/" + account;
     return;
   }
   if (m_legs.size() >= 2) {

@@ -94,7 +94,9 @@ std::optional<InboundCross> ReadCrossElement(std::string_view text) {
   const std::string *type = element->GetAttribute("MTy");
   const std::string *station = element->GetAttribute("Sta");
   const std::string *group = element->GetAttribute("Grp");
-  if (!type || !station || !group || type->empty() || ((*type)[0] != 'N' && (*type)[0] != 'X'))
+  // An empty station or group names no cross: the key would find nothing.
+  if (!type || !station || !group || type->empty() || station->empty() || group->empty() ||
+      ((*type)[0] != 'N' && (*type)[0] != 'X'))
     return std::nullopt;
   InboundCross cross;
   cross.type = (*type)[0];

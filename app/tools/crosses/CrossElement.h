@@ -64,10 +64,10 @@ struct InboundCross {
 };
 
 // Nullopt when the text is not a "<Cross" element the model takes: it does
-// not parse, lacks MTy, Sta or Grp, or its MTy begins with neither 'N' nor
-// 'X'. A quantity that is not a whole number in range is logged and left
-// out; the rest of the element is still taken, so the legs it carries are
-// not lost.
+// not parse, lacks MTy, Sta or Grp (or holds them empty), or its MTy begins
+// with neither 'N' nor 'X'. A quantity that is not a whole number in range is
+// logged and left out; the rest of the element is still taken, so the legs it
+// carries are not lost.
 std::optional<InboundCross> ReadCrossElement(std::string_view text);
 
 } // namespace qel

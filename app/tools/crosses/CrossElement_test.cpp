@@ -93,6 +93,8 @@ TEST(CrossElement, DropsElementsTheModelCannotTake) {
       "<Cross Sta=\"ST1\" Grp=\"CAAB\"/>",           // no type
       "<Cross MTy=\"Q\" Sta=\"ST1\" Grp=\"CAAB\"/>", // neither new nor cancel
       "<Cross MTy=\"\" Sta=\"ST1\" Grp=\"CAAB\"/>",
+      "<Cross MTy=\"N\" Sta=\"\" Grp=\"CAAB\"/>", // an empty station names no cross
+      "<Cross MTy=\"N\" Sta=\"ST1\" Grp=\"\"/>",
       "<Spread MTy=\"N\" Sta=\"ST1\" Grp=\"CAAB\"/> Cross", // another element
       "<Cross MTy=\"N\" Sta=\"ST1\" Grp=\"CA\xc3\xa9\"/>",  // outside 7-bit text
       "Cross",

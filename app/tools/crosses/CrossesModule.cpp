@@ -4,7 +4,6 @@
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/StationIdentity.h"
-#include "app/foundation/UserNotifier.h"
 #include "app/orders/CrossKey.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierSlots.h"
@@ -245,18 +244,17 @@ void CrossesModule::CancelOrder(DotOrder &order) {
     m_commands->CancelOrder(&order, false);
 }
 
+// The send path's boxes: the program's prompt service, headless or not.
 bool CrossesModule::AskYesNo(const std::string &text) {
-  UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr;
-  // Without anyone to ask (a headless run) the trader's own command stands.
-  if (!notifier)
-    return true;
-  return notifier->MessageBox(text, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
+  if (!m_send)
+    return false;
+  return m_send->Host().MessageBox(text, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
 }
 
 void CrossesModule::ShowError(const std::string &text) {
   BugOutLog(1, kCrossesModuleSource, __LINE__, "%s", text.c_str());
-  if (UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr)
-    notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  if (m_send)
+    m_send->Host().MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 std::string CrossesModule::ReadGroupId() { return ReadStoredCrossId(); }

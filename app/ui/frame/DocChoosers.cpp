@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/OrderClassification.h"
@@ -114,7 +116,12 @@ std::vector<CrossListing> DocCrossSource::ListCrosses() {
   return m_crosses ? m_crosses->ListCrosses() : std::vector<CrossListing>{};
 }
 
-std::string DocCrossSource::SelectedCrossKey() { return m_selection ? m_selection->SelectedCrossKey() : std::string(); }
+std::string DocCrossSource::SelectedCrossKey() {
+  if (olvBusinessLogic *logic = m_blotter ? m_blotter->Logic() : nullptr)
+    if (std::string key = logic->GetSelectedCrossKey(); !key.empty())
+      return key;
+  return m_selection ? m_selection->SelectedCrossKey() : std::string();
+}
 
 bool DocCrossSource::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
 

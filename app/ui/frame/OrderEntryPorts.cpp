@@ -122,7 +122,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
       m_spreads(roles.spreads ? &m_docSpreads : nullptr),
-      m_docCrosses(roles.crosses, roles.crossSelection, roles.classification, roles.rights),
+      m_docCrosses(roles.crosses, roles.crossSelection, roles.blotterLogic, roles.classification, roles.rights),
       m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.router),
       m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);

@@ -166,13 +166,16 @@ private:
 };
 
 // The day's crosses of the document's cross collection, in key order, with
-// the document's selected cross chosen.
+// the cross of the blotter's selection (else the document's selected cross)
+// chosen.
 class DocCrossSource : public CrossChooserView {
 public:
   // crosses, selection: the module's roles (null: no crosses).
-  DocCrossSource(CrossView *crosses, CrossSelection *selection, const OrderClassification &classification,
-                 const TraderRights &rights)
-      : m_crosses(crosses), m_selection(selection), m_classification(classification), m_rights(rights) {}
+  // blotter: the cross of the blotter's selection comes first (null: none).
+  DocCrossSource(CrossView *crosses, CrossSelection *selection, BlotterLogicSource *blotter,
+                 const OrderClassification &classification, const TraderRights &rights)
+      : m_crosses(crosses), m_selection(selection), m_blotter(blotter), m_classification(classification),
+        m_rights(rights) {}
   std::vector<CrossListing> ListCrosses() override;
   std::string SelectedCrossKey() override;
   bool IsMyBranch(const std::string &branch) override;
@@ -181,6 +184,7 @@ public:
 private:
   CrossView *m_crosses;
   CrossSelection *m_selection;
+  BlotterLogicSource *m_blotter;
   const OrderClassification &m_classification;
   const TraderRights &m_rights;
 };

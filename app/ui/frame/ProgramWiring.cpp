@@ -101,6 +101,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
+      // The cross collection's answers to the appliers and the account changes.
+      {"GroupAccounts.crosses", "CrossesModule: the document's cross collection", kNeeded},
+      {"GroupAccounts.crossMessage", "CrossesModule: the appliers' \"<Cross\" element", kNeeded},
+      {"GroupAccounts.anyCross", "CrossesModule: the cross account change's enabler", kNeeded},
       {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},

@@ -31,6 +31,8 @@ public:
   int64_t now = 130'000'000'000'000'000;
   PendingCrossBook tracked{};
   bool hasTrackedBook = true;
+  // Off: a cancel shows on the order only once the router answers it.
+  bool cancelShowsPending = true;
 
   std::vector<Sent> sent{};
   std::vector<DotOrder *> cancelled{};
@@ -54,7 +56,8 @@ public:
   }
   void CancelOrder(DotOrder &order) override {
     cancelled.push_back(&order);
-    order.SetPendingCancelQuantity(static_cast<int32_t>(order.GetLeavesQuantity()));
+    if (cancelShowsPending)
+      order.SetPendingCancelQuantity(static_cast<int32_t>(order.GetLeavesQuantity()));
   }
   PendingCrossBook *TrackedCrosses() override { return hasTrackedBook ? &tracked : nullptr; }
   bool AskYesNo(const std::string &text) override {

@@ -1,0 +1,70 @@
+// An inbound "<Cross" element of any bytes is read without harm, and the
+// collection takes exactly the elements the reader takes: each names a
+// station and a group, files the cross under them, and gives it a quantity
+// only when the element's was a whole number in range. The cancel element
+// the cross then writes is either refused (a value it may not carry) or
+// reads back as a cancel of the same station and group; so does a new-cross
+// element written with the read values.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/tools/crosses/CrossCollection.h"
+#include "app/tools/crosses/CrossElement.h"
+#include "app/tools/crosses/testing/FakeCrossHost.h"
+#include "fuzz/QuietTrace.h"
+#include "libdov/session/RouterClient.h"
+
+namespace {
+
+bool SameCross(const std::optional<qel::InboundCross> &again, char type, const qel::InboundCross &read) {
+  return again && again->type == type && again->station == read.station && again->group == read.group;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fuzz::QuietTrace();
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
+  const std::optional<qel::InboundCross> read = qel::ReadCrossElement(text);
+
+  qel::FakeCrossHost host;
+  qel::CrossCollection crosses(&host);
+  dov::RouterMessageHeader header;
+  header.year = 26;
+  header.month = 3;
+  header.day = 12;
+  const int taken = crosses.OnCrossMessage(text, &header);
+  if ((taken == 0) != read.has_value() || (taken != 0 && taken != -1))
+    __builtin_trap();
+  if (!read)
+    return 0;
+  if (read->station.empty() || read->group.empty() || (read->type != 'N' && read->type != 'X'))
+    __builtin_trap();
+  if (read->quantity && *read->quantity < 0)
+    __builtin_trap();
+  qel::CrossDuo *cross = crosses.FindCross(read->station, read->group);
+  if (!cross || cross->GetQuantity() != read->quantity.value_or(0))
+    __builtin_trap();
+
+  const std::string cancel = cross->BuildCancelMessage();
+  if (!cancel.empty() && !SameCross(qel::ReadCrossElement(cancel), 'X', *read))
+    __builtin_trap();
+
+  qel::NewCrossFields fields;
+  fields.quantity = read->quantity.value_or(0);
+  fields.priceText = read->priceText.value_or("");
+  fields.timeInForce = read->timeInForce.value_or("");
+  fields.station = read->station;
+  fields.group = read->group;
+  const qel::CrossElementText written = qel::WriteNewCrossElement(fields);
+  if (written.Ok()) {
+    const std::optional<qel::InboundCross> again = qel::ReadCrossElement(written.text);
+    if (!SameCross(again, 'N', *read) || again->quantity != fields.quantity ||
+        again->priceText.value_or("") != fields.priceText || again->timeInForce.value_or("") != fields.timeInForce)
+      __builtin_trap();
+  }
+  return 0;
+}
