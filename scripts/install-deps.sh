@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-multimedia-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
   libzip-dev libexpat1-dev libfreexl-dev  # the spreadsheet reader
+  libxlsxwriter-dev  # the spreadsheet writer
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev  # the spreadsheet and script socket's JSON
   libquickfix-dev  # only bench/quickfix_side_bench; the build skips it without

@@ -40,6 +40,7 @@
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
 #include "tools/window-gallery/CrossTicketPages.h"
+#include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
@@ -607,6 +608,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StrategyStatusEntries())
       list.push_back(std::move(page));
     for (Entry &page : CrossChangeCustEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
     return list;
   }();

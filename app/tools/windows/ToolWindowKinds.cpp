@@ -1,6 +1,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
@@ -20,6 +21,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterVwapStatusWindow(kinds);
   RegisterStrategyCommentaryWindow(kinds);
   RegisterCrossTicketWindows(kinds);
+  RegisterImportCrossWindow(kinds);
 }
 
 } // namespace qel

@@ -29,9 +29,11 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
+#include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/frame/FrameCrossTickets.h"
+#include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -128,6 +130,12 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
+  // The cross import reads the spreads' views and the document.
+  if (m_ports) {
+    m_ports->Offer<CrossImportStation>(nullptr);
+    m_ports->Offer<CrossView>(nullptr);
+  }
+  m_crossImport.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
@@ -545,6 +553,13 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<CrossTicketView>(m_crossTickets.get());
     m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
   }
+  // The cross import of command 21251 reads the document through the same
+  // views and sends its legs through the bar's send path.
+  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The cross windows draw ids and send whole crosses through the document's
+  // crosses module.
+  m_ports->Offer<CrossView>(roles.crosses);
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());

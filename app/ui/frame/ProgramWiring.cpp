@@ -124,6 +124,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
       {"DocumentWindows as ArbChangeCustWindow", "none: the pair change-customer window", kNotBuiltYet},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
   };
   return table;
 }
@@ -193,6 +194,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+  // The import window of command 21251 opens only with both of its views.
+  handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
 
   // Each row of the table with its state; a port a holder reported that the
   // table does not list comes last, with no filler.

@@ -1,0 +1,68 @@
+#pragma once
+// The cross import window's station answered by the document: the checks'
+// facts, the securities' quotes, the credit-limit server and the desk's own
+// check, the legs through the order bar's send path, the notices and boxes.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/tools/crosses/CrossImportView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class CustomerPositionCollection;
+class DocSpreadViews;
+class OrderEntryView;
+class Security;
+class UserNotifier;
+
+class FrameCrossImport final : public CrossImportStation {
+public:
+  // notifier: the frame's boxes and questions (null: none shown, no file
+  // chosen).
+  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryView &entry,
+                   UserNotifier *notifier);
+
+  // CrossImportFacts
+  std::string DefaultCustomer() override;
+  std::string GetBranch() override;
+  bool IsAccountStopped(const std::string &account) override;
+  std::optional<std::string> FindOrAddCustomerAccount(const std::string &account) override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol) override;
+  void FindOrAddSecurity(const std::string &symbol) override;
+  // CrossImportQuotes
+  std::optional<CrossImportQuote> FindQuote(const std::string &symbol) override;
+  double RateToUsd(const std::string &currency) override;
+  // CrossImportCredit
+  bool IsHouseDesk() override;
+  BatchCreditChecker *CreditServer() override;
+  CrossImportCreditAnswer CheckLocalCredit(const std::string &customer, const dov::CreditCheckBatch &batch) override;
+  void ReportTarv6Down(const std::string &text) override;
+  // CrossImportOutlet
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
+  CrossImportIdentity Identity() override;
+  bool SendLegOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
+  void SendNotice(const NoticeArgs &notice) override;
+  int ShowBox(const std::string &text, uint32_t kind) override;
+  // CrossImportDesk
+  std::optional<std::string> AskOpenFile(const std::string &filter) override;
+  std::optional<std::string> AskSaveFile(const std::string &filter, const std::string &fileName) override;
+  bool ConfirmOrderTransmit() override;
+  std::vector<std::pair<std::string, std::string>> RouteTable() override;
+
+private:
+  Security *Find(const std::string &symbol);
+  std::optional<std::string> AskPath(const std::string &caption, const std::string &prompt, std::string path);
+
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  DocSpreadViews &m_spreads;
+  OrderEntryView &m_entry;
+  UserNotifier *m_notifier;
+  CustomerPositionCollection &m_positions;
+};
+
+} // namespace qel
