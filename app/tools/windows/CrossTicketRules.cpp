@@ -165,13 +165,16 @@ std::string JoinCrossExtraItems(const std::vector<std::string> &items, const cha
   for (const std::string &item : items) {
     if (item.empty())
       continue;
-    const size_t grown = text.size() + (text.empty() ? 0 : 1) + item.size();
+    // The mark-up item is written " RT-..." wherever it stands, also as the
+    // first item of the text.
+    const bool blank = !text.empty() || item.starts_with("RT-");
+    const size_t grown = text.size() + (blank ? 1 : 0) + item.size();
     if (grown > kCrossExtraLimit) {
       BugOutLog(1, kCrossRulesSource, __LINE__, "Cross %s leg: item '%s' left out, the customer extra would exceed %d",
                 leg, item.c_str(), static_cast<int>(kCrossExtraLimit));
       continue;
     }
-    if (!text.empty())
+    if (blank)
       text += ' ';
     text += item;
   }

@@ -149,6 +149,9 @@ TEST(CrossTicketRules, AnItemThatWouldPassTheLimitIsLeftOutWhole) {
   EXPECT_EQ(JoinCrossExtraItems({ninety, "R-AB-1", "R-B"}, "buy"), ninety + " R-B");
   EXPECT_EQ(JoinCrossExtraItems({std::string(96, 'y'), "CB-N"}, "buy"), "CB-N");
   EXPECT_EQ(JoinCrossExtraItems({"", "CB-N", ""}, "buy"), "CB-N");
+  // The mark-up keeps its blank also when it comes first.
+  EXPECT_EQ(JoinCrossExtraItems({"RT-0.5"}, "buy"), " RT-0.5");
+  EXPECT_EQ(JoinCrossExtraItems({"CB-N", "RT-0"}, "buy"), "CB-N RT-0");
 }
 
 TEST(CrossTicketRules, StockLegExtrasKeepEachSidesReferencesApart) {
