@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/tools/crosses/CrossView.h"
-#include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include <fmt/printf.h>
-
 #include "app/foundation/RouterSafeText.h"
 #include "app/trading/windows/DialogHelpers.h"
 #include "libdov/text/NumberText.h"
@@ -19,7 +17,7 @@ namespace {
 
 constexpr uint32_t kCustDlgEdit = plat::kCsBorder | plat::kCsAutoScroll;
 constexpr uint32_t kCustDlgErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
-constexpr const char *kCustDlgMissing = "Missing Customer.";
+constexpr const char *kCustDlgMissing = kCustomerMissingText;
 constexpr const char *kCustDlgConfirmNetPrice = "Confirm the net price as specified";
 
 bool CustDlgChecked(const plat::ControlSurface &s, int id) { return s.GetCheck(id) == plat::kBstChecked; }
@@ -45,25 +43,6 @@ bool CustDlgAccountPasses(plat::CWndModel &dialog, CustomerDialogView &view, con
 }
 
 } // namespace
-
-std::optional<std::string> CheckChangeCustomerAccount(CustomerDialogView &view, const std::string &account,
-                                                      bool allowNoChange) {
-  if (account.empty())
-    return std::string(kCustDlgMissing);
-  if (allowNoChange && account == "<NO CHANGE>")
-    return std::nullopt;
-  if (account.size() > 20)
-    return std::string("Maximum Customer length exceeded.");
-  for (const char c : account)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
-      return std::string("Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, "
-                         "and dashes.");
-  if (!view.AllocationAll() && !view.IsMyCustomer(account))
-    return fmt::sprintf("CBarDoc::CheckPermissionToTrade(): You are not authorized to trade in customer account %s.  "
-                        "Order not sent.",
-                        account);
-  return std::nullopt;
-}
 
 bool IsCommissionText(const std::string &text) {
   size_t i = text.starts_with('-') ? 1 : 0;
