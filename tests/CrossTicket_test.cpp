@@ -581,4 +581,16 @@ TEST_F(CrossTicketOnServers, TheCreditServersOrderLimitTakesTheCrossBack) {
   EXPECT_EQ(Boxes().back(), "Error sending Cross Order.  The cross was cancelled, with any leg already sent.");
 }
 
+// The frame writes "CBSXGiveup" back as it reads it; a value the setting
+// refuses stays in the file as the user wrote it.
+TEST_F(CrossTicketOnServers, TheGiveUpSettingIsWrittenBackAsRead) {
+  const std::pair<const char *, const char *> cases[] = {{"02", "2"}, {"abc", "abc"}};
+  for (const auto &[stored, after] : cases) {
+    SCOPED_TRACE(stored);
+    dov::WriteIniString("CrossStockOrder", "CBSXGiveup", stored);
+    m_frameViews->WriteBackCbsxGiveUp();
+    EXPECT_EQ(dov::GetIniString("CrossStockOrder", "CBSXGiveup", "?"), after);
+  }
+}
+
 } // namespace
