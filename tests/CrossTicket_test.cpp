@@ -3,8 +3,10 @@
 // element and then its two legs reach the router in that order, through the
 // crosses module's whole-cross send and the document's send path; the
 // inbound element files the cross; a cancel sends the cancel element and
-// the legs' cancels; a failed sell leg takes the cross back. The tickets'
-// other questions (settings, routes, quotes) are fixed here.
+// the legs' cancels; a failed sell leg takes the cross back. The first
+// suite fixes the tickets' other questions (settings, routes, quotes); the
+// second asks the frame's own answers, over the local credit server and the
+// local quote server.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
