@@ -50,6 +50,7 @@ public:
   std::vector<std::string> CustomerAccounts() override { return {"DESK1", "CUST22", "CUST37"}; }
   ControlKitView *ControlKit() override { return nullptr; }
   void EnableOrderBar(bool) override {}
+  void WriteBackCbsxGiveUp() override {}
 
   std::vector<CrossRoute> StockRoutes() override {
     return {{"CBSX", "X-CBSX"}, {"MERRILL", "MLMEX"}, {"NYSE", "NYSE"}, {"Ping-CBSX", "P-CBSX"}};

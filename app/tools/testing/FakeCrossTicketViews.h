@@ -32,12 +32,14 @@ public:
   bool mayTradeOptions = true;
   std::vector<std::string> accounts{"B1", "S1"};
   bool orderBarEnabled = true;
+  int cbsxGiveUpWrites = 0;
   std::vector<CrossRoute> stockRoutes{};
   std::vector<CrossRoute> optionRoutes{};
   // Quotes by symbol; a symbol without one has no security.
   std::map<std::string, CrossQuote> quotes{};
   bool stockFeed = true;
   std::vector<std::string> currentSecurities{};
+  std::vector<std::string> requests{}; // "symbol requester" of each security found or added
   std::vector<std::string> history{};
   std::vector<std::string> stoppedAccounts{};
   std::map<std::string, CrossCustomer> customers{};
@@ -80,6 +82,7 @@ public:
   std::vector<std::string> CustomerAccounts() override { return accounts; }
   ControlKitView *ControlKit() override { return nullptr; }
   void EnableOrderBar(bool enable) override { orderBarEnabled = enable; }
+  void WriteBackCbsxGiveUp() override { ++cbsxGiveUpWrites; }
 
   // CrossTicketMarket
   std::vector<CrossRoute> StockRoutes() override { return stockRoutes; }
@@ -90,7 +93,8 @@ public:
         return known.destination;
     return {};
   }
-  Security *FindOrAddSecurity(const std::string &symbol, bool, const std::string &) override {
+  Security *FindOrAddSecurity(const std::string &symbol, bool, const std::string &requester) override {
+    requests.push_back(symbol + " " + requester);
     if (!quotes.count(symbol))
       return nullptr;
     return &securities.Add(symbol);
@@ -151,7 +155,7 @@ public:
   }
   std::optional<std::string> AskOptionSymbol(plat::WindowId) override { return optionSymbolAnswer; }
 
-private:
+  // The securities handed out, for a test that looks at their listeners.
   FakeSecuritiesOf<FakeSecurity> securities;
 };
 

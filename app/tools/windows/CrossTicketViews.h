@@ -76,6 +76,9 @@ public:
   virtual ControlKitView *ControlKit() = 0;
   // The main window's order bar: disabled while a ticket is open.
   virtual void EnableOrderBar(bool enable) = 0;
+  // Writes "CBSXGiveup" back as it reads, so the key shows in the settings
+  // file for whoever turns the give-up fields on.
+  virtual void WriteBackCbsxGiveUp() = 0;
 };
 
 // Routes and securities.

@@ -433,6 +433,7 @@ void CCrossTicket::OnCancel() {
   SaveDialogPosition(this, m_section);
   Unregister();
   Unwatch();
+  m_registration.Stop();
   m_view.TicketStation().EnableOrderBar(true);
   DestroyWindow();
 }
@@ -442,6 +443,7 @@ void CCrossTicket::OnDestroy() {
   // without saving the placement.
   Unregister();
   Unwatch();
+  m_registration.Stop();
 }
 
 // ---- CStockCrossDlg
@@ -450,6 +452,7 @@ CStockCrossDlg::CStockCrossDlg(plat::WindowServices &services, CrossTicketView &
     : CCrossTicket(services, Template(), view, windows, CrossTicketWindows::kStock, kSection),
       m_symbolBox(true, false, view.TicketStation().ControlKit()) {
   m_symbolBox.Attach(*this, kSymbol);
+  m_settlement.Attach(*this, kSettlement);
   for (const int id : {kSideCross, kSideShort, kSideShortExempt})
     OnCommand(id, [this] { OnSideChange(); });
   OnCommand(
@@ -527,8 +530,11 @@ void CStockCrossDlg::OnRouteChange() {
     for (const int id : capacity)
       SetChecked(id, false);
   EnableControls(capacity, venue.capacity);
-  // "CBSXGiveup" is read each time a CBSX route is chosen.
-  const bool giveUp = venue.giveUpWhenSet && m_view.TicketStation().Settings().cbsxGiveUp != 0;
+  // "CBSXGiveup" is read, and written back, each time a CBSX route is chosen.
+  CrossTicketStation &station = m_view.TicketStation();
+  const bool giveUp = venue.giveUpWhenSet && station.Settings().cbsxGiveUp != 0;
+  if (venue.giveUpWhenSet)
+    station.WriteBackCbsxGiveUp();
   if (!giveUp) {
     s.SetText(kBuyGiveUp, "");
     s.SetText(kSellGiveUp, "");
@@ -912,8 +918,13 @@ void COptionCrossDlg::SubscribeSymbol() {
 
 void COptionCrossDlg::OnSymbolButton() {
   const std::optional<std::string> symbol = m_view.TicketSends().AskOptionSymbol(GetSafeHwnd());
-  if (symbol)
-    SetSymbolText(*symbol);
+  if (!symbol)
+    return;
+  SetSymbolText(*symbol);
+  // The same security under the button's requester, in the symbol's quote
+  // form, so the two registrations never name two securities.
+  m_registration.Watch(m_symbol.empty() ? nullptr : m_view.TicketMarket().FindOrAddSecurity(m_symbol, true, "Cross"),
+                       GetSafeHwnd());
 }
 
 void COptionCrossDlg::OnPriceChange(int64_t index) { ShowOptionQuote(m_view.TicketMarket().SecurityAt(index)); }

@@ -22,6 +22,7 @@
 #include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "app/ui/controls/SymbolCombo.h"
+#include "app/ui/controls/XTipComboBox.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -209,6 +210,9 @@ protected:
   CScaleButton m_keep;
   CCustomStatic m_quote;
   SecurityWatch m_watch;
+  // The option symbol button's own registration of its symbol ("Cross"):
+  // it outlives symbol changes and goes when the ticket closes.
+  SecurityWatch m_registration;
   int32_t m_quantityLimit = 0;
   std::vector<std::string> m_buyReferences;
   std::vector<std::string> m_sellReferences;
@@ -296,6 +300,7 @@ private:
   StockCrossLeg LegOf(bool buy, const std::string &extra);
 
   CSymbolCombo m_symbolBox;
+  CXTipComboBox m_settlement;
   std::string m_buyInstruction;
   std::string m_sellInstruction;
   DotOrder *m_buyParent = nullptr;

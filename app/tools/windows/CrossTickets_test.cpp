@@ -157,6 +157,38 @@ TEST_F(CrossTicketTest, TheStockTicketOffersTheCrossVenuesAndKeepsTheOrderBarOff
   EXPECT_EQ(windows.Stock(), nullptr);
 }
 
+// "CBSXGiveup" is read and written back each time a CBSX route is chosen,
+// and only then; the give-up fields follow it on CBSX routes alone.
+TEST_F(CrossTicketTest, TheGiveUpFieldsFollowTheSettingOnCbsxRoutesWhichWriteItBack) {
+  views.settings.cbsxGiveUp = 1;
+  plat::FakeSurface &s = OpenStock(); // a CBSX route is chosen at start
+  EXPECT_EQ(views.cbsxGiveUpWrites, 1);
+  EXPECT_TRUE(s.control(S::kBuyGiveUp).visible);
+  EXPECT_TRUE(s.control(S::kSellGiveUpLabel).visible);
+  s.Type(S::kBuyGiveUp, "GU1");
+  ChooseText(s, S::kRoute, "MRDX");
+  EXPECT_EQ(views.cbsxGiveUpWrites, 1);
+  EXPECT_FALSE(s.control(S::kBuyGiveUp).visible);
+  EXPECT_EQ(s.GetText(S::kBuyGiveUp), "");
+  views.settings.cbsxGiveUp = 0;
+  ChooseText(s, S::kRoute, "ZCBSX");
+  EXPECT_EQ(views.cbsxGiveUpWrites, 2);
+  EXPECT_FALSE(s.control(S::kBuyGiveUp).visible);
+}
+
+// The settlement box shows its whole text in a tip when the text does not
+// fit its width, and none when it does.
+TEST_F(CrossTicketTest, TheSettlementBoxTipsATextWiderThanItself) {
+  plat::FakeSurface &s = OpenStock();
+  ChooseText(s, S::kSettlement, "NEXT DAY");
+  EXPECT_FALSE(s.MouseMove(S::kSettlement, 5, 5));
+  EXPECT_EQ(s.control(S::kSettlement).tip, "");
+  const std::string wide = "T PLUS 2 IN A FONT FAR WIDER THAN THE BOX";
+  s.SetText(S::kSettlement, wide);
+  EXPECT_FALSE(s.MouseMove(S::kSettlement, 5, 5)) << "the box's own handling goes on";
+  EXPECT_EQ(s.control(S::kSettlement).tip, wide);
+}
+
 TEST_F(CrossTicketTest, AStockCrossSendsTheElementThenBothLegsAndStaysOpenWithKeep) {
   plat::FakeSurface &s = OpenStock();
   EnterStock(s);
@@ -423,6 +455,39 @@ TEST_F(CrossTicketTest, TheOptionTicketCarriesTheVenuesCrossType) {
   EXPECT_NE(views.crosses.elements.back().element.find("XTy=\"2\""), std::string::npos);
   EXPECT_EQ(views.qvrQuestions, 0) << "the option ticket asks no QVR question";
   EXPECT_EQ(views.history, (Texts{"XYZ", "XYZ", "XYZ"}));
+}
+
+// The symbol button registers its symbol a second time under "Cross", in
+// the symbol's quote form (the same security); a new symbol moves both
+// registrations and closing the ticket leaves no listener behind.
+TEST_F(CrossTicketTest, TheSymbolButtonRegistersItsSymbolUnderCross) {
+  views.quotes["XYZ_PUT_19JAN18_45"] = {.last = 2};
+  plat::FakeSurface &s = OpenOption();
+  views.optionSymbolAnswer = "XYZ CALL 19JAN18 50";
+  s.Click(O::kSymbolButton);
+  EXPECT_EQ(views.requests, (Texts{"XYZ_CALL_19JAN18_50 Option Cross Order", "XYZ_CALL_19JAN18_50 Cross"}));
+  Security *call = views.securities.Find("XYZ_CALL_19JAN18_50", 0);
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->Listeners().size(), 1u);
+
+  views.requests.clear();
+  views.optionSymbolAnswer = "XYZ PUT 19JAN18 45";
+  s.Click(O::kSymbolButton);
+  EXPECT_EQ(views.requests, (Texts{"XYZ_PUT_19JAN18_45 Option Cross Order", "XYZ_PUT_19JAN18_45 Cross"}));
+  Security *put = views.securities.Find("XYZ_PUT_19JAN18_45", 0);
+  ASSERT_NE(put, nullptr);
+  EXPECT_TRUE(call->Listeners().empty());
+  EXPECT_EQ(put->Listeners().size(), 1u);
+
+  // A cancelled entry changes nothing.
+  views.requests.clear();
+  views.optionSymbolAnswer.reset();
+  s.Click(O::kSymbolButton);
+  EXPECT_TRUE(views.requests.empty());
+  EXPECT_EQ(put->Listeners().size(), 1u);
+
+  s.CloseBox();
+  EXPECT_TRUE(put->Listeners().empty());
 }
 
 TEST_F(CrossTicketTest, OptionLegsCarryOpenCloseOriginatorAndCustomerKind) {

@@ -68,6 +68,11 @@ void FrameCrossTickets::EnableOrderBar(bool enable) {
     m_links.enableOrderBar(enable);
 }
 
+void FrameCrossTickets::WriteBackCbsxGiveUp() {
+  if (const std::optional<int32_t> value = ReadCheckedSetting(kCbsxGiveUpRow))
+    WriteSetting(kCbsxGiveUpRow, *value);
+}
+
 std::vector<CrossRoute> FrameCrossTickets::StockRoutes() {
   return CrossRoutesOf(m_roles.appliers.Destinations().StockRoutes());
 }

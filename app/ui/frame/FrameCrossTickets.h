@@ -53,6 +53,8 @@ public:
   std::vector<std::string> CustomerAccounts() override;
   ControlKitView *ControlKit() override { return m_links.kit; }
   void EnableOrderBar(bool enable) override;
+  // A value the row refuses stays as the file holds it.
+  void WriteBackCbsxGiveUp() override;
 
   // CrossTicketMarket
   std::vector<CrossRoute> StockRoutes() override;
