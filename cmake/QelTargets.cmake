@@ -11,11 +11,17 @@
 # to QEL_UNITY_BATCH sources are compiled as one, which takes about half the
 # compile time of the sanitizer builds where all of a target's sources join
 # (each inline function and template the sources share is compiled once
-# instead of once a source).
-# A source that defines the same file-local name as another of its target (a
-# "redefinition of '{anonymous}::...'" error), or whose file-local type is a
-# member of a class declared in a header (GCC's -Wsubobject-linkage, which it
-# reports only on a source included by another), is compiled alone: list it in
+# instead of once a source). The ci and bench presets join up to 32 sources,
+# the others 16, so any two sources of a target may meet in one unit: the
+# file-local names of a source (anonymous-namespace helpers and constants,
+# static functions, type aliases) are unique in its target. Name them after
+# their source (kRouterIntakeSource, not kSource) or use the shared constant
+# (plat::kFileTimePerSecond); a file-local name that a header of the target
+# declares at namespace scope is ambiguous there, and one that an enumerator
+# of an included header repeats trips -Wshadow.
+# A source that cannot follow that rule (a file-local type that is a member
+# of a class declared in a header: GCC's -Wsubobject-linkage, which it reports
+# only on a source included by another) is compiled alone: list it in
 # qel_unity_exclude() beside the target. The keywords UNITY and UNITY_TESTS
 # of older lists are still accepted and change nothing.
 #
@@ -184,12 +190,12 @@ endfunction()
 
 # qel_test_seconds()
 # ctest starts the tests of a parallel run in the order of their COST,
-# highest first, and reads its own record of past runs only for tests without
-# one: on a fresh machine a long program given no COST, or the shard count,
-# started among the last and ran on alone while the other core had nothing
-# left to do (a 100-second program at the end of a 320-second run). Every test
-# named in tests/test-seconds.txt (its seconds in a ci run of two jobs on two
-# cores) takes them as its COST. Run at the end of each folder that adds tests
+# highest first, and a CI machine has no record of earlier runs to go by: a
+# long program given no COST, or its shard count, started among the last and
+# ran on alone while the other core had nothing left to do (a 100-second
+# program at the end of a 320-second run). Every test named in
+# tests/test-seconds.txt (its seconds in a ci run on two cores, QEL_JOBS=2)
+# takes them as its COST. Run at the end of each folder that adds tests
 # (qel_add_gtest arranges it), so it reaches the tests that add_test adds
 # beside; a test not in the table keeps its own COST. Refresh the table after
 # a ci test run with scripts/test-seconds.sh when a test's time changes much.
