@@ -11,11 +11,17 @@
 # to QEL_UNITY_BATCH sources are compiled as one, which takes about half the
 # compile time of the sanitizer builds where all of a target's sources join
 # (each inline function and template the sources share is compiled once
-# instead of once a source).
-# A source that defines the same file-local name as another of its target (a
-# "redefinition of '{anonymous}::...'" error), or whose file-local type is a
-# member of a class declared in a header (GCC's -Wsubobject-linkage, which it
-# reports only on a source included by another), is compiled alone: list it in
+# instead of once a source). The ci and bench presets join up to 32 sources,
+# the others 16, so any two sources of a target may meet in one unit: the
+# file-local names of a source (anonymous-namespace helpers and constants,
+# static functions, type aliases) are unique in its target. Name them after
+# their source (kRouterIntakeSource, not kSource) or use the shared constant
+# (plat::kFileTimePerSecond); a file-local name that a header of the target
+# declares at namespace scope is ambiguous there, and one that an enumerator
+# of an included header repeats trips -Wshadow.
+# A source that cannot follow that rule (a file-local type that is a member
+# of a class declared in a header: GCC's -Wsubobject-linkage, which it reports
+# only on a source included by another) is compiled alone: list it in
 # qel_unity_exclude() beside the target. The keywords UNITY and UNITY_TESTS
 # of older lists are still accepted and change nothing.
 #
@@ -145,6 +151,11 @@ endfunction()
 # alone (a whole day) is a program of its own.
 function(qel_add_gtest target)
   cmake_parse_arguments(ARG "" "SHARDS" "LABELS" ${ARGN})
+  get_property(deferred DIRECTORY PROPERTY QEL_TEST_SECONDS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY QEL_TEST_SECONDS_DEFERRED ON)
+    cmake_language(DEFER CALL qel_test_seconds)
+  endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -162,7 +173,9 @@ function(qel_add_gtest target)
       list(APPEND environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
     endif()
     # A whole program takes longer than one case did: the preset's time-out
-    # stays for the other tests. COST orders a parallel run, longest first.
+    # stays for the other tests. COST orders a parallel run, longest first
+    # (the measured seconds of tests/test-seconds.txt replace it at the end of
+    # the folder: qel_test_seconds).
     set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200 COST ${ARG_SHARDS})
     if(ARG_LABELS)
       set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -173,6 +186,37 @@ function(qel_add_gtest target)
   if("threads" IN_LIST ARG_LABELS)
     qel_thread_tests(${target})
   endif()
+endfunction()
+
+# qel_test_seconds()
+# ctest starts the tests of a parallel run in the order of their COST,
+# highest first, and a CI machine has no record of earlier runs to go by: a
+# long program given no COST, or its shard count, started among the last and
+# ran on alone while the other core had nothing left to do (a 100-second
+# program at the end of a 320-second run). Every test named in
+# tests/test-seconds.txt (its seconds in a ci run on two cores, QEL_JOBS=2)
+# takes them as its COST. Run at the end of each folder that adds tests
+# (qel_add_gtest arranges it), so it reaches the tests that add_test adds
+# beside; a test not in the table keeps its own COST. Refresh the table after
+# a ci test run with scripts/test-seconds.sh when a test's time changes much.
+function(qel_test_seconds)
+  get_property(loaded GLOBAL PROPERTY QEL_TEST_SECONDS_LOADED)
+  if(NOT loaded)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/tests/test-seconds.txt lines REGEX "^[^#]")
+    foreach(line ${lines})
+      if(line MATCHES "^([^ ]+) +([0-9.]+)$")
+        set_property(GLOBAL PROPERTY QEL_TEST_SECONDS_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY QEL_TEST_SECONDS_LOADED ON)
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    get_property(seconds GLOBAL PROPERTY QEL_TEST_SECONDS_${test})
+    if(seconds)
+      set_tests_properties(${test} PROPERTIES COST ${seconds})
+    endif()
+  endforeach()
 endfunction()
 
 # qel_use_pch_everywhere()

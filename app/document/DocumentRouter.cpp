@@ -17,8 +17,6 @@ namespace {
 
 const char *const kDocumentRouterSource = "app\\document\\DocumentRouter";
 
-constexpr plat::FileTime kOneSecond = 10'000'000;
-
 } // namespace
 
 DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, const RouterElementTable &elements,
@@ -351,11 +349,11 @@ void DocumentRouter::OnRouterTimer() {
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();
   const plat::FileTime last = m_intake.GetLastMessageTime();
-  const bool nothingCame = last == 0 && now - m_startTime > 15 * kOneSecond;
+  const bool nothingCame = last == 0 && now - m_startTime > 15 * plat::kFileTimePerSecond;
   // The last message time is New York time with the server correction; the
   // gap is measured on the same clock.
   const plat::FileTime lastGap = dov::GetNewYorkTimeAsFileTime() - last;
-  const bool caughtUp = last != 0 && lastGap > 5 * kOneSecond && m_fromServer && m_fromServer->IsLive();
+  const bool caughtUp = last != 0 && lastGap > 5 * plat::kFileTimePerSecond && m_fromServer && m_fromServer->IsLive();
   if (!nothingCame && !caughtUp)
     return;
   plat::SystemTime at{};
@@ -363,8 +361,8 @@ void DocumentRouter::OnRouterTimer() {
   BugOutLog(2, kDocumentRouterSource, __LINE__,
             "CBarDoc::OnTimer() We're caught up, end startup mode.  Last time %d:%d:%d, since startup %f seconds, "
             "since last message %f seconds",
-            at.wHour, at.wMinute, at.wSecond, static_cast<double>(now - m_startTime) / kOneSecond,
-            last == 0 ? 0.0 : static_cast<double>(lastGap) / kOneSecond);
+            at.wHour, at.wMinute, at.wSecond, static_cast<double>(now - m_startTime) / plat::kFileTimePerSecond,
+            last == 0 ? 0.0 : static_cast<double>(lastGap) / plat::kFileTimePerSecond);
   EndStartupMode();
 }
 
@@ -388,7 +386,8 @@ void DocumentRouter::OnLogonTimer() {
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();
   if (m_fromServer->IsConnected()) {
-    if (!m_startupMode && m_fromServer->IsJustConnected() && now - m_fromServer->GetConnectedSince() > 3 * kOneSecond) {
+    if (!m_startupMode && m_fromServer->IsJustConnected() &&
+        now - m_fromServer->GetConnectedSince() > 3 * plat::kFileTimePerSecond) {
       m_fromServer->SetJustConnected(false);
       if (m_reconnectQuotes && m_fromServer->IsConnected() && !m_startupMode) {
         m_reconnectQuotes = false;
@@ -411,7 +410,7 @@ void DocumentRouter::OnLogonTimer() {
     return;
   const bool aborted =
       m_fromServer->WasAborted() && !m_intake.HasSeenFirstMessage() && m_logonAttempts < kMaxLogonAttempts;
-  const bool loggedOff = !m_startupMode && m_logOffTime != 0 && now - m_logOffTime > 10 * kOneSecond;
+  const bool loggedOff = !m_startupMode && m_logOffTime != 0 && now - m_logOffTime > 10 * plat::kFileTimePerSecond;
   if (aborted || loggedOff)
     PromptForLogon();
 }

@@ -18,8 +18,7 @@ namespace {
 
 const char *const kRouterIntakeSource = "app\\document\\RouterIntake";
 
-constexpr plat::FileTime kOneSecond = 10'000'000;
-constexpr plat::FileTime kOneMinute = 60 * kOneSecond;
+constexpr plat::FileTime kOneMinute = 60 * plat::kFileTimePerSecond;
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -249,7 +248,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     m_host.SendToRouter({.destination = "Problem", .kind = 'J', .text = text});
   }
   const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
-  m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / kOneSecond;
+  m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / plat::kFileTimePerSecond;
   m_averageLatency = (m_averageLatency * 4 + m_latency) / 5;
 
   const std::string_view copy = message.substr(0, kWorkCopyLength);
@@ -338,7 +337,7 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
   const auto element = dov::XmlElement::Parse(message.full);
   if (!element || element->GetName() != "ClDiscnSessReq")
     return;
-  if (m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent >= 30 * kOneSecond)
+  if (m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent >= 30 * plat::kFileTimePerSecond)
     return;
   const std::string *sid = element->GetAttribute("SID");
   const std::string *au = element->GetAttribute("Au");

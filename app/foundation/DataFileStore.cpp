@@ -13,7 +13,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "DataFileStore";
+constexpr const char *kDataFileStoreSource = "DataFileStore";
 constexpr size_t kLengthSize = 4;
 // A second instance of the program finds the store held and takes the first
 // free numbered name instead, as the trace log does.
@@ -107,7 +107,7 @@ bool CDataFileStore::Open() {
     m_index.clear();
     m_index.resize(kPageCount);
   } catch (const std::bad_alloc &) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot allocate the message index");
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() cannot allocate the message index");
     DropFile();
     return false;
   }
@@ -115,7 +115,7 @@ bool CDataFileStore::Open() {
   m_writeOffset = 0;
   if (!EmptyFile(m_file)) {
     // Old records stay behind but nothing in the new index points at them.
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot empty %s, error %u", m_fileName.c_str(),
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() cannot empty %s, error %u", m_fileName.c_str(),
               plat::GetLastError());
     m_writeOffset = std::max<int64_t>(plat::GetFileSize(m_file), 0);
   }
@@ -131,25 +131,27 @@ bool CDataFileStore::OpenFirstFreeName() {
   }
   uint32_t error = plat::GetLastError();
   if (error != plat::kErrorSharingViolation) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot open %s, error %u", name.c_str(), error);
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() cannot open %s, error %u", name.c_str(),
+              error);
     return false;
   }
   // Another instance holds the store: never touch its file.
   for (int number = kFirstNumberedName; number <= kLastNumberedName; ++number) {
     name = FullPath(NumberedFileName(number));
     if (OpenStoreFile(m_file, name)) {
-      BugOutLog(2, kSource, __LINE__, "CDataFileStore::Open() store in use by another instance, using %s",
+      BugOutLog(2, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() store in use by another instance, using %s",
                 name.c_str());
       m_fileName = name;
       return true;
     }
     error = plat::GetLastError();
     if (error != plat::kErrorSharingViolation) {
-      BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot open %s, error %u", name.c_str(), error);
+      BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() cannot open %s, error %u", name.c_str(),
+                error);
       return false;
     }
   }
-  BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() every numbered store name is in use");
+  BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Open() every numbered store name is in use");
   return false;
 }
 
@@ -160,8 +162,8 @@ void CDataFileStore::DropFile() {
   Flush();
   ForgetGathered();
   if (m_file.Valid() && !m_fileName.empty() && !plat::DeleteFile(m_fileName)) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::~CDataFileStore() cannot delete %s, error %u", m_fileName.c_str(),
-              plat::GetLastError());
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::~CDataFileStore() cannot delete %s, error %u",
+              m_fileName.c_str(), plat::GetLastError());
   }
   CloseFileHandle(m_file);
   m_fileName.clear();
@@ -178,7 +180,7 @@ size_t CDataFileStore::CountIndexPages() const {
 
 int64_t *CDataFileStore::FindSlot(long number, bool create) {
   if (number < 0 || number > kMaxMessageNumber) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::FindSlot() message number %ld out of range", number);
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::FindSlot() message number %ld out of range", number);
     return nullptr;
   }
   if (m_index.empty())
@@ -189,7 +191,8 @@ int64_t *CDataFileStore::FindSlot(long number, bool create) {
       return nullptr;
     page.reset(new (std::nothrow) int64_t[kPageSize]());
     if (!page) {
-      BugOutLog(1, kSource, __LINE__, "CDataFileStore::FindSlot() cannot allocate the page of message %ld", number);
+      BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::FindSlot() cannot allocate the page of message %ld",
+                number);
       return nullptr;
     }
   }
@@ -200,8 +203,8 @@ bool CDataFileStore::Append(long number, std::string_view text) {
   if (!m_open || !m_file.Valid())
     return false;
   if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - kLengthSize) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() message %ld of %zu bytes is too long", number,
-              text.size());
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Append() message %ld of %zu bytes is too long",
+              number, text.size());
     return false;
   }
   int64_t *slot = FindSlot(number, true);
@@ -217,7 +220,7 @@ bool CDataFileStore::Append(long number, std::string_view text) {
     m_gatheredRecords.emplace_back(number, offset);
   } catch (const std::bad_alloc &) {
     m_gathered.resize(static_cast<size_t>(offset - m_writeOffset));
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() cannot hold message %ld", number);
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Append() cannot hold message %ld", number);
     *slot = 0;
     return false;
   }
@@ -237,7 +240,7 @@ bool CDataFileStore::Flush() {
   // Reads move the file pointer, so the block is always placed by offset.
   if (m_gathered.size() > std::numeric_limits<uint32_t>::max() || !SeekFile(m_file, m_writeOffset) ||
       !WriteFileBytes(m_file, m_gathered.data(), static_cast<uint32_t>(m_gathered.size()))) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Flush() cannot write messages %ld to %ld, error %u",
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Flush() cannot write messages %ld to %ld, error %u",
               m_gatheredRecords.front().first, m_gatheredRecords.back().first, plat::GetLastError());
     // A part written stays unreachable; the next block goes over it.
     ForgetGathered();
@@ -275,17 +278,19 @@ bool CDataFileStore::Read(long number, std::string &text) {
   unsigned char length_bytes[kLengthSize];
   if (file_size < offset + static_cast<int64_t>(kLengthSize) || !SeekFile(m_file, offset) ||
       ReadFileBytes(m_file, length_bytes, kLengthSize) != kLengthSize) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Read() cannot read the record of message %ld", number);
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Read() cannot read the record of message %ld",
+              number);
     return false;
   }
   const int32_t length = GetLength(length_bytes);
   if (length < 0 || length > file_size - offset - static_cast<int64_t>(kLengthSize)) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Read() message %ld has a bad record length %d", number, length);
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Read() message %ld has a bad record length %d",
+              number, length);
     return false;
   }
   std::string out(static_cast<size_t>(length), '\0');
   if (length > 0 && ReadFileBytes(m_file, out.data(), static_cast<uint32_t>(length)) != static_cast<uint32_t>(length)) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Read() cannot read message %ld, error %u", number,
+    BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Read() cannot read message %ld, error %u", number,
               plat::GetLastError());
     return false;
   }

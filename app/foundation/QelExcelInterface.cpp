@@ -5,7 +5,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "QelExcel_Interface.cpp";
+constexpr const char *kExcelInterfaceSource = "QelExcel_Interface.cpp";
 }
 
 bool CQelExcel_Interface::Init(const std::string &workbook, const std::string &bidCell, const std::string &askCell) {
@@ -15,8 +15,9 @@ bool CQelExcel_Interface::Init(const std::string &workbook, const std::string &b
     return false;
   // Only a spreadsheet program already running is ever linked, never one
   // started here; this platform offers none to attach to.
-  BugOutLog(2, kSource, __LINE__, "CQelExcel_Interface::Init(%s, %s, %s) no spreadsheet program to link to",
-            workbook.c_str(), bidCell.c_str(), askCell.c_str());
+  BugOutLog(2, kExcelInterfaceSource, __LINE__,
+            "CQelExcel_Interface::Init(%s, %s, %s) no spreadsheet program to link to", workbook.c_str(),
+            bidCell.c_str(), askCell.c_str());
   Reset();
   return m_linked;
 }

@@ -17,7 +17,7 @@ constexpr int kSelectSocketBufferBytes = 16384;
 constexpr int64_t kConnectGiveUpSeconds = 120;
 constexpr size_t kSelectReadChunk = 4095;
 
-void PutLength(char *out, int32_t length) {
+void PutFrameLength(char *out, int32_t length) {
   const uint32_t v = static_cast<uint32_t>(length);
   out[0] = static_cast<char>(v & 0xFF);
   out[1] = static_cast<char>((v >> 8) & 0xFF);
@@ -329,7 +329,7 @@ int CSocketSelect::SendData(const void *bytes, int length) {
   if (payload.size() > static_cast<size_t>(INT32_MAX) - m_headerSize)
     return -1;
   std::string frame(m_headerSize, '\0');
-  PutLength(frame.data(), static_cast<int32_t>(payload.size()));
+  PutFrameLength(frame.data(), static_cast<int32_t>(payload.size()));
   frame += payload;
   return SendRaw(m_socket, frame.data(), static_cast<int>(frame.size()));
 }

@@ -13,7 +13,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\AccountApplier";
+const char *const kAccountApplierSource = "app\\document\\AccountApplier";
 
 } // namespace
 
@@ -28,8 +28,9 @@ int32_t EasyToBorrowData::QuantitySent() const {
       for (DotOrder *other : orders)
         parentListed |= parent && other != order && other->GetOrderData() == parent;
       if (parentListed) {
-        BugOutLog(1, kSource, __LINE__, "EasyToBorrowData::QuantitySent: (%s) Found master, not counting slave(%s)",
-                  symbol.c_str(), order->GetOrderKey().c_str());
+        BugOutLog(1, kAccountApplierSource, __LINE__,
+                  "EasyToBorrowData::QuantitySent: (%s) Found master, not counting slave(%s)", symbol.c_str(),
+                  order->GetOrderKey().c_str());
         continue;
       }
     }
@@ -38,8 +39,8 @@ int32_t EasyToBorrowData::QuantitySent() const {
       if (open >= 1)
         sent += open;
     } else {
-      BugOutLog(1, kSource, __LINE__, "EasyToBorrowData::QuantitySent: (%s) Found non-short order (%s)", symbol.c_str(),
-                order->GetOrderKey().c_str());
+      BugOutLog(1, kAccountApplierSource, __LINE__, "EasyToBorrowData::QuantitySent: (%s) Found non-short order (%s)",
+                symbol.c_str(), order->GetOrderKey().c_str());
     }
   }
   return sent;
@@ -70,7 +71,7 @@ void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, c
   if (const dov::XmlElement *legs = element->FindNthChild("Legs", 0); legs && legs->HasChild("DOVFIX")) {
     for (const auto &leg : legs->GetChildren())
       ParseDovFix(leg->ToString(), header, 0);
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnData2%.*s", static_cast<int>(text.size()), text.data());
+    BugOutLog(2, kAccountApplierSource, __LINE__, "CBarDoc::OnData2%.*s", static_cast<int>(text.size()), text.data());
   }
   if (!spread)
     return;
@@ -145,7 +146,7 @@ void OrderAppliers::OnEasyToBorrowMessage(std::string_view text, const dov::Rout
   // refused and the symbol keeps what it had.
   const dov::NumberOr<int32_t> read = dov::ReadQuantity32(*quantity, "EASYTOBORROWCTRL QTY");
   if (!read) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnEasyToBorrowMessage() %s for %s from %s",
+    BugOutLog(1, kAccountApplierSource, __LINE__, "CBarDoc::OnEasyToBorrowMessage() %s for %s from %s",
               read.error().Describe().c_str(), symbol->c_str(), header.queue_name.c_str());
     return;
   }

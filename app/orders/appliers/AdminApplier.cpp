@@ -22,7 +22,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\AdminApplier";
+const char *const kAdminApplierSource = "app\\document\\AdminApplier";
 
 bool EndsWithNoCase(const std::string &text, std::string_view end) {
   if (text.size() < end.size())
@@ -119,7 +119,7 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
 bool OrderAppliers::RefuseAdminQuantities(const dov::ZovevAdmin &admin) {
   if (admin.quantity != INT32_MIN && admin.leaves >= 0 && admin.outQuantity >= 0)
     return false;
-  BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin() refused: negative quantity %d, leaves %d, out %d",
+  BugOutLog(1, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin() refused: negative quantity %d, leaves %d, out %d",
             admin.quantity, admin.leaves, admin.outQuantity);
   return true;
 }
@@ -228,7 +228,7 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
     }
     auto it = m_tables.m_customChanges.find(order->GetOrderKey());
     if (it != m_tables.m_customChanges.end()) {
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Change Route not sent -- TLTC order <= 0",
+      BugOutLog(4, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin (%s). Change Route not sent -- TLTC order <= 0",
                 it->first.c_str());
       if (m_settings.showRejPopUp)
         Box("Change Route Not Sent - Too Late to Cancel Original Order.", it->first);
@@ -267,7 +267,7 @@ bool OrderAppliers::TakeOutOrder(AdminMessage &m) {
     return true;
   m.order = AppendToOrdersFromAdmin(m.admin, m.sourceText.empty() ? m.messageText : m.sourceText);
   if (!m.order) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin() could not create a renegade order for Admin");
+    BugOutLog(4, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin() could not create a renegade order for Admin");
     AddNotice("UR OUT of an unknown order not applied: " + std::string(m.messageText));
     return false;
   }
@@ -297,7 +297,7 @@ void OrderAppliers::ApplyPossibleDuplicate(AdminMessage &m) {
 
 // 10. No order: skipped; a bust of it is listed.
 void OrderAppliers::SkipAdminOfUnknownOrder(AdminMessage &m) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (order not found). skipping ------< %.*s >-------",
+  BugOutLog(4, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin (order not found). skipping ------< %.*s >-------",
             static_cast<int>(m.messageText.size()), m.messageText.data());
   if (m.bust)
     AddNotice("BUSTED trade of an unknown order not applied: " + std::string(m.messageText));
@@ -336,7 +336,7 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
   if (out == 0 && !(order->IsExtraItemGB() && IsSpreadRoute(order->GetRoute())))
     out = admin.quantity;
   if (out < 0 && !m.parentAdmin) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin() negative out quantity %d refused: %.*s", out,
+    BugOutLog(1, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin() negative out quantity %d refused: %.*s", out,
               static_cast<int>(m.messageText.size()), m.messageText.data());
     AddNotice("UR OUT with a negative quantity not applied: " + std::string(m.messageText));
     return;
@@ -422,7 +422,7 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   // is the bust. The lowest 32-bit value has none; it is refused before it
   // touches the order or the positions.
   if (admin.quantity == INT32_MIN) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ApplyBust() refused: quantity %d", admin.quantity);
+    BugOutLog(1, kAdminApplierSource, __LINE__, "CBarDoc::ApplyBust() refused: quantity %d", admin.quantity);
     return;
   }
   const int32_t b = -std::abs(admin.quantity);
@@ -533,7 +533,7 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
   const int32_t moved = std::min({outQuantity, stillOpen, changed.GetCancelledQuantity()});
   const int32_t quantity = change.quantityChange + moved;
   if (quantity <= 0) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kAdminApplierSource, __LINE__,
               "CBarDoc::AppendAdmin (%s). Custom Change Route not sent -- Leaves before this out received <= 0",
               name.c_str());
     if (m_settings.showRejPopUp)
@@ -542,12 +542,12 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
   }
   if (!(m_links.m_customChangeSender ? m_links.m_customChangeSender(change, quantity)
                                      : m_links.m_hooks->SendCustomChange(change, quantity))) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent", name.c_str(),
-              change.route.c_str());
+    BugOutLog(1, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent",
+              name.c_str(), change.route.c_str());
     Box("Custom Change not sent", name);
     return;
   }
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Sending Custom Change to '%s'", name.c_str(),
+  BugOutLog(4, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin (%s). Sending Custom Change to '%s'", name.c_str(),
             change.route.c_str());
 }
 

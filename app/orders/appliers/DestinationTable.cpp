@@ -11,7 +11,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\DestinationTable";
+const char *const kDestinationTableSource = "app\\document\\DestinationTable";
 
 constexpr std::string_view kClassWords[] = {
     "OTC",        "FOREIGN", "BBPINK", "BASKETLISTED", "BASKETOTC", "SLAVELISTED", "SLAVEOTC",  "SLAVEOPTION",
@@ -80,8 +80,8 @@ bool DestinationTable::RouteHandlesSuffix(const std::string &suffix, const std::
 bool DestinationTable::UpdateOutQueues(std::string_view line) {
   std::vector<std::string> words;
   if (!SplitWords(line, words, 6) || words.size() < 4) {
-    BugOutLog(4, kSource, __LINE__, "Improperly formatted Update OutQue %.*s", static_cast<int>(line.size()),
-              line.data());
+    BugOutLog(4, kDestinationTableSource, __LINE__, "Improperly formatted Update OutQue %.*s",
+              static_cast<int>(line.size()), line.data());
     return false;
   }
   words.resize(6);

@@ -23,7 +23,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\DialectDispatch";
+const char *const kDialectDispatchSource = "app\\document\\DialectDispatch";
 
 // The branch and sequence of a ClOrdID, or of its fallback tags.
 struct KeyParts {
@@ -95,8 +95,8 @@ void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
 // not read is told once and the reject applied with the rest.
 void ReadRejectedOrder(dov::CZovevFIX &inner, dov::ZovevOrder &record) {
   if (const std::optional<dov::dialect::FieldRefusal> refused = inner.ReadZovevOrder(record))
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix reject applied without its %s: %s", refused->kind,
-              refused->error.Describe().c_str());
+    BugOutLog(1, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix reject applied without its %s: %s",
+              refused->kind, refused->error.Describe().c_str());
 }
 
 } // namespace
@@ -178,7 +178,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     m_links.m_hooks->OnQuoteMessage(text);
     break;
   default:
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
+    BugOutLog(4, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
               static_cast<int>(text.size()), text.data());
     break;
   }
@@ -206,7 +206,7 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
     r.date = record.date;
     DotOrder *replacement = m_links.m_orders.FindMatchingOrder(r);
     if (replacement && std::fabs(record.priceType.limit - replacement->GetLimitPrice()) > 0.0000001) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix(): Limit price mismatch with message '%.*s'",
+      BugOutLog(1, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix(): Limit price mismatch with message '%.*s'",
                 static_cast<int>(text.size()), text.data());
       record.priceType.limit = replacement->GetLimitPrice();
       record.priceText.clear();
@@ -252,8 +252,9 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     ApplyCorrectionReport(message, text, header, lineTime, trace);
     return;
   default:
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported status '%c' for execution report '%.*s'",
-              execType, static_cast<int>(text.size()), text.data());
+    BugOutLog(4, kDialectDispatchSource, __LINE__,
+              "CBarDoc::ParseDovFix unsupported status '%c' for execution report '%.*s'", execType,
+              static_cast<int>(text.size()), text.data());
     return;
   }
 }
@@ -386,7 +387,7 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
   adminRecord.flags &= ~dov::kAdmBusted;
   const dov::NumberOr<int32_t> corrected = message.ReadQuantityField(dov::tag::kLastShares);
   if (!corrected) {
-    BugOutLog(1, kSource, __LINE__, "Correction refused: %s", corrected.error().Describe().c_str());
+    BugOutLog(1, kDialectDispatchSource, __LINE__, "Correction refused: %s", corrected.error().Describe().c_str());
     ParseFailed("correction", text);
     return;
   }
@@ -418,7 +419,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   const std::string reason = message.GetFieldText(dov::tag::kText);
   dov::CRejectFIX reject;
   if (reject.Parse(text, false) < 1)
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix reject parse failed for '%.*s'",
+    BugOutLog(1, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix reject parse failed for '%.*s'",
               static_cast<int>(text.size()), text.data());
   dov::CZovevFIX &inner = reject.Order();
   SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));

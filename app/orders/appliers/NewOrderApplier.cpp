@@ -28,7 +28,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\NewOrderApplier";
+const char *const kNewOrderApplierSource = "app\\document\\NewOrderApplier";
 
 std::string Item(const dov::ZovevOrder &record, const char *key) {
   return std::string(dov::customer_extra::FindValue(record.customerExtra, key, dov::customer_extra::kRecordRead));
@@ -314,8 +314,8 @@ bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
   const std::string text(m.messageText.empty() ? m.orderText : m.messageText);
   m.order = m_links.m_orders.AddOrderFromZovevOrder(record, text.c_str());
   if (!m.order) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d", record.branch.c_str(),
-              record.sequence);
+    BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d",
+              record.branch.c_str(), record.sequence);
     return false;
   }
   if (m.cancel || m.replace) {
@@ -391,7 +391,7 @@ void OrderAppliers::CopyDialectFields(OrderMessage &m) {
     if (read)
       set(*read);
     else
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
+      BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
   };
   whole(dov::tag::kPegDifference, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
   whole(dov::tag::kDiscretionOffset, std::numeric_limits<int32_t>::min(),
@@ -668,7 +668,8 @@ void OrderAppliers::ArmTimedCancel(OrderMessage &m) {
     m_tables.m_timedCancels.try_emplace(order->GetOrderKey(),
                                         TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
   else
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s", hhmmss.error().Describe().c_str());
+    BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s",
+              hhmmss.error().Describe().c_str());
 }
 
 // 29. The station's own orders wait for their acknowledgement.
@@ -682,7 +683,7 @@ void OrderAppliers::TrackUnacknowledged(DotOrder &order) {
 }
 
 DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText) {
-  BugOutLog(3, kSource, __LINE__, "CBarDoc::AppendToOrders called");
+  BugOutLog(3, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders called");
   // An admin without its order's details cannot make the order.
   if (admin.branch.empty() || admin.symbol.empty() || admin.side.empty())
     return nullptr;
@@ -792,7 +793,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
       }
     }
   }
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders %s", text.c_str());
+  BugOutLog(2, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders %s", text.c_str());
   if (!notice)
     return;
   NoticeArgs args;
@@ -807,7 +808,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   if (!m_links.m_hooks->SendToRouter({.destination = "NOTICE",
                                       .kind = 'X',
                                       .text = StationAppliers::FormatNotice(m_links.m_facts.Identity(), args)}))
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
+    BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 
 } // namespace qel

@@ -11,7 +11,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\NoticeApplier";
+const char *const kNoticeApplierSource = "app\\document\\NoticeApplier";
 
 std::string Attribute(const dov::XmlElement &element, std::string_view name) {
   const std::string *value = element.GetAttribute(name);
@@ -69,8 +69,8 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
 void OrderAppliers::OnFeedbackMessage(std::string_view text) {
   const auto element = dov::XmlElement::Parse(text);
   if (!element) {
-    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: parsing error. Msg: %.*s", static_cast<int>(text.size()),
-              text.data());
+    BugOutLog(1, kNoticeApplierSource, __LINE__, "OnFeedbackMessage: parsing error. Msg: %.*s",
+              static_cast<int>(text.size()), text.data());
     return;
   }
   const std::string *trader = element->GetAttribute("Tr");
@@ -82,12 +82,12 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
   const dov::XmlElement *title = element->FindNthChild("Title", 0);
   const dov::XmlElement *message = element->FindNthChild("Message", 0);
   if (!message) {
-    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: Message Node parsing error. Msg: %.*s",
+    BugOutLog(1, kNoticeApplierSource, __LINE__, "OnFeedbackMessage: Message Node parsing error. Msg: %.*s",
               static_cast<int>(text.size()), text.data());
     return;
   }
   if (message->GetText().empty()) {
-    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: Message text parsing error. Msg: %.*s",
+    BugOutLog(1, kNoticeApplierSource, __LINE__, "OnFeedbackMessage: Message text parsing error. Msg: %.*s",
               static_cast<int>(text.size()), text.data());
     return;
   }

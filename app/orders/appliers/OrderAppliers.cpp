@@ -14,13 +14,13 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NewYorkTime.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\OrderAppliers";
-constexpr int64_t kOneSecond = 10'000'000;
-constexpr int64_t kOneMinute = 60 * kOneSecond;
+const char *const kOrderAppliersSource = "app\\document\\OrderAppliers";
+constexpr int64_t kOneMinute = 60 * plat::kFileTimePerSecond;
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -100,7 +100,7 @@ void OrderAppliers::PostNotice(const RouterNotice &notice) {
 }
 
 void OrderAppliers::Box(const std::string &text, const std::string &title) {
-  BugOutLog(2, kSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
+  BugOutLog(2, kOrderAppliersSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
   if (m_links.m_ports)
     m_links.m_ports->ShowModelessBox(text, title);
 }
@@ -111,7 +111,7 @@ void OrderAppliers::PlaySound(const std::string &name) {
 }
 
 void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
-  BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix %s parse failed for '%.*s'", what,
+  BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::ParseDovFix %s parse failed for '%.*s'", what,
             static_cast<int>(text.size()), text.data());
   AddNotice(std::string("Router message not applied (") + what + " does not read): " + std::string(text));
 }
@@ -146,8 +146,8 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
     return w;
   };
   if (!words.Has(3)) {
-    BugOutLog(1, kSource, __LINE__, "Corrupted trader/customer message: [%.*s]", static_cast<int>(line.size()),
-              line.data());
+    BugOutLog(1, kOrderAppliersSource, __LINE__, "Corrupted trader/customer message: [%.*s]",
+              static_cast<int>(line.size()), line.data());
     return;
   }
   const std::string branch = word(1, 9), trader = word(2, 63), customer = word(3, 63);
@@ -234,7 +234,7 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
   if (skew == 0)
     return "None";
   std::string text = skew > 0 ? "Ahead" : "Behind";
-  const int64_t seconds = std::llabs(skew) / kOneSecond;
+  const int64_t seconds = std::llabs(skew) / plat::kFileTimePerSecond;
   const long hours = static_cast<long>(seconds / 3600);
   const long minutes = static_cast<long>(seconds / 60 % 60);
   const long secs = static_cast<long>(seconds % 60);
@@ -254,12 +254,13 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
 void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   m_clock.m_lastOrderCopyTime = now;
-  if (m_links.m_facts.IsStartupMode() || !m_clock.m_skewPending || now - m_clock.m_lastSentTime >= 4 * kOneSecond)
+  if (m_links.m_facts.IsStartupMode() || !m_clock.m_skewPending ||
+      now - m_clock.m_lastSentTime >= 4 * plat::kFileTimePerSecond)
     return;
   m_clock.m_skewPending = false;
   m_clock.m_measuredSkew = now - messageTime;
   m_links.m_hooks->WriteSetting("Rir", "TimeSkew", std::to_string(m_clock.m_measuredSkew));
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
+  BugOutLog(2, kOrderAppliersSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
             DescribeTimeSkew(m_clock.m_measuredSkew).c_str());
 }
 
@@ -317,7 +318,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
       admin.targetLocation = HeaderSender(copy);
       AppendAdmin(admin, copy, trace, &header, {});
     } else {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ADMIN parse failure.  Msg '%.*s'",
+      BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() ADMIN parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
       AddNotice("ADMIN not applied: " + std::string(copy));
     }
@@ -343,8 +344,8 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
       }
       AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr);
     } else {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ACK parse failure.  Msg '%.*s'", static_cast<int>(copy.size()),
-                copy.data());
+      BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() ACK parse failure.  Msg '%.*s'",
+                static_cast<int>(copy.size()), copy.data());
       AddNotice("ACK not applied: " + std::string(copy));
     }
     return;
@@ -369,7 +370,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
         record.time = header.hour * 10000 + header.minute * 100 + header.second;
       AppendToOrders(record, copy, trace, 'O', &header, {}, nullptr);
     } else {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() NEW ORDER parse failure.  Msg '%.*s'",
+      BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() NEW ORDER parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
       AddNotice("ORDER not applied: " + std::string(copy));
     }
@@ -380,7 +381,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     if (dov::ParseZovevReport(copy, report, false) == 0) {
       AppendToReports(HeaderTime(copy), report, trace, &header, copy, {});
     } else {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() REPORT parse failure.  Msg '%.*s'",
+      BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() REPORT parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
       AddNotice("REPORT not applied: " + std::string(copy));
     }

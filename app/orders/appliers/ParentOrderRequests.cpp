@@ -12,12 +12,12 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\ParentOrderRequests";
-constexpr int64_t kOneSecond = 10'000'000;
+const char *const kParentOrderRequestsSource = "app\\document\\ParentOrderRequests";
 
 } // namespace
 
@@ -27,7 +27,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
   // 1.
   const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
   if (!parent) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kParentOrderRequestsSource, __LINE__,
               "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Can't find master order or master order update "
               "for %s-%ld",
               header ? header->queue_name.c_str() : "", header ? static_cast<long>(header->number) : 0L);
@@ -40,8 +40,9 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
   const bool cancelFlag = (record.flags & dov::kOrdCxl) != 0;
   const bool replace = (record.changeFlags & dov::kChgCxl) != 0;
   if (!cancelFlag && !replace) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld",
-              record.branch.c_str(), static_cast<long>(record.sequence));
+    BugOutLog(1, kParentOrderRequestsSource, __LINE__,
+              "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld", record.branch.c_str(),
+              static_cast<long>(record.sequence));
     return;
   }
   const bool cancel = cancelFlag && record.leaves == 0;
@@ -80,12 +81,13 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
               .order = &record,
               .account = parent->GetAccount()});
   // 7. Only a fresh confirmation moves child orders.
-  if (dov::GetNewYorkTimeAsFileTime() - messageTime > 30 * kOneSecond)
+  if (dov::GetNewYorkTimeAsFileTime() - messageTime > 30 * plat::kFileTimePerSecond)
     return;
   MasterOrder *master = parent->GetMasterOrder();
   if (!master) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld",
-              record.branch.c_str(), static_cast<long>(record.sequence));
+    BugOutLog(1, kParentOrderRequestsSource, __LINE__,
+              "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld", record.branch.c_str(),
+              static_cast<long>(record.sequence));
     return;
   }
   m_parentRequests.m_recentRequests.try_emplace(master, messageTime);
@@ -117,11 +119,12 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
       m_parentRequests.m_armRandom.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
     std::mt19937 &random = *m_parentRequests.m_armRandom;
     const int64_t wait = m_links.m_family->GetBaseName(*master) == m_links.m_facts.Branch() ? 30 : 60;
-    request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
+    request.armTime =
+        dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * plat::kFileTimePerSecond;
   }
   auto &requests = cancel ? m_parentRequests.m_cancelRequests : m_parentRequests.m_changeRequests;
   if (!requests.try_emplace(master, request).second)
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kParentOrderRequestsSource, __LINE__,
               "CBarDoc::ParseMasterOrderCancelReplaceRequest() Can't save Master Order Change/Cancel request - Will "
               "only make one pass '%.*s'",
               static_cast<int>(orderText.size()), orderText.data());
@@ -166,11 +169,11 @@ void OrderAppliers::OnMasterOrderRequestTimer() {
   if (m_settings.beepOnCancelOrChange)
     PlaySound("");
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
-  if (now - m_parentRequests.m_lastExpiryPass <= 15 * kOneSecond)
+  if (now - m_parentRequests.m_lastExpiryPass <= 15 * plat::kFileTimePerSecond)
     return;
   m_parentRequests.m_lastExpiryPass = now;
   for (auto it = m_parentRequests.m_recentRequests.begin(); it != m_parentRequests.m_recentRequests.end();) {
-    if (it->second + 30 * kOneSecond < now) {
+    if (it->second + 30 * plat::kFileTimePerSecond < now) {
       if (DotOrder *order = m_parentRequests.m_parentOrderObjects[it->first])
         m_links.m_hooks->AddOrderToBlotter(*order);
       it = m_parentRequests.m_recentRequests.erase(it);

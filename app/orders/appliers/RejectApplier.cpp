@@ -36,7 +36,7 @@ OrderMatchQuery RejectQuery(const dov::ZovevOrder &record, const std::string &br
   return q;
 }
 
-const char *const kSource = "app\\document\\RejectApplier";
+const char *const kRejectApplierSource = "app\\document\\RejectApplier";
 
 struct RejectMarker {
   std::string_view marker;
@@ -312,7 +312,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   while (count < 12 && words.Next(fields[count], kWidths[count]))
     ++count;
   if (words.TooLong()) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() word too long in '%.*s'",
+    BugOutLog(1, kRejectApplierSource, __LINE__, "CBarDoc::OnCustomerChangeLine() word too long in '%.*s'",
               static_cast<int>(text.size()), text.data());
     AddNotice("Customer change not applied (word too long): " + std::string(text));
     return;
@@ -338,7 +338,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
        {sequenceRead ? nullptr : &sequenceRead.error(), dateRead ? nullptr : &dateRead.error(),
         amountRead ? nullptr : &amountRead.error()}) {
     if (error) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() %s", error->Describe().c_str());
+      BugOutLog(1, kRejectApplierSource, __LINE__, "CBarDoc::OnCustomerChangeLine() %s", error->Describe().c_str());
       AddNotice("Customer change not applied (" + error->Describe() + "): " + std::string(text));
       return;
     }
@@ -490,8 +490,8 @@ void OrderAppliers::ApplyGroupCustomerChange(const std::string &branch, int32_t 
   } else if (groupId[0] == 'C' && m_links.m_groups.crosses) {
     found = m_links.m_groups.crosses->SetCrossAccount(groupId, secondId, account);
   }
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'%s", orderText.c_str(),
-            account.c_str(), found ? "" : ": no such group");
+  BugOutLog(2, kRejectApplierSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'%s",
+            orderText.c_str(), account.c_str(), found ? "" : ": no such group");
   if (found && m_links.m_groups.redraw)
     m_links.m_groups.redraw();
 }

@@ -18,10 +18,10 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\ReportApplier";
+const char *const kReportApplierSource = "app\\document\\ReportApplier";
 
 // The words of a blank-separated list, without empty ones.
-std::vector<std::string> SplitWords(const std::string &text) {
+std::vector<std::string> SplitConditionWords(const std::string &text) {
   std::vector<std::string> words;
   size_t at = 0;
   while (at < text.size()) {
@@ -68,7 +68,8 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   // A fill is never negative: the readers refuse a signed count, and a record
   // built elsewhere is checked before anything is touched.
   if (report.lastShares < 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: negative fill quantity %d", report.lastShares);
+    BugOutLog(1, kReportApplierSource, __LINE__, "CBarDoc::AppendToReports() refused: negative fill quantity %d",
+              report.lastShares);
     return nullptr;
   }
   // 1.
@@ -124,8 +125,9 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   // An executed quantity is 32 bits wide: a fill that would carry it past
   // that is refused, never wrapped into a negative execution.
   if (order && int64_t{order->GetExecutedQuantity()} + report.lastShares > INT32_MAX) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: %d more on %d executed passes 32 bits",
-              report.lastShares, order->GetExecutedQuantity());
+    BugOutLog(1, kReportApplierSource, __LINE__,
+              "CBarDoc::AppendToReports() refused: %d more on %d executed passes 32 bits", report.lastShares,
+              order->GetExecutedQuantity());
     return nullptr;
   }
   // 3.
@@ -134,7 +136,8 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     if (possDupe) {
       // Nothing is made for a possible duplicate of an order the station does
       // not know; it is listed so the fill is never lost unseen.
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() possible duplicate of an unknown order: %.*s",
+      BugOutLog(1, kReportApplierSource, __LINE__,
+                "CBarDoc::AppendToReports() possible duplicate of an unknown order: %.*s",
                 static_cast<int>(messageText.size()), messageText.data());
       AddNotice("POSS DUPE of an unknown order: " + std::string(messageText));
       if (m_settings.showDupPopUp && IsRecentMessage(header, 5))
@@ -143,7 +146,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     }
     order = AppendToOrdersFromReport(report, messageText);
     if (!order) {
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendToReports() could not create a renegade order");
+      BugOutLog(4, kReportApplierSource, __LINE__, "CBarDoc::AppendToReports() could not create a renegade order");
       return nullptr;
     }
     order->SetAuxStamp(messageTime);
@@ -229,8 +232,8 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
   m_tables.m_waitingTradeReports.erase(it);
   auto element = dov::XmlElement::Parse(stored);
   if (!element) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() waiting trade report of '%s' does not read",
-              name.c_str());
+    BugOutLog(1, kReportApplierSource, __LINE__,
+              "CBarDoc::AppendToReports() waiting trade report of '%s' does not read", name.c_str());
     return;
   }
   const int h = report.time / 10000, m = report.time / 100 % 100, s = report.time % 100;
@@ -250,7 +253,7 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
   element->SetAttribute("ExQuan", std::to_string(report.lastShares));
   if (report.time < 93000 || report.time >= 160000) {
     const std::string *conditions = element->GetAttribute("TrCond");
-    std::vector<std::string> words = SplitWords(conditions ? *conditions : std::string());
+    std::vector<std::string> words = SplitConditionWords(conditions ? *conditions : std::string());
     if (std::find(words.begin(), words.end(), "5") == words.end())
       words.push_back("5");
     std::string joined;
@@ -263,7 +266,7 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
            .kind = 'X',
            .text = element->ToString()})) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
+    BugOutLog(1, kReportApplierSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");
   }
 }

@@ -12,7 +12,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\RouterTraceStore";
+const char *const kRouterTraceStoreSource = "app\\document\\RouterTraceStore";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size())
@@ -111,8 +111,9 @@ std::unique_ptr<RouterTraceRecord> RouterTraceStore::TraceRouterMessage(std::str
   record->goodTillCancelled = MentionsGoodTillCancelled(text);
   record->kind = kind;
   if (!m_store->Append(record->id, stored)) {
-    BugOutLog(1, kSource, __LINE__, "RouterTraceStore::TraceRouterMessage() record %d of '%s-%ld' not stored",
-              record->id, header->queue_name.c_str(), static_cast<long>(header->number));
+    BugOutLog(1, kRouterTraceStoreSource, __LINE__,
+              "RouterTraceStore::TraceRouterMessage() record %d of '%s-%ld' not stored", record->id,
+              header->queue_name.c_str(), static_cast<long>(header->number));
   }
   return record;
 }

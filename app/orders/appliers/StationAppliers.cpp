@@ -7,7 +7,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\StationAppliers";
+const char *const kStationAppliersSource = "app\\document\\StationAppliers";
 
 // Values are written as stored: a double quote would end the attribute.
 std::string AttributeValue(std::string text) {
@@ -44,7 +44,7 @@ void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
     m_appliers.UpdateOutQueues(message.copy);
     return;
   }
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() line '%c' %s-%ld left to its area", kind,
+  BugOutLog(4, kStationAppliersSource, __LINE__, "CBarDoc::OnData() line '%c' %s-%ld left to its area", kind,
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
@@ -86,12 +86,12 @@ void StationAppliers::AddElements(ModuleContext &context) {
 }
 
 void StationAppliers::LeftToItsArea(const char *name, const RouterMessage &message) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", name,
+  BugOutLog(4, kStationAppliersSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", name,
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
 void StationAppliers::ApplyBookMessage(const RouterMessage &message) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnBookData() %s-%ld left to the desk book",
+  BugOutLog(4, kStationAppliersSource, __LINE__, "CBarDoc::OnBookData() %s-%ld left to the desk book",
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
@@ -137,7 +137,7 @@ bool StationAppliers::SendNotice(const NoticeArgs &args) {
   const std::string element = FormatNotice(m_appliers.Facts().Identity(), args);
   if (m_callbacks.send && m_callbacks.send("NOTICE", 'X', element))
     return true;
-  BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());
+  BugOutLog(1, kStationAppliersSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());
   return false;
 }
 

@@ -14,7 +14,7 @@ namespace qel {
 namespace {
 
 constexpr const char *kQuoteWatchSource = "FrameSpreadQuoteWatch.cpp";
-constexpr const char *kDescription = "Option Spread Order";
+constexpr const char *kSpreadOrderDescription = "Option Spread Order";
 
 } // namespace
 
@@ -45,7 +45,7 @@ std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWat
     m_book->LoadMultilegs();
     m_bookOf = securities;
   }
-  return m_book->CreateMultileg(kDescription, std::move(made));
+  return m_book->CreateMultileg(kSpreadOrderDescription, std::move(made));
 }
 
 bool FrameSpreadQuoteWatch::AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) {

@@ -53,7 +53,7 @@ constexpr NumberSettingRow kSuppressPriceWarningRow =
 constexpr NumberSettingRow kBlockWithNoLocateCodeRow =
     NumberRow("Input", "BlockWithNoLocateCode", "0", frame_settings::kMin, frame_settings::kMax);
 // The locate codes the trader typed, shared with the point-and-click windows.
-constexpr TextSettingRow kUserLocatesRow = TextRow("PointNClick", "UserLocates");
+constexpr TextSettingRow kSpreadViewsUserLocatesRow = TextRow("PointNClick", "UserLocates");
 
 } // namespace
 
@@ -205,10 +205,10 @@ bool DocSpreadViews::SendLegOrder(const SpreadLegSend &leg) {
 
 void DocSpreadViews::AddCustomerChoice(const std::string &account) { m_doc.AddCustomerChoice(account, false); }
 
-std::string DocSpreadViews::GetUserLocates() { return ReadSetting(kUserLocatesRow); }
+std::string DocSpreadViews::GetUserLocates() { return ReadSetting(kSpreadViewsUserLocatesRow); }
 
 void DocSpreadViews::SetUserLocates(const std::string &text) {
-  WriteSettingText(kUserLocatesRow.section, kUserLocatesRow.key, text);
+  WriteSettingText(kSpreadViewsUserLocatesRow.section, kSpreadViewsUserLocatesRow.key, text);
 }
 
 int64_t DocSpreadViews::GetSingleOrderLimit() const { return m_parts.limits.singleOrderLimit; }

@@ -33,7 +33,7 @@ constexpr TextSettingRow kClearingBrokerListRow =
 // The locate codes the trader typed, shared with the point-and-click windows.
 constexpr TextSettingRow kUserLocatesRow = TextRow(kUserLocatesSection, kUserLocatesKey);
 constexpr TextSettingRow kOptionTifRow = TextRow(kStreetInputSection, kOptionTifKey, kOptionTifDefault);
-constexpr TextSettingRow kDefaultOptionSymbolRow = TextRow(kDefaultOptionSymbolSection, kDefaultOptionSymbolKey);
+constexpr TextSettingRow kBookingOptionSymbolRow = TextRow(kDefaultOptionSymbolSection, kDefaultOptionSymbolKey);
 
 } // namespace
 
@@ -69,7 +69,7 @@ void FrameStreetBookings::SaveUserLocates(const std::string &codes) { WriteSetti
 
 std::string FrameStreetBookings::OptionTif() { return ReadSetting(kOptionTifRow); }
 
-std::string FrameStreetBookings::DefaultOptionSymbol() { return ReadSetting(kDefaultOptionSymbolRow); }
+std::string FrameStreetBookings::DefaultOptionSymbol() { return ReadSetting(kBookingOptionSymbolRow); }
 
 std::string FrameStreetBookings::Branch() { return m_doc ? m_doc->GetBranch() : std::string(); }
 
