@@ -9,7 +9,7 @@ namespace qel::gallery {
 
 namespace {
 
-class StandInCrossStation final : public CrossChooserView, public CustomerDialogView {
+class StandInCrossChangeStation final : public CrossChooserView, public CustomerDialogView {
 public:
   std::vector<CrossListing> ListCrosses() override {
     return {{.key = "DEMO_CAAA", .branch = "NYC", .station = "DEMO", .group = "CAAA"},
@@ -30,8 +30,8 @@ public:
   std::string DefaultCustomer() const override { return "DEMO1"; }
 };
 
-StandInCrossStation &CrossStation() {
-  static StandInCrossStation station;
+StandInCrossChangeStation &CrossChangeStation() {
+  static StandInCrossChangeStation station;
   return station;
 }
 
@@ -41,7 +41,7 @@ std::vector<Entry> CrossChangeCustEntries() {
   return {
       {"cross-change-cust", CCrossChangeCust::kIdd, "CCrossChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CCrossChangeCust(s, CrossStation(), CrossStation());
+         return new CCrossChangeCust(s, CrossChangeStation(), CrossChangeStation());
        }},
   };
 }

@@ -27,13 +27,13 @@ public:
 
 // A desk trader who picks the branches, with the cross venues among the
 // routes; nothing the pages do leaves the gallery.
-class StandInCrossStation final : public CrossTicketView,
-                                  public CrossTicketStation,
-                                  public CrossTicketMarket,
-                                  public CrossTicketAccounts,
-                                  public CrossTicketSends,
-                                  public SpreadLocalCredit,
-                                  public CrossView {
+class StandInCrossTicketStation final : public CrossTicketView,
+                                        public CrossTicketStation,
+                                        public CrossTicketMarket,
+                                        public CrossTicketAccounts,
+                                        public CrossTicketSends,
+                                        public SpreadLocalCredit,
+                                        public CrossView {
 public:
   CrossTicketStation &TicketStation() override { return *this; }
   CrossTicketMarket &TicketMarket() override { return *this; }
@@ -113,8 +113,8 @@ private:
   std::unique_ptr<StandInCrossSecurity> m_ibm;
 };
 
-StandInCrossStation &CrossStation() {
-  static StandInCrossStation station;
+StandInCrossTicketStation &TicketStandInStation() {
+  static StandInCrossTicketStation station;
   return station;
 }
 
@@ -124,11 +124,11 @@ std::vector<Entry> CrossTicketEntries() {
   return {
       {"stock-cross-order", CStockCrossDlg::kIdd, "CStockCrossDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CStockCrossDlg(s, CrossStation(), CrossStation().windows);
+         return new CStockCrossDlg(s, TicketStandInStation(), TicketStandInStation().windows);
        }},
       {"option-cross-order", COptionCrossDlg::kIdd, "COptionCrossDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new COptionCrossDlg(s, CrossStation(), CrossStation().windows);
+         return new COptionCrossDlg(s, TicketStandInStation(), TicketStandInStation().windows);
        }},
   };
 }
