@@ -599,6 +599,26 @@ WindowResult RunBasketTemplateEditor(WindowContext &context, const WindowRequest
 
 } // namespace
 
+std::shared_ptr<BasketTemplate> BasketTemplateEditorOpener::EditNewTemplate(const BasketImportArray &lines) const {
+  return Run({.stored = nullptr, .cells = lines});
+}
+
+std::shared_ptr<BasketTemplate> BasketTemplateEditorOpener::EditTemplate(const BasketTemplate &basketTemplate) const {
+  return Run({.stored = std::make_shared<const BasketTemplate>(basketTemplate), .cells = {}});
+}
+
+std::shared_ptr<BasketTemplate> BasketTemplateEditorOpener::Run(BasketTemplateEditRequest request) const {
+  if (!m_open)
+    return nullptr;
+  const WindowResult result = m_open(CBasketCreateModify::kKind, {.argument = {}, .input = std::move(request)});
+  if (!result.opened) {
+    BugOutLog(1, kBasketEditSource, __LINE__, "CBasketCreateModify: the station has no basket template editor");
+    return nullptr;
+  }
+  const auto *saved = std::any_cast<std::shared_ptr<BasketTemplate>>(&result.output);
+  return result.code == plat::kIdOk && saved ? *saved : nullptr;
+}
+
 void RegisterBasketTemplateEditor(WindowKinds &kinds) {
   kinds.Add({.kind = CBasketCreateModify::kKind,
              .open = &RunBasketTemplateEditor,

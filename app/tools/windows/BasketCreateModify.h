@@ -7,14 +7,17 @@
 // folder and hands the template back, and the caller files it in the store.
 // Cancel hands nothing back, so a stored template is never half changed.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tools/baskets/BasketImport.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -208,5 +211,24 @@ struct BasketTemplateEditRequest {
   BasketImportArray cells;
 };
 void RegisterBasketTemplateEditor(WindowKinds &kinds);
+
+// The editor calls of the basket manager's and the import's ports
+// (BasketManagerWindows::EditNewTemplate and EditTemplate,
+// BasketImportPrompts::EditNewTemplate), answered by opening the kind
+// through the station's window port: the saved template, or null when the
+// trader cancelled or the station has no editor to open.
+class BasketTemplateEditorOpener {
+public:
+  using Open = std::function<WindowResult(const std::string &kind, const WindowRequest &request)>;
+  explicit BasketTemplateEditorOpener(Open open) : m_open(std::move(open)) {}
+
+  std::shared_ptr<BasketTemplate> EditNewTemplate(const BasketImportArray &lines) const;
+  std::shared_ptr<BasketTemplate> EditTemplate(const BasketTemplate &basketTemplate) const;
+
+private:
+  std::shared_ptr<BasketTemplate> Run(BasketTemplateEditRequest request) const;
+
+  Open m_open;
+};
 
 } // namespace qel

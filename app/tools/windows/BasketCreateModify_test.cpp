@@ -442,5 +442,38 @@ TEST_F(BasketCreateModifyTest, TheKindOpensModalAndAnswersTheSavedTemplate) {
   EXPECT_EQ((*saved)->m_name, "KIND.BSK");
 }
 
+TEST_F(BasketCreateModifyTest, TheOpenerAnswersThePortsWithTheSavedTemplateOnly) {
+  WindowKinds kinds;
+  RegisterBasketTemplateEditor(kinds);
+  WindowContext context(fakes.services);
+  context.views.Offer<BasketTemplateEditorView>(&view);
+  const BasketTemplateEditorOpener opener(
+      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
+  BasketTemplate stored;
+  stored.m_name = "OLD.BSK";
+  stored.AddItem("IBM", 100);
+  // Modify: the editor shows the stored lines; Save hands back a new
+  // template, the stored one untouched.
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &model) {
+    EXPECT_EQ(Rows(static_cast<BCM &>(model)), std::vector<std::string>{"100 IBM"});
+    AddLine(s, "5", "MSFT");
+    s.Click(BCM::kSave);
+  });
+  const std::shared_ptr<BasketTemplate> changed = opener.EditTemplate(stored);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->m_items.size(), 2u);
+  EXPECT_EQ(stored.m_items.size(), 1u);
+  // Import, cancelled: nothing.
+  using V = BasketImportValue;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &model) {
+    EXPECT_TRUE(static_cast<BCM &>(model).HasBenchmarkColumn());
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_EQ(opener.EditNewTemplate({{V{}, V{1.0}, V{std::string("IBM")}}}), nullptr);
+  // A station without the editor's view opens nothing.
+  context.views.Offer<BasketTemplateEditorView>(nullptr);
+  EXPECT_EQ(opener.EditNewTemplate({}), nullptr);
+}
+
 } // namespace
 } // namespace qel
