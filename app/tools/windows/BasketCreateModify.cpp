@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -267,9 +268,13 @@ void CBasketCreateModify::OnBasketTypeChange() {
 void CBasketCreateModify::FillList() {
   m_list.DeleteAllItems();
   m_selected = -1;
-  for (const BasketTemplateItem &item : m_template->m_items) {
+  for (size_t line = 0; line < m_template->m_items.size(); ++line) {
+    const BasketTemplateItem &item = m_template->m_items[line];
     const auto benchmark = m_benchmarks.find(item.symbol);
     const int row = m_list.InsertItem(m_list.GetItemCount(), dov::FormatPriceText(item.quantity));
+    // The row carries its line, so a sorted list or a file holding a symbol
+    // twice still deletes the line the trader chose.
+    m_list.SetItemData(row, static_cast<uint32_t>(line));
     m_list.SetItemText(row, kSymbolColumn, item.symbol);
     if (HasBenchmarkColumn())
       m_list.SetItemText(row, kBenchmarkColumn,
@@ -348,13 +353,10 @@ void CBasketCreateModify::OnDelete() {
     Refuse(basketedit::kSelectToDelete, 0, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  std::string symbol = m_list.GetItemText(m_selected, kSymbolColumn).substr(0, 63);
-  auto found = std::find_if(m_template->m_items.begin(), m_template->m_items.end(),
-                            [&](const BasketTemplateItem &item) { return item.symbol == symbol; });
-  if (found != m_template->m_items.end())
-    m_template->m_items.erase(found);
-  m_list.DeleteItem(m_selected);
-  m_selected = -1;
+  const size_t line = m_list.GetItemData(m_selected);
+  if (line < m_template->m_items.size())
+    m_template->m_items.erase(m_template->m_items.begin() + static_cast<std::ptrdiff_t>(line));
+  FillList();
 }
 
 void CBasketCreateModify::OnModify() {

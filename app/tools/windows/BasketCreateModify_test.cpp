@@ -349,6 +349,26 @@ TEST_F(BasketCreateModifyTest, ModifyWorksOnACopyUntilSaved) {
   EXPECT_NE(FileText("TECH.BSK").find("250"), std::string::npos);
 }
 
+TEST_F(BasketCreateModifyTest, DeleteTakesTheLineOfTheChosenRowWhenASymbolStandsTwice) {
+  BasketTemplate stored;
+  stored.m_name = "TWICE.BSK";
+  stored.AddItem("IBM", 100);
+  stored.AddItem("MSFT", 10);
+  stored.AddItem("IBM", 50);
+  BCM dialog(fakes.services, view, stored);
+  Run(dialog, [&](plat::FakeSurface &s, BCM &d) {
+    fakes.prompt.Clear();
+    s.Click(BCM::kDelete);
+    EXPECT_EQ(fakes.prompt.last().text, basketedit::kSelectToDelete);
+    d.SelectRow(2);
+    s.Click(BCM::kDelete);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"100 IBM", "10 MSFT"}));
+    EXPECT_EQ(d.Edited()->m_items, (std::vector<BasketTemplateItem>{{.quantity = 100, .symbol = "IBM"},
+                                                                    {.quantity = 10, .symbol = "MSFT"}}));
+    s.Click(plat::kIdCancel);
+  });
+}
+
 TEST_F(BasketCreateModifyTest, ImportSaveMakesABasketOnlyWithABenchmark) {
   using V = BasketImportValue;
   const BasketImportArray noBenchmarks = {{V{}, V{100.0}, V{std::string("IBM")}}};
