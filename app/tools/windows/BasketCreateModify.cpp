@@ -457,6 +457,14 @@ std::optional<std::string> CBasketCreateModify::CheckedPath(const std::string &f
   fs::path resolved;
   if (!error)
     resolved = fs::weakly_canonical(folder / fileName, error);
+  // A dangling link is not resolved above (its target does not exist yet),
+  // yet writing the file would create that target.
+  std::error_code missing; // no file of the name yet is no error
+  if (!error && fs::is_symlink(fs::symlink_status(folder / fileName, missing))) {
+    const fs::path target = fs::read_symlink(folder / fileName, error);
+    if (!error)
+      resolved = fs::weakly_canonical(target.is_absolute() ? target : folder / target, error);
+  }
   // A name is one file name, and a link of that name must not lead out of
   // the folder either.
   if (error || !IsWithin(folder, resolved) || resolved.parent_path() != folder) {

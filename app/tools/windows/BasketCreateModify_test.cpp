@@ -244,6 +244,21 @@ TEST_F(BasketCreateModifyTest, NamesOutsideTheRuleAreRefusedAndNothingIsWritten)
   EXPECT_FALSE(plat::FileExists(env.File("OUT.BSK")));
 }
 
+TEST_F(BasketCreateModifyTest, ALinkOfTheNameLeadingOutOfTheFolderIsNotWrittenThrough) {
+  const std::string outside = env.File("outside.BSK");
+  std::filesystem::create_symlink(outside, view.folder + "/LINK.BSK");
+  BCM dialog(fakes.services, view);
+  Run(dialog, [&](plat::FakeSurface &s, BCM &) {
+    s.Type(BCM::kFileName, "LINK");
+    fakes.prompt.QueueAnswer(plat::kIdYes);
+    s.Click(BCM::kSave);
+    EXPECT_EQ(fakes.prompt.last().text, basketedit::kCannotSave);
+    EXPECT_FALSE(s.modal_ended());
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
 TEST_F(BasketCreateModifyTest, AnExistingNameIsReplacedOnlyAfterYes) {
   BasketTemplate old;
   old.AddItem("OLD", 1);
