@@ -34,6 +34,7 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
+#include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
@@ -610,6 +611,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : CrossChangeCustEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportCrossEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -1,5 +1,6 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
@@ -22,6 +23,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterStrategyCommentaryWindow(kinds);
   RegisterCrossTicketWindows(kinds);
   RegisterImportCrossWindow(kinds);
+  RegisterBasketTemplateEditor(kinds);
 }
 
 } // namespace qel

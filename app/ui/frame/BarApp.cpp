@@ -32,6 +32,7 @@
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -134,8 +135,10 @@ CBarApp::~CBarApp() {
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
+    m_ports->Offer<BasketTemplateEditorView>(nullptr);
   }
   m_crossImport.reset();
+  m_basketEditor.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
@@ -557,6 +560,10 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The basket template editor reads the basket files folder, the stored
+  // templates and the day's collection.
+  m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles);
+  m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);

@@ -39,6 +39,7 @@ class DocSpreadViews;
 class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameSpreadImport;
+class FrameBasketEditor;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -197,6 +198,7 @@ private:
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
+  std::unique_ptr<FrameBasketEditor> m_basketEditor;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;

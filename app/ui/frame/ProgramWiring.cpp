@@ -125,6 +125,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as ArbChangeCustWindow", "none: the pair change-customer window", kNotBuiltYet},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
+      {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
   };
   return table;
 }
@@ -196,6 +197,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
+  handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
 
   // Each row of the table with its state; a port a holder reported that the
   // table does not list comes last, with no filler.

@@ -1,0 +1,32 @@
+#pragma once
+// The basket template editor's station answered by the document: the basket
+// files folder as set, the stored templates, and the benchmarked basket an
+// import's save makes in the day's collection.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tools/windows/BasketCreateModify.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+
+class FrameBasketEditor final : public BasketTemplateEditorView {
+public:
+  FrameBasketEditor(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+
+  std::string BasketFilesFolder() const override;
+  std::shared_ptr<const BasketTemplate> FindTemplate(const std::string &name) const override;
+  bool EditFillAdjustments(std::vector<FillAdjustment> &adjustments) override;
+  std::optional<BenchmarkedBasket> MakeBenchmarkedBasket(std::shared_ptr<const BasketTemplate> saved,
+                                                         const std::vector<BasketBenchmarkRow> &rows) override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+};
+
+} // namespace qel
