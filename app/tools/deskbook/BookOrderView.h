@@ -18,6 +18,16 @@ public:
   // 1 agency, 2 principal, 3 riskless principal, 0 not yet set.
   virtual int32_t Capacity() = 0;
   virtual bool IsStock() = 0;
+  // The side text begins with "B".
+  virtual bool IsBuy() = 0;
+  virtual double Price() = 0;
+  // -1: fills are reported back by hand; 0 or more: a mark-up per share.
+  virtual double Markup() = 0;
+  virtual std::string Trader() = 0;
+  // yyyymmdd.
+  virtual int32_t OrderDate() = 0;
+  // Carries an "R-" customer-extra item (forwarded from the book).
+  virtual bool HasCustomerExtraR() = 0;
   virtual int32_t Quantity() = 0;
   virtual int32_t ExecutedQuantity() = 0;
   virtual int32_t ChainQuantity() = 0;
@@ -33,6 +43,8 @@ public:
   virtual BookOrderView *ReplacingOrder() = 0;
   // The confirmed replacement of this order; null for none.
   virtual BookOrderView *Replacement() = 0;
+  // The book order a principal cross order was sent for; null for none.
+  virtual BookOrderView *LinkedBookOrder() = 0;
 };
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/foundation/OrderCodeTables.h"
+#include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr const char *kSource = "QelBookController.cpp";
 constexpr char kAnswerType = 'X';
 constexpr int32_t kAvgPx = 6;
+constexpr int32_t kExecTransType = 20;
+constexpr int32_t kLastMkt = 30;
+constexpr int32_t kBookOrderName = 11034;
+constexpr int32_t kCancelFlags = 10002;
 
 bool IsPrincipalCapacity(int32_t capacity) { return capacity == 2 || capacity == 3; }
 
@@ -101,6 +106,110 @@ bool QelBookController::SendBoth(BookOrderView &cross, const std::string &text, 
     m_station.ShowBookMessage(bookFailure);
     return !bookFailureFails;
   }
+  return true;
+}
+
+bool QelBookController::SendPrincipalOrRisklessCrossNewOrder(BookOrderView &bookOrder, const std::string &requestText) {
+  const int32_t capacity = bookOrder.Capacity();
+  if (!IsPrincipalCapacity(capacity) || bookOrder.HasCustomerExtraR())
+    return false;
+  dov::CZovevFIX message;
+  if (message.ParseOrder(requestText, false) <= 0) {
+    BugOutLog(4, kSource, __LINE__, "QelBookController::SendPrincipalOrRisklessCrossNewOrder parse failed for '%s'\n",
+              requestText.c_str());
+    return false;
+  }
+  message.SetField(dov::tag::kMsgType, "D");
+  message.SetField(dov::tag::kText, "Pending");
+  for (const int removed : {dov::tag::kOrigClOrdID, kCancelFlags, dov::tag::kLeavesQty, 10009, 10007})
+    message.RemoveField(removed);
+  const std::string account = m_station.PrincipalAccount();
+  std::string side = "1";
+  if (bookOrder.IsBuy()) {
+    side = "2";
+    if (capacity == 2) {
+      const std::optional<long long> held = m_station.PositionQuantity(account, bookOrder);
+      if (held && *held < bookOrder.Quantity())
+        side = "5";
+    }
+  }
+  message.SetField(dov::tag::kSide, side);
+  if (bookOrder.Quantity() == 0)
+    message.RemoveField(dov::tag::kOrderQty);
+  else
+    message.SetField(dov::tag::kOrderQty, std::to_string(bookOrder.Quantity()));
+  message.SetPrice(bookOrder.Price());
+  const std::string branch = m_station.StationBranch();
+  message.SetField(dov::tag::kClOrdID, dov::FormatOrderKey(bookOrder.OrderDate(), branch.c_str(), 0));
+  message.SetField(kBookOrderName, bookOrder.Name());
+  std::string extra = "S-" + m_station.StationId() + " X-" + bookOrder.Name();
+  if (capacity == 3 && bookOrder.Markup() >= 0) {
+    const std::string markup = dov::FormatDoubleTrimmed(bookOrder.Markup());
+    message.SetField(dov::tag::kRisklessPrice, markup);
+    extra += " MU-" + markup;
+  }
+  message.SetField(dov::tag::kCustomerExtra, extra);
+  message.SetField(dov::tag::kOnBehalfOfCompID, account);
+  message.SetField(dov::tag::kOnBehalfOfSubID, bookOrder.Trader());
+  message.SetField(dov::tag::kRule80A, "P");
+  message.SetField(dov::tag::kOrderCapacity, capacity == 2 ? "P" : "R");
+  std::string text;
+  if (message.Format(text, false) <= 0) {
+    m_station.ShowBookMessage("Cannot create text from DovFIX.  Order not sent.");
+    return false;
+  }
+  const std::string destination = "OFFSET;HOME;" + branch + ";" + m_station.BookQueue();
+  if (m_station.SendAdminMessage(destination, kAnswerType, text) != 1) {
+    m_station.ShowBookMessage("Cannot send principal new order HOME to DOV.");
+    return false;
+  }
+  return true;
+}
+
+bool QelBookController::SendPrincipalOrRisklessCrossOrderAck(BookOrderView *crossOrder,
+                                                             const std::string &messageText) {
+  if (!crossOrder || messageText.empty())
+    return false;
+  dov::CZovevFIX message;
+  if (message.ParseOrder(messageText, false) <= 0) {
+    BugOutLog(4, kSource, __LINE__, "QelBookController::SendPrincipalOrRisklessCrossOrderAck parse failed for '%s'\n",
+              messageText.c_str());
+    return false;
+  }
+  message.SetField(dov::tag::kTargetLocationID, crossOrder->Route());
+  message.SetField(dov::tag::kExecID, "0");
+  message.SetField(kExecTransType, "0");
+  message.SetField(kLastMkt, "N");
+  message.SetField(dov::tag::kLastPx, "0");
+  message.SetField(dov::tag::kLastShares, "0");
+  message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
+  message.SetField(dov::tag::kCumQty, std::to_string(crossOrder->ChainExecutedQuantity()));
+  message.SetField(kAvgPx, dov::FormatPriceText(crossOrder->AveragePrice()));
+  message.SetField(dov::tag::kSecurityExchange, "N");
+  message.SetField(dov::tag::kMsgType, "8");
+  message.SetField(dov::tag::kOrdStatus, "0");
+  message.SetField(dov::tag::kExecType, "0");
+  message.SetField(dov::tag::kText, "New Order");
+  message.SetField(dov::tag::kTransactTime, m_station.NowText());
+  std::string text;
+  if (message.Format(text, false) <= 0) {
+    BugOutLog(4, kSource, __LINE__,
+              "QelBookController::SendPrincipalOrRisklessCrossOrderAck: Cannot create order ack from DovFIX.");
+    m_station.ShowBookMessage("Cannot create order ack from DovFIX.");
+    return false;
+  }
+  if (m_station.SendRouterMessage("OFFSET;" + BranchHomeDestination(crossOrder), kAnswerType, text) != 1) {
+    BugOutLog(4, kSource, __LINE__,
+              "QelBookController::SendPrincipalOrRisklessCrossOrderAck: You are not hooked up to the server.  Error "
+              "sending home branch an order ack on principal order.");
+    m_station.ShowBookMessage(
+        "You are not hooked up to the server. Error sending home branch an order ack on principal order.");
+    return false;
+  }
+  if (m_station.SendRouterMessage("OFFSET;" + BookHomeDestination(crossOrder), kAnswerType, WrapBookUpdate(text)) != 1)
+    m_station.ShowBookMessage("Cannot send order ack on principal order to BOOK.");
+  if (BookOrderView *book = crossOrder->LinkedBookOrder())
+    m_station.LoadStreetOrder(*book);
   return true;
 }
 

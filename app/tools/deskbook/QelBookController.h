@@ -7,6 +7,7 @@
 // text it is built from.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,27 @@ public:
   virtual std::string NowText() = 0;
   // The order of the order collection of that name, as a view; null for none.
   virtual BookOrderView *FindOrder(const std::string &name) = 0;
+  // Settings: "Branch" and "StationID" and "BookQueue" of section "Rir",
+  // the principal account ("ActPrincipalAccount" of "Input", by default
+  // the default customer).
+  virtual std::string StationBranch() = 0;
+  virtual std::string StationId() = 0;
+  virtual std::string BookQueue() = 0;
+  virtual std::string PrincipalAccount() = 0;
+  // Start-of-day plus today's net quantity of the account's position in
+  // the order's security; none without an account or position entry.
+  virtual std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) = 0;
+  // Order router, refused while the credit-limit server is required and down.
+  virtual int SendAdminMessage(const std::string &destination, char type, const std::string &text) = 0;
   // Book router, refused while the credit-limit server is required and down.
   virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
   // Book router, never refused for the credit-limit server.
   virtual int SendToBookRouter(const std::string &destination, char type, const std::string &text) = 0;
   // Logged, sent as a notice and shown to the trader.
   virtual void ShowBookMessage(const std::string &text) = 0;
+  // Puts the book order in the main window's order bar with the book
+  // out-queue route, ready for the street side.
+  virtual void LoadStreetOrder(BookOrderView &bookOrder) = 0;
 };
 
 // "<BookUpdate>", CR LF, the text, CR LF, "</BookUpdate>". The text is a
@@ -67,6 +83,13 @@ public:
 
   static std::string BranchHomeDestination(BookOrderView *order);
   static std::string BookHomeDestination(BookOrderView *order);
+
+  // The desk's offsetting order of a principal or riskless acceptance, to
+  // the order router; true when sent.
+  bool SendPrincipalOrRisklessCrossNewOrder(BookOrderView &bookOrder, const std::string &requestText);
+  // The principal cross order's ack to its branch and, wrapped, to its
+  // book; true once the branch has it.
+  bool SendPrincipalOrRisklessCrossOrderAck(BookOrderView *crossOrder, const std::string &messageText);
 
   // The fields copied from report (tag to value; an absent tag is empty).
   bool SendBookReport(BookOrderView &bookOrder, const std::map<int, std::string> &report);

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,23 @@ struct FakeOrder : BookOrderView {
   std::string name, branch = "ABC", route = "BOOK1", extra, cancelName;
   int32_t capacity = 2, quantity = 100, executed = 0, chainQuantity = 100, chainExecuted = 0, leaves = 100,
           pendingCancel = 0, executions = 0;
-  bool stock = true;
-  double average = 0;
-  FakeOrder *replaced = nullptr, *replacing = nullptr;
+  bool stock = true, buy = true, extraR = false;
+  double average = 0, price = 25.5, markup = -1;
+  std::string trader = "JOE";
+  FakeOrder *replaced = nullptr, *replacing = nullptr, *linkedBook = nullptr;
 
   std::string Name() override { return name; }
   std::string Branch() override { return branch; }
   std::string Route() override { return route; }
   int32_t Capacity() override { return capacity; }
   bool IsStock() override { return stock; }
+  bool IsBuy() override { return buy; }
+  double Price() override { return price; }
+  double Markup() override { return markup; }
+  std::string Trader() override { return trader; }
+  int32_t OrderDate() override { return 20261217; }
+  bool HasCustomerExtraR() override { return extraR; }
+  BookOrderView *LinkedBookOrder() override { return linkedBook; }
   int32_t Quantity() override { return quantity; }
   int32_t ExecutedQuantity() override { return executed; }
   int32_t ChainQuantity() override { return chainQuantity; }
@@ -42,7 +51,10 @@ struct FakeOrder : BookOrderView {
 };
 
 struct Sent {
+  // Book router with the credit-server refusal, without it, or (admin) the
+  // order router.
   bool anyRefusal;
+  bool admin;
   std::string destination;
   char type;
   std::string text;
@@ -53,6 +65,9 @@ struct FakeStation : BookStation {
   std::vector<Sent> sent;
   std::vector<std::string> shown;
   std::vector<int> results; // one per send; 1 once they run out
+  std::optional<long long> position;
+  std::vector<std::string> positionAsked;
+  std::vector<BookOrderView *> loaded;
 
   std::string ClaimerKey() override { return "JOE_ABC"; }
   std::string NowText() override { return "20261217-09:30:00"; }
@@ -60,13 +75,25 @@ struct FakeStation : BookStation {
     const auto found = orders.find(name);
     return found == orders.end() ? nullptr : found->second;
   }
-  int Send(bool anyRefusal, const std::string &destination, char type, const std::string &text) {
-    sent.push_back({anyRefusal, destination, type, text});
+  std::string StationBranch() override { return "DSK"; }
+  std::string StationId() override { return "7"; }
+  std::string BookQueue() override { return "BOOKQ"; }
+  std::string PrincipalAccount() override { return "PRIN1"; }
+  std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) override {
+    positionAsked.push_back(account + "/" + order.Name());
+    return position;
+  }
+  void LoadStreetOrder(BookOrderView &bookOrder) override { loaded.push_back(&bookOrder); }
+  int Send(bool anyRefusal, const std::string &destination, char type, const std::string &text, bool admin = false) {
+    sent.push_back({anyRefusal, admin, destination, type, text});
     if (results.empty())
       return 1;
     const int result = results.front();
     results.erase(results.begin());
     return result;
+  }
+  int SendAdminMessage(const std::string &d, char t, const std::string &x) override {
+    return Send(true, d, t, x, true);
   }
   int SendRouterMessage(const std::string &d, char t, const std::string &x) override { return Send(true, d, t, x); }
   int SendToBookRouter(const std::string &d, char t, const std::string &x) override { return Send(false, d, t, x); }
@@ -324,6 +351,140 @@ TEST_F(MirrorTest, SendFailures) {
     for (const Sent &sent : m_station.sent)
       EXPECT_EQ(sent.anyRefusal, !c.cancel);
   }
+}
+
+class PrincipalCrossTest : public QelBookControllerTest {
+protected:
+  void SetUp() override {
+    book = &Order("a15-ABC-7");
+    book->quantity = 300;
+  }
+  std::string SendAndGetText() {
+    m_station.sent.clear();
+    if (!m_controller.SendPrincipalOrRisklessCrossNewOrder(*book, Request("a15-ABC-7")))
+      return "";
+    EXPECT_EQ(m_station.sent.size(), 1u);
+    return m_station.sent.empty() ? "" : m_station.sent[0].text;
+  }
+  FakeOrder *book = nullptr;
+};
+
+TEST_F(PrincipalCrossTest, TheOffsettingOrderGoesToTheOrderRouter) {
+  const std::string text = SendAndGetText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_TRUE(m_station.sent[0].admin);
+  EXPECT_EQ(m_station.sent[0].type, 'X');
+  EXPECT_EQ(m_station.sent[0].destination, "OFFSET;HOME;DSK;BOOKQ");
+  EXPECT_EQ(Field(text, 35), "D");
+  EXPECT_EQ(Field(text, 58), "Pending");
+  EXPECT_EQ(Field(text, 41), "");
+  EXPECT_EQ(Field(text, 38), "300");
+  EXPECT_EQ(Field(text, 11).substr(4), "DSK-!SEQ!");
+  EXPECT_EQ(Field(text, 11034), "a15-ABC-7");
+  EXPECT_EQ(Field(text, 11000), "S-7 X-a15-ABC-7");
+  EXPECT_EQ(Field(text, 115), "PRIN1");
+  EXPECT_EQ(Field(text, 116), "JOE");
+  EXPECT_EQ(Field(text, 47), "P");
+  EXPECT_EQ(Field(text, 528), "P");
+  EXPECT_EQ(Field(text, 55), "IBM"); // the rest of the request stays
+}
+
+TEST_F(PrincipalCrossTest, TheSideOfTheOffsettingOrder) {
+  struct Case {
+    const char *what;
+    bool buy;
+    int32_t capacity;
+    std::optional<long long> position;
+    const char *side;
+  };
+  const Case cases[] = {
+      {"customer sells", false, 2, std::nullopt, "1"},
+      {"buy, no position entry", true, 2, std::nullopt, "2"},
+      {"buy, position short of the quantity", true, 2, 299, "5"},
+      {"buy, position covers the quantity", true, 2, 300, "2"},
+      {"riskless never sells short", true, 3, 0, "2"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    book->buy = c.buy;
+    book->capacity = c.capacity;
+    m_station.position = c.position;
+    EXPECT_EQ(Field(SendAndGetText(), 54), c.side);
+  }
+}
+
+TEST_F(PrincipalCrossTest, TheRisklessMarkup) {
+  struct Case {
+    double markup;
+    const char *tag, *extra;
+  };
+  const Case cases[] = {
+      {-1, "", "S-7 X-a15-ABC-7"},
+      {0, "0", "S-7 X-a15-ABC-7 MU-0"},
+      {0.02, "0.02", "S-7 X-a15-ABC-7 MU-0.02"},
+  };
+  book->capacity = 3;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.markup);
+    book->markup = c.markup;
+    const std::string text = SendAndGetText();
+    EXPECT_EQ(Field(text, 7502), c.tag);
+    EXPECT_EQ(Field(text, 11000), c.extra);
+    EXPECT_EQ(Field(text, 528), "R");
+  }
+}
+
+TEST_F(PrincipalCrossTest, RefusalsAndFailures) {
+  book->capacity = 1;
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossNewOrder(*book, Request("a15-ABC-7")));
+  book->capacity = 2;
+  book->extraR = true;
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossNewOrder(*book, Request("a15-ABC-7")));
+  book->extraR = false;
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossNewOrder(*book, "<DOVFIX 11=\"broken"));
+  EXPECT_TRUE(m_station.sent.empty());
+  EXPECT_TRUE(m_station.shown.empty());
+  m_station.results = {0};
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossNewOrder(*book, Request("a15-ABC-7")));
+  EXPECT_EQ(m_station.shown, std::vector<std::string>{"Cannot send principal new order HOME to DOV."});
+}
+
+TEST_F(QelBookControllerTest, TheAckOfThePrincipalCrossOrder) {
+  FakeOrder &book = Order("a15-ABC-7"), &cross = Order("a15-DSK-3");
+  cross.branch = "DSK";
+  cross.route = "BOOKQ";
+  cross.chainExecuted = 0;
+  cross.linkedBook = &book;
+  ASSERT_TRUE(m_controller.SendPrincipalOrRisklessCrossOrderAck(&cross, Request("a15-DSK-3")));
+  ASSERT_EQ(m_station.sent.size(), 2u);
+  EXPECT_EQ(m_station.sent[0].destination, "OFFSET;DSK;HOME");
+  EXPECT_EQ(m_station.sent[1].destination, "OFFSET;BOOKQ;HOME");
+  EXPECT_EQ(m_station.sent[1].text, WrapBookUpdate(m_station.sent[0].text));
+  const std::string &text = m_station.sent[0].text;
+  EXPECT_EQ(Field(text, 35), "8");
+  EXPECT_EQ(Field(text, 39), "0");
+  EXPECT_EQ(Field(text, 58), "New Order");
+  EXPECT_EQ(Field(text, 143), "BOOKQ");
+  EXPECT_EQ(Field(text, 5358), "JOE_ABC");
+  EXPECT_EQ(m_station.loaded, std::vector<BookOrderView *>{&book});
+
+  // A failed branch send ends it; a failed book send is shown but counts.
+  struct Case {
+    std::vector<int> results;
+    bool result;
+    size_t loads;
+  };
+  const Case cases[] = {{{0}, false, 0}, {{1, 0}, true, 1}};
+  for (const Case &c : cases) {
+    m_station.results = c.results;
+    m_station.loaded.clear();
+    m_station.shown.clear();
+    EXPECT_EQ(m_controller.SendPrincipalOrRisklessCrossOrderAck(&cross, Request("a15-DSK-3")), c.result);
+    EXPECT_EQ(m_station.loaded.size(), c.loads);
+    EXPECT_EQ(m_station.shown.size(), 1u);
+  }
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossOrderAck(nullptr, Request("a15-DSK-3")));
+  EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossOrderAck(&cross, ""));
 }
 
 } // namespace
