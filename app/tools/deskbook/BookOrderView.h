@@ -14,6 +14,7 @@ public:
 
   virtual std::string Name() = 0;
   virtual std::string Branch() = 0;
+  virtual int32_t Sequence() = 0;
   virtual std::string Route() = 0;
   // 1 agency, 2 principal, 3 riskless principal, 0 not yet set.
   virtual int32_t Capacity() = 0;

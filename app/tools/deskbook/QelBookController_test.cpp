@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/deskbook/ActPutOut.h"
 #include "libdov/dialect/DovFix.h"
 
 namespace qel {
@@ -25,6 +26,7 @@ struct FakeOrder : BookOrderView {
 
   std::string Name() override { return name; }
   std::string Branch() override { return branch; }
+  int32_t Sequence() override { return 42; }
   std::string Route() override { return route; }
   int32_t Capacity() override { return capacity; }
   bool IsStock() override { return stock; }
@@ -485,6 +487,69 @@ TEST_F(QelBookControllerTest, TheAckOfThePrincipalCrossOrder) {
   }
   EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossOrderAck(nullptr, Request("a15-DSK-3")));
   EXPECT_FALSE(m_controller.SendPrincipalOrRisklessCrossOrderAck(&cross, ""));
+}
+
+std::string ConditionCode(char letter) { return std::string("@") + letter; }
+
+class ActPutOutTest : public QelBookControllerTest {
+protected:
+  ActPutOutTest() {
+    record.symbol = "BRK B";
+    record.action = "SELL";
+    record.quantity = 12345;
+    record.price = 412.125;
+    record.capacity = "Principal";
+    record.report = true;
+    record.contra = "GS";
+    record.giveUp = "GU1";
+    record.clearingFirm = "0123";
+    record.contraGiveUp = "CG";
+    record.contraClearingFirm = "0456";
+  }
+  std::string Format() { return FormatActPutOut(Order("a15-DSK-42"), &record, context); }
+  ActPutOutRecord record;
+  const ActPutOutContext context{"JOE", "7", 2026, 3, 5, ConditionCode};
+};
+
+TEST_F(ActPutOutTest, TheElementInOrder) {
+  EXPECT_EQ(Format(), "<ActPutOut Tr=\"JOE\" Sta=\"7\" Name=\"BRK_B-S-12345-412.12\" Action=\"SELL\" "
+                      "Symbol=\"BRK B\" TrdDt=\"03052026\" Rep=\"Y\" TrCond=\"0\" Contra=\"GS\" PrtyRl=\"M\" "
+                      "Cap=\"P\" GU=\"GU1\" BrSeq=\"ABC42\" Clr=\"0123\" ContraGU=\"CG\" ContraClr=\"0456\" "
+                      "CompID=\"0456\" Br=\"\" />");
+  EXPECT_EQ(record.branchSequence, "ABC42");
+  EXPECT_EQ(record.contraBranchSequence, "");
+}
+
+TEST_F(ActPutOutTest, OptionalAttributes) {
+  record.relatedMarketCentre = " Q  ";
+  record.tradeTime = "093015";
+  record.capacity = "Riskless";
+  record.tradeConditions = {"T", "", "Z"};
+  record.clear = true;
+  record.role = 2;
+  record.clearingPrice = 1.5;
+  record.tradeThrough = true;
+  record.partyRole = true;
+  record.contraCapacity = "Agency";
+  const std::string text = Format();
+  for (const char *part : {"RelatedMktCntr=\"Q\" ", "TrdTm=\"093015\" DtTm=\"03/05/2026 09:30:15\" ", "Rep=\"N\" ",
+                           "TrCond=\"0 @T @Z \" ", "Clear=\"Y\" QSR=\"Y\" ClrPrc=\"1.500000\" ",
+                           "TrdThruEx=\"Y\" PrtyRl=\"O\" Cap=\"R\" ", "ContraCap=\"A\" ", "ContraBrSeq=\"ABC42\" "})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+  EXPECT_EQ(text.find("AGU"), std::string::npos);
+  EXPECT_EQ(record.contraBranchSequence, "ABC42");
+  record.contraCapacity = "None";
+  EXPECT_EQ(Format().find("ContraCap"), std::string::npos);
+}
+
+TEST_F(ActPutOutTest, NoRecordAndValuesThatWouldBreakTheElement) {
+  EXPECT_EQ(FormatActPutOut(Order("x"), nullptr, context), "");
+  for (const char *contra : {"G\"S", "G<S", "G>S", "G\nS", "G\x01S"}) {
+    record.contra = contra;
+    EXPECT_EQ(Format(), "") << contra;
+  }
+  record.contra = "A&B"; // stays raw
+  EXPECT_NE(Format().find("Contra=\"A&B\""), std::string::npos);
 }
 
 } // namespace
