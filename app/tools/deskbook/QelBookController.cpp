@@ -245,9 +245,13 @@ bool QelBookController::SendBookCancel(BookOrderView &bookOrder) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
     return false;
   }
-  // The replacement's own principal cross is sent by the request list's
-  // acceptance path, which owns the new principal order.
-  return SendBoth(*cross, text, false, "Cannot send Cancel.", "Cannot send Cancel to BOOK.", true);
+  if (!SendBoth(*cross, text, false, "Cannot send Cancel.", "Cannot send Cancel to BOOK.", true))
+    return false;
+  // A confirmed replacement gets its own principal cross.
+  if (BookOrderView *replacement = bookOrder.Replacement())
+    if (BookRequest *request = FindRequest(replacement))
+      SendPrincipalOrRisklessCrossNewOrder(*replacement, request->text);
+  return true;
 }
 
 int QelBookController::CreateCancelMessage(BookOrderView &order, std::string &out) {

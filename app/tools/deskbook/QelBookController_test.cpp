@@ -22,7 +22,7 @@ struct FakeOrder : BookOrderView {
   bool stock = true, buy = true, extraR = false;
   double average = 0, price = 25.5, markup = -1;
   std::string trader = "JOE";
-  FakeOrder *replaced = nullptr, *replacing = nullptr, *linkedBook = nullptr;
+  FakeOrder *replaced = nullptr, *replacing = nullptr, *linkedBook = nullptr, *replacement = nullptr;
 
   std::string Name() override { return name; }
   std::string Branch() override { return branch; }
@@ -49,7 +49,7 @@ struct FakeOrder : BookOrderView {
   std::string CancelRequestName() override { return cancelName; }
   BookOrderView *ReplacedOrder() override { return replaced; }
   BookOrderView *ReplacingOrder() override { return replacing; }
-  BookOrderView *Replacement() override { return nullptr; }
+  BookOrderView *Replacement() override { return replacement; }
 };
 
 struct Sent {
@@ -295,6 +295,24 @@ TEST_F(MirrorTest, AReportGoesToTheCrossOrdersBranchThenWrappedToItsBook) {
   EXPECT_EQ(Field(text, 17), "a15-XYZ-3.2");
   EXPECT_EQ(Field(text, 151), ""); // absent in the report
   EXPECT_EQ(Field(text, 5358), "JOE_ABC");
+}
+
+TEST_F(MirrorTest, ACancelGoesBothWaysAndAConfirmedReplacementGetsItsOwnCross) {
+  FakeOrder &next = Order("a15-ABC-8");
+  book->replacement = &next;
+  ASSERT_TRUE(m_controller.SendBookCancel(*book));
+  ASSERT_EQ(m_station.sent.size(), 2u); // the replacement has no stored request
+  EXPECT_FALSE(m_station.sent[0].anyRefusal);
+  EXPECT_EQ(m_station.sent[0].destination, "XYZ;HOME");
+  EXPECT_EQ(Field(m_station.sent[0].text, 58), "Canceled");
+  EXPECT_EQ(m_station.sent[1].text, WrapBookUpdate(m_station.sent[0].text));
+
+  m_station.sent.clear();
+  m_controller.StoreRequest(next, Request("a15-ABC-8"), "a15-ABC-8", "S");
+  ASSERT_TRUE(m_controller.SendBookCancel(*book));
+  ASSERT_EQ(m_station.sent.size(), 3u);
+  EXPECT_TRUE(m_station.sent[2].admin);
+  EXPECT_EQ(Field(m_station.sent[2].text, 11034), "a15-ABC-8");
 }
 
 TEST_F(MirrorTest, NothingIsMirroredWithoutAPrincipalCross) {
