@@ -73,6 +73,7 @@
 #include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationsModule.h"
 #include "app/tools/crosses/CrossesModule.h"
+#include "app/tools/deskbook/DeskBookModule.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/pairs/PairsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -315,6 +316,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<BlotterSelectionCommandsModule>());
   m_modules->Add(std::make_unique<LayoutCommandsModule>([this] { m_layout->Restore(false, false); }));
   m_modules->Add(std::make_unique<HotKeyOrderCommandModule>());
+  // The desk book answers the appliers' desk-book questions; the crosses'
+  // desk, added next, passes them on to it.
+  m_modules->Add(std::make_unique<DeskBookModule>());
   // The cross collection, made with the document: the router's "<Cross"
   // messages, the cross legs, the tracked crosses, the cross book of the
   // cancels and the windows' view of the crosses.

@@ -45,7 +45,7 @@ DocumentServices::DocumentServices(Reads reads) : m_reads(std::move(reads)) {}
 ModuleDeclaration DocumentServices::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, DocumentRouter, OrderAppliers, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<DocumentServices, CreditServerState, DocumentCommandState>()};
+          .offers = Interfaces<DocumentServices, CreditServerState, DocumentCommandState, DeskBookSends>()};
 }
 
 void DocumentServices::Connect(ModuleContext &context) {
@@ -62,6 +62,7 @@ void DocumentServices::Connect(ModuleContext &context) {
   context.Provide<DocumentServices>(*this);
   context.Provide<CreditServerState>(*this);
   context.Provide<DocumentCommandState>(*this);
+  context.Provide<DeskBookSends>(*this);
 }
 
 std::vector<DocumentCommandEntry> DocumentServices::CommandRows() {

@@ -13,6 +13,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/deskbook/DeskBookSends.h"
 
 namespace qel {
 
@@ -51,7 +52,10 @@ public:
   virtual void PostOrderBarReset() = 0;
 };
 
-class DocumentServices final : public DocumentModule, public CreditServerState, public DocumentCommandState {
+class DocumentServices final : public DocumentModule,
+                               public CreditServerState,
+                               public DocumentCommandState,
+                               public DeskBookSends {
 public:
   // Shown, logged and sent for a caller that names no action.
   static constexpr const char *kTarv6DownText = "Tarv6 connection is down.  Order NOT SENT.";
@@ -109,11 +113,11 @@ public:
   // session, destination or body answers 0 at once; the two gated senders
   // report a refusal through ReportTarv6Down.
   // To the book router, with the type letter given; gated.
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
+  int SendRouterMessage(const std::string &destination, char type, const std::string &body) override;
   // To the book router as "X"; not gated.
-  int SendBookAdminMessage(const std::string &destination, const std::string &body);
+  int SendBookAdminMessage(const std::string &destination, const std::string &body) override;
   // To the order router as "X"; gated.
-  int SendAdminMessage(const std::string &destination, const std::string &body);
+  int SendAdminMessage(const std::string &destination, const std::string &body) override;
 
   // --- the menu commands' conditions
   DocumentEnableState EnableState() const override;

@@ -11,12 +11,13 @@ OrderDesk::OrderDesk(OrderHost &host)
       m_notices(std::make_unique<DotNoticeCollectionImpl>(host)) {}
 
 ModuleDeclaration OrderDesk::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderDesk, MainOrderBook>()};
+  return {.needs = {}, .optional = {}, .offers = Interfaces<OrderDesk, MainOrderBook, DeskBookOrderBook>()};
 }
 
 void OrderDesk::Connect(ModuleContext &context) {
   context.Provide<OrderDesk>(*this);
   context.Provide<MainOrderBook>(*this);
+  context.Provide<DeskBookOrderBook>(*this);
 }
 
 // The notices go first: they name orders of the collections.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/DeskBookOrderBook.h"
 #include "app/orders/MainOrderBook.h"
 
 namespace qel {
@@ -14,7 +15,7 @@ class DotNoticeCollectionImpl;
 class DotOrderCollectionImpl;
 class OrderHost;
 
-class OrderDesk final : public DocumentModule, public MainOrderBook {
+class OrderDesk final : public DocumentModule, public MainOrderBook, public DeskBookOrderBook {
 public:
   explicit OrderDesk(OrderHost &host);
   ~OrderDesk() override;
@@ -24,7 +25,7 @@ public:
   // Every order of the order router.
   DotOrderCollectionImpl &MainOrders() override { return *m_mainOrders; }
   // The orders of the desk book router.
-  DotOrderCollectionImpl &DeskBookOrders() { return *m_deskBookOrders; }
+  DotOrderCollectionImpl &DeskBookOrders() override { return *m_deskBookOrders; }
   DotNoticeCollectionImpl &Notices() { return *m_notices; }
 
   const char *Name() const override { return "order desk"; }

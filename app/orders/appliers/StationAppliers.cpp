@@ -91,6 +91,10 @@ void StationAppliers::LeftToItsArea(const char *name, const RouterMessage &messa
 }
 
 void StationAppliers::ApplyBookMessage(const RouterMessage &message) {
+  if (m_bookMessages) {
+    m_bookMessages(message);
+    return;
+  }
   BugOutLog(4, kStationAppliersSource, __LINE__, "CBarDoc::OnBookData() %s-%ld left to the desk book",
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }

@@ -6,6 +6,7 @@
 // notices the station sends are formatted here.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/RouterAppliers.h"
@@ -29,7 +30,10 @@ public:
   char ClassifyRouterText(std::string_view copy, char type) override;
   void ApplyLocalLine(char kind, const RouterMessage &message) override;
   void ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) override;
+  // The desk book's messages go to the sink once the desk book is there;
+  // without one they are traced and left.
   void ApplyBookMessage(const RouterMessage &message) override;
+  void SetBookMessages(std::function<void(const RouterMessage &message)> sink) { m_bookMessages = std::move(sink); }
   void SendNotice(const std::string &text, int errorLevel) override;
 
   // The notice element as the router reads it ("NoticeText" is what peers
@@ -46,6 +50,7 @@ public:
 private:
   OrderAppliers &m_appliers;
   Callbacks m_callbacks;
+  std::function<void(const RouterMessage &message)> m_bookMessages;
 };
 
 } // namespace qel

@@ -1,0 +1,241 @@
+#include "app/tools/deskbook/DeskBookModule.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/StationIdentity.h"
+#include "app/orders/DeskBookOrderBook.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
+#include "app/orders/appliers/ApplierSlots.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
+#include "app/tools/deskbook/DeskBookSends.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kModuleSource = "DeskBookModule.cpp";
+
+} // namespace
+
+// The order as the controller reads it. What the order model does not keep
+// (the count of executions, the name of a pending cancel request) reads as
+// none until the book blotter keeps it.
+class DeskBookModule::OrderView final : public BookOrderView {
+public:
+  OrderView(DeskBookModule &module, DotOrder &order) : m_module(module), m_order(order) {}
+
+  std::string Name() override { return m_order.GetOrderKey(); }
+  std::string Branch() override { return m_order.GetBranch(); }
+  int32_t Sequence() override { return m_order.GetSequence(); }
+  std::string Route() override { return m_order.GetRoute(); }
+  int32_t Capacity() override { return m_order.GetCapacity(); }
+  bool IsStock() override { return m_order.IsStock(); }
+  bool IsBuy() override { return m_order.IsBuy(); }
+  double Price() override { return m_order.GetLimitPrice(); }
+  double Markup() override { return m_order.GetMarkup(); }
+  std::string Trader() override { return m_order.GetOnBehalfOfSubId(); }
+  int32_t OrderDate() override { return m_order.GetDateYyyymmdd(); }
+  bool HasCustomerExtraR() override { return !Item("R").empty(); }
+  int32_t Quantity() override { return m_order.GetQuantity(); }
+  int32_t ExecutedQuantity() override { return m_order.GetExecutedQuantity(); }
+  int32_t ChainQuantity() override { return m_order.GetChainQuantity(); }
+  int32_t ChainExecutedQuantity() override { return m_order.GetChainExecutedQuantity(); }
+  int32_t LeavesQuantity() override { return static_cast<int32_t>(m_order.GetLeavesQuantity()); }
+  int32_t PendingCancelQuantity() override { return m_order.GetPendingCancelQuantity(); }
+  double AveragePrice() override { return m_order.GetAveragePrice(); }
+  int32_t ExecutionCount() override { return 0; }
+  std::string CustomerExtra() override { return m_order.GetCustomerExtra(); }
+  std::string CancelRequestName() override { return {}; }
+  BookOrderView *ReplacedOrder() override { return View(m_order.GetReplacedOrder()); }
+  BookOrderView *ReplacingOrder() override { return View(m_order.GetReplacingOrder()); }
+  BookOrderView *Replacement() override { return View(m_order.GetReplacingOrderAck()); }
+  BookOrderView *LinkedBookOrder() override {
+    const std::string name = Item("X");
+    return name.empty() ? nullptr : View(m_module.FindBookOrder(name));
+  }
+
+  DotOrder &Order() { return m_order; }
+
+private:
+  std::string Item(const char *name) { return FindTokenValue(name, m_order.GetCustomerExtra().c_str()); }
+  BookOrderView *View(DotOrder *order) { return order ? &m_module.ViewOf(*order) : nullptr; }
+
+  DeskBookModule &m_module;
+  DotOrder &m_order;
+};
+
+class DeskBookModule::Station final : public BookStation {
+public:
+  explicit Station(DeskBookModule &module) : m_module(module) {}
+
+  std::string ClaimerKey() override {
+    const StationIdentity identity = m_module.m_station->Identity();
+    return identity.trader + "_" + dov::GetIniString("Rir", "Branch", "");
+  }
+  std::string NowText() override {
+    plat::SystemTime t{};
+    if (!plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), t))
+      return {};
+    return fmt::format("{:04}{:02}{:02}-{:02}:{:02}:{:02}", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  }
+  BookOrderView *FindOrder(const std::string &name) override {
+    DotOrder *order = m_module.m_orders ? m_module.m_orders->MainOrders().FindOrder(name.c_str()) : nullptr;
+    return order ? &m_module.ViewOf(*order) : nullptr;
+  }
+  std::string StationBranch() override { return dov::GetIniString("Rir", "Branch", ""); }
+  std::string StationId() override { return dov::GetIniString("Rir", "StationID", ""); }
+  std::string BookQueue() override { return dov::GetIniString("Rir", "BookQueue", ""); }
+  std::string PrincipalAccount() override {
+    return dov::GetIniString("Input", "ActPrincipalAccount", dov::GetIniString("Input", "DefaultCustomer", ""));
+  }
+  std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) override {
+    // The positions' own look-up comes with the request list's acceptance;
+    // until then the account reads as having no entry (side "2").
+    (void)account;
+    (void)order;
+    return std::nullopt;
+  }
+  int SendAdminMessage(const std::string &destination, char type, const std::string &text) override {
+    (void)type;
+    return m_module.m_sends ? m_module.m_sends->SendAdminMessage(destination, text) : 0;
+  }
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
+    return m_module.m_sends ? m_module.m_sends->SendRouterMessage(destination, type, text) : 0;
+  }
+  int SendToBookRouter(const std::string &destination, char type, const std::string &text) override {
+    (void)type;
+    return m_module.m_sends ? m_module.m_sends->SendBookAdminMessage(destination, text) : 0;
+  }
+  void ShowBookMessage(const std::string &text) override {
+    BugOutLog(1, kModuleSource, __LINE__, "QelBookMessageBox(%s)", text.c_str());
+    if (m_module.m_send)
+      m_module.m_send->SendNotice("QELbook " + text, 4);
+  }
+  void LoadStreetOrder(BookOrderView &bookOrder) override {
+    if (m_module.m_windows)
+      m_module.m_windows->LoadStreetOrder(static_cast<OrderView &>(bookOrder).Order());
+  }
+
+private:
+  DeskBookModule &m_module;
+};
+
+DeskBookModule::DeskBookModule() = default;
+
+DeskBookModule::~DeskBookModule() { TearDown(); }
+
+ModuleDeclaration DeskBookModule::Declare() const {
+  return {.needs = Interfaces<StationRole, SendRole, DeskBookSends, MainOrderBook, DeskBookOrderBook, StationAppliers,
+                              OrderAppliers, ApplierSlots>(),
+          .optional = {},
+          .offers = {}};
+}
+
+void DeskBookModule::Connect(ModuleContext &context) {
+  m_station = context.Find<StationRole>();
+  m_send = context.Find<SendRole>();
+  m_sends = context.Find<DeskBookSends>();
+  m_orders = context.Find<MainOrderBook>();
+  m_bookOrders = context.Find<DeskBookOrderBook>();
+  m_stationAppliers = context.Find<StationAppliers>();
+  m_appliers = context.Find<OrderAppliers>();
+  m_applierSlots = context.Find<ApplierSlots>();
+  m_stationPort = std::make_unique<Station>(*this);
+  m_controller = std::make_unique<QelBookController>(*m_stationPort);
+  InstallPorts(true);
+}
+
+void DeskBookModule::TearDown() {
+  if (m_tornDown)
+    return;
+  if (m_controller)
+    InstallPorts(false);
+  m_tornDown = true;
+  m_previousDesk = nullptr;
+  m_windows = nullptr;
+}
+
+void DeskBookModule::InstallPorts(bool on) {
+  if (m_stationAppliers) {
+    if (on)
+      m_stationAppliers->SetBookMessages([this](const RouterMessage &message) { OnBookMessage(message); });
+    else
+      m_stationAppliers->SetBookMessages(nullptr);
+  }
+  if (m_appliers && m_applierSlots) {
+    OrderGroupHooks hooks = m_appliers->GetOrderGroupHooks();
+    if (on && hooks.crosses != this) {
+      m_previousDesk = hooks.crosses;
+      hooks.crosses = this;
+      m_applierSlots->SetOrderGroupHooks(hooks);
+    } else if (!on && hooks.crosses == this) {
+      hooks.crosses = m_previousDesk;
+      m_applierSlots->SetOrderGroupHooks(hooks);
+    }
+  }
+}
+
+BookOrderView &DeskBookModule::ViewOf(DotOrder &order) {
+  std::unique_ptr<OrderView> &view = m_views[&order];
+  if (!view)
+    view = std::make_unique<OrderView>(*this, order);
+  return *view;
+}
+
+DotOrder *DeskBookModule::FindBookOrder(const std::string &name) {
+  return m_bookOrders ? m_bookOrders->DeskBookOrders().FindOrder(name.c_str()) : nullptr;
+}
+
+void DeskBookModule::OnBookMessage(const RouterMessage &message) {
+  if (m_tornDown)
+    return;
+  m_bookSeen = true;
+  // A handler of a router message never takes the station down.
+  try {
+    if (m_windows) {
+      m_windows->OnBookMessage(message);
+      return;
+    }
+    BugOutLog(4, kModuleSource, __LINE__, "CBarDoc::OnBookData() %s-%ld waits for the book window",
+              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
+  } catch (const std::exception &error) {
+    BugOutLog(1, kModuleSource, __LINE__, "CBarDoc::OnBookData() %s-%ld dropped: %s", message.header.queue_name.c_str(),
+              static_cast<long>(message.header.number), error.what());
+  }
+}
+
+// --- CrossDesk
+
+bool DeskBookModule::IsCrossTracked(const std::string &crossKey) {
+  return m_previousDesk && m_previousDesk->IsCrossTracked(crossKey);
+}
+
+bool DeskBookModule::HaltCross(const std::string &crossKey) {
+  return m_previousDesk && m_previousDesk->HaltCross(crossKey);
+}
+
+void DeskBookModule::SendPrincipalOrRisklessCrossOrderAck(DotOrder &order, std::string_view messageText) {
+  if (QelBookController *controller = Controller())
+    controller->SendPrincipalOrRisklessCrossOrderAck(&ViewOf(order), std::string(messageText));
+}
+
+bool DeskBookModule::AddReferringOrderToBookOrder(const std::string &name, DotOrder &order) {
+  DotOrder *book = Controller() ? FindBookOrder(name) : nullptr;
+  if (!book)
+    return false;
+  book->AddReferringOrder(&order);
+  return true;
+}
+
+} // namespace qel

@@ -1,0 +1,89 @@
+#pragma once
+// The desk book: the document's one QelBookController, made at connect and
+// let go at teardown. The module answers the appliers' desk-book questions
+// (it takes the place of the cross desk it finds and passes the tracked-cross
+// questions on to it), takes the book router's messages, and reaches the
+// routers through the document's DeskBookSends. The windows and the book
+// message intake reach the controller through Controller().
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/tools/deskbook/QelBookController.h"
+
+namespace qel {
+
+class ApplierSlots;
+class DeskBookOrderBook;
+class DeskBookSends;
+class DotOrder;
+class MainOrderBook;
+class OrderAppliers;
+class SendRole;
+class StationAppliers;
+class StationRole;
+
+// Where the desk's book messages and street-side loads go once their
+// windows exist; until then the module traces what it is given.
+class DeskBookWindowsPort {
+public:
+  virtual ~DeskBookWindowsPort() = default;
+  virtual void OnBookMessage(const RouterMessage &message) = 0;
+  virtual void LoadStreetOrder(DotOrder &bookOrder) = 0;
+};
+
+class DeskBookModule final : public DocumentModule, public CrossDesk {
+public:
+  DeskBookModule();
+  ~DeskBookModule() override;
+  DeskBookModule(const DeskBookModule &) = delete;
+  DeskBookModule &operator=(const DeskBookModule &) = delete;
+  const char *Name() const override { return "DeskBook"; }
+  ModuleDeclaration Declare() const override;
+  void Connect(ModuleContext &context) override;
+  void TearDown() override;
+
+  // Null before Connect and after TearDown.
+  QelBookController *Controller() { return m_tornDown ? nullptr : m_controller.get(); }
+  // The view of an order the controller keys by; one per order.
+  BookOrderView &ViewOf(DotOrder &order);
+  void SetWindows(DeskBookWindowsPort *windows) { m_windows = windows; }
+
+  // --- CrossDesk
+  bool IsCrossTracked(const std::string &crossKey) override;
+  bool HaltCross(const std::string &crossKey) override;
+  // A station is a desk once the book router has spoken to it (the
+  // document makes the hidden book window then) or a book window is open.
+  bool HasDeskBook() override { return !m_tornDown && m_controller != nullptr && (m_bookSeen || m_windows); }
+  void SendPrincipalOrRisklessCrossOrderAck(DotOrder &order, std::string_view messageText) override;
+  bool AddReferringOrderToBookOrder(const std::string &name, DotOrder &order) override;
+
+private:
+  class Station;
+  class OrderView;
+
+  void InstallPorts(bool on);
+  void OnBookMessage(const RouterMessage &message);
+  DotOrder *FindBookOrder(const std::string &name);
+
+  StationRole *m_station = nullptr;
+  SendRole *m_send = nullptr;
+  DeskBookSends *m_sends = nullptr;
+  MainOrderBook *m_orders = nullptr;
+  DeskBookOrderBook *m_bookOrders = nullptr;
+  StationAppliers *m_stationAppliers = nullptr;
+  OrderAppliers *m_appliers = nullptr;
+  ApplierSlots *m_applierSlots = nullptr;
+  CrossDesk *m_previousDesk = nullptr;
+  DeskBookWindowsPort *m_windows = nullptr;
+  std::map<DotOrder *, std::unique_ptr<OrderView>> m_views;
+  std::unique_ptr<Station> m_stationPort;
+  std::unique_ptr<QelBookController> m_controller;
+  bool m_bookSeen = false;
+  bool m_tornDown = false;
+};
+
+} // namespace qel
