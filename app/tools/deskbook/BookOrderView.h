@@ -8,6 +8,8 @@
 
 namespace qel {
 
+// Wide by design: a read-only record of one order's figures and links as the
+// controller reads them, answered by one adapter over the order model.
 class BookOrderView {
 public:
   virtual ~BookOrderView() = default;

@@ -6,6 +6,7 @@
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/StationIdentity.h"
 #include "app/orders/DeskBookOrderBook.h"
 #include "app/orders/DotOrder.h"
@@ -16,7 +17,6 @@
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/tools/deskbook/DeskBookSends.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
@@ -25,6 +25,9 @@ namespace qel {
 namespace {
 
 constexpr const char *kModuleSource = "DeskBookModule.cpp";
+constexpr TextSettingRow kDeskBookQueueRow = TextRow("Rir", "BookQueue");
+constexpr TextSettingRow kDeskPrincipalAccountRow = TextRow("Input", "ActPrincipalAccount");
+constexpr TextSettingRow kDeskDefaultCustomerRow = TextRow("Input", "DefaultCustomer");
 
 } // namespace
 
@@ -79,9 +82,12 @@ class DeskBookModule::Station final : public BookStation {
 public:
   explicit Station(DeskBookModule &module) : m_module(module) {}
 
+  // Before the module is connected the station has no identity yet.
+  StationIdentity Identity() const { return m_module.m_station ? m_module.m_station->Identity() : StationIdentity{}; }
+
   std::string ClaimerKey() override {
-    const StationIdentity identity = m_module.m_station->Identity();
-    return identity.trader + "_" + dov::GetIniString("Rir", "Branch", "");
+    const StationIdentity identity = Identity();
+    return identity.trader + "_" + identity.branch;
   }
   std::string NowText() override {
     plat::SystemTime t{};
@@ -93,11 +99,11 @@ public:
     DotOrder *order = m_module.m_orders ? m_module.m_orders->MainOrders().FindOrder(name.c_str()) : nullptr;
     return order ? &m_module.ViewOf(*order) : nullptr;
   }
-  std::string StationBranch() override { return dov::GetIniString("Rir", "Branch", ""); }
-  std::string StationId() override { return dov::GetIniString("Rir", "StationID", ""); }
-  std::string BookQueue() override { return dov::GetIniString("Rir", "BookQueue", ""); }
+  std::string StationBranch() override { return Identity().branch; }
+  std::string StationId() override { return Identity().stationId; }
+  std::string BookQueue() override { return ReadSetting(kDeskBookQueueRow); }
   std::string PrincipalAccount() override {
-    return dov::GetIniString("Input", "ActPrincipalAccount", dov::GetIniString("Input", "DefaultCustomer", ""));
+    return ReadSetting(kDeskPrincipalAccountRow, kDeskPrincipalAccountRow.key, ReadSetting(kDeskDefaultCustomerRow));
   }
   std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) override {
     // The positions' own look-up comes with the request list's acceptance;
