@@ -13,7 +13,10 @@
 #include "fuzz/QuietTrace.h"
 #include "libdov/text/XmlElement.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace account_attributes_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
   qel::NullOrderHost host;
@@ -33,3 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace account_attributes_fuzz
+
+QEL_FUZZ_ENTRY(account_attributes_fuzz)

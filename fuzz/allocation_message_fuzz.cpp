@@ -18,6 +18,9 @@
 #include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace allocation_message_fuzz {
 namespace {
 
 qel::DotOrder *AddOrder(qel::DotOrderCollectionImpl &orders, int32_t sequence, int32_t executed) {
@@ -44,7 +47,7 @@ int32_t Given(qel::DotOrder &order) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   qel::FakeOrderDocument document;
   qel::DotOrderCollectionImpl orders(document);
@@ -83,3 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)store.GetSubAccount("M", 1);
   return 0;
 }
+
+} // namespace allocation_message_fuzz
+
+QEL_FUZZ_ENTRY(allocation_message_fuzz)

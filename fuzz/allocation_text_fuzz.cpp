@@ -12,7 +12,10 @@
 #include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace allocation_text_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   const qel::CCustomerShare share(text);
@@ -38,3 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace allocation_text_fuzz
+
+QEL_FUZZ_ENTRY(allocation_text_fuzz)

@@ -12,6 +12,9 @@
 #include "app/tools/pairs/ArbTemplate.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace arb_template_fuzz {
 namespace {
 
 bool Within(int32_t value, int32_t first, int32_t last) { return value >= first && value <= last; }
@@ -73,7 +76,7 @@ bool SameButSigns(const std::string &first, const std::string &second) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
   qel::ArbTemplate read("Window0");
@@ -90,3 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace arb_template_fuzz
+
+QEL_FUZZ_ENTRY(arb_template_fuzz)

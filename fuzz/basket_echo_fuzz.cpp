@@ -12,6 +12,9 @@
 #include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace basket_echo_fuzz {
 namespace {
 
 class QuietServices : public qel::BasketServices {
@@ -34,7 +37,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   QuietServices services;
@@ -63,3 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace basket_echo_fuzz
+
+QEL_FUZZ_ENTRY(basket_echo_fuzz)

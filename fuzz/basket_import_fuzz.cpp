@@ -13,6 +13,9 @@
 #include "app/tools/baskets/BasketImport.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace basket_import_fuzz {
 namespace {
 
 constexpr char kSymbolCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \t\n\v\f\r&*-./";
@@ -37,7 +40,7 @@ void Check(const qel::BasketImportResult &result, size_t symbolLimit) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   Check(qel::ParseBasketImportFile(text), 15);
@@ -51,3 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Check(qel::ParseBasketCells(sheet), 19);
   return 0;
 }
+
+} // namespace basket_import_fuzz
+
+QEL_FUZZ_ENTRY(basket_import_fuzz)

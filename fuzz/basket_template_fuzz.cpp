@@ -11,6 +11,9 @@
 #include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace basket_template_fuzz {
 namespace {
 
 class QuietServices : public qel::BasketServices {
@@ -23,7 +26,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   {
@@ -59,3 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace basket_template_fuzz
+
+QEL_FUZZ_ENTRY(basket_template_fuzz)

@@ -12,6 +12,9 @@
 #include "app/tools/baskets/BenchFile.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace bench_file_fuzz {
 namespace {
 
 class QuietServices : public qel::BasketServices {
@@ -24,7 +27,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   QuietServices services;
   qel::Basket read(services, nullptr);
@@ -59,3 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace bench_file_fuzz
+
+QEL_FUZZ_ENTRY(bench_file_fuzz)

@@ -16,6 +16,9 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace conditional_echo_fuzz {
 namespace {
 
 class EchoOnlyOrder final : public qel::ConditionalOrder {
@@ -39,7 +42,7 @@ dov::RouterMessageHeader Header(int year, int month, int day) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
@@ -76,3 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace conditional_echo_fuzz
+
+QEL_FUZZ_ENTRY(conditional_echo_fuzz)

@@ -10,7 +10,10 @@
 
 #include "libdov/credit/CreditCheckAccount.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace credit_concentration_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size == 0)
     return 0;
   const size_t symbol_size = data[0] < size - 1 ? data[0] : size - 1;
@@ -27,3 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace credit_concentration_fuzz
+
+QEL_FUZZ_ENTRY(credit_concentration_fuzz)

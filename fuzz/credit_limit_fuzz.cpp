@@ -10,7 +10,10 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakePositionHost.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace credit_limit_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   using namespace qel;
   const std::string text(reinterpret_cast<const char *>(data), size);
   FakePositionHost host;
@@ -38,3 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace credit_limit_fuzz
+
+QEL_FUZZ_ENTRY(credit_limit_fuzz)

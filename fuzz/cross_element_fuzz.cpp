@@ -17,6 +17,9 @@
 #include "fuzz/QuietTrace.h"
 #include "libdov/session/RouterClient.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace cross_element_fuzz {
 namespace {
 
 bool SameCross(const std::optional<qel::InboundCross> &again, char type, const qel::InboundCross &read) {
@@ -25,7 +28,7 @@ bool SameCross(const std::optional<qel::InboundCross> &again, char type, const q
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   const std::optional<qel::InboundCross> read = qel::ReadCrossElement(text);
@@ -68,3 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace cross_element_fuzz
+
+QEL_FUZZ_ENTRY(cross_element_fuzz)

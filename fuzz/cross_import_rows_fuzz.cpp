@@ -13,6 +13,9 @@
 #include "app/tools/crosses/CrossImportRows.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace cross_import_rows_fuzz {
 namespace {
 
 // A station that knows every customer and routes "CB" and "DEFAULT" to a
@@ -38,7 +41,7 @@ size_t Characters(std::string_view text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   if (size == 0)
     return 0;
@@ -84,3 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)qel::CrossImportResultText(errors);
   return 0;
 }
+
+} // namespace cross_import_rows_fuzz
+
+QEL_FUZZ_ENTRY(cross_import_rows_fuzz)

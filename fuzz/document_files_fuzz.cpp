@@ -16,7 +16,10 @@
 #include "app/document/StartupTables.h"
 #include "app/foundation/CurrencyRatioStore.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace document_files_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
 
   std::map<std::string, double> ratios;
@@ -52,3 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace document_files_fuzz
+
+QEL_FUZZ_ENTRY(document_files_fuzz)

@@ -11,6 +11,9 @@
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/ZovevFix.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace dovfix_parse_fuzz {
 namespace {
 
 void CheckStable(const std::string &written, bool raw) {
@@ -38,7 +41,7 @@ template <typename Message> void Exercise(std::string_view text, bool raw) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   std::string_view text(reinterpret_cast<const char *>(data), size);
   for (bool raw : {false, true}) {
     dov::CDovFix plain;
@@ -68,3 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace dovfix_parse_fuzz
+
+QEL_FUZZ_ENTRY(dovfix_parse_fuzz)

@@ -20,6 +20,9 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/SessionKeys.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace frame_reassembly_fuzz {
 namespace {
 
 constexpr size_t kReadSize = 4095; // what the socket layer reads at a time
@@ -123,12 +126,12 @@ std::string SealPayloads(Link &sender, std::string_view input, std::vector<std::
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+int Initialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size < 5)
     return 0;
   const uint8_t mode = data[0];
@@ -159,3 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace frame_reassembly_fuzz
+
+QEL_FUZZ_ENTRY_WITH_INIT(frame_reassembly_fuzz)

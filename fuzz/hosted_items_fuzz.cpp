@@ -18,6 +18,9 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/loop/MessageLoop.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace hosted_items_fuzz {
 namespace {
 
 // One station for the whole run, in a scratch folder of its own so that the
@@ -52,7 +55,7 @@ bool InRange(double value, double low, double high) { return value == 0 || (valu
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   // Lives for the whole run on purpose: the loop and the manager's window
   // are made once.
   static HostedItemsStation *station = new HostedItemsStation;
@@ -106,3 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   station->host.routerMessages.clear();
   return 0;
 }
+
+} // namespace hosted_items_fuzz
+
+QEL_FUZZ_ENTRY(hosted_items_fuzz)

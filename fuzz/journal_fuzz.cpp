@@ -23,6 +23,9 @@
 #include "libdov/session/StationId.h"
 #include "platform/core/Registry.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace journal_fuzz {
 namespace {
 
 const char kJournal[] = "qel_host_2_QUE_RtrQueueMsgs.0AB";
@@ -111,14 +114,14 @@ void ReadFile(std::string_view input) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+int Initialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   const fuzz::InScratchFolder here;
   FixStationIdentity();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size < 1)
     return 0;
   const std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
@@ -130,3 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ReadFile(input);
   return 0;
 }
+
+} // namespace journal_fuzz
+
+QEL_FUZZ_ENTRY_WITH_INIT(journal_fuzz)

@@ -11,7 +11,10 @@
 #include "app/document/DebugFileReplay.h"
 #include "app/document/WindowLayout.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace layout_entries_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   const qel::StockPointNClickEntry stock = qel::ParseStockPointNClickEntry(text, 1);
@@ -47,3 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace layout_entries_fuzz
+
+QEL_FUZZ_ENTRY(layout_entries_fuzz)

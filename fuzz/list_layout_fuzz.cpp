@@ -12,7 +12,10 @@
 #include "fuzz/QuietTrace.h"
 #include "platform/ui/kernel/WindowServices.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace list_layout_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
 
@@ -46,3 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)qel::ParseLocaleDateTime("12/31/2026 4:05:06 PM", odd, when);
   return 0;
 }
+
+} // namespace list_layout_fuzz
+
+QEL_FUZZ_ENTRY(list_layout_fuzz)

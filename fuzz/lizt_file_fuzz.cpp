@@ -12,6 +12,9 @@
 #include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace lizt_file_fuzz {
 namespace {
 
 class QuietListStation : public qel::ListStation {
@@ -39,7 +42,7 @@ void CheckItems(const qel::Lizt &list) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string folder = fuzz::ScratchFolder() + "/";
   const std::string path = folder + "INPUT.LST";
@@ -64,3 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace lizt_file_fuzz
+
+QEL_FUZZ_ENTRY(lizt_file_fuzz)

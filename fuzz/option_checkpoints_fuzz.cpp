@@ -15,6 +15,9 @@
 #include "app/positions/options/testing/FakeOptionAnalyticsHost.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace option_checkpoints_fuzz {
 namespace {
 
 using Reader = void (*)(qel::COptionPositions &, std::string_view);
@@ -47,7 +50,7 @@ void CheckStore(const qel::COptionPositions &store) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   if (size == 0)
     return 0;
@@ -87,3 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace option_checkpoints_fuzz
+
+QEL_FUZZ_ENTRY(option_checkpoints_fuzz)

@@ -15,7 +15,10 @@
 #include "app/orders/OrderData.h"
 #include "fuzz/QuietTrace.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace parent_items_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
 
@@ -53,3 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace parent_items_fuzz
+
+QEL_FUZZ_ENTRY(parent_items_fuzz)

@@ -8,7 +8,10 @@
 
 #include "app/positions/PositionFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace positions_file_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   std::vector<qel::PositionFileLine> lines;
   qel::PositionFileFault fault;
@@ -21,3 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       __builtin_trap();
   return 0;
 }
+
+} // namespace positions_file_fuzz
+
+QEL_FUZZ_ENTRY(positions_file_fuzz)

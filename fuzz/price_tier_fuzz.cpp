@@ -7,7 +7,10 @@
 
 #include "libdov/pubsub/common/PriceTierTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace price_tier_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
   dov::PriceTierTable table;
   if (!table.Parse(text))
@@ -26,3 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace price_tier_fuzz
+
+QEL_FUZZ_ENTRY(price_tier_fuzz)

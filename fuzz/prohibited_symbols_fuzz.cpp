@@ -8,7 +8,10 @@
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "fuzz/QuietTrace.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace prohibited_symbols_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string text(reinterpret_cast<const char *>(data), size);
   const qel::ProhibitedSymbolsReading reading = qel::ReadProhibitedSymbols(text, "B12", "JOE");
@@ -18,3 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace prohibited_symbols_fuzz
+
+QEL_FUZZ_ENTRY(prohibited_symbols_fuzz)

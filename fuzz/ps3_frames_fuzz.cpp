@@ -17,6 +17,9 @@
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/testing/FakeTopicData.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace ps3_frames_fuzz {
 namespace {
 
 void FeedUpstream(std::string_view bytes) {
@@ -48,6 +51,10 @@ void FeedDownstream(std::string_view bytes, bool logged_on) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   return fuzz::RunFramesInput(data, size, FeedUpstream, FeedDownstream);
 }
+
+} // namespace ps3_frames_fuzz
+
+QEL_FUZZ_ENTRY(ps3_frames_fuzz)

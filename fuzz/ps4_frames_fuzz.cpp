@@ -17,6 +17,9 @@
 #include "libdov/pubsub/ps4/Ps4Topic.h"
 #include "libdov/pubsub/ps4/testing/FakeTarv4Data.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace ps4_frames_fuzz {
 namespace {
 
 void FeedUpstream(std::string_view bytes) {
@@ -49,6 +52,10 @@ void FeedDownstream(std::string_view bytes, bool logged_on) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   return fuzz::RunFramesInput(data, size, FeedUpstream, FeedDownstream);
 }
+
+} // namespace ps4_frames_fuzz
+
+QEL_FUZZ_ENTRY(ps4_frames_fuzz)

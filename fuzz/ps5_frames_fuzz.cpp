@@ -17,6 +17,9 @@
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/testing/FakeTarv5.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace ps5_frames_fuzz {
 namespace {
 
 void FeedUpstream(std::string_view bytes) {
@@ -50,6 +53,10 @@ void FeedDownstream(std::string_view bytes, bool logged_on) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   return fuzz::RunFramesInput(data, size, FeedUpstream, FeedDownstream);
 }
+
+} // namespace ps5_frames_fuzz
+
+QEL_FUZZ_ENTRY(ps5_frames_fuzz)

@@ -7,7 +7,10 @@
 
 #include "libdov/pubsub/ps5/Ps5Query.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace ps5_query_name_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view name(reinterpret_cast<const char *>(data), size);
   dov::QueryTopicName q;
   if (!dov::ParseQueryTopicName(q, name))
@@ -21,3 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace ps5_query_name_fuzz
+
+QEL_FUZZ_ENTRY(ps5_query_name_fuzz)

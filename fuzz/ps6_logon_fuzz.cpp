@@ -8,7 +8,10 @@
 
 #include "libdov/pubsub/ps6/Ps6LogonCipher.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace ps6_logon_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
   const dov::ps6LogonCipher cipher(dov::CreditLogonConstants{}, 202612141u);
   std::string block;
@@ -39,3 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dov::MakeLogonDigest(cipher, bytes.substr(0, 4096));
   return 0;
 }
+
+} // namespace ps6_logon_fuzz
+
+QEL_FUZZ_ENTRY(ps6_logon_fuzz)

@@ -15,6 +15,9 @@
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace ps6_receive_fuzz {
 namespace {
 
 class Owner : public dov::ps6ApplicationMaster {
@@ -51,7 +54,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   Owner owner;
   dov::ps6Manager manager(dov::CreditLogonConstants{}, 202612152u);
   manager.PutApplicationMaster(&owner);
@@ -83,3 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace ps6_receive_fuzz
+
+QEL_FUZZ_ENTRY(ps6_receive_fuzz)

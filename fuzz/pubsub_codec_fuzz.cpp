@@ -11,6 +11,9 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace pubsub_codec_fuzz {
 namespace {
 
 void ReadAll(std::string_view payload, uint8_t plan) {
@@ -56,7 +59,7 @@ void RoundTrip(std::string_view bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size == 0)
     return 0;
   const std::string_view payload(reinterpret_cast<const char *>(data) + 1, size - 1);
@@ -91,3 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dov::ParseMask(payload, mask);
   return 0;
 }
+
+} // namespace pubsub_codec_fuzz
+
+QEL_FUZZ_ENTRY(pubsub_codec_fuzz)

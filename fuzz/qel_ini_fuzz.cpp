@@ -17,6 +17,9 @@
 #include "fuzz/ScratchFolder.h"
 #include "libdov/log/BugOut.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace qel_ini_fuzz {
 using namespace qel;
 
 namespace {
@@ -43,13 +46,13 @@ Snapshot Take(const QelIniUpdater &updater) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+int Initialize(int *, char ***) {
   fuzz::ScratchFolder();
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size < 1)
     return 0;
   std::string message(reinterpret_cast<const char *>(data) + 1, size - 1);
@@ -71,3 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace qel_ini_fuzz
+
+QEL_FUZZ_ENTRY_WITH_INIT(qel_ini_fuzz)

@@ -8,7 +8,10 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "tools/peers/quote4/QuoteServer4.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace quote_server4_lines_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)
     return 0;
   const std::string line(reinterpret_cast<const char *>(data), size);
@@ -29,3 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace quote_server4_lines_fuzz
+
+QEL_FUZZ_ENTRY(quote_server4_lines_fuzz)

@@ -9,7 +9,10 @@
 #include "libdov/pubsub/ps5/Tarv5Data.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace quote_server5_lines_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)
     return 0;
   const std::string line(reinterpret_cast<const char *>(data), size);
@@ -34,3 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace quote_server5_lines_fuzz
+
+QEL_FUZZ_ENTRY(quote_server5_lines_fuzz)

@@ -11,6 +11,9 @@
 #include "app/marketdata/quotewatch/WatchLists.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace quote_watch_records_fuzz {
 namespace {
 
 void Check(bool ok) {
@@ -35,7 +38,7 @@ void CheckRoundTrip(const std::vector<std::string> &rows, Build build, Parse par
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
@@ -67,3 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace quote_watch_records_fuzz
+
+QEL_FUZZ_ENTRY(quote_watch_records_fuzz)

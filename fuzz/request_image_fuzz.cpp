@@ -15,9 +15,12 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace request_image_fuzz {
 using namespace qel;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   if (size < 1)
     return 0;
@@ -48,3 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   return 0;
 }
+
+} // namespace request_image_fuzz
+
+QEL_FUZZ_ENTRY(request_image_fuzz)

@@ -11,6 +11,9 @@
 
 #include "app/foundation/support/SupportFiles.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace restored_ini_fuzz {
 namespace {
 
 constexpr char kLocal[] = "[Rir]\r\nBranch=BR1\r\n[Security]\r\nLinkKeyWordA=0xLOCAL1\r\n"
@@ -18,7 +21,7 @@ constexpr char kLocal[] = "[Rir]\r\nBranch=BR1\r\n[Security]\r\nLinkKeyWordA=0xL
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   if (qel::ValidateRestoredIni(text) || size > qel::kMaxRestoredIniBytes / 2)
     return 0;
@@ -32,3 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::abort();
   return 0;
 }
+
+} // namespace restored_ini_fuzz
+
+QEL_FUZZ_ENTRY(restored_ini_fuzz)

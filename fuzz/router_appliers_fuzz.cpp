@@ -14,7 +14,10 @@
 #include "app/orders/testing/NullOrderHost.h"
 #include "fuzz/QuietTrace.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace router_appliers_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   if (size == 0)
     return 0;
@@ -75,3 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace router_appliers_fuzz
+
+QEL_FUZZ_ENTRY(router_appliers_fuzz)

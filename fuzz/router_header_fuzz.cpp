@@ -7,12 +7,15 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+#include "fuzz/FuzzTarget.h"
+
+namespace router_header_fuzz {
+int Initialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const char *text = reinterpret_cast<const char *>(data);
   const dov::RouterMessageHeader header = dov::ParseRouterMessageHeader(text, static_cast<int>(size));
   if (header.queue_name.size() > 15 || header.sender_name.size() > 15 || header.trailing_text.size() > 255)
@@ -20,3 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dov::SystemTimeRecordToFileTime(&header);
   return 0;
 }
+
+} // namespace router_header_fuzz
+
+QEL_FUZZ_ENTRY_WITH_INIT(router_header_fuzz)

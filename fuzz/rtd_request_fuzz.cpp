@@ -13,6 +13,9 @@
 #include "app/automation/bridge/RtdFrame.h"
 #include "app/automation/bridge/RtdMessages.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace rtd_request_fuzz {
 namespace {
 
 void Check(std::string_view payload) {
@@ -43,7 +46,7 @@ void Check(std::string_view payload) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
   Check(bytes);
 
@@ -60,3 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace rtd_request_fuzz
+
+QEL_FUZZ_ENTRY(rtd_request_fuzz)

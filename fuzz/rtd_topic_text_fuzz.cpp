@@ -29,6 +29,9 @@
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace rtd_topic_text_fuzz {
 namespace {
 
 constexpr size_t kMaxTopics = 16;
@@ -108,7 +111,7 @@ std::vector<std::vector<std::string>> Topics(std::string_view bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const fuzz::InScratchFolder here;
   static Station *const station = new Station();
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
@@ -150,3 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   station->loop.RunPending();
   return 0;
 }
+
+} // namespace rtd_topic_text_fuzz
+
+QEL_FUZZ_ENTRY(rtd_topic_text_fuzz)

@@ -21,6 +21,9 @@
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/testing/ScriptedSink.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace session_fuzz {
 namespace {
 
 // The session under test, composed from the scripted sink: its transport
@@ -76,7 +79,7 @@ std::string Framed(std::string_view payload) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   static const bool quiet = [] {
     dov::SetBugOutTraceLevel(0);
     return true;
@@ -143,3 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace session_fuzz
+
+QEL_FUZZ_ENTRY(session_fuzz)

@@ -18,6 +18,9 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace spread_message_fuzz {
 namespace {
 
 struct Snapshot {
@@ -37,7 +40,7 @@ Snapshot Take(qel::SpreadCollection &spreads, qel::Spread &known, const qel::Fak
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
@@ -105,3 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace spread_message_fuzz
+
+QEL_FUZZ_ENTRY(spread_message_fuzz)

@@ -13,6 +13,9 @@
 #include "app/trading/spreads/ImportedSpread.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace spread_row_fuzz {
 namespace {
 
 void CheckLeg(const qel::SpreadLegData &leg) {
@@ -31,7 +34,7 @@ void CheckLeg(const qel::SpreadLegData &leg) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   size_t start = 0;
@@ -68,3 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace spread_row_fuzz
+
+QEL_FUZZ_ENTRY(spread_row_fuzz)

@@ -18,6 +18,9 @@
 #include "app/positions/StartingPositions.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace station_elements_fuzz {
 namespace {
 
 class QuietPositionHost : public qel::PositionHost {
@@ -41,7 +44,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   if (size == 0)
     return 0;
@@ -100,3 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace station_elements_fuzz
+
+QEL_FUZZ_ENTRY(station_elements_fuzz)

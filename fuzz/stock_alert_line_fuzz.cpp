@@ -12,6 +12,9 @@
 #include "app/marketdata/alerts/StockAlertManager.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace stock_alert_line_fuzz {
 namespace {
 
 class SectionOfInput final : public qel::StockAlertStore {
@@ -41,7 +44,7 @@ void CheckComment(const std::string &comment) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string input(reinterpret_cast<const char *>(data), size);
 
@@ -74,3 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace stock_alert_line_fuzz
+
+QEL_FUZZ_ENTRY(stock_alert_line_fuzz)

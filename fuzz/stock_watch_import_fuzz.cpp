@@ -11,6 +11,9 @@
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace stock_watch_import_fuzz {
 namespace {
 
 void Check(bool ok) {
@@ -27,7 +30,7 @@ void CheckList(const std::string &list) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
@@ -49,3 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace stock_watch_import_fuzz
+
+QEL_FUZZ_ENTRY(stock_watch_import_fuzz)

@@ -22,6 +22,9 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/loop/MessageLoop.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace strategy_messages_fuzz {
 namespace {
 
 // One desk station for the whole run: it imports settings, holds one parent
@@ -82,7 +85,7 @@ bool IsOrderFileOfSomeOrder(const std::string &path, const std::string &folder) 
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   // Lives for the whole run on purpose: the loop and the manager's window
   // are made once.
   static MessagesStation *station = new MessagesStation;
@@ -120,3 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   station->host.routerMessages.clear();
   return 0;
 }
+
+} // namespace strategy_messages_fuzz
+
+QEL_FUZZ_ENTRY(strategy_messages_fuzz)

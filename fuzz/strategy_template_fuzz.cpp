@@ -12,7 +12,10 @@
 #include "fuzz/QuietTrace.h"
 #include "fuzz/ScratchFolder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace strategy_template_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const fuzz::InScratchFolder here;
   {
@@ -49,3 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace strategy_template_fuzz
+
+QEL_FUZZ_ENTRY(strategy_template_fuzz)

@@ -11,6 +11,9 @@
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "fuzz/QuietTrace.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace streaming_quote_template_fuzz {
 namespace {
 
 class CountingSettings : public qel::StreamingQuoteTemplateSettings {
@@ -41,7 +44,7 @@ void CheckShape(const qel::StreamingQuoteTemplate &read) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   fuzz::QuietTrace();
   const std::string line(reinterpret_cast<const char *>(data), size);
   qel::StreamingQuoteTemplate read("Template0");
@@ -72,3 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
   return 0;
 }
+
+} // namespace streaming_quote_template_fuzz
+
+QEL_FUZZ_ENTRY(streaming_quote_template_fuzz)

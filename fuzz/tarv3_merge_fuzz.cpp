@@ -9,7 +9,10 @@
 
 #include "libdov/pubsub/common/Tarv3Records.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace tarv3_merge_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   dov::Tarv3Quotes root("ROOT");
@@ -30,3 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   root.Decode(rootReader, 7);
   return 0;
 }
+
+} // namespace tarv3_merge_fuzz
+
+QEL_FUZZ_ENTRY(tarv3_merge_fuzz)

@@ -8,7 +8,10 @@
 
 #include "app/marketdata/securities/Tarv4Records.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace tarv4_record_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20))
     return 0;
   qel::Tarv4UpdateCounter counter;
@@ -36,3 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   probe.Decode(data, static_cast<int32_t>(size), counter.Next());
   return 0;
 }
+
+} // namespace tarv4_record_fuzz
+
+QEL_FUZZ_ENTRY(tarv4_record_fuzz)

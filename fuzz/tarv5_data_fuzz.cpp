@@ -16,7 +16,10 @@
 #include "libdov/pubsub/ps5/Tarv5Data.h"
 #include "libdov/pubsub/ps5/testing/FakeTarv5.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace tarv5_data_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size < 2)
     return 0;
   static const bool quiet = (dov::SetBugOutTraceLevel(0), true);
@@ -60,3 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   manager.DispatchToApplicationMaster(&master, &topic, type, center, reader, "id");
   return 0;
 }
+
+} // namespace tarv5_data_fuzz
+
+QEL_FUZZ_ENTRY(tarv5_data_fuzz)

@@ -12,7 +12,10 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace tarv6_records_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size == 0)
     return 0;
   const std::string_view payload(reinterpret_cast<const char *>(data) + 1, size - 1);
@@ -65,3 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace tarv6_records_fuzz
+
+QEL_FUZZ_ENTRY(tarv6_records_fuzz)

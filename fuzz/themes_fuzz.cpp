@@ -9,7 +9,10 @@
 
 #include "app/ui/frame/Themes.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+#include "fuzz/FuzzTarget.h"
+
+namespace themes_fuzz {
+int TestOneInput(const uint8_t *data, size_t size) {
   qel::StyleInfo style;
   style.path = "/styles/Fuzz";
   qel::ParseThemesFile(std::string_view(reinterpret_cast<const char *>(data), size), style);
@@ -24,3 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   return 0;
 }
+
+} // namespace themes_fuzz
+
+QEL_FUZZ_ENTRY(themes_fuzz)

@@ -27,6 +27,9 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/loop/MessageLoop.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace vwap_records_fuzz {
 namespace {
 
 // Every name the adjustment path records, and some it only flags.
@@ -138,7 +141,7 @@ void CheckRecord(const std::string &text, const std::string &orderName) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   // Lives for the whole run on purpose: the loop and the manager's window
   // are made once.
   static RecordsStation *station = new RecordsStation;
@@ -192,3 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   station->host.routerMessages.clear();
   return 0;
 }
+
+} // namespace vwap_records_fuzz
+
+QEL_FUZZ_ENTRY(vwap_records_fuzz)

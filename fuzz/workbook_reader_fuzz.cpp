@@ -10,6 +10,9 @@
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/foundation/workbook/testing/WorkbookFixtures.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace workbook_reader_fuzz {
 namespace {
 
 void Check(bool read, const qel::WorkbookSheet &sheet, const std::string &error, const qel::WorkbookLimits &limits) {
@@ -28,7 +31,7 @@ void Check(bool read, const qel::WorkbookSheet &sheet, const std::string &error,
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   if (size < 1)
     return 0;
   const qel::WorkbookLimits limits{.maxPartBytes = 1 << 20, .maxRows = 2000, .maxCellBytes = 4096};
@@ -65,3 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Check(read, sheet, error, limits);
   return 0;
 }
+
+} // namespace workbook_reader_fuzz
+
+QEL_FUZZ_ENTRY(workbook_reader_fuzz)

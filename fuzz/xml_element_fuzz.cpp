@@ -13,6 +13,9 @@
 
 #include "libdov/text/XmlElement.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace xml_element_fuzz {
 namespace {
 
 bool SameTree(const dov::XmlElement &read, const dov::XmlElement &reread) {
@@ -28,7 +31,7 @@ bool SameTree(const dov::XmlElement &read, const dov::XmlElement &reread) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   size_t end = 0;
   const auto element = dov::XmlElement::Parse(text, &end);
@@ -48,3 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dov::SplitXmlIntoChunks(*element, chunks);
   return 0;
 }
+
+} // namespace xml_element_fuzz
+
+QEL_FUZZ_ENTRY(xml_element_fuzz)

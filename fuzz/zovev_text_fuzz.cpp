@@ -14,6 +14,9 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 
+#include "fuzz/FuzzTarget.h"
+
+namespace zovev_text_fuzz {
 namespace {
 
 // A text the station renders is read back the same, once it has been read
@@ -38,12 +41,12 @@ void CheckOrderRendering(const dov::ZovevOrder &record) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+int Initialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+int TestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   dov::ZovevHeader header;
@@ -69,3 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dov::FormatZovevAdminText(admin);
   return 0;
 }
+
+} // namespace zovev_text_fuzz
+
+QEL_FUZZ_ENTRY_WITH_INIT(zovev_text_fuzz)

@@ -43,7 +43,19 @@ run_one() {
   fi
 }
 export -f run_one
-for program in "${programs[@]}"; do realpath "$program"; done |
+# The longest programs start first (slowest first, as measured one by one),
+# so that none of them is left running alone at the end; the rest follow in
+# name order.
+longest=(time_and_sales_engine_bench document_day_bench debug_file_bench blotter_registry_bench
+  order_collection_bench trading_day_bench blotter_view_bench vwap_engine_bench execution_export_bench)
+ordered=()
+for name in "${longest[@]}"; do
+  if [ -x "$dir/$name" ]; then ordered+=("$dir/$name"); fi
+done
+for program in "${programs[@]}"; do
+  case " ${longest[*]} " in *" $(basename "$program") "*) ;; *) ordered+=("$program") ;; esac
+done
+for program in "${ordered[@]}"; do realpath "$program"; done |
   xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$scratch"
 
 failed=()
