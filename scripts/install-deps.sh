@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   clang libclang-rt-14-dev clang-format
+  lld  # the linker the build takes first (about half the default's link time)
   qt6-base-dev qt6-multimedia-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
   libzip-dev libexpat1-dev libfreexl-dev  # the spreadsheet reader
   libxlsxwriter-dev  # the spreadsheet writer
