@@ -1,0 +1,36 @@
+#pragma once
+// The open basket money windows - the sent-basket list and the analysis
+// windows - kept by the frame (offered to the windows as a view) so that a
+// change of the document's base currency reaches each of them, and so that
+// the kinds find the open ones. The windows enter and leave it themselves.
+// User-interface thread only.
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class CBasket_PL_Select;
+class CBasketAnalysis;
+
+class BasketMoneyWindows {
+public:
+  BasketMoneyWindows() = default;
+  BasketMoneyWindows(const BasketMoneyWindows &) = delete;
+  BasketMoneyWindows &operator=(const BasketMoneyWindows &) = delete;
+
+  CBasket_PL_Select *SentBaskets() const { return m_sentBaskets; }
+  const std::vector<CBasketAnalysis *> &Analyses() const { return m_analyses; }
+
+  // The base currency changed: the list and every analysis window show
+  // their totals in it.
+  void OnSentBasketsCurrency(const std::string &currency) const;
+  void OnAnalysesCurrency(const std::string &currency) const;
+
+private:
+  friend class CBasket_PL_Select;
+  friend class CBasketAnalysis;
+  CBasket_PL_Select *m_sentBaskets = nullptr;
+  std::vector<CBasketAnalysis *> m_analyses;
+};
+
+} // namespace qel
