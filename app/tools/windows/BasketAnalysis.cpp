@@ -222,7 +222,12 @@ double CBasketAnalysis::Rate() const {
   return std::isfinite(rate) ? rate : 0;
 }
 
-void CBasketAnalysis::OnBaseCurrencyChanged(const std::string &currency, bool refresh) {
+void CBasketAnalysis::OnBaseCurrencyChanged(const std::string &given, bool refresh) {
+  // Currency codes are capitals: "usd" is US dollars, not a code without
+  // a rate.
+  std::string currency = given;
+  for (char &c : currency)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   m_currency = currency;
   if (HasSurface()) {
     plat::ControlSurface &s = Surface();

@@ -201,6 +201,7 @@ protected:
   void PostNcDestroy() override;
 
 private:
+  friend class BasketMoneyWindows;
   class LineRows final : public CListCtrlEx {
   public:
     LineRows(plat::WindowServices &services, CBasketAnalysis &owner) : CListCtrlEx(services), m_owner(owner) {}

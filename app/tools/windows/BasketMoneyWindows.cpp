@@ -5,6 +5,13 @@
 
 namespace qel {
 
+BasketMoneyWindows::~BasketMoneyWindows() {
+  if (m_sentBaskets)
+    m_sentBaskets->m_open = nullptr;
+  for (CBasketAnalysis *window : m_analyses)
+    window->m_open = nullptr;
+}
+
 void BasketMoneyWindows::OnSentBasketsCurrency(const std::string &currency) const {
   if (m_sentBaskets)
     m_sentBaskets->OnBaseCurrencyChanged(currency, true);

@@ -15,6 +15,8 @@ class CBasketAnalysis;
 class BasketMoneyWindows {
 public:
   BasketMoneyWindows() = default;
+  // Windows still open forget the list, which goes first.
+  ~BasketMoneyWindows();
   BasketMoneyWindows(const BasketMoneyWindows &) = delete;
   BasketMoneyWindows &operator=(const BasketMoneyWindows &) = delete;
 

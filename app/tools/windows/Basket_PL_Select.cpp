@@ -209,7 +209,12 @@ bool CBasket_PL_Select::OnInitDialog() {
   return true;
 }
 
-void CBasket_PL_Select::OnBaseCurrencyChanged(const std::string &currency, bool refresh) {
+void CBasket_PL_Select::OnBaseCurrencyChanged(const std::string &given, bool refresh) {
+  // Currency codes are capitals: "usd" is US dollars, not a code without
+  // a rate.
+  std::string currency = given;
+  for (char &c : currency)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   m_currency = currency;
   if (HasSurface())
     Surface().SetText(kNote, "Positions expressed in currency of trade, totals in " + currency +

@@ -154,6 +154,7 @@ protected:
   void PostNcDestroy() override;
 
 private:
+  friend class BasketMoneyWindows;
   // The owner-data list: the rows are the window's baskets.
   class BasketRows final : public CListCtrlEx {
   public:
