@@ -16,6 +16,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/DrawList.h"
@@ -26,6 +27,7 @@ namespace qel {
 namespace {
 
 constexpr const char *kAnalysisSource = "BasketAnalysis.cpp";
+constexpr int kMaxDecimals = 10;
 constexpr plat::FileTime kAnalysisThrottle = 2 * plat::kFileTimePerSecond;
 constexpr const char *kAnalysisCurrencies[] = {"AUD", "CAD", "CHF", "CNY", "EUR", "GBP",
                                                "JPY", "MXN", "RUB", "USD", "ZAR"};
@@ -40,12 +42,6 @@ constexpr AnalysisColumn kAnalysisColumns[CBasketAnalysis::kColumnCount] = {
     {"Bid", 85, plat::kHdfRight},     {"Ask", 85, plat::kHdfRight},      {"Bench", 85, plat::kHdfRight},
     {"Size", 100, plat::kHdfLeft},    {"Remarks", 1000, plat::kHdfLeft},
 };
-
-// Shared by every analysis window: one window's refresh defers the next
-// quote-driven refresh of the others (the timer catches them up).
-plat::FileTime g_analysisLastRefresh = 0;
-// Guards the currency list against the selection its own handler makes.
-bool g_analysisChoosingCurrency = false;
 
 const char *AnalysisWeightingText(int32_t weighting) {
   switch (weighting) {
@@ -147,7 +143,14 @@ bool CBasketAnalysis::OnInitDialog() {
   for (const char *currency : kAnalysisCurrencies)
     s.AddString(kCurrency, currency);
 
-  m_decimals = std::clamp(m_view.DecimalPlaces(), 0, 10);
+  // The decimals of the adjusted figures; a stored value no formatter
+  // takes is refused for the default.
+  const std::string decimals = dov::GetIniString("Basket", "DecimalPlaces", "2");
+  if (const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(decimals, "DecimalPlaces", 0, kMaxDecimals))
+    m_decimals = *read;
+  else
+    BugOutLog(1, kAnalysisSource, __LINE__, "CBasketAnalysis: \"DecimalPlaces\" '%s' refused (0 to %d), 2 used",
+              decimals.c_str(), kMaxDecimals);
   if (!m_templateName.empty())
     if (const std::shared_ptr<const BasketTemplate> found = m_view.FindTemplate(m_templateName))
       BuildAnalysisBasket(*found);
@@ -441,12 +444,13 @@ int CBasketAnalysis::FindRow(const std::string &text, int start) const {
 
 void CBasketAnalysis::OnSecurityChanged() {
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  if (now - g_analysisLastRefresh <= kAnalysisThrottle) {
+  plat::FileTime &last = m_open ? m_open->m_lastAnalysisRefresh : m_lastRefresh;
+  if (now - last <= kAnalysisThrottle) {
     m_refreshPending = true;
     return;
   }
   UpdateDisplay();
-  g_analysisLastRefresh = now;
+  last = now;
 }
 
 void CBasketAnalysis::OnTimerStep() {
@@ -576,15 +580,16 @@ void CBasketAnalysis::OnShowSymbols() {
 }
 
 void CBasketAnalysis::OnCurrencyChosen() {
-  if (g_analysisChoosingCurrency)
+  bool &choosing = m_open ? m_open->m_choosingCurrency : m_choosingCurrency;
+  if (choosing)
     return;
   plat::ControlSurface &s = Surface();
   const int chosen = s.GetCurSel(kCurrency);
   if (chosen < 0)
     return;
-  g_analysisChoosingCurrency = true;
+  choosing = true;
   OnBaseCurrencyChanged(s.GetItemText(kCurrency, chosen), true);
-  g_analysisChoosingCurrency = false;
+  choosing = false;
 }
 
 void CBasketAnalysis::OnCopy() {

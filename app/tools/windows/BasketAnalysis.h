@@ -55,8 +55,6 @@ public:
   virtual std::string BaseCurrency() const = 0;
   // Units of `to` per unit of `from`; 0 when no rate is known.
   virtual double CurrencyRate(const std::string &from, const std::string &to) = 0;
-  // "DecimalPlaces" of "Basket": the decimals of the adjusted figures.
-  virtual int32_t DecimalPlaces() const = 0;
   // "NumberOfPreviousDaysToShow" of "Basket" as the document read it.
   virtual int32_t PreviousDaysToShow() const = 0;
   // The document's current basket and template for the basket ticket (one
@@ -244,6 +242,9 @@ private:
   bool m_registered = false;
   int m_topRow = 0;
   int m_rowsPerPage = 0;
+  // The shared state of BasketMoneyWindows for a window opened without it.
+  plat::FileTime m_lastRefresh = 0;
+  bool m_choosingCurrency = false;
 };
 
 // The basket manager's "Analyze": opens the kind through the station's

@@ -51,7 +51,6 @@ public:
   double CurrencyRate(const std::string &from, const std::string &to) override {
     return from == "USD" && to == "EUR" ? 0.5 : 0;
   }
-  int32_t DecimalPlaces() const override { return 2; }
   int32_t PreviousDaysToShow() const override { return previousDays; }
   void OpenBasketTicket(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) override {
     tickets.push_back(basket ? "basket " + basket->GetBasketId()

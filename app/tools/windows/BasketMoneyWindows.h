@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Types.h"
+
 namespace qel {
 
 class CBasket_PL_Select;
@@ -33,6 +35,11 @@ private:
   friend class CBasketAnalysis;
   CBasket_PL_Select *m_sentBaskets = nullptr;
   std::vector<CBasketAnalysis *> m_analyses;
+  // Shared by the analysis windows: one window's quote-driven refresh
+  // defers the next one of the others (their timers catch them up), and
+  // the currency list's handler is not entered again by its own choice.
+  plat::FileTime m_lastAnalysisRefresh = 0;
+  bool m_choosingCurrency = false;
 };
 
 } // namespace qel

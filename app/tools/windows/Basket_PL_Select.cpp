@@ -9,6 +9,7 @@
 
 #include "app/marketdata/securities/Security.h"
 #include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -648,6 +649,14 @@ WindowResult OpenSentBaskets(WindowContext &context, const WindowRequest &) {
 }
 
 } // namespace
+
+std::vector<Basket *> CollectionBaskets(const BasketCollection *collection) {
+  std::vector<Basket *> all;
+  if (collection)
+    for (const auto &[key, basket] : collection->Baskets())
+      all.push_back(basket.get());
+  return all;
+}
 
 void RegisterSentBasketsWindow(WindowKinds &kinds) {
   kinds.Add({.kind = CBasket_PL_Select::kKind,

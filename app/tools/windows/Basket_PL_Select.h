@@ -24,6 +24,7 @@
 namespace qel {
 
 class Basket;
+class BasketCollection;
 class Securities;
 class WindowKinds;
 struct WindowContext;
@@ -194,5 +195,8 @@ private:
 };
 
 void RegisterSentBasketsWindow(WindowKinds &kinds);
+
+// The baskets of the collection in its key order; none for null.
+std::vector<Basket *> CollectionBaskets(const BasketCollection *collection);
 
 } // namespace qel

@@ -35,12 +35,7 @@ class SentListView : public SentBasketsView {
 public:
   explicit SentListView(BasketCollection &baskets, Securities &securities)
       : m_baskets(baskets), m_securities(securities) {}
-  std::vector<Basket *> SentBaskets() override {
-    std::vector<Basket *> all;
-    for (const auto &[key, basket] : m_baskets.Baskets())
-      all.push_back(basket.get());
-    return all;
-  }
+  std::vector<Basket *> SentBaskets() override { return CollectionBaskets(&m_baskets); }
   Securities *BasketSecurities() override { return &m_securities; }
   std::string StationId() const override { return "ST1"; }
   bool IsMyBranch(const std::string &branch) const override { return branch == "NY"; }
