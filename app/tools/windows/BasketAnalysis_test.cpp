@@ -13,6 +13,7 @@
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -314,6 +315,30 @@ TEST_F(BasketAnalysisTest, ButtonsHandTheTemplateAndAccountToTheStation) {
   surface->Click(BA::kModify);
   EXPECT_EQ(view.modified, (std::vector<std::string>{"TECH.BSK"}));
   EXPECT_TRUE(open.Analyses().empty()) << "Modify closes the window";
+}
+
+// The basket manager's Analyze opens the kind by template: the open window
+// of a template is raised, another template gets its own, and a station
+// without the analysis view opens nothing.
+TEST_F(BasketAnalysisTest, AnalyzeOpensOneWindowPerTemplateThroughTheKind) {
+  WindowKinds kinds;
+  RegisterBasketAnalysisWindow(kinds);
+  WindowContext context(fakes.services);
+  context.Offer<BasketAnalysisView>(&view).Offer<BasketMoneyWindows>(&open);
+  const BasketAnalysisOpener opener(
+      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
+  EXPECT_TRUE(opener.OpenBasketAnalysis("TECH.BSK"));
+  EXPECT_TRUE(opener.OpenBasketAnalysis("TECH.BSK"));
+  EXPECT_EQ(open.Analyses().size(), 1u);
+  EXPECT_TRUE(opener.OpenBasketAnalysis("GONE.BSK"));
+  EXPECT_EQ(open.Analyses().size(), 2u);
+
+  WindowContext bare(fakes.services);
+  const BasketAnalysisOpener without(
+      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, bare, request); });
+  EXPECT_FALSE(without.OpenBasketAnalysis("OTHER.BSK"));
+  EXPECT_FALSE(BasketAnalysisOpener(nullptr).OpenBasketAnalysis("TECH.BSK"));
+  EXPECT_EQ(open.Analyses().size(), 2u);
 }
 
 } // namespace
