@@ -21,6 +21,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -85,6 +86,8 @@ CBasketAnalysis::CBasketAnalysis(plat::WindowServices &services, BasketAnalysisV
       Surface().Invalidate();
   });
   OnCommand(kCopy, [this] { OnCopy(); });
+  OnCommand(kSetFont, [this] { OnSetFont(); });
+  OnCommand(kPrint, [this] { OnPrint(); });
   OnCommand(
       kCurrency, [this] { OnCurrencyChosen(); }, plat::kCbnSelChange);
   OnMessage(kMsgQuoteChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
@@ -140,6 +143,8 @@ bool CBasketAnalysis::OnInitDialog() {
     m_ascending = m_list.m_pLayout->m_bSortAscending[0];
   }
   s.AttachList(kList, &m_list);
+  m_font = ReadWindowFont();
+  ApplyFont();
   for (const char *currency : kAnalysisCurrencies)
     s.AddString(kCurrency, currency);
 
@@ -608,6 +613,112 @@ void CBasketAnalysis::OnCopy() {
   }
   if (!Services().clipboard().SetText(text))
     BugOutLog(1, kAnalysisSource, __LINE__, "CBasketAnalysis::OnCopy() the clipboard took nothing");
+}
+
+CBasketAnalysis::WindowFont CBasketAnalysis::ReadWindowFont() {
+  WindowFont font;
+  const std::string face = dov::GetIniString(kPlacementSection, "TypeFace", font.face);
+  if (!face.empty())
+    font.face = face.substr(0, 31);
+  const auto number = [](const char *key, int fallback, int32_t low, int32_t high) {
+    const std::string text = dov::GetIniString(kPlacementSection, key, std::to_string(fallback));
+    if (const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(text, key, low, high))
+      return static_cast<int>(*read);
+    BugOutLog(1, kAnalysisSource, __LINE__, "CBasketAnalysis: \"%s\" '%s' refused (%d to %d), %d used", key,
+              text.c_str(), low, high, fallback);
+    return fallback;
+  };
+  font.tenths = number("PointSize", font.tenths, 10, 720);
+  font.bold = number("FontBold", 0, 0, 1000) > 0;
+  font.italic = number("FontItalic", 0, 0, 1) != 0;
+  return font;
+}
+
+void CBasketAnalysis::ApplyFont() {
+  const plat::FontSpec spec{.face = m_font.face,
+                            .height = plat::PointFontPixels(m_font.tenths),
+                            .bold = m_font.bold,
+                            .italic = m_font.italic};
+  plat::ControlSurface &s = Surface();
+  // The underlying's text and the currency note keep fonts of their own.
+  for (const plat::ControlTemplate &control : Template().controls)
+    if (control.id > 0 && control.id != kUnderlyingText && control.id != kNote && s.HasControl(control.id))
+      s.SetFont(control.id, spec);
+}
+
+void CBasketAnalysis::OnSetFont() {
+  plat::FontChoice choice{.face = m_font.face, .points = m_font.tenths / 10};
+  if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
+    return;
+  if (choice.points < 1 || choice.points > 72) {
+    BugOutLog(1, kAnalysisSource, __LINE__, "CBasketAnalysis::OnSetFont() %d points refused", choice.points);
+    return;
+  }
+  if (!choice.face.empty())
+    m_font.face = choice.face.substr(0, 31);
+  m_font.tenths = choice.points * 10;
+  dov::WriteIniString(kPlacementSection, "TypeFace", m_font.face);
+  dov::WriteIniInt(kPlacementSection, "PointSize", m_font.tenths);
+  dov::WriteIniInt(kPlacementSection, "FontBold", m_font.bold ? 1 : 0);
+  dov::WriteIniInt(kPlacementSection, "FontItalic", m_font.italic ? 1 : 0);
+  ApplyFont();
+  Surface().Invalidate();
+}
+
+std::string CBasketAnalysis::PrintHeading(const std::string &templateName, const std::string &bidIndex,
+                                          const std::string &divisor, const std::string &askIndex,
+                                          const std::string &deltas, const std::string &lastIndex,
+                                          const std::string &type) {
+  const auto orElse = [](const std::string &text, const char *empty) {
+    return text.empty() ? std::string(empty) : text;
+  };
+  return fmt::sprintf("Basket Name = %s            \r\n\r\n", templateName) +
+         fmt::sprintf("Bid Index Val = %s                    Divisor : %s\r\n", orElse(bidIndex, "0.00"),
+                      orElse(divisor, "None")) +
+         fmt::sprintf("Ask Index Val = %s                    Deltas : %s\r\n", orElse(askIndex, "0.00"),
+                      orElse(deltas, "None")) +
+         fmt::sprintf("Last Index Val = %s                   Basket Type : %s\r\n\r\n", orElse(lastIndex, "0.00"),
+                      orElse(type, "UNKNOWN"));
+}
+
+void CBasketAnalysis::OnPrint() {
+  plat::ControlSurface &s = Surface();
+  plat::SystemTime now;
+  plat::GetLocalTime(now);
+  static const char *const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::string stamp =
+      fmt::sprintf("%s %s %2d %02d:%02d:%02d %d\n", kDays[now.wDayOfWeek % 7], kMonths[(now.wMonth + 11) % 12],
+                   now.wDay, now.wHour, now.wMinute, now.wSecond, now.wYear);
+  CListCtrlPrint job(Services(), GetSafeHwnd());
+  job.m_strJobName = m_title;
+  job.m_pList = &m_list;
+  job.m_strTitle = PrintHeading(m_templateName, s.GetText(kBidIndex), s.GetText(kDivisor), s.GetText(kAskIndex),
+                                s.GetText(kDeltas), s.GetText(kLastIndex), s.GetText(kType));
+  job.m_strFooter = stamp + kPrintNote;
+  job.m_strPageFormat = "Page %d of %d";
+  job.Print();
+}
+
+bool CBasketAnalysis::PreTranslateMessage(const plat::KeyMessage &message) {
+  // The window's accelerator: Ctrl+C copies the lines.
+  const plat::KeyboardState &keys = Services().keyboard();
+  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
+      !keys.IsDown(plat::kVkShift)) {
+    OnCopy();
+    return true;
+  }
+  return CSizingDialog::PreTranslateMessage(message);
+}
+
+std::string CBasketAnalysis::LineRows::PrintCellText(int row, int column) const {
+  // The printed columns come in the header's display order.
+  const std::vector<int> order = GetHeaderCtrl().GetOrderArray();
+  if (column < 0 || column >= GetColumnCount())
+    return {};
+  const int shown = column < static_cast<int>(order.size()) ? order[static_cast<size_t>(column)] : column;
+  return CellText(row, shown);
 }
 
 void CBasketAnalysis::OnSize(int type, int cx, int cy) {

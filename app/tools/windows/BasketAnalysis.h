@@ -127,6 +127,8 @@ public:
     kFromLast = 20094,
     kFromPreviousClose = 20142,
     kFromMidpoint = 20178,
+    kSetFont = 20113,
+    kPrint = 20109,
     kCopy = 57634,
   };
   enum : uint32_t { kMsgQuoteChanged = 0x802A };
@@ -151,6 +153,24 @@ public:
       "'NumberOfPreviousDaysToShow' must be greater than or equal to '0' to send benchmarked baskets.";
   // The copy's first line: the names of the row's columns.
   static constexpr const char *kCopyHeader = "Symbol\tQuantity\tLast\tBid\tAsk\tBench\tSize\tRemarks\n";
+  static constexpr const char *kPrintNote =
+      "This report is not to be relied upon as an official confirmation of any trade.";
+
+  // The window's font as "BasketAnalysisPos" keeps it.
+  struct WindowFont {
+    std::string face = "MS Sans Serif";
+    int tenths = 80; // of a point
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const WindowFont &) const = default;
+  };
+  // The stored font; a stored number that does not read in its range is
+  // refused for its default (logged).
+  static WindowFont ReadWindowFont();
+  // The print job's heading from the statics' texts and the template name.
+  static std::string PrintHeading(const std::string &templateName, const std::string &bidIndex,
+                                  const std::string &divisor, const std::string &askIndex, const std::string &deltas,
+                                  const std::string &lastIndex, const std::string &type);
 
   // `open` (may be null) hears of the window while it lives.
   CBasketAnalysis(plat::WindowServices &services, BasketAnalysisView &view, std::string templateName,
@@ -177,6 +197,8 @@ public:
   void OnShowSymbols();
   void OnCurrencyChosen();
   void OnCopy();
+  void OnSetFont();
+  void OnPrint();
   void SortBy(int column, bool ascending);
 
   std::string GetCellText(int row, int column) const;
@@ -196,6 +218,7 @@ protected:
   void OnCancel() override;
   void OnTimer(uintptr_t id) override;
   void OnSize(int type, int cx, int cy) override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
   void PostNcDestroy() override;
 
 private:
@@ -205,6 +228,8 @@ private:
     LineRows(plat::WindowServices &services, CBasketAnalysis &owner) : CListCtrlEx(services), m_owner(owner) {}
     int RowCount() const override { return static_cast<int>(m_owner.m_rows.size()); }
     std::string CellText(int row, int column) const override { return m_owner.GetCellText(row, column); }
+    int PrintRowCount() const override { return RowCount(); }
+    std::string PrintCellText(int row, int column) const override;
     plat::ColorRef BackColor() const override { return 0xE1FFFF; }
     void OnPageShown(int top, int rowsPerPage) override;
 
@@ -223,6 +248,7 @@ private:
   bool Before(const BasketItem &a, const BasketItem &b) const;
   void Unregister();
   void SaveIfPlaced();
+  void ApplyFont();
 
   BasketAnalysisView &m_view;
   BasketMoneyWindows *m_open = nullptr;
@@ -234,6 +260,7 @@ private:
   LineRows m_list;
   std::string m_currency;
   int32_t m_decimals = 2;
+  WindowFont m_font;
   int m_sortColumn = 0;
   bool m_ascending = true;
   bool m_closing = false;

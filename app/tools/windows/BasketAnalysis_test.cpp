@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,87 @@ TEST_F(BasketAnalysisTest, ButtonsHandTheTemplateAndAccountToTheStation) {
   surface->Click(BA::kModify);
   EXPECT_EQ(view.modified, (std::vector<std::string>{"TECH.BSK"}));
   EXPECT_TRUE(open.Analyses().empty()) << "Modify closes the window";
+}
+
+TEST(BasketAnalysisPrintTest, HeadingNamesEmptyFiguresAsThePrintedReportDoes) {
+  struct Case {
+    std::vector<std::string> texts; // bid index, divisor, ask index, deltas, last index, type
+    std::string lines;              // the three figure lines
+  };
+  const Case cases[] = {
+      {{"", "", "", "", "", ""},
+       "Bid Index Val = 0.00                    Divisor : None\r\n"
+       "Ask Index Val = 0.00                    Deltas : None\r\n"
+       "Last Index Val = 0.00                   Basket Type : UNKNOWN\r\n\r\n"},
+      {{"2000", "2", "2007", "1", "2003.5", "Price Weighted"},
+       "Bid Index Val = 2000                    Divisor : 2\r\n"
+       "Ask Index Val = 2007                    Deltas : 1\r\n"
+       "Last Index Val = 2003.5                   Basket Type : Price Weighted\r\n\r\n"},
+  };
+  for (const Case &c : cases) {
+    const auto &t = c.texts;
+    EXPECT_EQ(BA::PrintHeading("TECH.BSK", t[0], t[1], t[2], t[3], t[4], t[5]),
+              "Basket Name = TECH.BSK            \r\n\r\n" + c.lines);
+  }
+}
+
+class AnalysisFonts : public plat::FontService {
+public:
+  bool ChooseFont(plat::FontChoice &font, plat::WindowId) override {
+    shown.push_back(font);
+    if (!answer)
+      return false;
+    font = *answer;
+    return true;
+  }
+  std::optional<plat::FontChoice> answer;
+  std::vector<plat::FontChoice> shown;
+};
+
+TEST_F(BasketAnalysisTest, PrintFontAndTheCopyKey) {
+  dov::WriteIniString(BA::kPlacementSection, "PointSize", "99999"); // refused: the default stands
+  dov::WriteIniString(BA::kPlacementSection, "TypeFace", "Courier");
+  EXPECT_EQ(BA::ReadWindowFont(), (BA::WindowFont{.face = "Courier", .tenths = 80, .bold = false, .italic = false}));
+  BA *w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(surface->control(BA::kName).font.face, "Courier");
+
+  // Print: the lines in the list's order, the heading and the note.
+  w->Dispatch(plat::kWmCommand, BA::kPrint, 0);
+  ASSERT_EQ(fakes.printer.documents.size(), 1u);
+  std::string printed;
+  for (const auto &page : fakes.printer.documents[0].pages)
+    for (const plat::PrintedItem &item : page)
+      printed += item.text + "|";
+  EXPECT_NE(printed.find("Basket Name = TECH.BSK"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Bid Index Val = "), std::string::npos);
+  EXPECT_NE(printed.find(BA::kPrintNote), std::string::npos);
+  EXPECT_LT(printed.find("IBM|"), printed.find("MSFT|"));
+  EXPECT_NE(printed.find("Page 1 of 1"), std::string::npos);
+
+  // Set Font: the choice is kept and set on the controls; a size no font
+  // has is refused.
+  AnalysisFonts fonts;
+  fakes.services.SetFonts(&fonts);
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 500};
+  w->Dispatch(plat::kWmCommand, BA::kSetFont, 0);
+  EXPECT_EQ(surface->control(BA::kName).font.face, "Courier");
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12};
+  w->Dispatch(plat::kWmCommand, BA::kSetFont, 0);
+  EXPECT_EQ(surface->control(BA::kName).font.face, "Arial");
+  EXPECT_EQ(BA::ReadWindowFont().tenths, 120);
+  ASSERT_EQ(fonts.shown.size(), 2u);
+  EXPECT_EQ(fonts.shown[0], (plat::FontChoice{.face = "Courier", .points = 8}));
+
+  surface->SetFocus(BA::kList);
+  fakes.keyboard.ctrl = true;
+  surface->PressKey('C');
+  fakes.keyboard.ctrl = false;
+  std::string text;
+  ASSERT_TRUE(fakes.clipboard.GetText(text));
+  EXPECT_EQ(text.substr(0, std::string(BA::kCopyHeader).size()), BA::kCopyHeader);
+  surface->Click(plat::kIdCancel);
+  fakes.services.SetFonts(nullptr);
 }
 
 // The basket manager's Analyze opens the kind by template: the open window
