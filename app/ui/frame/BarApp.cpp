@@ -713,6 +713,14 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
+  // The basket money windows give their baskets back while the day's
+  // baskets are there, and their station leaves the base-currency switch.
+  if (m_ports) {
+    m_ports->Offer<SentBasketsView>(nullptr);
+    m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketMoneyWindows>(nullptr);
+  }
+  m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
