@@ -104,7 +104,8 @@ public:
   std::string BaseCurrency() const override { return "USD"; }
   double CurrencyRate(const std::string &from, const std::string &to) override { return from == to ? 1 : 0; }
   int32_t PreviousDaysToShow() const override { return 0; }
-  void OpenBasketTicket(Basket *, std::shared_ptr<const BasketTemplate>) override {}
+  void MakeCurrent(Basket *, std::shared_ptr<const BasketTemplate>) override {}
+  void OpenBasketTicket() override {}
   void ModifyTemplate(const std::string &) override {}
   void ShowIndexPosition(const std::string &) override {}
 };

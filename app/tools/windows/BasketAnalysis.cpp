@@ -537,12 +537,24 @@ void CBasketAnalysis::OnBenchChoice(int command) {
 void CBasketAnalysis::OnSend() {
   if (!m_analysis)
     return;
+  if (m_sending) {
+    BugOutLog(2, kAnalysisSource, __LINE__, "CBasketAnalysis[%s]::OnSend() refused: a send is running",
+              m_analysis->GetName().c_str());
+    return;
+  }
+  m_sending = true;
+  Surface().Enable(kSend, false);
+  SendNow();
+  m_sending = false;
+  if (!m_closing)
+    Surface().Enable(kSend, true);
+}
+
+void CBasketAnalysis::SendNow() {
   if (m_benchmarked && m_benchmarked->HasBenchmarks()) {
     m_benchmarked->SaveBenchFile();
+    m_view.MakeCurrent(m_benchmarked, nullptr);
     if (m_view.PreviousDaysToShow() < 0) {
-      // The benchmarked basket still becomes the one to send, as the ticket
-      // opened by hand would find it.
-      m_view.OpenBasketTicket(m_benchmarked, nullptr);
       MessageBox(kNegativeDays, m_title, plat::kMbOk);
       return;
     }
@@ -550,12 +562,12 @@ void CBasketAnalysis::OnSend() {
     m_benchmarked = nullptr;
     ClearRows();
     UpdateDisplay();
-    m_view.OpenBasketTicket(handed, nullptr);
     // The document's current basket holds its own reference now.
     handed->Release();
-    return;
+  } else {
+    m_view.MakeCurrent(nullptr, m_analysis->GetTemplate());
   }
-  m_view.OpenBasketTicket(nullptr, m_analysis->GetTemplate());
+  m_view.OpenBasketTicket();
 }
 
 void CBasketAnalysis::OnModifyBasket() {

@@ -57,9 +57,11 @@ public:
   virtual double CurrencyRate(const std::string &from, const std::string &to) = 0;
   // "NumberOfPreviousDaysToShow" of "Basket" as the document read it.
   virtual int32_t PreviousDaysToShow() const = 0;
-  // The document's current basket and template for the basket ticket (one
-  // of them null), then the ticket reloaded and raised, or opened.
-  virtual void OpenBasketTicket(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) = 0;
+  // The document's current basket and template, which the basket ticket
+  // takes (one of them null).
+  virtual void MakeCurrent(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) = 0;
+  // The open basket ticket reloaded and raised, or a new one opened.
+  virtual void OpenBasketTicket() = 0;
   // Marks the template for change and opens the basket manager.
   virtual void ModifyTemplate(const std::string &name) = 0;
   // The index position window for the account (empty: the document's
@@ -249,6 +251,7 @@ private:
   void Unregister();
   void SaveIfPlaced();
   void ApplyFont();
+  void SendNow();
 
   BasketAnalysisView &m_view;
   BasketMoneyWindows *m_open = nullptr;
@@ -267,6 +270,8 @@ private:
   bool m_refreshPending = false;
   bool m_placementChanged = false;
   bool m_registered = false;
+  // Send runs boxes and the ticket inside the click: a second Send waits.
+  bool m_sending = false;
   int m_topRow = 0;
   int m_rowsPerPage = 0;
   // The shared state of BasketMoneyWindows for a window opened without it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,10 +55,11 @@ public:
     return from == "USD" && to == "EUR" ? 0.5 : 0;
   }
   int32_t PreviousDaysToShow() const override { return previousDays; }
-  void OpenBasketTicket(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) override {
+  void MakeCurrent(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) override {
     tickets.push_back(basket ? "basket " + basket->GetBasketId()
                              : "template " + (basketTemplate ? basketTemplate->m_name : std::string("none")));
   }
+  void OpenBasketTicket() override { tickets.push_back("ticket"); }
   void ModifyTemplate(const std::string &name) override { modified.push_back(name); }
   void ShowIndexPosition(const std::string &account) override { positions.push_back(account); }
 
@@ -235,21 +237,25 @@ TEST_F(BasketAnalysisTest, SendPreselectsTheTemplateOrHandsOverTheBenchmarkedBas
   BA *w = Open();
   ASSERT_NE(w, nullptr);
   surface->Click(BA::kSend);
-  EXPECT_EQ(view.tickets, (std::vector<std::string>{"template TECH.BSK"}));
+  EXPECT_EQ(view.tickets, (std::vector<std::string>{"template TECH.BSK", "ticket"}));
 
   w->OnBenchChoice(BA::kFromLast);
   Basket *benchmarked = baskets.Baskets().begin()->second.get();
   const int32_t held = benchmarked->GetRefCount();
+  const std::string id = benchmarked->GetBasketId();
+  view.tickets.clear();
   view.previousDays = -1;
   surface->Click(BA::kSend);
   EXPECT_EQ(fakes.prompt.last().text, BA::kNegativeDays);
   EXPECT_EQ(fakes.prompt.last().caption, "Basket Analysis : TECH.BSK");
+  EXPECT_EQ(view.tickets, (std::vector<std::string>{"basket " + id})) << "current, but no ticket";
   EXPECT_EQ(w->BenchmarkedBasket(), benchmarked) << "the window still shows it";
+  EXPECT_TRUE(surface->IsEnabled(BA::kSend));
 
   view.previousDays = 0;
+  view.tickets.clear();
   surface->Click(BA::kSend);
-  const std::string id = benchmarked->GetBasketId();
-  EXPECT_EQ(view.tickets.back(), "basket " + id);
+  EXPECT_EQ(view.tickets, (std::vector<std::string>{"basket " + id, "ticket"}));
   EXPECT_EQ(w->BenchmarkedBasket(), nullptr);
   EXPECT_EQ(Column(*w, BA::kBenchColumn), (std::vector<std::string>{"_", "_"})) << "the analysis basket shows again";
   EXPECT_EQ(benchmarked->GetRefCount(), held - 1) << "the window's reference went with it";
@@ -397,6 +403,41 @@ TEST_F(BasketAnalysisTest, PrintFontAndTheCopyKey) {
   EXPECT_EQ(text.substr(0, std::string(BA::kCopyHeader).size()), BA::kCopyHeader);
   surface->Click(plat::kIdCancel);
   fakes.services.SetFonts(nullptr);
+}
+
+// A prompt that plays the trader clicking Send again while its box is up.
+class AnalysisSendAgainPrompt : public plat::PromptService {
+public:
+  int MessageBox(plat::WindowId, const std::string &text, const std::string &, uint32_t) override {
+    texts.push_back(text);
+    if (during)
+      during();
+    return plat::kIdOk;
+  }
+  std::function<void()> during;
+  std::vector<std::string> texts;
+};
+
+TEST_F(BasketAnalysisTest, ASecondSendWaitsForTheFirst) {
+  BA *w = Open();
+  ASSERT_NE(w, nullptr);
+  w->OnBenchChoice(BA::kFromBid);
+  view.previousDays = -1;
+  view.tickets.clear();
+  AnalysisSendAgainPrompt prompt;
+  bool enabledDuringBox = true;
+  prompt.during = [&] {
+    enabledDuringBox = surface->IsEnabled(BA::kSend);
+    w->OnSend();
+  };
+  fakes.services.SetPrompt(&prompt);
+  surface->Click(BA::kSend);
+  fakes.services.SetPrompt(&fakes.prompt);
+  EXPECT_EQ(prompt.texts, (std::vector<std::string>{BA::kNegativeDays})) << "one box: the second Send was refused";
+  EXPECT_FALSE(enabledDuringBox);
+  EXPECT_EQ(view.tickets.size(), 1u);
+  EXPECT_TRUE(surface->IsEnabled(BA::kSend));
+  surface->Click(plat::kIdCancel);
 }
 
 // The basket manager's Analyze opens the kind by template: the open window

@@ -113,7 +113,7 @@ std::string FrameBasketWindows::Branch() const { return m_doc.GetBranch(); }
 
 int32_t FrameBasketWindows::PreviousDaysToShow() const { return m_roles.settings.numberOfPreviousDaysToShow; }
 
-void FrameBasketWindows::OpenBasketTicket(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) {
+void FrameBasketWindows::MakeCurrent(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) {
   DocumentBaskets *engine = Engine();
   if (!engine)
     return;
@@ -124,6 +124,11 @@ void FrameBasketWindows::OpenBasketTicket(Basket *basket, std::shared_ptr<const 
   else if (basketTemplate && !book.SelectTemplate(basketTemplate->m_name))
     BugOutLog(1, kFrameBasketWindowsSource, __LINE__, "CBasketAnalysis::OnSend() template '%s' is gone",
               basketTemplate->m_name.c_str());
+}
+
+void FrameBasketWindows::OpenBasketTicket() {
+  if (!Engine())
+    return;
   plat::WindowRegistry &windows = m_windowServices.windows();
   if (const plat::WindowId ticket = windows.FindByTitle(kBasketTicketTitle, true)) {
     windows.BringToTop(ticket);

@@ -56,7 +56,8 @@ public:
   BasketServices &ServicesForBaskets() override { return m_services; }
   std::string Branch() const override;
   int32_t PreviousDaysToShow() const override;
-  void OpenBasketTicket(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) override;
+  void MakeCurrent(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) override;
+  void OpenBasketTicket() override;
   void ModifyTemplate(const std::string &name) override;
   void ShowIndexPosition(const std::string &account) override;
 
