@@ -742,9 +742,16 @@ void CBasketAnalysis::OnSize(int type, int cx, int cy) {
 }
 
 void CBasketAnalysis::OnCancel() {
+  if (!m_closing)
+    SaveWindowPlacement(kPlacementSection);
+  DestroyWindow();
+}
+
+void CBasketAnalysis::OnDestroy() {
+  // However the window goes, it lets go while its window id still names its
+  // registrations.
   if (!m_closing) {
     m_closing = true;
-    SaveWindowPlacement(kPlacementSection);
     KillTimer(kTimer);
     Unregister();
     if (m_open)
@@ -753,7 +760,7 @@ void CBasketAnalysis::OnCancel() {
     // and with the window's reference, so that closing never deletes it.
     m_benchmarked = nullptr;
   }
-  DestroyWindow();
+  CSizingDialog::OnDestroy();
 }
 
 void CBasketAnalysis::PostNcDestroy() {

@@ -218,6 +218,7 @@ protected:
   bool OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override;
+  void OnDestroy() override;
   void OnTimer(uintptr_t id) override;
   void OnSize(int type, int cx, int cy) override;
   bool PreTranslateMessage(const plat::KeyMessage &message) override;

@@ -157,12 +157,30 @@ CBasket_PL_Select::CBasket_PL_Select(plat::WindowServices &services, SentBaskets
 CBasket_PL_Select::~CBasket_PL_Select() {
   if (m_open && m_open->m_sentBaskets == this)
     m_open->m_sentBaskets = nullptr;
-  // A window torn down without its Cancel still gives its references back.
-  if (!m_closed)
-    for (Basket *basket : m_rows) {
-      Unregister(*basket);
-      basket->Release();
-    }
+  LetGo();
+}
+
+void CBasket_PL_Select::LetGo() {
+  if (m_closed)
+    return;
+  m_closed = true;
+  KillTimer(kTimer);
+  // The baskets stay in their collection with their bench files: the
+  // window gives back only the reference it took.
+  for (Basket *basket : m_rows) {
+    Unregister(*basket);
+    basket->Release();
+  }
+  m_rows.clear();
+  m_lastRefresh.clear();
+  m_selected.clear();
+}
+
+void CBasket_PL_Select::OnDestroy() {
+  // However the window goes (Cancel, the close box, the program's end), it
+  // lets go while its window id still names its registrations.
+  LetGo();
+  CSizingDialog::OnDestroy();
 }
 
 bool CBasket_PL_Select::OnInitDialog() {
@@ -551,20 +569,8 @@ bool CBasket_PL_Select::PreTranslateMessage(const plat::KeyMessage &message) {
 }
 
 void CBasket_PL_Select::OnCancel() {
-  if (!m_closed) {
+  if (!m_closed)
     SaveWindowPlacement(kSection);
-    // The baskets stay in their collection with their bench files: the
-    // window gives back only the reference it took.
-    for (Basket *basket : m_rows) {
-      Unregister(*basket);
-      basket->Release();
-    }
-    m_rows.clear();
-    m_lastRefresh.clear();
-    m_selected.clear();
-    m_closed = true;
-    KillTimer(kTimer);
-  }
   DestroyWindow();
 }
 

@@ -150,6 +150,7 @@ protected:
   bool OnInitDialog() override;
   void OnOK() override { OnOpenPL(); }
   void OnCancel() override;
+  void OnDestroy() override;
   void OnTimer(uintptr_t id) override;
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
   void PostNcDestroy() override;
@@ -173,6 +174,8 @@ private:
   };
 
   void AddBasket(Basket *basket);
+  // Stops the timer, unregisters and gives every reference back, once.
+  void LetGo();
   void InvalidateRow(int row);
   void StartCommand(int command, const char *handler);
   void Unregister(Basket &basket);

@@ -334,6 +334,15 @@ TEST_F(SentBasketListTest, ClosingGivesTheReferencesBackAndKeepsEveryBenchFile) 
   EXPECT_EQ(first->GetListenerCount(), 0u);
   EXPECT_EQ(baskets.Count(), 2u);
   EXPECT_EQ(BenchFiles(), 2u);
+
+  // A list destroyed without its Cancel (the program ending) lets go too.
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(first->GetRefCount(), held + 1);
+  open.SentBaskets()->DestroyWindow();
+  EXPECT_EQ(open.SentBaskets(), nullptr);
+  EXPECT_EQ(first->GetRefCount(), held);
+  EXPECT_EQ(first->GetListenerCount(), 0u);
+  EXPECT_EQ(BenchFiles(), 2u);
 }
 
 TEST_F(SentBasketListTest, PinKeepsTheWindowOnTopAndRemembersIt) {
