@@ -435,7 +435,9 @@ int CBasketAnalysis::FindRow(const std::string &text, int start) const {
   const int count = static_cast<int>(m_rows.size());
   if (text.empty() || count == 0)
     return -1;
-  start = std::clamp(start, 0, count - 1);
+  // A start past the rows goes round to the first.
+  if (start < 0 || start >= count)
+    start = 0;
   for (int step = 0; step < count; ++step) {
     const int row = (start + step) % count;
     const std::string symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();

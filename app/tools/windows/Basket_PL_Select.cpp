@@ -458,7 +458,9 @@ int CBasket_PL_Select::FindRow(const std::string &text, int start) const {
   const int count = static_cast<int>(m_rows.size());
   if (text.empty() || count == 0)
     return -1;
-  start = std::clamp(start, 0, count - 1);
+  // A start past the rows goes round to the first.
+  if (start < 0 || start >= count)
+    start = 0;
   for (int step = 0; step < count; ++step) {
     const int row = (start + step) % count;
     const std::string id = m_rows[static_cast<size_t>(row)]->GetBasketId();
@@ -622,6 +624,20 @@ void CBasket_PL_Select::BasketRows::OnRowDoubleClick(int row, int, bool) {
   if (row >= 0 && row < RowCount() && !m_owner.m_selected.count(row))
     m_owner.SelectRows({row});
   m_owner.OnOpenPL();
+}
+
+void CBasket_PL_Select::BasketRows::OnRowKey(int virtualKey, unsigned keys) {
+  if (keys & plat::kMkControl)
+    return;
+  const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
+  const bool digit = virtualKey >= '0' && virtualKey <= '9';
+  if (!letter && !digit)
+    return;
+  const int row = m_owner.FindRow(std::string(1, static_cast<char>(virtualKey)), m_nFocusedItem + 1);
+  if (row < 0)
+    return;
+  m_nFocusedItem = row;
+  m_owner.SelectRows({row});
 }
 
 void CBasket_PL_Select::BasketRows::OnPageShown(int top, int rowsPerPage) {

@@ -167,6 +167,8 @@ private:
     plat::ColorRef BackColor() const override { return 0xE1FFFF; }
     void OnRowPress(int row, bool left, unsigned keys) override;
     void OnRowDoubleClick(int row, int column, bool onExpander) override;
+    // A letter or digit selects the next row whose basket id begins with it.
+    void OnRowKey(int virtualKey, unsigned keys) override;
     void OnPageShown(int top, int rowsPerPage) override;
 
   private:

@@ -243,9 +243,17 @@ TEST_F(SentBasketListTest, TypeAheadMatchesTheBasketIdFromTheStartRowRound) {
     int row;
   };
   const Case cases[] = {{"a", 0, 0},    {"a", 1, 1}, {"a", 2, 0},  {"bb", 0, 3}, {"Bb", 3, 3},
-                        {"abc", 0, -1}, {"", 0, -1}, {"z", 0, -1}, {"b", 9, 3}};
+                        {"abc", 0, -1}, {"", 0, -1}, {"z", 0, -1}, {"b", 9, 2}};
   for (const Case &c : cases)
     EXPECT_EQ(w->FindRow(c.text, c.start), c.row) << c.text << " from " << c.start;
+
+  // Typed in the list: each key moves on to the next match, round.
+  for (const int expected : {2, 3, 2}) {
+    w->List().OnRowKey('B', 0);
+    EXPECT_EQ(w->SelectedRows(), (std::set<int>{expected}));
+  }
+  w->List().OnRowKey('Z', 0);
+  EXPECT_EQ(w->SelectedRows(), (std::set<int>{2})) << "no match keeps the selection";
   surface->Click(plat::kIdCancel);
 }
 
