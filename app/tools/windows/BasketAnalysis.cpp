@@ -649,15 +649,15 @@ CBasketAnalysis::WindowFont CBasketAnalysis::ReadWindowFont() {
 }
 
 void CBasketAnalysis::ApplyFont() {
-  const plat::FontSpec spec{.face = m_font.face,
-                            .height = plat::PointFontPixels(m_font.tenths),
-                            .bold = m_font.bold,
-                            .italic = m_font.italic};
+  const plat::FontSpec chosen{.face = m_font.face,
+                              .height = plat::PointFontPixels(m_font.tenths),
+                              .bold = m_font.bold,
+                              .italic = m_font.italic};
   plat::ControlSurface &s = Surface();
   // The underlying's text and the currency note keep fonts of their own.
   for (const plat::ControlTemplate &control : Template().controls)
     if (control.id > 0 && control.id != kUnderlyingText && control.id != kNote && s.HasControl(control.id))
-      s.SetFont(control.id, spec);
+      s.SetFont(control.id, chosen);
 }
 
 void CBasketAnalysis::OnSetFont() {
