@@ -22,7 +22,7 @@ namespace {
 using PLS = qel::CBasket_PL_Select;
 using BA = qel::CBasketAnalysis;
 
-class SentBasketsTest : public BasketDayTest {
+class SentBaskets : public BasketDayTest {
 protected:
   void SetUp() override {
     WriteTechTemplate();
@@ -60,7 +60,7 @@ protected:
   qel::WindowContext m_context{m_fakes.services};
 };
 
-TEST_F(SentBasketsTest, TheListFollowsAFilledBasketAndClosingKeepsItsFile) {
+TEST_F(SentBaskets, TheListFollowsAFilledBasketAndClosingKeepsItsFile) {
   qel::Basket *basket = MakeBasket(2);
   ASSERT_NE(basket, nullptr);
   QuoteTech();
@@ -109,7 +109,7 @@ TEST_F(SentBasketsTest, TheListFollowsAFilledBasketAndClosingKeepsItsFile) {
   EXPECT_EQ(BenchFiles(), files);
 }
 
-TEST_F(SentBasketsTest, TheAnalysisBenchmarksOutsideTheListAndHandsItsBasketToTheTicket) {
+TEST_F(SentBaskets, TheAnalysisBenchmarksOutsideTheListAndHandsItsBasketToTheTicket) {
   QuoteTech();
   ASSERT_TRUE(BA::Open(m_context, "TECH.BSK"));
   ASSERT_EQ(m_windows->OpenWindows().Analyses().size(), 1u);
