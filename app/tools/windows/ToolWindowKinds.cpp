@@ -1,6 +1,8 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
@@ -24,6 +26,8 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterCrossTicketWindows(kinds);
   RegisterImportCrossWindow(kinds);
   RegisterBasketTemplateEditor(kinds);
+  RegisterSentBasketsWindow(kinds);
+  RegisterBasketAnalysisWindow(kinds);
 }
 
 } // namespace qel

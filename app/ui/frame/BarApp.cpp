@@ -33,6 +33,7 @@
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/frame/FrameBasketEditor.h"
+#include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -136,9 +137,13 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CrossImportStation>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
     m_ports->Offer<BasketTemplateEditorView>(nullptr);
+    m_ports->Offer<SentBasketsView>(nullptr);
+    m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
   m_crossImport.reset();
   m_basketEditor.reset();
+  m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
@@ -564,6 +569,13 @@ bool CBarApp::CreateFrame() {
   // templates and the day's collection.
   m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles);
   m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
+  // The sent-basket list and the analysis windows read the day's baskets and
+  // templates and start the document's basket commands on the main window.
+  m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,
+                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
+  m_ports->Offer<SentBasketsView>(m_basketWindows.get());
+  m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
+  m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -701,6 +713,14 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
+  // The basket money windows give their baskets back while the day's
+  // baskets are there, and their station leaves the base-currency switch.
+  if (m_ports) {
+    m_ports->Offer<SentBasketsView>(nullptr);
+    m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketMoneyWindows>(nullptr);
+  }
+  m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

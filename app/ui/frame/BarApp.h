@@ -40,6 +40,7 @@ class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
+class FrameBasketWindows;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -199,6 +200,8 @@ private:
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
+  // The sent-basket list's and the analysis windows' station.
+  std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;

@@ -1,0 +1,45 @@
+#pragma once
+// The open basket money windows - the sent-basket list and the analysis
+// windows - kept by the frame (offered to the windows as a view) so that a
+// change of the document's base currency reaches each of them, and so that
+// the kinds find the open ones. The windows enter and leave it themselves.
+// User-interface thread only.
+#include <string>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace qel {
+
+class CBasket_PL_Select;
+class CBasketAnalysis;
+
+class BasketMoneyWindows {
+public:
+  BasketMoneyWindows() = default;
+  // Windows still open forget the list, which goes first.
+  ~BasketMoneyWindows();
+  BasketMoneyWindows(const BasketMoneyWindows &) = delete;
+  BasketMoneyWindows &operator=(const BasketMoneyWindows &) = delete;
+
+  CBasket_PL_Select *SentBaskets() const { return m_sentBaskets; }
+  const std::vector<CBasketAnalysis *> &Analyses() const { return m_analyses; }
+
+  // The base currency changed: the list and every analysis window show
+  // their totals in it.
+  void OnSentBasketsCurrency(const std::string &currency) const;
+  void OnAnalysesCurrency(const std::string &currency) const;
+
+private:
+  friend class CBasket_PL_Select;
+  friend class CBasketAnalysis;
+  CBasket_PL_Select *m_sentBaskets = nullptr;
+  std::vector<CBasketAnalysis *> m_analyses;
+  // Shared by the analysis windows: one window's quote-driven refresh
+  // defers the next one of the others (their timers catch them up), and
+  // the currency list's handler is not entered again by its own choice.
+  plat::FileTime m_lastAnalysisRefresh = 0;
+  bool m_choosingCurrency = false;
+};
+
+} // namespace qel

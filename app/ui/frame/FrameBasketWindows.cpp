@@ -1,0 +1,150 @@
+#include "app/ui/frame/FrameBasketWindows.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketTemplate.h"
+#include "libdov/log/BugOut.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/WndModel.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kFrameBasketWindowsSource = "FrameBasketWindows.cpp";
+constexpr const char *kBasketTicketTitle = "Basket Orders";
+// The document's commands the analysis window starts on the main window:
+// "Basket &Manager..." and "Index Position/P&L Summary...".
+constexpr int kFrameBasketManagerCommand = 20091;
+constexpr int kFrameIndexPositionCommand = 21001;
+} // namespace
+
+FrameBasketWindows::FrameBasketWindows(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                                       std::function<plat::WindowId()> mainWindow)
+    : m_windowServices(services), m_doc(doc), m_roles(roles), m_mainWindow(std::move(mainWindow)) {
+  // The analysis basket reads rates and the shared currency text as the
+  // day's baskets do.
+  m_station.currencyRate = [this](const std::string &from, const std::string &to) { return CurrencyRate(from, to); };
+  m_station.sharedText = [this] { return BaseCurrency(); };
+  m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketAnalysis, &m_analysesSlot);
+  m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPLSelection, &m_sentSlot);
+}
+
+FrameBasketWindows::~FrameBasketWindows() {
+  // The windows give their basket references back while the day's baskets
+  // are still there.
+  std::vector<plat::WindowId> open;
+  if (m_open.SentBaskets())
+    open.push_back(m_open.SentBaskets()->GetSafeHwnd());
+  for (const CBasketAnalysis *window : m_open.Analyses())
+    open.push_back(window->GetSafeHwnd());
+  for (const plat::WindowId window : open)
+    if (window)
+      m_windowServices.windows().Close(window);
+  if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketAnalysis) == &m_analysesSlot)
+    m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketAnalysis, nullptr);
+  if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketPLSelection) == &m_sentSlot)
+    m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPLSelection, nullptr);
+}
+
+DocumentBaskets *FrameBasketWindows::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
+
+Securities *FrameBasketWindows::BasketSecurities() { return m_roles.quotes.GetSecurities(); }
+
+std::string FrameBasketWindows::StationId() const { return m_roles.foundation.GetStationId(); }
+
+std::string FrameBasketWindows::BaseCurrency() const { return m_doc.BaseCurrency().Get(); }
+
+double FrameBasketWindows::CurrencyRate(const std::string &from, const std::string &to) {
+  return GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+}
+
+std::vector<Basket *> FrameBasketWindows::SentBaskets() {
+  DocumentBaskets *engine = Engine();
+  return CollectionBaskets(engine ? engine->Collection() : nullptr);
+}
+
+bool FrameBasketWindows::IsMyBranch(const std::string &branch) const { return m_doc.IsMyBranch(branch); }
+
+void FrameBasketWindows::PostCommand(int command) {
+  const plat::WindowId main = m_mainWindow ? m_mainWindow() : 0;
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (!main || !loop || !loop->PostMessage(main, plat::kWmCommand, plat::MakeWParam(command, 0), 0))
+    BugOutLog(1, kFrameBasketWindowsSource, __LINE__, "FrameBasketWindows: command %d not posted", command);
+}
+
+void FrameBasketWindows::StartBasketCommand(Basket &basket, int command) {
+  DocumentBaskets *engine = Engine();
+  if (!engine)
+    return;
+  engine->Book().SetCurrentBasket(&basket);
+  PostCommand(command);
+}
+
+bool FrameBasketWindows::OpenBasketPL(Basket &basket, const std::string &title) {
+  plat::WindowRegistry &windows = m_windowServices.windows();
+  if (const plat::WindowId open = windows.FindByTitle(title, true)) {
+    windows.Show(open, plat::kSwShow);
+    windows.BringToTop(open);
+    return true;
+  }
+  // The basket P&L window is not part of this station yet.
+  BugOutLog(1, kFrameBasketWindowsSource, __LINE__, "CBasket_PL_Select: no basket P&L window for %s",
+            basket.GetKey().c_str());
+  return false;
+}
+
+std::shared_ptr<const BasketTemplate> FrameBasketWindows::FindTemplate(const std::string &name) const {
+  DocumentBaskets *engine = Engine();
+  BasketTemplateStore *store = engine ? engine->Templates() : nullptr;
+  return store ? store->Find(name) : nullptr;
+}
+
+BasketCollection *FrameBasketWindows::Collection() {
+  DocumentBaskets *engine = Engine();
+  return engine ? engine->Collection() : nullptr;
+}
+
+std::string FrameBasketWindows::Branch() const { return m_doc.GetBranch(); }
+
+int32_t FrameBasketWindows::PreviousDaysToShow() const { return m_roles.settings.numberOfPreviousDaysToShow; }
+
+void FrameBasketWindows::MakeCurrent(Basket *basket, std::shared_ptr<const BasketTemplate> basketTemplate) {
+  DocumentBaskets *engine = Engine();
+  if (!engine)
+    return;
+  DocumentBasketBook &book = engine->Book();
+  book.ClearCurrent();
+  if (basket)
+    book.SetCurrentBasket(basket);
+  else if (basketTemplate && !book.SelectTemplate(basketTemplate->m_name))
+    BugOutLog(1, kFrameBasketWindowsSource, __LINE__, "CBasketAnalysis::OnSend() template '%s' is gone",
+              basketTemplate->m_name.c_str());
+}
+
+void FrameBasketWindows::OpenBasketTicket() {
+  if (!Engine())
+    return;
+  plat::WindowRegistry &windows = m_windowServices.windows();
+  if (const plat::WindowId ticket = windows.FindByTitle(kBasketTicketTitle, true)) {
+    windows.BringToTop(ticket);
+    return;
+  }
+  m_doc.DoBasketOrder();
+}
+
+void FrameBasketWindows::ModifyTemplate(const std::string &name) {
+  m_templateToModify = name;
+  PostCommand(kFrameBasketManagerCommand);
+}
+
+void FrameBasketWindows::ShowIndexPosition(const std::string &account) {
+  m_indexPositionAccount = account.empty() ? m_roles.settings.defaultCustomer : account;
+  PostCommand(kFrameIndexPositionCommand);
+}
+
+} // namespace qel

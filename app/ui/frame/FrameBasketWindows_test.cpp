@@ -1,0 +1,77 @@
+#include "app/ui/frame/FrameBasketWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/ui/context/WindowContext.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+// The document's day seen through the windows' station: the list shows the
+// collection's baskets, hears of the base currency through the switch's
+// slot, starts basket commands with the basket current, and the station
+// closes the list (its references given back) before it goes.
+TEST(FrameBasketWindowsTest, TheListReadsTheDayAndClosesWithTheStation) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  const std::string folder = env.File("baskets") + "/";
+  std::filesystem::create_directories(folder);
+  dov::WriteIniString("Basket", "FilesDirectory", folder);
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(doc);
+  ASSERT_NE(roles.baskets, nullptr);
+  DocumentBaskets &engine = *roles.baskets->Engine();
+  engine.LoadTemplates(folder);
+  engine.MakeCollection(folder);
+  ASSERT_NE(engine.Collection(), nullptr);
+  auto tmpl = std::make_shared<BasketTemplate>();
+  tmpl->m_name = "DAY.BSK";
+  tmpl->AddItem("IBM", 100);
+  Basket *basket = engine.Collection()->CreateFromTemplate(tmpl, "AB", roles.foundation.GetStationId(), 1);
+  ASSERT_NE(basket, nullptr);
+  const int32_t held = basket->GetRefCount();
+
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  auto station = std::make_unique<FrameBasketWindows>(fakes.services, doc, roles, [] { return plat::WindowId(0); });
+  EXPECT_EQ(station->SentBaskets(), (std::vector<Basket *>{basket}));
+  EXPECT_EQ(station->FindTemplate("NONE.BSK"), nullptr);
+  WindowContext context(fakes.services);
+  context.Offer<SentBasketsView>(station.get()).Offer<BasketMoneyWindows>(&station->OpenWindows());
+  ASSERT_TRUE(CBasket_PL_Select::Open(context));
+  CBasket_PL_Select *list = station->OpenWindows().SentBaskets();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Rows().size(), 1u);
+  EXPECT_EQ(basket->GetRefCount(), held + 1);
+
+  BaseCurrencyListener *slot = doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketPLSelection);
+  ASSERT_NE(slot, nullptr);
+  slot->OnBaseCurrencyChanged("EUR");
+  EXPECT_EQ(list->DisplayCurrency(), "EUR");
+
+  list->SelectRows({0});
+  list->OnChangeBasket();
+  EXPECT_EQ(engine.Book().GetCurrentBasket(), basket);
+  engine.Book().ClearCurrent();
+
+  station.reset();
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
+  EXPECT_EQ(basket->GetRefCount(), held);
+  EXPECT_EQ(doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketPLSelection), nullptr);
+  EXPECT_EQ(doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketAnalysis), nullptr);
+}
+
+} // namespace
+} // namespace qel
