@@ -513,6 +513,9 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
         order.accepted = true;
         order.acknowledgeTime = m.header ? dov::SystemTimeRecordToFileTime(m.header) : 0;
       }
+      // The change is answered: another desk station that still lists it
+      // must not answer it a second time.
+      RemoveRequestFromNotify(m.key);
       return true;
     }
     case '8': {
