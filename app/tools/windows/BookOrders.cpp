@@ -504,6 +504,8 @@ bool CBookOrders::OnInitDialog() {
   UpdateTitle();
   const plat::Size size = Surface().GetClientSize();
   LayOut(size.cx, size.cy);
+  // Made after the book began, the window shows what it already holds.
+  RefreshAllRows();
   return true;
 }
 
@@ -965,7 +967,6 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
     for (const auto &[symbol, ladder] : model->Ladders())
       if (ladder)
         window->LadderAdded(*ladder);
-    window->RefreshAllRows();
   }
   if (show)
     m_window->ShowAndRaise();
