@@ -1,6 +1,7 @@
 #include "app/tools/windows/BookOrders.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -973,13 +975,36 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
   return m_window;
 }
 
+WindowResult BookOrdersWindows::Ask(WindowContext &context, const WindowRequest &request) {
+  const auto *ask = std::any_cast<LayoutAsk>(&request.input);
+  if (ask == nullptr) {
+    // An empty input (a layout that shows the window, the menu's "show")
+    // makes and shows; "hide" only makes it.
+    const bool show = request.argument != "hide";
+    return {.opened = Open(context, show) != nullptr};
+  }
+  switch (*ask) {
+  case LayoutAsk::kMakeHidden:
+    return {.opened = Open(context, false) != nullptr};
+  case LayoutAsk::kSave:
+    // The one window writes its placement into the section named.
+    if (m_window == nullptr || request.argument.empty())
+      return {};
+    return {.opened = m_window->SaveWindowPlacement(request.argument)};
+  case LayoutAsk::kOpenWindows:
+    return {.opened = true,
+            .code = m_window != nullptr && m_window->HasSurface() && m_window->Surface().IsWindowVisible() ? 1 : 0};
+  case LayoutAsk::kSlotCount:
+    break;
+  }
+  return {};
+}
+
 void RegisterBookOrdersWindow(WindowKinds &kinds) {
   kinds.Add({.kind = CBookOrders::kKind,
              .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
                auto *windows = context.Find<BookOrdersWindows>();
-               if (windows == nullptr)
-                 return {};
-               return {.opened = windows->Open(context, request.argument == "show") != nullptr};
+               return windows != nullptr ? windows->Ask(context, request) : WindowResult{};
              },
              .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation, BookOrderActions>()});
 }

@@ -32,6 +32,8 @@ class Security;
 struct BookRequest;
 class WindowKinds;
 struct WindowContext;
+struct WindowRequest;
+struct WindowResult;
 
 // ---- what the window reads of the book
 
@@ -394,7 +396,10 @@ public:
   // Makes the hidden window when there is none; with show, shows and raises
   // it. Null when it cannot be made.
   CBookOrders *Open(WindowContext &context, bool show);
-  // The model the window shows lets go of it (teardown).
+  // What the kind is asked: the layout's asks (LayoutAsk as the input),
+  // else made and shown ("hide" as the argument: made hidden).
+  WindowResult Ask(WindowContext &context, const WindowRequest &request);
+  // The window goes (before the book it shows), its placement saved.
   void Close();
   // The window is gone (its own destruction tells).
   void Forget(CBookOrders *window) {
@@ -406,8 +411,8 @@ private:
   CBookOrders *m_window = nullptr;
 };
 
-// The kind "BookOrders": argument "show" shows and raises the window, any
-// other makes it hidden when there is none.
+// The kind "BookOrders": the session's one book window (BookOrdersWindows
+// keeps it), made hidden by the first book message, shown by the menu.
 void RegisterBookOrdersWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -18,6 +18,7 @@
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/session/RouterClient.h"
@@ -367,7 +368,7 @@ protected:
     return model.RecordOf(*order);
   }
   CBookOrders &Open(bool show = true) {
-    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "show" : ""}).opened);
+    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "" : "hide"}).opened);
     return *windows.Window();
   }
   plat::FakeSurface &Surface() { return *fakes.dialogs.OpenSurface(CBookOrders::kIdd); }
@@ -433,6 +434,22 @@ TEST_F(BookOrdersWindowTest, OpensHiddenOnceShowsOnAskAndClosingOnlyHides) {
 
   windows.Close();
   EXPECT_EQ(model.Display(), nullptr) << "the model lets go of a window that is gone";
+}
+
+TEST_F(BookOrdersWindowTest, TheLayoutMakesItHiddenAsksWhetherItIsShownAndHasItSaveItsPlace) {
+  const auto ask = [&](LayoutAsk what, const std::string &argument = {}) {
+    return kinds.Open("BookOrders", context, {.argument = argument, .input = what});
+  };
+  EXPECT_FALSE(ask(LayoutAsk::kSave, "BookOrders").opened) << "no window, nothing written";
+  EXPECT_TRUE(ask(LayoutAsk::kMakeHidden).opened);
+  plat::FakeSurface &s = Surface();
+  EXPECT_FALSE(s.IsWindowVisible());
+  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 0);
+  EXPECT_TRUE(kinds.Open("BookOrders", context, {}).opened);
+  EXPECT_TRUE(s.IsWindowVisible());
+  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 1);
+  EXPECT_TRUE(ask(LayoutAsk::kSave, "BookOrders").opened);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
 }
 
 TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
