@@ -10,12 +10,16 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/TreeSelection.h"
@@ -25,6 +29,7 @@ namespace qel {
 
 namespace {
 
+constexpr const char *kBookOrdersSource = "BookOrders.cpp";
 // Alt with a letter comes as a system key.
 constexpr uint32_t kBookWmSysKeyDown = 0x0104;
 
@@ -287,6 +292,65 @@ std::vector<std::string> BookLadderRowTexts(const BookLadderLevel &level) {
   texts[kLadderColTime] = level.timeText;
   texts[kLadderColOrderName] = level.orderName;
   return texts;
+}
+
+// ---- taking station orders into the book
+
+namespace {
+
+// The order-dialect element of a trace entry: from its first line that
+// begins "<D" (after the trace's header line), else the whole text.
+std::string BookTracedElement(const std::string &text) {
+  if (text.rfind("<D", 0) == 0)
+    return text;
+  const size_t at = text.find("\n<D");
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+} // namespace
+
+int TakeStationOrdersIntoBook(BookOrdersModel &model, const std::vector<DotOrder *> &stationOrders,
+                              const BookTakeInPorts &ports) {
+  int taken = 0;
+  for (DotOrder *station : stationOrders) {
+    if (station == nullptr || station->GetOrderData() == nullptr || !ports.viewOf)
+      continue;
+    BookOrder *book = model.FindOrder(station->GetOrderKey());
+    if (book == nullptr) {
+      DotOrder *copy = model.Orders().AddOrderCopy(*station->GetOrderData());
+      if (copy == nullptr)
+        continue;
+      book = &model.RecordOf(*copy);
+    }
+    DotOrder &order = book->Order();
+    order.SetRoute(ports.bookQueue.c_str());
+    BookOrderView &view = ports.viewOf(order);
+    model.Controller().RememberOrder(view);
+    ++taken;
+    for (int32_t i = 0; i < station->GetAttachedEntryCount(); ++i) {
+      const RouterMessageRef *entry = station->GetAttachedEntry(i);
+      const std::optional<std::string> text = entry && ports.readTrace ? ports.readTrace(*entry) : std::nullopt;
+      if (!text)
+        continue;
+      const std::string element = BookTracedElement(*text);
+      dov::CZovevFIX fix{dov::CZovevFIX::kOrder};
+      if (fix.ParseOrder(element, false) == 0) {
+        BugOutLog(1, kBookOrdersSource, __LINE__, "CBookOrders::PasteOrders parse failed for '%s'", element.c_str());
+        break;
+      }
+      const char *key = fix.GetFieldText(dov::tag::kClOrdID);
+      BookRequest *request =
+          model.Controller().StoreRequest(view, element, key != nullptr ? key : "", order.GetRoute());
+      if (request == nullptr)
+        break;
+      if (book->accepted)
+        model.UpdateOrderRow(*book);
+      else
+        model.AddRequestToNotify(*book, *request, nullptr, 'D');
+      break;
+    }
+  }
+  return taken;
 }
 
 // ---- the orders list

@@ -27,7 +27,9 @@ namespace qel {
 class BookOrder;
 class BookOrderActions;
 class BookOrdersModel;
+class BookOrderView;
 class DotOrder;
+struct RouterMessageRef;
 class Security;
 struct BookRequest;
 class WindowKinds;
@@ -251,6 +253,26 @@ public:
 
   bool m_bGridlines = true;
 };
+
+// ---- taking station orders into the book
+
+// What the take-in reads besides the book: the one view of an order, the
+// book queue that becomes the orders' route and the trace of router
+// messages their attached entries name.
+struct BookTakeInPorts {
+  std::function<BookOrderView &(DotOrder &)> viewOf{};
+  std::string bookQueue{};
+  std::function<std::optional<std::string>(const RouterMessageRef &)> readTrace{};
+};
+
+// The blotter's selected station orders taken into the book (Ctrl+V): each
+// order with a record becomes a book order (found by name, or copied), routed
+// to the book queue and remembered; its first attached message that reads
+// back is stored as its request, and the order shows as a row when the desk
+// took it, else as a new-order request. A message that does not parse is
+// logged and stores nothing. The number of orders taken.
+int TakeStationOrdersIntoBook(BookOrdersModel &model, const std::vector<DotOrder *> &stationOrders,
+                              const BookTakeInPorts &ports);
 
 // ---- the window
 

@@ -452,6 +452,67 @@ TEST_F(BookOrdersWindowTest, TheLayoutMakesItHiddenAsksWhetherItIsShownAndHasItS
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
 }
 
+TEST_F(BookOrdersWindowTest, StationOrdersTakenIntoTheBookBringTheirFirstReadableRequest) {
+  CBookOrders &window = Open();
+  // The station's own orders, one with two attached messages of which the
+  // first no longer reads back, one whose message is not an order.
+  NullOrderHost stationHost;
+  DotOrderCollectionImpl stationOrders{stationHost};
+  const auto stationOrder = [&](int sequence) {
+    auto record = std::make_unique<OrderData>();
+    record->branch = "BR1";
+    record->sequence = sequence;
+    record->orderYear = static_cast<int16_t>(station.today / 10000 % 100);
+    record->orderMonth = static_cast<int16_t>(station.today / 100 % 100);
+    record->orderDay = static_cast<int16_t>(station.today % 100);
+    record->sideWord = "BUY";
+    record->quantity = 300;
+    record->symbol = "IBM";
+    record->priceText = "10";
+    record->targetLocation = "NYSE";
+    return stationOrders.AddOrder(std::move(record));
+  };
+  DotOrder *first = stationOrder(7);
+  DotOrder *second = stationOrder(8);
+  const RouterMessageRef gone{.number = 1, .type = 'D'};
+  const RouterMessageRef kept{.number = 2, .type = 'D'};
+  const RouterMessageRef bad{.number = 3, .type = 'D'};
+  first->AddAttachedEntry(&gone);
+  first->AddAttachedEntry(&kept);
+  second->AddAttachedEntry(&bad);
+  const std::string request = "<DOVFIX 11=\"" + first->GetOrderKey() + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"300\" />";
+  const BookTakeInPorts ports{.viewOf = [this](DotOrder &order) -> BookOrderView & { return ViewOf(order); },
+                              .bookQueue = "BOOKQ",
+                              .readTrace = [&](const RouterMessageRef &entry) -> std::optional<std::string> {
+                                if (entry.number == 2)
+                                  return "ORDER 09:30:00 NYSE\r\n" + request;
+                                if (entry.number == 3)
+                                  return std::string("not an order");
+                                return std::nullopt;
+                              }};
+  EXPECT_EQ(TakeStationOrdersIntoBook(model, {first, second, nullptr}, ports), 2);
+
+  BookOrder *book = model.FindOrder(first->GetOrderKey());
+  ASSERT_NE(book, nullptr);
+  EXPECT_NE(&book->Order(), first) << "a copy in the book's own collection";
+  EXPECT_EQ(book->Order().GetRoute(), "BOOKQ");
+  const BookRequest *stored = controller.FindRequest(&ViewOf(book->Order()));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->text, request);
+  EXPECT_EQ(requests.items, Texts{first->GetOrderKey()}) << "not yet accepted: a new-order request";
+  EXPECT_EQ(first->GetRoute(), "NYSE") << "the station's order is left as it was";
+
+  BookOrder *other = model.FindOrder(second->GetOrderKey());
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(controller.FindRequest(&ViewOf(other->Order())), nullptr) << "nothing stored from a broken message";
+
+  // Taken again once the desk accepted it: the same book order, now a row.
+  book->accepted = true;
+  EXPECT_EQ(TakeStationOrdersIntoBook(model, {first}, ports), 1);
+  EXPECT_EQ(model.FindOrder(first->GetOrderKey()), book);
+  EXPECT_GE(window.Orders().FindName(first->GetOrderKey()), 0);
+}
+
 TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
   Open();
   plat::FakeSurface &s = Surface();
