@@ -147,7 +147,7 @@ std::vector<Entry> BookOrdersEntries() {
       {"book-orders", CBookOrders::kIdd, "CBookOrders",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          StandInBook &book = BookStandIn();
-         return new CBookOrders(s, book.Model(), book, book);
+         return new CBookOrders(s, book.Model(), book, &book);
        }},
   };
 }

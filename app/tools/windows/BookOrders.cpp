@@ -66,6 +66,25 @@ bool BookSameText(const std::string &a, const std::string &b) {
          });
 }
 
+// The commands the desk's actions answer (the rest are the window's own).
+bool BookIsAction(int id) {
+  switch (id) {
+  case CBookOrders::kIdFill:
+  case CBookOrders::kIdBust:
+  case CBookOrders::kIdYouAreOut:
+  case CBookOrders::kIdFreeformOut:
+  case CBookOrders::kIdReject:
+  case CBookOrders::kIdTooLateToCancel:
+  case CBookOrders::kIdAutoFill:
+  case CBookOrders::kIdAutoBust:
+  case CBookOrders::kIdForward:
+  case CBookOrders::kIdRelatedOrders:
+    return true;
+  default:
+    return false;
+  }
+}
+
 bool BookContains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
 std::string BookNumber(int64_t value) { return dov::FormatWholeNumber(static_cast<double>(value), true); }
@@ -525,14 +544,14 @@ plat::ListHeaderLook BookLadderRows::HeaderLook() const {
 // ---- the window
 
 CBookOrders::CBookOrders(plat::WindowServices &services, BookOrdersModel &model, BookOrdersStation &station,
-                         BookOrderActions &actions, BookRequestList *requests)
+                         BookOrderActions *actions, BookRequestList *requests)
     : CSizingDialog(services, Template()), m_model(model), m_station(station), m_actions(actions), m_requests(requests),
       m_orders(services), m_ladder(services) {
   for (const int id :
-       {int(kCmdYouAreOut), int(kCmdTooLateToCancel), int(kCmdFill), int(kCmdReject), int(kCmdForward),
-        int(kCmdHideCanceled), int(kCmdHideExecuted), int(kCmdRelatedOrders), int(kCmdFilterBySymbol), int(kCmdBust),
-        int(kCmdHideLadder), int(kCmdAutoFill), int(kCmdAutoBust), int(kCmdHidePriorDayGtc),
-        int(kCmdAutoCancelOnCancel), int(kCmdAutoCancelOnChange), int(kCmdFreeformOut), int(kCmdOrderDetails)})
+       {int(kIdYouAreOut), int(kIdTooLateToCancel), int(kIdFill), int(kIdReject), int(kIdForward), int(kIdHideCanceled),
+        int(kIdHideExecuted), int(kIdRelatedOrders), int(kIdFilterBySymbol), int(kIdBust), int(kIdHideLadder),
+        int(kIdAutoFill), int(kIdAutoBust), int(kIdHidePriorDayGtc), int(kIdAutoCancelOnCancel),
+        int(kIdAutoCancelOnChange), int(kIdFreeformOut), int(kIdOrderDetails)})
     OnCommand(id, [this, id] { OnMenuCommand(id); });
   OnMessage(kMsgSecurityChanged, [this](plat::WParam wparam, plat::LParam lparam) -> plat::LResult {
     OnSecurityChanged(wparam, lparam);
@@ -860,7 +879,7 @@ bool CBookOrders::PreTranslateMessage(const plat::KeyMessage &message) {
     return true;
   const plat::KeyboardState &keyboard = Services().keyboard();
   if (message.message == kBookWmSysKeyDown && message.virtual_key == 'C') {
-    OnMenuCommand(kCmdYouAreOut);
+    OnMenuCommand(kIdYouAreOut);
     return true;
   }
   if (message.message == plat::kWmKeyDown && message.virtual_key == 'V' && keyboard.IsDown(plat::kVkControl) &&
@@ -878,33 +897,35 @@ void CBookOrders::OnMenuCommand(int id) {
     if (item.id == id && item.grayed)
       return;
   BookOrder *order = m_current;
+  if (m_actions == nullptr && BookIsAction(id))
+    return;
   switch (id) {
-  case kCmdFill:
+  case kIdFill:
     if (order != nullptr)
-      m_actions.Fill(*order);
+      m_actions->Fill(*order);
     return;
-  case kCmdBust:
+  case kIdBust:
     if (order != nullptr)
-      m_actions.Bust(*order);
+      m_actions->Bust(*order);
     return;
-  case kCmdFreeformOut:
-    m_actions.FreeformOut();
+  case kIdFreeformOut:
+    m_actions->FreeformOut();
     return;
-  case kCmdRelatedOrders:
+  case kIdRelatedOrders:
     OnRelatedOrders();
     return;
-  case kCmdOrderDetails:
+  case kIdOrderDetails:
     OnOrderDetails();
     return;
-  case kCmdFilterBySymbol:
+  case kIdFilterBySymbol:
     ToggleFilterBySymbol();
     return;
-  case kCmdHideLadder:
-  case kCmdHideCanceled:
-  case kCmdHideExecuted:
-  case kCmdHidePriorDayGtc:
-  case kCmdAutoCancelOnCancel:
-  case kCmdAutoCancelOnChange:
+  case kIdHideLadder:
+  case kIdHideCanceled:
+  case kIdHideExecuted:
+  case kIdHidePriorDayGtc:
+  case kIdAutoCancelOnCancel:
+  case kIdAutoCancelOnChange:
     ToggleFlag(id);
     return;
   default:
@@ -914,23 +935,23 @@ void CBookOrders::OnMenuCommand(int id) {
   if (selected.empty())
     return;
   switch (id) {
-  case kCmdYouAreOut:
-    m_actions.YouAreOut(selected);
+  case kIdYouAreOut:
+    m_actions->YouAreOut(selected);
     break;
-  case kCmdTooLateToCancel:
-    m_actions.TooLateToCancel(selected);
+  case kIdTooLateToCancel:
+    m_actions->TooLateToCancel(selected);
     break;
-  case kCmdReject:
-    m_actions.Reject(selected);
+  case kIdReject:
+    m_actions->Reject(selected);
     break;
-  case kCmdAutoFill:
-    m_actions.AutoFill(selected);
+  case kIdAutoFill:
+    m_actions->AutoFill(selected);
     break;
-  case kCmdAutoBust:
-    m_actions.AutoBust(selected);
+  case kIdAutoBust:
+    m_actions->AutoBust(selected);
     break;
-  case kCmdForward:
-    m_actions.ForwardToMarket(selected);
+  case kIdForward:
+    m_actions->ForwardToMarket(selected);
     break;
   default:
     break;
@@ -938,7 +959,7 @@ void CBookOrders::OnMenuCommand(int id) {
 }
 
 void CBookOrders::ToggleFlag(int id) {
-  if (id == kCmdHideLadder) {
+  if (id == kIdHideLadder) {
     m_hideLadder = !m_hideLadder;
     WriteSetting(kBookHideLadderRow, m_hideLadder ? 1 : 0);
     Surface().Show(kLadder, !m_hideLadder);
@@ -951,11 +972,11 @@ void CBookOrders::ToggleFlag(int id) {
     bool *value;
     const NumberSettingRow &row;
   };
-  const Flag flags[] = {{kCmdHideCanceled, &m_filters.hideCanceled, kBookHideCanceledRow},
-                        {kCmdHideExecuted, &m_filters.hideFilled, kBookHideFilledRow},
-                        {kCmdHidePriorDayGtc, &m_filters.hidePriorDayGtc, kBookHidePriorDayGtcRow},
-                        {kCmdAutoCancelOnCancel, &m_autoCancelOnCancel, kBookAutoCancelOnCancelRow},
-                        {kCmdAutoCancelOnChange, &m_autoCancelOnChange, kBookAutoCancelOnChangeRow}};
+  const Flag flags[] = {{kIdHideCanceled, &m_filters.hideCanceled, kBookHideCanceledRow},
+                        {kIdHideExecuted, &m_filters.hideFilled, kBookHideFilledRow},
+                        {kIdHidePriorDayGtc, &m_filters.hidePriorDayGtc, kBookHidePriorDayGtcRow},
+                        {kIdAutoCancelOnCancel, &m_autoCancelOnCancel, kBookAutoCancelOnCancelRow},
+                        {kIdAutoCancelOnChange, &m_autoCancelOnChange, kBookAutoCancelOnChangeRow}};
   for (const Flag &flag : flags) {
     if (flag.id != id)
       continue;
@@ -984,7 +1005,7 @@ void CBookOrders::OnRelatedOrders() {
     MessageBox(kNoRelatedText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  m_actions.RelatedOrders(*m_current);
+  m_actions->RelatedOrders(*m_current);
 }
 
 void CBookOrders::OnOrderDetails() {
@@ -1020,10 +1041,10 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
   if (m_window == nullptr) {
     auto *model = context.Find<BookOrdersModel>();
     auto *station = context.Find<BookOrdersStation>();
-    auto *actions = context.Find<BookOrderActions>();
-    if (model == nullptr || station == nullptr || actions == nullptr)
+    if (model == nullptr || station == nullptr)
       return nullptr;
-    auto *window = new CBookOrders(context.services, *model, *station, *actions, context.Find<BookRequestList>());
+    auto *window = new CBookOrders(context.services, *model, *station, context.Find<BookOrderActions>(),
+                                   context.Find<BookRequestList>());
     window->SetAutoDelete(true);
     if (!window->Create(0))
       return nullptr; // deleted by the failed creation
@@ -1070,7 +1091,7 @@ void RegisterBookOrdersWindow(WindowKinds &kinds) {
                auto *windows = context.Find<BookOrdersWindows>();
                return windows != nullptr ? windows->Ask(context, request) : WindowResult{};
              },
-             .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation, BookOrderActions>()});
+             .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation>()});
 }
 
 } // namespace qel

@@ -289,24 +289,24 @@ public:
     kQuoteTimer = 1,
   };
   enum : int {
-    kCmdYouAreOut = 21125,
-    kCmdTooLateToCancel = 21126,
-    kCmdFill = 21127,
-    kCmdReject = 21141,
-    kCmdForward = 21142,
-    kCmdHideCanceled = 21146,
-    kCmdHideExecuted = 21147,
-    kCmdRelatedOrders = 21148,
-    kCmdFilterBySymbol = 21149,
-    kCmdBust = 21154,
-    kCmdHideLadder = 21158,
-    kCmdAutoFill = 21162,
-    kCmdAutoBust = 21163,
-    kCmdHidePriorDayGtc = 21215,
-    kCmdAutoCancelOnCancel = 21248,
-    kCmdAutoCancelOnChange = 21253,
-    kCmdFreeformOut = 20041,
-    kCmdOrderDetails = 20359,
+    kIdYouAreOut = 21125,
+    kIdTooLateToCancel = 21126,
+    kIdFill = 21127,
+    kIdReject = 21141,
+    kIdForward = 21142,
+    kIdHideCanceled = 21146,
+    kIdHideExecuted = 21147,
+    kIdRelatedOrders = 21148,
+    kIdFilterBySymbol = 21149,
+    kIdBust = 21154,
+    kIdHideLadder = 21158,
+    kIdAutoFill = 21162,
+    kIdAutoBust = 21163,
+    kIdHidePriorDayGtc = 21215,
+    kIdAutoCancelOnCancel = 21248,
+    kIdAutoCancelOnChange = 21253,
+    kIdFreeformOut = 20041,
+    kIdOrderDetails = 20359,
   };
   static constexpr const char *kKind = "BookOrders";
   // The settings section, and where the placement is kept.
@@ -316,8 +316,10 @@ public:
   // Quote changes refresh the ladder at most this often (100 ns units).
   static constexpr int64_t kQuoteRefreshTicks = 5000000;
 
+  // actions: the desk's answers (null: the menu's actions are greyed);
+  // requests: the request list (null: none).
   CBookOrders(plat::WindowServices &services, BookOrdersModel &model, BookOrdersStation &station,
-              BookOrderActions &actions, BookRequestList *requests = nullptr);
+              BookOrderActions *actions, BookRequestList *requests = nullptr);
   ~CBookOrders() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -388,7 +390,7 @@ private:
 
   BookOrdersModel &m_model;
   BookOrdersStation &m_station;
-  BookOrderActions &m_actions;
+  BookOrderActions *m_actions;
   BookRequestList *m_requests;
   BookOrdersWindows *m_holder = nullptr;
   BookOrderRows m_orders;

@@ -537,11 +537,11 @@ TEST_F(BookOrdersWindowTest, HidingCanceledOrdersDropsTheRowAndShowingBringsItBa
   CBookOrders &window = Open();
   ASSERT_EQ(Names(window), (Texts{Name(2), Name(1)}));
 
-  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), Texts{Name(2)});
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "0")), 1);
 
-  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), (Texts{Name(1), Name(2)}));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "1")), 0);
 }
@@ -557,11 +557,11 @@ TEST_F(BookOrdersWindowTest, TheSymbolFilterIsReadBackAndTakenFromTheFocusedRow)
   EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by ibm");
 
   // Off: every order again; on with MSFT focused: MSFT's alone.
-  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  window.OnMenuCommand(CBookOrders::kIdFilterBySymbol);
   EXPECT_EQ(s.GetTitle(), "Book Orders");
   ASSERT_EQ(Names(window).size(), 2u);
   plat::PressRow(s, CBookOrders::kOrders, window.Orders().FindName(Name(2)));
-  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  window.OnMenuCommand(CBookOrders::kIdFilterBySymbol);
   EXPECT_EQ(Names(window), Texts{Name(2)});
   EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by MSFT");
   EXPECT_EQ(ReadSetting(TextRow("BookOrders", "FilterSymbol")), "MSFT");
@@ -577,30 +577,30 @@ TEST_F(BookOrdersWindowTest, MenuStatesFollowTheOrderUnderTheCursorAndTheSelecti
 
   const std::vector<plat::PopupMenuItem> none = window.ContextMenu();
   for (const int id :
-       {int(CBookOrders::kCmdFill), int(CBookOrders::kCmdBust), int(CBookOrders::kCmdYouAreOut),
-        int(CBookOrders::kCmdRelatedOrders), int(CBookOrders::kCmdAutoFill), int(CBookOrders::kCmdFreeformOut)})
+       {int(CBookOrders::kIdFill), int(CBookOrders::kIdBust), int(CBookOrders::kIdYouAreOut),
+        int(CBookOrders::kIdRelatedOrders), int(CBookOrders::kIdAutoFill), int(CBookOrders::kIdFreeformOut)})
     EXPECT_TRUE(Entry(none, id)->grayed) << id;
-  EXPECT_FALSE(Entry(none, CBookOrders::kCmdOrderDetails)->grayed);
-  EXPECT_EQ(Entry(none, CBookOrders::kCmdAutoCancelOnChange)->label,
+  EXPECT_FALSE(Entry(none, CBookOrders::kIdOrderDetails)->grayed);
+  EXPECT_EQ(Entry(none, CBookOrders::kIdAutoCancelOnChange)->label,
             "Auto Cancel Related Street Order on Customer Change Request");
 
   RightClick(window, window.Orders().FindName(Name(1)), 0);
   const std::vector<plat::PopupMenuItem> &onOpen = fakes.menus.shown.back();
-  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdFill)->grayed);
-  EXPECT_TRUE(Entry(onOpen, CBookOrders::kCmdBust)->grayed) << "nothing executed";
-  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdRelatedOrders)->grayed);
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kIdFill)->grayed);
+  EXPECT_TRUE(Entry(onOpen, CBookOrders::kIdBust)->grayed) << "nothing executed";
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kIdRelatedOrders)->grayed);
   EXPECT_EQ(window.CurrentSymbol(), "IBM");
 
-  RightClick(window, window.Orders().FindName(Name(2)), CBookOrders::kCmdBust);
+  RightClick(window, window.Orders().FindName(Name(2)), CBookOrders::kIdBust);
   const std::vector<plat::PopupMenuItem> &onFilled = fakes.menus.shown.back();
-  EXPECT_TRUE(Entry(onFilled, CBookOrders::kCmdFill)->grayed) << "nothing open";
+  EXPECT_TRUE(Entry(onFilled, CBookOrders::kIdFill)->grayed) << "nothing open";
   EXPECT_EQ(actions.calls, Texts{"Bust " + Name(2)});
 
   // A greyed command does nothing, from a key as from the menu.
-  window.OnMenuCommand(CBookOrders::kCmdFill);
+  window.OnMenuCommand(CBookOrders::kIdFill);
   EXPECT_EQ(actions.calls.size(), 1u);
   station.houseDesk = true;
-  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kCmdFreeformOut)->grayed);
+  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kIdFreeformOut)->grayed);
 }
 
 TEST_F(BookOrdersWindowTest, MultiOrderCommandsGetTheSelectionInListOrder) {
@@ -618,22 +618,21 @@ TEST_F(BookOrdersWindowTest, MultiOrderCommandsGetTheSelectionInListOrder) {
     int id;
     const char *call;
   };
-  const Case cases[] = {
-      {CBookOrders::kCmdYouAreOut, "YouAreOut"}, {CBookOrders::kCmdTooLateToCancel, "TooLateToCancel"},
-      {CBookOrders::kCmdReject, "Reject"},       {CBookOrders::kCmdAutoFill, "AutoFill"},
-      {CBookOrders::kCmdAutoBust, "AutoBust"},   {CBookOrders::kCmdForward, "Forward"}};
+  const Case cases[] = {{CBookOrders::kIdYouAreOut, "YouAreOut"}, {CBookOrders::kIdTooLateToCancel, "TooLateToCancel"},
+                        {CBookOrders::kIdReject, "Reject"},       {CBookOrders::kIdAutoFill, "AutoFill"},
+                        {CBookOrders::kIdAutoBust, "AutoBust"},   {CBookOrders::kIdForward, "Forward"}};
   for (const Case &c : cases) {
     actions.calls.clear();
     window.OnMenuCommand(c.id);
     EXPECT_EQ(actions.calls, Texts{std::string(c.call) + " " + Name(3) + " " + Name(1)});
   }
-  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kCmdFill)->grayed) << "Fill takes one selected row";
+  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kIdFill)->grayed) << "Fill takes one selected row";
 
   actions.calls.clear();
   static_cast<plat::CWndModel &>(window).PreTranslateMessage({.message = 0x0104, .virtual_key = 'C'});
   EXPECT_EQ(actions.calls, Texts{"YouAreOut " + Name(3) + " " + Name(1)}) << "Alt+C";
 
-  window.OnMenuCommand(CBookOrders::kCmdOrderDetails);
+  window.OnMenuCommand(CBookOrders::kIdOrderDetails);
   EXPECT_EQ(station.details, (Texts{Name(3), Name(1)}));
 }
 
@@ -642,11 +641,11 @@ TEST_F(BookOrdersWindowTest, RelatedOrdersWithoutChildrenSaysSo) {
   CBookOrders &window = Open();
   window.Orders().OnRowRelease(0, true, 0, false, 0, 0);
   ASSERT_NE(window.CurrentOrder(), nullptr);
-  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  window.OnMenuCommand(CBookOrders::kIdRelatedOrders);
   EXPECT_TRUE(actions.calls.empty()) << "greyed without children";
   BookOrder &child = Add({.sequence = 2});
   window.CurrentOrder()->AddChild(child);
-  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  window.OnMenuCommand(CBookOrders::kIdRelatedOrders);
   EXPECT_EQ(actions.calls, Texts{"Related " + Name(1)});
 }
 
@@ -693,7 +692,7 @@ TEST_F(BookOrdersWindowTest, TheLadderTakesTheBottom200PixelsOnceShownAndTallEno
     EXPECT_EQ(s.GetControlRect(CBookOrders::kLadder).top, c.ladderTop) << c.height;
     EXPECT_EQ(s.GetControlRect(CBookOrders::kOrders).bottom, c.ladderTop) << c.height;
   }
-  window.OnMenuCommand(CBookOrders::kCmdHideLadder);
+  window.OnMenuCommand(CBookOrders::kIdHideLadder);
   EXPECT_FALSE(s.IsVisible(CBookOrders::kLadder));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideLadder", "0")), 1);
 }
