@@ -557,6 +557,11 @@ CBookOrders::CBookOrders(plat::WindowServices &services, BookOrdersModel &model,
     OnSecurityChanged(wparam, lparam);
     return 0;
   });
+  OnMessage(kMsgSelectOrder, [this](plat::WParam wparam, plat::LParam) -> plat::LResult {
+    if (BookOrder *order = KnownOrder(wparam))
+      SelectOrder(*order);
+    return 0;
+  });
   m_orders.isHalted = [this](const std::string &symbol) { return m_station.IsHalted(symbol); };
   m_orders.onClick = [this](int row) { OnClick(row); };
   m_orders.onDoubleClick = [this](int row, int column) { OnDoubleClick(row, column); };
@@ -701,6 +706,26 @@ void CBookOrders::ShowAndRaise() {
   Surface().BringToTop();
   if (HasRequests())
     m_requests->ShowNormal();
+}
+
+BookOrder *CBookOrders::KnownOrder(plat::WParam wparam) {
+  // The message carries a pointer: it is used only when it is one of the
+  // book's own orders (a stale post after the order went finds nothing).
+  const auto *wanted = reinterpret_cast<const BookOrder *>(wparam);
+  if (wanted == nullptr)
+    return nullptr;
+  for (BookOrderView *view : m_model.Controller().BookOrders())
+    if (view != nullptr)
+      if (BookOrder *order = m_model.FindOrder(view->Name()); order == wanted)
+        return order;
+  for (const auto &[symbol, ladder] : m_model.Ladders())
+    if (ladder)
+      for (BookOrder *order : ladder->Orders())
+        if (order == wanted)
+          return order;
+  BugOutLog(2, kBookOrdersSource, __LINE__, "CBookOrders::OnSelectOrder() no book order 0x%p",
+            static_cast<const void *>(wanted));
+  return nullptr;
 }
 
 void CBookOrders::SelectOrder(BookOrder &order) {

@@ -288,6 +288,9 @@ public:
     kIcon = 4,
     kQuoteTimer = 1,
   };
+  // Posted with a book order (wParam): it becomes the current order, is
+  // selected on its next row update and its symbol's ladder is shown.
+  static constexpr uint32_t kMsgSelectOrder = 0x803F;
   enum : int {
     kIdYouAreOut = 21125,
     kIdTooLateToCancel = 21126,
@@ -384,6 +387,8 @@ private:
   void OnRelatedOrders();
   void OnOrderDetails();
   void OnSecurityChanged(plat::WParam index, plat::LParam parameter);
+  // The book order a message names, when the book knows it; null else.
+  BookOrder *KnownOrder(plat::WParam wparam);
   void StopWatching();
   BookOrder *OrderAt(int row);
   std::vector<BookOrder *> SelectedOrders();

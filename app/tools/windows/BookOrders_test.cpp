@@ -513,6 +513,27 @@ TEST_F(BookOrdersWindowTest, StationOrdersTakenIntoTheBookBringTheirFirstReadabl
   EXPECT_GE(window.Orders().FindName(first->GetOrderKey()), 0);
 }
 
+TEST_F(BookOrdersWindowTest, ASelectMessageSelectsAKnownOrderOnItsNextRowUpdate) {
+  Add({.sequence = 1});
+  BookOrder &second = Add({.sequence = 2, .symbol = "MSFT"});
+  CBookOrders &window = Open();
+  int unknown = 0;
+  window.PostMessage(CBookOrders::kMsgSelectOrder, reinterpret_cast<plat::WParam>(&unknown));
+  window.PostMessage(CBookOrders::kMsgSelectOrder, 0);
+  loop.RunPending();
+  EXPECT_EQ(window.CurrentOrder(), nullptr) << "a pointer the book does not know is not followed";
+
+  window.PostMessage(CBookOrders::kMsgSelectOrder, reinterpret_cast<plat::WParam>(&second));
+  loop.RunPending();
+  EXPECT_EQ(window.CurrentOrder(), &second);
+  EXPECT_EQ(window.CurrentSymbol(), "MSFT");
+  EXPECT_TRUE(window.Orders().SelectedRows().empty());
+  const int row = window.UpdateOrderRow(second);
+  EXPECT_EQ(window.Orders().SelectedRows(), std::vector<int>{row});
+  EXPECT_EQ(window.Orders().Focused(), row);
+  EXPECT_EQ(Surface().GetFocus(), CBookOrders::kOrders);
+}
+
 TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
   Open();
   plat::FakeSurface &s = Surface();
