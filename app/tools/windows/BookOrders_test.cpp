@@ -149,7 +149,7 @@ TEST(BookOrderRulesTest, RowTextsOfAnOrderWithFiveChildren) {
 
 // ---- the ladder
 
-BookOrderFacts LadderOrder(const char *name, bool buy, int64_t open, double price, bool market = false) {
+BookOrderFacts BookLadderOrder(const char *name, bool buy, int64_t open, double price, bool market = false) {
   BookOrderFacts facts = BookFacts(open, 0, 0);
   facts.name = name;
   facts.buy = buy;
@@ -163,9 +163,9 @@ BookOrderFacts LadderOrder(const char *name, bool buy, int64_t open, double pric
 TEST(BookLadderTest, MarketBuyOnTopLimitAtBidAndQuoteLinesInPriceOrder) {
   const BookLadderQuote quote{.bid = 10.0, .ask = 10.1, .bidSize = 5, .askSize = 7, .time = 101502};
   const std::vector<BookOrderFacts> orders = {
-      LadderOrder("AT-BID", true, 300, 10.0),     LadderOrder("MKT-BUY", true, 250, 0, true),
-      LadderOrder("AWAY-SELL", false, 100, 11),   LadderOrder("THROUGH-SELL", false, 100, 9.5),
-      LadderOrder("SAME-PRICE", true, 100, 10.0), LadderOrder("MKT-SELL", false, 100, 0, true)};
+      BookLadderOrder("AT-BID", true, 300, 10.0),     BookLadderOrder("MKT-BUY", true, 250, 0, true),
+      BookLadderOrder("AWAY-SELL", false, 100, 11),   BookLadderOrder("THROUGH-SELL", false, 100, 9.5),
+      BookLadderOrder("SAME-PRICE", true, 100, 10.0), BookLadderOrder("MKT-SELL", false, 100, 0, true)};
   const std::vector<BookLadderLevel> levels = BuildBookLadder(orders, quote);
   Texts names;
   for (const BookLadderLevel &level : levels)
@@ -200,9 +200,9 @@ TEST(BookLadderTest, MarketBuyOnTopLimitAtBidAndQuoteLinesInPriceOrder) {
 TEST(BookLadderTest, ColourOfOddLots) {
   // Under a hundred shares there is no size on either side: away.
   const BookLadderQuote quote{.bid = 10.0, .ask = 10.1};
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("ODD", true, 50, 10.5), quote), kLadderAway);
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("ROUND", true, 100, 10.5), quote), kLadderThrough);
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("NEAR", true, 100, 10.0000001), quote), kLadderAtQuote);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("ODD", true, 50, 10.5), quote), kLadderAway);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("ROUND", true, 100, 10.5), quote), kLadderThrough);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("NEAR", true, 100, 10.0000001), quote), kLadderAtQuote);
 }
 
 // ---- the window
@@ -252,7 +252,7 @@ public:
   int pastes = 0;
 };
 
-class RecordingRequestList : public BookRequestList {
+class RecordingBookRequestList : public BookRequestList {
 public:
   void AddItem(BookOrder &order, const BookRequest &, BookOrder *, const BookRequest *, const std::string &) override {
     items.push_back(order.Name());
@@ -404,7 +404,7 @@ protected:
   dov::RouterMessageHeader header;
   RecordingBookStation station;
   RecordingBookActions actions;
-  RecordingRequestList requests;
+  RecordingBookRequestList requests;
   BookOrdersWindows windows;
   WindowKinds kinds;
   WindowContext context{fakes.services};
