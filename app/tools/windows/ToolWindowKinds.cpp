@@ -3,6 +3,7 @@
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/Basket_PL_Select.h"
+#include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
@@ -28,6 +29,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketTemplateEditor(kinds);
   RegisterSentBasketsWindow(kinds);
   RegisterBasketAnalysisWindow(kinds);
+  RegisterBookOrdersWindow(kinds);
 }
 
 } // namespace qel
