@@ -61,7 +61,7 @@ double ReadBookMarkup(const std::string &text) {
 
 // ---- rows
 
-bool BookNotifyList::AddItem(BookOrderView *order, BookRequest *request, BookOrderView *replaced,
+bool BookNotifyList::AddItem(BookOrderView *order, const BookRequest *request, BookOrderView *replaced,
                              const std::string &replacedText, const std::string &timeText) {
   if (!order || !request)
     return false;
@@ -335,7 +335,7 @@ BookClaimResult BookNotifyList::AcceptRequest(const BookNotifyRow &row, int32_t 
   return claimed;
 }
 
-std::string BookNotifyList::ClaimLine(BookOrderView &order, BookRequest &request) {
+std::string BookNotifyList::ClaimLine(BookOrderView &order, const BookRequest &request) {
   dov::CZovevFIX message;
   if (message.ParseOrder(request.text, false) <= 0)
     return {};
@@ -370,7 +370,7 @@ std::string BookNotifyList::ClaimLine(BookOrderView &order, BookRequest &request
   return line + " " + m_station.Trader();
 }
 
-BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, BookRequest *request) {
+BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, const BookRequest *request) {
   if (!order || !request)
     return BookClaimResult::kFailed;
   dov::CZovevFIX message;

@@ -107,7 +107,7 @@ enum BookNotifyColumn : int {
 struct BookNotifyRow {
   uint32_t id = 0;
   std::array<std::string, kBookNotifyColumnCount> cells{};
-  BookRequest *request = nullptr;
+  const BookRequest *request = nullptr;
   // An option, a currency or a multileg symbol.
   bool agencyOnly = false;
 };
@@ -185,8 +185,8 @@ public:
 
   // replaced and its request text only for a change. True when a row was
   // added; a request name listed once never gets a second row.
-  bool AddItem(BookOrderView *order, BookRequest *request, BookOrderView *replaced, const std::string &replacedText,
-               const std::string &timeText);
+  bool AddItem(BookOrderView *order, const BookRequest *request, BookOrderView *replaced,
+               const std::string &replacedText, const std::string &timeText);
   // The first row listed under the name; false for none.
   bool RemoveItem(const std::string &requestName);
   const std::vector<BookNotifyRow> &Rows() const { return m_rows; }
@@ -195,7 +195,7 @@ public:
   // The selected rows' ids in list order.
   BookNotifyAcceptance AcceptSelected(const std::vector<uint32_t> &selected, int32_t capacity, bool realtime,
                                       double markup);
-  BookClaimResult SendClaimMessage(BookOrderView *order, BookRequest *request);
+  BookClaimResult SendClaimMessage(BookOrderView *order, const BookRequest *request);
   // The trade-report put-out of a principal acceptance, kept for the fill.
   void StoreActPutOut(BookOrderView &order);
   // None when the row's order, its stored request or its text is missing.
@@ -209,7 +209,7 @@ public:
 
   // The claim line (without "LCL_MSG_CLAIM "); empty when the request
   // cannot be parsed.
-  std::string ClaimLine(BookOrderView &order, BookRequest &request);
+  std::string ClaimLine(BookOrderView &order, const BookRequest &request);
 
 private:
   struct Gathered;
