@@ -37,6 +37,7 @@
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
+#include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -613,6 +614,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookNotifyEntries())
       list.push_back(std::move(page));
     return list;
   }();

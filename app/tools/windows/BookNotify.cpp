@@ -208,6 +208,12 @@ plat::CellLook BookNotifyRows::CellLookOf(int row, int column) const {
 
 plat::ColorRef BookNotifyRows::BackColor() const { return CBookNotify::kBackColor; }
 
+plat::ListHeaderLook BookNotifyRows::HeaderLook() const {
+  plat::ListHeaderLook look = CListCtrlEx::HeaderLook();
+  look.hide_grid = !gridlines;
+  return look;
+}
+
 // ---- the window
 
 const plat::DialogTemplate &CBookNotify::Template() {
@@ -227,6 +233,14 @@ const plat::DialogTemplate &CBookNotify::Template() {
 
 CBookNotify::CBookNotify(plat::WindowServices &services, BookNotifyList &list, BookNotifyWindowHost &host)
     : CSizingDialog(services, Template()), m_list(list), m_host(host), m_rows(services) {
+  // The columns come first: requests may arrive before the window exists.
+  m_rows.EnableColumnLayout(kName);
+  for (const BookNotifyColumnSpec &column : kBookNotifyColumns)
+    m_rows.m_pLayout->AddColumn(column.title, column.width, column.format);
+  m_rows.CreateColumns();
+  m_rows.SetColumnTypes(kBookNotifySortKinds);
+  m_rows.m_bSortable = true;
+  m_rows.EnableFullRowSelect(1);
   m_rows.onRightClick = [this](int row) { OnRClickList(row); };
   m_rows.onDoubleClick = [this](int row) { OnDblClkList(row); };
 }
@@ -246,17 +260,7 @@ bool CBookNotify::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   s.SetIcon(kIcon);
   m_rows.SetParent(GetSafeHwnd());
-  // Rows that came before the window keep their place.
-  const bool hadColumns = m_rows.GetColumnCount() > 0;
-  if (!hadColumns) {
-    m_rows.EnableColumnLayout(kName);
-    for (const BookNotifyColumnSpec &column : kBookNotifyColumns)
-      m_rows.m_pLayout->AddColumn(column.title, column.width, column.format);
-    m_rows.CreateColumns();
-    m_rows.SetColumnTypes(kBookNotifySortKinds);
-    m_rows.m_bSortable = true;
-    m_rows.EnableFullRowSelect(1);
-  }
+  m_rows.gridlines = ReadSetting(kBookNotifyGridlinesRow) > 0;
   s.AttachList(kList, &m_rows);
   LoadWindowPlacement(kName);
 

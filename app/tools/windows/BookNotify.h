@@ -65,6 +65,9 @@ public:
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
   plat::CellLook CellLookOf(int row, int column) const override;
   plat::ColorRef BackColor() const override;
+  plat::ListHeaderLook HeaderLook() const override;
+
+  bool gridlines = true;
 
 private:
   std::set<uint32_t> m_selected;

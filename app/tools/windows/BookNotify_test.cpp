@@ -114,6 +114,7 @@ TEST_F(BookNotifyTest, ARequestPopsTheWindowUpOnTopAndItsLastRowHidesIt) {
   EXPECT_EQ(s.icon(), CBookNotify::kIcon);
   EXPECT_EQ(window.Rows().Columns().size(), static_cast<size_t>(kBookNotifyColumnCount));
   EXPECT_EQ(window.Rows().Columns()[kBookNotifyQuantity].align, plat::ColumnAlign::kRight);
+  EXPECT_FALSE(window.Rows().HeaderLook().hide_grid);
 
   BookNotifyFakeOrder &order = desk.Add("ord1");
   List(order, BookNotifyRequest("D", "ord1"));
