@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -389,6 +390,15 @@ BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, const Boo
   const long long leaves = chain - order->ChainExecutedQuantity();
 
   const std::string claim = "LCL_MSG_CLAIM " + ClaimLine(*order, *request);
+  // The claim is one line of text to the router: a control character in an
+  // order's text would break it there.
+  if (std::any_of(claim.begin(), claim.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    BugOutLog(4, kBookNotifySource, __LINE__,
+              "CBookNotify::SendClaimMessage: claim refused, a value holds a control character");
+    m_station.ShowError(kBookNotifyErrorCaption, "Error sending claim message");
+    return BookClaimResult::kFailed;
+  }
   if (m_station.SendRouterMessage(request->sender + ";HOME", kBookNotifyClaimType, claim) != 1) {
     BugOutLog(4, kBookNotifySource, __LINE__, "CBookNotify::SendClaimMessage: Error sending '%s'", claim.c_str());
     m_station.ShowError(kBookNotifyErrorCaption, "Error sending claim message");

@@ -265,6 +265,12 @@ TEST_F(BookNotifyListTest, ClaimFailuresStopWhereTheyHappen) {
   }
   BookNotifyFakeOrder &order = Order("x");
   EXPECT_EQ(m_list.SendClaimMessage(&order, nullptr), BookClaimResult::kFailed);
+  // A control character in a text of the claim line: nothing is sent.
+  m_desk.sent.clear();
+  order.texts.symbol = "IBM\nX";
+  BookRequest newOrder{BookNotifyRequest("D", "x"), "BOOKRTR"};
+  EXPECT_EQ(m_list.SendClaimMessage(&order, &newOrder), BookClaimResult::kFailed);
+  EXPECT_TRUE(m_desk.sent.empty());
   BookRequest garbage{"garbage", "BOOKRTR"};
   EXPECT_EQ(m_list.SendClaimMessage(&order, &garbage), BookClaimResult::kFailed);
 }

@@ -95,7 +95,9 @@ public:
                       const BookRequest *originalRequest, const std::string &timeText);
   // The row goes; the window hides when none is left.
   void RemoveItem(const std::string &requestName);
+  void RemoveRequestItem(const std::string &requestName) { RemoveItem(requestName); }
   int GetItemCount() const { return m_rows.GetItemCount(); }
+  bool HasRequests() const { return GetItemCount() > 0; }
   BookNotifyRows &Rows() { return m_rows; }
 
   // A command of the context menu on the selected rows.
