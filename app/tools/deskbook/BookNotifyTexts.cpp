@@ -7,8 +7,9 @@
 
 namespace qel {
 
-BookNotifyOrderTexts BookNotifyTextsOf(BookOrder &record) {
-  DotOrder &order = record.Order();
+BookNotifyOrderTexts BookNotifyTextsOf(BookOrder &record) { return BookNotifyTextsOf(record.Order(), &record); }
+
+BookNotifyOrderTexts BookNotifyTextsOf(DotOrder &order, BookOrder *record) {
   BookNotifyOrderTexts texts;
   texts.sideDisplay = order.GetSideTextWithCover();
   texts.sideText = order.GetSide();
@@ -28,7 +29,8 @@ BookNotifyOrderTexts BookNotifyTextsOf(BookOrder &record) {
   texts.strike = order.GetStrike();
   texts.put = order.GetPutCall() == 'P';
   texts.cancelledQuantity = order.GetCancelledQuantity();
-  texts.crossKey = MakeBookCrossKey(record);
+  if (record)
+    texts.crossKey = MakeBookCrossKey(*record);
   texts.crossSide = !texts.crossKey.empty();
   return texts;
 }

@@ -7,7 +7,11 @@
 namespace qel {
 
 class BookOrder;
+class DotOrder;
 
+// record: the desk book's record of the order, which knows its cross; null
+// for an order the book has not taken in.
+BookNotifyOrderTexts BookNotifyTextsOf(DotOrder &order, BookOrder *record);
 BookNotifyOrderTexts BookNotifyTextsOf(BookOrder &record);
 
 } // namespace qel
