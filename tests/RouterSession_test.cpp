@@ -189,7 +189,7 @@ TEST_F(RouterSessionTest, EchoDestinationGoesBackToEveryStation) {
 
   const std::string update = "<BookUpdate>\r\n<DOVFIX 11=\"a1-ABC-1\" 35=\"8\"/>\r\n</BookUpdate>";
   EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', "<DOVFIX 35=\"D\"/>"), dov::RouterClient::kSent);
-  EXPECT_EQ(m_station->SendMsg("BOOKQ", 'X', update), dov::RouterClient::kSent);
+  EXPECT_EQ(m_station->SendMsg("BOOKQ", 'X', update.c_str()), dov::RouterClient::kSent);
   ASSERT_TRUE(RunUntil([&] { return m_station->got.size() == 1 && desk.got.size() == 1; }));
   for (const Station *station : {m_station.get(), &desk}) {
     EXPECT_EQ(station->got[0].body, update);

@@ -713,8 +713,11 @@ bool TestRouter::Correct(int32_t number, int32_t quantity, double price, double 
 void TestRouter::AnswerWaiting() {
   std::vector<StationMessage> echoes;
   echoes.swap(m_toEcho);
+  // A header line needs a sender: a station that named no queue is
+  // answered under the router's own name.
   for (const StationMessage &message : echoes)
-    Publish(MakeMessage(message.destination, message.queue, message.type, message.body));
+    Publish(MakeMessage(message.destination, message.queue.empty() ? m_options.name : message.queue, message.type,
+                        message.body));
   std::vector<StationMessage> waiting;
   waiting.swap(m_toAnswer);
   for (const StationMessage &message : waiting)

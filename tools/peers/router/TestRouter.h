@@ -62,7 +62,8 @@ struct TestRouterOptions {
   // Destinations whose messages the router hands back to every connected
   // station (the sender too), as a desk book router does with the desk's
   // "<BookUpdate>": the station's message goes out under a header line of
-  // the destination as queue and the sending station's queue as sender.
+  // the destination as queue and the sending station's queue (the router's
+  // name when it gave none) as sender.
   std::vector<std::string> echo = {};
 };
 
