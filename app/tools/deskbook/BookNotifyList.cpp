@@ -532,7 +532,13 @@ std::optional<BookNotifyChoice> BookNotifyList::DoubleClickChoice(uint32_t id, c
   BookNotifyChoice choice;
   if (msgType == "D") {
     if (order->IsStock() && !order->HasCustomerExtraR()) {
-      choice.capacity = settings.defaultAccept;
+      // A default the file holds wrong must not become the order's
+      // capacity: such an acceptance is an agency one.
+      if (settings.defaultAccept >= 1 && settings.defaultAccept <= 3)
+        choice.capacity = settings.defaultAccept;
+      else
+        BugOutLog(4, kBookNotifySource, __LINE__, "BookNotify DefaultAccept %d refused: not 1, 2 or 3; agency\n",
+                  settings.defaultAccept);
       choice.realtime = settings.defaultRisklessToRealtimeFill;
       choice.askMarkup = choice.realtime;
     }

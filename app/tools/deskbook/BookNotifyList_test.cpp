@@ -438,6 +438,8 @@ TEST_F(BookNotifyListTest, TheDoubleClicksAcceptance) {
 
   const BookNotifySettings principal{2, false, false, "0.01"};
   const BookNotifySettings realtime{1, true, false, "0.01"};
+  // A default the file holds wrong accepts as agency.
+  const BookNotifySettings wrong{7, false, false, "0.01"};
   struct Case {
     uint32_t row;
     BookNotifySettings settings;
@@ -447,6 +449,7 @@ TEST_F(BookNotifyListTest, TheDoubleClicksAcceptance) {
       {stockRow, principal, 2, false, false},  {stockRow, realtime, 1, true, true},
       {optionRow, principal, 1, false, false}, {forwardedRow, principal, 1, false, false},
       {changeRow, principal, 2, false, false}, {cancelRow, principal, 1, false, false},
+      {stockRow, wrong, 1, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
