@@ -171,7 +171,7 @@ BookOrderView *BookNotifyList::OrderOfRow(const BookNotifyRow &row) {
 // ---- gathering the selection
 
 struct BookNotifyList::Gathered {
-  std::string key;
+  std::string key = {};
   BookOrderView *first = nullptr;
   BookOrderView *second = nullptr;
 };

@@ -24,13 +24,13 @@ namespace qel {
 // What the list reads of a book order besides the desk's figures.
 struct BookNotifyOrderTexts {
   // The Instr column's side text and the claim line's side word.
-  std::string sideDisplay;
-  std::string sideText;
-  std::string symbolText;
-  std::string symbol;
-  std::string displaySymbol;
-  std::string priceText;
-  std::string account;
+  std::string sideDisplay = {};
+  std::string sideText = {};
+  std::string symbolText = {};
+  std::string symbol = {};
+  std::string displaySymbol = {};
+  std::string priceText = {};
+  std::string account = {};
   // HHMMSS of the order's time.
   int32_t timeHhmmss = 0;
   // Built from an order-dialect message: only such an order gets the ack.
@@ -45,7 +45,7 @@ struct BookNotifyOrderTexts {
   int32_t cancelledQuantity = 0;
   // One side of a cross and the key both sides share.
   bool crossSide = false;
-  std::string crossKey;
+  std::string crossKey = {};
 };
 
 // The book's orders as the list works on them.
@@ -166,11 +166,11 @@ enum : int {
 
 // The context menu of a row, trimmed by its status and symbol.
 struct BookNotifyMenu {
-  std::set<int> removed;
+  std::set<int> removed = {};
   // The "Accept - Riskless Principal Order" submenu is removed.
   bool removeRisklessSubmenu = false;
-  std::set<int> greyed;
-  std::set<int> checked;
+  std::set<int> greyed = {};
+  std::set<int> checked = {};
 };
 
 // A mark-up as typed: 0 to 0.05, else -2 (a refusal to accept; logged).
