@@ -39,6 +39,7 @@
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
+#include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -619,6 +620,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketMoneyEntries())
       list.push_back(std::move(page));
     for (Entry &page : BookOrdersEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookNotifyEntries())
       list.push_back(std::move(page));
     return list;
   }();
