@@ -4,6 +4,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
@@ -24,6 +25,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterCrossTicketWindows(kinds);
   RegisterImportCrossWindow(kinds);
   RegisterBasketTemplateEditor(kinds);
+  RegisterQuickBasketOrderWindow(kinds);
 }
 
 } // namespace qel
