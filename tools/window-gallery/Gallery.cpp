@@ -35,6 +35,7 @@
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
+#include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
@@ -613,6 +614,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
     return list;
   }();
