@@ -52,7 +52,7 @@ ModuleDeclaration BasketsModule::Declare() const {
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
                               GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends>()};
+          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends, BasketSendSource>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {
@@ -68,8 +68,14 @@ void BasketsModule::Connect(ModuleContext &context) {
   context.Provide<BasketsModule>(*this);
   context.Provide<BasketEngineSource>(*this);
   context.Provide<BasketSends>(*m_sends);
+  context.Provide<BasketSendSource>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
+}
+
+BasketSends::CreditCheck BasketsModule::SendCredit() {
+  return [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
+                BasketCreditCaller caller) { return CheckCredit(batch, account, flags, caller); };
 }
 
 void BasketsModule::MakeDeskStation(ModuleContext &context) {

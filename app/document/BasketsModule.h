@@ -27,6 +27,7 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
@@ -42,7 +43,7 @@ class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
 
-class BasketsModule final : public DocumentModule, public BasketEngineSource {
+class BasketsModule final : public DocumentModule, public BasketEngineSource, public BasketSendSource {
 public:
   explicit BasketsModule(BasketSendSettings settings);
   ~BasketsModule() override;
@@ -95,6 +96,9 @@ public:
   StreamingFloatingOrders &FloatingOrders() { return m_floatingOrders; }
   StreamingQuotesDeskHost &DeskHost() { return m_deskHost; }
   StreamingBasketOrderStation &BasketOrderStation() { return m_orderStation; }
+  // ---- the basket windows' sends
+  StreamingBasketOrderStation &SendStation() override { return m_orderStation; }
+  BasketSends::CreditCheck SendCredit() override;
 
 private:
   void MakeEngine(ModuleContext &context);

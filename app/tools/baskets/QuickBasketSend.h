@@ -83,6 +83,16 @@ double QuickBasketModifiedPrice(double base, const std::string &side, const std:
 // that is no such number.
 bool PingIdsSuffice(const std::string &id, int64_t lines);
 
+// What the basket windows' sends take of the document: the basket box's
+// station and the basket senders' credit check, answered by the baskets'
+// module.
+class BasketSendSource {
+public:
+  virtual ~BasketSendSource() = default;
+  virtual StreamingBasketOrderStation &SendStation() = 0;
+  virtual BasketSends::CreditCheck SendCredit() = 0;
+};
+
 class QuickBasketSend {
 public:
   QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,

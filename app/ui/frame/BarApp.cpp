@@ -37,6 +37,7 @@
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -131,6 +132,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
+  DropQuickBasket();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -564,6 +566,15 @@ bool CBarApp::CreateFrame() {
   // templates and the day's collection.
   m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles);
   m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
+  // The quick basket order window sends through the baskets' module and the
+  // order bar's view.
+  if (roles.baskets && roles.basketSends) {
+    m_quickBasket =
+        std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, *m_orderEntry, m_orderDialogs.get());
+    m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
+    m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
+    m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
+  }
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -662,6 +673,16 @@ void CBarApp::DropStrategyWindows() {
   m_strategyWindows.reset();
 }
 
+void CBarApp::DropQuickBasket() {
+  if (m_ports) {
+    m_ports->Offer<QuickBasketOrderView>(nullptr);
+    m_ports->Offer<QuickBasketWindows>(nullptr);
+  }
+  // The open window closes before the view it reads.
+  m_quickBasketWindows.reset();
+  m_quickBasket.reset();
+}
+
 void CBarApp::DropCrossTickets() {
   if (m_ports) {
     m_ports->Offer<CrossTicketView>(nullptr);
@@ -701,6 +722,7 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
+  DropQuickBasket();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

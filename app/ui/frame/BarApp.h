@@ -40,6 +40,8 @@ class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
+class FrameQuickBasket;
+class QuickBasketWindows;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -162,6 +164,7 @@ private:
   void DropStreetTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
+  void DropQuickBasket();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
   void DropStrategyWindows();
@@ -199,6 +202,8 @@ private:
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
+  std::unique_ptr<FrameQuickBasket> m_quickBasket;
+  std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
