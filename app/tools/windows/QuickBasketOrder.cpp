@@ -252,8 +252,7 @@ bool CQuickBasketOrder::OnInitDialog() {
     s.SelectString(kRoute, "DEFAULT");
   }
   s.ResetContent(kTif);
-  for (const char *tif : {"DAY", "OPG", "IOC", "GTC", "FOK"})
-    s.AddString(kTif, tif);
+  m_tif.Attach(*this, kTif);
   s.SelectString(kTif, "DAY");
   m_sendSide = 0;
 

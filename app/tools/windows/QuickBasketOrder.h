@@ -21,6 +21,7 @@
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/controls/ListCtrlEx.h"
+#include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -255,6 +256,7 @@ private:
   QuickBasketWindows *m_windows = nullptr;
   std::string m_currency;
   QuickBasketRows m_list;
+  CTIFComboBox m_tif{0};
   QuickBasketSend m_send;
   QuickBasketSettings m_settings;
   std::map<std::string, Row> m_rows; // by template name
