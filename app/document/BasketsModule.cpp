@@ -59,6 +59,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   auto *commands = context.Find<OrderCommands>();
   auto *commandHost = context.Find<OrderCommandHost>();
+  m_stationRole = context.Find<StationRole>();
   QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
       m_send->Host(), m_send->Transmission(), *commands, *commandHost,
@@ -277,8 +278,15 @@ void BasketsModule::InstallPorts(bool on) {
       m_applierSlots->SetOrderGroupHooks(hooks);
     }
   }
+  // The basket windows' dialogs are the window side's, found at each use:
+  // the basket commands stay greyed while it offers none.
+  StationRole *station = m_stationRole;
+  std::function<BasketDialogs *()> windowDialogs;
+  if (on && station)
+    windowDialogs = [station] { return FindWindowView<BasketDialogs>(station->Ports().windows); };
   if (m_sends)
-    m_sends->SetPorts({.dialogs = nullptr, .book = on ? &engine.Book() : nullptr});
+    m_sends->SetPorts(
+        {.dialogs = nullptr, .book = on ? &engine.Book() : nullptr, .windowDialogs = std::move(windowDialogs)});
 }
 
 void BasketsModule::OnFilesStep(FilesStep step, const std::string &folder) {

@@ -42,6 +42,7 @@ class DocumentBaskets;
 class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
+class StationRole;
 
 class BasketsModule final : public DocumentModule, public BasketEngineSource, public BasketSendSource {
 public:
@@ -112,6 +113,7 @@ private:
   const BasketSendSettings m_settings;
   std::unique_ptr<NeutralizeListSink> m_neutralizeLists;
   SendRole *m_send = nullptr;
+  StationRole *m_stationRole = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
   std::optional<BasketSends> m_sends;
   // The modules connected before this one; they outlive it.
