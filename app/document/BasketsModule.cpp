@@ -52,13 +52,14 @@ ModuleDeclaration BasketsModule::Declare() const {
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
                               GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends>()};
+          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends, BasketSendSource>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   auto *commands = context.Find<OrderCommands>();
   auto *commandHost = context.Find<OrderCommandHost>();
+  m_stationRole = context.Find<StationRole>();
   QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
       m_send->Host(), m_send->Transmission(), *commands, *commandHost,
@@ -68,8 +69,14 @@ void BasketsModule::Connect(ModuleContext &context) {
   context.Provide<BasketsModule>(*this);
   context.Provide<BasketEngineSource>(*this);
   context.Provide<BasketSends>(*m_sends);
+  context.Provide<BasketSendSource>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
+}
+
+BasketSends::CreditCheck BasketsModule::SendCredit() {
+  return [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
+                BasketCreditCaller caller) { return CheckCredit(batch, account, flags, caller); };
 }
 
 void BasketsModule::MakeDeskStation(ModuleContext &context) {
@@ -271,8 +278,15 @@ void BasketsModule::InstallPorts(bool on) {
       m_applierSlots->SetOrderGroupHooks(hooks);
     }
   }
+  // The basket windows' dialogs are the window side's, found at each use:
+  // the basket commands stay greyed while it offers none.
+  StationRole *station = m_stationRole;
+  std::function<BasketDialogs *()> windowDialogs;
+  if (on && station)
+    windowDialogs = [station] { return FindWindowView<BasketDialogs>(station->Ports().windows); };
   if (m_sends)
-    m_sends->SetPorts({.dialogs = nullptr, .book = on ? &engine.Book() : nullptr});
+    m_sends->SetPorts(
+        {.dialogs = nullptr, .book = on ? &engine.Book() : nullptr, .windowDialogs = std::move(windowDialogs)});
 }
 
 void BasketsModule::OnFilesStep(FilesStep step, const std::string &folder) {

@@ -27,6 +27,7 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
@@ -41,8 +42,9 @@ class DocumentBaskets;
 class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
+class StationRole;
 
-class BasketsModule final : public DocumentModule, public BasketEngineSource {
+class BasketsModule final : public DocumentModule, public BasketEngineSource, public BasketSendSource {
 public:
   explicit BasketsModule(BasketSendSettings settings);
   ~BasketsModule() override;
@@ -95,6 +97,9 @@ public:
   StreamingFloatingOrders &FloatingOrders() { return m_floatingOrders; }
   StreamingQuotesDeskHost &DeskHost() { return m_deskHost; }
   StreamingBasketOrderStation &BasketOrderStation() { return m_orderStation; }
+  // ---- the basket windows' sends
+  StreamingBasketOrderStation &SendStation() override { return m_orderStation; }
+  BasketSends::CreditCheck SendCredit() override;
 
 private:
   void MakeEngine(ModuleContext &context);
@@ -108,6 +113,7 @@ private:
   const BasketSendSettings m_settings;
   std::unique_ptr<NeutralizeListSink> m_neutralizeLists;
   SendRole *m_send = nullptr;
+  StationRole *m_stationRole = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
   std::optional<BasketSends> m_sends;
   // The modules connected before this one; they outlive it.

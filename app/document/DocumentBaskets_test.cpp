@@ -22,6 +22,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
@@ -522,6 +523,35 @@ TEST_F(DocumentBasketsWiringTest, TheStepsTheRowTheTimerAndTheFanOutReachTheEngi
   EXPECT_EQ(m_doc.GetBasketCollection(), nullptr);
   EXPECT_EQ(m_doc.GetStreamingQuotes(), nullptr);
   EXPECT_FALSE(Dispatch(definition));
+}
+
+// The basket commands take the basket windows' dialogs from the window side
+// at each use: greyed while it offers none, live while it does.
+TEST_F(DocumentBasketsWiringTest, TheBasketCommandsTakeTheWindowSidesDialogs) {
+  StartUp();
+  auto enabled = [&](int id) {
+    for (const DocumentCommandEntry &e : m_doc.Side().OrderCommandEntries())
+      if (e.id == id)
+        return e.enabled();
+    ADD_FAILURE() << "no command " << id;
+    return false;
+  };
+  const int ids[] = {DocumentSide::kCmdBasketOrder, DocumentSide::kCmdChangeBasket, DocumentSide::kCmdBasketsBackout};
+  FakeDocumentWindows windows;
+  ScriptedBasketDialogs dialogs;
+  m_doc.Side().SetPorts(DocumentPorts{.windows = &windows});
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id << ": a window side without the basket dialogs";
+
+  windows.views.Offer<BasketDialogs>(&dialogs);
+  EXPECT_TRUE(m_doc.Baskets().HasDialogs());
+  for (int id : ids)
+    EXPECT_TRUE(enabled(id)) << id;
+
+  m_doc.Side().SetPorts(DocumentPorts{});
+  EXPECT_FALSE(m_doc.Baskets().HasDialogs()) << "the window side went";
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id;
 }
 
 } // namespace

@@ -266,7 +266,7 @@ void BasketSends::OnBasketOrder() {
 void BasketSends::DoBasketOrder() {
   if (RefuseWithoutCreditServer("Tarv6 connection is down.  Basket not allowed."))
     return;
-  BasketDialogs *dialogs = m_ports.dialogs;
+  BasketDialogs *dialogs = Dialogs();
   if (!dialogs || dialogs->RaiseBasketOrdersWindow())
     return;
   const BasketOrderTicket t = dialogs->RunBasketOrder();
@@ -539,9 +539,10 @@ std::optional<BasketRepriceChoice> BasketSends::AskReprice(BasketRepriceChoice (
                                                            const std::string &notSent, const std::string &action) {
   if (RefuseWithoutCreditServer("Tarv6 connection is down.  " + notSent))
     return std::nullopt;
-  if (!m_ports.dialogs)
+  BasketDialogs *dialogs = Dialogs();
+  if (!dialogs)
     return std::nullopt;
-  BasketRepriceChoice choice = (m_ports.dialogs->*run)();
+  BasketRepriceChoice choice = (dialogs->*run)();
   if (!choice.Ok() || !choice.basket)
     return std::nullopt;
   if (HasControlCharacter(choice.priceBasis)) {
@@ -704,11 +705,11 @@ std::optional<std::string> BasketSends::BackoutPriceText(DotOrder &order, const 
     if (base < kLowestBackoutQuote) {
       MissingPriceResult answer;
       answer.priceText = dov::FormatPriceTrimmed4(average);
-      if (m_ports.dialogs)
-        answer = m_ports.dialogs->RunMissingPrice(fmt::sprintf("Error! I have no real time Price for %s\nYour "
-                                                               "Executed Price is %3.3lf",
-                                                               symbol, average),
-                                                  dov::FormatPriceTrimmed4(average));
+      if (BasketDialogs *dialogs = Dialogs())
+        answer = dialogs->RunMissingPrice(fmt::sprintf("Error! I have no real time Price for %s\nYour "
+                                                       "Executed Price is %3.3lf",
+                                                       symbol, average),
+                                          dov::FormatPriceTrimmed4(average));
       base = dov::ParsePriceText(answer.priceText.c_str());
     }
   }
@@ -815,8 +816,8 @@ void BasketSends::OnBasketsBackout() {
     if (side.starts_with("B")) {
       if (sellBackSide.empty()) {
         BackoutInstructionResult answer;
-        if (m_ports.dialogs)
-          answer = m_ports.dialogs->RunBasketBackoutInstruction(selfLocateAllowed, m_settings.defaultToLocated);
+        if (BasketDialogs *dialogs = Dialogs())
+          answer = dialogs->RunBasketBackoutInstruction(selfLocateAllowed, m_settings.defaultToLocated);
         sellBackSide = answer.sellShort ? "SSHRT" : "SL";
         located = answer.sellShort && answer.located && selfLocateAllowed;
         order = find(key);

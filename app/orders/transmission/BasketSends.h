@@ -36,6 +36,9 @@ struct BasketSendSettings {
 struct BasketPorts {
   BasketDialogs *dialogs = nullptr;
   BasketBook *book = nullptr;
+  // Without dialogs of their own, the basket windows' dialogs as the window
+  // side offers them at the moment of use (null while it offers none).
+  std::function<BasketDialogs *()> windowDialogs{};
 };
 
 // Price basis letters: M market, C market on close, H benchmark, P the
@@ -65,7 +68,7 @@ public:
 
   void SetPorts(const BasketPorts &ports) { m_ports = ports; }
   // The basket commands serve only once the basket windows' dialogs are there.
-  bool HasDialogs() const { return m_ports.dialogs != nullptr; }
+  bool HasDialogs() const { return Dialogs() != nullptr; }
   const BasketSendSettings &Settings() const { return m_settings; }
 
   // "&Basket Order...": preselects the default template, then sends.
@@ -77,6 +80,9 @@ public:
   void OnBasketsBackout();
 
 private:
+  BasketDialogs *Dialogs() const {
+    return m_ports.dialogs ? m_ports.dialogs : m_ports.windowDialogs ? m_ports.windowDialogs() : nullptr;
+  }
   bool RefuseWithoutCreditServer(const std::string &text);
   // The change and back-out dialogs' common opening: the credit server up,
   // the dialog answered with a basket, its typed value clean and, where the

@@ -7,6 +7,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
@@ -30,6 +31,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterSentBasketsWindow(kinds);
   RegisterBasketAnalysisWindow(kinds);
   RegisterBookOrdersWindow(kinds);
+  RegisterQuickBasketOrderWindow(kinds);
 }
 
 } // namespace qel

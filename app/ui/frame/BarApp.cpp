@@ -39,6 +39,7 @@
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -134,6 +135,7 @@ CBarApp::~CBarApp() {
   DropStreetTickets();
   DropCrossTickets();
   DropBookWindow();
+  DropQuickBasket();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -585,6 +587,15 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<SentBasketsView>(m_basketWindows.get());
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
+  // The quick basket order window sends through the baskets' module and the
+  // order bar's view.
+  if (roles.baskets && roles.basketSends) {
+    m_quickBasket =
+        std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, *m_orderEntry, m_orderDialogs.get());
+    m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
+    m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
+    m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
+  }
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -683,6 +694,16 @@ void CBarApp::DropStrategyWindows() {
   m_strategyWindows.reset();
 }
 
+void CBarApp::DropQuickBasket() {
+  if (m_ports) {
+    m_ports->Offer<QuickBasketOrderView>(nullptr);
+    m_ports->Offer<QuickBasketWindows>(nullptr);
+  }
+  // The open window closes before the view it reads.
+  m_quickBasketWindows.reset();
+  m_quickBasket.reset();
+}
+
 void CBarApp::DropCrossTickets() {
   if (m_ports) {
     m_ports->Offer<CrossTicketView>(nullptr);
@@ -738,6 +759,7 @@ int CBarApp::ExitInstance() {
   }
   m_basketWindows.reset();
   DropBookWindow();
+  DropQuickBasket();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

@@ -42,6 +42,8 @@ class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
+class FrameQuickBasket;
+class QuickBasketWindows;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -165,6 +167,7 @@ private:
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropBookWindow();
+  void DropQuickBasket();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
   void DropStrategyWindows();
@@ -204,6 +207,8 @@ private:
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
+  std::unique_ptr<FrameQuickBasket> m_quickBasket;
+  std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;

@@ -21,6 +21,7 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
@@ -63,6 +64,7 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .sendState = doc.SendState(),
                             .blotterLogic = modules.Find<BlotterLogicSource>(),
                             .baskets = modules.Find<BasketEngineSource>(),
+                            .basketSends = modules.Find<BasketSendSource>(),
                             .lists = modules.Find<ListBooks>(),
                             .spreads = modules.Find<SpreadCollectionSource>(),
                             .crosses = modules.Find<CrossView>(),

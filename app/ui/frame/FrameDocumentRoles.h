@@ -7,6 +7,7 @@
 namespace qel {
 
 class BasketEngineSource;
+class BasketSendSource;
 class BlotterLogicSource;
 class CBarDoc;
 class CreditSessionLink;
@@ -62,6 +63,7 @@ struct FrameDocumentRoles {
   // The areas the document may be built without; null: not there.
   BlotterLogicSource *blotterLogic = nullptr;
   BasketEngineSource *baskets = nullptr;
+  BasketSendSource *basketSends = nullptr;
   ListBooks *lists = nullptr;
   SpreadCollectionSource *spreads = nullptr;
   CrossView *crosses = nullptr;

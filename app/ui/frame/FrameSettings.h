@@ -81,6 +81,10 @@ inline constexpr NumberSettingRow kBarDefaultToLocatedRow =
     NumberRow("Input", "DefaultToLocated", "0", frame_settings::kMin, frame_settings::kMax);
 inline constexpr NumberSettingRow kConfirmOrderTransmitRow =
     NumberRow("Rir", "ConfirmOrderTransmit", "1", frame_settings::kMin, frame_settings::kMax);
+// The quick basket order window: adjusted index columns (written when the box
+// changes) and their decimals.
+inline constexpr NumberSettingRow kQuickBasketShowAdjustedRow = FlagRow("QuickBasket", "ShowAdjusted", "1");
+inline constexpr NumberSettingRow kBasketDecimalPlacesRow = NumberRow("Basket", "DecimalPlaces", "2", 0, 10);
 // Its default is the transmit confirmation's.
 inline constexpr NumberSettingRow kConfirmOrderChangeTBRow =
     NumberRow("Rir", "ConfirmOrderChangeTB", "1", frame_settings::kMin, frame_settings::kMax);

@@ -1,0 +1,885 @@
+#include "app/tools/windows/QuickBasketOrder.h"
+
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <cmath>
+#include <fmt/printf.h>
+#include <set>
+#include <utility>
+
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/TextUtil.h"
+#include "app/foundation/Validators.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+using plat::ControlKind;
+using plat::Ctl;
+
+namespace {
+
+constexpr const char *kQuickBasketSource = "BasketDisplay";
+constexpr int64_t kQuickBasketTicksPerSecond = 10'000'000;
+constexpr size_t kQuickBasketCustomerLength = 20;
+constexpr int32_t kQuickBasketMlmexMost = 50;
+constexpr uint32_t kQuickBasketSystemError = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
+
+struct QuickBasketPriceButton {
+  int id;
+  const char *base;
+};
+constexpr QuickBasketPriceButton kQuickBasketPriceButtons[] = {
+    {CQuickBasketOrder::kMarket, "MKT"},
+    {CQuickBasketOrder::kMarketOnClose, "MKT CLO"},
+    {CQuickBasketOrder::kLast, "LAST"},
+    {CQuickBasketOrder::kBid, "BID"},
+    {CQuickBasketOrder::kAsk, "ASK"},
+    {CQuickBasketOrder::kMidpoint, "MIDPOINT"},
+    {CQuickBasketOrder::kPrevClose, "PREV CLO"},
+};
+
+struct QuickBasketSideButton {
+  int id;
+  const char *word;
+};
+constexpr QuickBasketSideButton kQuickBasketSideButtons[] = {
+    {CQuickBasketOrder::kBuy, "BUY"},
+    {CQuickBasketOrder::kSell, "SL"},
+    {CQuickBasketOrder::kSellShort, "SSHRT"},
+    {CQuickBasketOrder::kShortExempt, "SSHRT EXEMPT"},
+};
+
+bool QuickBasketCustomerCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+}
+
+// A typed number of the modifier: blank is 0; text that is no number is
+// refused with a log line and counts as none given.
+std::optional<double> QuickBasketReadModifier(const std::string &text, const char *field) {
+  const std::string trimmed = TrimmedCopy(text);
+  if (trimmed.empty())
+    return 0.0;
+  const dov::NumberOr<double> read = dov::ReadPrice(trimmed, field);
+  if (!read) {
+    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder %s", read.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return *read;
+}
+
+} // namespace
+
+// ---- the rows
+
+void QuickBasketRows::Select(int row) {
+  const int before = m_selected;
+  m_selected = row >= 0 && row < GetItemCount() ? row : -1;
+  if (before != m_selected)
+    Invalidate();
+}
+
+std::string QuickBasketRows::SelectedName() const {
+  return m_selected >= 0 && m_selected < GetItemCount() ? GetItemText(m_selected, kName) : std::string();
+}
+
+int QuickBasketRows::FindName(const std::string &name) const {
+  for (int row = 0; row < GetItemCount(); ++row)
+    if (GetItemText(row, kName) == name)
+      return row;
+  return -1;
+}
+
+void QuickBasketRows::OnRowPress(int row, bool left, unsigned) {
+  if (!left)
+    return;
+  Select(row);
+  if (onSelect)
+    onSelect();
+}
+
+void QuickBasketRows::DeleteAllItems() {
+  m_selected = -1;
+  CListCtrlEx::DeleteAllItems();
+}
+
+plat::CellLook QuickBasketRows::CellLookOf(int row, int column) const {
+  plat::CellLook look = CListCtrlEx::CellLookOf(row, column);
+  if (row == m_selected) {
+    look.back = plat::kSelectionBack;
+    look.text = plat::kSelectionText;
+  }
+  return look;
+}
+
+// ---- the window
+
+const plat::DialogTemplate &CQuickBasketOrder::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "Quick Basket Order";
+    t.cx = 452;
+    t.cy = 236;
+    t.controls = {
+        Ctl(kList, ControlKind::kListView, "", 6, 6, 250, 200),
+        Ctl(kCurrencyNote, ControlKind::kStatic, "", 6, 210, 250, 20),
+        Ctl(-1, ControlKind::kStatic, "Basket:", 262, 8, 30, 8),
+        Ctl(kTemplateName, ControlKind::kEdit, "", 294, 6, 152, 12, plat::kCsReadOnly | plat::kCsBorder),
+        Ctl(kInstructionGroup, ControlKind::kGroup, "Instruction", 262, 22, 90, 60),
+        Ctl(kBuy, ControlKind::kRadio, "&Buy", 268, 32, 80, 10, plat::kCsGroup),
+        Ctl(kSell, ControlKind::kRadio, "Se&ll", 268, 44, 80, 10),
+        Ctl(kSellShort, ControlKind::kRadio, "Sell Shor&t", 268, 56, 80, 10),
+        Ctl(kShortExempt, ControlKind::kRadio, "Short E&xempt", 268, 68, 80, 10),
+        Ctl(kLocated, ControlKind::kCheck, "Located", 262, 86, 60, 10, plat::kCsGroup | plat::kCsHidden),
+        Ctl(-1, ControlKind::kStatic, "Quantity:", 358, 26, 40, 8),
+        Ctl(kQuantity, ControlKind::kEdit, "0", 400, 24, 34, 12, plat::kCsBorder),
+        plat::UpDownCtl(kQuantitySpin, kQuantity, 434, 24, 10, 12, plat::kCsSetBuddyInt, 100000, 0),
+        Ctl(-1, ControlKind::kStatic, "Customer:", 358, 42, 40, 8),
+        Ctl(kCustomer, ControlKind::kCombo, "", 400, 40, 46, 80, plat::kCsAutoScroll | plat::kCsVScroll),
+        Ctl(-1, ControlKind::kStatic, "Route:", 358, 58, 40, 8),
+        Ctl(kRoute, ControlKind::kDropList, "", 400, 56, 46, 80, plat::kCsVScroll),
+        Ctl(kStrategy, ControlKind::kDropList, "", 358, 72, 88, 80, plat::kCsVScroll | plat::kCsHidden),
+        Ctl(-1, ControlKind::kStatic, "TIF:", 358, 90, 40, 8),
+        Ctl(kTif, ControlKind::kDropList, "", 400, 88, 46, 80, plat::kCsVScroll),
+        Ctl(kPriceGroup, ControlKind::kGroup, " Price ", 262, 100, 90, 100),
+        Ctl(kMarket, ControlKind::kRadio, "Market", 268, 110, 80, 10, plat::kCsGroup),
+        Ctl(kMarketOnClose, ControlKind::kRadio, "Market On Close", 268, 122, 80, 10),
+        Ctl(kLast, ControlKind::kRadio, "Last", 268, 134, 80, 10),
+        Ctl(kBid, ControlKind::kRadio, "Bid", 268, 146, 80, 10),
+        Ctl(kAsk, ControlKind::kRadio, "Ask", 268, 158, 80, 10),
+        Ctl(kMidpoint, ControlKind::kRadio, "Midpoint", 268, 170, 80, 10),
+        Ctl(kPrevClose, ControlKind::kRadio, "Prev Close", 268, 182, 80, 10),
+        Ctl(kModifierGroup, ControlKind::kGroup, "Aggressiveness", 358, 104, 88, 56, plat::kCsGroup),
+        Ctl(kDirection, ControlKind::kDropList, "", 364, 114, 76, 60, plat::kCsUpper | plat::kCsDisabled),
+        Ctl(kCents, ControlKind::kEdit, "0", 364, 130, 30, 12, plat::kCsBorder | plat::kCsDisabled),
+        Ctl(-1, ControlKind::kStatic, " Cents", 396, 132, 30, 8),
+        Ctl(kPercent, ControlKind::kEdit, "0", 364, 144, 30, 12, plat::kCsBorder | plat::kCsDisabled),
+        plat::UpDownCtl(kPercentSpin, kPercent, 394, 144, 10, 12, plat::kCsSetBuddyInt, 99, 0),
+        Ctl(-1, ControlKind::kStatic, "%", 406, 146, 10, 8),
+        Ctl(-1, ControlKind::kStatic, "MaxShow", 358, 166, 40, 8),
+        Ctl(kMaxShow, ControlKind::kEdit, "", 400, 164, 46, 12, plat::kCsBorder),
+        Ctl(kShowAdjusted, ControlKind::kCheck, "Show Adjusted", 358, 180, 88, 10),
+        Ctl(kSend, ControlKind::kButton, "&Send", 262, 206, 56, 16, plat::kCsDefault),
+        Ctl(kClear, ControlKind::kButton, "Clear", 324, 206, 56, 16),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "Close", 386, 206, 56, 16),
+        Ctl(kCashFlow, ControlKind::kStatic, "Estimated Cash", 262, 224, 184, 8),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+QuickBasketWindows::~QuickBasketWindows() {
+  if (m_open && m_open->HasSurface())
+    m_open->DestroyWindow();
+  if (m_open)
+    m_open->ForgetWindows();
+}
+
+CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency,
+                                     QuickBasketWindows *windows)
+    : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
+      m_list(services), m_send(view.SendStation(), *this, view.SendCredit(), view.SendLinks()) {
+  OnCommand(kSend, [this] { OnButtonSend(); });
+  OnCommand(kClear, [this] { OnClear(); });
+  OnCommand(kShowAdjusted, [this] { OnShowAdjusted(); });
+  for (const QuickBasketSideButton &button : kQuickBasketSideButtons)
+    OnCommand(button.id, [this] { OnSide(); });
+  for (const QuickBasketPriceButton &button : kQuickBasketPriceButtons)
+    OnCommand(button.id, [this, id = button.id] { OnPriceButton(id); });
+  OnCommand(
+      kRoute, [this] { StrategyRule(); }, plat::kCbnSelChange);
+  OnCommand(
+      kCustomer, [this] { LocatedRule(); }, plat::kCbnSelChange);
+  OnCommand(
+      kCustomer, [this] { LocatedRule(); }, plat::kCbnEditChange);
+  OnMessage(kWmListVScroll, [this](plat::WParam, plat::LParam) -> plat::LResult {
+    RefreshRows(true);
+    return 0;
+  });
+  m_list.onSelect = [this] { OnListSelect(); };
+  if (m_windows)
+    m_windows->m_open = this;
+}
+
+CQuickBasketOrder::~CQuickBasketOrder() {
+  if (m_windows && m_windows->m_open == this)
+    m_windows->m_open = nullptr;
+}
+
+bool CQuickBasketOrder::OnInitDialog() {
+  CDialogModel::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  m_settings = m_view.Settings();
+  m_list.SetParent(GetSafeHwnd());
+  m_list.EnableColumnLayout("QuickBasket");
+  m_list.m_pLayout->AddColumn("Name", 0, 0);
+  m_list.m_pLayout->AddColumn("Descr", 160, 0);
+  m_list.m_pLayout->AddColumn("Last Index", 70, 1);
+  m_list.m_pLayout->AddColumn("Bid Index", 70, 1);
+  m_list.m_pLayout->AddColumn("Ask Index", 70, 1);
+  m_list.CreateColumns();
+  s.AttachList(kList, &m_list);
+  AddMissingRows();
+  if (const int row = m_list.FindName(m_view.LastUsedTemplate()); row >= 0) {
+    m_list.Select(row);
+    OnListSelect();
+  }
+
+  s.SetText(kQuantity, "0");
+  s.ResetContent(kCustomer);
+  for (const std::string &account : m_view.CustomerAccounts())
+    s.AddString(kCustomer, account);
+  s.SetText(kCustomer, m_view.DefaultCustomer());
+  s.ResetContent(kRoute);
+  for (const std::string &route : m_view.RouteNames())
+    if (!route.starts_with("Spray-"))
+      s.AddString(kRoute, route);
+  if (s.SelectString(kRoute, "DEFAULT") < 0) {
+    s.AddString(kRoute, "DEFAULT");
+    s.SelectString(kRoute, "DEFAULT");
+  }
+  s.ResetContent(kTif);
+  m_tif.Attach(*this, kTif);
+  s.SelectString(kTif, "DAY");
+  m_sendSide = 0;
+
+  std::string currency = m_currency;
+  while (!currency.empty() && currency.back() == ' ')
+    currency.pop_back();
+  m_currency = currency.empty() ? m_view.DisplayCurrency() : currency;
+  s.SetText(kCurrencyNote, "Positions expressed in currency of trade, totals in " + m_currency +
+                               ", except where noted.  Go to Help | About Currency on the main window for more on "
+                               "currency and exchange rates.");
+  plat::FontSpec small;
+  small.face = "Small Fonts";
+  small.height = 7;
+  s.SetFont(kCurrencyNote, small);
+  RefreshRows(true);
+  SetTimer(kTimer, 1000);
+
+  FillStrategies();
+  s.Show(kStrategy, false);
+  UpdatePriceBase();
+  s.ResetContent(kDirection);
+  s.AddString(kDirection, "");
+  s.AddString(kDirection, m_settings.useUpDown ? "UP" : "MORE");
+  s.AddString(kDirection, m_settings.useUpDown ? "DOWN" : "LESS");
+  s.SetCurSel(kDirection, 0);
+  if (m_settings.useUpDown)
+    s.SetText(kModifierGroup, "Modifiers");
+  s.SetCheck(kShowAdjusted, m_settings.showAdjusted ? plat::kBstChecked : plat::kBstUnchecked);
+  RefreshRows(true);
+  return true;
+}
+
+void CQuickBasketOrder::OnCancel() {
+  KillTimer(kTimer);
+  CDialogModel::OnCancel();
+}
+
+void CQuickBasketOrder::OnTimer(uintptr_t id) {
+  if (id != kTimer || m_view.IsStartingUp())
+    return;
+  RefreshRows(false);
+  UpdateCashFlow();
+}
+
+void CQuickBasketOrder::AddMissingRows() {
+  for (const std::shared_ptr<const BasketTemplate> &basketTemplate : m_view.Templates()) {
+    if (!basketTemplate || m_rows.count(basketTemplate->m_name))
+      continue;
+    Row &row = m_rows[basketTemplate->m_name];
+    const BasketTemplate &t = *basketTemplate;
+    Securities *securities = m_view.GetSecurities();
+    if (securities)
+      for (const BasketTemplateItem &item : t.m_items)
+        securities->FindOrAdd(item.symbol, t.m_name.c_str(), 1, false);
+    auto preview = std::make_unique<Basket>(static_cast<BasketServices &>(*this), nullptr);
+    preview->SetBranch(m_view.GetBranch());
+    preview->SetBasketDate(LocalDateNumber());
+    preview->SetCurrency(t.m_currency);
+    preview->SetCustomer(t.m_customer);
+    preview->SetUnderlying(t.m_underlying);
+    preview->SetDelta(t.m_delta);
+    preview->SetDescription(t.m_description);
+    preview->SetDivisor(t.m_divisor);
+    preview->SetBaseShares(t.m_baseShares);
+    preview->SetWeighting(t.m_weighting);
+    preview->SetTemplate(basketTemplate);
+    preview->SetShares(1);
+    preview->SetOriginatedHere(true);
+    for (const BasketTemplateItem &item : t.m_items)
+      preview->AddItem(item.symbol, item.quantity);
+    for (const FillAdjustment &adjustment : t.m_fillAdjustments)
+      preview->AddFillAdjustment(adjustment);
+    if (securities)
+      preview->Subscribe(*securities);
+    row.preview = std::move(preview);
+    const int at = m_list.InsertItem(m_list.GetItemCount(), t.m_name);
+    m_list.SetItemText(at, QuickBasketRows::kDescr, t.m_description);
+  }
+}
+
+void CQuickBasketOrder::RefreshRows(bool forced) {
+  AddMissingRows();
+  const int64_t now = plat::GetSystemTimeAsFileTime();
+  const double rate = m_view.CurrencyRate("USD", m_currency);
+  for (auto &[name, row] : m_rows) {
+    if (!row.preview)
+      continue;
+    if (!forced && row.refreshed && now - row.refreshedAt < 2 * kQuickBasketTicksPerSecond)
+      continue;
+    const int at = m_list.FindName(name);
+    if (at < 0)
+      continue;
+    row.refreshed = true;
+    row.refreshedAt = now;
+    row.preview->CalculateIndexValues();
+    const BasketTotals &totals = row.preview->Totals();
+    const auto show = [&](int column, double raw, double adjusted) {
+      const double value = (m_settings.showAdjusted ? adjusted : raw) * rate;
+      if (!std::isfinite(value)) {
+        m_list.SetItemText(at, column, "");
+        return;
+      }
+      m_list.SetItemText(at, column,
+                         m_settings.showAdjusted ? dov::FormatDecimal(value, m_settings.decimalPlaces, true, false)
+                                                 : dov::FormatPrice4(value, false));
+    };
+    show(QuickBasketRows::kLastIndex, totals.lastIndex, totals.adjustedLastIndex);
+    show(QuickBasketRows::kBidIndex, totals.bidIndex, totals.adjustedBidIndex);
+    show(QuickBasketRows::kAskIndex, totals.askIndex, totals.adjustedAskIndex);
+  }
+}
+
+std::string CQuickBasketOrder::SideWord() const {
+  for (const QuickBasketSideButton &button : kQuickBasketSideButtons)
+    if (Surface().GetCheck(button.id) == plat::kBstChecked)
+      return button.word;
+  return {};
+}
+
+std::string CQuickBasketOrder::PriceBase() const {
+  for (const QuickBasketPriceButton &button : kQuickBasketPriceButtons)
+    if (Surface().GetCheck(button.id) == plat::kBstChecked)
+      return button.base;
+  return {};
+}
+
+void CQuickBasketOrder::OnSide() {
+  m_sendSide = Surface().GetCheck(kBuy) == plat::kBstChecked ? '1' : '2';
+  Surface().Invalidate();
+  Surface().SetFocus(kSend);
+  LocatedRule();
+}
+
+void CQuickBasketOrder::OnPriceButton(int) { UpdatePriceBase(); }
+
+void CQuickBasketOrder::UpdatePriceBase() {
+  plat::ControlSurface &s = Surface();
+  const std::string base = PriceBase();
+  if (!base.empty() && base != "MKT" && base != "MKT CLO") {
+    for (int id : {kDirection, kCents, kPercent})
+      s.Enable(id, true);
+    return;
+  }
+  if (s.IsEnabled(kDirection) || s.IsEnabled(kCents) || s.IsEnabled(kPercent)) {
+    for (int id : {kDirection, kCents, kPercent})
+      s.Enable(id, false);
+    s.SetCurSel(kDirection, 0);
+    s.SetText(kCents, "0");
+    s.SetText(kPercent, "0");
+  }
+}
+
+void CQuickBasketOrder::OnClear() {
+  plat::ControlSurface &s = Surface();
+  m_list.Select(-1);
+  m_sendSide = 0;
+  for (const QuickBasketSideButton &button : kQuickBasketSideButtons)
+    s.SetCheck(button.id, plat::kBstUnchecked);
+  s.SetText(kQuantity, "1");
+  for (const QuickBasketPriceButton &button : kQuickBasketPriceButtons)
+    s.SetCheck(button.id, plat::kBstUnchecked);
+  UpdatePriceBase();
+  s.SetText(kTemplateName, "");
+  s.SetText(kCustomer, m_view.DefaultCustomer());
+  s.SelectString(kRoute, "DEFAULT");
+  StrategyRule();
+  LocatedRule();
+}
+
+void CQuickBasketOrder::OnShowAdjusted() {
+  m_settings.showAdjusted = Surface().GetCheck(kShowAdjusted) == plat::kBstChecked;
+  m_view.WriteShowAdjusted(m_settings.showAdjusted);
+  RefreshRows(true);
+}
+
+void CQuickBasketOrder::FillStrategies() {
+  plat::ControlSurface &s = Surface();
+  const std::string shown = s.GetText(kStrategy);
+  s.ResetContent(kStrategy);
+  s.AddString(kStrategy, " ");
+  if (const std::optional<StrategyTemplateList> list = m_view.StrategyTemplates()) {
+    const std::string branch = m_view.LogonBranch();
+    std::set<std::string> listed;
+    for (const StrategyTemplateEntry &entry : list->templates) {
+      if (list->hideAwayBranchStrategies && entry.authoredBy.substr(0, entry.authoredBy.find('_')) != branch)
+        continue;
+      if (listed.insert(entry.name).second)
+        s.AddString(kStrategy, entry.name);
+    }
+  }
+  if (shown.empty() || s.SelectString(kStrategy, shown) < 0)
+    s.SetCurSel(kStrategy, 0);
+}
+
+void CQuickBasketOrder::StrategyRule() {
+  plat::ControlSurface &s = Surface();
+  const std::string route = TrimmedCopy(s.GetText(kRoute));
+  std::string destination = m_view.ResolveRoute(route);
+  if (destination.empty())
+    destination = route;
+  if (destination.starts_with("MASTER")) {
+    if (!s.IsVisible(kStrategy))
+      s.Show(kStrategy, true);
+    return;
+  }
+  if (s.IsVisible(kStrategy))
+    s.Show(kStrategy, false);
+  s.SetCurSel(kStrategy, 0);
+}
+
+void CQuickBasketOrder::LocatedRule() {
+  plat::ControlSurface &s = Surface();
+  const std::string side = SideWord();
+  bool show = false;
+  if (side == "SSHRT" || side == "SSHRT EXEMPT") {
+    const std::string customer = TrimmedCopy(s.GetText(kCustomer));
+    const std::optional<BasketOrderCustomer> record =
+        customer.empty() ? std::nullopt : m_view.FindOrAddCustomer(customer);
+    show = record && record->selfLocate;
+    if (!show && customer == m_view.DefaultCustomer()) {
+      std::vector<std::string> symbols;
+      if (const auto found = m_rows.find(m_list.SelectedName()); found != m_rows.end() && found->second.preview)
+        for (const auto &[symbol, item] : found->second.preview->Items())
+          symbols.push_back(symbol);
+      show = !symbols.empty() && m_view.AnySelfLocatingOverride(symbols);
+    }
+  }
+  if (show) {
+    if (s.IsVisible(kLocated))
+      return;
+    s.Show(kLocated, true);
+    s.SetCheck(kLocated, m_settings.defaultToLocated ? plat::kBstChecked : plat::kBstUnchecked);
+    return;
+  }
+  s.Show(kLocated, false);
+  s.SetCheck(kLocated, plat::kBstUnchecked);
+}
+
+void CQuickBasketOrder::OnListSelect() {
+  plat::ControlSurface &s = Surface();
+  const std::string name = m_list.SelectedName();
+  s.SetText(kTemplateName, name);
+  std::string customer;
+  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+    if (t && t->m_name == name)
+      customer = t->m_customer;
+  s.SetText(kCustomer, customer.empty() ? m_view.DefaultCustomer() : customer);
+  LocatedRule();
+}
+
+void CQuickBasketOrder::Refuse(const std::string &text, int focus, bool systemModal) {
+  MessageBox(text, "QEL", systemModal ? kQuickBasketSystemError : plat::kMbOk);
+  if (focus != 0)
+    Surface().SetFocus(focus);
+}
+
+bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &units) {
+  plat::ControlSurface &s = Surface();
+  if (m_list.Selected() < 0) {
+    Refuse("Missing Basket", kList);
+    return false;
+  }
+  request.side = SideWord();
+  if (request.side.empty()) {
+    Refuse("Missing Instruction", kInstructionGroup);
+    return false;
+  }
+  const std::string quantityText = TrimmedCopy(s.GetText(kQuantity));
+  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(quantityText, "basket units");
+  if (!quantity)
+    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder %s", quantity.error().Describe().c_str());
+  units = quantity ? *quantity : 0;
+  if (units < 1) {
+    Refuse("Missing Quantity", kQuantity);
+    return false;
+  }
+  const std::string routeText = TrimmedCopy(s.GetText(kRoute));
+  if (m_view.ResolveRoute(routeText).starts_with("MLMEX") && units > kQuickBasketMlmexMost) {
+    Refuse(fmt::sprintf("Exceed max quantity %d of route MLMEX.", kQuickBasketMlmexMost), kQuantity);
+    return false;
+  }
+  if (units > m_settings.warnAboveQuantity) {
+    if (m_settings.disallowAboveQuantity != 0) {
+      const std::string text = fmt::sprintf("Your basket order exceeds your '%ld' quantity limit.  Basket not sent.",
+                                            long{m_settings.warnAboveQuantity});
+      BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
+      Refuse(text, 0);
+      return false;
+    }
+    if (MessageBox(fmt::sprintf("Are you sure that you want to send '%ld' baskets?", long{units}), "QEL",
+                   plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbDefButton2) != plat::kIdYes)
+      return false;
+  }
+  request.customer = TrimmedCopy(s.GetText(kCustomer));
+  if (request.customer.empty()) {
+    Refuse("Missing Customer", kCustomer);
+    return false;
+  }
+  if (request.customer.size() > kQuickBasketCustomerLength) {
+    Refuse("Maximum Customer length exceeded.", kCustomer, true);
+    return false;
+  }
+  if (!std::all_of(request.customer.begin(), request.customer.end(), QuickBasketCustomerCharacter)) {
+    Refuse("Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
+           kCustomer, true);
+    return false;
+  }
+  const std::optional<BasketOrderCustomer> record = m_view.FindOrAddCustomer(request.customer);
+  if (!record) {
+    Refuse("Customer not added.", kCustomer);
+    return false;
+  }
+  request.capacity = record->capacity;
+  UpdatePriceBase();
+  request.priceBase = PriceBase();
+  if (request.priceBase.empty()) {
+    Refuse("Missing Price", kMarket);
+    return false;
+  }
+  request.timeInForce = GetTifEntryName(TrimmedCopy(s.GetText(kTif)).c_str());
+  if (request.timeInForce.empty()) {
+    Refuse("Missing TIF", kTif);
+    return false;
+  }
+
+  const bool upDown = m_settings.useUpDown;
+  request.direction = UpperCopy(TrimmedCopy(s.GetText(kDirection)));
+  const std::optional<double> cents = QuickBasketReadModifier(s.GetText(kCents), "modifier cents");
+  const std::optional<double> percent = QuickBasketReadModifier(s.GetText(kPercent), "modifier percent");
+  if (!request.direction.empty()) {
+    if (!cents || !percent || (*cents != 0) == (*percent != 0)) {
+      Refuse(upDown ? "Please enter either cents or percent for the Modifier."
+                    : "Please enter either cents or percent for Aggressiveness.",
+             kCents);
+      return false;
+    }
+    if (*percent >= 100 || *percent < 0 || *cents < 0) {
+      Refuse(upDown ? "Please enter a value less than 100 percent for the Modifier."
+                    : "Please enter a value less than 100 percent for Aggressiveness.",
+             kPercent);
+      return false;
+    }
+    request.cents = *cents;
+    request.percent = *percent;
+  } else if (!cents || !percent || *cents != 0 || *percent != 0) {
+    Refuse(upDown ? "Please select Up or Down for the Modifier or clear the Modifier cents and percent."
+                  : "Please select More or Less for Aggressiveness or clear the Aggressiveness cents and percent.",
+           kDirection);
+    return false;
+  }
+
+  request.route = routeText;
+  if (request.route.empty()) {
+    Refuse("No route selected.", kRoute);
+    return false;
+  }
+  request.strategy.clear();
+  if (s.IsVisible(kStrategy) && s.GetCurSel(kStrategy) > 0) {
+    const std::string name = TrimmedCopy(s.GetText(kStrategy));
+    const std::optional<std::string> className = m_view.StrategyTemplateClass(name);
+    if (request.priceBase.find("MKT") != std::string::npos && className && *className == "MaxShow") {
+      Refuse("Max Show strategy not allowed for Market Orders.", kStrategy);
+      return false;
+    }
+    if (className && m_view.IsAfterMarketClose()) {
+      Refuse("Cannot assign strategy after the Market has closed.", kStrategy);
+      return false;
+    }
+    request.strategy = name;
+  }
+  // The MaxShow goes on every line as typed: only a whole number is sent.
+  request.maxShow = TrimmedCopy(s.GetText(kMaxShow));
+  if (!request.maxShow.empty()) {
+    const dov::NumberOr<int32_t> show = dov::ReadQuantity32(request.maxShow, "MaxShow");
+    if (!show || *show < 1) {
+      if (!show)
+        BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder %s", show.error().Describe().c_str());
+      Refuse("Invalid MaxShow.", kMaxShow);
+      return false;
+    }
+    request.maxShow = std::to_string(*show);
+  }
+  request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
+  return true;
+}
+
+void CQuickBasketOrder::SetSending(bool on) {
+  for (int id : {kSend, kClear, kList})
+    Surface().Enable(id, !on);
+}
+
+void CQuickBasketOrder::OnButtonSend() {
+  if (m_send.IsBusy()) {
+    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() a send is still open: refused");
+    return;
+  }
+  QuickBasketSendRequest request;
+  int32_t units = 0;
+  if (!CheckOrder(request, units))
+    return;
+  const std::string name = m_list.SelectedName();
+  std::shared_ptr<const BasketTemplate> basketTemplate;
+  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+    if (t && t->m_name == name)
+      basketTemplate = t;
+  if (!basketTemplate) {
+    Refuse("Missing Basket", kList);
+    return;
+  }
+  SetSending(true);
+  // The collection's reference stands for the window's until the basket is
+  // sent: a refusal gives it back, so the id returns and nothing is kept.
+  Basket *basket = m_view.MakeBasket(basketTemplate, units);
+  const auto discard = [&] {
+    basket->SetAnalysisOnly(true);
+    basket->Release();
+  };
+  if (!basket || basket->GetBasketId().empty() || !ValidateBasketId(basket->GetBasketId())) {
+    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() no basket id for '%s'", name.c_str());
+    if (basket)
+      discard();
+    SetSending(false);
+    Surface().SetFocus(kList);
+    return;
+  }
+  basket->SetOriginatedHere(true);
+  basket->SetAnalysisOnly(true);
+  if (m_settings.confirmBasket) {
+    const std::string question = request.side + " " + dov::FormatPriceText(units) + " " + name + " @ " +
+                                 request.priceBase + "\n\nBasket ID " + basket->GetBasketId() +
+                                 "\n\nDo you wish to continue?";
+    if (MessageBox(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes) {
+      discard();
+      SetSending(false);
+      return;
+    }
+  }
+  basket->SetSideCode(ParseBasketSideWord(request.side));
+  basket->SetCustomer(request.customer);
+  if (const int error = basket->SaveBenchFile(); error != 0)
+    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() bench file of '%s' not written (%d)",
+              basket->GetBasketId().c_str(), error);
+  basket->Recalculate();
+  const double total = basket->Totals().lastValue;
+  // A total that is no number is over any limit.
+  if (!std::isfinite(total) || total > m_settings.basketDollarLimit) {
+    const std::string money = std::isfinite(total) ? dov::FormatMoney2(total, false) : "?";
+    if (m_settings.disallowAboveLimit) {
+      const std::string text =
+          fmt::sprintf("Your basket order for $%s exceeds your dollar limit.  Basket not sent.", money);
+      BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
+      MessageBox(text, "QEL", kQuickBasketSystemError);
+      discard();
+      SetSending(false);
+      return;
+    }
+    const std::string text =
+        fmt::sprintf("Your basket order for $%s exceeds your dollar limit.\nDo you still want to send it?", money);
+    BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
+    if (MessageBox(text, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes) {
+      discard();
+      SetSending(false);
+      return;
+    }
+  }
+  const QuickBasketSendResult result = m_send.Send(*basket, request);
+  if (!result.booked) {
+    BugOutLog(4, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() Did not send order");
+    discard();
+  }
+  SetSending(false);
+  if (result.resetPriceBase) {
+    for (const QuickBasketPriceButton &button : kQuickBasketPriceButtons)
+      Surface().SetCheck(button.id, plat::kBstUnchecked);
+    UpdatePriceBase();
+  }
+  if (result.completed)
+    Surface().SetFocus(kList);
+}
+
+void CQuickBasketOrder::UpdateCashFlow() {
+  plat::ControlSurface &s = Surface();
+  std::shared_ptr<const BasketTemplate> basketTemplate;
+  const std::string name = m_list.SelectedName();
+  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+    if (t && !name.empty() && t->m_name == name)
+      basketTemplate = t;
+  if (!basketTemplate) {
+    s.SetText(kCashFlow, "");
+    return;
+  }
+  const dov::NumberOr<int32_t> read = dov::ReadQuantity32(TrimmedCopy(s.GetText(kQuantity)), "basket units");
+  const double units = read ? *read : 0;
+  const std::string side = SideWord();
+  const std::string direction = UpperCopy(TrimmedCopy(s.GetText(kDirection)));
+  const double percent =
+      direction.empty() ? 0 : QuickBasketReadModifier(s.GetText(kPercent), "modifier percent").value_or(0);
+  const double cents = direction.empty() ? 0 : QuickBasketReadModifier(s.GetText(kCents), "modifier cents").value_or(0);
+  const std::string base = PriceBase();
+  char letter = BasketPriceLetter(base, BasketBasisKind::kSend);
+  if (letter == 'H')
+    letter = 0;
+  if (letter == 0) {
+    s.SetText(kCashFlow, "");
+    return;
+  }
+  Securities *securities = m_view.GetSecurities();
+  std::map<std::string, double> rates;
+  double sum = 0;
+  bool missing = false;
+  for (const BasketTemplateItem &item : basketTemplate->m_items) {
+    const double shares = std::trunc(item.quantity * units + 0.5);
+    if (!std::isfinite(shares) || shares < 1)
+      continue;
+    const double n = side.starts_with("S") ? shares : -shares;
+    Security *security = securities ? securities->FindOrAdd(item.symbol, "", 0, false) : nullptr;
+    if (!security) {
+      missing = true;
+      continue;
+    }
+    std::string currency = TrimmedCopy(security->GetCurrency());
+    if (currency.empty())
+      currency = "USD";
+    auto rate = rates.find(currency);
+    if (rate == rates.end())
+      rate = rates.emplace(currency, m_view.CurrencyRate(currency, "USD")).first;
+    double price = 0;
+    switch (letter) {
+    case 'A':
+      price = security->GetAsk();
+      break;
+    case 'B':
+      price = security->GetBid();
+      break;
+    case 'L':
+      price = security->GetLast();
+      break;
+    case 'I':
+      price = security->GetBid() > 0 && security->GetAsk() > 0 ? (security->GetBid() + security->GetAsk()) / 2 : 0;
+      break;
+    case 'V':
+      price = security->GetPreviousClose();
+      break;
+    default:
+      price = side.starts_with("B") ? security->GetAsk() : security->GetBid();
+      break;
+    }
+    if (!std::isfinite(price) || price <= 0) {
+      missing = true;
+      continue;
+    }
+    sum += QuickBasketModifiedPrice(price, side, direction, percent, cents) * n * rate->second;
+  }
+  sum *= m_view.CurrencyRate("USD", m_view.DisplayCurrency());
+  if (missing || !std::isfinite(sum)) {
+    s.SetText(kCashFlow, "Estimated Cash Flow: (Missing Data)");
+    return;
+  }
+  s.SetText(kCashFlow, "Estimated Cash Flow: " + dov::FormatDecimal(sum, 2, true, true));
+}
+
+// ---- the send's boxes and dialogs
+
+void CQuickBasketOrder::ShowMessage(const std::string &text) { MessageBox(text, "QEL", plat::kMbOk); }
+
+void CQuickBasketOrder::ShowSystemError(const std::string &text) { MessageBox(text, "QEL", kQuickBasketSystemError); }
+
+bool CQuickBasketOrder::AskYesNo(const std::string &text, const std::string &title, bool noByDefault) {
+  const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? plat::kMbDefButton2 : 0);
+  return MessageBox(text, title, kind) == plat::kIdYes;
+}
+
+bool CQuickBasketOrder::AskOkCancelError(const std::string &text, const std::string &title) {
+  return MessageBox(text, title, plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) == plat::kIdOk;
+}
+
+MissingPricesResult CQuickBasketOrder::RunMissingPricesAlert(const std::string &text, const std::string &title,
+                                                             const std::string &choice1, const std::string &choice2,
+                                                             const std::string &choice3) {
+  return m_view.RunMissingPricesAlert(text, title, choice1, choice2, choice3);
+}
+
+LimitEntryResult CQuickBasketOrder::RunLimitEntry(const std::string &prompt) { return m_view.RunLimitEntry(prompt); }
+
+bool CQuickBasketOrder::ConfirmTransmit(const NewOrderRequest &request) { return m_view.ConfirmTransmit(request); }
+
+double CQuickBasketOrder::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
+  return m_view.CurrencyRate(from, to);
+}
+
+bool CQuickBasketOrder::PostMessage(plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+  // The previews have no listeners: the window refreshes them on its timer.
+  return false;
+}
+
+void CQuickBasketOrder::ShowFileError(const std::string &text) {
+  BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder preview: %s", text.c_str());
+}
+
+// ---- the kind
+
+namespace {
+
+WindowResult OpenQuickBasketOrder(WindowContext &context, const WindowRequest &request) {
+  auto *view = context.Find<QuickBasketOrderView>();
+  auto *windows = context.Find<QuickBasketWindows>();
+  if (!view || !windows)
+    return {};
+  if (CQuickBasketOrder *open = windows->Open(); open && open->HasSurface() && open->Surface().IsWindowVisible()) {
+    open->Surface().BringToTop();
+    return {.opened = true};
+  }
+  auto *window = new CQuickBasketOrder(context.services, *view, request.argument, windows);
+  window->SetAutoDelete(true);
+  if (!window->Create(0))
+    return {}; // deleted by the failed creation
+  window->ShowWindow(plat::kSwShowNormal);
+  window->Surface().BringToTop();
+  return {.opened = true};
+}
+
+} // namespace
+
+void RegisterQuickBasketOrderWindow(WindowKinds &kinds) {
+  kinds.Add({.kind = kQuickBasketOrderKind,
+             .open = &OpenQuickBasketOrder,
+             .needs = NeedsViews<QuickBasketOrderView, QuickBasketWindows>()});
+}
+
+} // namespace qel

@@ -1,0 +1,271 @@
+#pragma once
+// "Quick Basket Order": every basket template with its live index values;
+// the trader picks one, a side, a number of baskets, an account, a route, a
+// time in force and a price base (with a modifier), and Send makes today's
+// basket of the template and hands it to the quick basket send. Once a
+// second the window shows what the chosen basket would cost or bring.
+//
+// The window reads the station through the narrow roles below; the frame
+// answers them from the document. While a box or dialog of a send is open
+// the window refuses a second Send.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/orders/transmission/BasketSends.h"
+#include "app/tools/baskets/BasketServices.h"
+#include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/ui/context/OrderEntryView.h"
+#include "app/ui/controls/ListCtrlEx.h"
+#include "app/ui/controls/TIFComboBox.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WndModel.h"
+
+namespace qel {
+
+class Basket;
+class BasketTemplate;
+class NewOrderRequest;
+class Securities;
+class Security;
+class WindowKinds;
+
+// The settings the window reads (sections as the settings file keeps them).
+struct QuickBasketSettings {
+  bool showAdjusted = true;           // "QuickBasket" "ShowAdjusted"
+  int decimalPlaces = 2;              // "Basket" "DecimalPlaces"
+  int32_t warnAboveQuantity = 20;     // "Basket" "WarnAboveQuantity"
+  int32_t disallowAboveQuantity = 0;  // "Basket" "DisallowAboveQuantity"
+  double basketDollarLimit = 1000000; // "Basket" "BasketDollarLimit"
+  bool disallowAboveLimit = false;    // "Basket" "DisallowAboveLimit"
+  bool confirmBasket = true;          // "Rir" "ConfirmOrderTransmit"
+  bool useUpDown = true;              // "Display" "UseUpDownTemp"
+  bool defaultToLocated = false;      // "Input" "DefaultToLocated"
+};
+
+// The station's accounts, routes and strategies.
+class QuickBasketStation {
+public:
+  virtual ~QuickBasketStation() = default;
+  virtual QuickBasketSettings Settings() = 0;
+  virtual void WriteShowAdjusted(bool on) = 0;
+  virtual std::string DefaultCustomer() = 0;
+  virtual std::vector<std::string> CustomerAccounts() = 0;
+  virtual std::vector<std::string> RouteNames() = 0;
+  // The destination of a basket order on the route, without a symbol;
+  // empty when the route resolves to none.
+  virtual std::string ResolveRoute(const std::string &route) = 0;
+  // None for an account the station cannot keep.
+  virtual std::optional<BasketOrderCustomer> FindOrAddCustomer(const std::string &account) = 0;
+  // Some symbol has a default-account override whose record self-locates.
+  virtual bool AnySelfLocatingOverride(const std::vector<std::string> &symbols) = 0;
+  virtual std::optional<StrategyTemplateList> StrategyTemplates() = 0;
+  // "$ClassName" of the template; none when there is no such template.
+  virtual std::optional<std::string> StrategyTemplateClass(const std::string &name) = 0;
+  virtual bool IsAfterMarketClose() = 0;
+  virtual bool IsStartingUp() = 0;
+  virtual std::string LogonBranch() = 0;
+};
+
+// Templates, quotes and rates.
+class QuickBasketMarket {
+public:
+  virtual ~QuickBasketMarket() = default;
+  // In name order.
+  virtual std::vector<std::shared_ptr<const BasketTemplate>> Templates() = 0;
+  virtual std::string LastUsedTemplate() = 0;
+  virtual std::string DisplayCurrency() = 0;
+  // Units of `to` per unit of `from`; 0 when no rate is known.
+  virtual double CurrencyRate(const std::string &from, const std::string &to) = 0;
+  // The document's securities, which the previews subscribe to; null: none.
+  virtual Securities *GetSecurities() = 0;
+  virtual std::string GetBranch() = 0;
+};
+
+// The send: the day's baskets, the send's station, credit check and links,
+// and its dialogs.
+class QuickBasketSending {
+public:
+  virtual ~QuickBasketSending() = default;
+  // A basket of the day's collection of `units` baskets; null when none
+  // could be made (no id left).
+  virtual Basket *MakeBasket(const std::shared_ptr<const BasketTemplate> &basketTemplate, double units) = 0;
+  virtual StreamingBasketOrderStation &SendStation() = 0;
+  virtual BasketSends::CreditCheck SendCredit() = 0;
+  virtual QuickBasketSendLinks &SendLinks() = 0;
+  virtual MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
+                                                    const std::string &choice1, const std::string &choice2,
+                                                    const std::string &choice3) = 0;
+  virtual LimitEntryResult RunLimitEntry(const std::string &prompt) = 0;
+  virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
+};
+
+class QuickBasketOrderView : public virtual QuickBasketStation,
+                             public virtual QuickBasketMarket,
+                             public virtual QuickBasketSending {};
+
+// The rows of the templates: name, description and three index columns.
+class QuickBasketRows : public CListCtrlEx {
+public:
+  enum Column : int { kName, kDescr, kLastIndex, kBidIndex, kAskIndex };
+  explicit QuickBasketRows(plat::WindowServices &services) : CListCtrlEx(services) {}
+
+  int Selected() const { return m_selected; }
+  void Select(int row);
+  std::string SelectedName() const;
+  int FindName(const std::string &name) const;
+
+  std::function<void()> onSelect;
+
+  void OnRowPress(int row, bool left, unsigned keys) override;
+  void DeleteAllItems() override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+
+private:
+  int m_selected = -1;
+};
+
+class CQuickBasketOrder;
+
+// The one open quick basket order window, which a second opening brings to
+// the top instead of making another; offered by the frame.
+class QuickBasketWindows {
+public:
+  QuickBasketWindows() = default;
+  QuickBasketWindows(const QuickBasketWindows &) = delete;
+  QuickBasketWindows &operator=(const QuickBasketWindows &) = delete;
+  // Closes the window still open.
+  ~QuickBasketWindows();
+  CQuickBasketOrder *Open() const { return m_open; }
+
+private:
+  friend class CQuickBasketOrder;
+  CQuickBasketOrder *m_open = nullptr;
+};
+
+class CQuickBasketOrder : public plat::CDialogModel, private StreamingBasketOrderPrompts, private BasketServices {
+public:
+  enum : int {
+    kIdd = 286,
+    kTimer = 461,
+    kPlacementId = 20325,
+    kList = 1552,
+    kTemplateName = 2604,
+    kInstructionGroup = 1842,
+    kBuy = 1566,
+    kSell = 1567,
+    kSellShort = 1639,
+    kShortExempt = 1577,
+    kLocated = 3175,
+    kQuantity = 1000,
+    kQuantitySpin = 1818,
+    kCustomer = 1249,
+    kRoute = 1778,
+    kStrategy = 1251,
+    kTif = 1431,
+    kPriceGroup = 1583,
+    kMarket = 1636,
+    kMarketOnClose = 1346,
+    kLast = 1638,
+    kBid = 1581,
+    kAsk = 1582,
+    kMidpoint = 1588,
+    kPrevClose = 3244,
+    kModifierGroup = 1150,
+    kDirection = 2884,
+    kCents = 1787,
+    kPercent = 1147,
+    kPercentSpin = 3403,
+    kMaxShow = 2338,
+    kShowAdjusted = 2624,
+    kSend = 1259,
+    kClear = 1924,
+    kCurrencyNote = 2614,
+    kCashFlow = 3290,
+  };
+
+  // currency: the totals' currency; empty: the display currency.
+  // windows may be null (a window nobody else looks for).
+  CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency = {},
+                    QuickBasketWindows *windows = nullptr);
+  ~CQuickBasketOrder() override;
+  static const plat::DialogTemplate &Template();
+
+  QuickBasketRows &List() { return m_list; }
+  // The Send button's picture: '1' buy, '2' the other sides, 0 none.
+  char SendSideCode() const { return m_sendSide; }
+  bool IsSending() const { return m_send.IsBusy(); }
+  // The price base of the checked button; empty with none.
+  std::string PriceBase() const;
+  // Every row refreshed now (forced) or by the 2-second rule.
+  void RefreshRows(bool forced);
+  void UpdateCashFlow();
+  void OnButtonSend();
+  // The holder goes first (the frame's teardown).
+  void ForgetWindows() { m_windows = nullptr; }
+
+protected:
+  bool OnInitDialog() override;
+  void OnTimer(uintptr_t id) override;
+  void OnCancel() override;
+
+private:
+  struct Row {
+    std::unique_ptr<Basket> preview;
+    int64_t refreshedAt = 0;
+    bool refreshed = false;
+  };
+
+  // StreamingBasketOrderPrompts
+  void ShowMessage(const std::string &text) override;
+  void ShowSystemError(const std::string &text) override;
+  bool AskYesNo(const std::string &text, const std::string &title, bool noByDefault) override;
+  bool AskOkCancelError(const std::string &text, const std::string &title) override;
+  MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
+                                            const std::string &choice1, const std::string &choice2,
+                                            const std::string &choice3) override;
+  LimitEntryResult RunLimitEntry(const std::string &prompt) override;
+  bool ConfirmTransmit(const NewOrderRequest &request) override;
+  // BasketServices of the previews
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
+  bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
+  std::string GetDocSharedText() override { return {}; }
+  void ShowFileError(const std::string &text) override;
+
+  void OnSide();
+  void OnPriceButton(int id);
+  void UpdatePriceBase();
+  void OnClear();
+  void OnShowAdjusted();
+  void StrategyRule();
+  void FillStrategies();
+  void LocatedRule();
+  void OnListSelect();
+  void AddMissingRows();
+  std::string SideWord() const;
+  // The checks before a send; false after a refusal.
+  bool CheckOrder(QuickBasketSendRequest &request, int32_t &units);
+  void Refuse(const std::string &text, int focus, bool systemModal = false);
+  void SetSending(bool on);
+
+  QuickBasketOrderView &m_view;
+  QuickBasketWindows *m_windows = nullptr;
+  std::string m_currency;
+  QuickBasketRows m_list;
+  CTIFComboBox m_tif{0};
+  QuickBasketSend m_send;
+  QuickBasketSettings m_settings;
+  std::map<std::string, Row> m_rows; // by template name
+  char m_sendSide = 0;
+};
+
+// The kind "QuickBasketOrder" (argument: the totals' currency, empty for the
+// display currency); a visible one is brought to the top instead.
+inline constexpr const char *kQuickBasketOrderKind = "QuickBasketOrder";
+void RegisterQuickBasketOrderWindow(WindowKinds &kinds);
+
+} // namespace qel
