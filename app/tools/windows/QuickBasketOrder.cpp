@@ -821,7 +821,8 @@ void CQuickBasketOrder::ShowMessage(const std::string &text) { MessageBox(text, 
 void CQuickBasketOrder::ShowSystemError(const std::string &text) { MessageBox(text, "QEL", kQuickBasketSystemError); }
 
 bool CQuickBasketOrder::AskYesNo(const std::string &text, const std::string &title, bool noByDefault) {
-  const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? plat::kMbDefButton2 : 0);
+  const uint32_t kind =
+      plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? static_cast<uint32_t>(plat::kMbDefButton2) : 0u);
   return MessageBox(text, title, kind) == plat::kIdYes;
 }
 
