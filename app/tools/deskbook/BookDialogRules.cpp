@@ -62,7 +62,7 @@ BookBustChoice CheckBookBustChoice(const std::vector<BookActionExecution> &execu
   if (!price || !(*price > 0)) {
     if (!price)
       BugOutLog(1, kBookDialogRulesSource, __LINE__, "%s", price.error().Describe().c_str());
-    return {{}, "Missing Price.", 0, true};
+    return {{}, 0, "Missing Price.", 0, true};
   }
   std::string digits = quantityText;
   digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
@@ -70,14 +70,14 @@ BookBustChoice CheckBookBustChoice(const std::vector<BookActionExecution> &execu
   if (!quantity || *quantity <= 0) {
     if (!quantity)
       BugOutLog(1, kBookDialogRulesSource, __LINE__, "%s", quantity.error().Describe().c_str());
-    return {{}, "Missing Quantity.", 1, true};
+    return {{}, 0, "Missing Quantity.", 1, true};
   }
   if (*quantity > executedTotal)
-    return {{}, "You have entered too many shares to bust.", 1, true};
+    return {{}, 0, "You have entered too many shares to bust.", 1, true};
   const std::optional<std::string> found = BookFindExecution(executions, *price, *quantity);
   if (!found)
-    return {{}, "You have no trade which matches " + quantityText + " shares at a price of " + priceText, -1, false};
-  return {*found, {}, -1, false};
+    return {{}, 0, "You have no trade which matches " + quantityText + " shares at a price of " + priceText, -1, false};
+  return {*found, *quantity, {}, -1, false};
 }
 
 std::string RelatedOrderStatusText(const RelatedOrderFacts *order) {

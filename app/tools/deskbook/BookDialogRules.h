@@ -34,6 +34,7 @@ std::string BookFillPriceStep(const std::string &text, bool buy, int delta, cons
 // break, or the refusal text.
 struct BookBustChoice {
   std::string executionId{};
+  int32_t quantity = 0;
   std::string refusal{};
   // The control the refusal puts the focus on: 0 price, 1 quantity, -1 none.
   int focus = -1;

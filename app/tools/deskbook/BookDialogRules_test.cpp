@@ -44,24 +44,27 @@ TEST(BookDialogRules, TheBustChoiceMustMatchALiveFill) {
       {"E.0", 12.5, 100, false}, {"E.1", 12.5, 1000, true}, {"E.2", 12.25, 200, true}};
   struct Case {
     const char *quantity, *price;
-    const char *id, *refusal;
+    const char *id;
+    int32_t read;
+    const char *refusal;
     int focus;
   } const cases[] = {
-      {"1,000", "12.5000", "E.1", "", -1},
-      {"200", "12.2500", "E.2", "", -1},
-      {"100", "12.5000", "E.1", "", -1}, // the busted one is passed over for a larger live one
-      {"100", "0.0000", "", "Missing Price.", 0},
-      {"100", "abc", "", "Missing Price.", 0},
-      {"(100)", "12.5", "", "Missing Quantity.", 1},
-      {"0", "12.5", "", "Missing Quantity.", 1},
-      {"99999999999", "12.5", "", "Missing Quantity.", 1},
-      {"1,201", "12.5", "", "You have entered too many shares to bust.", 1},
-      {"300", "12.25", "", "You have no trade which matches 300 shares at a price of 12.25", -1},
+      {"1,000", "12.5000", "E.1", 1000, "", -1},
+      {"200", "12.2500", "E.2", 200, "", -1},
+      {"100", "12.5000", "E.1", 100, "", -1}, // the busted one is passed over for a larger live one
+      {"100", "0.0000", "", 0, "Missing Price.", 0},
+      {"100", "abc", "", 0, "Missing Price.", 0},
+      {"(100)", "12.5", "", 0, "Missing Quantity.", 1},
+      {"0", "12.5", "", 0, "Missing Quantity.", 1},
+      {"99999999999", "12.5", "", 0, "Missing Quantity.", 1},
+      {"1,201", "12.5", "", 0, "You have entered too many shares to bust.", 1},
+      {"300", "12.25", "", 0, "You have no trade which matches 300 shares at a price of 12.25", -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.quantity) + " at " + c.price);
     const BookBustChoice choice = CheckBookBustChoice(fills, 1200, c.quantity, c.price);
     EXPECT_EQ(choice.executionId, c.id);
+    EXPECT_EQ(choice.quantity, c.read);
     EXPECT_EQ(choice.refusal, c.refusal);
     EXPECT_EQ(choice.focus, c.focus);
   }
