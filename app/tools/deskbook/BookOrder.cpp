@@ -38,7 +38,7 @@ const char *BookCapacityText(int32_t kind) {
   }
 }
 
-std::string BookOrder::Name() const { return m_order.GetOrderKey(); }
+BookOrder::BookOrder(DotOrder &order) : m_order(order), m_name(order.GetOrderKey()) {}
 
 BookExecution *BookOrder::Execution(int32_t index) {
   if (index < 0 || index >= ExecutionCount())

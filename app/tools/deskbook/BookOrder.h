@@ -31,13 +31,15 @@ struct BookExecution {
 
 class BookOrder {
 public:
-  explicit BookOrder(DotOrder &order) : m_order(order) {}
+  explicit BookOrder(DotOrder &order);
   BookOrder(const BookOrder &) = delete;
   BookOrder &operator=(const BookOrder &) = delete;
 
   DotOrder &Order() const { return m_order; }
-  // The order key the book finds it by.
-  std::string Name() const;
+  // The name the book finds it by: its order key, or for an order of an
+  // earlier day the key its messages carry, with today's date code.
+  const std::string &Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
 
   // --- Executions, in arrival order.
   void AddExecution(BookExecution execution) { m_executions.push_back(std::move(execution)); }
@@ -71,12 +73,10 @@ public:
   std::string claimedBy = {};
   // Tag 7502; negative when not set.
   double risklessPrice = -1;
-  // The router-message trace records of the messages applied to it.
-  std::vector<int32_t> traceRecords = {};
 
   // --- Links, null for none.
-  BookOrder *replacedOrder = nullptr;      // set once the replacement is confirmed
-  BookOrder *replacement = nullptr;        // set on Pending Replace or Replaced
+  BookOrder *replacedOrder = nullptr;      // set by a Pending Replace or Replaced report
+  BookOrder *replacement = nullptr;        // the same link seen from the replaced order
   BookOrder *originalOfChange = nullptr;   // of a pending change request
   BookOrder *pendingReplacement = nullptr; // of the order a change request names
   BookOrder *parent = nullptr;             // the customer order a desk order works
@@ -85,6 +85,7 @@ public:
 
 private:
   DotOrder &m_order;
+  std::string m_name;
   std::vector<BookExecution> m_executions;
   std::vector<BookOrder *> m_children;
 };

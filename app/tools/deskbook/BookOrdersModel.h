@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/orders/OrderFills.h"
 #include "app/tools/deskbook/BookCrossPairs.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookSymbolLadder.h"
@@ -39,9 +41,10 @@ public:
   virtual std::string StationBranch() = 0;
   // The one view of an order the controller keys by.
   virtual BookOrderView &ViewOf(DotOrder &order) = 0;
-  // Writes the message to the router-message trace; the record's number, or
-  // -1 when nothing was kept.
-  virtual int32_t TraceBookMessage(std::string_view text, const dov::RouterMessageHeader &header) = 0;
+  // Writes the message to the router-message trace; the entry to attach to
+  // the order, none when nothing was kept.
+  virtual std::optional<RouterMessageRef> TraceBookMessage(std::string_view text,
+                                                           const dov::RouterMessageHeader &header) = 0;
 };
 
 class BookOrdersModel {
@@ -87,17 +90,38 @@ public:
 
 private:
   struct Message;
+  // What the steps before a message's own effect found out.
+  struct Effect {
+    BookOrder &order;
+    BookOrder *orig = nullptr; // the order of tag 41
+    int32_t kind = 0;          // the capacity kind the message gives
+    bool priorDayGtc = false;
+    bool show = true;     // rows and requests are shown for this message
+    bool standIn = false; // the message's own key names no book order
+  };
 
   bool Apply(Message &message);
+  bool ApplyEffect(Message &message, const Effect &effect);
+  void AddPendingCancel(BookOrder &original, const Message &message);
+  void BustExecution(BookOrder &order, const Message &message);
+  static BookExecution *FindLiveFill(BookOrder &order, const std::string &executionId);
   BookSymbolLadder &LadderOf(BookOrder &order);
+  // Today's date code and "-"; a key of an earlier day with its date code
+  // replaced; the order of a key or of its today's form.
+  const std::string &TodayPrefix();
+  std::string TodayKey(const std::string &key);
+  BookOrder *FindTodayOrder(const std::string &key);
 
   DotOrderCollection &m_bookOrders;
   QelBookController &m_controller;
   BookModelHost &m_host;
   BookOrdersDisplay *m_display = nullptr;
   std::map<const DotOrder *, std::unique_ptr<BookOrder>> m_records;
+  // Book orders of an earlier day, by the name their messages give them.
+  std::map<std::string, BookOrder *> m_byName;
   std::map<std::string, std::unique_ptr<BookSymbolLadder>> m_ladders;
   BookCrossPairs m_crossPairs;
+  std::string m_todayPrefix;
 };
 
 } // namespace qel

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "app/foundation/DocumentRoles.h"
-#include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/StationIdentity.h"
 #include "app/orders/DeskBookOrderBook.h"
@@ -14,7 +13,10 @@
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderRouterSession.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "app/orders/appliers/StationAppliers.h"
+#include "app/tools/deskbook/BookOrdersDisplay.h"
 #include "app/tools/deskbook/DeskBookSends.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -31,51 +33,35 @@ constexpr TextSettingRow kDeskDefaultCustomerRow = TextRow("Input", "DefaultCust
 
 } // namespace
 
-// The order as the controller reads it. What the order model does not keep
-// (the count of executions, the name of a pending cancel request) reads as
-// none until the book blotter keeps it.
-class DeskBookModule::OrderView final : public BookOrderView {
+// The desk book's side of the document: the one view of each order, the
+// book's records, the station's date and branch and the router-message
+// trace the book model writes to.
+class DeskBookModule::Book final : public BookOrderViews, public BookModelHost {
 public:
-  OrderView(DeskBookModule &module, DotOrder &order) : m_module(module), m_order(order) {}
+  explicit Book(DeskBookModule &module) : m_module(module) {}
 
-  std::string Name() override { return m_order.GetOrderKey(); }
-  std::string Branch() override { return m_order.GetBranch(); }
-  int32_t Sequence() override { return m_order.GetSequence(); }
-  std::string Route() override { return m_order.GetRoute(); }
-  int32_t Capacity() override { return m_order.GetCapacity(); }
-  bool IsStock() override { return m_order.IsStock(); }
-  bool IsBuy() override { return m_order.IsBuy(); }
-  double Price() override { return m_order.GetLimitPrice(); }
-  double Markup() override { return m_order.GetMarkup(); }
-  std::string Trader() override { return m_order.GetOnBehalfOfSubId(); }
-  int32_t OrderDate() override { return m_order.GetDateYyyymmdd(); }
-  bool HasCustomerExtraR() override { return !Item("R").empty(); }
-  int32_t Quantity() override { return m_order.GetQuantity(); }
-  int32_t ExecutedQuantity() override { return m_order.GetExecutedQuantity(); }
-  int32_t ChainQuantity() override { return m_order.GetChainQuantity(); }
-  int32_t ChainExecutedQuantity() override { return m_order.GetChainExecutedQuantity(); }
-  int32_t LeavesQuantity() override { return static_cast<int32_t>(m_order.GetLeavesQuantity()); }
-  int32_t PendingCancelQuantity() override { return m_order.GetPendingCancelQuantity(); }
-  double AveragePrice() override { return m_order.GetAveragePrice(); }
-  int32_t ExecutionCount() override { return 0; }
-  std::string CustomerExtra() override { return m_order.GetCustomerExtra(); }
-  std::string CancelRequestName() override { return {}; }
-  BookOrderView *ReplacedOrder() override { return View(m_order.GetReplacedOrder()); }
-  BookOrderView *ReplacingOrder() override { return View(m_order.GetReplacingOrder()); }
-  BookOrderView *Replacement() override { return View(m_order.GetReplacingOrderAck()); }
-  BookOrderView *LinkedBookOrder() override {
-    const std::string name = Item("X");
-    return name.empty() ? nullptr : View(m_module.FindBookOrder(name));
+  BookOrderView &ViewOf(DotOrder &order) override { return m_module.ViewOf(order); }
+  DotOrder *FindBookOrder(const std::string &name) override { return m_module.FindBookOrder(name); }
+  BookOrder *FindBookRecord(DotOrder &order) override {
+    return m_module.m_model ? m_module.m_model->FindRecord(order) : nullptr;
+  }
+  int32_t StationDate() override { return m_module.m_orders ? m_module.m_orders->MainOrders().GetTradeDate() : 0; }
+  std::string StationBranch() override {
+    return m_module.m_station ? m_module.m_station->Identity().branch : std::string();
+  }
+  std::optional<RouterMessageRef> TraceBookMessage(std::string_view text,
+                                                   const dov::RouterMessageHeader &header) override {
+    if (!m_module.m_router)
+      return std::nullopt;
+    const std::unique_ptr<RouterTraceRecord> record =
+        m_module.m_router->TraceStore().TraceRouterMessage(text, 'X', &header);
+    if (!record)
+      return std::nullopt;
+    return MakeRouterMessageRef(record->id, record->kind, text);
   }
 
-  DotOrder &Order() { return m_order; }
-
 private:
-  std::string Item(const char *name) { return FindTokenValue(name, m_order.GetCustomerExtra().c_str()); }
-  BookOrderView *View(DotOrder *order) { return order ? &m_module.ViewOf(*order) : nullptr; }
-
   DeskBookModule &m_module;
-  DotOrder &m_order;
 };
 
 class DeskBookModule::Station final : public BookStation {
@@ -130,7 +116,7 @@ public:
   }
   void LoadStreetOrder(BookOrderView &bookOrder) override {
     if (m_module.m_windows)
-      m_module.m_windows->LoadStreetOrder(static_cast<OrderView &>(bookOrder).Order());
+      m_module.m_windows->LoadStreetOrder(static_cast<DeskBookOrderView &>(bookOrder).Order());
   }
 
 private:
@@ -143,7 +129,7 @@ DeskBookModule::~DeskBookModule() { TearDown(); }
 
 ModuleDeclaration DeskBookModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, DeskBookSends, MainOrderBook, DeskBookOrderBook, StationAppliers,
-                              OrderAppliers, ApplierSlots>(),
+                              OrderAppliers, ApplierSlots, OrderRouterSession>(),
           .optional = {},
           .offers = {}};
 }
@@ -157,8 +143,12 @@ void DeskBookModule::Connect(ModuleContext &context) {
   m_stationAppliers = context.Find<StationAppliers>();
   m_appliers = context.Find<OrderAppliers>();
   m_applierSlots = context.Find<ApplierSlots>();
+  m_router = context.Find<OrderRouterSession>();
   m_stationPort = std::make_unique<Station>(*this);
   m_controller = std::make_unique<QelBookController>(*m_stationPort);
+  m_book = std::make_unique<Book>(*this);
+  if (m_bookOrders)
+    m_model = std::make_unique<BookOrdersModel>(m_bookOrders->DeskBookOrders(), *m_controller, *m_book);
   InstallPorts(true);
 }
 
@@ -170,6 +160,13 @@ void DeskBookModule::TearDown() {
   m_tornDown = true;
   m_previousDesk = nullptr;
   m_windows = nullptr;
+  if (m_model)
+    m_model->SetDisplay(nullptr);
+}
+
+void DeskBookModule::SetBookDisplay(BookOrdersDisplay *display) {
+  if (m_model && !m_tornDown)
+    m_model->SetDisplay(display);
 }
 
 void DeskBookModule::InstallPorts(bool on) {
@@ -193,9 +190,9 @@ void DeskBookModule::InstallPorts(bool on) {
 }
 
 BookOrderView &DeskBookModule::ViewOf(DotOrder &order) {
-  std::unique_ptr<OrderView> &view = m_views[&order];
+  std::unique_ptr<DeskBookOrderView> &view = m_views[&order];
   if (!view)
-    view = std::make_unique<OrderView>(*this, order);
+    view = std::make_unique<DeskBookOrderView>(*m_book, order);
   return *view;
 }
 
@@ -209,12 +206,10 @@ void DeskBookModule::OnBookMessage(const RouterMessage &message) {
   m_bookSeen = true;
   // A handler of a router message never takes the station down.
   try {
-    if (m_windows) {
+    if (m_windows)
       m_windows->OnBookMessage(message);
-      return;
-    }
-    BugOutLog(4, kModuleSource, __LINE__, "CBarDoc::OnBookData() %s-%ld waits for the book window",
-              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
+    if (m_model)
+      m_model->OnBookData(message.full, &message.header);
   } catch (const std::exception &error) {
     BugOutLog(1, kModuleSource, __LINE__, "CBarDoc::OnBookData() %s-%ld dropped: %s", message.header.queue_name.c_str(),
               static_cast<long>(message.header.number), error.what());

@@ -12,6 +12,8 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/QelBookController.h"
 
 namespace qel {
@@ -20,14 +22,17 @@ class ApplierSlots;
 class DeskBookOrderBook;
 class DeskBookSends;
 class DotOrder;
+class BookOrdersDisplay;
 class MainOrderBook;
 class OrderAppliers;
+class OrderRouterSession;
 class SendRole;
 class StationAppliers;
 class StationRole;
 
-// Where the desk's book messages and street-side loads go once their
-// windows exist; until then the module traces what it is given.
+// The desk book's windows: told of each book message before the book model
+// applies it (the first one makes the hidden book window), and given the
+// street-side loads.
 class DeskBookWindowsPort {
 public:
   virtual ~DeskBookWindowsPort() = default;
@@ -48,9 +53,14 @@ public:
 
   // Null before Connect and after TearDown.
   QelBookController *Controller() { return m_tornDown ? nullptr : m_controller.get(); }
+  // The book's orders and the intake of the book router's messages; null
+  // before Connect and after TearDown.
+  BookOrdersModel *Model() { return m_tornDown ? nullptr : m_model.get(); }
   // The view of an order the controller keys by; one per order.
   BookOrderView &ViewOf(DotOrder &order);
   void SetWindows(DeskBookWindowsPort *windows) { m_windows = windows; }
+  // The book window's display once it exists; null when it goes.
+  void SetBookDisplay(BookOrdersDisplay *display);
 
   // --- CrossDesk
   bool IsCrossTracked(const std::string &crossKey) override;
@@ -63,7 +73,7 @@ public:
 
 private:
   class Station;
-  class OrderView;
+  class Book;
 
   void InstallPorts(bool on);
   void OnBookMessage(const RouterMessage &message);
@@ -78,10 +88,13 @@ private:
   OrderAppliers *m_appliers = nullptr;
   ApplierSlots *m_applierSlots = nullptr;
   CrossDesk *m_previousDesk = nullptr;
+  OrderRouterSession *m_router = nullptr;
   DeskBookWindowsPort *m_windows = nullptr;
-  std::map<DotOrder *, std::unique_ptr<OrderView>> m_views;
+  std::map<DotOrder *, std::unique_ptr<DeskBookOrderView>> m_views;
   std::unique_ptr<Station> m_stationPort;
   std::unique_ptr<QelBookController> m_controller;
+  std::unique_ptr<Book> m_book;
+  std::unique_ptr<BookOrdersModel> m_model;
   bool m_bookSeen = false;
   bool m_tornDown = false;
 };

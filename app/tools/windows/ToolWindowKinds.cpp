@@ -1,6 +1,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
@@ -24,6 +25,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterCrossTicketWindows(kinds);
   RegisterImportCrossWindow(kinds);
   RegisterBasketTemplateEditor(kinds);
+  RegisterBookOrdersWindow(kinds);
 }
 
 } // namespace qel

@@ -1,0 +1,635 @@
+#include "app/tools/windows/BookOrders.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/foundation/SettingsTable.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/testing/NullOrderHost.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrderView.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/QelBookController.h"
+#include "app/tools/windows/BookOrderActions.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/controls/TreeSelection.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/testing/FakeListPointer.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// ---- the rules of the rows
+
+BookOrderFacts BookFacts(int64_t quantity, int64_t executed, int64_t cancelled) {
+  BookOrderFacts facts;
+  facts.name = "AB12-DSK-1";
+  facts.symbol = "IBM";
+  facts.side = "BUY";
+  facts.priceText = "10.25";
+  facts.quantity = facts.totalQuantity = quantity;
+  facts.executed = executed;
+  facts.cancelled = cancelled;
+  facts.open = quantity - executed - cancelled;
+  facts.date = 20261217;
+  facts.timeText = "09:31:02";
+  facts.timeInForce = "DAY";
+  return facts;
+}
+
+TEST(BookOrderRulesTest, StatusTextTakesTheFirstRuleThatApplies) {
+  struct Case {
+    const char *why;
+    int64_t quantity, executed, cancelled, pendingCancel;
+    bool accepted, rejected, replacement;
+    const char *replacementPrice;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"part filled", 500, 200, 0, 0, true, false, false, "", "Partially Filled"},
+      {"part filled, cancel asked", 500, 200, 0, 300, true, false, false, "", "Partially Filled & Pending Cancel"},
+      {"part filled, change asked", 500, 200, 0, 300, true, false, true, "10.5", "Partially Filled & Pending Change"},
+      {"filled wins over rejected", 500, 500, 0, 0, true, true, false, "", "Filled"},
+      {"rejected", 500, 0, 500, 0, false, true, false, "", "Rejected"},
+      {"canceled", 500, 0, 500, 0, true, false, false, "", "Canceled"},
+      {"cancel asked", 500, 0, 0, 500, true, false, false, "", "Pending Cancel"},
+      {"quantity change asked", 500, 0, 0, 500, true, false, true, "10.25", "Pending Change Quantity"},
+      {"price change asked", 500, 0, 0, 500, true, false, true, "10.5", "Pending Change Price  from 10.25 to 10.5"},
+      {"open", 500, 0, 0, 0, true, false, false, "", "Open"},
+      {"not yet accepted", 500, 0, 0, 0, false, false, false, "", "Pending"},
+      {"nothing open", 0, 0, 0, 0, true, false, false, "", "Unknown"},
+  };
+  for (const Case &c : cases) {
+    BookOrderFacts facts = BookFacts(c.quantity, c.executed, c.cancelled);
+    facts.pendingCancel = c.pendingCancel;
+    facts.accepted = c.accepted;
+    facts.rejected = c.rejected;
+    facts.hasPendingReplacement = c.replacement;
+    facts.pendingReplacementPriceText = c.replacementPrice;
+    EXPECT_EQ(BookOrderStatusText(facts), c.expected) << c.why;
+  }
+}
+
+TEST(BookOrderRulesTest, FiltersHideByStateDayAndSymbol) {
+  struct Case {
+    const char *why;
+    BookOrderFacts facts;
+    BookOrderFilters filters;
+    bool hidden;
+  };
+  BookOrderFacts gtc = BookFacts(500, 0, 0);
+  gtc.timeInForce = "GTC";
+  gtc.date = 20261216;
+  BookOrderFacts todayGtc = gtc;
+  todayGtc.date = 20261217;
+  const Case cases[] = {
+      {"canceled, shown", BookFacts(500, 0, 500), {}, false},
+      {"canceled, hidden", BookFacts(500, 0, 500), {.hideCanceled = true}, true},
+      {"part filled then canceled is filled", BookFacts(500, 200, 300), {.hideCanceled = true}, false},
+      {"filled, hidden", BookFacts(500, 500, 0), {.hideFilled = true}, true},
+      {"open, not filled", BookFacts(500, 200, 0), {.hideFilled = true}, false},
+      {"prior-day GTC, hidden", gtc, {.hidePriorDayGtc = true}, true},
+      {"today's GTC stays", todayGtc, {.hidePriorDayGtc = true}, false},
+      {"symbol filter without regard to case", BookFacts(500, 0, 0), {.bySymbol = true, .symbol = "ibm"}, false},
+      {"another symbol", BookFacts(500, 0, 0), {.bySymbol = true, .symbol = "MSFT"}, true},
+      {"empty filter symbol lets all through", BookFacts(500, 0, 0), {.bySymbol = true}, false},
+      {"filter symbol kept but off", BookFacts(500, 0, 0), {.symbol = "MSFT"}, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(BookOrderHidden(c.facts, c.filters, 20261217), c.hidden) << c.why;
+  EXPECT_EQ(BookOrdersTitle({.bySymbol = true, .symbol = "ibm"}), "Book Orders - Filtered by ibm");
+  EXPECT_EQ(BookOrdersTitle({.bySymbol = false, .symbol = "ibm"}), "Book Orders");
+  EXPECT_EQ(BookOrdersTitle({.bySymbol = true}), "Book Orders");
+}
+
+TEST(BookOrderRulesTest, RowTextsOfAnOrderWithFiveChildren) {
+  BookOrderFacts facts = BookFacts(1234567, 1000, 0);
+  facts.executedValue = 1000 * 10.1234567;
+  facts.covering = true;
+  facts.capacity = 2;
+  facts.pendingCancel = 0;
+  facts.date = 20261130;
+  for (int i = 1; i <= 5; ++i)
+    facts.children.push_back({"C" + std::to_string(i), "T" + std::to_string(i), "R" + std::to_string(i)});
+  const Texts texts = BookOrderRowTexts(facts, 20261217);
+  EXPECT_EQ(texts[kBookColRelated], "C1 ,C2 ,C3...");
+  EXPECT_EQ(texts[kBookColRelTrader], "T1 ,T2 ,T3...");
+  EXPECT_EQ(texts[kBookColRelRoute], "R1 ,R2 ,R3 ...");
+  EXPECT_EQ(texts[kBookColTime], "11/30/26");
+  EXPECT_EQ(texts[kBookColInstr], "BUY TO COVER");
+  EXPECT_EQ(texts[kBookColQuantity], "1,234,567");
+  EXPECT_EQ(texts[kBookColLvsQuan], "1,233,567");
+  EXPECT_EQ(texts[kBookColExPrice], "10.1234567");
+  EXPECT_EQ(texts[kBookColCapacity], "Principal");
+  EXPECT_EQ(texts[kBookColPendCxl], "_");
+
+  BookOrderFacts fresh = BookFacts(500, 0, 0);
+  fresh.children.push_back({"C1", "T1", "R1"});
+  const Texts plain = BookOrderRowTexts(fresh, 20261217);
+  EXPECT_EQ(plain[kBookColRelated], "C1");
+  EXPECT_EQ(plain[kBookColTime], "09:31:02");
+  EXPECT_EQ(plain[kBookColExPrice], "") << "nothing executed: no average";
+  EXPECT_EQ(plain[kBookColCapacity], "Unknown");
+}
+
+// ---- the ladder
+
+BookOrderFacts LadderOrder(const char *name, bool buy, int64_t open, double price, bool market = false) {
+  BookOrderFacts facts = BookFacts(open, 0, 0);
+  facts.name = name;
+  facts.buy = buy;
+  facts.price = market ? 0 : price;
+  facts.market = market;
+  facts.time = 93000;
+  facts.timeText = "09:30:00";
+  return facts;
+}
+
+TEST(BookLadderTest, MarketBuyOnTopLimitAtBidAndQuoteLinesInPriceOrder) {
+  const BookLadderQuote quote{.bid = 10.0, .ask = 10.1, .bidSize = 5, .askSize = 7, .time = 101502};
+  const std::vector<BookOrderFacts> orders = {
+      LadderOrder("AT-BID", true, 300, 10.0),     LadderOrder("MKT-BUY", true, 250, 0, true),
+      LadderOrder("AWAY-SELL", false, 100, 11),   LadderOrder("THROUGH-SELL", false, 100, 9.5),
+      LadderOrder("SAME-PRICE", true, 100, 10.0), LadderOrder("MKT-SELL", false, 100, 0, true)};
+  const std::vector<BookLadderLevel> levels = BuildBookLadder(orders, quote);
+  Texts names;
+  for (const BookLadderLevel &level : levels)
+    names.push_back(level.orderName);
+  // Equal prices keep the orders' order, the quote line after them.
+  EXPECT_EQ(names, (Texts{"MKT-BUY", "AWAY-SELL", "MKT", "AT-BID", "SAME-PRICE", "MKT", "THROUGH-SELL", "MKT-SELL"}));
+
+  const BookLadderLevel &market = levels[0];
+  EXPECT_EQ(market.colour, kLadderThrough);
+  EXPECT_EQ(market.bidSize, 2);
+  EXPECT_EQ(BookLadderRowTexts(market)[kLadderColPrice], "MKT");
+  EXPECT_EQ(levels[1].colour, kLadderAway);
+  EXPECT_EQ(levels[3].colour, kLadderAtQuote);
+  EXPECT_EQ(levels[6].colour, kLadderThrough) << "a sell under the ask is through it";
+
+  const BookLadderLevel &ask = levels[2];
+  EXPECT_EQ(ask.askQuote, 1);
+  EXPECT_EQ(ask.colour, kLadderQuote);
+  const Texts askTexts = BookLadderRowTexts(ask);
+  EXPECT_EQ(askTexts[kLadderColKey], "101502-0-10.10-7");
+  EXPECT_EQ(askTexts[kLadderColAskSize], "7");
+  EXPECT_EQ(askTexts[kLadderColBidSize], "");
+  EXPECT_EQ(askTexts[kLadderColPrice], "10.10");
+  EXPECT_EQ(askTexts[kLadderColTime], "10:15:02");
+
+  // A quote line of a symbol without quotes still shows its price.
+  const std::vector<BookLadderLevel> bare = BuildBookLadder({}, {});
+  ASSERT_EQ(bare.size(), 2u);
+  EXPECT_EQ(BookLadderRowTexts(bare[0])[kLadderColPrice], "0");
+}
+
+TEST(BookLadderTest, ColourOfOddLots) {
+  // Under a hundred shares there is no size on either side: away.
+  const BookLadderQuote quote{.bid = 10.0, .ask = 10.1};
+  EXPECT_EQ(BookLadderColourOf(LadderOrder("ODD", true, 50, 10.5), quote), kLadderAway);
+  EXPECT_EQ(BookLadderColourOf(LadderOrder("ROUND", true, 100, 10.5), quote), kLadderThrough);
+  EXPECT_EQ(BookLadderColourOf(LadderOrder("NEAR", true, 100, 10.0000001), quote), kLadderAtQuote);
+}
+
+// ---- the window
+
+class RecordingBookActions : public BookOrderActions {
+public:
+  void Fill(BookOrder &order) override { calls.push_back("Fill " + order.Name()); }
+  void Bust(BookOrder &order) override { calls.push_back("Bust " + order.Name()); }
+  void YouAreOut(const std::vector<BookOrder *> &orders) override { Record("YouAreOut", orders); }
+  void TooLateToCancel(const std::vector<BookOrder *> &orders) override { Record("TooLateToCancel", orders); }
+  void Reject(const std::vector<BookOrder *> &orders) override { Record("Reject", orders); }
+  void AutoFill(const std::vector<BookOrder *> &orders) override { Record("AutoFill", orders); }
+  void AutoBust(const std::vector<BookOrder *> &orders) override { Record("AutoBust", orders); }
+  void ForwardToMarket(const std::vector<BookOrder *> &orders) override { Record("Forward", orders); }
+  void FreeformOut() override { calls.push_back("FreeformOut"); }
+  void RelatedOrders(BookOrder &order) override { calls.push_back("Related " + order.Name()); }
+
+  Texts calls;
+
+private:
+  void Record(const char *what, const std::vector<BookOrder *> &orders) {
+    std::string call = what;
+    for (BookOrder *order : orders)
+      call += " " + order->Name();
+    calls.push_back(call);
+  }
+};
+
+class RecordingBookStation : public BookOrdersStation {
+public:
+  std::string Branch() override { return "DSK"; }
+  bool IsHouseDeskBranch() override { return houseDesk; }
+  int32_t Today() override { return 20261217; }
+  bool IsHalted(const std::string &symbol) override { return symbol == halted; }
+  void FilterBlotter(const std::string &symbol, const std::string &branch, const std::string &account) override {
+    filters.push_back(symbol + "|" + branch + "|" + account);
+  }
+  void ClearBlotterFilters() override { filters.push_back("clear"); }
+  void ShowOrderDetails(DotOrder &order) override { details.push_back(order.GetOrderKey()); }
+  void TakeBlotterSelection() override { ++pastes; }
+
+  bool houseDesk = false;
+  std::string halted;
+  Texts filters;
+  Texts details;
+  int pastes = 0;
+};
+
+class RecordingRequestList : public BookRequestList {
+public:
+  void AddItem(BookOrder &order, const BookRequest &, BookOrder *, const BookRequest *, const std::string &) override {
+    items.push_back(order.Name());
+  }
+  void RemoveItem(const std::string &name) override { std::erase(items, name); }
+  bool HasRequests() override { return !items.empty(); }
+  void ShowNormal() override { ++shown; }
+  void SavePlacement(const std::string &section) override { saved.push_back(section); }
+
+  Texts items;
+  int shown = 0;
+  Texts saved;
+};
+
+// The controller keys the orders it remembers by these views; the window
+// only asks their names.
+class BookWindowView : public BookOrderView {
+public:
+  explicit BookWindowView(std::string name) : m_name(std::move(name)) {}
+  std::string Name() override { return m_name; }
+  std::string Branch() override { return {}; }
+  int32_t Sequence() override { return 0; }
+  std::string Route() override { return {}; }
+  int32_t Capacity() override { return 0; }
+  bool IsStock() override { return true; }
+  bool IsBuy() override { return true; }
+  double Price() override { return 0; }
+  double Markup() override { return -1; }
+  std::string Trader() override { return {}; }
+  int32_t OrderDate() override { return 0; }
+  bool HasCustomerExtraR() override { return false; }
+  int32_t Quantity() override { return 0; }
+  int32_t ExecutedQuantity() override { return 0; }
+  int32_t ChainQuantity() override { return 0; }
+  int32_t ChainExecutedQuantity() override { return 0; }
+  int32_t LeavesQuantity() override { return 0; }
+  int32_t PendingCancelQuantity() override { return 0; }
+  double AveragePrice() override { return 0; }
+  int32_t ExecutionCount() override { return 0; }
+  std::string CustomerExtra() override { return {}; }
+  std::string CancelRequestName() override { return {}; }
+  BookOrderView *ReplacedOrder() override { return nullptr; }
+  BookOrderView *ReplacingOrder() override { return nullptr; }
+  BookOrderView *Replacement() override { return nullptr; }
+  BookOrderView *LinkedBookOrder() override { return nullptr; }
+
+private:
+  std::string m_name;
+};
+
+class BookWindowStation : public BookStation {
+public:
+  std::string ClaimerKey() override { return "JOE_DSK"; }
+  std::string NowText() override { return "20261217-09:30:00"; }
+  BookOrderView *FindOrder(const std::string &) override { return nullptr; }
+  std::string StationBranch() override { return "DSK"; }
+  std::string StationId() override { return "7"; }
+  std::string BookQueue() override { return "BOOKQ"; }
+  std::string PrincipalAccount() override { return "PRIN1"; }
+  std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return {}; }
+  int SendAdminMessage(const std::string &, char, const std::string &) override { return 1; }
+  int SendRouterMessage(const std::string &, char, const std::string &) override { return 1; }
+  int SendToBookRouter(const std::string &, char, const std::string &) override { return 1; }
+  void ShowBookMessage(const std::string &) override {}
+  void LoadStreetOrder(BookOrderView &) override {}
+};
+
+class BookWindowModelHost : public BookModelHost {
+public:
+  int32_t StationDate() override { return 261217; }
+  std::string StationBranch() override { return "DSK"; }
+  BookOrderView &ViewOf(DotOrder &order) override {
+    std::unique_ptr<BookWindowView> &view = views[order.GetOrderKey()];
+    if (!view)
+      view = std::make_unique<BookWindowView>(order.GetOrderKey());
+    return *view;
+  }
+  int32_t TraceBookMessage(std::string_view, const dov::RouterMessageHeader &) override { return -1; }
+
+  std::map<std::string, std::unique_ptr<BookWindowView>> views;
+};
+
+struct BookOrderSpec {
+  int32_t sequence = 1;
+  std::string symbol = "IBM";
+  std::string side = "BUY";
+  int32_t quantity = 500;
+  int32_t executed = 0;
+  int32_t cancelled = 0;
+  std::string branch = "BR1";
+  std::string account = "ACC1";
+};
+
+class BookOrdersWindowTest : public ::testing::Test {
+protected:
+  BookOrdersWindowTest() {
+    fakes.services.SetLoop(&loop);
+    RegisterBookOrdersWindow(kinds);
+    context.Offer<BookOrdersWindows>(&windows)
+        .Offer<BookOrdersModel>(&model)
+        .Offer<BookOrdersStation>(&station)
+        .Offer<BookOrderActions>(&actions)
+        .Offer<BookRequestList>(&requests);
+  }
+  ~BookOrdersWindowTest() override { windows.Close(); }
+
+  // A book order the controller knows.
+  BookOrder &Add(const BookOrderSpec &spec) {
+    auto record = std::make_unique<OrderData>();
+    record->branch = spec.branch;
+    record->sequence = spec.sequence;
+    record->orderYear = 26;
+    record->orderMonth = 12;
+    record->orderDay = 17;
+    record->sideWord = spec.side;
+    record->quantity = spec.quantity;
+    record->executed = spec.executed;
+    record->cancelled = spec.cancelled;
+    record->symbol = spec.symbol;
+    record->priceText = "10.25";
+    record->timeInForce = "DAY";
+    record->account = spec.account;
+    record->targetLocation = "BOOKQ";
+    record->timeText = "09:30:00";
+    DotOrder *order = orders.AddOrder(std::move(record));
+    controller.RememberOrder(host.ViewOf(*order));
+    keys[spec.sequence] = order->GetOrderKey();
+    return model.RecordOf(*order);
+  }
+  CBookOrders &Open(bool show = true) {
+    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "show" : ""}).opened);
+    return *windows.Window();
+  }
+  plat::FakeSurface &Surface() { return *fakes.dialogs.OpenSurface(CBookOrders::kIdd); }
+  Texts Names(CBookOrders &window) {
+    Texts names;
+    for (int row = 0; row < window.Orders().GetItemCount(); ++row)
+      names.push_back(window.Orders().GetItemText(row, kBookColOrderName));
+    return names;
+  }
+  // The order key of the order added with that sequence.
+  std::string Name(int sequence) { return keys[sequence]; }
+  static const plat::PopupMenuItem *Entry(const std::vector<plat::PopupMenuItem> &menu, int id) {
+    for (const plat::PopupMenuItem &item : menu)
+      if (item.id == id)
+        return &item;
+    return nullptr;
+  }
+  void RightClick(CBookOrders &window, int row, int pick) {
+    fakes.menus.picks.push_back(pick);
+    window.Orders().OnRowPress(row, false, 0);
+    window.Orders().OnRowRelease(row, false, 0, false, 10, 10);
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop;
+  plat::FakeWindowServices fakes;
+  NullOrderHost orderHost;
+  DotOrderCollectionImpl orders{orderHost};
+  BookWindowStation bookStation;
+  QelBookController controller{bookStation};
+  BookWindowModelHost host;
+  BookOrdersModel model{orders, controller, host};
+  RecordingBookStation station;
+  RecordingBookActions actions;
+  RecordingRequestList requests;
+  BookOrdersWindows windows;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+  std::map<int, std::string> keys;
+};
+
+TEST_F(BookOrdersWindowTest, OpensHiddenOnceShowsOnAskAndClosingOnlyHides) {
+  Add({.sequence = 1});
+  CBookOrders &window = Open(false);
+  plat::FakeSurface &s = Surface();
+  EXPECT_FALSE(s.IsWindowVisible());
+  EXPECT_EQ(model.Display(), &window);
+  EXPECT_EQ(Names(window), Texts{Name(1)}) << "the known orders get their rows";
+  EXPECT_EQ(s.GetTitle(), "Book Orders");
+
+  requests.items = {"REQ"};
+  EXPECT_EQ(&Open(true), &window) << "the session has one window";
+  EXPECT_TRUE(s.IsWindowVisible());
+  EXPECT_EQ(requests.shown, 1) << "the request list comes up with it when it holds requests";
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
+
+  s.CloseBox();
+  EXPECT_FALSE(s.IsWindowVisible());
+  EXPECT_EQ(windows.Window(), &window) << "closed, it lives on";
+  EXPECT_EQ(requests.saved, Texts{"BookOrders"});
+  EXPECT_EQ(window.Ladder().GetHeaderCtrl().GetItem(kLadderColPrice)->caption, "Price");
+
+  windows.Close();
+  EXPECT_EQ(model.Display(), nullptr) << "the model lets go of a window that is gone";
+}
+
+TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
+  Open();
+  plat::FakeSurface &s = Surface();
+  s.SetFocus(CBookOrders::kOrders);
+  s.PressKey(plat::kVkEscape);
+  s.PressKey(plat::kVkReturn);
+  EXPECT_TRUE(s.IsWindowVisible());
+  s.PressKey('V');
+  EXPECT_EQ(station.pastes, 0);
+  fakes.keyboard.ctrl = true;
+  fakes.keyboard.shift = true;
+  s.PressKey('V');
+  EXPECT_EQ(station.pastes, 0) << "Ctrl+Shift+V is not a paste";
+  fakes.keyboard.shift = false;
+  s.PressKey('V');
+  EXPECT_EQ(station.pastes, 1);
+}
+
+TEST_F(BookOrdersWindowTest, HidingCanceledOrdersDropsTheRowAndShowingBringsItBackOnTop) {
+  Add({.sequence = 1, .quantity = 500, .cancelled = 500});
+  Add({.sequence = 2});
+  CBookOrders &window = Open();
+  ASSERT_EQ(Names(window), (Texts{Name(2), Name(1)}));
+
+  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  EXPECT_EQ(Names(window), Texts{Name(2)});
+  EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "0")), 1);
+
+  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  EXPECT_EQ(Names(window), (Texts{Name(1), Name(2)}));
+  EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "1")), 0);
+}
+
+TEST_F(BookOrdersWindowTest, TheSymbolFilterIsReadBackAndTakenFromTheFocusedRow) {
+  WriteSetting(FlagRow("BookOrders", "FilterBySymbol", "0"), 1);
+  WriteSetting(TextRow("BookOrders", "FilterSymbol"), "ibm");
+  Add({.sequence = 1, .symbol = "IBM"});
+  Add({.sequence = 2, .symbol = "MSFT"});
+  CBookOrders &window = Open();
+  plat::FakeSurface &s = Surface();
+  EXPECT_EQ(Names(window), Texts{Name(1)});
+  EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by ibm");
+
+  // Off: every order again; on with MSFT focused: MSFT's alone.
+  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  EXPECT_EQ(s.GetTitle(), "Book Orders");
+  ASSERT_EQ(Names(window).size(), 2u);
+  plat::PressRow(s, CBookOrders::kOrders, window.Orders().FindName(Name(2)));
+  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  EXPECT_EQ(Names(window), Texts{Name(2)});
+  EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by MSFT");
+  EXPECT_EQ(ReadSetting(TextRow("BookOrders", "FilterSymbol")), "MSFT");
+}
+
+TEST_F(BookOrdersWindowTest, MenuStatesFollowTheOrderUnderTheCursorAndTheSelection) {
+  BookOrder &open = Add({.sequence = 1});
+  Add({.sequence = 2, .quantity = 500, .executed = 500});
+  BookOrder &child = Add({.sequence = 3});
+  open.AddChild(child);
+  CBookOrders &window = Open();
+  window.RefreshAllRows();
+
+  const std::vector<plat::PopupMenuItem> none = window.ContextMenu();
+  for (const int id :
+       {int(CBookOrders::kCmdFill), int(CBookOrders::kCmdBust), int(CBookOrders::kCmdYouAreOut),
+        int(CBookOrders::kCmdRelatedOrders), int(CBookOrders::kCmdAutoFill), int(CBookOrders::kCmdFreeformOut)})
+    EXPECT_TRUE(Entry(none, id)->grayed) << id;
+  EXPECT_FALSE(Entry(none, CBookOrders::kCmdOrderDetails)->grayed);
+  EXPECT_EQ(Entry(none, CBookOrders::kCmdAutoCancelOnChange)->label,
+            "Auto Cancel Related Street Order on Customer Change Request");
+
+  RightClick(window, window.Orders().FindName(Name(1)), 0);
+  const std::vector<plat::PopupMenuItem> &onOpen = fakes.menus.shown.back();
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdFill)->grayed);
+  EXPECT_TRUE(Entry(onOpen, CBookOrders::kCmdBust)->grayed) << "nothing executed";
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdRelatedOrders)->grayed);
+  EXPECT_EQ(window.CurrentSymbol(), "IBM");
+
+  RightClick(window, window.Orders().FindName(Name(2)), CBookOrders::kCmdBust);
+  const std::vector<plat::PopupMenuItem> &onFilled = fakes.menus.shown.back();
+  EXPECT_TRUE(Entry(onFilled, CBookOrders::kCmdFill)->grayed) << "nothing open";
+  EXPECT_EQ(actions.calls, Texts{"Bust " + Name(2)});
+
+  // A greyed command does nothing, from a key as from the menu.
+  window.OnMenuCommand(CBookOrders::kCmdFill);
+  EXPECT_EQ(actions.calls.size(), 1u);
+  station.houseDesk = true;
+  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kCmdFreeformOut)->grayed);
+}
+
+TEST_F(BookOrdersWindowTest, MultiOrderCommandsGetTheSelectionInListOrder) {
+  Add({.sequence = 1});
+  Add({.sequence = 2});
+  Add({.sequence = 3});
+  CBookOrders &window = Open();
+  plat::FakeSurface &s = Surface();
+  // Rows: 3, 2, 1 (new rows come in on top).
+  plat::PressRow(s, CBookOrders::kOrders, 2);
+  plat::PressRow(s, CBookOrders::kOrders, 0, plat::kMkControl);
+  window.Orders().OnRowRelease(0, true, plat::kMkControl, false, 0, 0);
+
+  struct Case {
+    int id;
+    const char *call;
+  };
+  const Case cases[] = {
+      {CBookOrders::kCmdYouAreOut, "YouAreOut"}, {CBookOrders::kCmdTooLateToCancel, "TooLateToCancel"},
+      {CBookOrders::kCmdReject, "Reject"},       {CBookOrders::kCmdAutoFill, "AutoFill"},
+      {CBookOrders::kCmdAutoBust, "AutoBust"},   {CBookOrders::kCmdForward, "Forward"}};
+  for (const Case &c : cases) {
+    actions.calls.clear();
+    window.OnMenuCommand(c.id);
+    EXPECT_EQ(actions.calls, Texts{std::string(c.call) + " " + Name(3) + " " + Name(1)});
+  }
+  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kCmdFill)->grayed) << "Fill takes one selected row";
+
+  actions.calls.clear();
+  static_cast<plat::CWndModel &>(window).PreTranslateMessage({.message = 0x0104, .virtual_key = 'C'});
+  EXPECT_EQ(actions.calls, Texts{"YouAreOut " + Name(3) + " " + Name(1)}) << "Alt+C";
+
+  window.OnMenuCommand(CBookOrders::kCmdOrderDetails);
+  EXPECT_EQ(station.details, (Texts{Name(3), Name(1)}));
+}
+
+TEST_F(BookOrdersWindowTest, RelatedOrdersWithoutChildrenSaysSo) {
+  Add({.sequence = 1});
+  CBookOrders &window = Open();
+  window.Orders().OnRowRelease(0, true, 0, false, 0, 0);
+  ASSERT_NE(window.CurrentOrder(), nullptr);
+  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  EXPECT_TRUE(actions.calls.empty()) << "greyed without children";
+  BookOrder &child = Add({.sequence = 2});
+  window.CurrentOrder()->AddChild(child);
+  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  EXPECT_EQ(actions.calls, Texts{"Related " + Name(1)});
+}
+
+TEST_F(BookOrdersWindowTest, DoubleClickFiltersTheBlotterByTheOrder) {
+  Add({.sequence = 1, .branch = "dsk"});
+  Add({.sequence = 2, .branch = "BR1"});
+  CBookOrders &window = Open();
+  plat::FakeSurface &s = Surface();
+  plat::DoubleClickCell(s, CBookOrders::kOrders, window.Orders().FindName(Name(1)), kBookColSymbol);
+  plat::DoubleClickCell(s, CBookOrders::kOrders, window.Orders().FindName(Name(2)), kBookColAccount);
+  window.Orders().OnRowDoubleClick(-1, 0, false);
+  EXPECT_EQ(station.filters, (Texts{"IBM|dsk|", "IBM|BR1,DSK|ACC1", "clear"}));
+}
+
+TEST_F(BookOrdersWindowTest, RowLooksByStatusSelectionAndHalt) {
+  Add({.sequence = 1, .quantity = 500, .cancelled = 500});
+  Add({.sequence = 2});
+  CBookOrders &window = Open();
+  BookOrderRows &rows = window.Orders();
+  const int canceled = rows.FindName(Name(1));
+  const int open = rows.FindName(Name(2));
+  EXPECT_TRUE(rows.CellLookOf(canceled, 0).strike);
+  EXPECT_EQ(rows.CellLookOf(open, 0).back, plat::Rgb(0xD3, 0xD3, 0xD3));
+  EXPECT_FALSE(rows.CellLookOf(open, 0).bold);
+  plat::PressRow(Surface(), CBookOrders::kOrders, open);
+  EXPECT_TRUE(rows.CellLookOf(open, 0).bold);
+  EXPECT_EQ(rows.CellLookOf(open, 0).text, plat::Rgb(0xFF, 0xFF, 0xFF));
+  station.halted = "IBM";
+  EXPECT_EQ(rows.CellLookOf(canceled, 0).back, plat::Rgb(0xFF, 0, 0));
+}
+
+TEST_F(BookOrdersWindowTest, TheLadderTakesTheBottom200PixelsOnceShownAndTallEnough) {
+  WriteSetting(FlagRow("BookOrders", "HideLadder", "1"), 0);
+  CBookOrders &window = Open();
+  plat::FakeSurface &s = Surface();
+  EXPECT_FALSE(window.LadderHidden());
+  EXPECT_TRUE(s.IsVisible(CBookOrders::kLadder));
+  struct Case {
+    int height;
+    int ladderTop;
+  };
+  for (const Case c : {Case{400, 200}, Case{300, 100}, Case{299, 299}}) {
+    s.Resize(600, c.height);
+    EXPECT_EQ(s.GetControlRect(CBookOrders::kLadder).top, c.ladderTop) << c.height;
+    EXPECT_EQ(s.GetControlRect(CBookOrders::kOrders).bottom, c.ladderTop) << c.height;
+  }
+  window.OnMenuCommand(CBookOrders::kCmdHideLadder);
+  EXPECT_FALSE(s.IsVisible(CBookOrders::kLadder));
+  EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideLadder", "0")), 1);
+}
+
+} // namespace
+} // namespace qel
