@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/OptionUtil.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/testing/NullOrderHost.h"
 #include "app/tools/deskbook/BookOrder.h"
-#include "app/tools/deskbook/BookOrderView.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -232,7 +234,7 @@ class RecordingBookStation : public BookOrdersStation {
 public:
   std::string Branch() override { return "DSK"; }
   bool IsHouseDeskBranch() override { return houseDesk; }
-  int32_t Today() override { return 20261217; }
+  int32_t Today() override { return today; }
   bool IsHalted(const std::string &symbol) override { return symbol == halted; }
   void FilterBlotter(const std::string &symbol, const std::string &branch, const std::string &account) override {
     filters.push_back(symbol + "|" + branch + "|" + account);
@@ -241,6 +243,7 @@ public:
   void ShowOrderDetails(DotOrder &order) override { details.push_back(order.GetOrderKey()); }
   void TakeBlotterSelection() override { ++pastes; }
 
+  int32_t today = 0;
   bool houseDesk = false;
   std::string halted;
   Texts filters;
@@ -263,47 +266,15 @@ public:
   Texts saved;
 };
 
-// The controller keys the orders it remembers by these views; the window
-// only asks their names.
-class BookWindowView : public BookOrderView {
-public:
-  explicit BookWindowView(std::string name) : m_name(std::move(name)) {}
-  std::string Name() override { return m_name; }
-  std::string Branch() override { return {}; }
-  int32_t Sequence() override { return 0; }
-  std::string Route() override { return {}; }
-  int32_t Capacity() override { return 0; }
-  bool IsStock() override { return true; }
-  bool IsBuy() override { return true; }
-  double Price() override { return 0; }
-  double Markup() override { return -1; }
-  std::string Trader() override { return {}; }
-  int32_t OrderDate() override { return 0; }
-  bool HasCustomerExtraR() override { return false; }
-  int32_t Quantity() override { return 0; }
-  int32_t ExecutedQuantity() override { return 0; }
-  int32_t ChainQuantity() override { return 0; }
-  int32_t ChainExecutedQuantity() override { return 0; }
-  int32_t LeavesQuantity() override { return 0; }
-  int32_t PendingCancelQuantity() override { return 0; }
-  double AveragePrice() override { return 0; }
-  int32_t ExecutionCount() override { return 0; }
-  std::string CustomerExtra() override { return {}; }
-  std::string CancelRequestName() override { return {}; }
-  BookOrderView *ReplacedOrder() override { return nullptr; }
-  BookOrderView *ReplacingOrder() override { return nullptr; }
-  BookOrderView *Replacement() override { return nullptr; }
-  BookOrderView *LinkedBookOrder() override { return nullptr; }
-
-private:
-  std::string m_name;
-};
-
 class BookWindowStation : public BookStation {
 public:
+  BookOrderViews *views = nullptr;
   std::string ClaimerKey() override { return "JOE_DSK"; }
   std::string NowText() override { return "20261217-09:30:00"; }
-  BookOrderView *FindOrder(const std::string &) override { return nullptr; }
+  BookOrderView *FindOrder(const std::string &name) override {
+    DotOrder *order = views->FindBookOrder(name);
+    return order ? &views->ViewOf(*order) : nullptr;
+  }
   std::string StationBranch() override { return "DSK"; }
   std::string StationId() override { return "7"; }
   std::string BookQueue() override { return "BOOKQ"; }
@@ -314,21 +285,6 @@ public:
   int SendToBookRouter(const std::string &, char, const std::string &) override { return 1; }
   void ShowBookMessage(const std::string &) override {}
   void LoadStreetOrder(BookOrderView &) override {}
-};
-
-class BookWindowModelHost : public BookModelHost {
-public:
-  int32_t StationDate() override { return 261217; }
-  std::string StationBranch() override { return "DSK"; }
-  BookOrderView &ViewOf(DotOrder &order) override {
-    std::unique_ptr<BookWindowView> &view = views[order.GetOrderKey()];
-    if (!view)
-      view = std::make_unique<BookWindowView>(order.GetOrderKey());
-    return *view;
-  }
-  int32_t TraceBookMessage(std::string_view, const dov::RouterMessageHeader &) override { return -1; }
-
-  std::map<std::string, std::unique_ptr<BookWindowView>> views;
 };
 
 struct BookOrderSpec {
@@ -342,10 +298,20 @@ struct BookOrderSpec {
   std::string account = "ACC1";
 };
 
-class BookOrdersWindowTest : public ::testing::Test {
+class BookOrdersWindowTest : public ::testing::Test, public BookOrderViews, public BookModelHost {
 protected:
   BookOrdersWindowTest() {
     fakes.services.SetLoop(&loop);
+    bookStation.views = this;
+    station.today = 20000000 + orders.GetTradeDate();
+    const int32_t date = orders.GetTradeDate();
+    header.type = 'X';
+    header.queue_name = "BRANCHQ";
+    header.year = date / 10000;
+    header.month = date / 100 % 100;
+    header.day = date % 100;
+    header.hour = 9;
+    header.minute = 31;
     RegisterBookOrdersWindow(kinds);
     context.Offer<BookOrdersWindows>(&windows)
         .Offer<BookOrdersModel>(&model)
@@ -355,14 +321,36 @@ protected:
   }
   ~BookOrdersWindowTest() override { windows.Close(); }
 
+  // --- BookOrderViews and BookModelHost
+  BookOrderView &ViewOf(DotOrder &order) override {
+    std::unique_ptr<DeskBookOrderView> &view = views[&order];
+    if (!view)
+      view = std::make_unique<DeskBookOrderView>(*this, order);
+    return *view;
+  }
+  DotOrder *FindBookOrder(const std::string &name) override { return orders.FindOrder(name.c_str()); }
+  BookOrder *FindBookRecord(DotOrder &order) override { return model.FindRecord(order); }
+  int32_t StationDate() override { return orders.GetTradeDate(); }
+  std::string StationBranch() override { return "DSK"; }
+  std::optional<RouterMessageRef> TraceBookMessage(std::string_view, const dov::RouterMessageHeader &) override {
+    return std::nullopt;
+  }
+
+  // A book message of the order of that sequence, as the book router gives it.
+  bool Book(int sequence, const std::string &fields) {
+    const std::string key = EncodeDateCode(station.today) + "-BR1-" + std::to_string(sequence);
+    keys[sequence] = key;
+    return model.OnBookData("<DOVFIX 11=\"" + key + "\" " + fields + " />", &header);
+  }
+
   // A book order the controller knows.
   BookOrder &Add(const BookOrderSpec &spec) {
     auto record = std::make_unique<OrderData>();
     record->branch = spec.branch;
     record->sequence = spec.sequence;
-    record->orderYear = 26;
-    record->orderMonth = 12;
-    record->orderDay = 17;
+    record->orderYear = static_cast<int16_t>(station.today / 10000 % 100);
+    record->orderMonth = static_cast<int16_t>(station.today / 100 % 100);
+    record->orderDay = static_cast<int16_t>(station.today % 100);
     record->sideWord = spec.side;
     record->quantity = spec.quantity;
     record->executed = spec.executed;
@@ -374,7 +362,7 @@ protected:
     record->targetLocation = "BOOKQ";
     record->timeText = "09:30:00";
     DotOrder *order = orders.AddOrder(std::move(record));
-    controller.RememberOrder(host.ViewOf(*order));
+    controller.RememberOrder(ViewOf(*order));
     keys[spec.sequence] = order->GetOrderKey();
     return model.RecordOf(*order);
   }
@@ -410,8 +398,9 @@ protected:
   DotOrderCollectionImpl orders{orderHost};
   BookWindowStation bookStation;
   QelBookController controller{bookStation};
-  BookWindowModelHost host;
-  BookOrdersModel model{orders, controller, host};
+  std::map<DotOrder *, std::unique_ptr<DeskBookOrderView>> views;
+  BookOrdersModel model{orders, controller, *this};
+  dov::RouterMessageHeader header;
   RecordingBookStation station;
   RecordingBookActions actions;
   RecordingRequestList requests;
@@ -629,6 +618,56 @@ TEST_F(BookOrdersWindowTest, TheLadderTakesTheBottom200PixelsOnceShownAndTallEno
   window.OnMenuCommand(CBookOrders::kCmdHideLadder);
   EXPECT_FALSE(s.IsVisible(CBookOrders::kLadder));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideLadder", "0")), 1);
+}
+
+TEST_F(BookOrdersWindowTest, BookMessagesMakeRowsAndTheLadderOfTheClickedSymbol) {
+  CBookOrders &window = Open();
+  const std::string limit = "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"1000\" 40=\"2\" 44=\"10\" 59=\"0\"";
+  const std::string market = "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"250\" 40=\"1\" 59=\"0\"";
+  Book(1, limit);
+  Book(2, market);
+  EXPECT_TRUE(Names(window).empty()) << "requests have no rows until the desk takes them";
+  Book(1, "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"1000\" 5358=\"JOE_DSK\"");
+  Book(2, "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"250\" 5358=\"JOE_DSK\"");
+  ASSERT_EQ(Names(window), (Texts{Name(2), Name(1)}));
+  const int first = window.Orders().FindName(Name(1));
+  EXPECT_EQ(window.Orders().GetItemText(first, kBookColStatus), "Open");
+  EXPECT_EQ(window.Orders().GetItemText(first, kBookColClaimedBy), "JOE_DSK");
+
+  plat::PressRow(Surface(), CBookOrders::kOrders, window.Orders().FindName(Name(2)));
+  window.Orders().OnRowRelease(window.Orders().FindName(Name(2)), true, 0, false, 0, 0);
+  BookLadderRows &ladder = window.Ladder();
+  ASSERT_EQ(ladder.GetItemCount(), 4);
+  EXPECT_EQ(ladder.GetItemText(0, kLadderColOrderName), Name(2)) << "the market buy on top";
+  EXPECT_EQ(ladder.GetItemText(0, kLadderColPrice), "MKT");
+  EXPECT_EQ(ladder.GetItemText(0, kLadderColBidSize), "2");
+  EXPECT_EQ(ladder.CellLookOf(0, 0).text, plat::Rgb(0xFF, 0, 0));
+  EXPECT_EQ(ladder.GetItemText(1, kLadderColOrderName), Name(1));
+  EXPECT_EQ(ladder.GetHeaderCtrl().GetItem(kLadderColPrice)->caption, "IBM Price");
+  EXPECT_EQ(window.Orders().GetItemData(window.Orders().FindName(Name(2))), uint32_t{kLadderThrough});
+  // Without a quote the bid is 0: a limit buy stands above it.
+  EXPECT_EQ(window.Orders().CellLookOf(window.Orders().FindName(Name(1)), 0).text, plat::Rgb(0, 0, 0xFF));
+
+  // Quote changes: at once, then at most one more refresh in the half
+  // second, made up when it is over.
+  window.OnQuoteChanged("IBM");
+  ladder.DeleteAllItems();
+  loop.AdvanceMs(100);
+  window.OnQuoteChanged("IBM");
+  window.OnQuoteChanged("IBM");
+  EXPECT_EQ(ladder.GetItemCount(), 0);
+  loop.AdvanceMs(300);
+  EXPECT_EQ(ladder.GetItemCount(), 0);
+  loop.AdvanceMs(150);
+  EXPECT_EQ(ladder.GetItemCount(), 4) << "caught up once the half second is over";
+  ladder.DeleteAllItems();
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(ladder.GetItemCount(), 0) << "one catch-up, not a repeating timer";
+
+  // A click on no order clears the ladder.
+  window.Orders().OnRowRelease(-1, true, 0, false, 0, 0);
+  EXPECT_EQ(window.CurrentOrder(), nullptr);
+  EXPECT_EQ(ladder.GetHeaderCtrl().GetItem(kLadderColPrice)->caption, "Price");
 }
 
 } // namespace
