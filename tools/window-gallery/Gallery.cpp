@@ -37,6 +37,7 @@
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
+#include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -609,6 +610,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StrategyStatusEntries())
       list.push_back(std::move(page));
     for (Entry &page : CrossChangeCustEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookDeskDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
