@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "app/foundation/OrderCodeTables.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -100,6 +104,24 @@ double BookAveragePriceWithFill(const std::vector<BookActionExecution> &executio
     total += execution.quantity;
   }
   return total == 0 ? 0 : amount / total;
+}
+
+bool BookForwardRouteAllowed(const std::string &destination, bool optionCross) {
+  static const char *const kStockCrossRoutes[] = {"CBSX", "RUZA",  "TEST1",   "MLMEX",
+                                                  "MRDX", "MRDLX", "MXMORDL", "AUTOEX"};
+  static const char *const kOptionCrossRoutes[] = {"ISP", "RUZA", "AUTOEX", "AUTOM", "TEST1"};
+  auto begins = [&destination](const char *prefix) {
+    const size_t length = std::char_traits<char>::length(prefix);
+    if (destination.size() < length)
+      return false;
+    for (size_t i = 0; i < length; ++i)
+      if (std::toupper(static_cast<unsigned char>(destination[i])) != prefix[i])
+        return false;
+    return true;
+  };
+  if (optionCross)
+    return std::any_of(std::begin(kOptionCrossRoutes), std::end(kOptionCrossRoutes), begins);
+  return std::any_of(std::begin(kStockCrossRoutes), std::end(kStockCrossRoutes), begins);
 }
 
 bool BookActions::SendToBranchAndBook(BookOrderView &order, const std::string &text, const char *branchFailure,
@@ -407,6 +429,73 @@ BookRejectResult BookActions::RejectHelper(BookOrderView *order, const std::stri
     return BookRejectResult::kBranchOnly;
   }
   return BookRejectResult::kSent;
+}
+
+bool BookActions::SendFreeformOut(const BookFreeformCancel &cancel, const std::string &trader) {
+  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(cancel.quantity, "freeform cancel quantity");
+  const dov::NumberOr<int32_t> leaves = dov::ReadQuantity32(cancel.leaves, "freeform cancel leaves");
+  const char side = GetFixSideCode(cancel.instruction.c_str());
+  const char tif = GetTifCode(cancel.timeInForce.c_str());
+  std::string text;
+  if (!quantity || !leaves) {
+    BugOutLog(1, kBookActionsSource, __LINE__, "BookActions::SendFreeformOut: %s",
+              (!quantity ? quantity.error() : leaves.error()).Describe().c_str());
+  } else if (side == 0 || tif == 0) {
+    BugOutLog(1, kBookActionsSource, __LINE__,
+              "BookActions::SendFreeformOut: unknown instruction '%s' or time in force '%s'",
+              cancel.instruction.c_str(), cancel.timeInForce.c_str());
+  } else {
+    dov::CZovevFIX message;
+    message.SetField(dov::tag::kMsgType, "8");
+    message.SetField(dov::tag::kOrdStatus, "4");
+    message.SetField(dov::tag::kExecType, "4");
+    message.SetField(dov::tag::kText, "Canceled");
+    message.SetField(dov::tag::kSymbol, cancel.symbol);
+    message.SetField(dov::tag::kTargetLocationID, cancel.route);
+    message.SetField(dov::tag::kOrderQty, std::to_string(*quantity));
+    message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
+    message.SetField(dov::tag::kLeavesQty, std::to_string(*leaves));
+    message.SetField(dov::tag::kOnBehalfOfSubID, trader);
+    message.SetField(dov::tag::kRule80A, "A");
+    message.SetField(dov::tag::kClearingFirm, cancel.giveUp);
+    message.SetField(dov::tag::kOnBehalfOfCompID, cancel.customer);
+    message.SetField(dov::tag::kDeliverToCompID, "DOV");
+    message.SetField(dov::tag::kSide, std::string(1, side));
+    const std::string &price = cancel.price;
+    if (price.find("MKT CLO") != std::string::npos) {
+      message.SetField(dov::tag::kOrdType, "5");
+    } else if (price.find("MKT") != std::string::npos) {
+      message.SetField(dov::tag::kOrdType, "1");
+    } else if (price.find("CLO") != std::string::npos) {
+      message.SetField(dov::tag::kOrdType, "B");
+      message.SetField(dov::tag::kPrice, price);
+    } else if (price.find("STP") != std::string::npos) {
+      message.SetField(dov::tag::kOrdType, "3");
+      message.SetField(dov::tag::kStopPx, price);
+    } else {
+      message.SetField(dov::tag::kOrdType, "2");
+      message.SetField(dov::tag::kPrice, price);
+    }
+    message.SetField(dov::tag::kTimeInForce, std::string(1, tif));
+    message.SetField(dov::tag::kClOrdID,
+                     fmt::format("{}-{}-{}", dov::EncodeDateLetters(cancel.year, cancel.month, cancel.day),
+                                 cancel.branch, cancel.sequence));
+    message.SetField(dov::tag::kTransactTime, m_station.NowText());
+    message.Format(text, false);
+  }
+  if (text.empty()) {
+    m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
+    return false;
+  }
+  if (m_station.SendRouterMessage(cancel.branch + ";HOME", kBookAnswerType, text) != 1) {
+    m_station.ShowBookMessage("Cannot send Cancel.");
+    return false;
+  }
+  if (m_station.SendRouterMessage(cancel.route + ";HOME;QELBOOK", kBookAnswerType, WrapBookUpdate(text)) != 1) {
+    m_station.ShowBookMessage("Cannot send Cancel to BOOK.");
+    return false;
+  }
+  return true;
 }
 
 bool BookActions::ApplyAction(BookActionCommand command, BookOrderView &order, const std::string &reason,

@@ -71,6 +71,31 @@ std::optional<std::string> BookFindExecution(const std::vector<BookActionExecuti
 // quantities add up to 0.
 double BookAveragePriceWithFill(const std::vector<BookActionExecution> &executions, int32_t quantity, double price);
 
+// A cross forwarded to the street goes only to the destinations that take
+// crosses: for a stock cross those beginning (in any case) with "CBSX",
+// "RUZA", "TEST1", "MLMEX", "MRDX", "MRDLX", "MXMORDL" or "AUTOEX", for an
+// option cross "ISP", "RUZA", "AUTOEX", "AUTOM" or "TEST1".
+bool BookForwardRouteAllowed(const std::string &destination, bool optionCross);
+
+// The typed cancel confirmation of an order the desk does not hold.
+struct BookFreeformCancel {
+  std::string branch{};
+  int32_t sequence = 0;
+  std::string giveUp{};
+  int32_t year = 0, month = 0, day = 0;
+  // The time-in-force entry's name ("DAY", "GTC").
+  std::string timeInForce{};
+  std::string customer{};
+  // The side word ("BUY", "SELL"...).
+  std::string instruction{};
+  std::string quantity{};
+  std::string symbol{};
+  // A price or order-type words ("MKT", "MKT CLO", "25.10 STP").
+  std::string price{};
+  std::string leaves{};
+  std::string route{};
+};
+
 enum class BookRejectResult : int32_t { kSent = 0, kNotSent = 1, kBranchOnly = 2 };
 
 // A reject of a request the request list shows: the message to answer and
@@ -99,6 +124,10 @@ public:
 
   // Without a given message the stored request is answered.
   BookRejectResult RejectHelper(BookOrderView *order, const std::string &reason, const BookRejectGiven *given);
+
+  // The Canceled report of a typed cancel, to its branch and, wrapped, to
+  // its route's book; true when both have it.
+  bool SendFreeformOut(const BookFreeformCancel &cancel, const std::string &trader);
 
   // One command over the selected orders in list order: a cross is handled
   // once, leg then partner; a false action ends the command.

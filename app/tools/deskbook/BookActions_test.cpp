@@ -574,3 +574,79 @@ TEST_F(BookActionsTest, SelectedOrdersConfirmOnceAndHandleACrossOnce) {
 } // namespace
 
 } // namespace qel
+
+namespace qel {
+
+namespace {
+
+TEST(BookActionsForward, CrossesGoOnlyWhereCrossesAreTaken) {
+  struct Case {
+    const char *destination;
+    bool optionCross, allowed;
+  } const cases[] = {
+      {"CBSX", false, true},  {"ruza;x", false, true}, {"MXMORDL2", false, true}, {"ISP", false, false},
+      {"NYSE", false, false}, {"isp1", true, true},    {"AUTOM", true, true},     {"CBSX", true, false},
+      {"", true, false},      {"TES", false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.destination);
+    EXPECT_EQ(BookForwardRouteAllowed(c.destination, c.optionCross), c.allowed);
+  }
+}
+
+TEST_F(BookActionsTest, AFreeformOutConfirmsTheTypedCancel) {
+  struct Case {
+    const char *price;
+    const char *ordType, *limit, *stop;
+  } const cases[] = {
+      {"MKT CLO", "5", "", ""},      {"MKT", "1", "", ""},        {"25.10 CLO", "B", "25.10 CLO", ""},
+      {"25 STP", "3", "", "25 STP"}, {"25.10", "2", "25.10", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.price);
+    m_station.sent.clear();
+    const BookFreeformCancel cancel{"XYZ",   42,   "GIVE", 2026,  12,      17,    "DAY",
+                                    "CUST1", "SL", "500",  "IBM", c.price, "200", "BOOK2"};
+    EXPECT_TRUE(m_actions.SendFreeformOut(cancel, "Joe"));
+    ASSERT_EQ(m_station.sent.size(), 2u);
+    EXPECT_TRUE(m_station.sent[0].checked);
+    EXPECT_EQ(m_station.sent[0].destination, "XYZ;HOME");
+    EXPECT_EQ(m_station.sent[1].destination, "BOOK2;HOME;QELBOOK");
+    EXPECT_EQ(Sent(0, 35), "8");
+    EXPECT_EQ(Sent(0, 39), "4");
+    EXPECT_EQ(Sent(0, 58), "Canceled");
+    EXPECT_EQ(Sent(0, 38), "500");
+    EXPECT_EQ(Sent(0, 151), "200");
+    EXPECT_EQ(Sent(0, 54), "2");
+    EXPECT_EQ(Sent(0, 59), "0");
+    EXPECT_EQ(Sent(0, 116), "Joe");
+    EXPECT_EQ(Sent(0, 115), "CUST1");
+    EXPECT_EQ(Sent(0, 439), "GIVE");
+    EXPECT_EQ(Sent(0, 128), "DOV");
+    EXPECT_EQ(Sent(0, 47), "A");
+    EXPECT_EQ(Sent(0, 143), "BOOK2");
+    EXPECT_EQ(Sent(0, 11).substr(Sent(0, 11).find('-')), "-XYZ-42");
+    EXPECT_EQ(Sent(0, 40), c.ordType);
+    EXPECT_EQ(Sent(0, 44), c.limit);
+    EXPECT_EQ(Sent(0, 99), c.stop);
+  }
+  // Typed figures that are no quantities, a word that is no side, and a
+  // symbol that would break the element, send nothing.
+  struct Refused {
+    const char *quantity, *side, *symbol;
+  } const refused[] = {{"5OO", "BUY", "IBM"}, {"-5", "BUY", "IBM"}, {"500", "BUYIT", "IBM"}, {"500", "BUY", "IB\"M"}};
+  for (const Refused &r : refused) {
+    SCOPED_TRACE(std::string(r.quantity) + " " + r.side + " " + r.symbol);
+    m_station.sent.clear();
+    m_station.shown.clear();
+    const BookFreeformCancel cancel{"XYZ", 42,     "",         2026,     12,  17,  "DAY",
+                                    "C",   r.side, r.quantity, r.symbol, "1", "0", "B"};
+    EXPECT_FALSE(m_actions.SendFreeformOut(cancel, "Joe"));
+    EXPECT_TRUE(m_station.sent.empty());
+    EXPECT_EQ(m_station.shown, std::vector<std::string>{"Cannot create text from DovFIX.  Cancel not sent."});
+  }
+}
+
+} // namespace
+
+} // namespace qel
