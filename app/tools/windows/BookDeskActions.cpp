@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "app/tools/deskbook/BookCrossPairs.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/windows/CrossTicketRules.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -65,8 +68,8 @@ private:
 };
 
 DeskBookActions::DeskBookActions(plat::WindowServices &services, BookOrdersModel &model, BookStation &station,
-                                 BookDeskHost &host, BookActionPrompts &prompts)
-    : m_services(services), m_model(model), m_station(station), m_host(host), m_prompts(prompts),
+                                 BookDeskHost &host, BookActionPrompts &prompts, BookForwardHost &forward)
+    : m_services(services), m_model(model), m_station(station), m_host(host), m_prompts(prompts), m_forward(forward),
       m_actions(model.Controller(), station, *this) {}
 
 BookOrderView &DeskBookActions::View(BookOrder &order) {
@@ -194,17 +197,135 @@ void DeskBookActions::Bust(BookOrder &order) {
   BustFill(*partner, dialog.m_strPrice, dialog.m_nQuantity, *partnerFill);
 }
 
+std::string JoinBookForwardItems(const std::vector<std::string> &items) {
+  constexpr size_t kForwardExtraLimit = 96;
+  std::string text;
+  for (const std::string &item : items) {
+    if (item.empty())
+      continue;
+    const size_t grown = text.size() + (text.empty() ? 0 : 1) + item.size();
+    if (grown > kForwardExtraLimit) {
+      BugOutLog(1, kBookDeskActionsSource, __LINE__, "Forward: item '%s' left out, the customer extra would exceed %d",
+                item.c_str(), static_cast<int>(kForwardExtraLimit));
+      continue;
+    }
+    if (!text.empty())
+      text += ' ';
+    text += item;
+  }
+  return text;
+}
+
+std::string DeskBookActions::ForwardExtra(BookOrder &order) {
+  auto key = [this](BookOrder *of) {
+    CrossOrderKey key;
+    if (!of)
+      return key;
+    BookOrderView &view = View(*of);
+    key.branch = view.Branch();
+    key.sequence = view.Sequence();
+    key.openQuantity = view.LeavesQuantity();
+    key.present = true;
+    return key;
+  };
+  CrossReferenceFacts facts;
+  facts.capacity = View(order).Capacity();
+  facts.markup = order.risklessPrice;
+  facts.self = key(&order);
+  facts.replacement = key(order.replacement);
+  facts.replacementPrincipal = key(order.replacement ? order.replacement->principalOrder : nullptr);
+  facts.principal = key(order.principalOrder);
+  return JoinBookForwardItems(BuildCrossLegReferences(facts));
+}
+
+bool DeskBookActions::ForwardOrder(BookOrder &order, const std::string &destination, const std::string &crossId) {
+  BookForwardFields fields;
+  fields.destination = destination;
+  fields.branch = m_station.StationBranch().substr(0, 8);
+  fields.account = m_forward.DefaultCustomer(m_forward.IsOption(order)).substr(0, 22);
+  fields.stationId = m_station.StationId().substr(0, 8);
+  fields.crossId = crossId.substr(0, 7);
+  fields.customerExtra = ForwardExtra(order);
+  return m_forward.SendForwardOrder(order, fields);
+}
+
 void DeskBookActions::ForwardToMarket(const std::vector<BookOrder *> &orders) {
-  BugOutLog(2, kBookDeskActionsSource, __LINE__, "DeskBookActions::ForwardToMarket: %zu orders not forwarded",
-            orders.size());
-  m_services.prompt().MessageBox(0, "Orders NOT forwarded.  Forward to Market is not available on this station.", "QEL",
-                                 plat::kMbOk | plat::kMbIconError);
+  std::vector<BookOrder *> selected;
+  for (BookOrder *order : orders)
+    if (order)
+      selected.push_back(order);
+  if (selected.empty())
+    return;
+  if (selected.size() == 1) {
+    m_forward.OpenForOrder(*selected.front());
+    return;
+  }
+  // Stock cross legs, option cross legs, stock orders, option orders: one
+  // kind per command.
+  std::set<int> kinds;
+  std::vector<std::pair<BookOrder *, BookOrder *>> pairs;
+  std::set<std::string> pairedKeys;
+  std::vector<BookOrder *> singles;
+  bool anyCross = false;
+  for (BookOrder *order : selected) {
+    const bool option = m_forward.IsOption(*order);
+    const std::string crossKey = MakeBookCrossKey(*order);
+    if (crossKey.empty()) {
+      kinds.insert(option ? 3 : 2);
+      singles.push_back(order);
+      continue;
+    }
+    anyCross = true;
+    kinds.insert(option ? 1 : 0);
+    BookOrder *partner = m_model.CrossPairs().FindBookCrossPartner(*order);
+    if (!partner) {
+      // Half a cross is no cross: it stays here.
+      m_station.ShowBookMessage("The cross of " + order->Name() + " has no other side here.  Not forwarded.");
+      continue;
+    }
+    if (!pairedKeys.insert(crossKey).second)
+      continue;
+    const BookCrossPairs::Legs *legs = m_model.CrossPairs().Find(crossKey);
+    if (legs && legs->first && legs->second)
+      pairs.emplace_back(legs->first, legs->second);
+    else
+      pairs.emplace_back(order, partner);
+  }
+  if (kinds.size() > 1) {
+    m_forward.ShowError("Stock, Option and/Or Cross orders are selected.  Orders NOT forwarded.  Please send the "
+                        "respective orders separately.",
+                        "QEL");
+    return;
+  }
+  const int kind = kinds.empty() ? 2 : *kinds.begin();
+  const bool option = kind == 1 || kind == 3;
+  std::vector<std::string> routes;
+  for (const auto &[name, destination] : m_forward.RouteAliases(option)) {
+    if (name.empty())
+      continue;
+    if (kind <= 1 && !BookForwardRouteAllowed(destination, option))
+      continue;
+    routes.push_back(name);
+  }
+  const std::optional<std::string> destination = m_forward.AskRoute(routes, anyCross ? "RUZA" : "DEFAULT");
+  if (!destination)
+    return;
+  for (const auto &[first, second] : pairs) {
+    const std::string crossId = m_forward.MakeCrossId();
+    if (crossId.empty())
+      return;
+    // The second leg never goes without the first.
+    if (!ForwardOrder(*first, *destination, crossId) || !ForwardOrder(*second, *destination, crossId))
+      return;
+  }
+  for (BookOrder *order : singles)
+    if (!ForwardOrder(*order, *destination, {}))
+      return;
 }
 
 void DeskBookActions::FreeformOut() {
-  BugOutLog(2, kBookDeskActionsSource, __LINE__, "DeskBookActions::FreeformOut: not sent");
-  m_services.prompt().MessageBox(0, "Cancel not sent.  Freeform Out is not available on this station.", "QEL",
-                                 plat::kMbOk | plat::kMbIconError);
+  if (const std::optional<BookFreeformCancel> cancel = m_forward.AskFreeformCancel())
+    m_actions.SendFreeformOut(*cancel, m_forward.TraderName());
 }
 
 void DeskBookActions::RelatedOrders(BookOrder &order) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tools/deskbook/BookActions.h"
@@ -55,10 +56,53 @@ public:
   virtual int64_t NowFileTime() = 0;
 };
 
+// A book order forwarded to the street as a station order: what the new
+// order request made from it takes beside the order's own fields.
+struct BookForwardFields {
+  std::string destination{};
+  std::string branch{};
+  std::string account{};
+  std::string stationId{};
+  // The cross group id of a forwarded cross's legs; empty for an order.
+  std::string crossId{};
+  std::string customerExtra{};
+};
+
+// What forwarding and the typed cancel ask of the station; the frame
+// answers it from the document and the order windows.
+class BookForwardHost {
+public:
+  virtual ~BookForwardHost() = default;
+  virtual bool IsOption(BookOrder &order) = 0;
+  // One selected order is opened, not sent: a cross leg's cross in the cross
+  // window, a stock order in the order bar, an option in point-and-click.
+  virtual void OpenForOrder(BookOrder &order) = 0;
+  // The route aliases of stocks or options: name and destination.
+  virtual std::vector<std::pair<std::string, std::string>> RouteAliases(bool option) = 0;
+  // A new cross group id; empty when none can be had.
+  virtual std::string MakeCrossId() = 0;
+  // "DefaultCustomer", or for an option "DefaultOptionCustomer" falling back to it.
+  virtual std::string DefaultCustomer(bool option) = 0;
+  // The request made from the book order with these fields, sent with every
+  // check of the send path; true when sent.
+  virtual bool SendForwardOrder(BookOrder &order, const BookForwardFields &fields) = 0;
+  // The destination for the selected orders; none when cancelled.
+  virtual std::optional<std::string> AskRoute(const std::vector<std::string> &routes, const std::string &initial) = 0;
+  virtual void ShowError(const std::string &text, const std::string &title) = 0;
+  // The free form cancel dialog; none when cancelled.
+  virtual std::optional<BookFreeformCancel> AskFreeformCancel() = 0;
+  virtual std::string TraderName() = 0;
+};
+
+// The "R-", "RO-" and "RT-" items of a forwarded order, joined by blanks; an
+// item that would take the text past 96 characters is left out whole, as a
+// cut reference would name another order.
+std::string JoinBookForwardItems(const std::vector<std::string> &items);
+
 class DeskBookActions final : public BookOrderActions, private BookActionOrders {
 public:
   DeskBookActions(plat::WindowServices &services, BookOrdersModel &model, BookStation &station, BookDeskHost &host,
-                  BookActionPrompts &prompts);
+                  BookActionPrompts &prompts, BookForwardHost &forward);
 
   void Fill(BookOrder &order) override;
   void Bust(BookOrder &order) override;
@@ -93,12 +137,15 @@ private:
   // A trade break of one fill of the order; true when sent.
   bool BustFill(BookOrder &order, const std::string &priceText, int32_t quantity, const std::string &executionId);
   static std::vector<BookActionExecution> ExecutionsOf(BookOrder &order);
+  std::string ForwardExtra(BookOrder &order);
+  bool ForwardOrder(BookOrder &order, const std::string &destination, const std::string &crossId);
 
   plat::WindowServices &m_services;
   BookOrdersModel &m_model;
   BookStation &m_station;
   BookDeskHost &m_host;
   BookActionPrompts &m_prompts;
+  BookForwardHost &m_forward;
   BookActions m_actions;
   BookQuoteThrottle m_throttle;
   std::map<BookOrderView *, BookOrder *> m_records;

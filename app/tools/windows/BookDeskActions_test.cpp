@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ class BookDeskActionsTest : public ::testing::Test,
                             public BookOrderViews,
                             public BookModelHost,
                             public BookDeskHost,
-                            public BookActionPrompts {
+                            public BookActionPrompts,
+                            public BookForwardHost {
 protected:
   BookDeskActionsTest() {
     fakes.services.SetLoop(&loop);
@@ -113,6 +115,29 @@ protected:
   bool AskYesNo(const std::string &) override { return true; }
   bool AskRejectReason(std::string &) override { return true; }
 
+  // BookForwardHost
+  bool IsOption(BookOrder &order) override { return options.count(order.Name()) != 0; }
+  void OpenForOrder(BookOrder &order) override { opened.push_back(order.Name()); }
+  std::vector<std::pair<std::string, std::string>> RouteAliases(bool option) override {
+    if (option)
+      return {{"ISE", "ISP1"}, {"BOX", "BOXO"}};
+    return {{"NYSE", "NYSE1"}, {"", "CBSX"}, {"Cross", "CBSX;A"}, {"Ruza", "ruza"}};
+  }
+  std::string MakeCrossId() override { return "C" + std::to_string(++crossIds); }
+  std::string DefaultCustomer(bool option) override { return option ? "OPTCUST" : "STKCUST"; }
+  bool SendForwardOrder(BookOrder &order, const BookForwardFields &fields) override {
+    forwarded.emplace_back(order.Name(), fields);
+    return true;
+  }
+  std::optional<std::string> AskRoute(const std::vector<std::string> &routes, const std::string &initial) override {
+    askedRoutes = routes;
+    askedInitial = initial;
+    return chosenRoute;
+  }
+  void ShowError(const std::string &text, const std::string &) override { errors.push_back(text); }
+  std::optional<BookFreeformCancel> AskFreeformCancel() override { return freeform; }
+  std::string TraderName() override { return "Joe"; }
+
   std::string Key(int seq) const { return m_today + "ABC-" + std::to_string(seq); }
   static std::string Fix(const std::string &key, const std::string &fields) {
     return "<DOVFIX 11=\"" + key + "\" " + fields + " />";
@@ -146,7 +171,14 @@ protected:
   dov::RouterMessageHeader m_header;
   std::string m_today;
   std::vector<bool> listening;
-  DeskBookActions m_actions{fakes.services, m_model, m_station, *this, *this};
+  std::set<std::string> options;
+  std::vector<std::string> opened, errors, askedRoutes;
+  std::string askedInitial;
+  std::optional<std::string> chosenRoute = "NYSE";
+  int crossIds = 0;
+  std::vector<std::pair<std::string, BookForwardFields>> forwarded;
+  std::optional<BookFreeformCancel> freeform;
+  DeskBookActions m_actions{fakes.services, m_model, m_station, *this, *this, *this};
 };
 
 TEST_F(BookDeskActionsTest, TheBustDialogBreaksTheChosenFill) {
@@ -199,13 +231,81 @@ TEST_F(BookDeskActionsTest, TheFillDialogSendsTheTradersSlice) {
   EXPECT_EQ(Field(m_station.sent[0].text, 151), "350");
 }
 
-TEST_F(BookDeskActionsTest, ForwardAndFreeformOutSayTheySentNothing) {
-  BookOrder &order = FilledOrder(5);
-  m_actions.ForwardToMarket({&order});
-  EXPECT_EQ(fakes.prompt.last().text, "Orders NOT forwarded.  Forward to Market is not available on this station.");
+TEST_F(BookDeskActionsTest, ForwardOpensOneOrderAndSendsSeveralOfOneKind) {
+  BookOrder &stock = FilledOrder(5);
+  Send(Fix(Key(6), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"10\" 59=\"0\" 528=\"A\""));
+  Send(Fix(Key(6), "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" 5358=\"JOE_DSK\""));
+  BookOrder &open = *m_model.FindOrder(Key(6));
+  m_actions.ForwardToMarket({&stock});
+  EXPECT_EQ(opened, std::vector<std::string>{stock.Name()});
+  EXPECT_TRUE(forwarded.empty());
+
+  m_actions.ForwardToMarket({&stock, &open});
+  EXPECT_EQ(askedRoutes, (std::vector<std::string>{"NYSE", "Cross", "Ruza"}));
+  EXPECT_EQ(askedInitial, "DEFAULT");
+  ASSERT_EQ(forwarded.size(), 2u);
+  const BookForwardFields &fields = forwarded[1].second;
+  EXPECT_EQ(forwarded[1].first, open.Name());
+  EXPECT_EQ(fields.destination, "NYSE");
+  EXPECT_EQ(fields.branch, "DSK");
+  EXPECT_EQ(fields.account, "STKCUST");
+  EXPECT_EQ(fields.stationId, "7");
+  EXPECT_EQ(fields.crossId, "");
+  // An agency order names itself while it is open; a filled one names nothing.
+  ASSERT_EQ(ViewOf(open).Capacity(), 1);
+  EXPECT_EQ(fields.customerExtra, "R-ABC-6");
+  EXPECT_EQ(forwarded[0].second.customerExtra, "");
+
+  forwarded.clear();
+  options.insert(open.Name());
+  m_actions.ForwardToMarket({&stock, &open});
+  EXPECT_EQ(errors, std::vector<std::string>{"Stock, Option and/Or Cross orders are selected.  Orders NOT forwarded.  "
+                                             "Please send the respective orders separately."});
+  EXPECT_TRUE(forwarded.empty());
+}
+
+TEST_F(BookDeskActionsTest, ForwardSendsACrossOnceWithOneNewGroupId) {
+  const std::string cross = "<Cross MTy=\"N\"><Legs>" +
+                            Fix(Key(20), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" 40=\"1\" 11000=\"S-9 G-CAAB\"") +
+                            Fix(Key(21), "35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"100\" 40=\"1\" 11000=\"S-9 G-CAAB\"") +
+                            "</Legs></Cross>";
+  m_model.OnBookData(cross, &m_header);
+  BookOrder *buy = m_model.FindOrder(Key(20));
+  BookOrder *sell = m_model.FindOrder(Key(21));
+  ASSERT_TRUE(buy && sell);
+  ASSERT_EQ(m_model.CrossPairs().FindBookCrossPartner(*buy), sell);
+  m_actions.ForwardToMarket({sell, buy});
+  EXPECT_EQ(askedInitial, "RUZA");
+  // Only the destinations that take stock crosses.
+  EXPECT_EQ(askedRoutes, (std::vector<std::string>{"Cross", "Ruza"}));
+  ASSERT_EQ(forwarded.size(), 2u);
+  EXPECT_EQ(forwarded[0].first, buy->Name());
+  EXPECT_EQ(forwarded[1].first, sell->Name());
+  EXPECT_EQ(forwarded[0].second.crossId, "C1");
+  EXPECT_EQ(forwarded[1].second.crossId, "C1");
+
+  // Cancelled route box: nothing goes.
+  forwarded.clear();
+  chosenRoute.reset();
+  m_actions.ForwardToMarket({sell, buy});
+  EXPECT_TRUE(forwarded.empty());
+}
+
+TEST(BookDeskForwardItems, JoinedByBlanksAndNeverCut) {
+  EXPECT_EQ(JoinBookForwardItems({"R-ABC-1", "RO-DSK-2", "RT-0.01"}), "R-ABC-1 RO-DSK-2 RT-0.01");
+  EXPECT_EQ(JoinBookForwardItems({"RT-0.01"}), "RT-0.01");
+  const std::string long90(90, 'x');
+  EXPECT_EQ(JoinBookForwardItems({long90, "R-ABC-1", "RT-1"}), long90 + " RT-1");
+}
+
+TEST_F(BookDeskActionsTest, FreeformOutSendsWhatTheDialogTook) {
   m_actions.FreeformOut();
-  EXPECT_EQ(fakes.prompt.last().text, "Cancel not sent.  Freeform Out is not available on this station.");
   EXPECT_TRUE(m_station.sent.empty());
+  freeform = BookFreeformCancel{"XYZ", 42, "", 2026, 12, 17, "DAY", "C", "BUY", "500", "IBM", "MKT", "0", "BOOK2"};
+  m_actions.FreeformOut();
+  ASSERT_EQ(m_station.sent.size(), 2u);
+  EXPECT_EQ(m_station.sent[0].destination, "XYZ;HOME");
+  EXPECT_EQ(Field(m_station.sent[0].text, 116), "Joe");
 }
 
 } // namespace
