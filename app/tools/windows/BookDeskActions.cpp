@@ -297,7 +297,9 @@ void DeskBookActions::ForwardToMarket(const std::vector<BookOrder *> &orders) {
                         "QEL");
     return;
   }
-  const int kind = kinds.empty() ? 2 : *kinds.begin();
+  if (pairs.empty() && singles.empty())
+    return;
+  const int kind = *kinds.begin();
   const bool option = kind == 1 || kind == 3;
   std::vector<std::string> routes;
   for (const auto &[name, destination] : m_forward.RouteAliases(option)) {
