@@ -355,7 +355,8 @@ void SaveOpenWindows(const LayoutContext &c) {
   WriteHide("FlexPL", IsVisible(c.ports, "Flex P/L"));
   const auto plWindows = w.OpenEntries<PlWindowEntry>(LayoutKind::kCustomerPl);
   WriteHide("PLWindow", plWindows && !plWindows->empty());
-  WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders"));
+  // The book window's title names its symbol filter: its kind says whether it is shown.
+  WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders") || w.AnyOpen(LayoutKind::kBookOrders));
   WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
     const std::string name = IntegratedQuoteWatchName(i);

@@ -226,6 +226,8 @@ public:
         return {.opened = true, .code = static_cast<int>(deltaWindows->size()), .output = *deltaWindows};
       if (kind == "CurrencyQuoteWatchEx")
         return {.opened = true, .code = currency ? 1 : 0};
+      if (kind == "BookOrders")
+        return {.opened = true, .code = book ? 1 : 0};
       return {};
     case LayoutAsk::kSave:
       saved.push_back(section.empty() ? kind : kind + " " + section);
@@ -241,6 +243,7 @@ public:
   }
   bool lists = true;
   bool currency = false;
+  bool book = false;
   std::optional<std::vector<PlWindowEntry>> plWindows;
   std::optional<std::vector<BasketDeltaEntry>> deltaWindows;
   std::vector<std::string> asked;
@@ -442,6 +445,15 @@ TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
   EXPECT_EQ(m_windows.plOpened[1], (*m_windows.plWindows)[1]);
   EXPECT_TRUE(Opened("IQW 20534"));
   EXPECT_FALSE(Opened("IQW 20535"));
+}
+
+TEST_F(WindowLayoutTest, TheBookWindowShownUnderAFilteredTitleIsSavedShown) {
+  m_windows.titles = {"Book Orders - Filtered by IBM"};
+  SaveOpenWindows(Context());
+  EXPECT_EQ(Get("QELBOOK", "Hide"), "1");
+  m_windows.book = true;
+  SaveOpenWindows(Context());
+  EXPECT_EQ(Get("QELBOOK", "Hide"), "0");
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy) {

@@ -38,6 +38,7 @@
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/BookDeskDialogPages.h"
+#include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -616,6 +617,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookOrdersEntries())
       list.push_back(std::move(page));
     return list;
   }();

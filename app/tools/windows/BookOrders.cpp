@@ -1,6 +1,7 @@
 #include "app/tools/windows/BookOrders.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -9,11 +10,16 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/TreeSelection.h"
@@ -23,6 +29,7 @@ namespace qel {
 
 namespace {
 
+constexpr const char *kBookOrdersSource = "BookOrders.cpp";
 // Alt with a letter comes as a system key.
 constexpr uint32_t kBookWmSysKeyDown = 0x0104;
 
@@ -57,6 +64,25 @@ bool BookSameText(const std::string &a, const std::string &b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
+}
+
+// The commands the desk's actions answer (the rest are the window's own).
+bool BookIsAction(int id) {
+  switch (id) {
+  case CBookOrders::kIdFill:
+  case CBookOrders::kIdBust:
+  case CBookOrders::kIdYouAreOut:
+  case CBookOrders::kIdFreeformOut:
+  case CBookOrders::kIdReject:
+  case CBookOrders::kIdTooLateToCancel:
+  case CBookOrders::kIdAutoFill:
+  case CBookOrders::kIdAutoBust:
+  case CBookOrders::kIdForward:
+  case CBookOrders::kIdRelatedOrders:
+    return true;
+  default:
+    return false;
+  }
 }
 
 bool BookContains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
@@ -287,6 +313,65 @@ std::vector<std::string> BookLadderRowTexts(const BookLadderLevel &level) {
   return texts;
 }
 
+// ---- taking station orders into the book
+
+namespace {
+
+// The order-dialect element of a trace entry: from its first line that
+// begins "<D" (after the trace's header line), else the whole text.
+std::string BookTracedElement(const std::string &text) {
+  if (text.rfind("<D", 0) == 0)
+    return text;
+  const size_t at = text.find("\n<D");
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+} // namespace
+
+int TakeStationOrdersIntoBook(BookOrdersModel &model, const std::vector<DotOrder *> &stationOrders,
+                              const BookTakeInPorts &ports) {
+  int taken = 0;
+  for (DotOrder *station : stationOrders) {
+    if (station == nullptr || station->GetOrderData() == nullptr || !ports.viewOf)
+      continue;
+    BookOrder *book = model.FindOrder(station->GetOrderKey());
+    if (book == nullptr) {
+      DotOrder *copy = model.Orders().AddOrderCopy(*station->GetOrderData());
+      if (copy == nullptr)
+        continue;
+      book = &model.RecordOf(*copy);
+    }
+    DotOrder &order = book->Order();
+    order.SetRoute(ports.bookQueue.c_str());
+    BookOrderView &view = ports.viewOf(order);
+    model.Controller().RememberOrder(view);
+    ++taken;
+    for (int32_t i = 0; i < station->GetAttachedEntryCount(); ++i) {
+      const RouterMessageRef *entry = station->GetAttachedEntry(i);
+      const std::optional<std::string> text = entry && ports.readTrace ? ports.readTrace(*entry) : std::nullopt;
+      if (!text)
+        continue;
+      const std::string element = BookTracedElement(*text);
+      dov::CZovevFIX fix{dov::CZovevFIX::kOrder};
+      if (fix.ParseOrder(element, false) == 0) {
+        BugOutLog(1, kBookOrdersSource, __LINE__, "CBookOrders::PasteOrders parse failed for '%s'", element.c_str());
+        break;
+      }
+      const char *key = fix.GetFieldText(dov::tag::kClOrdID);
+      BookRequest *request =
+          model.Controller().StoreRequest(view, element, key != nullptr ? key : "", order.GetRoute());
+      if (request == nullptr)
+        break;
+      if (book->accepted)
+        model.UpdateOrderRow(*book);
+      else
+        model.AddRequestToNotify(*book, *request, nullptr, 'D');
+      break;
+    }
+  }
+  return taken;
+}
+
 // ---- the orders list
 
 int BookOrderRows::FindName(const std::string &name) const {
@@ -459,17 +544,22 @@ plat::ListHeaderLook BookLadderRows::HeaderLook() const {
 // ---- the window
 
 CBookOrders::CBookOrders(plat::WindowServices &services, BookOrdersModel &model, BookOrdersStation &station,
-                         BookOrderActions &actions, BookRequestList *requests)
+                         BookOrderActions *actions, BookRequestList *requests)
     : CSizingDialog(services, Template()), m_model(model), m_station(station), m_actions(actions), m_requests(requests),
       m_orders(services), m_ladder(services) {
   for (const int id :
-       {int(kCmdYouAreOut), int(kCmdTooLateToCancel), int(kCmdFill), int(kCmdReject), int(kCmdForward),
-        int(kCmdHideCanceled), int(kCmdHideExecuted), int(kCmdRelatedOrders), int(kCmdFilterBySymbol), int(kCmdBust),
-        int(kCmdHideLadder), int(kCmdAutoFill), int(kCmdAutoBust), int(kCmdHidePriorDayGtc),
-        int(kCmdAutoCancelOnCancel), int(kCmdAutoCancelOnChange), int(kCmdFreeformOut), int(kCmdOrderDetails)})
+       {int(kIdYouAreOut), int(kIdTooLateToCancel), int(kIdFill), int(kIdReject), int(kIdForward), int(kIdHideCanceled),
+        int(kIdHideExecuted), int(kIdRelatedOrders), int(kIdFilterBySymbol), int(kIdBust), int(kIdHideLadder),
+        int(kIdAutoFill), int(kIdAutoBust), int(kIdHidePriorDayGtc), int(kIdAutoCancelOnCancel),
+        int(kIdAutoCancelOnChange), int(kIdFreeformOut), int(kIdOrderDetails)})
     OnCommand(id, [this, id] { OnMenuCommand(id); });
   OnMessage(kMsgSecurityChanged, [this](plat::WParam wparam, plat::LParam lparam) -> plat::LResult {
     OnSecurityChanged(wparam, lparam);
+    return 0;
+  });
+  OnMessage(kMsgSelectOrder, [this](plat::WParam wparam, plat::LParam) -> plat::LResult {
+    if (BookOrder *order = KnownOrder(wparam))
+      SelectOrder(*order);
     return 0;
   });
   m_orders.isHalted = [this](const std::string &symbol) { return m_station.IsHalted(symbol); };
@@ -504,6 +594,8 @@ bool CBookOrders::OnInitDialog() {
   UpdateTitle();
   const plat::Size size = Surface().GetClientSize();
   LayOut(size.cx, size.cy);
+  // Made after the book began, the window shows what it already holds.
+  RefreshAllRows();
   return true;
 }
 
@@ -614,6 +706,26 @@ void CBookOrders::ShowAndRaise() {
   Surface().BringToTop();
   if (HasRequests())
     m_requests->ShowNormal();
+}
+
+BookOrder *CBookOrders::KnownOrder(plat::WParam wparam) {
+  // The message carries a pointer: it is used only when it is one of the
+  // book's own orders (a stale post after the order went finds nothing).
+  const auto *wanted = reinterpret_cast<const BookOrder *>(wparam);
+  if (wanted == nullptr)
+    return nullptr;
+  for (BookOrderView *view : m_model.Controller().BookOrders())
+    if (view != nullptr)
+      if (BookOrder *order = m_model.FindOrder(view->Name()); order == wanted)
+        return order;
+  for (const auto &[symbol, ladder] : m_model.Ladders())
+    if (ladder)
+      for (BookOrder *order : ladder->Orders())
+        if (order == wanted)
+          return order;
+  BugOutLog(2, kBookOrdersSource, __LINE__, "CBookOrders::OnSelectOrder() no book order 0x%p",
+            static_cast<const void *>(wanted));
+  return nullptr;
 }
 
 void CBookOrders::SelectOrder(BookOrder &order) {
@@ -792,7 +904,7 @@ bool CBookOrders::PreTranslateMessage(const plat::KeyMessage &message) {
     return true;
   const plat::KeyboardState &keyboard = Services().keyboard();
   if (message.message == kBookWmSysKeyDown && message.virtual_key == 'C') {
-    OnMenuCommand(kCmdYouAreOut);
+    OnMenuCommand(kIdYouAreOut);
     return true;
   }
   if (message.message == plat::kWmKeyDown && message.virtual_key == 'V' && keyboard.IsDown(plat::kVkControl) &&
@@ -810,33 +922,35 @@ void CBookOrders::OnMenuCommand(int id) {
     if (item.id == id && item.grayed)
       return;
   BookOrder *order = m_current;
+  if (m_actions == nullptr && BookIsAction(id))
+    return;
   switch (id) {
-  case kCmdFill:
+  case kIdFill:
     if (order != nullptr)
-      m_actions.Fill(*order);
+      m_actions->Fill(*order);
     return;
-  case kCmdBust:
+  case kIdBust:
     if (order != nullptr)
-      m_actions.Bust(*order);
+      m_actions->Bust(*order);
     return;
-  case kCmdFreeformOut:
-    m_actions.FreeformOut();
+  case kIdFreeformOut:
+    m_actions->FreeformOut();
     return;
-  case kCmdRelatedOrders:
+  case kIdRelatedOrders:
     OnRelatedOrders();
     return;
-  case kCmdOrderDetails:
+  case kIdOrderDetails:
     OnOrderDetails();
     return;
-  case kCmdFilterBySymbol:
+  case kIdFilterBySymbol:
     ToggleFilterBySymbol();
     return;
-  case kCmdHideLadder:
-  case kCmdHideCanceled:
-  case kCmdHideExecuted:
-  case kCmdHidePriorDayGtc:
-  case kCmdAutoCancelOnCancel:
-  case kCmdAutoCancelOnChange:
+  case kIdHideLadder:
+  case kIdHideCanceled:
+  case kIdHideExecuted:
+  case kIdHidePriorDayGtc:
+  case kIdAutoCancelOnCancel:
+  case kIdAutoCancelOnChange:
     ToggleFlag(id);
     return;
   default:
@@ -846,23 +960,23 @@ void CBookOrders::OnMenuCommand(int id) {
   if (selected.empty())
     return;
   switch (id) {
-  case kCmdYouAreOut:
-    m_actions.YouAreOut(selected);
+  case kIdYouAreOut:
+    m_actions->YouAreOut(selected);
     break;
-  case kCmdTooLateToCancel:
-    m_actions.TooLateToCancel(selected);
+  case kIdTooLateToCancel:
+    m_actions->TooLateToCancel(selected);
     break;
-  case kCmdReject:
-    m_actions.Reject(selected);
+  case kIdReject:
+    m_actions->Reject(selected);
     break;
-  case kCmdAutoFill:
-    m_actions.AutoFill(selected);
+  case kIdAutoFill:
+    m_actions->AutoFill(selected);
     break;
-  case kCmdAutoBust:
-    m_actions.AutoBust(selected);
+  case kIdAutoBust:
+    m_actions->AutoBust(selected);
     break;
-  case kCmdForward:
-    m_actions.ForwardToMarket(selected);
+  case kIdForward:
+    m_actions->ForwardToMarket(selected);
     break;
   default:
     break;
@@ -870,7 +984,7 @@ void CBookOrders::OnMenuCommand(int id) {
 }
 
 void CBookOrders::ToggleFlag(int id) {
-  if (id == kCmdHideLadder) {
+  if (id == kIdHideLadder) {
     m_hideLadder = !m_hideLadder;
     WriteSetting(kBookHideLadderRow, m_hideLadder ? 1 : 0);
     Surface().Show(kLadder, !m_hideLadder);
@@ -883,11 +997,11 @@ void CBookOrders::ToggleFlag(int id) {
     bool *value;
     const NumberSettingRow &row;
   };
-  const Flag flags[] = {{kCmdHideCanceled, &m_filters.hideCanceled, kBookHideCanceledRow},
-                        {kCmdHideExecuted, &m_filters.hideFilled, kBookHideFilledRow},
-                        {kCmdHidePriorDayGtc, &m_filters.hidePriorDayGtc, kBookHidePriorDayGtcRow},
-                        {kCmdAutoCancelOnCancel, &m_autoCancelOnCancel, kBookAutoCancelOnCancelRow},
-                        {kCmdAutoCancelOnChange, &m_autoCancelOnChange, kBookAutoCancelOnChangeRow}};
+  const Flag flags[] = {{kIdHideCanceled, &m_filters.hideCanceled, kBookHideCanceledRow},
+                        {kIdHideExecuted, &m_filters.hideFilled, kBookHideFilledRow},
+                        {kIdHidePriorDayGtc, &m_filters.hidePriorDayGtc, kBookHidePriorDayGtcRow},
+                        {kIdAutoCancelOnCancel, &m_autoCancelOnCancel, kBookAutoCancelOnCancelRow},
+                        {kIdAutoCancelOnChange, &m_autoCancelOnChange, kBookAutoCancelOnChangeRow}};
   for (const Flag &flag : flags) {
     if (flag.id != id)
       continue;
@@ -916,7 +1030,7 @@ void CBookOrders::OnRelatedOrders() {
     MessageBox(kNoRelatedText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  m_actions.RelatedOrders(*m_current);
+  m_actions->RelatedOrders(*m_current);
 }
 
 void CBookOrders::OnOrderDetails() {
@@ -952,10 +1066,10 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
   if (m_window == nullptr) {
     auto *model = context.Find<BookOrdersModel>();
     auto *station = context.Find<BookOrdersStation>();
-    auto *actions = context.Find<BookOrderActions>();
-    if (model == nullptr || station == nullptr || actions == nullptr)
+    if (model == nullptr || station == nullptr)
       return nullptr;
-    auto *window = new CBookOrders(context.services, *model, *station, *actions, context.Find<BookRequestList>());
+    auto *window = new CBookOrders(context.services, *model, *station, context.Find<BookOrderActions>(),
+                                   context.Find<BookRequestList>());
     window->SetAutoDelete(true);
     if (!window->Create(0))
       return nullptr; // deleted by the failed creation
@@ -965,22 +1079,44 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
     for (const auto &[symbol, ladder] : model->Ladders())
       if (ladder)
         window->LadderAdded(*ladder);
-    window->RefreshAllRows();
   }
   if (show)
     m_window->ShowAndRaise();
   return m_window;
 }
 
+WindowResult BookOrdersWindows::Ask(WindowContext &context, const WindowRequest &request) {
+  const auto *ask = std::any_cast<LayoutAsk>(&request.input);
+  if (ask == nullptr) {
+    // An empty input (a layout that shows the window, the menu's "show")
+    // makes and shows; "hide" only makes it.
+    const bool show = request.argument != "hide";
+    return {.opened = Open(context, show) != nullptr};
+  }
+  switch (*ask) {
+  case LayoutAsk::kMakeHidden:
+    return {.opened = Open(context, false) != nullptr};
+  case LayoutAsk::kSave:
+    // The one window writes its placement into the section named.
+    if (m_window == nullptr || request.argument.empty())
+      return {};
+    return {.opened = m_window->SaveWindowPlacement(request.argument)};
+  case LayoutAsk::kOpenWindows:
+    return {.opened = true,
+            .code = m_window != nullptr && m_window->HasSurface() && m_window->Surface().IsWindowVisible() ? 1 : 0};
+  case LayoutAsk::kSlotCount:
+    break;
+  }
+  return {};
+}
+
 void RegisterBookOrdersWindow(WindowKinds &kinds) {
   kinds.Add({.kind = CBookOrders::kKind,
              .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
                auto *windows = context.Find<BookOrdersWindows>();
-               if (windows == nullptr)
-                 return {};
-               return {.opened = windows->Open(context, request.argument == "show") != nullptr};
+               return windows != nullptr ? windows->Ask(context, request) : WindowResult{};
              },
-             .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation, BookOrderActions>()});
+             .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation>()});
 }
 
 } // namespace qel

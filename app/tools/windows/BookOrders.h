@@ -27,11 +27,15 @@ namespace qel {
 class BookOrder;
 class BookOrderActions;
 class BookOrdersModel;
+class BookOrderView;
 class DotOrder;
+struct RouterMessageRef;
 class Security;
 struct BookRequest;
 class WindowKinds;
 struct WindowContext;
+struct WindowRequest;
+struct WindowResult;
 
 // ---- what the window reads of the book
 
@@ -250,6 +254,26 @@ public:
   bool m_bGridlines = true;
 };
 
+// ---- taking station orders into the book
+
+// What the take-in reads besides the book: the one view of an order, the
+// book queue that becomes the orders' route and the trace of router
+// messages their attached entries name.
+struct BookTakeInPorts {
+  std::function<BookOrderView &(DotOrder &)> viewOf{};
+  std::string bookQueue{};
+  std::function<std::optional<std::string>(const RouterMessageRef &)> readTrace{};
+};
+
+// The blotter's selected station orders taken into the book (Ctrl+V): each
+// order with a record becomes a book order (found by name, or copied), routed
+// to the book queue and remembered; its first attached message that reads
+// back is stored as its request, and the order shows as a row when the desk
+// took it, else as a new-order request. A message that does not parse is
+// logged and stores nothing. The number of orders taken.
+int TakeStationOrdersIntoBook(BookOrdersModel &model, const std::vector<DotOrder *> &stationOrders,
+                              const BookTakeInPorts &ports);
+
 // ---- the window
 
 class BookOrdersWindows;
@@ -264,25 +288,28 @@ public:
     kIcon = 4,
     kQuoteTimer = 1,
   };
+  // Posted with a book order (wParam): it becomes the current order, is
+  // selected on its next row update and its symbol's ladder is shown.
+  static constexpr uint32_t kMsgSelectOrder = 0x803F;
   enum : int {
-    kCmdYouAreOut = 21125,
-    kCmdTooLateToCancel = 21126,
-    kCmdFill = 21127,
-    kCmdReject = 21141,
-    kCmdForward = 21142,
-    kCmdHideCanceled = 21146,
-    kCmdHideExecuted = 21147,
-    kCmdRelatedOrders = 21148,
-    kCmdFilterBySymbol = 21149,
-    kCmdBust = 21154,
-    kCmdHideLadder = 21158,
-    kCmdAutoFill = 21162,
-    kCmdAutoBust = 21163,
-    kCmdHidePriorDayGtc = 21215,
-    kCmdAutoCancelOnCancel = 21248,
-    kCmdAutoCancelOnChange = 21253,
-    kCmdFreeformOut = 20041,
-    kCmdOrderDetails = 20359,
+    kIdYouAreOut = 21125,
+    kIdTooLateToCancel = 21126,
+    kIdFill = 21127,
+    kIdReject = 21141,
+    kIdForward = 21142,
+    kIdHideCanceled = 21146,
+    kIdHideExecuted = 21147,
+    kIdRelatedOrders = 21148,
+    kIdFilterBySymbol = 21149,
+    kIdBust = 21154,
+    kIdHideLadder = 21158,
+    kIdAutoFill = 21162,
+    kIdAutoBust = 21163,
+    kIdHidePriorDayGtc = 21215,
+    kIdAutoCancelOnCancel = 21248,
+    kIdAutoCancelOnChange = 21253,
+    kIdFreeformOut = 20041,
+    kIdOrderDetails = 20359,
   };
   static constexpr const char *kKind = "BookOrders";
   // The settings section, and where the placement is kept.
@@ -292,8 +319,10 @@ public:
   // Quote changes refresh the ladder at most this often (100 ns units).
   static constexpr int64_t kQuoteRefreshTicks = 5000000;
 
+  // actions: the desk's answers (null: the menu's actions are greyed);
+  // requests: the request list (null: none).
   CBookOrders(plat::WindowServices &services, BookOrdersModel &model, BookOrdersStation &station,
-              BookOrderActions &actions, BookRequestList *requests = nullptr);
+              BookOrderActions *actions, BookRequestList *requests = nullptr);
   ~CBookOrders() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -358,13 +387,15 @@ private:
   void OnRelatedOrders();
   void OnOrderDetails();
   void OnSecurityChanged(plat::WParam index, plat::LParam parameter);
+  // The book order a message names, when the book knows it; null else.
+  BookOrder *KnownOrder(plat::WParam wparam);
   void StopWatching();
   BookOrder *OrderAt(int row);
   std::vector<BookOrder *> SelectedOrders();
 
   BookOrdersModel &m_model;
   BookOrdersStation &m_station;
-  BookOrderActions &m_actions;
+  BookOrderActions *m_actions;
   BookRequestList *m_requests;
   BookOrdersWindows *m_holder = nullptr;
   BookOrderRows m_orders;
@@ -394,7 +425,10 @@ public:
   // Makes the hidden window when there is none; with show, shows and raises
   // it. Null when it cannot be made.
   CBookOrders *Open(WindowContext &context, bool show);
-  // The model the window shows lets go of it (teardown).
+  // What the kind is asked: the layout's asks (LayoutAsk as the input),
+  // else made and shown ("hide" as the argument: made hidden).
+  WindowResult Ask(WindowContext &context, const WindowRequest &request);
+  // The window goes (before the book it shows), its placement saved.
   void Close();
   // The window is gone (its own destruction tells).
   void Forget(CBookOrders *window) {
@@ -406,8 +440,8 @@ private:
   CBookOrders *m_window = nullptr;
 };
 
-// The kind "BookOrders": argument "show" shows and raises the window, any
-// other makes it hidden when there is none.
+// The kind "BookOrders": the session's one book window (BookOrdersWindows
+// keeps it), made hidden by the first book message, shown by the menu.
 void RegisterBookOrdersWindow(WindowKinds &kinds);
 
 } // namespace qel

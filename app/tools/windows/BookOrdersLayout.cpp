@@ -103,6 +103,8 @@ std::vector<plat::PopupMenuItem> CBookOrders::ContextMenu() {
   const int32_t open = order != nullptr ? static_cast<int32_t>(order->Order().GetLeavesQuantity()) : 0;
   const int32_t executed = order != nullptr ? order->Order().GetExecutedQuantity() : 0;
   const bool any = order != nullptr;
+  // Without the desk's actions only the window's own entries work.
+  const bool acts = m_actions != nullptr;
   const auto item = [](int id, const char *label, bool enabled) {
     return plat::PopupMenuItem{.id = id, .label = label, .grayed = !enabled};
   };
@@ -110,27 +112,27 @@ std::vector<plat::PopupMenuItem> CBookOrders::ContextMenu() {
   // and its state shows in the list (and the title, for the symbol filter).
   const auto flag = [](int id, const char *label, bool) { return plat::PopupMenuItem{.id = id, .label = label}; };
   return {
-      item(kCmdFill, "Fill...", any && open > 0 && selected <= 1),
-      item(kCmdBust, "Bust...", any && executed > 0),
-      item(kCmdYouAreOut, "You Are Out...", any),
-      item(kCmdFreeformOut, "Freeform Out...", m_station.IsHouseDeskBranch()),
-      item(kCmdReject, "Reject...", any),
-      item(kCmdTooLateToCancel, "Too Late to Cancel", any),
-      item(kCmdAutoFill, "Auto Fill", selected > 0),
-      item(kCmdAutoBust, "Auto Bust", selected > 0),
-      item(kCmdForward, "Forward to Market", any),
+      item(kIdFill, "Fill...", acts && any && open > 0 && selected <= 1),
+      item(kIdBust, "Bust...", acts && any && executed > 0),
+      item(kIdYouAreOut, "You Are Out...", acts && any),
+      item(kIdFreeformOut, "Freeform Out...", acts && m_station.IsHouseDeskBranch()),
+      item(kIdReject, "Reject...", acts && any),
+      item(kIdTooLateToCancel, "Too Late to Cancel", acts && any),
+      item(kIdAutoFill, "Auto Fill", acts && selected > 0),
+      item(kIdAutoBust, "Auto Bust", acts && selected > 0),
+      item(kIdForward, "Forward to Market", acts && any),
       plat::PopupMenuItem{},
-      flag(kCmdHideCanceled, "Hide Canceled Orders", m_filters.hideCanceled),
-      flag(kCmdHideExecuted, "Hide Executed Orders", m_filters.hideFilled),
-      flag(kCmdHidePriorDayGtc, "Hide Prior-day GTC Orders", m_filters.hidePriorDayGtc),
-      flag(kCmdHideLadder, "Hide Ladder", m_hideLadder),
+      flag(kIdHideCanceled, "Hide Canceled Orders", m_filters.hideCanceled),
+      flag(kIdHideExecuted, "Hide Executed Orders", m_filters.hideFilled),
+      flag(kIdHidePriorDayGtc, "Hide Prior-day GTC Orders", m_filters.hidePriorDayGtc),
+      flag(kIdHideLadder, "Hide Ladder", m_hideLadder),
       plat::PopupMenuItem{},
-      item(kCmdRelatedOrders, "Related Orders...", any && !order->Children().empty()),
-      flag(kCmdAutoCancelOnCancel, "Auto Cancel Related Street Order on Customer Cancel Request", m_autoCancelOnCancel),
-      flag(kCmdAutoCancelOnChange, "Auto Cancel Related Street Order on Customer Change Request", m_autoCancelOnChange),
-      flag(kCmdFilterBySymbol, "Filter by Symbol", m_filters.bySymbol),
+      item(kIdRelatedOrders, "Related Orders...", acts && any && !order->Children().empty()),
+      flag(kIdAutoCancelOnCancel, "Auto Cancel Related Street Order on Customer Cancel Request", m_autoCancelOnCancel),
+      flag(kIdAutoCancelOnChange, "Auto Cancel Related Street Order on Customer Change Request", m_autoCancelOnChange),
+      flag(kIdFilterBySymbol, "Filter by Symbol", m_filters.bySymbol),
       plat::PopupMenuItem{},
-      item(kCmdOrderDetails, "Show Order Details...", true),
+      item(kIdOrderDetails, "Show Order Details...", true),
   };
 }
 

@@ -18,6 +18,7 @@
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookOrderActions.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/session/RouterClient.h"
@@ -148,7 +149,7 @@ TEST(BookOrderRulesTest, RowTextsOfAnOrderWithFiveChildren) {
 
 // ---- the ladder
 
-BookOrderFacts LadderOrder(const char *name, bool buy, int64_t open, double price, bool market = false) {
+BookOrderFacts BookLadderOrder(const char *name, bool buy, int64_t open, double price, bool market = false) {
   BookOrderFacts facts = BookFacts(open, 0, 0);
   facts.name = name;
   facts.buy = buy;
@@ -162,9 +163,9 @@ BookOrderFacts LadderOrder(const char *name, bool buy, int64_t open, double pric
 TEST(BookLadderTest, MarketBuyOnTopLimitAtBidAndQuoteLinesInPriceOrder) {
   const BookLadderQuote quote{.bid = 10.0, .ask = 10.1, .bidSize = 5, .askSize = 7, .time = 101502};
   const std::vector<BookOrderFacts> orders = {
-      LadderOrder("AT-BID", true, 300, 10.0),     LadderOrder("MKT-BUY", true, 250, 0, true),
-      LadderOrder("AWAY-SELL", false, 100, 11),   LadderOrder("THROUGH-SELL", false, 100, 9.5),
-      LadderOrder("SAME-PRICE", true, 100, 10.0), LadderOrder("MKT-SELL", false, 100, 0, true)};
+      BookLadderOrder("AT-BID", true, 300, 10.0),     BookLadderOrder("MKT-BUY", true, 250, 0, true),
+      BookLadderOrder("AWAY-SELL", false, 100, 11),   BookLadderOrder("THROUGH-SELL", false, 100, 9.5),
+      BookLadderOrder("SAME-PRICE", true, 100, 10.0), BookLadderOrder("MKT-SELL", false, 100, 0, true)};
   const std::vector<BookLadderLevel> levels = BuildBookLadder(orders, quote);
   Texts names;
   for (const BookLadderLevel &level : levels)
@@ -199,9 +200,9 @@ TEST(BookLadderTest, MarketBuyOnTopLimitAtBidAndQuoteLinesInPriceOrder) {
 TEST(BookLadderTest, ColourOfOddLots) {
   // Under a hundred shares there is no size on either side: away.
   const BookLadderQuote quote{.bid = 10.0, .ask = 10.1};
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("ODD", true, 50, 10.5), quote), kLadderAway);
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("ROUND", true, 100, 10.5), quote), kLadderThrough);
-  EXPECT_EQ(BookLadderColourOf(LadderOrder("NEAR", true, 100, 10.0000001), quote), kLadderAtQuote);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("ODD", true, 50, 10.5), quote), kLadderAway);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("ROUND", true, 100, 10.5), quote), kLadderThrough);
+  EXPECT_EQ(BookLadderColourOf(BookLadderOrder("NEAR", true, 100, 10.0000001), quote), kLadderAtQuote);
 }
 
 // ---- the window
@@ -251,7 +252,7 @@ public:
   int pastes = 0;
 };
 
-class RecordingRequestList : public BookRequestList {
+class RecordingBookRequestList : public BookRequestList {
 public:
   void AddItem(BookOrder &order, const BookRequest &, BookOrder *, const BookRequest *, const std::string &) override {
     items.push_back(order.Name());
@@ -367,7 +368,7 @@ protected:
     return model.RecordOf(*order);
   }
   CBookOrders &Open(bool show = true) {
-    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "show" : ""}).opened);
+    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "" : "hide"}).opened);
     return *windows.Window();
   }
   plat::FakeSurface &Surface() { return *fakes.dialogs.OpenSurface(CBookOrders::kIdd); }
@@ -403,7 +404,7 @@ protected:
   dov::RouterMessageHeader header;
   RecordingBookStation station;
   RecordingBookActions actions;
-  RecordingRequestList requests;
+  RecordingBookRequestList requests;
   BookOrdersWindows windows;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -435,6 +436,104 @@ TEST_F(BookOrdersWindowTest, OpensHiddenOnceShowsOnAskAndClosingOnlyHides) {
   EXPECT_EQ(model.Display(), nullptr) << "the model lets go of a window that is gone";
 }
 
+TEST_F(BookOrdersWindowTest, TheLayoutMakesItHiddenAsksWhetherItIsShownAndHasItSaveItsPlace) {
+  const auto ask = [&](LayoutAsk what, const std::string &argument = {}) {
+    return kinds.Open("BookOrders", context, {.argument = argument, .input = what});
+  };
+  EXPECT_FALSE(ask(LayoutAsk::kSave, "BookOrders").opened) << "no window, nothing written";
+  EXPECT_TRUE(ask(LayoutAsk::kMakeHidden).opened);
+  plat::FakeSurface &s = Surface();
+  EXPECT_FALSE(s.IsWindowVisible());
+  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 0);
+  EXPECT_TRUE(kinds.Open("BookOrders", context, {}).opened);
+  EXPECT_TRUE(s.IsWindowVisible());
+  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 1);
+  EXPECT_TRUE(ask(LayoutAsk::kSave, "BookOrders").opened);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
+}
+
+TEST_F(BookOrdersWindowTest, StationOrdersTakenIntoTheBookBringTheirFirstReadableRequest) {
+  CBookOrders &window = Open();
+  // The station's own orders, one with two attached messages of which the
+  // first no longer reads back, one whose message is not an order.
+  NullOrderHost stationHost;
+  DotOrderCollectionImpl stationOrders{stationHost};
+  const auto stationOrder = [&](int sequence) {
+    auto record = std::make_unique<OrderData>();
+    record->branch = "BR1";
+    record->sequence = sequence;
+    record->orderYear = static_cast<int16_t>(station.today / 10000 % 100);
+    record->orderMonth = static_cast<int16_t>(station.today / 100 % 100);
+    record->orderDay = static_cast<int16_t>(station.today % 100);
+    record->sideWord = "BUY";
+    record->quantity = 300;
+    record->symbol = "IBM";
+    record->priceText = "10";
+    record->targetLocation = "NYSE";
+    return stationOrders.AddOrder(std::move(record));
+  };
+  DotOrder *first = stationOrder(7);
+  DotOrder *second = stationOrder(8);
+  const RouterMessageRef gone{.number = 1, .type = 'D'};
+  const RouterMessageRef kept{.number = 2, .type = 'D'};
+  const RouterMessageRef bad{.number = 3, .type = 'D'};
+  first->AddAttachedEntry(&gone);
+  first->AddAttachedEntry(&kept);
+  second->AddAttachedEntry(&bad);
+  const std::string request = "<DOVFIX 11=\"" + first->GetOrderKey() + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"300\" />";
+  const BookTakeInPorts ports{.viewOf = [this](DotOrder &order) -> BookOrderView & { return ViewOf(order); },
+                              .bookQueue = "BOOKQ",
+                              .readTrace = [&](const RouterMessageRef &entry) -> std::optional<std::string> {
+                                if (entry.number == 2)
+                                  return "ORDER 09:30:00 NYSE\r\n" + request;
+                                if (entry.number == 3)
+                                  return std::string("not an order");
+                                return std::nullopt;
+                              }};
+  EXPECT_EQ(TakeStationOrdersIntoBook(model, {first, second, nullptr}, ports), 2);
+
+  BookOrder *book = model.FindOrder(first->GetOrderKey());
+  ASSERT_NE(book, nullptr);
+  EXPECT_NE(&book->Order(), first) << "a copy in the book's own collection";
+  EXPECT_EQ(book->Order().GetRoute(), "BOOKQ");
+  const BookRequest *stored = controller.FindRequest(&ViewOf(book->Order()));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->text, request);
+  EXPECT_EQ(requests.items, Texts{first->GetOrderKey()}) << "not yet accepted: a new-order request";
+  EXPECT_EQ(first->GetRoute(), "NYSE") << "the station's order is left as it was";
+
+  BookOrder *other = model.FindOrder(second->GetOrderKey());
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(controller.FindRequest(&ViewOf(other->Order())), nullptr) << "nothing stored from a broken message";
+
+  // Taken again once the desk accepted it: the same book order, now a row.
+  book->accepted = true;
+  EXPECT_EQ(TakeStationOrdersIntoBook(model, {first}, ports), 1);
+  EXPECT_EQ(model.FindOrder(first->GetOrderKey()), book);
+  EXPECT_GE(window.Orders().FindName(first->GetOrderKey()), 0);
+}
+
+TEST_F(BookOrdersWindowTest, ASelectMessageSelectsAKnownOrderOnItsNextRowUpdate) {
+  Add({.sequence = 1});
+  BookOrder &second = Add({.sequence = 2, .symbol = "MSFT"});
+  CBookOrders &window = Open();
+  int unknown = 0;
+  window.PostMessage(CBookOrders::kMsgSelectOrder, reinterpret_cast<plat::WParam>(&unknown));
+  window.PostMessage(CBookOrders::kMsgSelectOrder, 0);
+  loop.RunPending();
+  EXPECT_EQ(window.CurrentOrder(), nullptr) << "a pointer the book does not know is not followed";
+
+  window.PostMessage(CBookOrders::kMsgSelectOrder, reinterpret_cast<plat::WParam>(&second));
+  loop.RunPending();
+  EXPECT_EQ(window.CurrentOrder(), &second);
+  EXPECT_EQ(window.CurrentSymbol(), "MSFT");
+  EXPECT_TRUE(window.Orders().SelectedRows().empty());
+  const int row = window.UpdateOrderRow(second);
+  EXPECT_EQ(window.Orders().SelectedRows(), std::vector<int>{row});
+  EXPECT_EQ(window.Orders().Focused(), row);
+  EXPECT_EQ(Surface().GetFocus(), CBookOrders::kOrders);
+}
+
 TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
   Open();
   plat::FakeSurface &s = Surface();
@@ -459,11 +558,11 @@ TEST_F(BookOrdersWindowTest, HidingCanceledOrdersDropsTheRowAndShowingBringsItBa
   CBookOrders &window = Open();
   ASSERT_EQ(Names(window), (Texts{Name(2), Name(1)}));
 
-  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), Texts{Name(2)});
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "0")), 1);
 
-  window.OnMenuCommand(CBookOrders::kCmdHideCanceled);
+  window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), (Texts{Name(1), Name(2)}));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "1")), 0);
 }
@@ -479,11 +578,11 @@ TEST_F(BookOrdersWindowTest, TheSymbolFilterIsReadBackAndTakenFromTheFocusedRow)
   EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by ibm");
 
   // Off: every order again; on with MSFT focused: MSFT's alone.
-  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  window.OnMenuCommand(CBookOrders::kIdFilterBySymbol);
   EXPECT_EQ(s.GetTitle(), "Book Orders");
   ASSERT_EQ(Names(window).size(), 2u);
   plat::PressRow(s, CBookOrders::kOrders, window.Orders().FindName(Name(2)));
-  window.OnMenuCommand(CBookOrders::kCmdFilterBySymbol);
+  window.OnMenuCommand(CBookOrders::kIdFilterBySymbol);
   EXPECT_EQ(Names(window), Texts{Name(2)});
   EXPECT_EQ(s.GetTitle(), "Book Orders - Filtered by MSFT");
   EXPECT_EQ(ReadSetting(TextRow("BookOrders", "FilterSymbol")), "MSFT");
@@ -499,30 +598,30 @@ TEST_F(BookOrdersWindowTest, MenuStatesFollowTheOrderUnderTheCursorAndTheSelecti
 
   const std::vector<plat::PopupMenuItem> none = window.ContextMenu();
   for (const int id :
-       {int(CBookOrders::kCmdFill), int(CBookOrders::kCmdBust), int(CBookOrders::kCmdYouAreOut),
-        int(CBookOrders::kCmdRelatedOrders), int(CBookOrders::kCmdAutoFill), int(CBookOrders::kCmdFreeformOut)})
+       {int(CBookOrders::kIdFill), int(CBookOrders::kIdBust), int(CBookOrders::kIdYouAreOut),
+        int(CBookOrders::kIdRelatedOrders), int(CBookOrders::kIdAutoFill), int(CBookOrders::kIdFreeformOut)})
     EXPECT_TRUE(Entry(none, id)->grayed) << id;
-  EXPECT_FALSE(Entry(none, CBookOrders::kCmdOrderDetails)->grayed);
-  EXPECT_EQ(Entry(none, CBookOrders::kCmdAutoCancelOnChange)->label,
+  EXPECT_FALSE(Entry(none, CBookOrders::kIdOrderDetails)->grayed);
+  EXPECT_EQ(Entry(none, CBookOrders::kIdAutoCancelOnChange)->label,
             "Auto Cancel Related Street Order on Customer Change Request");
 
   RightClick(window, window.Orders().FindName(Name(1)), 0);
   const std::vector<plat::PopupMenuItem> &onOpen = fakes.menus.shown.back();
-  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdFill)->grayed);
-  EXPECT_TRUE(Entry(onOpen, CBookOrders::kCmdBust)->grayed) << "nothing executed";
-  EXPECT_FALSE(Entry(onOpen, CBookOrders::kCmdRelatedOrders)->grayed);
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kIdFill)->grayed);
+  EXPECT_TRUE(Entry(onOpen, CBookOrders::kIdBust)->grayed) << "nothing executed";
+  EXPECT_FALSE(Entry(onOpen, CBookOrders::kIdRelatedOrders)->grayed);
   EXPECT_EQ(window.CurrentSymbol(), "IBM");
 
-  RightClick(window, window.Orders().FindName(Name(2)), CBookOrders::kCmdBust);
+  RightClick(window, window.Orders().FindName(Name(2)), CBookOrders::kIdBust);
   const std::vector<plat::PopupMenuItem> &onFilled = fakes.menus.shown.back();
-  EXPECT_TRUE(Entry(onFilled, CBookOrders::kCmdFill)->grayed) << "nothing open";
+  EXPECT_TRUE(Entry(onFilled, CBookOrders::kIdFill)->grayed) << "nothing open";
   EXPECT_EQ(actions.calls, Texts{"Bust " + Name(2)});
 
   // A greyed command does nothing, from a key as from the menu.
-  window.OnMenuCommand(CBookOrders::kCmdFill);
+  window.OnMenuCommand(CBookOrders::kIdFill);
   EXPECT_EQ(actions.calls.size(), 1u);
   station.houseDesk = true;
-  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kCmdFreeformOut)->grayed);
+  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kIdFreeformOut)->grayed);
 }
 
 TEST_F(BookOrdersWindowTest, MultiOrderCommandsGetTheSelectionInListOrder) {
@@ -540,22 +639,21 @@ TEST_F(BookOrdersWindowTest, MultiOrderCommandsGetTheSelectionInListOrder) {
     int id;
     const char *call;
   };
-  const Case cases[] = {
-      {CBookOrders::kCmdYouAreOut, "YouAreOut"}, {CBookOrders::kCmdTooLateToCancel, "TooLateToCancel"},
-      {CBookOrders::kCmdReject, "Reject"},       {CBookOrders::kCmdAutoFill, "AutoFill"},
-      {CBookOrders::kCmdAutoBust, "AutoBust"},   {CBookOrders::kCmdForward, "Forward"}};
+  const Case cases[] = {{CBookOrders::kIdYouAreOut, "YouAreOut"}, {CBookOrders::kIdTooLateToCancel, "TooLateToCancel"},
+                        {CBookOrders::kIdReject, "Reject"},       {CBookOrders::kIdAutoFill, "AutoFill"},
+                        {CBookOrders::kIdAutoBust, "AutoBust"},   {CBookOrders::kIdForward, "Forward"}};
   for (const Case &c : cases) {
     actions.calls.clear();
     window.OnMenuCommand(c.id);
     EXPECT_EQ(actions.calls, Texts{std::string(c.call) + " " + Name(3) + " " + Name(1)});
   }
-  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kCmdFill)->grayed) << "Fill takes one selected row";
+  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kIdFill)->grayed) << "Fill takes one selected row";
 
   actions.calls.clear();
   static_cast<plat::CWndModel &>(window).PreTranslateMessage({.message = 0x0104, .virtual_key = 'C'});
   EXPECT_EQ(actions.calls, Texts{"YouAreOut " + Name(3) + " " + Name(1)}) << "Alt+C";
 
-  window.OnMenuCommand(CBookOrders::kCmdOrderDetails);
+  window.OnMenuCommand(CBookOrders::kIdOrderDetails);
   EXPECT_EQ(station.details, (Texts{Name(3), Name(1)}));
 }
 
@@ -564,11 +662,11 @@ TEST_F(BookOrdersWindowTest, RelatedOrdersWithoutChildrenSaysSo) {
   CBookOrders &window = Open();
   window.Orders().OnRowRelease(0, true, 0, false, 0, 0);
   ASSERT_NE(window.CurrentOrder(), nullptr);
-  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  window.OnMenuCommand(CBookOrders::kIdRelatedOrders);
   EXPECT_TRUE(actions.calls.empty()) << "greyed without children";
   BookOrder &child = Add({.sequence = 2});
   window.CurrentOrder()->AddChild(child);
-  window.OnMenuCommand(CBookOrders::kCmdRelatedOrders);
+  window.OnMenuCommand(CBookOrders::kIdRelatedOrders);
   EXPECT_EQ(actions.calls, Texts{"Related " + Name(1)});
 }
 
@@ -615,7 +713,7 @@ TEST_F(BookOrdersWindowTest, TheLadderTakesTheBottom200PixelsOnceShownAndTallEno
     EXPECT_EQ(s.GetControlRect(CBookOrders::kLadder).top, c.ladderTop) << c.height;
     EXPECT_EQ(s.GetControlRect(CBookOrders::kOrders).bottom, c.ladderTop) << c.height;
   }
-  window.OnMenuCommand(CBookOrders::kCmdHideLadder);
+  window.OnMenuCommand(CBookOrders::kIdHideLadder);
   EXPECT_FALSE(s.IsVisible(CBookOrders::kLadder));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideLadder", "0")), 1);
 }

@@ -33,6 +33,7 @@
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/frame/FrameBasketEditor.h"
+#include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -131,6 +132,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
+  DropBookWindow();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -556,6 +558,13 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<CrossTicketView>(m_crossTickets.get());
     m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
   }
+  // The desk's book window: made hidden by the first book message, shown by
+  // the Tools menu's "QELbook...".
+  if (roles.deskBook) {
+    m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
+    m_bookOrders->OfferTo(*m_ports, true);
+    m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
+  }
   // The cross import of command 21251 reads the document through the same
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
@@ -672,6 +681,13 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
+void CBarApp::DropBookWindow() {
+  // The book window goes before the book it shows.
+  if (m_ports && m_bookOrders)
+    m_bookOrders->OfferTo(*m_ports, false);
+  m_bookOrders.reset();
+}
+
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -701,6 +717,7 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
+  DropBookWindow();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

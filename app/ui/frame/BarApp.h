@@ -37,6 +37,7 @@ class FrameOrderEntry;
 class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
+class FrameBookOrders;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
@@ -162,6 +163,7 @@ private:
   void DropStreetTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
+  void DropBookWindow();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
   void DropStrategyWindows();
@@ -204,6 +206,7 @@ private:
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
+  std::unique_ptr<FrameBookOrders> m_bookOrders;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -67,7 +67,8 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .spreads = modules.Find<SpreadCollectionSource>(),
                             .crosses = modules.Find<CrossView>(),
                             .crossSelection = modules.Find<CrossSelection>(),
-                            .crossChanges = modules.Find<CrossAccountChangeSource>()};
+                            .crossChanges = modules.Find<CrossAccountChangeSource>(),
+                            .deskBook = modules.Find<DeskBookWindowSlots>()};
 }
 
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {

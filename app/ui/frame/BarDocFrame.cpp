@@ -367,9 +367,13 @@ void FramePorts::ShowStartupTip() {
 int FramePorts::CloseByKind(const std::string &kind) {
   int closed = 0;
   plat::WindowRegistry &windows = m_services.windows();
+  plat::WindowId last = 0;
   while (plat::WindowId id = windows.FindByKind(kind)) {
-    if (!windows.Close(id))
+    // A window that closing only hides (the book window) is found again:
+    // it was asked once, and asking again would never end.
+    if (id == last || !windows.Close(id))
       break;
+    last = id;
     ++closed;
   }
   return closed;

@@ -13,6 +13,7 @@ class CreditSessionLink;
 class CrossAccountChangeSource;
 class CrossSelection;
 class CrossView;
+class DeskBookWindowSlots;
 class CurrentSecurityChoice;
 class DotOrderCollection;
 class FoundationHost;
@@ -66,6 +67,7 @@ struct FrameDocumentRoles {
   CrossView *crosses = nullptr;
   CrossSelection *crossSelection = nullptr;
   CrossAccountChangeSource *crossChanges = nullptr;
+  DeskBookWindowSlots *deskBook = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does
