@@ -178,6 +178,30 @@ TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
   EXPECT_THAT(Log(), Not(HasSubstr("pw1")));
 }
 
+TEST_F(RouterSessionTest, EchoDestinationGoesBackToEveryStation) {
+  qel::tools::TestRouterOptions options;
+  options.echo = {"BOOKQ"};
+  StartRouter(options);
+  Connect();
+  Station desk(m_loop, m_registry);
+  desk.open("127.0.0.1", m_router->GetPortOffset(), "QUE2", "TRADER2", "pw2", false);
+  ASSERT_TRUE(RunUntil([&] { return desk.Connected() && SyncedSessions(*m_router) == 2; }));
+
+  const std::string update = "<BookUpdate>\r\n<DOVFIX 11=\"a1-ABC-1\" 35=\"8\"/>\r\n</BookUpdate>";
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', "<DOVFIX 35=\"D\"/>"), dov::RouterClient::kSent);
+  EXPECT_EQ(m_station->SendMsg("BOOKQ", 'X', update.c_str()), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_station->got.size() == 1 && desk.got.size() == 1; }));
+  for (const Station *station : {m_station.get(), &desk}) {
+    EXPECT_EQ(station->got[0].body, update);
+    EXPECT_EQ(station->got[0].header.queue_name, "BOOKQ");
+    EXPECT_EQ(station->got[0].header.sender_name, "QUE1");
+    EXPECT_EQ(station->got[0].header.type, 'X');
+  }
+  // Only the echo destination comes back; the router still records both.
+  EXPECT_EQ(m_router->TodaysBook().size(), 1u);
+  EXPECT_EQ(m_router->Received().size(), 2u);
+}
+
 TEST_F(RouterSessionTest, VersionSixAndOldProtocolStayPlain) {
   qel::tools::TestRouterOptions options;
   options.version = 6;

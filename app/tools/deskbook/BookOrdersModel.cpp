@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -164,6 +165,44 @@ BookOrdersModel::BookOrdersModel(DotOrderCollection &bookOrders, QelBookControll
 
 BookOrdersModel::~BookOrdersModel() = default;
 
+namespace {
+
+// The elements that follow one another from offset on, each as it was
+// received (its fields in their own order), up to the first text that is no
+// element (a closing tag ends the list).
+std::vector<std::string_view> BookElementsFrom(std::string_view text, size_t offset) {
+  std::vector<std::string_view> out;
+  while (offset < text.size()) {
+    const size_t open = text.find('<', offset);
+    if (open == std::string_view::npos || text.compare(open, 2, "</") == 0)
+      break;
+    size_t end = 0;
+    if (!dov::XmlElement::Parse(text.substr(open), &end) || end == 0)
+      break;
+    out.push_back(text.substr(open, end));
+    offset = open + end;
+  }
+  return out;
+}
+
+// The offset just after the opening tag of the first element named name
+// (the name followed by a blank, '>' or '/'), npos for none.
+size_t BookAfterOpeningTag(std::string_view text, std::string_view name, size_t from = 0) {
+  for (size_t at = text.find(name, from); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    const size_t after = at + name.size();
+    if (at == 0 || text[at - 1] != '<' || after >= text.size())
+      continue;
+    const char next = text[after];
+    if (next != ' ' && next != '>' && next != '/' && next != '\t' && next != '\r' && next != '\n')
+      continue;
+    const size_t close = text.find('>', after);
+    return close == std::string_view::npos ? close : close + 1;
+  }
+  return std::string_view::npos;
+}
+
+} // namespace
+
 bool BookOrdersModel::OnBookData(std::string_view text, const dov::RouterMessageHeader *header) {
   if (text.empty() || !header || header->type != 'X')
     return false;
@@ -172,18 +211,28 @@ bool BookOrdersModel::OnBookData(std::string_view text, const dov::RouterMessage
   if (!element)
     return false;
   const std::string &name = element->GetName();
-  if (name == "DOVFIX")
-    return ParseDovFix(element->ToString(), header);
+  if (name == "DOVFIX") {
+    const size_t open = text.find('<');
+    return open < end ? ParseDovFix(text.substr(open, end - open), header) : false;
+  }
   if (name == "BookUpdate") {
-    const dov::XmlElement *fix = element->FindNthChild("DOVFIX", 0);
-    return fix ? ParseDovFix(fix->ToString(), header) : false;
+    if (!element->HasChild("DOVFIX"))
+      return false;
+    for (std::string_view child : BookElementsFrom(text, BookAfterOpeningTag(text, "BookUpdate"))) {
+      if (child.starts_with("<DOVFIX"))
+        return ParseDovFix(child, header);
+    }
+    return false;
   }
   if (name == "Spread" || name == "Cross") {
     const std::string *kind = element->GetAttribute("MTy");
     const dov::XmlElement *legs = element->FindNthChild("Legs", 0);
     if (kind && kind->starts_with("N") && legs && legs->HasChild("DOVFIX")) {
-      for (const std::unique_ptr<dov::XmlElement> &leg : legs->GetChildren())
-        ParseDovFix(leg->ToString(), header);
+      const size_t from = BookAfterOpeningTag(text, "Legs", BookAfterOpeningTag(text, name));
+      if (from != std::string_view::npos && from >= 2 && text[from - 2] != '/') {
+        for (std::string_view leg : BookElementsFrom(text, from))
+          ParseDovFix(leg, header);
+      }
     }
   }
   return false;
@@ -513,6 +562,9 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
         order.accepted = true;
         order.acknowledgeTime = m.header ? dov::SystemTimeRecordToFileTime(m.header) : 0;
       }
+      // The change is answered: another desk station that still lists it
+      // must not answer it a second time.
+      RemoveRequestFromNotify(m.key);
       return true;
     }
     case '8': {

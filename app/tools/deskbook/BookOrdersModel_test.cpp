@@ -2,21 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "app/foundation/OptionUtil.h"
-#include "app/orders/DotOrder.h"
-#include "app/orders/DotOrderCollection.h"
-#include "app/orders/testing/NullOrderHost.h"
-#include "app/tools/deskbook/BookOrdersDisplay.h"
-#include "app/tools/deskbook/DeskBookOrderView.h"
-#include "app/tools/deskbook/QelBookController.h"
-#include "libdov/session/RouterClient.h"
+#include "app/tools/deskbook/testing/BookModelFakes.h"
 
 namespace qel {
 
@@ -24,91 +13,16 @@ namespace {
 
 // The station's own orders are those of the book here: the test follows
 // the principal order's link to the book order it names.
-struct BookModelStation : BookStation {
-  BookOrderViews *views = nullptr;
-  std::string ClaimerKey() override { return "JOE_DSK"; }
-  std::string NowText() override { return "20261217-09:30:00"; }
-  BookOrderView *FindOrder(const std::string &name) override {
-    DotOrder *order = views->FindBookOrder(name);
-    return order ? &views->ViewOf(*order) : nullptr;
-  }
-  std::string StationBranch() override { return "DSK"; }
-  std::string StationId() override { return "7"; }
-  std::string BookQueue() override { return "BOOKQ"; }
-  std::string PrincipalAccount() override { return "PRIN1"; }
-  std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return std::nullopt; }
-  int SendAdminMessage(const std::string &, char, const std::string &) override { return 1; }
-  int SendRouterMessage(const std::string &, char, const std::string &) override { return 1; }
-  int SendToBookRouter(const std::string &, char, const std::string &) override { return 1; }
-  void ShowBookMessage(const std::string &) override {}
-  void LoadStreetOrder(BookOrderView &) override {}
-};
-
-// The window as the model sees it: a row for every order it was asked to
-// show, and the request list by request name.
-struct BookModelDisplay : BookOrdersDisplay {
-  std::set<const BookOrder *> rows;
-  std::map<std::string, const BookOrder *> requests;
-  std::vector<std::string> ladders;
-  int redraws = 0, shown = 0;
-
-  int UpdateOrderRow(BookOrder &order) override {
-    rows.insert(&order);
-    return 0;
-  }
-  bool HasOrderRow(const BookOrder &order) override { return rows.count(&order) != 0; }
-  void RedrawOrders() override { ++redraws; }
-  void ShowNormally() override { ++shown; }
-  void RefreshLadder(const std::string &symbol) override { ladders.push_back(symbol); }
-  void LadderAdded(BookSymbolLadder &) override {}
-  void AddRequestItem(BookOrder &order, const BookRequest &request, BookOrder *, const BookRequest *,
-                      const std::string &) override {
-    (void)request;
-    requests[order.Name()] = &order;
-  }
-  void RemoveRequestItem(const std::string &name) override { requests.erase(name); }
-  bool HasRequests() override { return !requests.empty(); }
-};
-
-class BookModelTest : public ::testing::Test, public BookOrderViews, public BookModelHost {
+class BookModelTest : public ::testing::Test, public BookModelHarness {
 protected:
-  BookModelTest() {
-    const int32_t date = m_orders.GetTradeDate();
-    m_today = EncodeDateCode(20000000 + date) + "-";
-    m_header.type = 'X';
-    m_header.queue_name = "BRANCHQ";
-    m_header.year = date / 10000;
-    m_header.month = date / 100 % 100;
-    m_header.day = date % 100;
-    m_header.hour = 9;
-    m_header.minute = 31;
-    m_header.second = 5;
-    m_model.SetDisplay(&m_display);
-    m_station.views = this;
-  }
-
-  // --- BookOrderViews and BookModelHost
-  BookOrderView &ViewOf(DotOrder &order) override {
-    std::unique_ptr<DeskBookOrderView> &view = m_views[&order];
-    if (!view)
-      view = std::make_unique<DeskBookOrderView>(*this, order);
-    return *view;
-  }
-  DotOrder *FindBookOrder(const std::string &name) override { return m_orders.FindOrder(name.c_str()); }
-  BookOrder *FindBookRecord(DotOrder &order) override { return m_model.FindRecord(order); }
-  int32_t StationDate() override { return m_orders.GetTradeDate(); }
-  std::string StationBranch() override { return "DSK"; }
-  std::optional<RouterMessageRef> TraceBookMessage(std::string_view text, const dov::RouterMessageHeader &) override {
-    m_traced.emplace_back(text);
-    return MakeRouterMessageRef(static_cast<int32_t>(m_traced.size()), 'X', text);
-  }
+  BookModelTest() : m_today(EncodeDateCode(20000000 + orders.GetTradeDate()) + "-") {}
 
   // A message of today's key for sequence seq: "<DOVFIX 11=... fields />".
   std::string Key(int seq) const { return m_today + "ABC-" + std::to_string(seq); }
   static std::string Fix(const std::string &key, const std::string &fields) {
     return "<DOVFIX 11=\"" + key + "\" " + fields + " />";
   }
-  bool Send(const std::string &text) { return m_model.ParseDovFix(text, &m_header); }
+  bool Send(const std::string &text) { return model.ParseDovFix(text, &header); }
   // A customer order of 1000 IBM at 10.00, taken by the desk.
   BookOrder &Accepted(int seq, int quantity = 1000) {
     const std::string order =
@@ -116,7 +30,7 @@ protected:
     Send(Fix(Key(seq), order));
     Send(Fix(Key(seq), "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"" + std::to_string(quantity) +
                            "\" 5358=\"JOE_DSK\""));
-    BookOrder *book = m_model.FindOrder(Key(seq));
+    BookOrder *book = model.FindOrder(Key(seq));
     EXPECT_NE(book, nullptr);
     return *book;
   }
@@ -125,62 +39,53 @@ protected:
                            price + "\" 17=\"" + execId + "\""));
   }
 
-  NullOrderHost m_host;
-  DotOrderCollectionImpl m_orders{m_host};
-  BookModelStation m_station;
-  QelBookController m_controller{m_station};
-  BookModelDisplay m_display;
-  BookOrdersModel m_model{m_orders, m_controller, *this};
-  std::map<DotOrder *, std::unique_ptr<DeskBookOrderView>> m_views;
-  std::vector<std::string> m_traced;
-  dov::RouterMessageHeader m_header;
   std::string m_today;
 };
 
 TEST_F(BookModelTest, NewOrderIsARequestUntilTheDeskAcceptsIt) {
   const std::string request = Fix(Key(1), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"10\" 528=\"R\"");
   EXPECT_FALSE(Send(request));
-  BookOrder *order = m_model.FindOrder(Key(1));
+  BookOrder *order = model.FindOrder(Key(1));
   ASSERT_NE(order, nullptr);
-  EXPECT_FALSE(m_display.HasOrderRow(*order));
-  EXPECT_EQ(m_display.requests.count(Key(1)), 1u);
+  EXPECT_FALSE(display.HasOrderRow(*order));
+  EXPECT_EQ(display.requests.count(Key(1)), 1u);
   EXPECT_EQ(order->Order().GetCapacity(), kBookRiskless);
-  ASSERT_NE(m_controller.FindRequest(&ViewOf(order->Order())), nullptr);
-  EXPECT_EQ(m_controller.FindRequest(&ViewOf(order->Order()))->text, request);
-  EXPECT_EQ(m_controller.FindRequest(&ViewOf(order->Order()))->sender, "BRANCHQ");
+  ASSERT_NE(controller.FindRequest(&ViewOf(order->Order())), nullptr);
+  EXPECT_EQ(controller.FindRequest(&ViewOf(order->Order()))->text, request);
+  EXPECT_EQ(controller.FindRequest(&ViewOf(order->Order()))->sender, "BRANCHQ");
   EXPECT_GT(order->arrivalTime, 0);
   EXPECT_EQ(order->Order().GetAttachedEntryCount(), 1);
 
   // The desk's acceptance comes back from the book router wrapped.
-  m_header.hour = 9, m_header.minute = 45, m_header.second = 0;
-  EXPECT_TRUE(m_model.OnBookData("<BookUpdate>\r\n" +
-                                     Fix(Key(1), "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" "
-                                                 "5358=\"JOE_DSK\" 7502=\"10.02\"") +
-                                     "\r\n</BookUpdate>",
-                                 &m_header));
+  header.hour = 9, header.minute = 45, header.second = 0;
+  EXPECT_TRUE(model.OnBookData("<BookUpdate>\r\n" +
+                                   Fix(Key(1), "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" "
+                                               "5358=\"JOE_DSK\" 7502=\"10.02\"") +
+                                   "\r\n</BookUpdate>",
+                               &header));
   EXPECT_TRUE(order->accepted);
   EXPECT_GT(order->acknowledgeTime, 0);
   EXPECT_EQ(order->claimedBy, "JOE_DSK");
   EXPECT_DOUBLE_EQ(order->risklessPrice, 10.02);
   EXPECT_EQ(order->Order().GetTimeNumber(), 94500);
-  EXPECT_TRUE(m_display.HasOrderRow(*order));
-  EXPECT_TRUE(m_display.requests.empty());
-  ASSERT_NE(m_model.FindLadder("IBM"), nullptr);
-  EXPECT_EQ(m_model.FindLadder("IBM")->Orders().size(), 1u);
-  EXPECT_EQ(m_model.FindLadder("IBM")->bestBidSize, 5);
+  EXPECT_TRUE(display.HasOrderRow(*order));
+  EXPECT_TRUE(display.requests.empty());
+  ASSERT_NE(model.FindLadder("IBM"), nullptr);
+  EXPECT_EQ(model.FindLadder("IBM")->Orders().size(), 1u);
+  EXPECT_EQ(model.FindLadder("IBM")->bestBidSize, 5);
 }
 
 TEST_F(BookModelTest, OnlyElementMessagesOfTheBookAreRead) {
   const std::string order = Fix(Key(2), "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"100\"");
-  dov::RouterMessageHeader other = m_header;
+  dov::RouterMessageHeader other = header;
   other.type = 'N';
-  EXPECT_FALSE(m_model.OnBookData(order, &other));
-  EXPECT_FALSE(m_model.OnBookData(order, nullptr));
-  EXPECT_FALSE(m_model.OnBookData("not an element", &m_header));
-  EXPECT_FALSE(m_model.OnBookData("<BookUpdate></BookUpdate>", &m_header));
-  EXPECT_EQ(m_orders.GetOrderCount(), 0);
-  EXPECT_TRUE(m_model.OnBookData(order, &m_header));
-  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  EXPECT_FALSE(model.OnBookData(order, &other));
+  EXPECT_FALSE(model.OnBookData(order, nullptr));
+  EXPECT_FALSE(model.OnBookData("not an element", &header));
+  EXPECT_FALSE(model.OnBookData("<BookUpdate></BookUpdate>", &header));
+  EXPECT_EQ(orders.GetOrderCount(), 0);
+  EXPECT_TRUE(model.OnBookData(order, &header));
+  EXPECT_EQ(orders.GetOrderCount(), 1);
 }
 
 TEST_F(BookModelTest, NewCrossesApplyEveryLegOthersNone) {
@@ -189,26 +94,26 @@ TEST_F(BookModelTest, NewCrossesApplyEveryLegOthersNone) {
            Fix(Key(first), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" 40=\"1\"") +
            Fix(Key(first + 1), "35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"100\" 40=\"1\"") + "</Legs></Cross>";
   };
-  EXPECT_FALSE(m_model.OnBookData(cross("X", 10), &m_header));
-  EXPECT_EQ(m_orders.GetOrderCount(), 0);
-  EXPECT_FALSE(m_model.OnBookData(cross("N", 10), &m_header));
-  EXPECT_NE(m_model.FindOrder(Key(10)), nullptr);
-  EXPECT_NE(m_model.FindOrder(Key(11)), nullptr);
-  EXPECT_EQ(m_display.requests.size(), 2u);
+  EXPECT_FALSE(model.OnBookData(cross("X", 10), &header));
+  EXPECT_EQ(orders.GetOrderCount(), 0);
+  EXPECT_FALSE(model.OnBookData(cross("N", 10), &header));
+  EXPECT_NE(model.FindOrder(Key(10)), nullptr);
+  EXPECT_NE(model.FindOrder(Key(11)), nullptr);
+  EXPECT_EQ(display.requests.size(), 2u);
 }
 
 TEST_F(BookModelTest, KeyOfAnEarlierDayIsKeptUnderTodaysDateCode) {
   const std::string old = (m_today == "A01-" ? "A02-" : "A01-");
   Send(Fix(old + "ABC-7", "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" 40=\"2\" 44=\"10\" 59=\"1\""));
-  BookOrder *order = m_model.FindOrder(Key(7));
+  BookOrder *order = model.FindOrder(Key(7));
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->Name(), Key(7));
-  EXPECT_EQ(m_model.FindOrder(old + "ABC-7"), nullptr);
+  EXPECT_EQ(model.FindOrder(old + "ABC-7"), nullptr);
   // Later messages, and requests naming it by its old key, find the same
   // order.
   Send(Fix(old + "ABC-7", "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"100\""));
   Send(Fix(Key(8), "35=\"F\" 41=\"" + old + "ABC-7\" 54=\"1\" 55=\"IBM\" 38=\"100\""));
-  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  EXPECT_EQ(orders.GetOrderCount(), 1);
   EXPECT_TRUE(order->accepted);
   EXPECT_EQ(order->Order().GetPendingCancelQuantity(), 100);
   EXPECT_EQ(order->pendingRequestKey, Key(8));
@@ -223,14 +128,14 @@ TEST_F(BookModelTest, CancelRequestRaisesThePendingCancel) {
   // asks for 300.
   for (const Case &c : {Case{"10002=\"2\"", 300}, Case{"10002=\"1\"", 1000}, Case{"", 1000}}) {
     SCOPED_TRACE(c.flags);
-    const int seq = 20 + static_cast<int>(m_orders.GetOrderCount());
+    const int seq = 20 + static_cast<int>(orders.GetOrderCount());
     BookOrder &order = Accepted(seq);
     Fill(seq, 700, "10", "E1");
     Send(Fix(m_today + "ABC-9" + std::to_string(seq),
              "35=\"F\" 41=\"" + Key(seq) + "\" 54=\"1\" 55=\"IBM\" 38=\"1000\" " + c.flags));
     EXPECT_EQ(order.Order().GetPendingCancelQuantity(), c.pending);
     EXPECT_EQ(order.pendingRequestKey, m_today + "ABC-9" + std::to_string(seq));
-    EXPECT_EQ(m_display.requests.count(order.Name()), 1u);
+    EXPECT_EQ(display.requests.count(order.Name()), 1u);
   }
 }
 
@@ -273,13 +178,13 @@ TEST_F(BookModelTest, ReplaceChainCarriesTheQuantities) {
   Fill(40, 400, "10", "E1");
   // The customer changes the order to 800 in all: 400 are left to do.
   Send(Fix(Key(41), "35=\"G\" 41=\"" + Key(40) + "\" 54=\"1\" 55=\"IBM\" 38=\"800\" 40=\"2\" 44=\"10.5\""));
-  BookOrder *replacement = m_model.FindOrder(Key(41));
+  BookOrder *replacement = model.FindOrder(Key(41));
   ASSERT_NE(replacement, nullptr);
   EXPECT_EQ(replacement->Order().GetQuantity(), 400);
   EXPECT_EQ(replacement->originalOfChange, &original);
   EXPECT_EQ(original.pendingReplacement, replacement);
   EXPECT_EQ(original.Order().GetPendingCancelQuantity(), 800);
-  EXPECT_EQ(m_display.requests.count(Key(41)), 1u);
+  EXPECT_EQ(display.requests.count(Key(41)), 1u);
   // Until it is confirmed the change is answered as a change of the
   // original.
   EXPECT_EQ(ViewOf(replacement->Order()).ReplacedOrder(), &ViewOf(original.Order()));
@@ -288,6 +193,7 @@ TEST_F(BookModelTest, ReplaceChainCarriesTheQuantities) {
   EXPECT_EQ(original.replacement, replacement);
   EXPECT_EQ(replacement->replacedOrder, &original);
   EXPECT_TRUE(replacement->accepted);
+  EXPECT_EQ(display.requests.count(Key(41)), 0u);
   EXPECT_EQ(original.Order().GetCancelledQuantity(), 600);
   EXPECT_EQ(original.Order().GetPendingCancelQuantity(), 0);
   EXPECT_EQ(replacement->TotalQuantity(), 800);
@@ -304,11 +210,11 @@ TEST_F(BookModelTest, CancelRejectsAnswerTheRequestTheyName) {
   EXPECT_EQ(order.Order().GetPendingCancelQuantity(), 0);
   EXPECT_EQ(order.Order().GetCancelledQuantity(), 0);
   EXPECT_FALSE(order.rejected);
-  EXPECT_EQ(m_display.requests.count(Key(51)), 0u);
+  EXPECT_EQ(display.requests.count(Key(51)), 0u);
 
   // A change rejected: the replacement is closed and rejected.
   Send(Fix(Key(52), "35=\"G\" 41=\"" + Key(50) + "\" 54=\"1\" 55=\"IBM\" 38=\"900\" 40=\"2\" 44=\"10\""));
-  BookOrder *replacement = m_model.FindOrder(Key(52));
+  BookOrder *replacement = model.FindOrder(Key(52));
   ASSERT_NE(replacement, nullptr);
   Send(Fix(Key(52), "35=\"9\" 434=\"2\" 41=\"" + Key(50) + "\" 39=\"8\""));
   EXPECT_TRUE(replacement->rejected);
@@ -321,12 +227,12 @@ TEST_F(BookModelTest, CancelRejectsAnswerTheRequestTheyName) {
 TEST_F(BookModelTest, RejectOfANewOrderClosesIt) {
   Send(Fix(Key(55), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"300\" 40=\"2\" 44=\"10\""));
   Send(Fix(Key(55), "35=\"8\" 39=\"8\" 150=\"8\" 54=\"1\" 55=\"IBM\" 38=\"300\""));
-  BookOrder *order = m_model.FindOrder(Key(55));
+  BookOrder *order = model.FindOrder(Key(55));
   ASSERT_NE(order, nullptr);
   EXPECT_TRUE(order->rejected);
   EXPECT_TRUE(order->accepted);
   EXPECT_EQ(order->Order().GetCancelledQuantity(), 300);
-  EXPECT_TRUE(m_display.requests.empty());
+  EXPECT_TRUE(display.requests.empty());
 }
 
 TEST_F(BookModelTest, CancelsTakeWhatTheyCancel) {
@@ -337,7 +243,7 @@ TEST_F(BookModelTest, CancelsTakeWhatTheyCancel) {
   // 1000 ordered, 200 executed.
   for (const Case &c : {Case{"10068=\"300\"", 300}, Case{"", 800}, Case{"10068=\"5000\"", 800}}) {
     SCOPED_TRACE(c.fields);
-    const int seq = 60 + static_cast<int>(m_orders.GetOrderCount());
+    const int seq = 60 + static_cast<int>(orders.GetOrderCount());
     BookOrder &order = Accepted(seq);
     Fill(seq, 200, "10", "E1");
     Send(Fix(Key(seq), std::string("35=\"8\" 39=\"4\" 150=\"4\" 54=\"1\" 55=\"IBM\" 38=\"800\" ") + c.fields));
@@ -347,15 +253,15 @@ TEST_F(BookModelTest, CancelsTakeWhatTheyCancel) {
 
 TEST_F(BookModelTest, PriorDayGoodTillCancelledTakesTheReportsRoute) {
   // An order of last month, good till cancelled, acknowledged again today.
-  const int32_t date = m_orders.GetTradeDate();
+  const int32_t date = orders.GetTradeDate();
   const std::string earlier = std::to_string(20000000 + (date / 100 % 100 == 1 ? date - 8900 : date - 100));
   const std::string key = Key(70);
   Send(Fix(key, "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"100\" 59=\"1\" 143=\"STREET2\" 60=\"" + earlier +
                     "-09:00:00\""));
-  BookOrder *order = m_model.FindOrder(key);
+  BookOrder *order = model.FindOrder(key);
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->Order().GetRoute(), "STREET2");
-  const BookRequest *stored = m_controller.FindRequest(&ViewOf(order->Order()));
+  const BookRequest *stored = controller.FindRequest(&ViewOf(order->Order()));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->sender, "STREET2");
 }
@@ -371,11 +277,11 @@ TEST_F(BookModelTest, BadInputIsDroppedWithNothingChanged) {
     EXPECT_EQ(order.ExecutionCount(), 1);
   }
   EXPECT_FALSE(Send(Fix(Key(81), "35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"-5\" 40=\"2\" 44=\"10\"")));
-  EXPECT_EQ(m_model.FindOrder(Key(81)), nullptr);
+  EXPECT_EQ(model.FindOrder(Key(81)), nullptr);
   EXPECT_FALSE(Send("<DOVFIX 11=\"broken"));
   // A message about no order the book knows, of a kind that makes none.
   EXPECT_FALSE(Send(Fix(Key(82), "35=\"8\" 39=\"4\" 150=\"4\" 54=\"1\" 55=\"IBM\" 38=\"100\"")));
-  EXPECT_EQ(m_model.FindOrder(Key(82)), nullptr);
+  EXPECT_EQ(model.FindOrder(Key(82)), nullptr);
 }
 
 TEST_F(BookModelTest, DeskPrincipalOrderOfThisStationStaysOffTheBlotter) {
@@ -383,13 +289,13 @@ TEST_F(BookModelTest, DeskPrincipalOrderOfThisStationStaysOffTheBlotter) {
   const std::string principal = "35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"1000\" 40=\"2\" 44=\"10\" 528=\"P\" 11034=\"" +
                                 Key(90) + "\" 11000=\"X-" + Key(90) + "\"";
   Send(Fix(m_today + "DSK-5", principal));
-  BookOrder *desk = m_model.FindOrder(m_today + "DSK-5");
+  BookOrder *desk = model.FindOrder(m_today + "DSK-5");
   ASSERT_NE(desk, nullptr);
   EXPECT_EQ(desk->customerOrder, &customer);
   EXPECT_EQ(customer.principalOrder, desk);
-  EXPECT_EQ(m_controller.LinkedOrderName(Key(90)), m_today + "DSK-5");
-  EXPECT_EQ(m_display.requests.count(m_today + "DSK-5"), 0u);
-  EXPECT_EQ(m_controller.FindRequest(&ViewOf(desk->Order())) != nullptr, true);
+  EXPECT_EQ(controller.LinkedOrderName(Key(90)), m_today + "DSK-5");
+  EXPECT_EQ(display.requests.count(m_today + "DSK-5"), 0u);
+  EXPECT_EQ(controller.FindRequest(&ViewOf(desk->Order())) != nullptr, true);
 }
 
 TEST_F(BookModelTest, ForwardedDeskOrderBecomesAChildOfItsCustomerOrder) {
@@ -397,7 +303,7 @@ TEST_F(BookModelTest, ForwardedDeskOrderBecomesAChildOfItsCustomerOrder) {
   const std::string reference = Key(95).substr(m_today.size());
   Send(Fix(m_today + "ABC-96",
            "35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" 11000=\"R-" + reference + "\""));
-  BookOrder *child = m_model.FindOrder(m_today + "ABC-96");
+  BookOrder *child = model.FindOrder(m_today + "ABC-96");
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->parent, &customer);
   ASSERT_EQ(customer.Children().size(), 1u);
@@ -423,7 +329,7 @@ TEST_F(BookModelTest, TopOfBookAddsHundredsAtTheBestCent) {
   order(102, "1", 900, "9.99");
   order(103, "2", 300, "10.10");
   order(104, "2", 500, "10.05");
-  const BookSymbolLadder *ladder = m_model.FindLadder("MSFT");
+  const BookSymbolLadder *ladder = model.FindLadder("MSFT");
   ASSERT_NE(ladder, nullptr);
   EXPECT_DOUBLE_EQ(ladder->bestBidPrice, 10.004);
   EXPECT_EQ(ladder->bestBidSize, 3);
@@ -439,7 +345,7 @@ TEST_F(BookModelTest, TopOfBookAddsHundredsAtTheBestCent) {
 TEST_F(BookModelTest, CrossLegsPairByTheirCrossKey) {
   const auto leg = [&](int seq, const char *group) {
     Send(Fix(Key(seq), std::string("35=\"D\" 55=\"IBM\" 54=\"1\" 38=\"100\" 40=\"1\" 11000=\"S-7 G-") + group + "\""));
-    return m_model.FindOrder(Key(seq));
+    return model.FindOrder(Key(seq));
   };
   BookOrder *first = leg(110, "C12");
   BookOrder *second = leg(111, "C12");
@@ -447,14 +353,14 @@ TEST_F(BookModelTest, CrossLegsPairByTheirCrossKey) {
   ASSERT_TRUE(first && second && plain);
   EXPECT_EQ(MakeBookCrossKey(*first), "7_C12");
   EXPECT_EQ(MakeBookCrossKey(*plain), "");
-  EXPECT_EQ(m_model.CrossPairs().FindBookCrossPartner(*first), second);
-  EXPECT_EQ(m_model.CrossPairs().FindBookCrossPartner(*second), first);
-  EXPECT_EQ(m_model.CrossPairs().FindBookCrossPartner(*plain), nullptr);
+  EXPECT_EQ(model.CrossPairs().FindBookCrossPartner(*first), second);
+  EXPECT_EQ(model.CrossPairs().FindBookCrossPartner(*second), first);
+  EXPECT_EQ(model.CrossPairs().FindBookCrossPartner(*plain), nullptr);
   // The first leg's later messages keep it first.
   Send(Fix(Key(110), "35=\"8\" 39=\"0\" 150=\"0\" 55=\"IBM\" 54=\"1\""));
-  ASSERT_NE(m_model.CrossPairs().Find("7_C12"), nullptr);
-  EXPECT_EQ(m_model.CrossPairs().Find("7_C12")->first, first);
-  EXPECT_EQ(m_model.CrossPairs().Find("7_C12")->second, second);
+  ASSERT_NE(model.CrossPairs().Find("7_C12"), nullptr);
+  EXPECT_EQ(model.CrossPairs().Find("7_C12")->first, first);
+  EXPECT_EQ(model.CrossPairs().Find("7_C12")->second, second);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookAccess.h"
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/QelBookController.h"
 
@@ -40,7 +41,7 @@ public:
   virtual void LoadStreetOrder(DotOrder &bookOrder) = 0;
 };
 
-class DeskBookModule final : public DocumentModule, public CrossDesk {
+class DeskBookModule final : public DocumentModule, public CrossDesk, public DeskBookAccess {
 public:
   DeskBookModule();
   ~DeskBookModule() override;
@@ -51,16 +52,14 @@ public:
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 
-  // Null before Connect and after TearDown.
-  QelBookController *Controller() { return m_tornDown ? nullptr : m_controller.get(); }
-  // The book's orders and the intake of the book router's messages; null
-  // before Connect and after TearDown.
-  BookOrdersModel *Model() { return m_tornDown ? nullptr : m_model.get(); }
+  // --- DeskBookAccess
+  QelBookController *Controller() override { return m_tornDown ? nullptr : m_controller.get(); }
+  BookOrdersModel *Model() override { return m_tornDown ? nullptr : m_model.get(); }
+  void SetWindows(DeskBookWindowsPort *windows) override { m_windows = m_tornDown ? nullptr : windows; }
+  void SetBookDisplay(BookOrdersDisplay *display) override;
+
   // The view of an order the controller keys by; one per order.
   BookOrderView &ViewOf(DotOrder &order);
-  void SetWindows(DeskBookWindowsPort *windows) { m_windows = windows; }
-  // The book window's display once it exists; null when it goes.
-  void SetBookDisplay(BookOrdersDisplay *display);
 
   // --- CrossDesk
   bool IsCrossTracked(const std::string &crossKey) override;

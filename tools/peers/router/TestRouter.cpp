@@ -432,6 +432,8 @@ void TestRouter::Record(const StationMessage &message) {
   m_received.push_back(message);
   if (!m_options.answer_branch.empty())
     m_toAnswer.push_back(message);
+  if (std::find(m_options.echo.begin(), m_options.echo.end(), message.destination) != m_options.echo.end())
+    m_toEcho.push_back(message);
   if (m_options.record_file.empty())
     return;
   std::ofstream out(m_options.record_file, std::ios::app);
@@ -709,6 +711,13 @@ bool TestRouter::Correct(int32_t number, int32_t quantity, double price, double 
 }
 
 void TestRouter::AnswerWaiting() {
+  std::vector<StationMessage> echoes;
+  echoes.swap(m_toEcho);
+  // A header line needs a sender: a station that named no queue is
+  // answered under the router's own name.
+  for (const StationMessage &message : echoes)
+    Publish(MakeMessage(message.destination, message.queue.empty() ? m_options.name : message.queue, message.type,
+                        message.body));
   std::vector<StationMessage> waiting;
   waiting.swap(m_toAnswer);
   for (const StationMessage &message : waiting)

@@ -59,6 +59,12 @@ struct TestRouterOptions {
   // restarted router goes on with the same numbers, as a real router does
   // (LoadBooksFile reads it back).
   std::string books_file;
+  // Destinations whose messages the router hands back to every connected
+  // station (the sender too), as a desk book router does with the desk's
+  // "<BookUpdate>": the station's message goes out under a header line of
+  // the destination as queue and the sending station's queue (the router's
+  // name when it gave none) as sender.
+  std::vector<std::string> echo = {};
 };
 
 // One order the router booked for answer_branch. Order numbers start again
@@ -281,6 +287,7 @@ private:
   std::vector<TestRouter *> m_mirrors;
   std::vector<StationMessage> m_received;
   std::vector<StationMessage> m_toAnswer;
+  std::vector<StationMessage> m_toEcho;
   size_t m_signons = 0;
   size_t m_syncs = 0;
   bool m_dropped = false;

@@ -53,6 +53,11 @@ void Usage(FILE *out) {
                "                    go on from them after a restart, numbers and all, as\n"
                "                    a real router does (a file of another day is\n"
                "                    replaced)\n"
+               "  --echo DEST       a message a station sends to DEST is delivered to every\n"
+               "                    connected station (the sender too), as the desk book\n"
+               "                    router does with \"<BookUpdate>\"; the header line\n"
+               "                    names DEST as queue and the sending station's queue\n"
+               "                    as sender (may be given more than once)\n"
                "  --enciphered      SIGNON user and password come enciphered, as the\n"
                "                    station's document sends them; checked deciphered\n"
                "  --help            this text\n\n"
@@ -99,7 +104,7 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
         arg != "--name" && arg != "--user" && arg != "--drop" && arg != "--answer" && arg != "--first-order" &&
-        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping" && arg != "--books") {
+        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping" && arg != "--books" && arg != "--echo") {
       fprintf(stderr, "test-router: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
@@ -133,6 +138,10 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       refused = IntOption(options.kill_after, 0, std::numeric_limits<int32_t>::max())(arg, value);
     if (arg == "--books")
       options.books_file = value;
+    if (arg == "--echo" && value.empty())
+      refused = "--echo needs a destination";
+    else if (arg == "--echo")
+      options.echo.push_back(value);
     if (arg == "--ping")
       refused = IntOption(options.ping_seconds, 0, 86'400)(arg, value);
     if (!refused.empty()) {
