@@ -17,7 +17,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
-#include "app/tools/deskbook/DeskBookAccess.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -50,9 +50,9 @@ protected:
     m_doc->Router().ApplySettings(settings);
     m_doc->LogonToBookRtr();
     ASSERT_TRUE(RunUntil([&] { return m_book->SessionCount() == 1 && m_book->Session(0)->IsSynced(); }));
-    m_access = m_doc->Modules().Find<qel::DeskBookAccess>();
-    ASSERT_NE(m_access, nullptr);
-    ASSERT_NE(m_access->Model(), nullptr);
+    m_slots = m_doc->Modules().Find<qel::DeskBookWindowSlots>();
+    ASSERT_NE(m_slots, nullptr);
+    ASSERT_NE(m_slots->Model(), nullptr);
   }
   std::string Key(int sequence) const {
     return qel::EncodeDateCode(20000000 + m_doc->Desk().DeskBookOrders().GetTradeDate()) + "-ABC-" +
@@ -60,21 +60,21 @@ protected:
   }
 
   std::unique_ptr<qel::tools::TestRouter> m_book;
-  qel::DeskBookAccess *m_access = nullptr;
+  qel::DeskBookWindowSlots *m_slots = nullptr;
 };
 
 TEST_F(DeskBookIntakeTest, ABranchRequestBecomesABookOrderWithItsRequest) {
   const std::string request =
       "<DOVFIX 11=\"" + Key(12) + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 528=\"A\" />";
   m_book->Publish(m_book->MakeMessage("STA1BOOK", "BRANCHQ", 'X', request));
-  ASSERT_TRUE(RunUntil([&] { return m_access->Model()->FindOrder(Key(12)) != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return m_slots->Model()->FindOrder(Key(12)) != nullptr; }));
 
-  qel::BookOrder *order = m_access->Model()->FindOrder(Key(12));
+  qel::BookOrder *order = m_slots->Model()->FindOrder(Key(12));
   EXPECT_EQ(&order->Order(), m_doc->Desk().DeskBookOrders().FindOrder(Key(12).c_str()));
   EXPECT_EQ(order->Order().GetQuantity(), 500);
   EXPECT_EQ(order->Order().GetCapacity(), qel::kBookAgency);
   EXPECT_FALSE(order->accepted);
-  const qel::BookRequest *stored = m_access->Controller()->FindRequestByName(Key(12));
+  const qel::BookRequest *stored = m_slots->Model()->Controller().FindRequestByName(Key(12));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->text, request);
   EXPECT_EQ(stored->sender, "STA1BOOK");

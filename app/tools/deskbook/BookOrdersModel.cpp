@@ -102,8 +102,8 @@ struct BookOrdersModel::Message {
   std::string_view text;
   const dov::RouterMessageHeader *header = nullptr;
   dov::CZovevFIX fix{dov::CZovevFIX::kOrder};
-  std::string key;
-  std::string msgType;
+  std::string key = {};
+  std::string msgType = {};
   char execType = 0;
   int32_t orderQty = 0;      // 38
   int32_t lastQty = 0;       // 32, negative for a bust

@@ -131,7 +131,7 @@ ModuleDeclaration DeskBookModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, DeskBookSends, MainOrderBook, DeskBookOrderBook, StationAppliers,
                               OrderAppliers, ApplierSlots, OrderRouterSession>(),
           .optional = {},
-          .offers = Interfaces<DeskBookAccess>()};
+          .offers = Interfaces<DeskBookWindowSlots>()};
 }
 
 void DeskBookModule::Connect(ModuleContext &context) {
@@ -149,7 +149,7 @@ void DeskBookModule::Connect(ModuleContext &context) {
   m_book = std::make_unique<Book>(*this);
   if (m_bookOrders)
     m_model = std::make_unique<BookOrdersModel>(m_bookOrders->DeskBookOrders(), *m_controller, *m_book);
-  context.Provide<DeskBookAccess>(*this);
+  context.Provide<DeskBookWindowSlots>(*this);
   InstallPorts(true);
 }
 

@@ -13,8 +13,8 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
-#include "app/tools/deskbook/DeskBookAccess.h"
 #include "app/tools/deskbook/DeskBookOrderView.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 
 namespace qel {
@@ -41,7 +41,7 @@ public:
   virtual void LoadStreetOrder(DotOrder &bookOrder) = 0;
 };
 
-class DeskBookModule final : public DocumentModule, public CrossDesk, public DeskBookAccess {
+class DeskBookModule final : public DocumentModule, public CrossDesk, public DeskBookWindowSlots {
 public:
   DeskBookModule();
   ~DeskBookModule() override;
@@ -52,14 +52,15 @@ public:
   void Connect(ModuleContext &context) override;
   void TearDown() override;
 
-  // --- DeskBookAccess
-  QelBookController *Controller() override { return m_tornDown ? nullptr : m_controller.get(); }
+  // Null before Connect and after TearDown.
+  QelBookController *Controller() { return m_tornDown ? nullptr : m_controller.get(); }
+
+  // --- DeskBookWindowSlots
   BookOrdersModel *Model() override { return m_tornDown ? nullptr : m_model.get(); }
   void SetWindows(DeskBookWindowsPort *windows) override { m_windows = m_tornDown ? nullptr : windows; }
   void SetBookDisplay(BookOrdersDisplay *display) override;
-
   // The view of an order the controller keys by; one per order.
-  BookOrderView &ViewOf(DotOrder &order);
+  BookOrderView &ViewOf(DotOrder &order) override;
 
   // --- CrossDesk
   bool IsCrossTracked(const std::string &crossKey) override;
