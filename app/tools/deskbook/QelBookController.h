@@ -65,6 +65,9 @@ public:
   explicit QelBookController(BookStation &station) : m_station(station) {}
   QelBookController(const QelBookController &) = delete;
   QelBookController &operator=(const QelBookController &) = delete;
+  // The station the controller answers for (the desk actions send through
+  // it too).
+  BookStation &Station() { return m_station; }
 
   // Stored and owned always; indexed by name and by order only when the
   // name or the order has no request yet.
