@@ -37,6 +37,7 @@ class FrameOrderEntry;
 class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
+class FrameBookActions;
 class FrameBookOrders;
 class FrameStreetBookings;
 class FrameSpreadImport;
@@ -207,6 +208,7 @@ private:
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<FrameBookOrders> m_bookOrders;
+  std::unique_ptr<FrameBookActions> m_bookActions;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
