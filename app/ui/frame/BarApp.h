@@ -207,8 +207,9 @@ private:
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
-  std::unique_ptr<FrameBookOrders> m_bookOrders;
+  // The actions outlive the book window that calls them.
   std::unique_ptr<FrameBookActions> m_bookActions;
+  std::unique_ptr<FrameBookOrders> m_bookOrders;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
