@@ -377,10 +377,35 @@ int TakeStationOrdersIntoBook(BookOrdersModel &model, const std::vector<DotOrder
 int BookOrderRows::FindName(const std::string &name) const {
   if (name.empty())
     return -1;
-  for (int row = 0; row < GetItemCount(); ++row)
-    if (GetItemText(row, kBookColOrderName) == name)
-      return row;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!m_rowOfValid || pass == 1) {
+      m_rowOf.clear();
+      for (int row = 0; row < GetItemCount(); ++row)
+        m_rowOf.emplace(GetItemText(row, kBookColOrderName), row);
+      m_rowOfValid = true;
+    }
+    const auto found = m_rowOf.find(name);
+    if (found == m_rowOf.end()) {
+      if (pass == 0 && static_cast<int>(m_rowOf.size()) != GetItemCount())
+        continue;
+      return -1;
+    }
+    // A sort or another change of the rows moved it: look again afresh.
+    if (found->second < GetItemCount() && GetItemText(found->second, kBookColOrderName) == name)
+      return found->second;
+  }
   return -1;
+}
+
+int BookOrderRows::InsertOrderRow(const std::string &name) {
+  m_rowOfValid = false;
+  return InsertItem(0, name);
+}
+
+void BookOrderRows::DeleteOrderRow(int row) {
+  m_rowOfValid = false;
+  ForgetRow(GetItemText(row, kBookColOrderName));
+  DeleteItem(row);
 }
 
 bool BookOrderRows::IsSelected(int row) const {
@@ -467,6 +492,7 @@ void BookOrderRows::OnRowDoubleClick(int row, int column, bool) {
 }
 
 void BookOrderRows::DeleteAllItems() {
+  m_rowOfValid = false;
   m_selected.clear();
   m_focused.clear();
   m_anchor.clear();
@@ -656,15 +682,14 @@ int CBookOrders::UpdateOrderRow(BookOrder &order) {
   int row = m_orders.FindName(facts.name);
   if (BookOrderHidden(facts, m_filters, today)) {
     if (row >= 0) {
-      m_orders.ForgetRow(facts.name);
-      m_orders.DeleteItem(row);
+      m_orders.DeleteOrderRow(row);
       if (m_current == &order)
         m_current = nullptr;
     }
     return -1;
   }
   if (row < 0)
-    row = m_orders.InsertItem(0, facts.name);
+    row = m_orders.InsertOrderRow(facts.name);
   const std::vector<std::string> texts = BookOrderRowTexts(facts, today);
   for (int column = 1; column < kBookColCount; ++column)
     m_orders.SetItemText(row, column, texts[static_cast<size_t>(column)]);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
@@ -208,7 +209,11 @@ class BookOrderRows : public CListCtrlEx {
 public:
   explicit BookOrderRows(plat::WindowServices &services) : CListCtrlEx(services) {}
 
+  // The row of an order name; -1 for none. Found through an index of the
+  // rows, checked against the row on every use and rebuilt when rows moved.
   int FindName(const std::string &name) const;
+  int InsertOrderRow(const std::string &name);
+  void DeleteOrderRow(int row);
   bool IsSelected(int row) const;
   // The selected rows, top to bottom.
   std::vector<int> SelectedRows() const;
@@ -241,6 +246,8 @@ private:
   std::set<std::string> m_selected;
   std::string m_focused;
   std::string m_anchor;
+  mutable std::unordered_map<std::string, int> m_rowOf;
+  mutable bool m_rowOfValid = false;
 };
 
 class BookLadderRows : public CListCtrlEx {

@@ -534,6 +534,24 @@ TEST_F(BookOrdersWindowTest, ASelectMessageSelectsAKnownOrderOnItsNextRowUpdate)
   EXPECT_EQ(Surface().GetFocus(), CBookOrders::kOrders);
 }
 
+TEST_F(BookOrdersWindowTest, RowsAreFoundByNameAfterTheListIsSorted) {
+  BookOrder &first = Add({.sequence = 1, .symbol = "AAA"});
+  Add({.sequence = 2, .symbol = "ZZZ"});
+  Add({.sequence = 3, .symbol = "MMM"});
+  CBookOrders &window = Open();
+  BookOrderRows &rows = window.Orders();
+  ASSERT_EQ(rows.FindName(Name(1)), 2) << "new rows come in on top";
+  rows.OnHeaderClick(kBookColSymbol);
+  ASSERT_EQ(rows.GetItemText(0, kBookColSymbol), "AAA") << "sorted by symbol";
+  first.Order().SetCancelledQuantity(500);
+  EXPECT_EQ(window.UpdateOrderRow(first), 0);
+  EXPECT_EQ(rows.GetItemCount(), 3) << "updated in place, not added again";
+  EXPECT_EQ(rows.GetItemText(0, kBookColStatus), "Canceled");
+  window.OnMenuCommand(CBookOrders::kIdHideCanceled);
+  EXPECT_EQ(rows.FindName(Name(1)), -1);
+  EXPECT_EQ(rows.GetItemCount(), 2);
+}
+
 TEST_F(BookOrdersWindowTest, EscapeAndEnterAreSwallowedCtrlVTakesTheBlotterSelection) {
   Open();
   plat::FakeSurface &s = Surface();

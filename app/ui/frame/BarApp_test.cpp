@@ -322,6 +322,45 @@ TEST_F(BarAppTest, HelpAndLayoutCommandsOpenTheirWindows) {
   EXPECT_EQ(fakes.dialogs.runs()[1].template_id, CWindowManagerDialog::kIdd);
 }
 
+TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr);
+  DeskBookWindowSlots *desk = app->Document()->Modules().Find<DeskBookWindowSlots>();
+  ASSERT_NE(desk, nullptr);
+
+  // The station's own appliers, as the logged-on program has them.
+  app->Document()->Side().InstallAppliers();
+  dov::RouterMessageHeader header;
+  header.type = 'X';
+  header.queue_name = "BRANCHQ";
+  header.number = 1;
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" />", header);
+  plat::FakeSurface *book = fakes.dialogs.OpenSurface(CBookOrders::kIdd);
+  ASSERT_NE(book, nullptr);
+  EXPECT_FALSE(book->IsWindowVisible());
+  ASSERT_NE(desk->Model(), nullptr);
+  EXPECT_EQ(desk->Model()->Display(), dynamic_cast<CBookOrders *>(book->model()))
+      << "the book shows what it applies in the window";
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+  EXPECT_TRUE(book->IsWindowVisible());
+  EXPECT_EQ(book->GetTitle(), "Book Orders");
+
+  // Closing by kind (Restore Layout) only hides the window, and is asked once.
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_EQ(windows->CloseByKind("BookOrders"), 1);
+  EXPECT_FALSE(book->IsWindowVisible());
+  EXPECT_FALSE(book->destroyed());
+
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr) << "the window goes with the station";
+}
+
 TEST_F(BarAppTest, TheTipShowsAtStartUpUnlessTheUserTurnedItOff) {
   struct Case {
     const char *startUp;
