@@ -56,6 +56,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
@@ -1168,6 +1169,17 @@ TEST_F(BarAppTest, TheBookWindowsActionsAskThroughTheStationsDialogs) {
   EXPECT_EQ(prompt, "Enter reject reason");
   EXPECT_EQ(initial, "Please call KTW for assistance");
   EXPECT_FALSE(order->rejected);
+
+  // The fill dialog shows the order as the desk book and the document give it.
+  std::vector<std::string> fillTexts;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    for (const int id : {CFillBookOrder::kOrderName, CFillBookOrder::kInstruction, CFillBookOrder::kQuantity,
+                         CFillBookOrder::kSymbol, CFillBookOrder::kPrice})
+      fillTexts.push_back(s.GetText(id));
+  });
+  window->OnMenuCommand(CBookOrders::kIdFill);
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CFillBookOrder::kIdd);
+  EXPECT_EQ(fillTexts, (std::vector<std::string>{name, "BOT", "500", "IBM", "25.50"}));
 
   // The free form cancel offers the document's routes.
   fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &) {});
