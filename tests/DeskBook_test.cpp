@@ -211,6 +211,25 @@ TEST_F(DeskBookDeskTest, TheDesksAnswersReachTheBranchTheBookAndEveryDesk) {
   }
 }
 
+// A reason that would break the answer's element is refused whole: nothing
+// reaches the branch or the book and the order stays open for another try.
+TEST_F(DeskBookDeskTest, ARejectReasonThatWouldBreakTheAnswerSendsNothing) {
+  qel::BookOrder *order = Request(51);
+  ASSERT_NE(order, nullptr);
+  for (const char *reason : {"Say \"no\"", "a<b", "tab\there"}) {
+    SCOPED_TRACE(reason);
+    const size_t sent = m_book->Received().size();
+    m_host->rejectReason = reason;
+    m_actions->Reject({order});
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(m_book->Received().size(), sent);
+    EXPECT_FALSE(order->rejected);
+  }
+  m_host->rejectReason = "Not today";
+  m_actions->Reject({order});
+  EXPECT_TRUE(RunUntil([&] { return order->rejected; }));
+}
+
 // A bust breaks the fill by its own execution id, and the order is open
 // again once the book's copy is back.
 TEST_F(DeskBookDeskTest, ABustBreaksTheFillItNames) {
