@@ -1172,7 +1172,12 @@ TEST_F(BarAppTest, TheBookWindowsActionsAskThroughTheStationsDialogs) {
 
   // The fill dialog shows the order as the desk book and the document give it.
   std::vector<std::string> fillTexts;
+  Security *security = order->Order().GetSecurity();
+  ASSERT_NE(security, nullptr);
+  const std::vector<Security::Listener> listenersBefore = security->Listeners();
+  size_t listenersWhileOpen = 0;
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    listenersWhileOpen = security->Listeners().size();
     for (const int id : {CFillBookOrder::kOrderName, CFillBookOrder::kInstruction, CFillBookOrder::kQuantity,
                          CFillBookOrder::kSymbol, CFillBookOrder::kPrice})
       fillTexts.push_back(s.GetText(id));
@@ -1180,6 +1185,10 @@ TEST_F(BarAppTest, TheBookWindowsActionsAskThroughTheStationsDialogs) {
   window->OnMenuCommand(CBookOrders::kIdFill);
   EXPECT_EQ(fakes.dialogs.runs().back().template_id, CFillBookOrder::kIdd);
   EXPECT_EQ(fillTexts, (std::vector<std::string>{name, "BOT", "500", "IBM", "25.50"}));
+  // Its quote line listens to the order's security while it is open, and
+  // only then.
+  EXPECT_EQ(listenersWhileOpen, listenersBefore.size() + 1);
+  EXPECT_EQ(security->Listeners(), listenersBefore);
 
   // The free form cancel offers the document's routes.
   fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &) {});

@@ -24,6 +24,7 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -78,7 +79,12 @@ FrameBookActions::FrameBookActions(plat::WindowServices &services, CBarDoc &doc,
         std::make_unique<DeskBookActions>(m_services, *model, model->Controller().Station(), *this, *this, *this);
 }
 
-FrameBookActions::~FrameBookActions() = default;
+FrameBookActions::~FrameBookActions() {
+  StopQuotes();
+  if (m_quoteWindow != 0)
+    if (plat::MessageLoop *loop = m_services.loop())
+      loop->DestroyWindow(m_quoteWindow);
+}
 
 void FrameBookActions::OfferTo(FramePorts &ports, bool on) {
   ports.Offer<BookOrderActions>(on ? m_actions.get() : nullptr);
@@ -168,7 +174,42 @@ std::optional<BookFillQuote> FrameBookActions::Quote(BookOrder &order) {
   return quote;
 }
 
-void FrameBookActions::ListenToQuotes(BookOrder &, std::function<void()>) {}
+// The listener's parameter the fill dialog's security is advised with.
+constexpr int64_t kFrameBookQuoteListener = 1;
+
+void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> changed) {
+  StopQuotes();
+  if (!changed)
+    return;
+  Security *security = order.Order().GetSecurity();
+  plat::MessageLoop *loop = m_services.loop();
+  if (security == nullptr || loop == nullptr)
+    return;
+  if (m_quoteWindow == 0)
+    m_quoteWindow = loop->CreateWindow(
+        [this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam parameter) -> plat::LResult {
+          // A change posted before the dialog stopped listening finds no one.
+          if (message != kMsgSecurityChanged || parameter != kFrameBookQuoteListener || !m_quoteChanged)
+            return 0;
+          // The dialog may stop listening from inside its answer.
+          const std::function<void()> changed = m_quoteChanged;
+          changed();
+          return 0;
+        },
+        "QelBookFillQuotes");
+  if (m_quoteWindow == 0)
+    return;
+  security->Advise(m_quoteWindow, kFrameBookQuoteListener);
+  m_quoteSecurity = security;
+  m_quoteChanged = std::move(changed);
+}
+
+void FrameBookActions::StopQuotes() {
+  if (m_quoteSecurity != nullptr && m_quoteWindow != 0)
+    m_quoteSecurity->Unadvise(m_quoteWindow, kFrameBookQuoteListener);
+  m_quoteSecurity = nullptr;
+  m_quoteChanged = {};
+}
 
 bool FrameBookActions::HasTradeReport(BookOrder &) { return false; }
 

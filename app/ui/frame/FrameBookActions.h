@@ -16,6 +16,7 @@
 #include "app/tools/windows/BookDeskActions.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace plat {
 class WindowServices;
@@ -27,6 +28,7 @@ class CBarDoc;
 class DeskBookWindowSlots;
 class FrameOrderEntry;
 class FramePorts;
+class Security;
 
 class FrameBookActions final : public BookDeskHost, public BookActionPrompts, public BookForwardHost {
 public:
@@ -53,7 +55,7 @@ public:
   std::vector<std::string> PropAccounts() override;
   bool IsMyCustomer(const std::string &account) override;
   std::optional<BookFillQuote> Quote(BookOrder &order) override;
-  // The dialog's quote line is drawn when it opens; no live feed reaches it.
+  // One order's security at a time: the fill dialog is modal.
   void ListenToQuotes(BookOrder &order, std::function<void()> changed) override;
   // The station keeps no trade report record of a principal fill.
   bool HasTradeReport(BookOrder &order) override;
@@ -77,6 +79,8 @@ public:
   std::string TraderName() override;
 
 private:
+  void StopQuotes();
+
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
@@ -85,6 +89,10 @@ private:
   FramePorts &m_ports;
   DocActionDialogViews m_dialogViews;
   std::unique_ptr<DeskBookActions> m_actions;
+  // The loop window the listened security's changes are posted to.
+  plat::WindowId m_quoteWindow = 0;
+  Security *m_quoteSecurity = nullptr;
+  std::function<void()> m_quoteChanged{};
 };
 
 } // namespace qel
