@@ -38,6 +38,7 @@
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
+#include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
@@ -613,6 +614,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StrategyStatusEntries())
       list.push_back(std::move(page));
     for (Entry &page : CrossChangeCustEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookDeskDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));

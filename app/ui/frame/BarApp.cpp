@@ -34,6 +34,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
+#include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -570,6 +571,11 @@ bool CBarApp::CreateFrame() {
   if (roles.deskBook) {
     m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
     m_bookOrders->OfferTo(*m_ports, true);
+    // The desk's actions on the window's orders, found by the window as it
+    // is made.
+    m_bookActions =
+        std::make_unique<FrameBookActions>(services, *m_doc, roles, *roles.deskBook, *m_orderEntry, *m_ports);
+    m_bookActions->OfferTo(*m_ports, true);
     m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
   }
   // The cross import of command 21251 reads the document through the same
@@ -718,7 +724,10 @@ void CBarApp::DropBookWindow() {
   // The book window goes before the book it shows.
   if (m_ports && m_bookOrders)
     m_bookOrders->OfferTo(*m_ports, false);
+  if (m_ports && m_bookActions)
+    m_bookActions->OfferTo(*m_ports, false);
   m_bookOrders.reset();
+  m_bookActions.reset();
 }
 
 void CBarApp::DropSpreadWindows() {

@@ -37,6 +37,7 @@ class FrameOrderEntry;
 class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
+class FrameBookActions;
 class FrameBookOrders;
 class FrameStreetBookings;
 class FrameSpreadImport;
@@ -214,6 +215,8 @@ private:
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
+  // The actions outlive the book window that calls them.
+  std::unique_ptr<FrameBookActions> m_bookActions;
   std::unique_ptr<FrameBookOrders> m_bookOrders;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;

@@ -37,6 +37,7 @@
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -48,15 +49,19 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -72,10 +77,12 @@
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/ui/testing/FakeListPointer.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/ScopedRuntimeFolder.h"
@@ -1091,6 +1098,103 @@ TEST_F(BarAppTest, TheCrossTicketsOpenFromTheirCommandsOverTheProgramsViews) {
   app->ExitInstance();
   EXPECT_EQ(fakes.dialogs.OpenSurface(CStockCrossDlg::kIdd), nullptr);
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionCrossDlg::kIdd), nullptr);
+  app.reset();
+}
+
+// The book window's actions are the desk's over the program: a branch's
+// request reaches the book, and the window's reject asks the station's reason
+// dialog and its free form out the station's cancel dialog.
+TEST_F(BarAppTest, TheBookWindowsActionsAskThroughTheStationsDialogs) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  dov::WriteIniString("Rir", "Branch", "BQZ");
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) {
+    doc.SetHomeBranch("BQZ");
+    // The station's appliers, as the router's logon installs them.
+    doc.Side().InstallAppliers();
+  };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *app->Document();
+  DeskBookWindowSlots *slots = doc.Modules().Find<DeskBookWindowSlots>();
+  ASSERT_NE(slots, nullptr);
+  ASSERT_NE(slots->Model(), nullptr);
+  const std::string name = EncodeDateCode(20000000 + doc.Desk().DeskBookOrders().GetTradeDate()) + "-ABC-12";
+  const std::string request =
+      "<DOVFIX 11=\"" + name + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 528=\"A\" />";
+  plat::SystemTime now{};
+  dov::GetNewYorkSystemTime(now);
+  dov::RouterMessageHeader header;
+  header.queue_name = "BRANCHQ";
+  header.sender_name = "STA1BOOK";
+  header.number = 1;
+  header.year = now.wYear % 100;
+  header.month = now.wMonth;
+  header.day = now.wDay;
+  header.type = 'X';
+  doc.OnBookData(request, header);
+  // The desk's acceptance, back from the book, puts the order in the window.
+  header.number = 2;
+  doc.OnBookData("<BookUpdate>\r\n<DOVFIX 11=\"" + name +
+                     "\" 35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" 44=\"25.5\" 5358=\"JDOE_BQZ\" "
+                     "/>\r\n</BookUpdate>",
+                 header);
+  BookOrder *order = slots->Model()->FindOrder(name);
+  ASSERT_NE(order, nullptr);
+  ASSERT_TRUE(order->accepted);
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+  plat::FakeSurface *surface = fakes.dialogs.OpenSurface(CBookOrders::kIdd);
+  ASSERT_NE(surface, nullptr);
+  auto *window = dynamic_cast<CBookOrders *>(surface->model());
+  ASSERT_NE(window, nullptr);
+  window->SelectOrder(*order);
+  ASSERT_GE(window->Orders().FindName(name), 0);
+  plat::PressRow(*surface, CBookOrders::kOrders, window->Orders().FindName(name));
+  ASSERT_EQ(window->Orders().SelectedRows().size(), 1u);
+  for (const plat::PopupMenuItem &item : window->ContextMenu())
+    if (item.id == CBookOrders::kIdReject || item.id == CBookOrders::kIdFreeformOut)
+      EXPECT_FALSE(item.grayed) << item.id;
+
+  // Cancelled, the reason dialog sends nothing and the order stays open.
+  std::string prompt, initial;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    prompt = s.GetText(CUserInputDlg::kPrompt);
+    initial = s.GetText(CUserInputDlg::kEdit);
+  });
+  window->OnMenuCommand(CBookOrders::kIdReject);
+  ASSERT_FALSE(fakes.dialogs.runs().empty());
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CUserInputDlg::kIdd);
+  EXPECT_EQ(fakes.dialogs.runs().back().title, "Reject");
+  EXPECT_EQ(prompt, "Enter reject reason");
+  EXPECT_EQ(initial, "Please call KTW for assistance");
+  EXPECT_FALSE(order->rejected);
+
+  // The fill dialog shows the order as the desk book and the document give it.
+  std::vector<std::string> fillTexts;
+  Security *security = order->Order().GetSecurity();
+  ASSERT_NE(security, nullptr);
+  const std::vector<Security::Listener> listenersBefore = security->Listeners();
+  size_t listenersWhileOpen = 0;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    listenersWhileOpen = security->Listeners().size();
+    for (const int id : {CFillBookOrder::kOrderName, CFillBookOrder::kInstruction, CFillBookOrder::kQuantity,
+                         CFillBookOrder::kSymbol, CFillBookOrder::kPrice})
+      fillTexts.push_back(s.GetText(id));
+  });
+  window->OnMenuCommand(CBookOrders::kIdFill);
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CFillBookOrder::kIdd);
+  EXPECT_EQ(fillTexts, (std::vector<std::string>{name, "BOT", "500", "IBM", "25.50"}));
+  // Its quote line listens to the order's security while it is open, and
+  // only then.
+  EXPECT_EQ(listenersWhileOpen, listenersBefore.size() + 1);
+  EXPECT_EQ(security->Listeners(), listenersBefore);
+
+  // The free form cancel offers the document's routes.
+  fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &) {});
+  window->OnMenuCommand(CBookOrders::kIdFreeformOut);
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CFreeCancel::kIdd);
+  app->ExitInstance();
   app.reset();
 }
 

@@ -1,0 +1,322 @@
+#include "app/ui/frame/FrameBookActions.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/NewOrderArgs.h"
+#include "app/tools/crosses/CrossView.h"
+#include "app/tools/deskbook/BookCrossPairs.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/deskbook/QelBookController.h"
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameOrderEntry.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kFrameBookActionsSource = "FrameBookActions.cpp";
+// The book's question box: the trader answers before anything is sent.
+constexpr uint32_t kFrameBookQuestion = plat::kMbYesNo | plat::kMbIconQuestion;
+constexpr uint32_t kFrameBookErrorBox = plat::kMbOk | plat::kMbIconWarning;
+
+// "BOT" or "SLD", as the fill and bust dialogs name the desk's side.
+std::string FrameBookSideWord(DotOrder &order) { return order.IsBuy() ? "BOT" : "SLD"; }
+
+// A street order under a book order's name as the related-orders list
+// shows it.
+BookRelatedOrder FrameBookRelatedRow(DotOrder &street) {
+  BookRelatedOrder row;
+  row.name = street.GetOrderKey();
+  row.timeText = street.GetTimeText();
+  row.sideText = street.GetSideTextWithCover();
+  row.quantity = street.GetQuantity();
+  row.symbol = street.GetDisplaySymbol();
+  row.account = street.GetAccount();
+  row.route = street.GetRoute();
+  row.averagePrice = street.GetAveragePrice();
+  RelatedOrderFacts &facts = row.facts;
+  facts.rejected = street.GetFlagC();
+  facts.executed = street.GetExecutedQuantity();
+  facts.open = static_cast<int32_t>(street.GetLeavesQuantity());
+  facts.pendingCancel = street.GetPendingCancelQuantity();
+  facts.cancelled = street.GetCancelledQuantity();
+  facts.total = street.GetQuantity();
+  facts.acknowledgedOpen = !facts.rejected && facts.open > 0;
+  facts.priceText = street.GetPriceText();
+  if (DotOrder *replacing = street.GetReplacingOrder()) {
+    facts.hasReplacing = true;
+    facts.replacingPriceText = replacing->GetPriceText();
+  }
+  return row;
+}
+
+} // namespace
+
+FrameBookActions::FrameBookActions(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                                   DeskBookWindowSlots &desk, FrameOrderEntry &entry, FramePorts &ports)
+    : m_services(services), m_doc(doc), m_roles(roles), m_desk(desk), m_entry(entry), m_ports(ports),
+      m_dialogViews(doc, roles) {
+  if (BookOrdersModel *model = m_desk.Model())
+    m_actions =
+        std::make_unique<DeskBookActions>(m_services, *model, model->Controller().Station(), *this, *this, *this);
+}
+
+FrameBookActions::~FrameBookActions() {
+  StopQuotes();
+  if (m_quoteWindow != 0)
+    if (plat::MessageLoop *loop = m_services.loop())
+      loop->DestroyWindow(m_quoteWindow);
+}
+
+void FrameBookActions::OfferTo(FramePorts &ports, bool on) {
+  ports.Offer<BookOrderActions>(on ? m_actions.get() : nullptr);
+}
+
+// --- BookDeskHost
+
+BookOrderView &FrameBookActions::ViewOf(BookOrder &order) { return m_desk.ViewOf(order.Order()); }
+
+std::string FrameBookActions::PriceText(BookOrder &order) { return order.Order().GetPriceText(); }
+
+double FrameBookActions::QuotePrice(BookOrder &order) {
+  const Security *security = order.Order().GetSecurity();
+  if (security == nullptr)
+    return 0;
+  // An option fills at the side's model price; a stock at the last.
+  if (order.Order().IsOption()) {
+    const double side = order.Order().IsBuy() ? security->GetAsk() : security->GetBid();
+    if (side > 0)
+      return side;
+  }
+  return security->GetLast();
+}
+
+bool FrameBookActions::StreetSideOpen(BookOrder &order) {
+  DotOrder *own = m_roles.mainOrders.FindOrder(order.Name().c_str());
+  if (own == nullptr || !own->HasMasterOrder())
+    return false;
+  MasterOrder *parent = own->GetMasterOrder();
+  return parent != nullptr && parent->GetMasterOpenQuantity() > 0;
+}
+
+BookFillFacts FrameBookActions::FillFacts(BookOrder &order) {
+  DotOrder &dot = order.Order();
+  BookOrderView &view = ViewOf(order);
+  BookFillFacts facts;
+  facts.name = order.Name();
+  facts.sideWord = FrameBookSideWord(dot);
+  facts.symbol = dot.GetDisplaySymbol();
+  facts.buy = dot.IsBuy();
+  facts.openQuantity = view.LeavesQuantity();
+  facts.leavesQuantity = static_cast<int32_t>(dot.GetLeavesQuantity());
+  facts.price = view.Price();
+  facts.capacity = view.Capacity();
+  return facts;
+}
+
+BookBustFacts FrameBookActions::BustFacts(BookOrder &order) {
+  DotOrder &dot = order.Order();
+  BookBustFacts facts;
+  facts.name = order.Name();
+  facts.sideWord = FrameBookSideWord(dot);
+  facts.symbol = dot.GetDisplaySymbol();
+  facts.executedTotal = order.TotalExecutedQuantity();
+  return facts;
+}
+
+std::optional<BookRelatedGroup> FrameBookActions::RelatedGroup(BookOrder &order) {
+  DotOrder &dot = order.Order();
+  if (dot.GetReferringOrder(0) == nullptr)
+    return std::nullopt;
+  BookRelatedGroup group;
+  group.name = order.Name();
+  for (int32_t i = 0; DotOrder *street = dot.GetReferringOrder(i); ++i)
+    group.orders.push_back(FrameBookRelatedRow(*street));
+  return group;
+}
+
+std::vector<std::string> FrameBookActions::PropAccounts() { return m_roles.tables.propAccounts; }
+
+bool FrameBookActions::IsMyCustomer(const std::string &account) { return m_dialogViews.IsMyCustomer(account); }
+
+std::optional<BookFillQuote> FrameBookActions::Quote(BookOrder &order) {
+  const Security *security = order.Order().GetSecurity();
+  if (security == nullptr)
+    return std::nullopt;
+  BookFillQuote quote;
+  quote.bid = security->GetBid();
+  quote.ask = security->GetAsk();
+  quote.bidSize = security->GetBidSize();
+  quote.askSize = security->GetAskSize();
+  quote.last = security->GetLast();
+  double tick = 0;
+  int decimals = 0;
+  if (security->GetTickSize(quote.last > 0 ? quote.last : quote.bid, tick, decimals) && tick > 0)
+    quote.tick = tick;
+  return quote;
+}
+
+// The listener's parameter the fill dialog's security is advised with.
+constexpr int64_t kFrameBookQuoteListener = 1;
+
+void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> changed) {
+  StopQuotes();
+  if (!changed)
+    return;
+  Security *security = order.Order().GetSecurity();
+  plat::MessageLoop *loop = m_services.loop();
+  if (security == nullptr || loop == nullptr)
+    return;
+  if (m_quoteWindow == 0)
+    m_quoteWindow = loop->CreateWindow(
+        [this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam parameter) -> plat::LResult {
+          // A change posted before the dialog stopped listening finds no one.
+          if (message != kMsgSecurityChanged || parameter != kFrameBookQuoteListener || !m_quoteChanged)
+            return 0;
+          // The dialog may stop listening from inside its answer.
+          const std::function<void()> changed = m_quoteChanged;
+          changed();
+          return 0;
+        },
+        "QelBookFillQuotes");
+  if (m_quoteWindow == 0)
+    return;
+  security->Advise(m_quoteWindow, kFrameBookQuoteListener);
+  m_quoteSecurity = security;
+  m_quoteChanged = std::move(changed);
+}
+
+void FrameBookActions::StopQuotes() {
+  if (m_quoteSecurity != nullptr && m_quoteWindow != 0)
+    m_quoteSecurity->Unadvise(m_quoteWindow, kFrameBookQuoteListener);
+  m_quoteSecurity = nullptr;
+  m_quoteChanged = {};
+}
+
+bool FrameBookActions::HasTradeReport(BookOrder &) { return false; }
+
+bool FrameBookActions::EditTradeReport(BookOrder &, int32_t &, double &) { return false; }
+
+int64_t FrameBookActions::NowFileTime() { return dov::GetNewYorkTimeAsFileTime(); }
+
+// --- BookActionPrompts
+
+bool FrameBookActions::AskYesNo(const std::string &text) {
+  return m_services.prompt().MessageBox(0, text, "QELbook", kFrameBookQuestion) == plat::kIdYes;
+}
+
+bool FrameBookActions::AskRejectReason(std::string &reason) {
+  CUserInputDlg dialog(m_services, "Reject", "Enter reject reason", "Please call KTW for assistance", true);
+  if (dialog.DoModal() != plat::kIdOk)
+    return false;
+  reason = dialog.m_strInput;
+  return true;
+}
+
+// --- BookForwardHost
+
+bool FrameBookActions::IsOption(BookOrder &order) { return order.Order().IsOption(); }
+
+void FrameBookActions::OpenForOrder(BookOrder &order) {
+  DotOrder &dot = order.Order();
+  if (!dot.IsOption() && MakeBookCrossKey(order).empty()) {
+    if (!m_ports.LoadOrderBar(&dot, "DEFAULT"))
+      BugOutLog(2, kFrameBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
+                order.Name().c_str());
+    return;
+  }
+  // Without a window to open it in, the order stays in the book and the
+  // trader is told so, never left guessing.
+  ShowError("Order " + order.Name() +
+                " cannot be opened here.  Select it together with other orders of its kind to forward it.",
+            "QEL");
+}
+
+std::vector<std::pair<std::string, std::string>> FrameBookActions::RouteAliases(bool option) {
+  const DestinationTable &destinations = m_roles.appliers.Destinations();
+  std::vector<std::pair<std::string, std::string>> routes;
+  for (const auto &[name, destination] : option ? destinations.OptionRoutes() : destinations.StockRoutes())
+    routes.emplace_back(name, destination);
+  return routes;
+}
+
+std::string FrameBookActions::MakeCrossId() { return m_roles.crosses ? m_roles.crosses->MakeCrossID() : std::string(); }
+
+std::string FrameBookActions::DefaultCustomer(bool option) {
+  const DocumentSettings &settings = m_roles.settings;
+  if (option && !settings.defaultOptionCustomer.empty())
+    return settings.defaultOptionCustomer;
+  return settings.defaultCustomer;
+}
+
+bool FrameBookActions::SendForwardOrder(BookOrder &order, const BookForwardFields &fields) {
+  const RequestSender sender{.traderId = m_roles.session.GetTraderName(),
+                             .station = m_roles.session.GetStationId(),
+                             .branch = m_doc.GetBranch()};
+  NewOrderRequest request;
+  request.FromOrder(order.Order(), sender);
+  request.SetBranch(fields.branch);
+  request.SetCustomer(fields.account);
+  request.SetStation(fields.stationId);
+  if (!fields.crossId.empty())
+    request.SetPingID(fields.crossId);
+  request.SetOtherItems(fields.customerExtra);
+  // Every check of the send path applies, as for an order typed in.
+  return m_entry.SendNewOrder(request, {.route = fields.destination, .rateLimitFlag = 0});
+}
+
+std::optional<std::string> FrameBookActions::AskRoute(const std::vector<std::string> &routes,
+                                                      const std::string &initial) {
+  CUserInputDropdownDlg dialog(m_services, "Routes", "Enter the destination for the selected orders", routes, initial);
+  if (dialog.DoModal() != plat::kIdOk)
+    return std::nullopt;
+  return dialog.m_strSelection;
+}
+
+void FrameBookActions::ShowError(const std::string &text, const std::string &title) {
+  m_services.prompt().MessageBox(0, text, title, kFrameBookErrorBox);
+}
+
+std::optional<BookFreeformCancel> FrameBookActions::AskFreeformCancel() {
+  CFreeCancel dialog(m_services, m_dialogViews);
+  if (dialog.DoModal() != plat::kIdOk)
+    return std::nullopt;
+  BookFreeformCancel cancel;
+  cancel.branch = dialog.m_strBranch;
+  cancel.sequence = dialog.m_nSequence;
+  cancel.giveUp = dialog.m_strGiveUp;
+  cancel.year = dialog.m_nYear;
+  cancel.month = dialog.m_nMonth;
+  cancel.day = dialog.m_nDay;
+  cancel.timeInForce = dialog.m_strTif;
+  cancel.customer = dialog.m_strCustomer;
+  cancel.instruction = dialog.m_strInstruction;
+  cancel.quantity = dialog.m_strQuantity;
+  cancel.symbol = dialog.m_strSymbol;
+  cancel.price = dialog.m_strPrice;
+  cancel.leaves = dialog.m_strLeaves;
+  cancel.route = dialog.m_strRoute;
+  return cancel;
+}
+
+std::string FrameBookActions::TraderName() { return m_roles.session.GetTraderName(); }
+
+} // namespace qel

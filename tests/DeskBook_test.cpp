@@ -1,0 +1,268 @@
+// The desk's answers to a branch's request on a headless document: the
+// request comes in through the station's book router session, the desk
+// answers it with the actions the book window runs, the branch and the book
+// get their answers over the book router, and the book's copy reaches every
+// desk station, this one and a second one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/foundation/OptionUtil.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/deskbook/QelBookController.h"
+#include "app/tools/windows/BookDeskActions.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+namespace {
+
+constexpr uint32_t kDeskBookDeskRouterAddress = 0x7F000005; // 127.0.0.5
+// Where the request's branch and book are at home.
+constexpr const char *kDeskBookDeskBranchHome = "ABC;HOME";
+constexpr const char *kDeskBookDeskBookHome = "STA1BOOK;HOME";
+
+// What the desk's actions read beyond the book: the document's one view of
+// an order and its price; the trader's answers are scripted.
+class DeskBookDeskHost final : public qel::BookDeskHost, public qel::BookActionPrompts, public qel::BookForwardHost {
+public:
+  explicit DeskBookDeskHost(qel::DeskBookWindowSlots &slots) : m_slots(slots) {}
+
+  qel::BookOrderView &ViewOf(qel::BookOrder &order) override { return m_slots.ViewOf(order.Order()); }
+  std::string PriceText(qel::BookOrder &order) override { return order.Order().GetPriceText(); }
+  double QuotePrice(qel::BookOrder &) override { return 0; }
+  bool StreetSideOpen(qel::BookOrder &) override { return false; }
+  qel::BookFillFacts FillFacts(qel::BookOrder &) override { return {}; }
+  qel::BookBustFacts BustFacts(qel::BookOrder &) override { return {}; }
+  std::optional<qel::BookRelatedGroup> RelatedGroup(qel::BookOrder &) override { return std::nullopt; }
+  std::vector<std::string> PropAccounts() override { return {}; }
+  bool IsMyCustomer(const std::string &) override { return true; }
+  std::optional<qel::BookFillQuote> Quote(qel::BookOrder &) override { return std::nullopt; }
+  void ListenToQuotes(qel::BookOrder &, std::function<void()>) override {}
+  bool HasTradeReport(qel::BookOrder &) override { return false; }
+  bool EditTradeReport(qel::BookOrder &, int32_t &, double &) override { return false; }
+  int64_t NowFileTime() override { return 0; }
+
+  bool AskYesNo(const std::string &text) override {
+    questions.push_back(text);
+    return yes;
+  }
+  bool AskRejectReason(std::string &reason) override {
+    if (!rejectReason)
+      return false;
+    reason = *rejectReason;
+    return true;
+  }
+
+  bool IsOption(qel::BookOrder &order) override { return order.Order().IsOption(); }
+  void OpenForOrder(qel::BookOrder &) override {}
+  std::vector<std::pair<std::string, std::string>> RouteAliases(bool) override { return {}; }
+  std::string MakeCrossId() override { return {}; }
+  std::string DefaultCustomer(bool) override { return {}; }
+  bool SendForwardOrder(qel::BookOrder &, const qel::BookForwardFields &) override { return false; }
+  std::optional<std::string> AskRoute(const std::vector<std::string> &, const std::string &) override {
+    return std::nullopt;
+  }
+  void ShowError(const std::string &, const std::string &) override {}
+  std::optional<qel::BookFreeformCancel> AskFreeformCancel() override { return std::nullopt; }
+  std::string TraderName() override { return "TRADER1"; }
+
+  bool yes = true;
+  std::optional<std::string> rejectReason{};
+  std::vector<std::string> questions{};
+
+private:
+  qel::DeskBookWindowSlots &m_slots;
+};
+
+class DeskBookDeskTest : public testkit::DocumentOnRouter {
+protected:
+  ~DeskBookDeskTest() override {
+    m_actions.reset();
+    m_host.reset();
+    m_doc.reset();
+    m_second.reset();
+    m_book.reset();
+  }
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    m_doc->Side().InstallAppliers();
+    // The book router hands what a desk sends the book back to every desk.
+    qel::tools::TestRouterOptions options;
+    options.enciphered_logon = true;
+    options.echo = {kDeskBookDeskBookHome};
+    m_book = std::make_unique<qel::tools::TestRouter>(options);
+    ASSERT_EQ(m_book->Start(m_router->GetPort(), kDeskBookDeskRouterAddress), 0);
+    qel::RouterSettings settings = m_doc->Router().Settings();
+    settings.rtrMachine = "127.0.0.5";
+    settings.routerPortOffset = m_router->GetPortOffset();
+    settings.useBookQueue = true;
+    settings.bookQueue = "STA1BOOK";
+    m_doc->Router().ApplySettings(settings);
+    m_doc->LogonToBookRtr();
+    ASSERT_TRUE(RunUntil([&] { return m_book->SessionCount() == 1 && m_book->Session(0)->IsSynced(); }));
+    // A second desk station on the same book.
+    m_second = std::make_unique<testkit::StationRouterClient>(m_loop, m_registry);
+    m_second->open("127.0.0.5", m_router->GetPortOffset(), "STA2BOOK", "TRADER2", "pw2", false);
+    ASSERT_TRUE(RunUntil([&] { return m_second->Connected() && m_book->SessionCount() == 2; }));
+    m_slots = m_doc->Modules().Find<qel::DeskBookWindowSlots>();
+    ASSERT_NE(m_slots, nullptr);
+    qel::BookOrdersModel *model = m_slots->Model();
+    ASSERT_NE(model, nullptr);
+    m_host = std::make_unique<DeskBookDeskHost>(*m_slots);
+    m_actions = std::make_unique<qel::DeskBookActions>(m_services.services, *model, model->Controller().Station(),
+                                                       *m_host, *m_host, *m_host);
+  }
+  std::string Key(int sequence) const {
+    return qel::EncodeDateCode(20000000 + m_doc->Desk().DeskBookOrders().GetTradeDate()) + "-ABC-" +
+           std::to_string(sequence);
+  }
+  // A branch's new order for 500 IBM at 25.5, routed to the desk's book.
+  qel::BookOrder *Request(int sequence) {
+    const std::string request =
+        "<DOVFIX 11=\"" + Key(sequence) +
+        "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 59=\"0\" 143=\"DESKBOOK\" "
+        "528=\"A\" />";
+    m_book->Publish(m_book->MakeMessage("STA1BOOK", "DESKBOOK", 'X', request));
+    if (!RunUntil([&] { return m_slots->Model()->FindOrder(Key(sequence)) != nullptr; }))
+      return nullptr;
+    return m_slots->Model()->FindOrder(Key(sequence));
+  }
+  // What the station sent the book router to a destination, in order.
+  std::vector<std::string> SentTo(const std::string &destination) const {
+    std::vector<std::string> bodies;
+    for (const auto &message : m_book->Received())
+      if (message.destination == destination)
+        bodies.push_back(message.body);
+    return bodies;
+  }
+  // The second desk's copies of the book's answers.
+  size_t SecondDeskCopies(const std::string &text) const {
+    size_t count = 0;
+    for (const auto &got : m_second->got)
+      if (got.body.find(text) != std::string::npos)
+        ++count;
+    return count;
+  }
+
+  plat::FakeWindowServices m_services;
+  std::unique_ptr<qel::tools::TestRouter> m_book;
+  std::unique_ptr<testkit::StationRouterClient> m_second;
+  qel::DeskBookWindowSlots *m_slots = nullptr;
+  std::unique_ptr<DeskBookDeskHost> m_host;
+  std::unique_ptr<qel::DeskBookActions> m_actions;
+};
+
+// Each answer goes to the branch as it is and to the book wrapped; the
+// book's copy comes back to this desk, whose order then shows it, and to the
+// second desk.
+TEST_F(DeskBookDeskTest, TheDesksAnswersReachTheBranchTheBookAndEveryDesk) {
+  struct Case {
+    const char *what;
+    std::function<void(qel::DeskBookActions &, qel::BookOrder &)> act;
+    std::vector<std::string> branchHas;
+    std::function<bool(qel::BookOrder &)> applied;
+  };
+  const Case cases[] = {
+      {"fill",
+       [](qel::DeskBookActions &actions, qel::BookOrder &order) { actions.AutoFill({&order}); },
+       {"35=\"8\"", "39=\"2\"", "32=\"500\"", "31=\"25.50\"", "5358=\"TRADER1_ABC\""},
+       [](qel::BookOrder &order) { return order.TotalExecutedQuantity() == 500; }},
+      {"reject",
+       [](qel::DeskBookActions &actions, qel::BookOrder &order) { actions.Reject({&order}); },
+       {"35=\"8\"", "39=\"8\"", "58=\"New Order Reject - Not today\""},
+       [](qel::BookOrder &order) { return order.rejected; }},
+      {"you are out",
+       [](qel::DeskBookActions &actions, qel::BookOrder &order) { actions.YouAreOut({&order}); },
+       {"35=\"8\"", "39=\"4\""},
+       [](qel::BookOrder &order) { return order.Order().GetLeavesQuantity() == 0; }},
+  };
+  m_host->rejectReason = "Not today";
+  int sequence = 20;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    qel::BookOrder *order = Request(++sequence);
+    ASSERT_NE(order, nullptr);
+    const size_t branchBefore = SentTo(kDeskBookDeskBranchHome).size();
+    const size_t bookBefore = SentTo(kDeskBookDeskBookHome).size();
+    const size_t copiesBefore = SecondDeskCopies(Key(sequence) + "\" 35=\"8\"");
+    c.act(*m_actions, *order);
+    ASSERT_TRUE(RunUntil([&] { return SentTo(kDeskBookDeskBookHome).size() > bookBefore; }));
+    const std::vector<std::string> branch = SentTo(kDeskBookDeskBranchHome);
+    ASSERT_EQ(branch.size(), branchBefore + 1);
+    for (const std::string &field : c.branchHas)
+      EXPECT_NE(branch.back().find(field), std::string::npos) << field << " in " << branch.back();
+    EXPECT_EQ(SentTo(kDeskBookDeskBookHome).back(), qel::WrapBookUpdate(branch.back()));
+    EXPECT_TRUE(RunUntil([&] { return c.applied(*order); })) << "this desk's order";
+    EXPECT_TRUE(RunUntil([&] { return SecondDeskCopies(Key(sequence) + "\" 35=\"8\"") > copiesBefore; }))
+        << "the second desk's copy";
+  }
+}
+
+// A reason that would break the answer's element is refused whole: nothing
+// reaches the branch or the book and the order stays open for another try.
+TEST_F(DeskBookDeskTest, ARejectReasonThatWouldBreakTheAnswerSendsNothing) {
+  qel::BookOrder *order = Request(51);
+  ASSERT_NE(order, nullptr);
+  for (const char *reason : {"Say \"no\"", "a<b", "tab\there"}) {
+    SCOPED_TRACE(reason);
+    const size_t sent = m_book->Received().size();
+    m_host->rejectReason = reason;
+    m_actions->Reject({order});
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(m_book->Received().size(), sent);
+    EXPECT_FALSE(order->rejected);
+  }
+  m_host->rejectReason = "Not today";
+  m_actions->Reject({order});
+  EXPECT_TRUE(RunUntil([&] { return order->rejected; }));
+}
+
+// A bust breaks the fill by its own execution id, and the order is open
+// again once the book's copy is back.
+TEST_F(DeskBookDeskTest, ABustBreaksTheFillItNames) {
+  qel::BookOrder *order = Request(31);
+  ASSERT_NE(order, nullptr);
+  m_actions->AutoFill({order});
+  ASSERT_TRUE(RunUntil([&] { return order->TotalExecutedQuantity() == 500; }));
+  const size_t before = SentTo(kDeskBookDeskBranchHome).size();
+  m_actions->AutoBust({order});
+  ASSERT_TRUE(RunUntil([&] { return SentTo(kDeskBookDeskBranchHome).size() > before; }));
+  const std::string bust = SentTo(kDeskBookDeskBranchHome).back();
+  EXPECT_NE(bust.find("150=\"H\""), std::string::npos) << bust;
+  EXPECT_NE(bust.find("19=\"" + Key(31) + ".0\""), std::string::npos) << bust;
+  EXPECT_TRUE(RunUntil([&] { return order->TotalExecutedQuantity() == 0; }));
+}
+
+// A branch's cancel of an order the desk has already worked: too late.
+TEST_F(DeskBookDeskTest, TooLateToCancelAnswersTheBranchsCancel) {
+  qel::BookOrder *order = Request(41);
+  ASSERT_NE(order, nullptr);
+  const std::string cancel = "<DOVFIX 11=\"" + Key(42) + "\" 41=\"" + Key(41) +
+                             "\" 35=\"F\" 54=\"1\" 55=\"IBM\" 38=\"500\" 143=\"DESKBOOK\" 528=\"A\" />";
+  m_book->Publish(m_book->MakeMessage("STA1BOOK", "DESKBOOK", 'X', cancel));
+  ASSERT_TRUE(RunUntil([&] { return !order->pendingRequestKey.empty(); })) << "the cancel waits on the order";
+  const size_t before = SentTo(kDeskBookDeskBranchHome).size();
+  m_actions->TooLateToCancel({order});
+  ASSERT_TRUE(RunUntil([&] { return SentTo(kDeskBookDeskBranchHome).size() > before; }));
+  const std::string answer = SentTo(kDeskBookDeskBranchHome).back();
+  EXPECT_NE(answer.find("35=\"9\""), std::string::npos) << answer;
+  EXPECT_NE(answer.find("434=\"1\""), std::string::npos) << answer;
+  EXPECT_NE(answer.find("41=\"" + Key(41) + "\""), std::string::npos) << answer;
+  EXPECT_NE(answer.find("58=\"Too late to Cancel\""), std::string::npos) << answer;
+  EXPECT_GT(order->Order().GetLeavesQuantity(), 0) << "the order stays open";
+}
+
+} // namespace
