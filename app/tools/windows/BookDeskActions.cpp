@@ -218,15 +218,15 @@ std::string JoinBookForwardItems(const std::vector<std::string> &items) {
 
 std::string DeskBookActions::ForwardExtra(BookOrder &order) {
   auto key = [this](BookOrder *of) {
-    CrossOrderKey key;
+    CrossOrderKey made;
     if (!of)
-      return key;
+      return made;
     BookOrderView &view = View(*of);
-    key.branch = view.Branch();
-    key.sequence = view.Sequence();
-    key.openQuantity = view.LeavesQuantity();
-    key.present = true;
-    return key;
+    made.branch = view.Branch();
+    made.sequence = view.Sequence();
+    made.openQuantity = view.LeavesQuantity();
+    made.present = true;
+    return made;
   };
   CrossReferenceFacts facts;
   facts.capacity = View(order).Capacity();

@@ -192,8 +192,8 @@ void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> ch
           if (message != kMsgSecurityChanged || parameter != kFrameBookQuoteListener || !m_quoteChanged)
             return 0;
           // The dialog may stop listening from inside its answer.
-          const std::function<void()> changed = m_quoteChanged;
-          changed();
+          const std::function<void()> answer = m_quoteChanged;
+          answer();
           return 0;
         },
         "QelBookFillQuotes");
