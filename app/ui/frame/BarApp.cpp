@@ -34,6 +34,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
+#include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -568,6 +569,8 @@ bool CBarApp::CreateFrame() {
   // The desk's book window: made hidden by the first book message, shown by
   // the Tools menu's "QELbook...".
   if (roles.deskBook) {
+    m_bookNotify = std::make_unique<FrameBookNotify>(services, roles, *roles.deskBook, *m_ports);
+    m_bookNotify->OfferTo(*m_ports, true);
     m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
     m_bookOrders->OfferTo(*m_ports, true);
     m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
@@ -719,6 +722,10 @@ void CBarApp::DropBookWindow() {
   if (m_ports && m_bookOrders)
     m_bookOrders->OfferTo(*m_ports, false);
   m_bookOrders.reset();
+  // The request list goes after the book window that passes requests on.
+  if (m_ports && m_bookNotify)
+    m_bookNotify->OfferTo(*m_ports, false);
+  m_bookNotify.reset();
 }
 
 void CBarApp::DropSpreadWindows() {

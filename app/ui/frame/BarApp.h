@@ -38,6 +38,7 @@ class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
 class FrameBookOrders;
+class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
@@ -215,6 +216,8 @@ private:
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<FrameBookOrders> m_bookOrders;
+  // The desk's request list, which the book window passes its requests on to.
+  std::unique_ptr<FrameBookNotify> m_bookNotify;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
