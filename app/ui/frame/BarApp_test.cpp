@@ -408,6 +408,51 @@ TEST_F(BarAppTest, ABookRequestShowsTheRequestListAndTheBookWindowPassesItsReque
   EXPECT_EQ(fakes.dialogs.OpenSurface(CBookNotify::kIdd), nullptr) << "the list goes with the station";
 }
 
+TEST_F(BarAppTest, TheRequestListAsksThroughTheStationAndTellsTheTraderWhatWasNotSent) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Document()->Side().InstallAppliers();
+  dov::RouterMessageHeader header;
+  header.type = 'X';
+  header.queue_name = "BRANCHQ";
+  header.number = 1;
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" />", header);
+  plat::FakeSurface *list = fakes.dialogs.OpenSurface(CBookNotify::kIdd);
+  ASSERT_NE(list, nullptr);
+  auto *notify = dynamic_cast<CBookNotify *>(list->model());
+  ASSERT_NE(notify, nullptr);
+  ASSERT_EQ(notify->GetItemCount(), 1);
+  notify->Rows().Select(notify->Rows().IdAt(0), false);
+
+  // The reject reason comes from the station's input box, with its text as
+  // typed; the reject goes nowhere yet, and the trader is told so.
+  std::string prompt;
+  std::string initial;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    prompt = s.GetText(CUserInputDlg::kPrompt);
+    initial = s.GetText(CUserInputDlg::kEdit);
+    s.SetText(CUserInputDlg::kEdit, "Symbol halted");
+    s.Click(plat::kIdOk);
+  });
+  const size_t boxesBefore = fakes.prompt.shown().size();
+  notify->OnMenuCommand(kBookReject);
+  ASSERT_FALSE(fakes.dialogs.runs().empty());
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CUserInputDlg::kIdd);
+  EXPECT_EQ(prompt, "Enter reject reason");
+  EXPECT_EQ(initial, "Please call KTW for assistance");
+  ASSERT_EQ(fakes.prompt.shown().size(), boxesBefore + 1) << "an unsent reject is never silent";
+  EXPECT_EQ(fakes.prompt.shown().back().caption, "Reject");
+  EXPECT_EQ(notify->GetItemCount(), 1) << "the request stays to be answered";
+
+  // An acceptance whose claim the router does not take is told as an
+  // error, and the request stays.
+  notify->OnMenuCommand(kBookAcceptAgency);
+  EXPECT_GT(fakes.prompt.shown().size(), boxesBefore + 1) << "an unsent claim is never silent";
+  EXPECT_EQ(notify->GetItemCount(), 1);
+}
+
 TEST_F(BarAppTest, TheTipShowsAtStartUpUnlessTheUserTurnedItOff) {
   struct Case {
     const char *startUp;

@@ -178,13 +178,14 @@ void FrameBookNotify::StorePutOut(const std::string &orderName, const std::strin
 
 int FrameBookNotify::RejectRequest(BookOrderView &order, const std::string &claimerKey, const std::string &reason,
                                    const std::string &requestText, const std::string &orderName) {
-  // The desk actions' reject is not reachable from here: the book is not
-  // reached, which the list reports to the trader.
+  // The desk's reject answer is not reachable from here: nothing is sent,
+  // and the trader is told so rather than left believing it went out.
   (void)claimerKey;
   (void)reason;
   (void)requestText;
   BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify::OnReject() no reject for %s (%s)", orderName.c_str(),
             order.Name().c_str());
+  ShowError("Reject", "Could not reject '" + orderName + "': the desk's reject is not available.");
   return 2;
 }
 
@@ -247,8 +248,11 @@ BookOrderView &FrameBookNotify::ViewOf(DotOrder &order) {
 }
 
 DotOrder *FrameBookNotify::FindBookOrder(const std::string &name) {
+  // Through the book, which also knows an earlier day's order by the name
+  // it keeps it under today.
   BookOrdersModel *model = m_desk.Model();
-  return model != nullptr ? model->Orders().FindOrder(name.c_str()) : nullptr;
+  BookOrder *record = model != nullptr ? model->FindOrder(name) : nullptr;
+  return record != nullptr ? &record->Order() : nullptr;
 }
 
 BookOrder *FrameBookNotify::FindBookRecord(DotOrder &order) {
