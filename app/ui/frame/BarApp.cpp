@@ -35,6 +35,7 @@
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
+#include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -569,6 +570,8 @@ bool CBarApp::CreateFrame() {
   // The desk's book window: made hidden by the first book message, shown by
   // the Tools menu's "QELbook...".
   if (roles.deskBook) {
+    m_bookNotify = std::make_unique<FrameBookNotify>(services, roles, *roles.deskBook, *m_ports);
+    m_bookNotify->OfferTo(*m_ports, true);
     m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
     m_bookOrders->OfferTo(*m_ports, true);
     // The desk's actions on the window's orders, found by the window as it
@@ -576,6 +579,9 @@ bool CBarApp::CreateFrame() {
     m_bookActions =
         std::make_unique<FrameBookActions>(services, *m_doc, roles, *roles.deskBook, *m_orderEntry, *m_ports);
     m_bookActions->OfferTo(*m_ports, true);
+    // The request list's reject is the desk's own.
+    if (DeskBookActions *actions = m_bookActions->Actions())
+      m_bookNotify->SetDeskActions(&actions->Actions());
     m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
   }
   // The cross import of command 21251 reads the document through the same
@@ -726,8 +732,14 @@ void CBarApp::DropBookWindow() {
     m_bookOrders->OfferTo(*m_ports, false);
   if (m_ports && m_bookActions)
     m_bookActions->OfferTo(*m_ports, false);
+  if (m_bookNotify)
+    m_bookNotify->SetDeskActions(nullptr);
   m_bookOrders.reset();
   m_bookActions.reset();
+  // The request list goes after the book window that passes requests on.
+  if (m_ports && m_bookNotify)
+    m_bookNotify->OfferTo(*m_ports, false);
+  m_bookNotify.reset();
 }
 
 void CBarApp::DropSpreadWindows() {

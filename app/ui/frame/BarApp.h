@@ -39,6 +39,7 @@ class DocSpreadViews;
 class FrameCrossTickets;
 class FrameBookActions;
 class FrameBookOrders;
+class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
@@ -218,6 +219,8 @@ private:
   // The actions outlive the book window that calls them.
   std::unique_ptr<FrameBookActions> m_bookActions;
   std::unique_ptr<FrameBookOrders> m_bookOrders;
+  // The desk's request list, which the book window passes its requests on to.
+  std::unique_ptr<FrameBookNotify> m_bookNotify;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;

@@ -54,6 +54,7 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/FillBookOrder.h"
@@ -77,6 +78,7 @@
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -338,7 +340,10 @@ TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt)
   header.type = 'X';
   header.queue_name = "BRANCHQ";
   header.number = 1;
-  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" />", header);
+  // An acknowledgement, not a customer request: a pending request would
+  // bring the window up with the request list.
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"8\" 150=\"0\" 39=\"0\" 54=\"1\" 55=\"IBM\" 38=\"100\" />",
+                              header);
   plat::FakeSurface *book = fakes.dialogs.OpenSurface(CBookOrders::kIdd);
   ASSERT_NE(book, nullptr);
   EXPECT_FALSE(book->IsWindowVisible());
@@ -360,6 +365,101 @@ TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt)
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr) << "the window goes with the station";
+}
+
+TEST_F(BarAppTest, ABookRequestShowsTheRequestListAndTheBookWindowPassesItsRequestsOn) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CBookNotify::kIdd), nullptr) << "no list before a request";
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_NE(windows->Find<BookRequestList>(), nullptr) << "the book window gets a request list";
+
+  app->Document()->Side().InstallAppliers();
+  dov::RouterMessageHeader header;
+  header.type = 'X';
+  header.queue_name = "BRANCHQ";
+  header.number = 1;
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" />", header);
+
+  plat::FakeSurface *list = fakes.dialogs.OpenSurface(CBookNotify::kIdd);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsWindowVisible()) << "a request shows the list";
+  auto *notify = dynamic_cast<CBookNotify *>(list->model());
+  ASSERT_NE(notify, nullptr);
+  ASSERT_EQ(notify->GetItemCount(), 1);
+  const std::string requestName = notify->Rows().GetItemText(0, kBookNotifyRequestName);
+  EXPECT_TRUE(requestName.ends_with("-ABC-1")) << requestName;
+  plat::FakeSurface *book = fakes.dialogs.OpenSurface(CBookOrders::kIdd);
+  ASSERT_NE(book, nullptr);
+  auto *bookWindow = dynamic_cast<CBookOrders *>(book->model());
+  ASSERT_NE(bookWindow, nullptr);
+  EXPECT_TRUE(bookWindow->HasRequests()) << "the book window reads the list it passes requests to";
+
+  // A second book message makes no second list.
+  header.number = 2;
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-2\" 35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"50\" />", header);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CBookNotify::kIdd), list);
+  EXPECT_EQ(notify->GetItemCount(), 2);
+
+  // Closing hides the list with its rows; the book window's "show" shows it again.
+  EXPECT_EQ(windows->CloseByKind("BookOrders"), 1);
+  list->CloseBox();
+  EXPECT_FALSE(list->IsWindowVisible());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+  EXPECT_TRUE(list->IsWindowVisible()) << "the book window brings its pending requests up";
+
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CBookNotify::kIdd), nullptr) << "the list goes with the station";
+}
+
+TEST_F(BarAppTest, TheRequestListAsksThroughTheStationAndTellsTheTraderWhatWasNotSent) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Document()->Side().InstallAppliers();
+  dov::RouterMessageHeader header;
+  header.type = 'X';
+  header.queue_name = "BRANCHQ";
+  header.number = 1;
+  app->Document()->OnBookData("<DOVFIX 11=\"AB12-ABC-1\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"100\" />", header);
+  plat::FakeSurface *list = fakes.dialogs.OpenSurface(CBookNotify::kIdd);
+  ASSERT_NE(list, nullptr);
+  auto *notify = dynamic_cast<CBookNotify *>(list->model());
+  ASSERT_NE(notify, nullptr);
+  ASSERT_EQ(notify->GetItemCount(), 1);
+  notify->Rows().Select(notify->Rows().IdAt(0), false);
+
+  // The reject reason comes from the station's input box, with its text as
+  // typed; the desk's reject answers the request, and with no router to take
+  // it the trader is told the order was not rejected.
+  dov::ScopedTraceLines trace;
+  std::string prompt;
+  std::string initial;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    prompt = s.GetText(CUserInputDlg::kPrompt);
+    initial = s.GetText(CUserInputDlg::kEdit);
+    s.SetText(CUserInputDlg::kEdit, "Symbol halted");
+    s.Click(plat::kIdOk);
+  });
+  const size_t boxesBefore = fakes.prompt.shown().size();
+  notify->OnMenuCommand(kBookReject);
+  ASSERT_FALSE(fakes.dialogs.runs().empty());
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CUserInputDlg::kIdd);
+  EXPECT_EQ(prompt, "Enter reject reason");
+  EXPECT_EQ(initial, "Please call KTW for assistance");
+  EXPECT_TRUE(trace.Has("Cannot send reject.  Order was NOT rejected.")) << "an unsent reject is never silent";
+  EXPECT_EQ(notify->GetItemCount(), 1) << "the request stays to be answered";
+
+  // An acceptance whose claim the router does not take is told as an
+  // error, and the request stays.
+  notify->OnMenuCommand(kBookAcceptAgency);
+  EXPECT_GT(fakes.prompt.shown().size(), boxesBefore) << "an unsent claim is never silent";
+  EXPECT_EQ(notify->GetItemCount(), 1);
 }
 
 TEST_F(BarAppTest, TheTipShowsAtStartUpUnlessTheUserTurnedItOff) {

@@ -1,0 +1,280 @@
+#include "app/ui/frame/FrameBookNotify.h"
+
+#include "app/foundation/FoundationHost.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/crosses/CrossTicketOpening.h"
+#include "app/tools/deskbook/BookActions.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kBookNotifySource = "FrameBookNotify.cpp";
+// The out-queue routes the street side of an accepted request goes by.
+constexpr const char *kBookNotifyStockRoute = "BOOKSTOCK";
+constexpr const char *kBookNotifyOptionRoute = "BOOKOPTION";
+
+} // namespace
+
+FrameBookNotify::FrameBookNotify(plat::WindowServices &services, const FrameDocumentRoles &roles,
+                                 DeskBookWindowSlots &desk, FramePorts &ports)
+    : m_services(services), m_roles(roles), m_desk(desk), m_ports(ports) {}
+
+FrameBookNotify::~FrameBookNotify() {
+  if (m_window && m_window->HasSurface())
+    m_window->DestroyWindow();
+  // The window goes before the list whose rows it shows.
+  m_window.reset();
+  m_list.reset();
+  m_bookDesk.reset();
+}
+
+void FrameBookNotify::OfferTo(FramePorts &ports, bool on) { ports.Offer<BookRequestList>(on ? this : nullptr); }
+
+QelBookController *FrameBookNotify::Controller() {
+  BookOrdersModel *model = m_desk.Model();
+  return model != nullptr ? &model->Controller() : nullptr;
+}
+
+CBookNotify *FrameBookNotify::EnsureWindow() {
+  if (m_window)
+    return m_window.get();
+  BookOrdersModel *model = m_desk.Model();
+  if (model == nullptr)
+    return nullptr;
+  m_bookDesk = std::make_unique<BookNotifyDesk>(*this, *model, *this);
+  m_list = std::make_unique<BookNotifyList>(model->Controller(), *m_bookDesk, *this);
+  m_window = std::make_unique<CBookNotify>(m_services, *m_list, *this);
+  // Made hidden: the first row shows it.
+  if (!m_window->Create(0))
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify::Create() the request list could not be made");
+  return m_window.get();
+}
+
+CBookOrders *FrameBookNotify::BookWindow() {
+  WindowContext context = m_ports.Context();
+  BookOrdersWindows *windows = context.Find<BookOrdersWindows>();
+  return windows != nullptr ? windows->Window() : nullptr;
+}
+
+// ---- BookRequestList
+
+void FrameBookNotify::AddItem(BookOrder &order, const BookRequest &request, BookOrder *originalOfChange,
+                              const BookRequest *originalRequest, const std::string &timeText) {
+  if (CBookNotify *window = EnsureWindow())
+    window->AddRequestItem(order, request, originalOfChange, originalRequest, timeText);
+  else
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify::AddItem() no desk book for request %s",
+              request.text.c_str());
+}
+
+void FrameBookNotify::RemoveItem(const std::string &requestName) {
+  if (m_window)
+    m_window->RemoveRequestItem(requestName);
+}
+
+void FrameBookNotify::ShowNormal() {
+  if (!m_window || !m_window->HasSurface() || !m_window->HasRequests())
+    return;
+  m_window->ShowWindow(plat::kSwShowNormal);
+  m_window->Rows().Invalidate();
+}
+
+void FrameBookNotify::SavePlacement(const std::string &) {
+  if (m_window && m_window->HasSurface())
+    m_window->SaveWindowPlacement(CBookNotify::kName);
+}
+
+// ---- BookNotifyStation
+
+std::string FrameBookNotify::Trader() { return m_roles.foundation.GetTraderName(); }
+
+std::string FrameBookNotify::ClaimerKey() {
+  QelBookController *controller = Controller();
+  return controller != nullptr ? controller->Station().ClaimerKey() : std::string();
+}
+
+std::string FrameBookNotify::NowText() {
+  QelBookController *controller = Controller();
+  return controller != nullptr ? controller->Station().NowText() : std::string();
+}
+
+int FrameBookNotify::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+  QelBookController *controller = Controller();
+  return controller != nullptr ? controller->Station().SendRouterMessage(destination, type, text) : 0;
+}
+
+void FrameBookNotify::ShowError(const std::string &caption, const std::string &text) {
+  BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify error %s: %s", caption.c_str(), text.c_str());
+  if (m_window && m_window->HasSurface())
+    m_window->MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+}
+
+void FrameBookNotify::ShowBookMessage(const std::string &text) {
+  if (QelBookController *controller = Controller())
+    controller->Station().ShowBookMessage(text);
+  else
+    BugOutLog(1, kBookNotifySource, __LINE__, "QelBookMessageBox(%s)", text.c_str());
+}
+
+ActPutOutContext FrameBookNotify::PutOutContext() {
+  ActPutOutContext context;
+  context.trader = Trader();
+  if (QelBookController *controller = Controller())
+    context.stationId = controller->Station().StationId();
+  plat::SystemTime now{};
+  if (plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), now)) {
+    context.year = now.wYear;
+    context.month = now.wMonth;
+    context.day = now.wDay;
+  }
+  return context;
+}
+
+// ---- BookNotifyStreet
+
+std::vector<DotOrder *> FrameBookNotify::OrderGroup(const std::string &name) {
+  // The station's orders working a book order name it in their "X-" item.
+  std::vector<DotOrder *> group;
+  if (name.empty())
+    return group;
+  DotOrderCollection &orders = m_roles.mainOrders;
+  const int32_t count = orders.GetOrderCount();
+  for (int32_t i = 0; i < count; ++i)
+    if (DotOrder *order = orders.GetOrderAt(i))
+      if (dov::dialect::FindTokenValue("X", order->GetCustomerExtra().c_str()) == name)
+        group.push_back(order);
+  return group;
+}
+
+void FrameBookNotify::CancelOrder(DotOrder &order) { m_roles.commands.CancelOrder(&order, false); }
+
+bool FrameBookNotify::AutoCancelRelatedOnCancel() {
+  CBookOrders *book = BookWindow();
+  return book != nullptr && book->AutoCancelOnCancel();
+}
+
+bool FrameBookNotify::AutoCancelRelatedOnChange() {
+  CBookOrders *book = BookWindow();
+  return book != nullptr && book->AutoCancelOnChange();
+}
+
+void FrameBookNotify::StorePutOut(const std::string &orderName, const std::string &element) {
+  // Completed and sent by the execution of the order that names it.
+  m_roles.appliers.WaitingTradeReports()[orderName] = element;
+}
+
+int FrameBookNotify::RejectRequest(BookOrderView &order, const std::string &claimerKey, const std::string &reason,
+                                   const std::string &requestText, const std::string &orderName) {
+  // The answer carries the desk's own claimer key (the controller's station).
+  (void)claimerKey;
+  if (m_deskActions == nullptr) {
+    // Nothing is sent, and the trader is told so rather than left believing
+    // it went out.
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify::OnReject() no reject for %s (%s)", orderName.c_str(),
+              order.Name().c_str());
+    ShowError("Reject", "Could not reject '" + orderName + "': the desk's reject is not available.");
+    return 2;
+  }
+  const BookRejectGiven given{.message = requestText, .originalKey = orderName};
+  switch (m_deskActions->RejectHelper(&order, reason, &given)) {
+  case BookRejectResult::kSent:
+    return 0;
+  case BookRejectResult::kNotSent:
+    return 1;
+  case BookRejectResult::kBranchOnly:
+    return 2;
+  }
+  return 1;
+}
+
+// ---- BookNotifyWindowHost
+
+BookOrderView &FrameBookNotify::ViewOf(BookOrder &order) {
+  if (m_bookDesk)
+    return m_bookDesk->ViewOf(order);
+  return ViewOf(order.Order());
+}
+
+std::optional<std::string> FrameBookNotify::AskText(const std::string &title, const std::string &prompt,
+                                                    const std::string &initial, int decimals, double maxValue) {
+  const int mode = decimals > 0 ? CUserInputDlg::kDecimal : CUserInputDlg::kText;
+  CUserInputDlg dialog(m_services, title, prompt, initial, decimals <= 0, mode, false, false, 2);
+  if (decimals > 0)
+    dialog.m_dMaxValue = maxValue;
+  const plat::WindowId owner = m_window ? m_window->GetSafeHwnd() : plat::WindowId{};
+  if (dialog.DoModal(owner) != plat::kIdOk)
+    return std::nullopt;
+  return dialog.m_strInput;
+}
+
+void FrameBookNotify::OpenCrossOrder(BookOrderView &first, BookOrderView *second) {
+  DotOrder *firstOrder = OrderOf(first);
+  DotOrder *secondOrder = second != nullptr ? OrderOf(*second) : nullptr;
+  if (firstOrder == nullptr) {
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no cross ticket for %s", first.Name().c_str());
+    return;
+  }
+  const char *kind = firstOrder->IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+  if (!m_ports.Open(kind, {.input = CrossTicketOrders{firstOrder, secondOrder}}).opened)
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no %s ticket for %s", kind, first.Name().c_str());
+}
+
+void FrameBookNotify::LoadOrderIntoOrderBar(BookOrderView &order) {
+  if (DotOrder *dot = OrderOf(order))
+    m_ports.LoadOrderBar(dot, kBookNotifyStockRoute);
+}
+
+void FrameBookNotify::OpenOptionPointNClick(BookOrderView &order) {
+  // The station has no option point-and-click window: the option goes to
+  // the order bar with the option out-queue route.
+  if (DotOrder *dot = OrderOf(order))
+    m_ports.LoadOrderBar(dot, kBookNotifyOptionRoute);
+}
+
+void FrameBookNotify::FocusOrderBar() {
+  m_ports.PostToFrame(plat::kWmCommand, plat::MakeWParam(kCmdFocusInstruction, 0), 0);
+}
+
+void FrameBookNotify::ResetOrderBar() { m_ports.PostToFrame(kMsgClearOrderBar, 1, 0); }
+
+// ---- BookOrderViews
+
+BookOrderView &FrameBookNotify::ViewOf(DotOrder &order) {
+  BookOrderView &view = m_desk.ViewOf(order);
+  m_orders[&view] = &order;
+  return view;
+}
+
+DotOrder *FrameBookNotify::FindBookOrder(const std::string &name) {
+  // Through the book, which also knows an earlier day's order by the name
+  // it keeps it under today.
+  BookOrdersModel *model = m_desk.Model();
+  BookOrder *record = model != nullptr ? model->FindOrder(name) : nullptr;
+  return record != nullptr ? &record->Order() : nullptr;
+}
+
+BookOrder *FrameBookNotify::FindBookRecord(DotOrder &order) {
+  BookOrdersModel *model = m_desk.Model();
+  return model != nullptr ? model->FindRecord(order) : nullptr;
+}
+
+DotOrder *FrameBookNotify::OrderOf(BookOrderView &view) const {
+  const auto found = m_orders.find(&view);
+  return found == m_orders.end() ? nullptr : found->second;
+}
+
+} // namespace qel
