@@ -79,7 +79,14 @@ std::string ModifierWords(const BasketRepriceChoice &choice) {
   return words;
 }
 
-const char *LineLabel(char letter) {
+bool AnyControlCharacter(std::initializer_list<const std::string *> values) {
+  return std::any_of(values.begin(), values.end(),
+                     [](const std::string *value) { return HasControlCharacter(*value); });
+}
+
+} // namespace
+
+const char *BasketPriceLabel(char letter) {
   switch (letter) {
   case 'B':
     return "Bid for ";
@@ -97,13 +104,6 @@ const char *LineLabel(char letter) {
     return "";
   }
 }
-
-bool AnyControlCharacter(std::initializer_list<const std::string *> values) {
-  return std::any_of(values.begin(), values.end(),
-                     [](const std::string *value) { return HasControlCharacter(*value); });
-}
-
-} // namespace
 
 void AddMissingSymbol(std::string &list, int &count, const std::string &symbol) {
   ++count;
@@ -349,7 +349,7 @@ void BasketSends::DoBasketOrder() {
         if (choice == 2)
           line->SetWorkingPrice(kBasketPriceMarket);
         else
-          line->SetWorkingPrice(PromptLinePrice(LineLabel(letter), line->GetSymbol(), *line, letter));
+          line->SetWorkingPrice(PromptLinePrice(BasketPriceLabel(letter), line->GetSymbol(), *line, letter));
       }
     }
   }

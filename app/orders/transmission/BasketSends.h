@@ -19,6 +19,10 @@ class CreditCheckBatch;
 
 namespace qel {
 
+// The words before a symbol in the missing-price prompt of a basket line
+// priced by letter ("Bid for ", "Offer for "...); empty for another letter.
+const char *BasketPriceLabel(char letter);
+
 class DotOrder;
 class OrderCommandHost;
 class OrderCommands;

@@ -52,25 +52,6 @@ double QuickSendQuote(const Security *security, char letter) {
   return BasketQuote(facts, letter);
 }
 
-const char *QuickSendPriceLabel(char letter) {
-  switch (letter) {
-  case 'B':
-    return "Bid for ";
-  case 'A':
-    return "Offer for ";
-  case 'L':
-    return "Last for ";
-  case 'I':
-    return "Midpoint for ";
-  case 'H':
-    return "Benchmark for ";
-  case 'V':
-    return "Previous Close for ";
-  default:
-    return "";
-  }
-}
-
 // A typed price: the whole text one price, finite and above 0; 0 otherwise.
 double QuickSendTypedPrice(const std::string &text) {
   int used = 0;
@@ -377,7 +358,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
 }
 
 double QuickBasketSend::PromptLinePrice(const std::string &symbol, char letter) {
-  const std::string prompt = std::string("Enter the current ") + QuickSendPriceLabel(letter) + symbol;
+  const std::string prompt = std::string("Enter the current ") + BasketPriceLabel(letter) + symbol;
   for (int tries = 0; tries < kQuickSendReprompts; ++tries) {
     const LimitEntryResult answer = m_prompts.RunLimitEntry(prompt);
     if (answer.skipped)
@@ -541,24 +522,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
 
 void QuickBasketSend::Book(Basket &basket, Run &run) {
   m_links.AddCustomerChoice(run.request.customer);
-  for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-    BasketItem *item = basket.GetItem(i);
-    if (!item || item->GetBenchmarkPrice() != 0)
-      continue;
-    if (const Security *security = m_station.FindOrAddSecurity(item->GetSymbol());
-        security && std::isfinite(security->GetLast()))
-      item->SetBenchmarkPrice(security->GetLast());
-  }
-  basket.SetCumulativePercentSent(100);
-  basket.SetLastPercentSent(100);
-  BugOutLog(4, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() saving Benchmark for Basket %s",
-            basket.GetName().c_str());
-  basket.AddRef();
-  if (const int error = basket.SaveBenchFile(); error != 0)
-    BugOutLog(1, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() bench file of basket '%s' not written (%d)", basket.GetBasketId().c_str(),
-              error);
-  m_station.SendBasketTypeXMessage(basket);
+  BookSentBasket(basket, m_station, "CQuickBasketOrder::SendOrder()");
 }
 
 } // namespace qel

@@ -170,6 +170,26 @@ void PrintTo(const StreamingBasketOrderResult &result, std::ostream *os) {
   *os << "{" << (result.ok ? "ok" : "refused") << " \"" << result.message << "\" focus " << result.focusControl << "}";
 }
 
+void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const char *caller) {
+  for (size_t i = 0; i < basket.GetItemCount(); ++i) {
+    BasketItem *item = basket.GetItem(i);
+    if (!item || item->GetBenchmarkPrice() != 0)
+      continue;
+    if (const Security *security = station.FindOrAddSecurity(item->GetSymbol());
+        security && std::isfinite(security->GetLast()))
+      item->SetBenchmarkPrice(security->GetLast());
+  }
+  basket.SetCumulativePercentSent(100);
+  basket.SetLastPercentSent(100);
+  BugOutLog(4, kStreamingBasketOrderSource, __LINE__, "%s saving Benchmark for Basket %s", caller,
+            basket.GetName().c_str());
+  basket.AddRef();
+  if (const int error = basket.SaveBenchFile(); error != 0)
+    BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s bench file of basket '%s' not written (%d)", caller,
+              basket.GetBasketId().c_str(), error);
+  station.SendBasketTypeXMessage(basket);
+}
+
 std::optional<int32_t> NeutralizeQuantity(double deviation) {
   if (!std::isfinite(deviation))
     return std::nullopt;
@@ -452,21 +472,7 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
     SendLine(basket, line, letter, accounts, settings);
   }
 
-  for (size_t i = 0; i < basket.GetItemCount(); ++i) {
-    BasketItem *item = basket.GetItem(i);
-    if (!item || item->GetBenchmarkPrice() != 0)
-      continue;
-    if (const Security *security = m_station.FindOrAddSecurity(item->GetSymbol());
-        security && std::isfinite(security->GetLast()))
-      item->SetBenchmarkPrice(security->GetLast());
-  }
-  basket.SetCumulativePercentSent(100);
-  basket.SetLastPercentSent(100);
-  BugOutLog(4, kStreamingBasketOrderSource, __LINE__, "CStreamingQuotesDlg::SendOrder() saving Benchmark for Basket %s",
-            basket.GetName().c_str());
-  basket.AddRef();
-  basket.SaveBenchFile();
-  m_station.SendBasketTypeXMessage(basket);
+  BookSentBasket(basket, m_station, "CStreamingQuotesDlg::SendOrder()");
   if (settings.dontResetBasketPrice != 1)
     m_box.priceChoice = kStreamingBasketPriceChoices[0];
   return true;

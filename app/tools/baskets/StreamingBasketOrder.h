@@ -322,4 +322,10 @@ private:
 // finite number or no order can carry it.
 std::optional<int32_t> NeutralizeQuantity(double deviation);
 
+// A basket whose lines went out is booked: each line without a benchmark
+// takes its symbol's last price, the basket counts as sent whole, keeps a
+// reference for the day, writes its bench file and goes to the router as its
+// "BASKET" message. caller names the sender in the log.
+void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const char *caller);
+
 } // namespace qel
