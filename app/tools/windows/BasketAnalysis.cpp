@@ -432,21 +432,8 @@ void CBasketAnalysis::SortBy(int column, bool ascending) {
 }
 
 int CBasketAnalysis::FindRow(const std::string &text, int start) const {
-  const int count = static_cast<int>(m_rows.size());
-  if (text.empty() || count == 0)
-    return -1;
-  // A start past the rows goes round to the first.
-  if (start < 0 || start >= count)
-    start = 0;
-  for (int step = 0; step < count; ++step) {
-    const int row = (start + step) % count;
-    const std::string symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();
-    if (symbol.size() >= text.size() && std::equal(text.begin(), text.end(), symbol.begin(), [](char x, char y) {
-          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        }))
-      return row;
-  }
-  return -1;
+  return FindRowByPrefix(static_cast<int>(m_rows.size()), start, text,
+                         [this](int row) { return m_rows[static_cast<size_t>(row)]->GetSymbol(); });
 }
 
 void CBasketAnalysis::OnSecurityChanged() {

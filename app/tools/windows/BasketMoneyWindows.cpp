@@ -1,9 +1,28 @@
 #include "app/tools/windows/BasketMoneyWindows.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 
 namespace qel {
+
+int FindRowByPrefix(int count, int start, const std::string &text, const std::function<std::string(int)> &keyOf) {
+  if (text.empty() || count <= 0)
+    return -1;
+  if (start < 0 || start >= count)
+    start = 0;
+  for (int step = 0; step < count; ++step) {
+    const int row = (start + step) % count;
+    const std::string key = keyOf(row);
+    if (key.size() >= text.size() && std::equal(text.begin(), text.end(), key.begin(), [](char x, char y) {
+          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        }))
+      return row;
+  }
+  return -1;
+}
 
 BasketMoneyWindows::~BasketMoneyWindows() {
   if (m_sentBaskets)

@@ -4,12 +4,18 @@
 // change of the document's base currency reaches each of them, and so that
 // the kinds find the open ones. The windows enter and leave it themselves.
 // User-interface thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Types.h"
 
 namespace qel {
+
+// Type-ahead of the basket money windows: the first of count rows from start
+// (a start outside the rows is the first) whose key begins with text, case
+// aside, going round once; -1 for none or an empty text.
+int FindRowByPrefix(int count, int start, const std::string &text, const std::function<std::string(int)> &keyOf);
 
 class CBasket_PL_Select;
 class CBasketAnalysis;

@@ -455,23 +455,8 @@ void CBasket_PL_Select::SortBy(int column, bool ascending) {
 }
 
 int CBasket_PL_Select::FindRow(const std::string &text, int start) const {
-  const int count = static_cast<int>(m_rows.size());
-  if (text.empty() || count == 0)
-    return -1;
-  // A start past the rows goes round to the first.
-  if (start < 0 || start >= count)
-    start = 0;
-  for (int step = 0; step < count; ++step) {
-    const int row = (start + step) % count;
-    const std::string id = m_rows[static_cast<size_t>(row)]->GetBasketId();
-    if (id.size() < text.size())
-      continue;
-    if (std::equal(text.begin(), text.end(), id.begin(), [](char x, char y) {
-          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        }))
-      return row;
-  }
-  return -1;
+  return FindRowByPrefix(static_cast<int>(m_rows.size()), start, text,
+                         [this](int row) { return m_rows[static_cast<size_t>(row)]->GetBasketId(); });
 }
 
 void CBasket_PL_Select::SelectRows(const std::set<int> &rows) {
