@@ -49,6 +49,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
+#include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
@@ -625,6 +626,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BookNotifyEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuickBasketEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     return list;
   }();
