@@ -11,6 +11,7 @@
 #include "app/orders/transmission/BasketIds.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/windows/Basket_PL_Select.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
@@ -89,9 +90,9 @@ std::vector<BasketChoiceListing> FrameBasketDialogs::ListBaskets() {
   BasketCollection *collection = engine ? engine->Collection() : nullptr;
   if (!collection)
     return out;
-  for (const auto &[key, basket] : collection->Baskets())
+  for (Basket *basket : CollectionBaskets(collection))
     if (basket)
-      out.push_back({.basket = basket.get(),
+      out.push_back({.basket = basket,
                      .branch = basket->GetBranch(),
                      .station = basket->GetStationId(),
                      .basketId = basket->GetBasketId(),
@@ -112,8 +113,8 @@ void FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
   BasketCollection *collection = engine ? engine->Collection() : nullptr;
   if (!collection)
     return;
-  for (const auto &[key, held] : collection->Baskets())
-    if (held.get() == &basket) {
+  for (Basket *held : CollectionBaskets(collection))
+    if (held == &basket) {
       held->AddRef();
       return;
     }
