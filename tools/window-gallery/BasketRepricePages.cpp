@@ -47,7 +47,7 @@ public:
          .percentDone = 100}};
   }
   BasketSendView *CurrentBasket() override { return &m_first; }
-  void HoldBasket(BasketSendView &) override {}
+  bool HoldBasket(BasketSendView &) override { return true; }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
   bool CanTradeAccount(const std::string &) override { return false; }
   bool IsQuoteFeedConnected() override { return true; }

@@ -115,9 +115,8 @@ bool BasketRepriceDialog::OnInitDialog() {
   const BasketSendView *current = m_view.CurrentBasket();
   int chosen = -1;
   for (BasketChoiceListing &listing : m_view.ListBaskets()) {
-    if (!ListedHere(listing, allAccounts))
+    if (!ListedHere(listing, allAccounts) || !m_view.HoldBasket(*listing.basket))
       continue;
-    m_view.HoldBasket(*listing.basket);
     m_held.push_back(listing.basket);
     if (current && listing.basket == current)
       chosen = static_cast<int>(m_listed.size());

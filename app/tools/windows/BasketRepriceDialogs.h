@@ -40,8 +40,9 @@ public:
   virtual std::vector<BasketChoiceListing> ListBaskets() = 0;
   // The document's current basket; null for none.
   virtual BasketSendView *CurrentBasket() = 0;
-  // Takes one more reference on a listed basket (given back by Release).
-  virtual void HoldBasket(BasketSendView &basket) = 0;
+  // Takes one more reference on a listed basket (given back by Release);
+  // false when the basket is no longer there to hold: it is not offered.
+  virtual bool HoldBasket(BasketSendView &basket) = 0;
   virtual bool IsMyBranch(const std::string &branch) = 0;
   // With an empty account: whether the trader may trade every account.
   virtual bool CanTradeAccount(const std::string &account) = 0;

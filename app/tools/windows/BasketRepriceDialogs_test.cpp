@@ -21,7 +21,12 @@ class RepriceTestView : public BasketChoiceView {
 public:
   std::vector<BasketChoiceListing> ListBaskets() override { return listings; }
   BasketSendView *CurrentBasket() override { return current; }
-  void HoldBasket(BasketSendView &basket) override { ++holds[&basket]; }
+  bool HoldBasket(BasketSendView &basket) override {
+    if (&basket == gone)
+      return false;
+    ++holds[&basket];
+    return true;
+  }
   bool IsMyBranch(const std::string &branch) override { return branch == "BR1"; }
   bool CanTradeAccount(const std::string &account) override { return account.empty() && allAccounts; }
   bool IsQuoteFeedConnected() override { return feed; }
@@ -38,6 +43,7 @@ public:
 
   std::vector<BasketChoiceListing> listings;
   BasketSendView *current = nullptr;
+  BasketSendView *gone = nullptr; // left the day while being listed
   std::map<BasketSendView *, int> holds;
   bool allAccounts = false;
   bool feed = true;
@@ -108,6 +114,7 @@ TEST_F(BasketRepriceTest, ListsTheTradersBasketsAndHoldsThemUntilCancel) {
     bool change;
     bool allAccounts;
     std::vector<std::string> listed;
+    bool secondGone = false;
   };
   const Case cases[] = {
       {"change, own branch: the finished basket is left out", true, false, {"BR1   ST1 AA   20261217"}},
@@ -116,10 +123,16 @@ TEST_F(BasketRepriceTest, ListsTheTradersBasketsAndHoldsThemUntilCancel) {
        false,
        {"BR1   ST1 AA   20261217", "BR1   ST1 AC   20261217"}},
       {"change, every account", true, true, {"BR1   ST1 AA   20261217", "BR9   ST1 AB   20261217"}},
+      {"back-out, every account, one basket gone",
+       false,
+       true,
+       {"BR1   ST1 AA   20261217", "BR1   ST1 AC   20261217"},
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     view.allAccounts = c.allAccounts;
+    view.gone = c.secondGone ? baskets[1].get() : nullptr;
     view.holds.clear();
     for (auto &basket : baskets)
       basket->released = 0;

@@ -106,18 +106,16 @@ BasketSendView *FrameBasketDialogs::CurrentBasket() {
   return engine ? engine->Book().GetCurrentBasket() : nullptr;
 }
 
-void FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
+bool FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
   // Only a basket of the day's collection is listed; its own record takes
   // the reference.
   DocumentBaskets *engine = Engine();
-  BasketCollection *collection = engine ? engine->Collection() : nullptr;
-  if (!collection)
-    return;
-  for (Basket *held : CollectionBaskets(collection))
+  for (Basket *held : CollectionBaskets(engine ? engine->Collection() : nullptr))
     if (held == &basket) {
       held->AddRef();
-      return;
+      return true;
     }
+  return false;
 }
 
 bool FrameBasketDialogs::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }

@@ -39,7 +39,7 @@ public:
   // ---- BasketChoiceView
   std::vector<BasketChoiceListing> ListBaskets() override;
   BasketSendView *CurrentBasket() override;
-  void HoldBasket(BasketSendView &basket) override;
+  bool HoldBasket(BasketSendView &basket) override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
   bool IsQuoteFeedConnected() override;
