@@ -36,6 +36,7 @@
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
+#include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/BookDeskDialogPages.h"
@@ -628,6 +629,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BookNotifyEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuickBasketEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     return list;
   }();

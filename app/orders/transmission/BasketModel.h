@@ -114,7 +114,7 @@ struct BasketOrderTicket : DialogResult {
 
 // The change and back-out dialogs: a basket and how to price its orders.
 struct BasketRepriceChoice : DialogResult {
-  BasketSendView *basket = nullptr; // not owned
+  BasketSendView *basket = nullptr; // with one reference, for the command
   std::string priceBasis;
   bool up = false;
   bool down = false;

@@ -535,6 +535,22 @@ std::optional<std::string> BasketSends::ChangePriceText(DotOrder &order, const B
   return text;
 }
 
+namespace {
+
+// Gives the chosen basket's reference back when a change or back-out ends.
+struct RepriceBasketRelease {
+  explicit RepriceBasketRelease(BasketSendView *held) : basket(held) {}
+  RepriceBasketRelease(const RepriceBasketRelease &) = delete;
+  RepriceBasketRelease &operator=(const RepriceBasketRelease &) = delete;
+  ~RepriceBasketRelease() {
+    if (basket)
+      basket->Release();
+  }
+  BasketSendView *basket = nullptr;
+};
+
+} // namespace
+
 std::optional<BasketRepriceChoice> BasketSends::AskReprice(BasketRepriceChoice (BasketDialogs::*run)(),
                                                            const std::string &notSent, const std::string &action) {
   if (RefuseWithoutCreditServer("Tarv6 connection is down.  " + notSent))
@@ -543,17 +559,26 @@ std::optional<BasketRepriceChoice> BasketSends::AskReprice(BasketRepriceChoice (
   if (!dialogs)
     return std::nullopt;
   BasketRepriceChoice choice = (dialogs->*run)();
-  if (!choice.Ok() || !choice.basket)
+  if (!choice.basket)
     return std::nullopt;
+  // The chosen basket comes with a reference of its own (the dialog's): a
+  // refusal here gives it back, else the command does when it is done.
+  if (!choice.Ok()) {
+    choice.basket->Release();
+    return std::nullopt;
+  }
   if (HasControlCharacter(choice.priceBasis)) {
     ErrorBox("A basket value holds a line break or a control character.  " + notSent);
+    choice.basket->Release();
     return std::nullopt;
   }
   if (m_settings.confirmOrderTransmit &&
       !Confirm("You are about to " + action + "\n\nBasket ID " + choice.basket->GetName() + "\n" +
                (run == &BasketDialogs::RunChangeBasket ? "to" : "using") + " PRICE\n" + choice.priceBasis +
-               ModifierWords(choice) + "\n\nDo you wish to continue?"))
+               ModifierWords(choice) + "\n\nDo you wish to continue?")) {
+    choice.basket->Release();
     return std::nullopt;
+  }
   return choice;
 }
 
@@ -563,6 +588,7 @@ void BasketSends::OnChangeBasket() {
   if (!asked)
     return;
   const BasketRepriceChoice &choice = *asked;
+  const RepriceBasketRelease release{choice.basket};
   BasketSendView &basket = *choice.basket;
   BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::OnChangeBasket() Change to Basket '%s'",
             basket.GetName().c_str());
@@ -739,6 +765,7 @@ void BasketSends::OnBasketsBackout() {
   if (!asked)
     return;
   const BasketRepriceChoice &choice = *asked;
+  const RepriceBasketRelease release{choice.basket};
   BasketSendView &basket = *choice.basket;
   const char *already = "This Basket has already been Backed Out!";
   if (basket.IsBackedOut()) {

@@ -352,6 +352,41 @@ TEST_F(BasketSendsTest, ChangeReplacesWorkingOrdersOfTheBasket) {
   EXPECT_NE(host.router.Orders()[1].body.find("\n\nSL\n100 GE 10\n"), std::string::npos);
 }
 
+// The chosen basket comes with the dialog's reference: every end of a change
+// or back-out, a refusal included, gives it back exactly once.
+TEST_F(BasketSendsTest, EveryEndOfAChangeOrBackOutGivesTheChosenBasketBack) {
+  AddOrder(31, "BUY", 300, "IBM", "10.00", 100);
+  struct Case {
+    const char *name;
+    bool change;
+    int result;
+    const char *priceBasis;
+    bool backedOut;
+  };
+  const Case cases[] = {
+      {"change sent", true, 1, "MKT", false},
+      {"change cancelled", true, 2, "MKT", false},
+      {"change with a control character", true, 1, "MKT\n", false},
+      {"back-out sent", false, 1, "MKT", false},
+      {"back-out of a basket backed out already", false, 1, "MKT", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    basket.released = 0;
+    basket.backedOut = c.backedOut;
+    BasketRepriceChoice &choice = c.change ? dialogs.change : dialogs.backout;
+    choice = {};
+    choice.result = c.result;
+    choice.basket = &basket;
+    choice.priceBasis = c.priceBasis;
+    if (c.change)
+      baskets.OnChangeBasket();
+    else
+      baskets.OnBasketsBackout();
+    EXPECT_EQ(basket.released, 1);
+  }
+}
+
 TEST_F(BasketSendsTest, BackOutCancelsWhatIsOpenAndReversesWhatWasExecuted) {
   AddOrder(21, "BUY", 500, "IBM", "20.00", 300); // partly executed
   AddOrder(22, "BUY", 100, "GE", "20.00", 100);  // fully executed

@@ -32,6 +32,7 @@
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
@@ -138,6 +139,7 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropBookWindow();
   DropQuickBasket();
+  DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -608,6 +610,11 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
     m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
   }
+  // The basket commands of the document find their dialogs here each time
+  // they run; without them they stay greyed.
+  m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
+                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
+  m_ports->Offer<BasketDialogs>(m_basketDialogs.get());
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -716,6 +723,12 @@ void CBarApp::DropQuickBasket() {
   m_quickBasket.reset();
 }
 
+void CBarApp::DropBasketDialogs() {
+  if (m_ports)
+    m_ports->Offer<BasketDialogs>(nullptr);
+  m_basketDialogs.reset();
+}
+
 void CBarApp::DropCrossTickets() {
   if (m_ports) {
     m_ports->Offer<CrossTicketView>(nullptr);
@@ -781,6 +794,7 @@ int CBarApp::ExitInstance() {
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();
+  DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();

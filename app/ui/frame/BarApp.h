@@ -45,6 +45,7 @@ class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameQuickBasket;
+class FrameBasketDialogs;
 class QuickBasketWindows;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
@@ -170,6 +171,7 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropQuickBasket();
+  void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
   void DropStrategyWindows();
@@ -211,6 +213,8 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
+  // The dialogs of the document's basket change and back-out commands.
+  std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;

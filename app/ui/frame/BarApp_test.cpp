@@ -666,6 +666,26 @@ TEST_F(BarAppTest, TheDocumentModulesCommandsReachTheFrame) {
   EXPECT_TRUE(app->Frame()->Blotter().GetSelectedItems().empty());
 }
 
+// The program's frame offers the basket commands' dialogs: the order, change
+// and back-out commands are live on the menu once the station is up, and
+// "Change A Basket" opens over the day's baskets.
+TEST_F(BarAppTest, TheBasketCommandsAreLiveOverTheFramesDialogs) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  for (int id : {DocumentSide::kCmdBasketOrder, DocumentSide::kCmdChangeBasket, DocumentSide::kCmdBasketsBackout})
+    EXPECT_TRUE(app->Frame()->IsCommandEnabled(id)) << id;
+  app->Document()->Session().SetBranch("BQZ"); // the house desk needs no credit-limit server
+  bool ran = false;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    ran = true;
+    EXPECT_EQ(s.GetTitle(), "Change A Basket");
+    s.Click(plat::kIdCancel);
+  });
+  app->Document()->OnChangeBasket();
+  EXPECT_TRUE(ran);
+}
+
 // The send path's questions are the trading windows, over the station's own
 // document: its booth table, its settings and its securities.
 TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {

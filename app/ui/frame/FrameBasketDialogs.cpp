@@ -1,0 +1,156 @@
+#include "app/ui/frame/FrameBasketDialogs.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/foundation/DocAccess.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/BasketIds.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/windows/Basket_PL_Select.h"
+#include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/ui/frame/FrameSettings.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kFrameBasketDialogsSource = "FrameBasketDialogs.cpp";
+} // namespace
+
+DocumentBaskets *FrameBasketDialogs::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
+
+bool FrameBasketDialogs::RaiseBasketOrdersWindow() { return false; }
+
+BasketOrderTicket FrameBasketDialogs::RunBasketOrder() {
+  BugOutLog(2, kFrameBasketDialogsSource, __LINE__, "no basket order ticket: basket order not sent");
+  return {};
+}
+
+BasketRepriceChoice FrameBasketDialogs::Choice(BasketRepriceDialog &dialog) {
+  BasketRepriceChoice choice;
+  if (dialog.DoModal(m_owner ? m_owner() : 0) != plat::kIdOk || !dialog.m_pBasket)
+    return choice;
+  choice.result = plat::kIdOk;
+  choice.basket = dialog.m_pBasket;
+  choice.priceBasis = dialog.m_strPriceBase;
+  choice.up = dialog.m_bUp;
+  choice.down = dialog.m_bDown;
+  choice.cents = dialog.m_nCents;
+  choice.percent = dialog.m_dPercent;
+  choice.onClose = dialog.m_bOnClose;
+  choice.confirmEach = dialog.m_bConfirmEach;
+  return choice;
+}
+
+BasketRepriceChoice FrameBasketDialogs::RunChangeBasket() {
+  CChangeBasket dialog(m_services, *this);
+  return Choice(dialog);
+}
+
+BasketRepriceChoice FrameBasketDialogs::RunBackOutOfBasket() {
+  CBackOutOfBasket dialog(m_services, *this);
+  return Choice(dialog);
+}
+
+BackoutInstructionResult FrameBasketDialogs::RunBasketBackoutInstruction(bool locatedAllowed, bool locatedTicked) {
+  CBasketBackoutInstruction dialog(m_services, locatedAllowed, locatedTicked);
+  BackoutInstructionResult answer;
+  answer.result = dialog.DoModal(m_owner ? m_owner() : 0);
+  answer.sellShort = dialog.m_nChoice == 0;
+  answer.located = answer.sellShort && dialog.m_bLocated;
+  return answer;
+}
+
+MissingPriceResult FrameBasketDialogs::RunMissingPrice(const std::string &text, const std::string &priceText) {
+  CMissingPrice dialog(m_services);
+  dialog.m_strText = text;
+  dialog.m_strPrice = priceText;
+  MissingPriceResult answer;
+  answer.result = dialog.DoModal(m_owner ? m_owner() : 0);
+  if (answer.result != plat::kIdOk)
+    return answer;
+  const auto price = dov::ReadNonNegativePrice(dialog.m_strPrice, "missing price");
+  if (!price) {
+    BugOutLog(1, kFrameBasketDialogsSource, __LINE__, "CMissingPrice %s", price.error().Describe().c_str());
+    return answer;
+  }
+  answer.priceText = dialog.m_strPrice;
+  return answer;
+}
+
+std::vector<BasketChoiceListing> FrameBasketDialogs::ListBaskets() {
+  std::vector<BasketChoiceListing> out;
+  DocumentBaskets *engine = Engine();
+  BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  if (!collection)
+    return out;
+  for (Basket *basket : CollectionBaskets(collection))
+    if (basket)
+      out.push_back({.basket = basket,
+                     .branch = basket->GetBranch(),
+                     .station = basket->GetStationId(),
+                     .basketId = basket->GetBasketId(),
+                     .date = basket->GetBasketDate(),
+                     .percentDone = basket->GetPercentDone()});
+  return out;
+}
+
+BasketSendView *FrameBasketDialogs::CurrentBasket() {
+  DocumentBaskets *engine = Engine();
+  return engine ? engine->Book().GetCurrentBasket() : nullptr;
+}
+
+bool FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
+  // Only a basket of the day's collection is listed; its own record takes
+  // the reference.
+  DocumentBaskets *engine = Engine();
+  for (Basket *held : CollectionBaskets(engine ? engine->Collection() : nullptr))
+    if (held == &basket) {
+      held->AddRef();
+      return true;
+    }
+  return false;
+}
+
+bool FrameBasketDialogs::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+
+bool FrameBasketDialogs::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+
+bool FrameBasketDialogs::IsQuoteFeedConnected() {
+  CStockQuoteProcessor *stock = m_roles.quotes.Stock();
+  return stock && stock->IsConnected();
+}
+
+bool FrameBasketDialogs::ConfirmOrderTransmit() { return ReadSetting(kBasketConfirmOrderTransmitRow) != 0; }
+
+bool FrameBasketDialogs::RefuseWithoutCreditServer(const std::string &text) {
+  if (IsHouseDeskBranch(m_doc.GetBranch()) || m_doc.IsTarv6Available())
+    return false;
+  m_doc.ReportTarv6Down(text);
+  return true;
+}
+
+void FrameBasketDialogs::SubscribeBasketOrders(const BasketSendView &basket, const std::string &requester) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  if (!securities)
+    return;
+  const std::string id = basket.GetBasketId();
+  const std::string branch = basket.GetBranch();
+  DotOrderCollection &orders = m_roles.mainOrders;
+  for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
+    DotOrder *order = orders.GetOrder(i);
+    if (!order || BasketOrListIdOf(*order) != id || order->GetBranch() != branch)
+      continue;
+    const std::string symbol = order->GetSymbol();
+    if (!symbol.empty())
+      securities->FindOrAdd(symbol, requester.c_str(), 0, false);
+  }
+}
+
+} // namespace qel

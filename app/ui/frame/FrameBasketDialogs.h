@@ -1,0 +1,60 @@
+#pragma once
+// The dialogs of the document's basket commands, answered by the frame: the
+// change and back-out dialogs over the day's baskets, the back-out
+// instruction and the missing price. The basket order ticket is not part of
+// this program yet: its command answers "no ticket" (logged) and sends
+// nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/orders/transmission/BasketModel.h"
+#include "app/tools/windows/BasketRepriceDialogs.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "platform/core/Types.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+class CBarDoc;
+class DocumentBaskets;
+
+class FrameBasketDialogs final : public BasketDialogs, public BasketChoiceView {
+public:
+  // `owner` gives the window the dialogs are modal to (0: none yet).
+  FrameBasketDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                     std::function<plat::WindowId()> owner)
+      : m_services(services), m_doc(doc), m_roles(roles), m_owner(std::move(owner)) {}
+
+  // ---- BasketDialogs
+  bool RaiseBasketOrdersWindow() override;
+  BasketOrderTicket RunBasketOrder() override;
+  // A chosen basket comes with a reference of its own for the caller.
+  BasketRepriceChoice RunChangeBasket() override;
+  BasketRepriceChoice RunBackOutOfBasket() override;
+  BackoutInstructionResult RunBasketBackoutInstruction(bool locatedAllowed, bool locatedTicked) override;
+  // Cancel, or a text that is no price, leaves the price empty: not sent.
+  MissingPriceResult RunMissingPrice(const std::string &text, const std::string &priceText) override;
+
+  // ---- BasketChoiceView
+  std::vector<BasketChoiceListing> ListBaskets() override;
+  BasketSendView *CurrentBasket() override;
+  bool HoldBasket(BasketSendView &basket) override;
+  bool IsMyBranch(const std::string &branch) override;
+  bool CanTradeAccount(const std::string &account) override;
+  bool IsQuoteFeedConnected() override;
+  bool ConfirmOrderTransmit() override;
+  bool RefuseWithoutCreditServer(const std::string &text) override;
+  void SubscribeBasketOrders(const BasketSendView &basket, const std::string &requester) override;
+
+private:
+  DocumentBaskets *Engine() const;
+  BasketRepriceChoice Choice(BasketRepriceDialog &dialog);
+
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  std::function<plat::WindowId()> m_owner;
+};
+
+} // namespace qel
