@@ -28,7 +28,11 @@ DocumentBaskets *FrameBasketDialogs::Engine() const { return m_roles.baskets ? m
 bool FrameBasketDialogs::RaiseBasketOrdersWindow() { return false; }
 
 BasketOrderTicket FrameBasketDialogs::RunBasketOrder() {
+  // The command is live for its change and back-out siblings; the trader is
+  // told rather than left waiting for a ticket that never opens.
   BugOutLog(2, kFrameBasketDialogsSource, __LINE__, "no basket order ticket: basket order not sent");
+  m_services.prompt().MessageBox(m_owner ? m_owner() : 0, "The basket order ticket is not available in this station.",
+                                 "QEL", plat::kMbOk | plat::kMbIconInformation);
   return {};
 }
 

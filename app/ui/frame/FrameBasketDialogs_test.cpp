@@ -108,7 +108,10 @@ TEST_F(FrameBasketDialogsTest, TheCommandsAreLiveWithTheFramesDialogsAndGiveTheB
 }
 
 TEST_F(FrameBasketDialogsTest, WithoutATicketABasketOrderSendsNothing) {
+  const size_t boxes = fakes.prompt.shown().size();
   EXPECT_FALSE(dialogs.RunBasketOrder().Ok());
+  ASSERT_EQ(fakes.prompt.shown().size(), boxes + 1) << "the trader is told no ticket opens";
+  EXPECT_EQ(fakes.prompt.shown().back().text, "The basket order ticket is not available in this station.");
   EXPECT_FALSE(dialogs.RaiseBasketOrdersWindow());
 }
 
