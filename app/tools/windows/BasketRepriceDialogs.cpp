@@ -100,7 +100,7 @@ bool BasketRepriceDialog::ListedHere(const BasketChoiceListing &listing, bool al
 bool BasketRepriceDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  s.SetFont(kTitle, plat::FontSpec{.height = 24, .bold = true, .underline = true});
+  s.SetFont(kTitle, plat::FontSpec{.face = {}, .height = 24, .bold = true, .italic = false, .underline = true});
   const bool feed = m_view.IsQuoteFeedConnected();
   for (int id : {kBid, kAsk, kLast, kMidpoint})
     s.Enable(id, feed);
