@@ -1,6 +1,7 @@
 #include "app/tools/windows/BasketMoneyWindows.h"
 
 #include "app/tools/windows/BasketAnalysis.h"
+#include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 
 namespace qel {
@@ -9,6 +10,8 @@ BasketMoneyWindows::~BasketMoneyWindows() {
   if (m_sentBaskets)
     m_sentBaskets->m_open = nullptr;
   for (CBasketAnalysis *window : m_analyses)
+    window->m_open = nullptr;
+  for (CBasketPL *window : m_basketPLs)
     window->m_open = nullptr;
 }
 
@@ -22,6 +25,12 @@ void BasketMoneyWindows::OnAnalysesCurrency(const std::string &currency) const {
   const std::vector<CBasketAnalysis *> open = m_analyses;
   for (CBasketAnalysis *window : open)
     window->OnBaseCurrencyChanged(currency, true);
+}
+
+void BasketMoneyWindows::OnBasketPLsCurrency(const std::string &currency) const {
+  const std::vector<CBasketPL *> open = m_basketPLs;
+  for (CBasketPL *window : open)
+    window->SetBaseCurrency(currency);
 }
 
 } // namespace qel

@@ -13,6 +13,7 @@ namespace qel {
 
 class CBasket_PL_Select;
 class CBasketAnalysis;
+class CBasketPL;
 
 class BasketMoneyWindows {
 public:
@@ -24,17 +25,21 @@ public:
 
   CBasket_PL_Select *SentBaskets() const { return m_sentBaskets; }
   const std::vector<CBasketAnalysis *> &Analyses() const { return m_analyses; }
+  const std::vector<CBasketPL *> &BasketPLs() const { return m_basketPLs; }
 
   // The base currency changed: the list and every analysis window show
   // their totals in it.
   void OnSentBasketsCurrency(const std::string &currency) const;
   void OnAnalysesCurrency(const std::string &currency) const;
+  void OnBasketPLsCurrency(const std::string &currency) const;
 
 private:
   friend class CBasket_PL_Select;
   friend class CBasketAnalysis;
+  friend class CBasketPL;
   CBasket_PL_Select *m_sentBaskets = nullptr;
   std::vector<CBasketAnalysis *> m_analyses;
+  std::vector<CBasketPL *> m_basketPLs;
   // Shared by the analysis windows: one window's quote-driven refresh
   // defers the next one of the others (their timers catch them up), and
   // the currency list's handler is not entered again by its own choice.
