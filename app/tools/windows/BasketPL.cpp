@@ -734,18 +734,22 @@ std::string CBasketPL::LineRows::PrintCellText(int row, int column) const {
 }
 
 bool CBasketPL::Open(const WindowContext &context, Basket &basket) {
-  plat::WindowRegistry &windows = context.services.windows();
-  const std::string title = TitleOf(basket);
-  if (const plat::WindowId open = windows.FindByTitle(title, true)) {
-    windows.Show(open, plat::kSwShow);
-    windows.BringToTop(open);
-    return true;
-  }
   BasketPLView *view = context.Find<BasketPLView>();
   if (!view)
     return false;
-  auto *window = new CBasketPL(context.services, *view, &basket, {}, context.Find<BasketMoneyWindows>());
+  return Open(context.services, *view, basket, context.Find<BasketMoneyWindows>());
+}
+
+bool CBasketPL::Open(plat::WindowServices &services, BasketPLView &view, Basket &basket, BasketMoneyWindows *open) {
+  plat::WindowRegistry &windows = services.windows();
+  if (const plat::WindowId shown = windows.FindByTitle(TitleOf(basket), true)) {
+    windows.Show(shown, plat::kSwShow);
+    windows.BringToTop(shown);
+    return true;
+  }
+  auto *window = new CBasketPL(services, view, &basket, {}, open);
   window->SetAutoDelete(true);
+  // A failed creation deletes the self-deleting window.
   if (!window->Create(0))
     return false;
   window->ShowWindow(plat::kSwShow);

@@ -175,6 +175,7 @@ public:
   // Raises the visible window of the basket's title, or opens one; false
   // when none could be made.
   static bool Open(const WindowContext &context, Basket &basket);
+  static bool Open(plat::WindowServices &services, BasketPLView &view, Basket &basket, BasketMoneyWindows *open);
 
   void SetBaseCurrency(const std::string &currency);
   void UpdateFigures();

@@ -143,6 +143,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<BasketTemplateEditorView>(nullptr);
     m_ports->Offer<SentBasketsView>(nullptr);
     m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
   m_crossImport.reset();
@@ -586,6 +587,7 @@ bool CBarApp::CreateFrame() {
                                                          [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
   m_ports->Offer<SentBasketsView>(m_basketWindows.get());
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
+  m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
@@ -755,6 +757,7 @@ int CBarApp::ExitInstance() {
   if (m_ports) {
     m_ports->Offer<SentBasketsView>(nullptr);
     m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
   m_basketWindows.reset();
