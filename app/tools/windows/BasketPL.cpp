@@ -264,7 +264,11 @@ bool CBasketPL::OnInitDialog() {
     OnBasketTypeChanged();
   }
   LoadWindowPlacement(kSection);
-  m_decimals = std::clamp(m_view.AdjustedDecimals(), 0, 10);
+  const int decimals = m_view.AdjustedDecimals();
+  if (decimals >= 0 && decimals <= 10)
+    m_decimals = decimals;
+  else
+    BugOutLog(1, kBasketPLSource, __LINE__, "CBasketPL: %d decimals refused, 2 kept", decimals);
   SetTimer(kTimer, kTimerPeriodMs);
   s.SetFont(kCurrencyNote, plat::FontSpec{.face = "Small Fonts", .height = plat::PointFontPixels(70)});
   return true;
@@ -594,10 +598,13 @@ void CBasketPL::OnBasketTypeChanged() {
 void CBasketPL::OnEditChanged(int edit) {
   if (!m_basket || m_filling || !HasSurface())
     return;
-  std::string text = Surface().GetText(edit);
-  if (text.size() > 31)
-    text.resize(31);
+  const std::string text = Surface().GetText(edit);
   const char *field = edit == kDivisor ? "Divisor" : edit == kDeltas ? "Deltas" : "Base Shrs";
+  // A longer text is refused whole: cut short it would be another number.
+  if (text.size() > 31) {
+    BugOutLog(2, kBasketPLSource, __LINE__, "CBasketPL: %s of %zu characters refused", field, text.size());
+    return;
+  }
   const dov::NumberOr<double> read = ReadBasketNumber(text, field);
   // A text that is no number (or a half-typed one) leaves the basket as it
   // is.

@@ -337,7 +337,7 @@ TEST_F(BasketPLWindowTest, BasketTypeShowsItsFieldsAndTypedNumbersGoThroughTheRe
   surface->Choose(BPL::kType, 2);
   surface->Type(BPL::kDivisor, "4.25");
   EXPECT_EQ(basket->GetDivisor(), 4.25);
-  for (const char *junk : {"abc", "1.2.3", "", "1e999"}) {
+  for (const char *junk : {"abc", "1.2.3", "", "1e999", "1.00000000000000000000000000000001"}) {
     surface->Type(BPL::kDivisor, junk);
     EXPECT_EQ(basket->GetDivisor(), 4.25) << junk;
   }
