@@ -1,6 +1,6 @@
 #pragma once
-// The open basket money windows - the sent-basket list and the analysis
-// windows - kept by the frame (offered to the windows as a view) so that a
+// The open basket money windows - the sent-basket list, the analysis
+// windows and the basket P&L windows - kept by the frame (offered to the windows as a view) so that a
 // change of the document's base currency reaches each of them, and so that
 // the kinds find the open ones. The windows enter and leave it themselves.
 // User-interface thread only.
@@ -31,6 +31,7 @@ public:
   // their totals in it.
   void OnSentBasketsCurrency(const std::string &currency) const;
   void OnAnalysesCurrency(const std::string &currency) const;
+  // Each P&L window renames its base columns and converts its figures.
   void OnBasketPLsCurrency(const std::string &currency) const;
 
 private:
