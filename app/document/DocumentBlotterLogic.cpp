@@ -38,6 +38,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/AllocationsModule.h"
+#include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/tools/lists/ListsModule.h"
@@ -658,8 +659,8 @@ int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
 // the document knows of no key held.
 bool DocumentBlotterLogic::IsShiftDown() { return false; }
 
-// The point-and-click, basket P&L and list analysis windows are not offered
-// to the blotter yet: the request is traced and nothing opens.
+// The point-and-click and list analysis windows are not offered to the
+// blotter yet: the request is traced and nothing opens.
 void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag) {
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s (%d)",
             order.GetOrderKey().c_str(), flag);
@@ -667,8 +668,26 @@ void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag
 
 void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
                                             const std::string &id) {
-  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
-            branch.c_str(), dateKey, station.c_str(), id.c_str());
+  DocumentBaskets *engine = m_later.baskets ? m_later.baskets->Engine() : nullptr;
+  BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  Basket *basket = collection ? collection->FindByParts(branch, dateKey, station, id) : nullptr;
+  if (!basket && collection) {
+    // A row whose date is not the basket's own: the one basket of the day
+    // with that branch, station and id, never a guess between two.
+    for (const auto &[key, candidate] : collection->Baskets()) {
+      if (candidate->GetBranch() != branch || candidate->GetStationId() != station || candidate->GetBasketId() != id)
+        continue;
+      if (basket) {
+        basket = nullptr;
+        break;
+      }
+      basket = candidate.get();
+    }
+  }
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!basket || !windows || !windows->Open("BasketPL", {.input = basket}).opened)
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
+              branch.c_str(), dateKey, station.c_str(), id.c_str());
 }
 
 void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/SettingsTable.h"
@@ -19,6 +23,8 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
@@ -233,6 +239,67 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
   EXPECT_EQ(windows.loads[0].second, &stockContra);
   EXPECT_EQ(windows.loads[1].kind, kOptionCrossOrderKind);
   EXPECT_EQ(windows.loads[1].first, &option);
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
+// The blotter's basket row opens the P&L window of its basket by kind: the
+// basket of the row's key, else the one basket of the day with its branch,
+// station and id; two such baskets or none open nothing.
+TEST_F(DocumentBlotterLogicTest, BasketRowOpensThePLWindowOfItsBasket) {
+  class BasketPLKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      if (const auto *basket = std::any_cast<Basket *>(&request.input))
+        opened.push_back({kind, *basket});
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<std::pair<std::string, Basket *>> opened;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  BasketEngineSource *source = m_doc->Modules().Find<BasketEngineSource>();
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(source->Engine(), nullptr);
+  const std::string folder = m_env.File("baskets") + "/";
+  std::filesystem::create_directories(folder);
+  source->Engine()->MakeCollection(folder);
+  BasketCollection *collection = source->Engine()->Collection();
+  ASSERT_NE(collection, nullptr);
+  const auto add = [&](const char *station, const char *id, int32_t date) {
+    std::unique_ptr<Basket> made = collection->MakeBasket();
+    made->SetBranch("QAB");
+    made->SetStationId(station);
+    made->SetBasketId(id);
+    made->SetBasketDate(date);
+    return collection->Add(std::move(made));
+  };
+  Basket *ab = add("ST1", "AB", 20260105);
+  add("ST1", "AC", 20260105);
+  add("ST1", "AC", 20260106);
+
+  struct Case {
+    const char *station;
+    const char *id;
+    int32_t date;
+    Basket *opens;
+  };
+  const Case cases[] = {
+      {"ST1", "AB", 20260105, ab}, // the row's key
+      {"ST1", "AB", 0, ab},        // the one basket of that id
+      {"ST1", "AC", 0, nullptr},   // two of that id: no guess
+      {"ST2", "AB", 20260105, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.station) + " " + c.id + " " + std::to_string(c.date));
+    windows.opened.clear();
+    host->OpenBasketWindow("QAB", c.date, c.station, c.id);
+    if (!c.opens) {
+      EXPECT_TRUE(windows.opened.empty());
+      continue;
+    }
+    ASSERT_EQ(windows.opened.size(), 1u);
+    EXPECT_EQ(windows.opened[0].first, "BasketPL");
+    EXPECT_EQ(windows.opened[0].second, c.opens);
+  }
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 

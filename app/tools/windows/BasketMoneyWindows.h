@@ -1,6 +1,6 @@
 #pragma once
-// The open basket money windows - the sent-basket list and the analysis
-// windows - kept by the frame (offered to the windows as a view) so that a
+// The open basket money windows - the sent-basket list, the analysis
+// windows and the basket P&L windows - kept by the frame (offered to the windows as a view) so that a
 // change of the document's base currency reaches each of them, and so that
 // the kinds find the open ones. The windows enter and leave it themselves.
 // User-interface thread only.
@@ -19,6 +19,7 @@ int FindRowByPrefix(int count, int start, const std::string &text, const std::fu
 
 class CBasket_PL_Select;
 class CBasketAnalysis;
+class CBasketPL;
 
 class BasketMoneyWindows {
 public:
@@ -30,17 +31,22 @@ public:
 
   CBasket_PL_Select *SentBaskets() const { return m_sentBaskets; }
   const std::vector<CBasketAnalysis *> &Analyses() const { return m_analyses; }
+  const std::vector<CBasketPL *> &BasketPLs() const { return m_basketPLs; }
 
   // The base currency changed: the list and every analysis window show
   // their totals in it.
   void OnSentBasketsCurrency(const std::string &currency) const;
   void OnAnalysesCurrency(const std::string &currency) const;
+  // Each P&L window renames its base columns and converts its figures.
+  void OnBasketPLsCurrency(const std::string &currency) const;
 
 private:
   friend class CBasket_PL_Select;
   friend class CBasketAnalysis;
+  friend class CBasketPL;
   CBasket_PL_Select *m_sentBaskets = nullptr;
   std::vector<CBasketAnalysis *> m_analyses;
+  std::vector<CBasketPL *> m_basketPLs;
   // Shared by the analysis windows: one window's quote-driven refresh
   // defers the next one of the others (their timers catch them up), and
   // the currency list's handler is not entered again by its own choice.

@@ -2,6 +2,7 @@
 
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
@@ -32,6 +33,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketAnalysisWindow(kinds);
   RegisterBookOrdersWindow(kinds);
   RegisterQuickBasketOrderWindow(kinds);
+  RegisterBasketPLWindow(kinds);
 }
 
 } // namespace qel

@@ -147,6 +147,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<BasketTemplateEditorView>(nullptr);
     m_ports->Offer<SentBasketsView>(nullptr);
     m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
   m_crossImport.reset();
@@ -600,6 +601,7 @@ bool CBarApp::CreateFrame() {
                                                          [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
   m_ports->Offer<SentBasketsView>(m_basketWindows.get());
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
+  m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
@@ -789,6 +791,7 @@ int CBarApp::ExitInstance() {
   if (m_ports) {
     m_ports->Offer<SentBasketsView>(nullptr);
     m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
   m_basketWindows.reset();

@@ -3,11 +3,15 @@
 #include "app/document/BarDoc.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/OptionUtil.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -32,6 +36,7 @@ FrameBasketWindows::FrameBasketWindows(plat::WindowServices &services, CBarDoc &
   m_station.sharedText = [this] { return BaseCurrency(); };
   m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketAnalysis, &m_analysesSlot);
   m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPLSelection, &m_sentSlot);
+  m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPL, &m_basketPLsSlot);
 }
 
 FrameBasketWindows::~FrameBasketWindows() {
@@ -42,6 +47,8 @@ FrameBasketWindows::~FrameBasketWindows() {
     open.push_back(m_open.SentBaskets()->GetSafeHwnd());
   for (const CBasketAnalysis *window : m_open.Analyses())
     open.push_back(window->GetSafeHwnd());
+  for (const CBasketPL *window : m_open.BasketPLs())
+    open.push_back(window->GetSafeHwnd());
   for (const plat::WindowId window : open)
     if (window)
       m_windowServices.windows().Close(window);
@@ -49,6 +56,8 @@ FrameBasketWindows::~FrameBasketWindows() {
     m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketAnalysis, nullptr);
   if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketPLSelection) == &m_sentSlot)
     m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPLSelection, nullptr);
+  if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kBasketPL) == &m_basketPLsSlot)
+    m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kBasketPL, nullptr);
 }
 
 DocumentBaskets *FrameBasketWindows::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
@@ -92,11 +101,45 @@ bool FrameBasketWindows::OpenBasketPL(Basket &basket, const std::string &title) 
     windows.BringToTop(open);
     return true;
   }
-  // The basket P&L window is not part of this station yet.
-  BugOutLog(1, kFrameBasketWindowsSource, __LINE__, "CBasket_PL_Select: no basket P&L window for %s",
+  return CBasketPL::Open(m_windowServices, *this, basket, &m_open);
+}
+
+std::string FrameBasketWindows::FormatRate(const std::string &from, const std::string &to) {
+  return FormatCurrencyConversionRate(m_roles.foundation, from, to);
+}
+
+int FrameBasketWindows::CountBasketOrders(const Basket &basket) {
+  DotOrderCollection &orders = m_roles.mainOrders;
+  int count = 0;
+  for (int32_t i = 0, n = orders.GetOrderCount(); i < n; ++i) {
+    DotOrder *order = orders.GetOrderAt(i);
+    if (!order)
+      continue;
+    const BasketOrderParts parts = BasketOrderPartsOf(*order);
+    count += parts.branch == basket.GetBranch() && parts.station == basket.GetStationId() &&
+             parts.basketId.substr(0, 3) == basket.GetBasketId() && parts.date == basket.GetBasketDate();
+  }
+  return count;
+}
+
+char FrameBasketWindows::AskBasketSide(const Basket &) {
+  const int answer = plat::ShowMessageBox(
+      m_mainWindow ? m_mainWindow() : 0,
+      "Additional information is needed to fully define the basket.  Please specify the basket side.\n\n"
+      "Yes: Buy    No: Sell",
+      "Basket Definition", plat::kMbYesNo | plat::kMbDefButton1 | plat::kMbIconQuestion);
+  return answer == plat::kIdNo ? 'S' : 'B';
+}
+
+bool FrameBasketWindows::EditFillAdjustments(Basket &basket) {
+  // The P&L modifiers dialog comes with the risk-analysis windows; until
+  // then the adjustments stay as they are and nothing is written.
+  BugOutLog(2, kFrameBasketWindowsSource, __LINE__, "CBasketPL: no P&L modifiers dialog for %s",
             basket.GetKey().c_str());
   return false;
 }
+
+int FrameBasketWindows::AdjustedDecimals() const { return static_cast<int>(ReadSetting(kBasketDecimalPlacesRow)); }
 
 std::shared_ptr<const BasketTemplate> FrameBasketWindows::FindTemplate(const std::string &name) const {
   DocumentBaskets *engine = Engine();

@@ -14,6 +14,7 @@
 #include "app/document/DocumentBaskets.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
+#include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
@@ -23,7 +24,7 @@ namespace qel {
 
 class CBarDoc;
 
-class FrameBasketWindows final : public SentBasketsView, public BasketAnalysisView {
+class FrameBasketWindows final : public SentBasketsView, public BasketAnalysisView, public BasketPLView {
 public:
   // `mainWindow` gives the window the commands go to (0: none yet).
   FrameBasketWindows(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
@@ -38,7 +39,7 @@ public:
   const std::string &TemplateToModify() const { return m_templateToModify; }
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
 
-  // ---- both views
+  // ---- every view
   Securities *BasketSecurities() override;
   std::string StationId() const override;
   std::string BaseCurrency() const override;
@@ -49,6 +50,13 @@ public:
   bool IsMyBranch(const std::string &branch) const override;
   void StartBasketCommand(Basket &basket, int command) override;
   bool OpenBasketPL(Basket &basket, const std::string &title) override;
+
+  // ---- BasketPLView
+  std::string FormatRate(const std::string &from, const std::string &to) override;
+  int CountBasketOrders(const Basket &basket) override;
+  char AskBasketSide(const Basket &basket) override;
+  bool EditFillAdjustments(Basket &basket) override;
+  int AdjustedDecimals() const override;
 
   // ---- BasketAnalysisView
   std::shared_ptr<const BasketTemplate> FindTemplate(const std::string &name) const override;
@@ -80,6 +88,15 @@ private:
     BasketMoneyWindows &m_open;
   };
 
+  class BasketPLsSlot final : public BaseCurrencyListener {
+  public:
+    explicit BasketPLsSlot(BasketMoneyWindows &open) : m_open(open) {}
+    void OnBaseCurrencyChanged(const std::string &currency) override { m_open.OnBasketPLsCurrency(currency); }
+
+  private:
+    BasketMoneyWindows &m_open;
+  };
+
   DocumentBaskets *Engine() const;
   void PostCommand(int command);
 
@@ -92,6 +109,7 @@ private:
   BasketMoneyWindows m_open;
   SentBasketsSlot m_sentSlot{m_open};
   AnalysesSlot m_analysesSlot{m_open};
+  BasketPLsSlot m_basketPLsSlot{m_open};
   std::string m_templateToModify;
   std::string m_indexPositionAccount;
 };
