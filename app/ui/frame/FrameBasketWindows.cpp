@@ -11,6 +11,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/windows/BasketRepriceDialogs.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 #include "platform/loop/MessageLoop.h"
@@ -123,12 +124,10 @@ int FrameBasketWindows::CountBasketOrders(const Basket &basket) {
 }
 
 char FrameBasketWindows::AskBasketSide(const Basket &) {
-  const int answer = plat::ShowMessageBox(
-      m_mainWindow ? m_mainWindow() : 0,
-      "Additional information is needed to fully define the basket.  Please specify the basket side.\n\n"
-      "Yes: Buy    No: Sell",
-      "Basket Definition", plat::kMbYesNo | plat::kMbDefButton1 | plat::kMbIconQuestion);
-  return answer == plat::kIdNo ? 'S' : 'B';
+  // The basket definition dialog opens on Buy; closing it keeps that.
+  CBasketDefinition dialog(m_windowServices, 0);
+  dialog.DoModal(m_mainWindow ? m_mainWindow() : 0);
+  return dialog.m_nChoice == 1 ? 'S' : 'B';
 }
 
 bool FrameBasketWindows::EditFillAdjustments(Basket &basket) {

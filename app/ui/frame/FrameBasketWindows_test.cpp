@@ -10,6 +10,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/windows/BasketRepriceDialogs.h"
 #include "app/ui/context/WindowContext.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -119,6 +120,14 @@ TEST(FrameBasketWindowsTest, TheListOpensOneBasketPLWindowThatFollowsTheBaseCurr
   ASSERT_NE(slot, nullptr);
   slot->OnBaseCurrencyChanged("EUR");
   EXPECT_EQ(window->DisplayCurrency(), "EUR");
+
+  // A basket without a side is defined through the basket definition dialog.
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(CBasketDefinition::kSell);
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_EQ(station->AskBasketSide(*basket), 'S');
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CBasketDefinition::kIdd);
 
   station.reset();
   EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
