@@ -29,13 +29,7 @@ namespace qel {
 namespace {
 
 constexpr const char *kQuickSendSource = "BasketDisplay";
-// A dialog that keeps coming back without an answer counts as cancelled
-// rather than holding the trader in a loop.
-constexpr int kQuickSendReprompts = 20;
 constexpr size_t kQuickSendPriceTextLength = 31;
-constexpr const char *kQuickSendChoices[] = {"Prompt for prices I do not have.",
-                                             "Send to the Market those symbols whose price I do not have.",
-                                             "Cancel sending/changing the basket."};
 
 bool QuickSendStartsWith(const std::string &text, std::string_view head) { return text.rfind(head, 0) == 0; }
 
@@ -50,16 +44,6 @@ double QuickSendQuote(const Security *security, char letter) {
   facts.last = security->GetLast();
   facts.previousClose = security->GetPreviousClose();
   return BasketQuote(facts, letter);
-}
-
-// A typed price: the whole text one price, finite and above 0; 0 otherwise.
-double QuickSendTypedPrice(const std::string &text) {
-  int used = 0;
-  const double price = dov::ParsePriceText(text.c_str(), &used);
-  const size_t end = std::min<size_t>(static_cast<size_t>(std::max(used, 0)), text.size());
-  const bool whole = used > 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(),
-                                             [](char c) { return c == ' '; });
-  return whole && std::isfinite(price) && price > 0 ? price : 0;
 }
 
 bool QuickSendAllDigits(const std::string &text) {
@@ -329,15 +313,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
     return true;
 
   const std::string text = fmt::sprintf("There are %d symbols for which I don't have prices...(%s)", missing, names);
-  int choice = 3;
-  for (int tries = 0; tries < kQuickSendReprompts; ++tries) {
-    const MissingPricesResult answer = m_prompts.RunMissingPricesAlert(text, "Quick Basket Alert", kQuickSendChoices[0],
-                                                                       kQuickSendChoices[1], kQuickSendChoices[2]);
-    if (answer.Ok()) {
-      choice = answer.choice >= 1 && answer.choice <= 3 ? answer.choice : 3;
-      break;
-    }
-  }
+  const int choice = AskMissingPricesChoice(m_prompts, text, "Quick Basket Alert");
   if (choice == 3)
     return false;
   for (const Line &line : run.lines) {
@@ -358,24 +334,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
 }
 
 double QuickBasketSend::PromptLinePrice(const std::string &symbol, char letter) {
-  const std::string prompt = std::string("Enter the current ") + BasketPriceLabel(letter) + symbol;
-  for (int tries = 0; tries < kQuickSendReprompts; ++tries) {
-    const LimitEntryResult answer = m_prompts.RunLimitEntry(prompt);
-    if (answer.skipped)
-      return kBasketPriceSkip;
-    if (!answer.Ok())
-      continue;
-    if (answer.priceText.find("MKT") != std::string::npos)
-      return kBasketPriceMarket;
-    if (const double price = QuickSendTypedPrice(answer.priceText); price > 0)
-      return price;
-    BugOutLog(1, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() price '%s' for '%s' is no price: asked again", answer.priceText.c_str(),
-              symbol.c_str());
-  }
-  BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() no price given for '%s': skipped",
-            symbol.c_str());
-  return kBasketPriceSkip;
+  return AskBasketLinePrice(m_prompts, BasketPriceLabel(letter), symbol, "CQuickBasketOrder::SendOrder()");
 }
 
 bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {

@@ -190,6 +190,36 @@ void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const 
   station.SendBasketTypeXMessage(basket);
 }
 
+int AskMissingPricesChoice(StreamingBasketOrderPrompts &prompts, const std::string &text, const std::string &title) {
+  for (int tries = 0; tries < kBasketOrderReprompts; ++tries) {
+    const MissingPricesResult answer = prompts.RunMissingPricesAlert(
+        text, title, kBasketOrderPriceChoices[0], kBasketOrderPriceChoices[1], kBasketOrderPriceChoices[2]);
+    if (answer.Ok())
+      return answer.choice >= 1 && answer.choice <= 3 ? answer.choice : 3;
+  }
+  return 3;
+}
+
+double AskBasketLinePrice(StreamingBasketOrderPrompts &prompts, const std::string &label, const std::string &symbol,
+                          const char *caller) {
+  const std::string prompt = "Enter the current " + label + symbol;
+  for (int tries = 0; tries < kBasketOrderReprompts; ++tries) {
+    const LimitEntryResult answer = prompts.RunLimitEntry(prompt);
+    if (answer.skipped)
+      return kBasketPriceSkip;
+    if (!answer.Ok())
+      continue;
+    if (answer.priceText.find("MKT") != std::string::npos)
+      return kBasketPriceMarket;
+    if (const double price = ReadTypedLimitPrice(answer.priceText); price > 0)
+      return price;
+    BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s limit price '%s' for '%s' is no price: asked again", caller,
+              answer.priceText.c_str(), symbol.c_str());
+  }
+  BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s no price given for '%s': skipped", caller, symbol.c_str());
+  return kBasketPriceSkip;
+}
+
 std::optional<int32_t> NeutralizeQuantity(double deviation) {
   if (!std::isfinite(deviation))
     return std::nullopt;
@@ -546,16 +576,7 @@ bool StreamingBasketOrder::PriceLines(std::vector<Line> &lines, char letter) {
     return true;
 
   const std::string text = fmt::sprintf("There are %d symbols for which I don't have prices...(%s)", missing, names);
-  int choice = 3;
-  for (int tries = 0; tries < kBasketOrderReprompts; ++tries) {
-    const MissingPricesResult answer =
-        m_prompts.RunMissingPricesAlert(text, "Basket Price Alert", kBasketOrderPriceChoices[0],
-                                        kBasketOrderPriceChoices[1], kBasketOrderPriceChoices[2]);
-    if (answer.Ok()) {
-      choice = answer.choice >= 1 && answer.choice <= 3 ? answer.choice : 3;
-      break;
-    }
-  }
+  const int choice = AskMissingPricesChoice(m_prompts, text, "Basket Price Alert");
   if (choice == 3)
     return false;
   for (Line &line : lines) {
@@ -568,24 +589,7 @@ bool StreamingBasketOrder::PriceLines(std::vector<Line> &lines, char letter) {
 }
 
 double StreamingBasketOrder::PromptLinePrice(const Line &line, char letter) {
-  const std::string prompt = std::string("Enter the current ") + BasketOrderPriceLabel(letter) + line.symbol;
-  for (int tries = 0; tries < kBasketOrderReprompts; ++tries) {
-    const LimitEntryResult answer = m_prompts.RunLimitEntry(prompt);
-    if (answer.skipped)
-      return kBasketPriceSkip;
-    if (!answer.Ok())
-      continue;
-    if (answer.priceText.find("MKT") != std::string::npos)
-      return kBasketPriceMarket;
-    if (const double price = ReadTypedLimitPrice(answer.priceText); price > 0)
-      return price;
-    BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
-              "CStreamingQuotesDlg::SendOrder() limit price '%s' for '%s' is no price: asked again",
-              answer.priceText.c_str(), line.symbol.c_str());
-  }
-  BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
-            "CStreamingQuotesDlg::SendOrder() no price given for '%s': skipped", line.symbol.c_str());
-  return kBasketPriceSkip;
+  return AskBasketLinePrice(m_prompts, BasketOrderPriceLabel(letter), line.symbol, "CStreamingQuotesDlg::SendOrder()");
 }
 
 void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char letter,

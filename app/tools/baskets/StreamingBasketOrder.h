@@ -328,4 +328,15 @@ std::optional<int32_t> NeutralizeQuantity(double deviation);
 // "BASKET" message. caller names the sender in the log.
 void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const char *caller);
 
+// The missing-prices alert of a basket send, asked until answered (at most
+// 20 times): 1 prompt for each price, 2 send those lines at the market,
+// 3 cancel (also when never answered).
+int AskMissingPricesChoice(StreamingBasketOrderPrompts &prompts, const std::string &text, const std::string &title);
+// One line's missing price asked of the trader: the typed price (the whole
+// text one price above 0), kBasketPriceMarket for "MKT", kBasketPriceSkip
+// when skipped or after 20 asks without a price. caller names the sender in
+// the log.
+double AskBasketLinePrice(StreamingBasketOrderPrompts &prompts, const std::string &label, const std::string &symbol,
+                          const char *caller);
+
 } // namespace qel
