@@ -385,11 +385,16 @@ TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross)
     const char *rule80A;
     const char *orderCapacity;
     bool cross;
+    // Reporting each street fill back: the mark-up rides on the answer and
+    // the cross order, and the order bar is only reset.
+    bool realtime;
+    qel::BookNotifyStreetStep step;
   };
   const Case cases[] = {
-      {"agency", 1, "A", "A", false},
-      {"principal", 2, "P", "P", true},
-      {"riskless", 3, "P", "R", true},
+      {"agency", 1, "A", "A", false, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"principal", 2, "P", "P", true, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"riskless", 3, "P", "R", true, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"riskless with a mark-up", 3, "P", "R", true, true, qel::BookNotifyStreetStep::kResetOrderBar},
   };
   int sequence = 60;
   for (const Case &c : cases) {
@@ -403,8 +408,9 @@ TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross)
     const qel::BookNotifyRow *row = AcceptRow(sequence);
     ASSERT_NE(row, nullptr) << "the model lists the request";
 
-    const qel::BookNotifyAcceptance accepted = m_list->List().AcceptSelected({row->id}, c.capacity, false, -1);
+    const qel::BookNotifyAcceptance accepted = m_list->List().AcceptSelected({row->id}, c.capacity, c.realtime, 0.02);
     EXPECT_EQ(accepted.accepted, 1);
+    EXPECT_EQ(accepted.step, c.step);
     EXPECT_FALSE(accepted.failed);
     EXPECT_TRUE(m_list->errors.empty()) << m_list->errors.front();
     // The claim and the wrapped acknowledgement go to the book, the
@@ -423,6 +429,8 @@ TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross)
           std::string("150=\"0\""), std::string("58=\"New Order\""), std::string("5358=\"TRADER1_ABC\""),
           std::string("47=\"") + c.rule80A + "\"", std::string("528=\"") + c.orderCapacity + "\""})
       EXPECT_NE(ack.find(field), std::string::npos) << field << " in " << ack;
+    for (const char *markup : {"7502=\"0.02\"", "MU-0.02"})
+      EXPECT_EQ(ack.find(markup) != std::string::npos, c.realtime) << markup << " in " << ack;
     EXPECT_EQ(book.back(), qel::WrapBookUpdate(ack));
     EXPECT_TRUE(RunUntil([&] { return SecondDeskCopies(Key(sequence) + "\" 35=\"8\"") > copiesBefore; }))
         << "the second desk's copy";
@@ -438,6 +446,8 @@ TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross)
          {std::string("35=\"D\""), std::string("54=\"2\""), std::string("38=\"500\""), std::string("47=\"P\""),
           std::string("528=\"") + c.orderCapacity + "\"", std::string("X-") + Key(sequence)})
       EXPECT_NE(cross.find(field), std::string::npos) << field << " in " << cross;
+    for (const char *markup : {"7502=\"0.02\"", "MU-0.02"})
+      EXPECT_EQ(cross.find(markup) != std::string::npos, c.realtime) << markup << " in " << cross;
   }
 }
 
