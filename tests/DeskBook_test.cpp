@@ -19,6 +19,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/tools/deskbook/BookNotifyDesk.h"
 #include "app/tools/deskbook/BookNotifyList.h"
 #include "app/tools/deskbook/BookOrder.h"
@@ -28,6 +29,7 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookDeskActions.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -448,6 +450,49 @@ TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross)
       EXPECT_NE(cross.find(field), std::string::npos) << field << " in " << cross;
     for (const char *markup : {"7502=\"0.02\"", "MU-0.02"})
       EXPECT_EQ(cross.find(markup) != std::string::npos, c.realtime) << markup << " in " << cross;
+  }
+}
+
+// A customer's buy taken as principal is sold to the customer short when the
+// principal account holds less than the order; enough, no entry or a
+// riskless acceptance sell it plainly.
+TEST_F(AcceptDeskTest, APrincipalCrossSellsShortWhatThePrincipalAccountLacks) {
+  struct Case {
+    const char *what;
+    int32_t capacity;
+    std::optional<int64_t> held;
+    const char *side;
+  };
+  const Case cases[] = {
+      // First, while the account has no entry for the symbol at all.
+      {"principal, no entry", 2, std::nullopt, "2"},
+      {"principal, 100 held", 2, 100, "5"},
+      {"principal, 500 held", 2, 500, "2"},
+      {"principal, the entry without a start line", 2, std::nullopt, "5"},
+      {"riskless, 100 held", 3, 100, "2"},
+  };
+  ASSERT_TRUE(dov::WriteIniString("Input", "ActPrincipalAccount", "PRIN1"));
+  int sequence = 80;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    qel::BookOrder *order = Request(++sequence);
+    ASSERT_NE(order, nullptr);
+    qel::CustomerPositionCollection &positions = m_doc->Positions();
+    if (qel::CustomerIndividual *had = positions.FindCustomer("PRIN1"))
+      if (qel::CustomerPositionItem *item = had->FindItem(order->Order().GetSymbol()))
+        item->RemoveStartLine("SOD");
+    if (c.held)
+      positions.GetOrAddIndividual("PRIN1")
+          ->GetOrAddItem(order->Order().GetSymbol())
+          ->SetStartLine("SOD", *c.held, 0, "USD", 0);
+    const size_t crossBefore = AcceptCrossOrders().size();
+    const qel::BookNotifyRow *row = AcceptRow(sequence);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(m_list->List().AcceptSelected({row->id}, c.capacity, false, -1).accepted, 1);
+    ASSERT_TRUE(RunUntil([&] { return AcceptCrossOrders().size() > crossBefore; })) << "the cross order";
+    const std::string cross = AcceptCrossOrders().back();
+    EXPECT_NE(cross.find(std::string("54=\"") + c.side + "\""), std::string::npos) << cross;
+    EXPECT_NE(cross.find("115=\"PRIN1\""), std::string::npos) << cross;
   }
 }
 
