@@ -19,11 +19,17 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/tools/deskbook/BookNotifyDesk.h"
+#include "app/tools/deskbook/BookNotifyList.h"
 #include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersDisplay.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookDeskActions.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -263,6 +269,231 @@ TEST_F(DeskBookDeskTest, TooLateToCancelAnswersTheBranchsCancel) {
   EXPECT_NE(answer.find("41=\"" + Key(41) + "\""), std::string::npos) << answer;
   EXPECT_NE(answer.find("58=\"Too late to Cancel\""), std::string::npos) << answer;
   EXPECT_GT(order->Order().GetLeavesQuantity(), 0) << "the order stays open";
+}
+
+// The request list as the frame keeps it: headless, over the real book
+// model, its rows added by the model's display port, its answers sent
+// through the desk book's own station.
+class AcceptListStation final : public qel::BookNotifyStation,
+                                public qel::BookNotifyStreet,
+                                public qel::BookOrderViews,
+                                public qel::BookOrdersDisplay {
+public:
+  explicit AcceptListStation(qel::DeskBookWindowSlots &slots)
+      : m_slots(slots), m_desk(*this, *slots.Model(), *this), m_list(slots.Model()->Controller(), m_desk, *this) {}
+
+  qel::BookNotifyList &List() { return m_list; }
+  std::vector<std::string> errors{};
+
+  // --- BookNotifyStation
+  std::string Trader() override { return "TRADER1"; }
+  std::string ClaimerKey() override { return Station().ClaimerKey(); }
+  std::string NowText() override { return Station().NowText(); }
+  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
+    return Station().SendRouterMessage(destination, type, text);
+  }
+  void ShowError(const std::string &caption, const std::string &text) override {
+    errors.push_back(caption + ": " + text);
+  }
+  void ShowBookMessage(const std::string &text) override { errors.push_back(text); }
+  qel::ActPutOutContext PutOutContext() override { return {}; }
+
+  // --- BookNotifyStreet
+  std::vector<qel::DotOrder *> OrderGroup(const std::string &) override { return {}; }
+  void CancelOrder(qel::DotOrder &) override {}
+  bool AutoCancelRelatedOnCancel() override { return false; }
+  bool AutoCancelRelatedOnChange() override { return false; }
+  void StorePutOut(const std::string &, const std::string &) override {}
+  int RejectRequest(qel::BookOrderView &, const std::string &, const std::string &, const std::string &,
+                    const std::string &) override {
+    return 2;
+  }
+
+  // --- BookOrderViews
+  qel::BookOrderView &ViewOf(qel::DotOrder &order) override { return m_slots.ViewOf(order); }
+  qel::DotOrder *FindBookOrder(const std::string &name) override {
+    qel::BookOrder *record = m_slots.Model()->FindOrder(name);
+    return record != nullptr ? &record->Order() : nullptr;
+  }
+  qel::BookOrder *FindBookRecord(qel::DotOrder &order) override { return m_slots.Model()->FindRecord(order); }
+
+  // --- BookOrdersDisplay: only the request list's rows matter here.
+  int UpdateOrderRow(qel::BookOrder &) override { return -1; }
+  bool HasOrderRow(const qel::BookOrder &) override { return false; }
+  void RedrawOrders() override {}
+  void ShowNormally() override {}
+  void RefreshLadder(const std::string &) override {}
+  void LadderAdded(qel::BookSymbolLadder &) override {}
+  void AddRequestItem(qel::BookOrder &order, const qel::BookRequest &request, qel::BookOrder *originalOfChange,
+                      const qel::BookRequest *originalRequest, const std::string &timeText) override {
+    qel::BookOrderView *replaced = originalOfChange ? &m_desk.ViewOf(*originalOfChange) : nullptr;
+    m_list.AddItem(&m_desk.ViewOf(order), &request, replaced, originalRequest ? originalRequest->text : std::string(),
+                   timeText);
+  }
+  void RemoveRequestItem(const std::string &requestName) override { m_list.RemoveItem(requestName); }
+  bool HasRequests() override { return !m_list.Rows().empty(); }
+
+private:
+  qel::BookStation &Station() { return m_slots.Model()->Controller().Station(); }
+
+  qel::DeskBookWindowSlots &m_slots;
+  qel::BookNotifyDesk m_desk;
+  qel::BookNotifyList m_list;
+};
+
+class AcceptDeskTest : public DeskBookDeskTest {
+protected:
+  // The list goes before the document, and the model forgets it first.
+  void TearDown() override {
+    if (m_slots != nullptr && m_list)
+      m_slots->SetBookDisplay(nullptr);
+    m_list.reset();
+    DeskBookDeskTest::TearDown();
+  }
+  void SetUp() override {
+    DeskBookDeskTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_list = std::make_unique<AcceptListStation>(*m_slots);
+    m_slots->SetBookDisplay(m_list.get());
+  }
+  // The list's row of the request of that key; null for none.
+  const qel::BookNotifyRow *AcceptRow(int sequence) const {
+    for (const qel::BookNotifyRow &row : m_list->List().Rows())
+      if (row.cells[qel::kBookNotifyRequestName] == Key(sequence))
+        return &row;
+    return nullptr;
+  }
+  // What the station sent the order router under the desk's cross orders.
+  std::vector<std::string> AcceptCrossOrders() const {
+    std::vector<std::string> bodies;
+    for (const auto &message : m_router->Received())
+      if (message.destination.rfind("OFFSET;HOME;", 0) == 0)
+        bodies.push_back(message.body);
+    return bodies;
+  }
+
+  std::unique_ptr<AcceptListStation> m_list;
+};
+
+// Accepting a request from the list: the claim to the book, then the
+// acknowledgement in the chosen capacity to the branch and wrapped to the
+// book, whose copy reaches the second desk; a principal or riskless acceptance also sends the
+// desk's own cross order, on the other side, to the order router.
+TEST_F(AcceptDeskTest, AcceptingARequestAnswersTheBranchTheBookAndSendsTheCross) {
+  struct Case {
+    const char *what;
+    int32_t capacity;
+    const char *rule80A;
+    const char *orderCapacity;
+    bool cross;
+    // Reporting each street fill back: the mark-up rides on the answer and
+    // the cross order, and the order bar is only reset.
+    bool realtime;
+    qel::BookNotifyStreetStep step;
+  };
+  const Case cases[] = {
+      {"agency", 1, "A", "A", false, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"principal", 2, "P", "P", true, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"riskless", 3, "P", "R", true, false, qel::BookNotifyStreetStep::kLoadStock},
+      {"riskless with a mark-up", 3, "P", "R", true, true, qel::BookNotifyStreetStep::kResetOrderBar},
+  };
+  int sequence = 60;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t branchBefore = SentTo(kDeskBookDeskBranchHome).size();
+    const size_t bookBefore = SentTo(kDeskBookDeskBookHome).size();
+    const size_t crossBefore = AcceptCrossOrders().size();
+    qel::BookOrder *order = Request(++sequence);
+    ASSERT_NE(order, nullptr);
+    const size_t copiesBefore = SecondDeskCopies(Key(sequence) + "\" 35=\"8\"");
+    const qel::BookNotifyRow *row = AcceptRow(sequence);
+    ASSERT_NE(row, nullptr) << "the model lists the request";
+
+    const qel::BookNotifyAcceptance accepted = m_list->List().AcceptSelected({row->id}, c.capacity, c.realtime, 0.02);
+    EXPECT_EQ(accepted.accepted, 1);
+    EXPECT_EQ(accepted.step, c.step);
+    EXPECT_FALSE(accepted.failed);
+    EXPECT_TRUE(m_list->errors.empty()) << m_list->errors.front();
+    // The claim and the wrapped acknowledgement go to the book, the
+    // acknowledgement itself to the branch.
+    ASSERT_TRUE(RunUntil([&] { return SentTo(kDeskBookDeskBookHome).size() >= bookBefore + 2; }));
+    const std::vector<std::string> book = SentTo(kDeskBookDeskBookHome);
+    ASSERT_EQ(book.size(), bookBefore + 2);
+    EXPECT_EQ(book[bookBefore].rfind("LCL_MSG_CLAIM ", 0), 0u) << book[bookBefore];
+    EXPECT_NE(book[bookBefore].find("IBM"), std::string::npos) << book[bookBefore];
+
+    const std::vector<std::string> branch = SentTo(kDeskBookDeskBranchHome);
+    ASSERT_EQ(branch.size(), branchBefore + 1) << "the acknowledgement only";
+    const std::string &ack = branch.back();
+    for (const std::string &field :
+         {std::string("11=\"") + Key(sequence) + "\"", std::string("35=\"8\""), std::string("39=\"0\""),
+          std::string("150=\"0\""), std::string("58=\"New Order\""), std::string("5358=\"TRADER1_ABC\""),
+          std::string("47=\"") + c.rule80A + "\"", std::string("528=\"") + c.orderCapacity + "\""})
+      EXPECT_NE(ack.find(field), std::string::npos) << field << " in " << ack;
+    for (const char *markup : {"7502=\"0.02\"", "MU-0.02"})
+      EXPECT_EQ(ack.find(markup) != std::string::npos, c.realtime) << markup << " in " << ack;
+    EXPECT_EQ(book.back(), qel::WrapBookUpdate(ack));
+    EXPECT_TRUE(RunUntil([&] { return SecondDeskCopies(Key(sequence) + "\" 35=\"8\"") > copiesBefore; }))
+        << "the second desk's copy";
+
+    if (!c.cross) {
+      RunUntil([] { return false; }, 300);
+      EXPECT_EQ(AcceptCrossOrders().size(), crossBefore) << "an agency acceptance sends no cross order";
+      continue;
+    }
+    ASSERT_TRUE(RunUntil([&] { return AcceptCrossOrders().size() > crossBefore; })) << "the cross order";
+    const std::string cross = AcceptCrossOrders().back();
+    for (const std::string &field :
+         {std::string("35=\"D\""), std::string("54=\"2\""), std::string("38=\"500\""), std::string("47=\"P\""),
+          std::string("528=\"") + c.orderCapacity + "\"", std::string("X-") + Key(sequence)})
+      EXPECT_NE(cross.find(field), std::string::npos) << field << " in " << cross;
+    for (const char *markup : {"7502=\"0.02\"", "MU-0.02"})
+      EXPECT_EQ(cross.find(markup) != std::string::npos, c.realtime) << markup << " in " << cross;
+  }
+}
+
+// A customer's buy taken as principal is sold to the customer short when the
+// principal account holds less than the order; enough, no entry or a
+// riskless acceptance sell it plainly.
+TEST_F(AcceptDeskTest, APrincipalCrossSellsShortWhatThePrincipalAccountLacks) {
+  struct Case {
+    const char *what;
+    int32_t capacity;
+    std::optional<int64_t> held;
+    const char *side;
+  };
+  const Case cases[] = {
+      // First, while the account has no entry for the symbol at all.
+      {"principal, no entry", 2, std::nullopt, "2"},
+      {"principal, 100 held", 2, 100, "5"},
+      {"principal, 500 held", 2, 500, "2"},
+      {"principal, the entry without a start line", 2, std::nullopt, "5"},
+      {"riskless, 100 held", 3, 100, "2"},
+  };
+  ASSERT_TRUE(dov::WriteIniString("Input", "ActPrincipalAccount", "PRIN1"));
+  int sequence = 80;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    qel::BookOrder *order = Request(++sequence);
+    ASSERT_NE(order, nullptr);
+    qel::CustomerPositionCollection &positions = m_doc->Positions();
+    if (qel::CustomerIndividual *had = positions.FindCustomer("PRIN1"))
+      if (qel::CustomerPositionItem *item = had->FindItem(order->Order().GetSymbol()))
+        item->RemoveStartLine("SOD");
+    if (c.held)
+      positions.GetOrAddIndividual("PRIN1")
+          ->GetOrAddItem(order->Order().GetSymbol())
+          ->SetStartLine("SOD", *c.held, 0, "USD", 0);
+    const size_t crossBefore = AcceptCrossOrders().size();
+    const qel::BookNotifyRow *row = AcceptRow(sequence);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(m_list->List().AcceptSelected({row->id}, c.capacity, false, -1).accepted, 1);
+    ASSERT_TRUE(RunUntil([&] { return AcceptCrossOrders().size() > crossBefore; })) << "the cross order";
+    const std::string cross = AcceptCrossOrders().back();
+    EXPECT_NE(cross.find(std::string("54=\"") + c.side + "\""), std::string::npos) << cross;
+    EXPECT_NE(cross.find("115=\"PRIN1\""), std::string::npos) << cross;
+  }
 }
 
 } // namespace

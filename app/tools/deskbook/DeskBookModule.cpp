@@ -16,6 +16,7 @@
 #include "app/orders/appliers/OrderRouterSession.h"
 #include "app/orders/appliers/RouterTraceStore.h"
 #include "app/orders/appliers/StationAppliers.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/tools/deskbook/BookOrdersDisplay.h"
 #include "app/tools/deskbook/DeskBookSends.h"
 #include "libdov/log/BugOut.h"
@@ -92,11 +93,15 @@ public:
     return ReadSetting(kDeskPrincipalAccountRow, kDeskPrincipalAccountRow.key, ReadSetting(kDeskDefaultCustomerRow));
   }
   std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) override {
-    // The positions' own look-up comes with the request list's acceptance;
-    // until then the account reads as having no entry (side "2").
-    (void)account;
-    (void)order;
-    return std::nullopt;
+    CustomerPositionCollection *positions = m_module.m_positions;
+    DotOrder *bookOrder = m_module.FindBookOrder(order.Name());
+    if (positions == nullptr || bookOrder == nullptr || account.empty())
+      return std::nullopt;
+    CustomerIndividual *customer = positions->FindCustomer(account.c_str());
+    CustomerPositionItem *item = customer != nullptr ? customer->FindItem(bookOrder->GetSymbol()) : nullptr;
+    if (item == nullptr)
+      return std::nullopt;
+    return item->GetStartQuantity() + item->GetTodayNetQuantity();
   }
   int SendAdminMessage(const std::string &destination, char type, const std::string &text) override {
     (void)type;
@@ -130,7 +135,7 @@ DeskBookModule::~DeskBookModule() { TearDown(); }
 ModuleDeclaration DeskBookModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, DeskBookSends, MainOrderBook, DeskBookOrderBook, StationAppliers,
                               OrderAppliers, ApplierSlots, OrderRouterSession>(),
-          .optional = {},
+          .optional = Interfaces<CustomerPositionCollection>(),
           .offers = Interfaces<DeskBookWindowSlots>()};
 }
 
@@ -144,6 +149,7 @@ void DeskBookModule::Connect(ModuleContext &context) {
   m_appliers = context.Find<OrderAppliers>();
   m_applierSlots = context.Find<ApplierSlots>();
   m_router = context.Find<OrderRouterSession>();
+  m_positions = context.Find<CustomerPositionCollection>();
   m_stationPort = std::make_unique<Station>(*this);
   m_controller = std::make_unique<QelBookController>(*m_stationPort);
   m_book = std::make_unique<Book>(*this);

@@ -22,6 +22,7 @@ namespace qel {
 class ApplierSlots;
 class DeskBookOrderBook;
 class DeskBookSends;
+class CustomerPositionCollection;
 class DotOrder;
 class BookOrdersDisplay;
 class MainOrderBook;
@@ -89,6 +90,8 @@ private:
   ApplierSlots *m_applierSlots = nullptr;
   CrossDesk *m_previousDesk = nullptr;
   OrderRouterSession *m_router = nullptr;
+  // The principal account's position decides a principal cross's short sale.
+  CustomerPositionCollection *m_positions = nullptr;
   DeskBookWindowsPort *m_windows = nullptr;
   std::map<DotOrder *, std::unique_ptr<DeskBookOrderView>> m_views;
   std::unique_ptr<Station> m_stationPort;
