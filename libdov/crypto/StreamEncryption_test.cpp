@@ -14,10 +14,12 @@
 namespace dov {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // A link that records what it delivers; a test may hook each delivery.
 class RecordingLink : public CStreamEncryption {
@@ -133,7 +135,11 @@ TEST_F(StreamEncryptionTest, LinkKeyComesFromTheSettings) {
   RecordingLink configured;
   configured.EncryptLink("");
   const std::string frame = Enciphered(configured, "0\nhello");
-  EXPECT_FALSE(m_receiver.Feed(frame)) << "default key cannot read it";
+  // Under the wrong key the frame reads as noise: now and then that noise
+  // passes as a frame, but never as the message.
+  m_receiver.frames.clear();
+  m_receiver.Feed(frame);
+  EXPECT_THAT(m_receiver.frames, Not(Contains(Plain("0\nhello")))) << "default key cannot read it";
   RecordingLink same;
   same.EncryptLink("");
   ASSERT_TRUE(same.Feed(frame));
