@@ -18,22 +18,13 @@
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "app/tools/baskets/testing/FakeStreamingBasketOrder.h"
+#include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "platform/core/Clock.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
 namespace {
-
-class QuickSendSettings : public BasketSettingsPort {
-public:
-  std::string Read(const std::string &key, const std::string &defaultValue) override {
-    const auto found = values.find(key);
-    return found == values.end() ? defaultValue : found->second;
-  }
-  void Write(const std::string &key, const std::string &value) override { values[key] = value; }
-  std::map<std::string, std::string> values;
-};
 
 class QuickSendLinks : public QuickBasketSendLinks {
 public:
@@ -137,7 +128,7 @@ protected:
   plat::ScopedClock m_scoped;
   testkit::TempDir m_dir;
   FakeBasketServices m_services;
-  QuickSendSettings m_settings;
+  MapBasketSettings m_settings;
   BasketCollection m_baskets{m_services, m_settings};
   FakeBasketOrderStation m_station;
   ScriptedBasketOrderPrompts m_prompts;

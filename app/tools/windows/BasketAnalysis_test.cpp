@@ -13,6 +13,7 @@
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
+#include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
@@ -26,16 +27,6 @@ namespace qel {
 namespace {
 
 using BA = CBasketAnalysis;
-
-class AnalysisSettings : public BasketSettingsPort {
-public:
-  std::string Read(const std::string &key, const std::string &defaultValue) override {
-    const auto found = values.find(key);
-    return found == values.end() ? defaultValue : found->second;
-  }
-  void Write(const std::string &key, const std::string &value) override { values[key] = value; }
-  std::map<std::string, std::string> values;
-};
 
 class AnalysisTestView : public BasketAnalysisView {
 public:
@@ -133,7 +124,7 @@ protected:
   plat::ManualLoop loop{env.clock};
   std::string folder = env.File("benches/");
   FakeBasketServices basketServices;
-  AnalysisSettings settings;
+  MapBasketSettings settings;
   QuotedSecurities securities;
   BasketCollection baskets{basketServices, settings};
   AnalysisTestView view{baskets, basketServices, securities};

@@ -11,6 +11,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
+#include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/loop/ManualLoop.h"
@@ -22,16 +23,6 @@ namespace qel {
 namespace {
 
 using BPL = CBasketPL;
-
-class BasketPLSettings : public BasketSettingsPort {
-public:
-  std::string Read(const std::string &key, const std::string &defaultValue) override {
-    const auto found = values.find(key);
-    return found == values.end() ? defaultValue : found->second;
-  }
-  void Write(const std::string &key, const std::string &value) override { values[key] = value; }
-  std::map<std::string, std::string> values;
-};
 
 class BasketPLFakeView : public BasketPLView {
 public:
@@ -130,7 +121,7 @@ protected:
   plat::ManualLoop loop{env.clock};
   std::string folder = env.File("benches/");
   FakeBasketServices basketServices;
-  BasketPLSettings settings;
+  MapBasketSettings settings;
   // The baskets keep pointers to their orders.
   std::deque<FakeBasketOrder> orders;
   QuotedSecurities securities;

@@ -9,6 +9,7 @@
 
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
+#include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/loop/ManualLoop.h"
@@ -20,16 +21,6 @@ namespace qel {
 namespace {
 
 using PLS = CBasket_PL_Select;
-
-class SentListSettings : public BasketSettingsPort {
-public:
-  std::string Read(const std::string &key, const std::string &defaultValue) override {
-    const auto found = values.find(key);
-    return found == values.end() ? defaultValue : found->second;
-  }
-  void Write(const std::string &key, const std::string &value) override { values[key] = value; }
-  std::map<std::string, std::string> values;
-};
 
 class SentListView : public SentBasketsView {
 public:
@@ -121,7 +112,7 @@ protected:
   plat::ManualLoop loop{env.clock};
   std::string folder = env.File("benches/");
   FakeBasketServices basketServices;
-  SentListSettings settings;
+  MapBasketSettings settings;
   QuotedSecurities securities;
   BasketCollection baskets{basketServices, settings};
   SentListView view{baskets, securities};

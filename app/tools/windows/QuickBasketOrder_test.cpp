@@ -15,6 +15,7 @@
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "app/tools/baskets/testing/FakeStreamingBasketOrder.h"
+#include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -25,16 +26,6 @@ namespace qel {
 namespace {
 
 using Q = CQuickBasketOrder;
-
-class QuickWindowSettings : public BasketSettingsPort {
-public:
-  std::string Read(const std::string &key, const std::string &defaultValue) override {
-    const auto found = values.find(key);
-    return found == values.end() ? defaultValue : found->second;
-  }
-  void Write(const std::string &key, const std::string &value) override { values[key] = value; }
-  std::map<std::string, std::string> values;
-};
 
 // The station of the window over the basket box's fakes and a real
 // collection of the day's baskets.
@@ -120,7 +111,7 @@ public:
   void AddCustomerChoice(const std::string &account) override { choices.push_back(account); }
 
   FakeBasketServices services;
-  QuickWindowSettings m_settings;
+  MapBasketSettings m_settings;
   BasketCollection baskets{services, m_settings};
   FakeBasketOrderStation station;
   QuickBasketSettings settings;
