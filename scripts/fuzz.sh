@@ -11,8 +11,9 @@
 #
 # Time: FUZZ_SECONDS per target when set; otherwise the run takes about
 # FUZZ_TOTAL_SECONDS (default 30, what the test command spends) whatever the
-# number of targets, and each target gets its share, at least 1 second (its
-# seeds always run whole first).
+# number of targets, and each target gets its share (its seeds always run
+# whole first); when the share is under a second, each target runs its seeds
+# and FUZZ_RUNS random inputs (default 300), for at most a second.
 #   scripts/fuzz.sh [name ...]      only the named targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +38,12 @@ if [ -n "${FUZZ_SECONDS:-}" ]; then
 else
   rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
   seconds=$(( ${FUZZ_TOTAL_SECONDS:-30} / rounds ))
-  if [ "$seconds" -lt 1 ]; then seconds=1; fi
+  if [ "$seconds" -lt 1 ]; then
+    # A share under a second: each target runs its seeds and then
+    # FUZZ_RUNS random inputs (default 300), at most a second.
+    seconds=1
+    runs="${FUZZ_RUNS:-300}"
+  fi
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -52,9 +58,15 @@ run_one() {
   artifacts="$PWD/build/fuzz/artifacts/$name/"
   log="build/fuzz/$name.log"
   mkdir -p "$artifacts"
-  local seeds=()
+  local seeds=() limits=(-max_total_time="$seconds")
   if [ -d "fuzz/corpus/$name" ]; then seeds=("$PWD/fuzz/corpus/$name"); fi
-  if "build/$preset/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
+  if [ -n "${runs:-}" ]; then
+    # libFuzzer counts the seeds' runs (and one empty input) among its runs.
+    local count=0
+    if [ -d "fuzz/corpus/$name" ]; then count=$(find "fuzz/corpus/$name" -type f | wc -l); fi
+    limits+=(-runs=$((count + 1 + runs)))
+  fi
+  if "build/$preset/fuzz/$name" "${limits[@]}" -timeout=25 -artifact_prefix="$artifacts" \
       "$work" "${seeds[@]}" > "$log" 2>&1; then
     echo "ok" > "build/fuzz/$name.result"
   else
@@ -63,7 +75,7 @@ run_one() {
   rm -rf "$work"
 }
 
-echo "fuzz: ${#targets[@]} targets, ${seconds}s each, $jobs at a time"
+echo "fuzz: ${#targets[@]} targets, ${seconds}s each${runs:+ (seeds and $runs runs at most)}, $jobs at a time"
 running=0
 for name in "${targets[@]}"; do
   rm -f "build/fuzz/$name.result"
