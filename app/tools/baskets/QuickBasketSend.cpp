@@ -144,13 +144,13 @@ BasketSendWindow BasketOrderBarSendWindow() {
 
 QuickBasketSend::QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
                                  BasketSends::CreditCheck credit, QuickBasketSendLinks &links, BasketSendWindow window)
-    : m_station(station), m_prompts(prompts), m_credit(std::move(credit)), m_links(links), m_window(std::move(window)) {}
+    : m_station(station), m_prompts(prompts), m_credit(std::move(credit)), m_links(links), m_window(std::move(window)) {
+}
 
 QuickBasketSendResult QuickBasketSend::Send(Basket &basket, const QuickBasketSendRequest &request) {
   if (m_busy) {
-    BugOutLog(1, kQuickSendSource, __LINE__,
-              "%s::SendOrder() a send of this window is still open: basket '%s' refused", m_window.caller.c_str(),
-              basket.GetBasketId().c_str());
+    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() a send of this window is still open: basket '%s' refused",
+              m_window.caller.c_str(), basket.GetBasketId().c_str());
     return {};
   }
   m_busy = true;
@@ -184,8 +184,8 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
   run.letter = BasketPriceLetter(request.priceBase, BasketBasisKind::kSend);
   run.atMarket = run.letter == 'M' || run.letter == 'C';
   if (run.letter == 0) {
-    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price base: basket '%s' not sent", m_window.caller.c_str(),
-              basket.GetBasketId().c_str());
+    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price base: basket '%s' not sent",
+              m_window.caller.c_str(), basket.GetBasketId().c_str());
     return {};
   }
 
@@ -290,8 +290,8 @@ bool QuickBasketSend::PassCredit(Basket &basket, Run &run) {
   // whole basket before an order leaves.
   for (Account &account : run.accounts) {
     if (!m_credit) {
-      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no credit check: basket '%s' not sent", m_window.caller.c_str(),
-                basket.GetBasketId().c_str());
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no credit check: basket '%s' not sent",
+                m_window.caller.c_str(), basket.GetBasketId().c_str());
       return false;
     }
     account.verdict = m_credit(account.batch, account.account, flags, BasketCreditCaller::Send);
@@ -372,8 +372,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     return true;
   const std::string destination = m_station.ResolveDestination(run.request.route, symbol);
   if (destination.empty()) {
-    BugOutLog(4, kQuickSendSource, __LINE__,
-              "%s::SendOrder() Destination Queue empty for basket order '%s'", m_window.caller.c_str(), symbol.c_str());
+    BugOutLog(4, kQuickSendSource, __LINE__, "%s::SendOrder() Destination Queue empty for basket order '%s'",
+              m_window.caller.c_str(), symbol.c_str());
     return true;
   }
   const Account &account = run.accounts[line.accountIndex];
@@ -397,8 +397,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     if (const Security *security = m_station.FindOrAddSecurity(symbol))
       price = security->RoundPriceForSide(price, side[0]);
     if (!std::isfinite(price) || price <= 0) {
-      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price for basket order '%s'", m_window.caller.c_str(),
-                symbol.c_str());
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price for basket order '%s'",
+                m_window.caller.c_str(), symbol.c_str());
       return true;
     }
     priceText = dov::FormatPriceText(price);
@@ -462,8 +462,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
       if (!PingIdsSuffice(pingId, static_cast<int64_t>(basket.GetItemCount()))) {
         m_prompts.ShowSystemError(
             "Not enough Ping IDs to send this basket.  You cannot send this basket to a Ping route.");
-        BugOutLog(1, kQuickSendSource, __LINE__,
-                  "%s::SendOrder: Basket order will make us run out of Ping IDs. Bail.", m_window.caller.c_str());
+        BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder: Basket order will make us run out of Ping IDs. Bail.",
+                  m_window.caller.c_str());
         return false;
       }
     }
