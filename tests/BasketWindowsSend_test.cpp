@@ -14,6 +14,7 @@
 
 #include "app/document/DocumentBaskets.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -108,14 +109,17 @@ protected:
     ASSERT_NE(sends, nullptr);
     m_view = std::make_unique<BasketWindowsDayView>(Doc(), *sends, *Module().Engine());
     qel::RegisterQuickBasketOrderWindow(m_kinds);
+    qel::RegisterBasketOrderBarWindow(m_kinds);
     m_context.Offer<qel::QuickBasketOrderView>(m_view.get());
     m_context.Offer<qel::QuickBasketWindows>(&m_windows);
+    m_context.Offer<qel::CBasketOrderBarVector>(&m_bars);
     ASSERT_TRUE(Subscribed({"IBM", "MSFT"}));
   }
   void TearDown() override {
     // The window goes before the station it reads.
     if (plat::FakeSurface *surface = m_fakes.dialogs.OpenSurface(qel::CQuickBasketOrder::kIdd))
       surface->CloseBox();
+    m_bars.CloseAll();
     BasketDayTest::TearDown();
   }
   plat::FakeSurface &OpenWindow() {
@@ -136,6 +140,7 @@ protected:
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<BasketWindowsDayView> m_view;
   qel::QuickBasketWindows m_windows;
+  qel::CBasketOrderBarVector m_bars;
   qel::WindowKinds m_kinds;
   qel::WindowContext m_context{m_fakes.services};
 };
@@ -175,6 +180,37 @@ TEST_F(BasketWindowsSendTest, TheQuickWindowsBasketReachesTheRouterOneOrderPerLi
   RunUntil([] { return false; }, 500);
   EXPECT_EQ(NyseOrders().size(), 2u);
   EXPECT_EQ(Collection().Find("ABC20260105STA1_AB"), nullptr) << "the cancelled basket is not kept";
+}
+
+TEST_F(BasketWindowsSendTest, TheOrderBarsBasketReachesTheRouterOneOrderPerLine) {
+  Quote("IBM", 20.00, 20.10, 20.05);
+  Quote("MSFT", 10.00, 10.02, 10.01);
+  using B = qel::CBasketOrderBar;
+  ASSERT_TRUE(m_kinds.Open(qel::kBasketOrderBarKind, m_context, {}).opened);
+  ASSERT_EQ(m_bars.Bars().size(), 1u);
+  auto &s = static_cast<plat::FakeSurface &>(m_bars.Bars().front()->Surface());
+  s.TypeChars(B::kInstruction, "C"); // buy to cover
+  s.SetText(B::kQuantity, "2");
+  for (int i = 0; i < s.GetCount(B::kTemplate); ++i)
+    if (s.GetItemText(B::kTemplate, i) == "TECH.BSK")
+      s.Choose(B::kTemplate, i);
+  for (int i = 0; i < s.GetCount(B::kPriceBase); ++i)
+    if (s.GetItemText(B::kPriceBase, i) == "BID")
+      s.Choose(B::kPriceBase, i);
+  s.SetText(B::kCustomer, "ACC1");
+  s.Choose(B::kRoute, 1); // NYSE
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(B::kSend);
+  ASSERT_FALSE(m_fakes.prompt.shown().empty());
+  EXPECT_EQ(m_fakes.prompt.shown().front().text, "BUY 2 TECH.BSK @ BID\n\nBasket ID AA\n\nDo you wish to continue?");
+
+  qel::Basket *basket = Collection().Find("ABC20260105STA1_AA");
+  ASSERT_NE(basket, nullptr);
+  ASSERT_TRUE(Attached(*basket, 0, 0));
+  EXPECT_EQ(NyseOrders(), (std::vector<std::string>{"IBM 200 @ 20.00", "MSFT 400 @ 10.00"}));
+  RunUntil([&] { return !SentTo("ECHO").empty(); });
+  ASSERT_EQ(SentTo("ECHO").size(), 1u) << "the basket's definition after its orders";
+  EXPECT_EQ(s.GetCurSel(B::kPriceBase), 0) << "the price base emptied after the send";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -310,7 +312,22 @@ QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value) {
 OrderBarEntry ParseOrderBarEntry(std::string_view value) {
   const CommaFields f(value);
   OrderBarEntry e;
-  e.pos = f.Position();
+  // Each edge a whole number of 32 bits: one that is missing, or no such
+  // number, leaves the bar closed (refused with a line, never cut down).
+  int *edges[] = {&e.pos.left, &e.pos.top, &e.pos.right, &e.pos.bottom};
+  for (size_t n = 0; n < std::size(edges); ++n) {
+    const std::string text = f.Text(n + 1);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+      continue;
+    const dov::NumberOr<int32_t> read =
+        dov::ReadInt32(text.substr(first, text.find_last_not_of(' ') - first + 1), "order bar position");
+    if (!read) {
+      BugOutLog(2, kWindowLayoutSource, __LINE__, "ParseOrderBarEntry() %s", read.error().Describe().c_str());
+      continue;
+    }
+    *edges[n] = *read;
+  }
   e.text = f.Text(5);
   e.valid = e.pos.Complete() && !e.text.empty();
   return e;

@@ -108,6 +108,28 @@ TEST(LayoutEntryTest, StockPointNClickFields) {
   EXPECT_EQ(e.format.size(), 63u);
 }
 
+TEST(LayoutEntryTest, OrderBarEntriesTakeWholeNumbersOnly) {
+  const struct {
+    const char *value;
+    bool valid;
+    LayoutPosition pos;
+  } cases[] = {
+      {"10,20,300,80,TECH.BSK,", true, {10, 20, 300, 80}},
+      {" -5, 0 ,1,2,TECH.BSK,", true, {-5, 0, 1, 2}},
+      {"10,,300,80,TECH.BSK,", false, {10, kLayoutMissing, 300, 80}},
+      {"10,20,300,80,,", false, {10, 20, 300, 80}},
+      {"10x,20,300,80,TECH.BSK,", false, {kLayoutMissing, 20, 300, 80}},
+      {"10,20,99999999999,80,TECH.BSK,", false, {10, 20, kLayoutMissing, 80}},
+      {"10,20,1.5,80,TECH.BSK,", false, {10, 20, kLayoutMissing, 80}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    const OrderBarEntry e = ParseOrderBarEntry(c.value);
+    EXPECT_EQ(e.valid, c.valid);
+    EXPECT_EQ(e.pos, c.pos);
+  }
+}
+
 TEST(LayoutEntryTest, OtherCommaKinds) {
   const OptionPointNClickEntry o =
       ParseOptionPointNClickEntry("1,2,3,4,,QQQ,,,9,1,11,12,13," + std::string(40, 'L') + ",15,16,17,18,19");

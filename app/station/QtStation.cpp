@@ -35,6 +35,7 @@ std::vector<plat::FrameMenu> StationMenus() {
        {{20091, "Basket &Manager..."},
         {20025, "&Basket Order..."},
         {20324, "&Quick Basket Order..."},
+        {20335, "Bas&ket Order Bar..."},
         {20044, "&Cancel Basket..."}}},
       {"&Lists",
        {{20058, "L&ist Manager..."},

@@ -9,6 +9,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 
 namespace qel::gallery {
@@ -156,6 +157,10 @@ std::vector<Entry> QuickBasketEntries() {
   return {
       {"quick-basket-order", CQuickBasketOrder::kIdd, "CQuickBasketOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CQuickBasketOrder(s, QuickView()); }},
+      {"basket-order-bar", CBasketOrderBar::kIdd, "CBasketOrderBar",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CBasketOrderBar(s, QuickView(), "Window0", "TECH.BSK", {});
+       }},
   };
 }
 

@@ -50,6 +50,13 @@ bool QuickSendAllDigits(const std::string &text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// Words of letters and digits only: what may stand among a line's
+// instructions without changing how the router reads the rest.
+bool QuickSendPlainWords(const std::string &text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
 double QuickBasketModifiedPrice(double base, const std::string &side, const std::string &direction, double percent,
@@ -128,15 +135,22 @@ struct QuickBasketSend::Run {
   bool anySent = false;
 };
 
+BasketSendWindow BasketOrderBarSendWindow() {
+  return {.caller = "CBasketOrderBar",
+          .alertTitle = "Basket Order Bar Alert",
+          .maxShowOnOpening = false,
+          .addCustomerChoice = false};
+}
+
 QuickBasketSend::QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
-                                 BasketSends::CreditCheck credit, QuickBasketSendLinks &links)
-    : m_station(station), m_prompts(prompts), m_credit(std::move(credit)), m_links(links) {}
+                                 BasketSends::CreditCheck credit, QuickBasketSendLinks &links, BasketSendWindow window)
+    : m_station(station), m_prompts(prompts), m_credit(std::move(credit)), m_links(links), m_window(std::move(window)) {
+}
 
 QuickBasketSendResult QuickBasketSend::Send(Basket &basket, const QuickBasketSendRequest &request) {
   if (m_busy) {
-    BugOutLog(1, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() a send of this window is still open: basket '%s' refused",
-              basket.GetBasketId().c_str());
+    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() a send of this window is still open: basket '%s' refused",
+              m_window.caller.c_str(), basket.GetBasketId().c_str());
     return {};
   }
   m_busy = true;
@@ -144,7 +158,7 @@ QuickBasketSendResult QuickBasketSend::Send(Basket &basket, const QuickBasketSen
   try {
     result = SendChecked(basket, request);
   } catch (const std::exception &e) {
-    BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() failed: %s", e.what());
+    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() failed: %s", m_window.caller.c_str(), e.what());
   }
   m_busy = false;
   return result;
@@ -154,21 +168,24 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
   Run run;
   run.request = request;
   run.request.side = FormatBasketSideWord(ParseBasketSideWord(request.side));
-  // Every line carries the side and the MaxShow as they are: a word that is
-  // no side, or a MaxShow that is no number, would reach the router on
-  // every line.
-  if (run.request.side.empty() || !QuickSendAllDigits(request.maxShow) || request.customer.empty()) {
+  // Every line carries the side, the MaxShow and the instructions as they
+  // are: a word that is no side, a MaxShow that is no number or instructions
+  // of other characters would reach the router on every line.
+  if (run.request.side.empty() || !QuickSendAllDigits(request.maxShow) || request.customer.empty() ||
+      !QuickSendPlainWords(request.instructions)) {
     BugOutLog(1, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() side '%s', customer '%s' or MaxShow '%s' refused: basket '%s' not sent",
-              request.side.c_str(), request.customer.c_str(), request.maxShow.c_str(), basket.GetBasketId().c_str());
+              "%s::SendOrder() side '%s', customer '%s', MaxShow '%s' or instructions '%s' refused: basket '%s' not "
+              "sent",
+              m_window.caller.c_str(), request.side.c_str(), request.customer.c_str(), request.maxShow.c_str(),
+              request.instructions.c_str(), basket.GetBasketId().c_str());
     return {};
   }
   run.settings = m_station.GetSettings();
   run.letter = BasketPriceLetter(request.priceBase, BasketBasisKind::kSend);
   run.atMarket = run.letter == 'M' || run.letter == 'C';
   if (run.letter == 0) {
-    BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() no price base: basket '%s' not sent",
-              basket.GetBasketId().c_str());
+    BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price base: basket '%s' not sent",
+              m_window.caller.c_str(), basket.GetBasketId().c_str());
     return {};
   }
 
@@ -180,7 +197,7 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
   }
   if (!PassCredit(basket, run))
     return {};
-  BugOutLog(4, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() Send of Basket '%s'",
+  BugOutLog(4, kQuickSendSource, __LINE__, "%s::SendOrder() Send of Basket '%s'", m_window.caller.c_str(),
             basket.GetBasketId().c_str());
   if (!run.atMarket && !PriceLines(basket, run))
     return {};
@@ -213,8 +230,8 @@ bool QuickBasketSend::CollectLines(Basket &basket, Run &run) {
     if (quantity < 1) {
       if (remaining >= 1 || !std::isfinite(remaining))
         BugOutLog(1, kQuickSendSource, __LINE__,
-                  "CQuickBasketOrder::SendOrder() line '%s' of %.0f shares is more than one order carries: not sent",
-                  item->GetSymbol().c_str(), remaining);
+                  "%s::SendOrder() line '%s' of %.0f shares is more than one order carries: not sent",
+                  m_window.caller.c_str(), item->GetSymbol().c_str(), remaining);
       continue;
     }
     Line line{.index = i, .symbol = item->GetSymbol()};
@@ -273,8 +290,8 @@ bool QuickBasketSend::PassCredit(Basket &basket, Run &run) {
   // whole basket before an order leaves.
   for (Account &account : run.accounts) {
     if (!m_credit) {
-      BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() no credit check: basket '%s' not sent",
-                basket.GetBasketId().c_str());
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no credit check: basket '%s' not sent",
+                m_window.caller.c_str(), basket.GetBasketId().c_str());
       return false;
     }
     account.verdict = m_credit(account.batch, account.account, flags, BasketCreditCaller::Send);
@@ -313,7 +330,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
     return true;
 
   const std::string text = fmt::sprintf("There are %d symbols for which I don't have prices...(%s)", missing, names);
-  const int choice = AskMissingPricesChoice(m_prompts, text, "Quick Basket Alert");
+  const int choice = AskMissingPricesChoice(m_prompts, text, m_window.alertTitle);
   if (choice == 3)
     return false;
   for (const Line &line : run.lines) {
@@ -334,7 +351,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
 }
 
 double QuickBasketSend::PromptLinePrice(const std::string &symbol, char letter) {
-  return AskBasketLinePrice(m_prompts, BasketPriceLabel(letter), symbol, "CQuickBasketOrder::SendOrder()");
+  return AskBasketLinePrice(m_prompts, BasketPriceLabel(letter), symbol, (m_window.caller + "::SendOrder()").c_str());
 }
 
 bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
@@ -355,8 +372,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     return true;
   const std::string destination = m_station.ResolveDestination(run.request.route, symbol);
   if (destination.empty()) {
-    BugOutLog(4, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() Destination Queue empty for basket order '%s'", symbol.c_str());
+    BugOutLog(4, kQuickSendSource, __LINE__, "%s::SendOrder() Destination Queue empty for basket order '%s'",
+              m_window.caller.c_str(), symbol.c_str());
     return true;
   }
   const Account &account = run.accounts[line.accountIndex];
@@ -364,9 +381,9 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
   if (account.verdict.outcome == BasketCreditOutcome::GoWithoutEstablishing &&
       m_station.IsEstablishingTrade(account.verdict.decidingName, side, quantity, symbol)) {
     BugOutLog(4, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' "
+              "%s::SendOrder() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' "
               "not sent",
-              run.request.customer.c_str(), side.c_str(), long{quantity}, symbol.c_str());
+              m_window.caller.c_str(), run.request.customer.c_str(), side.c_str(), long{quantity}, symbol.c_str());
     return true;
   }
 
@@ -380,8 +397,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     if (const Security *security = m_station.FindOrAddSecurity(symbol))
       price = security->RoundPriceForSide(price, side[0]);
     if (!std::isfinite(price) || price <= 0) {
-      BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder() no price for basket order '%s'",
-                symbol.c_str());
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price for basket order '%s'",
+                m_window.caller.c_str(), symbol.c_str());
       return true;
     }
     priceText = dov::FormatPriceText(price);
@@ -408,17 +425,20 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
 
   // The account line carries the trader and the basket id; the items follow.
   std::string extra = line.account + "." + trader + "." + basket.GetBasketId();
+  if (!run.request.instructions.empty())
+    extra += " " + run.request.instructions;
   extra += " S-" + station;
   std::optional<int> link;
   if (!run.request.strategy.empty() && m_links.HasStrategyTemplate(run.request.strategy)) {
     link = m_links.NextStrategyLink();
     extra += fmt::sprintf(" Q-%i-%s", *link, m_links.GetLogonBranch());
-    BugOutLog(4, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder(%d) Link Strategy '%s'", *link,
+    BugOutLog(4, kQuickSendSource, __LINE__, "%s::SendOrder(%d) Link Strategy '%s'", m_window.caller.c_str(), *link,
               run.request.strategy.c_str());
   }
   if (!basket.GetUnderlying().empty())
     extra += " U-" + basket.GetUnderlying();
-  if (!run.request.maxShow.empty() && priceText != "MKT CLO" && !QuickSendStartsWith(destination, "MASTER"))
+  if (!run.request.maxShow.empty() && priceText != "MKT CLO" &&
+      (m_window.maxShowOnOpening || run.request.timeInForce != "OPG") && !QuickSendStartsWith(destination, "MASTER"))
     extra += " M-" + run.request.maxShow;
   if (account.selfLocate &&
       (run.request.located || (side.find("SSHRT") != std::string::npos && run.settings.defaultToLocated)))
@@ -434,7 +454,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     pingId = m_links.PingRouteOrderId(destination);
     if (pingId.empty()) {
       m_prompts.ShowSystemError("Could not get Ping ID. No more orders will be sent on this basket.");
-      BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder: Could not get Ping ID. Bail.");
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder: Could not get Ping ID. Bail.", m_window.caller.c_str());
       return false;
     }
     if (!run.pingChecked) {
@@ -442,8 +462,8 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
       if (!PingIdsSuffice(pingId, static_cast<int64_t>(basket.GetItemCount()))) {
         m_prompts.ShowSystemError(
             "Not enough Ping IDs to send this basket.  You cannot send this basket to a Ping route.");
-        BugOutLog(1, kQuickSendSource, __LINE__,
-                  "CQuickBasketOrder::SendOrder: Basket order will make us run out of Ping IDs. Bail.");
+        BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder: Basket order will make us run out of Ping IDs. Bail.",
+                  m_window.caller.c_str());
         return false;
       }
     }
@@ -458,7 +478,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     if (m_links.HasPingRoute(pingRoute))
       sent = m_links.NewPingOrder(pingRoute, request, pingId);
     else
-      BugOutLog(1, kQuickSendSource, __LINE__, "CQuickBasketOrder::SendOrder: Could not find ping route %s",
+      BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder: Could not find ping route %s", m_window.caller.c_str(),
                 pingRoute.c_str());
   } else {
     sent = m_station.SendNewOrder(request, destination);
@@ -471,17 +491,18 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     item->AddSentQuantity(quantity);
   if (link) {
     BugOutLog(4, kQuickSendSource, __LINE__,
-              "CQuickBasketOrder::SendOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation "
+              "%s::SendOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation "
               "when we get order ack",
-              *link, run.request.strategy.c_str());
+              m_window.caller.c_str(), *link, run.request.strategy.c_str());
     m_links.AddPreassignedStrategyReference(*link, run.request.strategy, record.branch, record.account);
   }
   return true;
 }
 
 void QuickBasketSend::Book(Basket &basket, Run &run) {
-  m_links.AddCustomerChoice(run.request.customer);
-  BookSentBasket(basket, m_station, "CQuickBasketOrder::SendOrder()");
+  if (m_window.addCustomerChoice)
+    m_links.AddCustomerChoice(run.request.customer);
+  BookSentBasket(basket, m_station, (m_window.caller + "::SendOrder()").c_str());
 }
 
 } // namespace qel

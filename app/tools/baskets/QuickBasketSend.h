@@ -1,8 +1,9 @@
 #pragma once
-// The send of a basket the quick basket order window has just made from a
-// template: one new order per line with the window's side, account, route,
-// time in force and price base (with its modifier), after the credit check
-// of every account the lines go to and a price for every line.
+// The send of a basket a basket window (the quick basket order window, the
+// basket order bar) has just made from a template: one new order per line
+// with the window's side, account, route, time in force and price base (with
+// the quick window's modifier), after the credit check of every account the
+// lines go to and a price for every line.
 //
 // The station is the basket order box's (StreamingBasketOrderStation), the
 // boxes and dialogs go through StreamingBasketOrderPrompts, the credit check
@@ -37,7 +38,23 @@ struct QuickBasketSendRequest {
   std::string maxShow{};  // digits, or empty
   std::string strategy{}; // a strategy template's name, or empty
   bool located = false;
+  // Put first among every line's instructions: the order bar's cover mark
+  // ("3"), empty from the quick window.
+  std::string instructions{};
 };
+
+// Where the basket windows' sends part: the window the trace names, the
+// price alert's title, whether the MaxShow also goes on opening orders, and
+// whether the account joins the station's customer choices once sent.
+struct BasketSendWindow {
+  std::string caller = "CQuickBasketOrder";
+  std::string alertTitle = "Quick Basket Alert";
+  bool maxShowOnOpening = true;
+  bool addCustomerChoice = true;
+};
+
+// The order bar's differences.
+BasketSendWindow BasketOrderBarSendWindow();
 
 // The station's ping routes, strategy links and customer choices as the
 // send uses them.
@@ -96,7 +113,7 @@ public:
 class QuickBasketSend {
 public:
   QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
-                  BasketSends::CreditCheck credit, QuickBasketSendLinks &links);
+                  BasketSends::CreditCheck credit, QuickBasketSendLinks &links, BasketSendWindow window = {});
 
   QuickBasketSendResult Send(Basket &basket, const QuickBasketSendRequest &request);
   // A box or dialog of a send is open.
@@ -120,6 +137,7 @@ private:
   StreamingBasketOrderPrompts &m_prompts;
   BasketSends::CreditCheck m_credit;
   QuickBasketSendLinks &m_links;
+  BasketSendWindow m_window;
   bool m_busy = false;
 };
 

@@ -264,13 +264,15 @@ TEST_F(QuickBasketSendTest, MaxShowLocatedAndRefusedRequests) {
     const char *field;
     QuickBasketSendRequest request;
   };
-  QuickBasketSendRequest badSide = m_request, badShow = m_request, noBase = m_request, noCustomer = m_request;
+  QuickBasketSendRequest badSide = m_request, badShow = m_request, noBase = m_request, noCustomer = m_request,
+                         badInstructions = m_request;
   badSide.side = "BUY\nX";
   badShow.maxShow = "10 <x>";
   noBase.priceBase = "";
   noCustomer.customer = "";
-  for (const Case &c :
-       {Case{"side", badSide}, Case{"maxShow", badShow}, Case{"base", noBase}, Case{"customer", noCustomer}}) {
+  badInstructions.instructions = "3 S-OTHER";
+  for (const Case &c : {Case{"side", badSide}, Case{"maxShow", badShow}, Case{"base", noBase},
+                        Case{"customer", noCustomer}, Case{"instructions", badInstructions}}) {
     m_station.sent.clear();
     m_creditCalls.clear();
     const QuickBasketSendResult result = m_send.Send(MakeBasket(), c.request);
@@ -279,6 +281,37 @@ TEST_F(QuickBasketSendTest, MaxShowLocatedAndRefusedRequests) {
     EXPECT_TRUE(m_station.sent.empty()) << c.field;
     EXPECT_TRUE(m_creditCalls.empty()) << c.field;
   }
+}
+
+TEST_F(QuickBasketSendTest, TheOrderBarsSendCarriesItsCoverAndNoMaxShowOnTheOpening) {
+  QuickBasketSend bar(
+      m_station, m_prompts,
+      [](const dov::CreditCheckBatch &, const std::string &, uint32_t, BasketCreditCaller) {
+        return BasketCreditVerdict{BasketCreditOutcome::Go, {}};
+      },
+      m_links, BasketOrderBarSendWindow());
+  m_request.instructions = "3";
+  m_request.maxShow = "100";
+  m_request.priceBase = "MKT OPEN";
+  m_request.timeInForce = "OPG";
+  ASSERT_TRUE(bar.Send(MakeBasket(), m_request).completed);
+  ASSERT_EQ(m_station.SentSymbols(), (std::vector<std::string>{"IBM", "MSFT", "ORCL"}));
+  const std::string extra = SentExtra("IBM");
+  EXPECT_TRUE(extra.starts_with("ACCT1.TR1.AA ")) << extra;
+  EXPECT_TRUE(QuickSendHasWord(extra, "3")) << "the cover mark: " << extra;
+  EXPECT_FALSE(QuickSendHasWord(extra, "M-100")) << "no MaxShow on an opening order: " << extra;
+  EXPECT_EQ(SentPrice("IBM"), "MKT");
+  EXPECT_EQ(NewOrderRequest(m_station.sent.front().request).GetTimeInForce(), "OPG");
+  EXPECT_TRUE(m_links.customerChoices.empty()) << "the bar leaves the customer choices alone";
+
+  // A line without a bid asks under the bar's own title.
+  Quote("MSFT", 20, 0, 20.1);
+  m_request.priceBase = "BID";
+  m_request.timeInForce = "DAY";
+  m_prompts.alerts.push_back(ScriptedBasketOrderPrompts::Choice(3));
+  EXPECT_FALSE(bar.Send(MakeBasket(), m_request).completed);
+  ASSERT_FALSE(m_prompts.shown.empty());
+  EXPECT_TRUE(m_prompts.shown.back().starts_with("alert Basket Order Bar Alert: ")) << m_prompts.shown.back();
 }
 
 TEST_F(QuickBasketSendTest, EveryAccountIsCheckedAndAnyRefusalStopsTheBasket) {

@@ -32,8 +32,6 @@ namespace {
 
 constexpr const char *kQuickBasketSource = "BasketDisplay";
 constexpr int64_t kQuickBasketTicksPerSecond = 10'000'000;
-constexpr size_t kQuickBasketCustomerLength = 20;
-constexpr int32_t kQuickBasketMlmexMost = 50;
 constexpr uint32_t kQuickBasketSystemError = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 
 struct QuickBasketPriceButton {
@@ -60,10 +58,6 @@ constexpr QuickBasketSideButton kQuickBasketSideButtons[] = {
     {CQuickBasketOrder::kSellShort, "SSHRT"},
     {CQuickBasketOrder::kShortExempt, "SSHRT EXEMPT"},
 };
-
-bool QuickBasketCustomerCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
-}
 
 // A typed number of the modifier: blank is 0; text that is no number is
 // refused with a log line and counts as none given.
@@ -135,7 +129,7 @@ const plat::DialogTemplate &CQuickBasketOrder::Template() {
     t.controls = {
         Ctl(kList, ControlKind::kListView, "", 6, 6, 250, 200),
         Ctl(kCurrencyNote, ControlKind::kStatic, "", 6, 210, 250, 20),
-        Ctl(-1, ControlKind::kStatic, "Basket:", 262, 8, 30, 8),
+        Ctl(CQuickBasketOrder::kBasketLabel, ControlKind::kStatic, "Basket:", 262, 8, 30, 8),
         Ctl(kTemplateName, ControlKind::kEdit, "", 294, 6, 152, 12, plat::kCsReadOnly | plat::kCsBorder),
         Ctl(kInstructionGroup, ControlKind::kGroup, "Instruction", 262, 22, 90, 60),
         Ctl(kBuy, ControlKind::kRadio, "&Buy", 268, 32, 80, 10, plat::kCsGroup),
@@ -143,15 +137,15 @@ const plat::DialogTemplate &CQuickBasketOrder::Template() {
         Ctl(kSellShort, ControlKind::kRadio, "Sell Shor&t", 268, 56, 80, 10),
         Ctl(kShortExempt, ControlKind::kRadio, "Short E&xempt", 268, 68, 80, 10),
         Ctl(kLocated, ControlKind::kCheck, "Located", 262, 86, 60, 10, plat::kCsGroup | plat::kCsHidden),
-        Ctl(-1, ControlKind::kStatic, "Quantity:", 358, 26, 40, 8),
+        Ctl(CQuickBasketOrder::kQuantityLabel, ControlKind::kStatic, "Quantity:", 358, 26, 40, 8),
         Ctl(kQuantity, ControlKind::kEdit, "0", 400, 24, 34, 12, plat::kCsBorder),
         plat::UpDownCtl(kQuantitySpin, kQuantity, 434, 24, 10, 12, plat::kCsSetBuddyInt, 100000, 0),
-        Ctl(-1, ControlKind::kStatic, "Customer:", 358, 42, 40, 8),
+        Ctl(CQuickBasketOrder::kCustomerLabel, ControlKind::kStatic, "Customer:", 358, 42, 40, 8),
         Ctl(kCustomer, ControlKind::kCombo, "", 400, 40, 46, 80, plat::kCsAutoScroll | plat::kCsVScroll),
-        Ctl(-1, ControlKind::kStatic, "Route:", 358, 58, 40, 8),
+        Ctl(CQuickBasketOrder::kRouteLabel, ControlKind::kStatic, "Route:", 358, 58, 40, 8),
         Ctl(kRoute, ControlKind::kDropList, "", 400, 56, 46, 80, plat::kCsVScroll),
         Ctl(kStrategy, ControlKind::kDropList, "", 358, 72, 88, 80, plat::kCsVScroll | plat::kCsHidden),
-        Ctl(-1, ControlKind::kStatic, "TIF:", 358, 90, 40, 8),
+        Ctl(CQuickBasketOrder::kTifLabel, ControlKind::kStatic, "TIF:", 358, 90, 40, 8),
         Ctl(kTif, ControlKind::kDropList, "", 400, 88, 46, 80, plat::kCsVScroll),
         Ctl(kPriceGroup, ControlKind::kGroup, " Price ", 262, 100, 90, 100),
         Ctl(kMarket, ControlKind::kRadio, "Market", 268, 110, 80, 10, plat::kCsGroup),
@@ -164,11 +158,11 @@ const plat::DialogTemplate &CQuickBasketOrder::Template() {
         Ctl(kModifierGroup, ControlKind::kGroup, "Aggressiveness", 358, 104, 88, 56, plat::kCsGroup),
         Ctl(kDirection, ControlKind::kDropList, "", 364, 114, 76, 60, plat::kCsUpper | plat::kCsDisabled),
         Ctl(kCents, ControlKind::kEdit, "0", 364, 130, 30, 12, plat::kCsBorder | plat::kCsDisabled),
-        Ctl(-1, ControlKind::kStatic, " Cents", 396, 132, 30, 8),
+        Ctl(CQuickBasketOrder::kCentsLabel, ControlKind::kStatic, " Cents", 396, 132, 30, 8),
         Ctl(kPercent, ControlKind::kEdit, "0", 364, 144, 30, 12, plat::kCsBorder | plat::kCsDisabled),
         plat::UpDownCtl(kPercentSpin, kPercent, 394, 144, 10, 12, plat::kCsSetBuddyInt, 99, 0),
-        Ctl(-1, ControlKind::kStatic, "%", 406, 146, 10, 8),
-        Ctl(-1, ControlKind::kStatic, "MaxShow", 358, 166, 40, 8),
+        Ctl(CQuickBasketOrder::kPercentLabel, ControlKind::kStatic, "%", 406, 146, 10, 8),
+        Ctl(CQuickBasketOrder::kMaxShowLabel, ControlKind::kStatic, "MaxShow", 358, 166, 40, 8),
         Ctl(kMaxShow, ControlKind::kEdit, "", 400, 164, 46, 12, plat::kCsBorder),
         Ctl(kShowAdjusted, ControlKind::kCheck, "Show Adjusted", 358, 180, 88, 10),
         Ctl(kSend, ControlKind::kButton, "&Send", 262, 206, 56, 16, plat::kCsDefault),
@@ -182,15 +176,18 @@ const plat::DialogTemplate &CQuickBasketOrder::Template() {
 }
 
 QuickBasketWindows::~QuickBasketWindows() {
-  if (m_open && m_open->HasSurface())
+  if (m_open && m_open->HasSurface()) {
+    if (m_open->Surface().IsWindowVisible())
+      m_open->SaveWindowPlacement(CQuickBasketOrder::kPlacementSection);
     m_open->DestroyWindow();
+  }
   if (m_open)
     m_open->ForgetWindows();
 }
 
 CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency,
                                      QuickBasketWindows *windows)
-    : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
+    : CSizingDialog(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
       m_list(services), m_send(view.SendStation(), *this, view.SendCredit(), view.SendLinks()) {
   OnCommand(kSend, [this] { OnButtonSend(); });
   OnCommand(kClear, [this] { OnClear(); });
@@ -220,9 +217,23 @@ CQuickBasketOrder::~CQuickBasketOrder() {
 }
 
 bool CQuickBasketOrder::OnInitDialog() {
-  CDialogModel::OnInitDialog();
+  CSizingDialog::OnInitDialog();
   plat::ControlSurface &s = Surface();
+  s.SetIcon(4);
+  // The list grows with the window, the controls beside it move right and
+  // the currency note moves down.
+  auto &sizing = SizingHeader();
+  for (const plat::ControlTemplate &control : Template().controls) {
+    if (control.id == kList)
+      sizing.AddControl(control.id, 0, 100, 0, 100);
+    else if (control.id == kCurrencyNote)
+      sizing.AddControl(control.id, 0, 100, 100, 100);
+    else if (control.id > 0)
+      sizing.AddControl(control.id, 100, 100, 0, 0);
+  }
+  LoadWindowPlacement(kPlacementSection);
   m_settings = m_view.Settings();
+  m_rules.SetSettings(m_settings);
   m_list.SetParent(GetSafeHwnd());
   m_list.EnableColumnLayout("QuickBasket");
   m_list.m_pLayout->AddColumn("Name", 0, 0);
@@ -259,10 +270,9 @@ bool CQuickBasketOrder::OnInitDialog() {
   std::string currency = m_currency;
   while (!currency.empty() && currency.back() == ' ')
     currency.pop_back();
+  m_followsDisplayCurrency = currency.empty();
   m_currency = currency.empty() ? m_view.DisplayCurrency() : currency;
-  s.SetText(kCurrencyNote, "Positions expressed in currency of trade, totals in " + m_currency +
-                               ", except where noted.  Go to Help | About Currency on the main window for more on "
-                               "currency and exchange rates.");
+  ShowCurrencyNote();
   plat::FontSpec small;
   small.face = "Small Fonts";
   small.height = 7;
@@ -286,8 +296,24 @@ bool CQuickBasketOrder::OnInitDialog() {
 }
 
 void CQuickBasketOrder::OnCancel() {
+  SaveWindowPlacement(kPlacementSection);
   KillTimer(kTimer);
-  CDialogModel::OnCancel();
+  CSizingDialog::OnCancel();
+}
+
+void CQuickBasketOrder::OnBaseCurrencyChanged(const std::string &currency) {
+  if (!m_followsDisplayCurrency || !HasSurface())
+    return;
+  m_currency = currency;
+  ShowCurrencyNote();
+  RefreshRows(true);
+  UpdateCashFlow();
+}
+
+void CQuickBasketOrder::ShowCurrencyNote() {
+  Surface().SetText(kCurrencyNote, "Positions expressed in currency of trade, totals in " + m_currency +
+                                       ", except where noted.  Go to Help | About Currency on the main window for "
+                                       "more on currency and exchange rates.");
 }
 
 void CQuickBasketOrder::OnTimer(uintptr_t id) {
@@ -428,67 +454,18 @@ void CQuickBasketOrder::OnShowAdjusted() {
   RefreshRows(true);
 }
 
-void CQuickBasketOrder::FillStrategies() {
-  plat::ControlSurface &s = Surface();
-  const std::string shown = s.GetText(kStrategy);
-  s.ResetContent(kStrategy);
-  s.AddString(kStrategy, " ");
-  if (const std::optional<StrategyTemplateList> list = m_view.StrategyTemplates()) {
-    const std::string branch = m_view.LogonBranch();
-    std::set<std::string> listed;
-    for (const StrategyTemplateEntry &entry : list->templates) {
-      if (list->hideAwayBranchStrategies && entry.authoredBy.substr(0, entry.authoredBy.find('_')) != branch)
-        continue;
-      if (listed.insert(entry.name).second)
-        s.AddString(kStrategy, entry.name);
-    }
-  }
-  if (shown.empty() || s.SelectString(kStrategy, shown) < 0)
-    s.SetCurSel(kStrategy, 0);
-}
+void CQuickBasketOrder::FillStrategies() { m_rules.FillStrategies(kStrategy); }
 
-void CQuickBasketOrder::StrategyRule() {
-  plat::ControlSurface &s = Surface();
-  const std::string route = TrimmedCopy(s.GetText(kRoute));
-  std::string destination = m_view.ResolveRoute(route);
-  if (destination.empty())
-    destination = route;
-  if (destination.starts_with("MASTER")) {
-    if (!s.IsVisible(kStrategy))
-      s.Show(kStrategy, true);
-    return;
-  }
-  if (s.IsVisible(kStrategy))
-    s.Show(kStrategy, false);
-  s.SetCurSel(kStrategy, 0);
-}
+void CQuickBasketOrder::StrategyRule() { m_rules.StrategyRule(kRoute, kStrategy); }
 
 void CQuickBasketOrder::LocatedRule() {
-  plat::ControlSurface &s = Surface();
   const std::string side = SideWord();
-  bool show = false;
-  if (side == "SSHRT" || side == "SSHRT EXEMPT") {
-    const std::string customer = TrimmedCopy(s.GetText(kCustomer));
-    const std::optional<BasketOrderCustomer> record =
-        customer.empty() ? std::nullopt : m_view.FindOrAddCustomer(customer);
-    show = record && record->selfLocate;
-    if (!show && customer == m_view.DefaultCustomer()) {
-      std::vector<std::string> symbols;
-      if (const auto found = m_rows.find(m_list.SelectedName()); found != m_rows.end() && found->second.preview)
-        for (const auto &[symbol, item] : found->second.preview->Items())
-          symbols.push_back(symbol);
-      show = !symbols.empty() && m_view.AnySelfLocatingOverride(symbols);
-    }
-  }
-  if (show) {
-    if (s.IsVisible(kLocated))
-      return;
-    s.Show(kLocated, true);
-    s.SetCheck(kLocated, m_settings.defaultToLocated ? plat::kBstChecked : plat::kBstUnchecked);
-    return;
-  }
-  s.Show(kLocated, false);
-  s.SetCheck(kLocated, plat::kBstUnchecked);
+  std::vector<std::string> symbols;
+  if (const auto found = m_rows.find(m_list.SelectedName()); found != m_rows.end() && found->second.preview)
+    for (const auto &[symbol, item] : found->second.preview->Items())
+      symbols.push_back(symbol);
+  m_rules.LocatedRule(kLocated, side == "SSHRT" || side == "SSHRT EXEMPT", TrimmedCopy(Surface().GetText(kCustomer)),
+                      symbols);
 }
 
 void CQuickBasketOrder::OnListSelect() {
@@ -504,9 +481,7 @@ void CQuickBasketOrder::OnListSelect() {
 }
 
 void CQuickBasketOrder::Refuse(const std::string &text, int focus, bool systemModal) {
-  MessageBox(text, "QEL", systemModal ? kQuickBasketSystemError : plat::kMbOk);
-  if (focus != 0)
-    Surface().SetFocus(focus);
+  m_rules.Refuse(text, focus, systemModal);
 }
 
 bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &units) {
@@ -520,52 +495,19 @@ bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &uni
     Refuse("Missing Instruction", kInstructionGroup);
     return false;
   }
-  const std::string quantityText = TrimmedCopy(s.GetText(kQuantity));
-  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(quantityText, "basket units");
-  if (!quantity)
-    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder %s", quantity.error().Describe().c_str());
-  units = quantity ? *quantity : 0;
+  units = m_rules.ReadUnits(s.GetText(kQuantity));
   if (units < 1) {
     Refuse("Missing Quantity", kQuantity);
     return false;
   }
   const std::string routeText = TrimmedCopy(s.GetText(kRoute));
-  if (m_view.ResolveRoute(routeText).starts_with("MLMEX") && units > kQuickBasketMlmexMost) {
-    Refuse(fmt::sprintf("Exceed max quantity %d of route MLMEX.", kQuickBasketMlmexMost), kQuantity);
+  if (!m_rules.CheckUnits(units, routeText, kQuantity))
     return false;
-  }
-  if (units > m_settings.warnAboveQuantity) {
-    if (m_settings.disallowAboveQuantity != 0) {
-      const std::string text = fmt::sprintf("Your basket order exceeds your '%ld' quantity limit.  Basket not sent.",
-                                            long{m_settings.warnAboveQuantity});
-      BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
-      Refuse(text, 0);
-      return false;
-    }
-    if (MessageBox(fmt::sprintf("Are you sure that you want to send '%ld' baskets?", long{units}), "QEL",
-                   plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbDefButton2) != plat::kIdYes)
-      return false;
-  }
   request.customer = TrimmedCopy(s.GetText(kCustomer));
-  if (request.customer.empty()) {
-    Refuse("Missing Customer", kCustomer);
+  const std::optional<char> capacity = m_rules.CheckCustomer(request.customer, kCustomer, "Missing Customer");
+  if (!capacity)
     return false;
-  }
-  if (request.customer.size() > kQuickBasketCustomerLength) {
-    Refuse("Maximum Customer length exceeded.", kCustomer, true);
-    return false;
-  }
-  if (!std::all_of(request.customer.begin(), request.customer.end(), QuickBasketCustomerCharacter)) {
-    Refuse("Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
-           kCustomer, true);
-    return false;
-  }
-  const std::optional<BasketOrderCustomer> record = m_view.FindOrAddCustomer(request.customer);
-  if (!record) {
-    Refuse("Customer not added.", kCustomer);
-    return false;
-  }
-  request.capacity = record->capacity;
+  request.capacity = *capacity;
   UpdatePriceBase();
   request.priceBase = PriceBase();
   if (request.priceBase.empty()) {
@@ -609,20 +551,10 @@ bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &uni
     Refuse("No route selected.", kRoute);
     return false;
   }
-  request.strategy.clear();
-  if (s.IsVisible(kStrategy) && s.GetCurSel(kStrategy) > 0) {
-    const std::string name = TrimmedCopy(s.GetText(kStrategy));
-    const std::optional<std::string> className = m_view.StrategyTemplateClass(name);
-    if (request.priceBase.find("MKT") != std::string::npos && className && *className == "MaxShow") {
-      Refuse("Max Show strategy not allowed for Market Orders.", kStrategy);
-      return false;
-    }
-    if (className && m_view.IsAfterMarketClose()) {
-      Refuse("Cannot assign strategy after the Market has closed.", kStrategy);
-      return false;
-    }
-    request.strategy = name;
-  }
+  const std::optional<std::string> strategy = m_rules.CheckStrategy(kStrategy, request.priceBase);
+  if (!strategy)
+    return false;
+  request.strategy = *strategy;
   // The MaxShow goes on every line as typed: only a whole number is sent.
   request.maxShow = TrimmedCopy(s.GetText(kMaxShow));
   if (!request.maxShow.empty()) {
@@ -663,66 +595,11 @@ void CQuickBasketOrder::OnButtonSend() {
     return;
   }
   SetSending(true);
-  // The collection's reference stands for the window's until the basket is
-  // sent: a refusal gives it back, so the id returns and nothing is kept.
   Basket *basket = m_view.MakeBasket(basketTemplate, units);
-  const auto discard = [&] {
-    basket->SetAnalysisOnly(true);
-    basket->Release();
-  };
-  if (!basket || basket->GetBasketId().empty() || !ValidateBasketId(basket->GetBasketId())) {
-    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() no basket id for '%s'", name.c_str());
-    if (basket)
-      discard();
-    SetSending(false);
+  const bool made = basket && !basket->GetBasketId().empty() && ValidateBasketId(basket->GetBasketId());
+  const QuickBasketSendResult result = m_rules.SendMadeBasket(basket, m_send, request, units, name);
+  if (!made)
     Surface().SetFocus(kList);
-    return;
-  }
-  basket->SetOriginatedHere(true);
-  basket->SetAnalysisOnly(true);
-  if (m_settings.confirmBasket) {
-    const std::string question = request.side + " " + dov::FormatPriceText(units) + " " + name + " @ " +
-                                 request.priceBase + "\n\nBasket ID " + basket->GetBasketId() +
-                                 "\n\nDo you wish to continue?";
-    if (MessageBox(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes) {
-      discard();
-      SetSending(false);
-      return;
-    }
-  }
-  basket->SetSideCode(ParseBasketSideWord(request.side));
-  basket->SetCustomer(request.customer);
-  if (const int error = basket->SaveBenchFile(); error != 0)
-    BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() bench file of '%s' not written (%d)",
-              basket->GetBasketId().c_str(), error);
-  basket->Recalculate();
-  const double total = basket->Totals().lastValue;
-  // A total that is no number is over any limit.
-  if (!std::isfinite(total) || total > m_settings.basketDollarLimit) {
-    const std::string money = std::isfinite(total) ? dov::FormatMoney2(total, false) : "?";
-    if (m_settings.disallowAboveLimit) {
-      const std::string text =
-          fmt::sprintf("Your basket order for $%s exceeds your dollar limit.  Basket not sent.", money);
-      BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
-      MessageBox(text, "QEL", kQuickBasketSystemError);
-      discard();
-      SetSending(false);
-      return;
-    }
-    const std::string text =
-        fmt::sprintf("Your basket order for $%s exceeds your dollar limit.\nDo you still want to send it?", money);
-    BugOutLog(4, kQuickBasketSource, __LINE__, "%s", text.c_str());
-    if (MessageBox(text, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes) {
-      discard();
-      SetSending(false);
-      return;
-    }
-  }
-  const QuickBasketSendResult result = m_send.Send(*basket, request);
-  if (!result.booked) {
-    BugOutLog(4, kQuickBasketSource, __LINE__, "CQuickBasketOrder::OnButtonSend() Did not send order");
-    discard();
-  }
   SetSending(false);
   if (result.resetPriceBase) {
     for (const QuickBasketPriceButton &button : kQuickBasketPriceButtons)

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/orders/transmission/BasketSends.h"
+#include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/baskets/BasketServices.h"
-#include "app/tools/baskets/QuickBasketSend.h"
-#include "app/tools/baskets/StreamingBasketOrder.h"
-#include "app/ui/context/OrderEntryView.h"
+#include "app/tools/windows/BasketWindowRules.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -33,80 +31,6 @@ class NewOrderRequest;
 class Securities;
 class Security;
 class WindowKinds;
-
-// The settings the window reads (sections as the settings file keeps them).
-struct QuickBasketSettings {
-  bool showAdjusted = true;           // "QuickBasket" "ShowAdjusted"
-  int decimalPlaces = 2;              // "Basket" "DecimalPlaces"
-  int32_t warnAboveQuantity = 20;     // "Basket" "WarnAboveQuantity"
-  int32_t disallowAboveQuantity = 0;  // "Basket" "DisallowAboveQuantity"
-  double basketDollarLimit = 1000000; // "Basket" "BasketDollarLimit"
-  bool disallowAboveLimit = false;    // "Basket" "DisallowAboveLimit"
-  bool confirmBasket = true;          // "Rir" "ConfirmOrderTransmit"
-  bool useUpDown = true;              // "Display" "UseUpDownTemp"
-  bool defaultToLocated = false;      // "Input" "DefaultToLocated"
-};
-
-// The station's accounts, routes and strategies.
-class QuickBasketStation {
-public:
-  virtual ~QuickBasketStation() = default;
-  virtual QuickBasketSettings Settings() = 0;
-  virtual void WriteShowAdjusted(bool on) = 0;
-  virtual std::string DefaultCustomer() = 0;
-  virtual std::vector<std::string> CustomerAccounts() = 0;
-  virtual std::vector<std::string> RouteNames() = 0;
-  // The destination of a basket order on the route, without a symbol;
-  // empty when the route resolves to none.
-  virtual std::string ResolveRoute(const std::string &route) = 0;
-  // None for an account the station cannot keep.
-  virtual std::optional<BasketOrderCustomer> FindOrAddCustomer(const std::string &account) = 0;
-  // Some symbol has a default-account override whose record self-locates.
-  virtual bool AnySelfLocatingOverride(const std::vector<std::string> &symbols) = 0;
-  virtual std::optional<StrategyTemplateList> StrategyTemplates() = 0;
-  // "$ClassName" of the template; none when there is no such template.
-  virtual std::optional<std::string> StrategyTemplateClass(const std::string &name) = 0;
-  virtual bool IsAfterMarketClose() = 0;
-  virtual bool IsStartingUp() = 0;
-  virtual std::string LogonBranch() = 0;
-};
-
-// Templates, quotes and rates.
-class QuickBasketMarket {
-public:
-  virtual ~QuickBasketMarket() = default;
-  // In name order.
-  virtual std::vector<std::shared_ptr<const BasketTemplate>> Templates() = 0;
-  virtual std::string LastUsedTemplate() = 0;
-  virtual std::string DisplayCurrency() = 0;
-  // Units of `to` per unit of `from`; 0 when no rate is known.
-  virtual double CurrencyRate(const std::string &from, const std::string &to) = 0;
-  // The document's securities, which the previews subscribe to; null: none.
-  virtual Securities *GetSecurities() = 0;
-  virtual std::string GetBranch() = 0;
-};
-
-// The send: the day's baskets, the send's station, credit check and links,
-// and its dialogs.
-class QuickBasketSending {
-public:
-  virtual ~QuickBasketSending() = default;
-  // A basket of the day's collection of `units` baskets; null when none
-  // could be made (no id left).
-  virtual Basket *MakeBasket(const std::shared_ptr<const BasketTemplate> &basketTemplate, double units) = 0;
-  virtual StreamingBasketOrderStation &SendStation() = 0;
-  virtual BasketSends::CreditCheck SendCredit() = 0;
-  virtual QuickBasketSendLinks &SendLinks() = 0;
-  virtual MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
-                                                    const std::string &choice1, const std::string &choice2,
-                                                    const std::string &choice3) = 0;
-  virtual LimitEntryResult RunLimitEntry(const std::string &prompt) = 0;
-  virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
-};
-
-class QuickBasketOrderView : public virtual QuickBasketStation,
-                             public virtual QuickBasketMarket,
-                             public virtual QuickBasketSending {};
 
 // The rows of the templates: name, description and three index columns.
 class QuickBasketRows : public CListCtrlEx {
@@ -138,7 +62,7 @@ public:
   QuickBasketWindows() = default;
   QuickBasketWindows(const QuickBasketWindows &) = delete;
   QuickBasketWindows &operator=(const QuickBasketWindows &) = delete;
-  // Closes the window still open.
+  // Closes the window still open; a visible one keeps its placement.
   ~QuickBasketWindows();
   CQuickBasketOrder *Open() const { return m_open; }
 
@@ -147,12 +71,12 @@ private:
   CQuickBasketOrder *m_open = nullptr;
 };
 
-class CQuickBasketOrder : public plat::CDialogModel, private StreamingBasketOrderPrompts, private BasketServices {
+class CQuickBasketOrder : public CSizingDialog, private StreamingBasketOrderPrompts, private BasketServices {
 public:
   enum : int {
     kIdd = 286,
     kTimer = 461,
-    kPlacementId = 20325,
+    kPlacementId = 20325, // the string "QuickBasket"
     kList = 1552,
     kTemplateName = 2604,
     kInstructionGroup = 1842,
@@ -186,6 +110,15 @@ public:
     kClear = 1924,
     kCurrencyNote = 2614,
     kCashFlow = 3290,
+    // The labels, which move with the controls beside the list.
+    kBasketLabel = 3901,
+    kQuantityLabel = 3902,
+    kCustomerLabel = 3903,
+    kRouteLabel = 3904,
+    kTifLabel = 3905,
+    kCentsLabel = 1766,
+    kPercentLabel = 1800,
+    kMaxShowLabel = 2456,
   };
 
   // currency: the totals' currency; empty: the display currency.
@@ -207,6 +140,12 @@ public:
   void OnButtonSend();
   // The holder goes first (the frame's teardown).
   void ForgetWindows() { m_windows = nullptr; }
+  // The document's base currency changed: a window that shows its totals in
+  // the display currency (opened without a currency of its own) shows them
+  // in the new one from now on.
+  void OnBaseCurrencyChanged(const std::string &currency);
+  // The settings section of the window's placement (string kPlacementId).
+  static constexpr const char *kPlacementSection = "QuickBasket";
 
 protected:
   bool OnInitDialog() override;
@@ -245,6 +184,7 @@ private:
   void FillStrategies();
   void LocatedRule();
   void OnListSelect();
+  void ShowCurrencyNote();
   void AddMissingRows();
   std::string SideWord() const;
   // The checks before a send; false after a refusal.
@@ -253,8 +193,11 @@ private:
   void SetSending(bool on);
 
   QuickBasketOrderView &m_view;
+  BasketWindowRules m_rules{*this, m_view, "CQuickBasketOrder"};
   QuickBasketWindows *m_windows = nullptr;
   std::string m_currency;
+  // Opened without a currency of its own: follows the display currency.
+  bool m_followsDisplayCurrency = false;
   QuickBasketRows m_list;
   CTIFComboBox m_tif{0};
   QuickBasketSend m_send;

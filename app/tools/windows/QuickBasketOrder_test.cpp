@@ -498,5 +498,24 @@ TEST_F(QuickBasketOrderTest, EstimatedCashFlow) {
   EXPECT_EQ(s.GetText(Q::kCashFlow), "");
 }
 
+TEST_F(QuickBasketOrderTest, KeepsItsPlacementAndFollowsTheDisplayCurrency) {
+  plat::FakeSurface &s = Open();
+  s.MoveWindow({40, 50, 700, 450});
+  Window().OnBaseCurrencyChanged("CAD");
+  EXPECT_TRUE(s.GetText(Q::kCurrencyNote).starts_with("Positions expressed in currency of trade, totals in CAD,"));
+  s.CloseBox();
+
+  plat::FakeSurface &again = Open();
+  EXPECT_EQ(again.window_rect(), (plat::Rect{40, 50, 700, 450})) << "placed where it was closed";
+  EXPECT_TRUE(again.GetText(Q::kCurrencyNote).find("totals in USD,") != std::string::npos);
+  again.CloseBox();
+
+  // A window opened in a currency of its own keeps it.
+  ASSERT_TRUE(kinds.Open(kQuickBasketOrderKind, context, {.argument = "EUR"}).opened);
+  plat::FakeSurface &euro = *fakes.dialogs.OpenSurface(Q::kIdd);
+  Window().OnBaseCurrencyChanged("CAD");
+  EXPECT_TRUE(euro.GetText(Q::kCurrencyNote).find("totals in EUR,") != std::string::npos);
+}
+
 } // namespace
 } // namespace qel

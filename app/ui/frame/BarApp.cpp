@@ -31,7 +31,9 @@
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/QuickBasketOrder.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
@@ -66,6 +68,9 @@ namespace {
 const char kGateCode[] = "4K,7P#W6";
 // The product's line after the dashes of the title.
 const char kSlogan[] = "Trading at the speed of thought";
+// The basket windows' openers of the "&Baskets" menu.
+constexpr int kCmdQuickBasketOrder = 20324;
+constexpr int kCmdBasketOrderBar = 20335;
 
 std::string Trim(const std::string &text) {
   size_t first = text.find_first_not_of(" \t\r\n");
@@ -609,8 +614,28 @@ bool CBarApp::CreateFrame() {
     m_quickBasket =
         std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, *m_orderEntry, m_orderDialogs.get());
     m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
+    m_quickBasket->FollowBaseCurrency(m_quickBasketWindows.get());
+    m_basketOrderBars = std::make_unique<CBasketOrderBarVector>();
     m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
     m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
+    m_ports->Offer<CBasketOrderBarVector>(m_basketOrderBars.get());
+    // "&Quick Basket Order..." (a visible window comes to the top instead)
+    // and "Bas&ket Order Bar..." (a new bar under the first free key), each
+    // refused while the credit-limit server is required and down.
+    m_frame->SetCommandHandler(
+        kCmdQuickBasketOrder,
+        [this] {
+          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
+          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
+            station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
+            return;
+          }
+          m_ports->OpenByKind(kQuickBasketOrderKind, "");
+        },
+        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind); });
+    m_frame->SetCommandHandler(
+        kCmdBasketOrderBar, [this] { m_ports->OpenByKind(kBasketOrderBarKind, ""); },
+        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
   // The basket commands of the document find their dialogs here each time
   // they run; without them they stay greyed.
@@ -719,8 +744,13 @@ void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
     m_ports->Offer<QuickBasketWindows>(nullptr);
+    m_ports->Offer<CBasketOrderBarVector>(nullptr);
   }
-  // The open window closes before the view it reads.
+  // The open windows close before the view they read; the bars keep their
+  // entries for the next start.
+  m_basketOrderBars.reset();
+  if (m_quickBasket)
+    m_quickBasket->FollowBaseCurrency(nullptr);
   m_quickBasketWindows.reset();
   m_quickBasket.reset();
 }

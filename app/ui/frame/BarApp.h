@@ -47,6 +47,7 @@ class FrameBasketWindows;
 class FrameQuickBasket;
 class FrameBasketDialogs;
 class QuickBasketWindows;
+class CBasketOrderBarVector;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -213,6 +214,8 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
+  // The open basket order bars (command 20335 and the layout's restore).
+  std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;

@@ -14,6 +14,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/controls/ControlSettings.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 
@@ -27,6 +28,15 @@ DocumentBaskets *QuickBasketEngine(const FrameDocumentRoles &roles) {
 
 } // namespace
 
+void FrameQuickBasket::FollowBaseCurrency(QuickBasketWindows *windows) {
+  BaseCurrencySwitch &currency = m_doc.BaseCurrency();
+  m_currencySlot.windows = windows;
+  if (windows)
+    currency.SetListener(BaseCurrencySlot::kQuickBasketOrder, &m_currencySlot);
+  else if (currency.GetListener(BaseCurrencySlot::kQuickBasketOrder) == &m_currencySlot)
+    currency.SetListener(BaseCurrencySlot::kQuickBasketOrder, nullptr);
+}
+
 QuickBasketSettings FrameQuickBasket::Settings() {
   const DocumentSettings &document = m_roles.settings;
   return {.showAdjusted = ReadSetting(kQuickBasketShowAdjustedRow) != 0,
@@ -37,7 +47,8 @@ QuickBasketSettings FrameQuickBasket::Settings() {
           .disallowAboveLimit = document.basketDisallowAboveLimit != 0,
           .confirmBasket = ReadSetting(kConfirmOrderTransmitRow) != 0,
           .useUpDown = document.useUpDown,
-          .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0};
+          .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
+          .tabByDefault = ReadSetting(kTabByDefaultRow) != 0};
 }
 
 void FrameQuickBasket::WriteShowAdjusted(bool on) { WriteSetting(kQuickBasketShowAdjustedRow, on ? 1 : 0); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
@@ -24,6 +25,11 @@ public:
   FrameQuickBasket(CBarDoc &doc, const FrameDocumentRoles &roles, BasketSendSource &sends, FrameOrderEntry &entry,
                    OrderEntryDialogs *dialogs)
       : m_doc(doc), m_roles(roles), m_sends(sends), m_entry(entry), m_dialogs(dialogs) {}
+
+  // The open quick basket order window follows the document's base
+  // currency; null: none follows it (the window holder goes first).
+  void FollowBaseCurrency(QuickBasketWindows *windows);
+  ~FrameQuickBasket() override { FollowBaseCurrency(nullptr); }
 
   // QuickBasketStation
   QuickBasketSettings Settings() override;
@@ -68,6 +74,17 @@ public:
   void AddCustomerChoice(const std::string &account) override;
 
 private:
+  // The base-currency switch's slot of the quick basket order window.
+  class CurrencySlot final : public BaseCurrencyListener {
+  public:
+    void OnBaseCurrencyChanged(const std::string &currency) override {
+      if (CQuickBasketOrder *open = windows ? windows->Open() : nullptr)
+        open->OnBaseCurrencyChanged(currency);
+    }
+    QuickBasketWindows *windows = nullptr;
+  };
+
+  CurrencySlot m_currencySlot;
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   BasketSendSource &m_sends;
