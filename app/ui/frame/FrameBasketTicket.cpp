@@ -120,9 +120,12 @@ Basket *FrameBasketTicket::CreateFromTemplate(const std::shared_ptr<const Basket
 }
 
 std::vector<std::string> FrameBasketTicket::RouteNames() {
-  std::vector<std::string> names;
+  // "DEFAULT" is the branch's own destination, there whatever the table
+  // holds.
+  std::vector<std::string> names{"DEFAULT"};
   for (const auto &[name, destination] : m_roles.appliers.Destinations().StockRoutes())
-    names.push_back(name);
+    if (name != "DEFAULT")
+      names.push_back(name);
   return names;
 }
 
