@@ -14,9 +14,11 @@
 
 #include "app/document/DocumentBaskets.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketOrder.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameBasketDialogs.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
 
@@ -211,6 +213,57 @@ TEST_F(BasketWindowsSendTest, TheOrderBarsBasketReachesTheRouterOneOrderPerLine)
   RunUntil([&] { return !SentTo("ECHO").empty(); });
   ASSERT_EQ(SentTo("ECHO").size(), 1u) << "the basket's definition after its orders";
   EXPECT_EQ(s.GetCurSel(B::kPriceBase), 0) << "the price base emptied after the send";
+}
+
+TEST_F(BasketWindowsSendTest, TheTicketsBasketReachesTheRouterThroughTheDocument) {
+  Quote("IBM", 20.00, 20.10, 20.05);
+  Quote("MSFT", 10.00, 10.02, 10.01);
+  using T = qel::CBasketOrder;
+  qel::FrameBasketDialogs dialogs{m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
+                                  [] { return plat::WindowId(0); }};
+  Doc().Baskets().SetPorts({&dialogs, &Module().Engine()->Book()});
+  std::string estimate;
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    ASSERT_EQ(s.GetItemText(T::kBasketList, 0), "Tech basket");
+    s.Choose(T::kBasketList, 0);
+    s.Click(T::kBuy);
+    s.SetText(T::kUnits, "2");
+    // The test's feed is not the station's own: the quote bases stay off.
+    EXPECT_FALSE(s.IsEnabled(T::kAsk));
+    s.Click(T::kMarket);
+    s.SetText(T::kAccount, "ACC1");
+    EXPECT_EQ(s.GetText(T::kDestination), "DEFAULT");
+    static_cast<T &>(dialog).UpdateEstimatedCash();
+    estimate = s.GetText(T::kEstimatedCash);
+    m_fakes.prompt.QueueAnswer(plat::kIdYes);
+    s.Click(T::kSend);
+    EXPECT_TRUE(s.modal_ended());
+  });
+  Doc().Baskets().DoBasketOrder();
+  EXPECT_EQ(estimate, "Est Cash: (8,028.00)") << "200 IBM and 400 MSFT bought at the ask";
+  ASSERT_FALSE(m_fakes.prompt.shown().empty());
+  EXPECT_EQ(m_fakes.prompt.shown().front().text, "BUY 2 TECH.BSK @ MKT\n\nBasket ID AA\n\nDo you wish to continue?");
+
+  qel::Basket *basket = Collection().Find("ABC20260105STA1_AA");
+  ASSERT_NE(basket, nullptr);
+  EXPECT_EQ(basket->GetSideCode(), 'B');
+  ASSERT_TRUE(Attached(*basket, 0, 0));
+  std::vector<std::string> orders;
+  for (const qel::tools::StationMessage &message : m_station.ReceivedBy(false))
+    if (Field(message.body, dov::tag::kSymbol) != "?")
+      orders.push_back(Field(message.body, dov::tag::kSymbol) + " " + Field(message.body, dov::tag::kOrderQty) +
+                       (Field(message.body, dov::tag::kPrice).empty() ? " at market" : " priced"));
+  EXPECT_EQ(orders, (std::vector<std::string>{"IBM 200 at market", "MSFT 400 at market"}));
+  RunUntil([&] { return !SentTo("ECHO").empty(); });
+  EXPECT_EQ(SentTo("ECHO").size(), 1u) << "the basket's definition after its orders";
+  EXPECT_EQ(basket->GetCumulativePercentSent(), 100);
+
+  // A second ticket offers the working basket no more: it is sent in full.
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCount(T::kBasketList), 1) << "only the template";
+  });
+  Doc().Baskets().DoBasketOrder();
+  Doc().Baskets().SetPorts({});
 }
 
 } // namespace

@@ -79,11 +79,15 @@ public:
 
 // The basket order ticket, after it validated and confirmed its values.
 struct BasketOrderTicket : DialogResult {
-  BasketSendView *basket = nullptr; // not owned
+  // Not owned. It comes with a reference for the send, which the basket
+  // keeps once sent and which a send cancelled at its missing prices gives
+  // back.
+  BasketSendView *basket = nullptr;
   std::string account;
   std::string side; // "BUY", "BUY MINUS", "SL", "SL PLUS", "SSHRT", "SSHRT EXEMPT"
   std::string priceBasis;
   double percentOfRemainder = 100;
+  int32_t units = 0; // basket units the lines' targets were made for
   bool up = false;
   bool down = false;
   int cents = 0;
@@ -92,6 +96,7 @@ struct BasketOrderTicket : DialogResult {
   std::string destination;
   std::string basketId;
   std::string branch;
+  // The ticket's customer-extra text; it follows the branch on each order.
   std::string description;
   std::string timeInForce;
   bool allOrNone = false;

@@ -642,6 +642,8 @@ bool CBarApp::CreateFrame() {
   m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
                                                          [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
   m_ports->Offer<BasketDialogs>(m_basketDialogs.get());
+  // The analysis window's Send reloads an open basket order ticket.
+  m_basketWindows->SetTicketReload([this] { return m_basketDialogs && m_basketDialogs->Tickets().ReloadVisible(); });
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);

@@ -25,15 +25,32 @@ constexpr const char *kFrameBasketDialogsSource = "FrameBasketDialogs.cpp";
 
 DocumentBaskets *FrameBasketDialogs::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
 
-bool FrameBasketDialogs::RaiseBasketOrdersWindow() { return false; }
+bool FrameBasketDialogs::RaiseBasketOrdersWindow() {
+  plat::WindowRegistry &windows = m_services.windows();
+  const plat::WindowId open = windows.FindByTitle(CBasketOrder::kTitle, true);
+  if (!open)
+    return false;
+  windows.Show(open, plat::kSwShowNormal);
+  windows.BringToTop(open);
+  return true;
+}
 
 BasketOrderTicket FrameBasketDialogs::RunBasketOrder() {
-  // The command is live for its change and back-out siblings; the trader is
-  // told rather than left waiting for a ticket that never opens.
-  BugOutLog(2, kFrameBasketDialogsSource, __LINE__, "no basket order ticket: basket order not sent");
-  m_services.prompt().MessageBox(m_owner ? m_owner() : 0, "The basket order ticket is not available in this station.",
-                                 "QEL", plat::kMbOk | plat::kMbIconInformation);
-  return {};
+  if (!Engine()) {
+    BugOutLog(2, kFrameBasketDialogsSource, __LINE__, "CBasketOrder: no basket engine: basket order not sent");
+    return {};
+  }
+  CBasketOrder ticket(m_services, m_ticketView, &m_tickets);
+  const int result = ticket.DoModal(m_owner ? m_owner() : 0);
+  // A ticket closed any other way than its own buttons still gives back
+  // what it holds.
+  if (result != plat::kIdOk) {
+    ticket.GiveBack();
+    return {};
+  }
+  BasketOrderTicket values = ticket.Ticket();
+  values.result = result;
+  return values;
 }
 
 BasketRepriceChoice FrameBasketDialogs::Choice(BasketRepriceDialog &dialog) {

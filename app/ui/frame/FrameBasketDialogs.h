@@ -1,15 +1,15 @@
 #pragma once
 // The dialogs of the document's basket commands, answered by the frame: the
-// change and back-out dialogs over the day's baskets, the back-out
-// instruction and the missing price. The basket order ticket is not part of
-// this program yet: its command answers "no ticket" (logged) and sends
-// nothing.
+// basket order ticket, the change and back-out dialogs over the day's
+// baskets, the back-out instruction and the missing price.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/orders/transmission/BasketModel.h"
+#include "app/tools/windows/BasketOrder.h"
 #include "app/tools/windows/BasketRepriceDialogs.h"
+#include "app/ui/frame/FrameBasketTicket.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -24,10 +24,15 @@ public:
   // `owner` gives the window the dialogs are modal to (0: none yet).
   FrameBasketDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
                      std::function<plat::WindowId()> owner)
-      : m_services(services), m_doc(doc), m_roles(roles), m_owner(std::move(owner)) {}
+      : m_services(services), m_doc(doc), m_roles(roles), m_owner(std::move(owner)), m_ticketView(doc, roles) {}
+
+  // The one basket order ticket, which the analysis window reloads.
+  BasketTicketWindows &Tickets() { return m_tickets; }
 
   // ---- BasketDialogs
   bool RaiseBasketOrdersWindow() override;
+  // The ticket's values after OK; its basket comes with the send's
+  // reference.
   BasketOrderTicket RunBasketOrder() override;
   // A chosen basket comes with a reference of its own for the caller.
   BasketRepriceChoice RunChangeBasket() override;
@@ -55,6 +60,8 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   std::function<plat::WindowId()> m_owner;
+  FrameBasketTicket m_ticketView;
+  BasketTicketWindows m_tickets;
 };
 
 } // namespace qel

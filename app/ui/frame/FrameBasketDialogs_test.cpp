@@ -107,12 +107,24 @@ TEST_F(FrameBasketDialogsTest, TheCommandsAreLiveWithTheFramesDialogsAndGiveTheB
     EXPECT_FALSE(Enabled(id)) << id;
 }
 
-TEST_F(FrameBasketDialogsTest, WithoutATicketABasketOrderSendsNothing) {
-  const size_t boxes = fakes.prompt.shown().size();
+TEST_F(FrameBasketDialogsTest, TheTicketRunsOnceAndAClosedTicketSendsNothing) {
+  EXPECT_FALSE(dialogs.RaiseBasketOrdersWindow()) << "no ticket open";
+  Basket *basket = MakeBasket();
+  ASSERT_NE(basket, nullptr);
+  basket->SetOriginatedHere(true);
+  const int32_t held = basket->GetRefCount();
+  bool raised = false;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), "Basket Orders");
+    EXPECT_EQ(basket->GetRefCount(), held + 1) << "listed and held";
+    raised = dialogs.RaiseBasketOrdersWindow();
+    EXPECT_TRUE(dialogs.Tickets().ReloadVisible());
+  });
+  // The script leaves the ticket open: the run ends as a closed window.
   EXPECT_FALSE(dialogs.RunBasketOrder().Ok());
-  ASSERT_EQ(fakes.prompt.shown().size(), boxes + 1) << "the trader is told no ticket opens";
-  EXPECT_EQ(fakes.prompt.shown().back().text, "The basket order ticket is not available in this station.");
-  EXPECT_FALSE(dialogs.RaiseBasketOrdersWindow());
+  EXPECT_TRUE(raised) << "a visible ticket is brought up instead of a second";
+  EXPECT_EQ(basket->GetRefCount(), held) << "given back";
+  EXPECT_EQ(dialogs.Tickets().Open(), nullptr);
 }
 
 TEST_F(FrameBasketDialogsTest, AMissingPriceIsTakenOnlyAsAPrice) {

@@ -171,6 +171,8 @@ void FrameBasketWindows::MakeCurrent(Basket *basket, std::shared_ptr<const Baske
 void FrameBasketWindows::OpenBasketTicket() {
   if (!Engine())
     return;
+  if (m_ticketReload && m_ticketReload())
+    return;
   plat::WindowRegistry &windows = m_windowServices.windows();
   if (const plat::WindowId ticket = windows.FindByTitle(kBasketTicketTitle, true)) {
     windows.BringToTop(ticket);

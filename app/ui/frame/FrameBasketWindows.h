@@ -38,6 +38,9 @@ public:
   // index position window; empty when nothing.
   const std::string &TemplateToModify() const { return m_templateToModify; }
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
+  // Reloads and raises a visible basket order ticket: false when none is
+  // open to take the document's current basket.
+  void SetTicketReload(std::function<bool()> reload) { m_ticketReload = std::move(reload); }
 
   // ---- every view
   Securities *BasketSecurities() override;
@@ -112,6 +115,7 @@ private:
   BasketPLsSlot m_basketPLsSlot{m_open};
   std::string m_templateToModify;
   std::string m_indexPositionAccount;
+  std::function<bool()> m_ticketReload;
 };
 
 } // namespace qel
