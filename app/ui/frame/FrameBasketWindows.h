@@ -16,6 +16,7 @@
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
+#include "app/tools/windows/PLModifiers.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -24,7 +25,10 @@ namespace qel {
 
 class CBarDoc;
 
-class FrameBasketWindows final : public SentBasketsView, public BasketAnalysisView, public BasketPLView {
+class FrameBasketWindows final : public SentBasketsView,
+                                 public BasketAnalysisView,
+                                 public BasketPLView,
+                                 public PLModifiersView {
 public:
   // `mainWindow` gives the window the commands go to (0: none yet).
   FrameBasketWindows(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
@@ -38,6 +42,9 @@ public:
   // index position window; empty when nothing.
   const std::string &TemplateToModify() const { return m_templateToModify; }
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
+  // Runs "Basket P&L Modifiers" over the list (a basket's, which gives the
+  // fill cost, or a template's: no basket); true when the user saved it.
+  bool RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket);
 
   // ---- every view
   Securities *BasketSecurities() override;
