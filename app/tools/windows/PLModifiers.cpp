@@ -175,7 +175,10 @@ void CPLModifiers::Recalculate() {
   if (m_loading || !HasSurface())
     return;
   plat::ControlSurface &s = Surface();
-  double adjusted = m_fillCost;
+  // A basket applies its modifiers to one unit of itself (its shares): the
+  // dialog shows what the basket will show.
+  const double shares = m_basket && m_basket->GetShares() != 0 ? m_basket->GetShares() : 1;
+  double adjusted = m_fillCost / shares;
   for (int row = 0; row < kRowCount; ++row) {
     const RowIds &ids = kRows[static_cast<size_t>(row)];
     const int operation = s.GetCurSel(ids.operation);
@@ -192,6 +195,10 @@ void CPLModifiers::Recalculate() {
     const FillAdjustment &hidden = m_modifiers[i];
     adjusted = Apply(adjusted, hidden.amount, PLModifiersOperationIndex(hidden.operation), hidden.currency);
   }
+  adjusted *= shares;
+  // Nothing to adjust: the basket shows 0 whatever its modifiers add.
+  if (m_basket && m_fillCost == 0)
+    adjusted = 0;
   m_adjustedFillCost = adjusted;
   s.SetText(kFillCost, DisplayText(m_fillCost));
   s.SetText(kAdjustedFillCost, DisplayText(m_adjustedFillCost));

@@ -10,6 +10,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
+#include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 
@@ -175,6 +176,37 @@ TEST_F(PLModifiersTest, ModifiersPastTheSixthCountInTheAdjustedFillCost) {
     EXPECT_EQ(s.GetText(PLM::kAdjustedFillCost), "10,110");
     EXPECT_DOUBLE_EQ(d.AdjustedFillCost(), 10110);
   });
+}
+
+// The basket applies its modifiers to one unit of itself; the dialog shows
+// the figure the basket P&L window will show after Save.
+TEST_F(PLModifiersTest, ABasketOfSeveralUnitsIsAdjustedPerUnit) {
+  struct Case {
+    double shares;
+    double ask;
+    const char *fillCost;
+    const char *adjusted;
+  };
+  const Case cases[] = {
+      {4, 10, "10,000", "10,400"}, // (10,000 / 4 + 100) x 4
+      {0, 10, "10,000", "10,100"}, // no shares: one unit
+      {4, 0, "_", "_"},            // no fill cost: nothing to adjust
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shares);
+    basket.SetShares(c.shares);
+    securities.Add("IBM").ask = c.ask;
+    securities.Add("IBM").last = c.ask;
+    basket.Recalculate();
+    std::vector<FillAdjustment> modifiers = {{.amount = 100, .operation = 'A', .comment = "", .currency = "USD"}};
+    Run(modifiers, &basket, [&](plat::FakeSurface &s, PLM &) {
+      EXPECT_EQ(s.GetText(PLM::kFillCost), c.fillCost);
+      EXPECT_EQ(s.GetText(PLM::kAdjustedFillCost), c.adjusted);
+    });
+    basket.CalculateIndexValues();
+    EXPECT_EQ(dov::FormatWholeNumber(basket.Totals().money.adjustedProjectedCost, true), c.fillCost)
+        << "the basket's own figure is unchanged until Save";
+  }
 }
 
 TEST_F(PLModifiersTest, ResetAsksThenReloadsTheRowsFromTheUnchangedList) {
