@@ -2,9 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/windows/BasketPL.h"
+#include "app/tools/windows/BasketTemplateSelect.h"
+#include "app/tools/windows/PLModifiers.h"
 
 namespace qel::gallery {
 
@@ -20,7 +25,7 @@ public:
   void ShowFileError(const std::string &) override {}
 };
 
-class PLPageView final : public BasketPLView {
+class PLPageView final : public BasketPLView, public PLModifiersView {
 public:
   Securities *BasketSecurities() override { return nullptr; }
   std::string BaseCurrency() const override { return "USD"; }
@@ -62,12 +67,47 @@ PLPageView &PLView() {
   return view;
 }
 
+// The basket's fill adjustments as the modifiers dialog shows them: a fee in
+// euros and a multiplier.
+std::vector<FillAdjustment> &PLPageModifiers() {
+  static std::vector<FillAdjustment> modifiers = {
+      {.amount = 50, .operation = 'A', .comment = "fee", .currency = "EUR"},
+      {.amount = 1.5, .operation = 'M', .comment = "", .currency = ""},
+  };
+  return modifiers;
+}
+
+// Index and ETF templates, and a plain basket the chooser leaves out.
+const BasketTemplateStore &PLPageTemplates() {
+  static PLPageServices services;
+  static const std::unique_ptr<BasketTemplateStore> store = [] {
+    auto made = std::make_unique<BasketTemplateStore>(services);
+    for (const auto &[name, underlying] : std::vector<std::pair<std::string, std::string>>{
+             {"DIA.BSK", "DIA"}, {"QQQ.BSK", "QQQ"}, {"SPY.BSK", "SPY"}, {"TECH.BSK", ""}, {"XLF.BSK", "XLF"}}) {
+      auto basketTemplate = std::make_shared<BasketTemplate>();
+      basketTemplate->m_name = name;
+      basketTemplate->m_underlying = underlying;
+      made->Add(basketTemplate);
+    }
+    return made;
+  }();
+  return *store;
+}
+
 } // namespace
 
 std::vector<Entry> BasketPLEntries() {
   return {
       {"basket-pl", CBasketPL::kIdd, "CBasketPL",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBasketPL(s, PLView(), &PLPageBasket()); }},
+      {"pl-modifiers", CPLModifiers::kIdd, "CPLModifiers",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPLModifiers(s, PLView(), PLPageModifiers(), &PLPageBasket());
+       }},
+      {"basket-template-select", CBasketTemplateSelect::kIdd, "CBasketTemplateSelect",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CBasketTemplateSelect(s, &PLPageTemplates());
+       }},
   };
 }
 

@@ -60,14 +60,20 @@ std::vector<Entry> StopOrderEntries() {
       {"trailing-stop-input", CTrailingStopInput::kIdd, "CTrailingStopInput",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *dialog = new CTrailingStopInput(s, StopStation());
-         dialog->m_fill = {.side = "Buy", .quantity = 10, .symbol = "IBM CALL 19JAN18 150", .branch = "NYC"};
+         dialog->m_fill = {.side = "Buy",
+                           .quantity = 10,
+                           .symbol = "IBM CALL 19JAN18 150",
+                           .orderPrice = {},
+                           .branch = "NYC",
+                           .account = {}};
          dialog->m_fill.priceValue = 0.25;
          return dialog;
        }},
       {"stop-order-input", CStopOrderInput::kIdd, "CStopOrderInput",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *dialog = new CStopOrderInput(s, StopStation());
-         dialog->m_fill = {.side = "Sell", .quantity = 500, .symbol = "IBM", .branch = "NYC"};
+         dialog->m_fill = {
+             .side = "Sell", .quantity = 500, .symbol = "IBM", .orderPrice = {}, .branch = "NYC", .account = {}};
          return dialog;
        }},
   };

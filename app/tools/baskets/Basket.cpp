@@ -279,6 +279,12 @@ void Basket::AddFillAdjustment(const FillAdjustment &adjustment) {
   m_fillAdjustments.push_back(adjustment);
 }
 
+void Basket::SetFillAdjustments(const std::vector<FillAdjustment> &adjustments) {
+  m_fillAdjustments.clear();
+  for (const FillAdjustment &adjustment : adjustments)
+    AddFillAdjustment(adjustment);
+}
+
 int Basket::SaveBenchFile() {
   if (!m_owner) {
     BugOutLog(1, kBasketSource, __LINE__, "Basket::SaveBenchFile('%s') the basket has no collection: not written",

@@ -320,6 +320,9 @@ public:
   // A division by 0 is refused (logged): it would make every adjusted
   // figure infinite.
   void AddFillAdjustment(const FillAdjustment &adjustment);
+  // The whole list in place of the one held (the P&L modifiers' Save), each
+  // taken as AddFillAdjustment takes it.
+  void SetFillAdjustments(const std::vector<FillAdjustment> &adjustments);
   int16_t GetMessageTag() const { return m_messageTag; }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
+#include "app/tools/windows/PLModifiers.h"
 
 namespace qel {
 
@@ -32,6 +33,8 @@ BasketMoneyWindows::~BasketMoneyWindows() {
     window->m_open = nullptr;
   for (CBasketPL *window : m_basketPLs)
     window->m_open = nullptr;
+  if (m_plModifiers)
+    m_plModifiers->m_open = nullptr;
 }
 
 void BasketMoneyWindows::OnSentBasketsCurrency(const std::string &currency) const {
@@ -50,6 +53,8 @@ void BasketMoneyWindows::OnBasketPLsCurrency(const std::string &currency) const 
   const std::vector<CBasketPL *> open = m_basketPLs;
   for (CBasketPL *window : open)
     window->SetBaseCurrency(currency);
+  if (m_plModifiers)
+    m_plModifiers->FormatCurrencyNote(currency);
 }
 
 } // namespace qel

@@ -20,6 +20,8 @@ namespace qel {
 namespace {
 
 constexpr const char *kBasketPLSource = "BasketPL.cpp";
+// The main window's tick pictures, for ticks 0, 1 and 2.
+constexpr int kBasketPLTickPictures[3] = {2, 1, 3};
 // A refresh younger than this leaves quote and basket changes to the timer.
 constexpr plat::FileTime kBasketPLPace = 2 * plat::kFileTimePerSecond;
 
@@ -203,6 +205,8 @@ void CBasketPL::LetGo() {
     return;
   m_closed = true;
   KillTimer(kTimer);
+  KillTimer(kCatchUpTimer);
+  m_catchUpArmed = false;
   Watch(false);
   if (m_open) {
     auto &open = m_open->m_basketPLs;
@@ -338,7 +342,15 @@ void CBasketPL::UpdateFigures() {
   s.SetText(kSideBanner, sell ? "SELL BASKET" : "BUY BASKET");
   s.SetText(kQuantity, fmt::sprintf("%.0f", b.GetShares()));
   s.SetText(kAccount, b.GetCustomer());
-  if (const Security *underlying = b.GetUnderlyingSecurity()) {
+  // The main window's tick pictures of ticks 0, 1 and 2; any other tick
+  // hides the picture until a known one comes again.
+  const Security *underlyingSecurity = b.GetUnderlyingSecurity();
+  const int tick = underlyingSecurity ? underlyingSecurity->GetTickDirection() : -1;
+  const bool knownTick = tick >= 0 && tick < 3;
+  if (knownTick)
+    s.SetImage(kUnderlyingTick, kBasketPLTickPictures[tick]);
+  s.Show(kUnderlyingTick, knownTick && b.GetWeighting() != kWeightingNone && !b.GetUnderlying().empty());
+  if (const Security *underlying = underlyingSecurity) {
     s.SetText(kUnderlyingText, underlying->GetDescription());
     const double change = underlying->GetNetChange();
     s.SetTextColor(kUnderlyingText, change > 0 ? 0xFF0000 : change < 0 ? 0x0000FF : 0);
@@ -441,10 +453,18 @@ void CBasketPL::OnSortList(int column, bool ascending) {
   m_list.Invalidate();
 }
 
+void CBasketPL::Defer(bool &pending, plat::FileTime now) {
+  pending = true;
+  if (m_catchUpArmed)
+    return;
+  const plat::FileTime left = std::min(kBasketPLPace, kBasketPLPace - (now - m_lastRefresh));
+  m_catchUpArmed = SetTimer(kCatchUpTimer, static_cast<uint32_t>(left / plat::kFileTimePerMs) + 1);
+}
+
 void CBasketPL::OnSecurityChanged() {
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   if (now - m_lastRefresh <= kBasketPLPace) {
-    m_quotesPending = true;
+    Defer(m_quotesPending, now);
     return;
   }
   UpdateFigures();
@@ -453,7 +473,7 @@ void CBasketPL::OnSecurityChanged() {
 void CBasketPL::OnBasketChanged() {
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   if (now - m_lastRefresh <= kBasketPLPace) {
-    m_basketPending = true;
+    Defer(m_basketPending, now);
     return;
   }
   UpdateFigures();
@@ -467,7 +487,11 @@ void CBasketPL::OnTimerStep() {
 }
 
 void CBasketPL::OnTimer(uintptr_t id) {
-  if (id == kTimer)
+  if (id == kCatchUpTimer) {
+    KillTimer(kCatchUpTimer);
+    m_catchUpArmed = false;
+  }
+  if (id == kTimer || id == kCatchUpTimer)
     OnTimerStep();
 }
 
@@ -531,20 +555,8 @@ std::string CBasketPL::GetCellText(int row, int column) const {
 }
 
 int CBasketPL::FindRow(const std::string &text, int start) const {
-  const int count = static_cast<int>(m_lines.size());
-  if (text.empty() || count == 0)
-    return -1;
-  if (start < 0 || start >= count)
-    start = 0;
-  for (int step = 0; step < count; ++step) {
-    const int row = (start + step) % count;
-    const std::string symbol = m_lines[static_cast<size_t>(row)]->GetSymbol();
-    if (symbol.size() >= text.size() && std::equal(text.begin(), text.end(), symbol.begin(), [](char x, char y) {
-          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        }))
-      return row;
-  }
-  return -1;
+  return FindRowByPrefix(static_cast<int>(m_lines.size()), start, text,
+                         [this](int row) { return m_lines[static_cast<size_t>(row)]->GetSymbol(); });
 }
 
 void CBasketPL::ShowIndexTotals(bool show) {

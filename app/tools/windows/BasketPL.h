@@ -8,7 +8,8 @@
 //
 // The window holds one reference on its basket from construction to close.
 // Quote and basket changes refresh at most once every 2 seconds; what they
-// leave pending the 3-second timer catches up. User-interface thread only.
+// leave pending a one-shot timer catches up when the 2 seconds are over, and
+// the 3-second timer after it. User-interface thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -132,6 +133,7 @@ public:
     kCopy = 57634,
     kTimer = 444,
     kTimerPeriodMs = 3000,
+    kCatchUpTimer = 445,
   };
   enum Column : int {
     kColSymbol,
@@ -240,6 +242,9 @@ private:
   void SetHeaderCaption(int column, const std::string &caption);
   void Watch(bool on);
   void LetGo();
+  // A change within 2 seconds of the last refresh: noted, and caught up
+  // once they are over.
+  void Defer(bool &pending, plat::FileTime now);
   double Rate() const;
 
   BasketPLView &m_view;
@@ -251,6 +256,7 @@ private:
   plat::FileTime m_lastRefresh = 0;
   bool m_quotesPending = false;
   bool m_basketPending = false;
+  bool m_catchUpArmed = false;
   int m_decimals = 2;
   int m_sortColumn = -1;
   bool m_ascending = true;

@@ -241,6 +241,59 @@ TEST_F(BasketPLWindowTest, QuoteBurstsRefreshOnceAndTheTimerCatchesUp) {
   surface->CloseBox();
 }
 
+// The catch-up is a one-shot timer at the end of the 2 seconds, not the
+// next 3-second tick; a refresh that left nothing pending is not repeated.
+TEST_F(BasketPLWindowTest, ADeferredChangeShowsWhenTheTwoSecondsAreOver) {
+  Basket *basket = AddBasket();
+  BPL *w = Open(*basket);
+  ASSERT_NE(w, nullptr);
+  env.clock.AdvanceMs(3000);
+  w->Dispatch(kMsgSecurityChanged, 0, 0);
+  EXPECT_FALSE(w->HasPendingRefresh());
+  loop.AdvanceMs(600);
+  Quote("IBM", 10, 11, 13);
+  w->Dispatch(kMsgSecurityChanged, 0, 0);
+  w->Dispatch(kMsgBasketChanged, 0, 0);
+  EXPECT_TRUE(w->HasPendingRefresh());
+  loop.AdvanceMs(1300);
+  EXPECT_TRUE(w->HasPendingRefresh()) << "1.9 seconds after the refresh";
+  loop.AdvanceMs(200);
+  EXPECT_FALSE(w->HasPendingRefresh());
+  EXPECT_EQ(surface->GetText(BPL::kLastValue), "1,810.00");
+  // Once more within the next 2 seconds: a new catch-up is armed.
+  Quote("IBM", 10, 11, 14);
+  w->Dispatch(kMsgSecurityChanged, 0, 0);
+  loop.AdvanceMs(2100);
+  EXPECT_EQ(surface->GetText(BPL::kLastValue), "1,910.00");
+  surface->CloseBox();
+}
+
+TEST_F(BasketPLWindowTest, TheUnderlyingTickPictureFollowsItsTick) {
+  Basket *basket = AddBasket();
+  basket->SetUnderlying("XTK");
+  basket->SetWeighting(kCapWeighted);
+  QuotedSecurity &xtk = securities.Add("XTK");
+  struct Case {
+    int tick;
+    bool shown;
+    int picture; // kept from the last known tick when hidden
+  };
+  const Case cases[] = {{0, true, 2}, {1, true, 1}, {2, true, 3}, {255, false, 3}, {-1, false, 3}, {1, true, 1}};
+  BPL *w = Open(*basket);
+  ASSERT_NE(w, nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tick);
+    xtk.tick = c.tick;
+    w->UpdateFigures();
+    EXPECT_EQ(surface->IsVisible(BPL::kUnderlyingTick), c.shown);
+    EXPECT_EQ(surface->control(BPL::kUnderlyingTick).image, c.picture);
+  }
+  // A portfolio shows no underlying, whatever its tick.
+  surface->Choose(BPL::kType, 0);
+  EXPECT_FALSE(surface->IsVisible(BPL::kUnderlyingTick));
+  surface->CloseBox();
+}
+
 TEST_F(BasketPLWindowTest, LinesSortByTheirKeysAndNewLinesKeepTheOrder) {
   Basket *basket = AddBasket();
   BPL *w = Open(*basket);

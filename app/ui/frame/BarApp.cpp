@@ -598,7 +598,9 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
   // The basket template editor reads the basket files folder, the stored
   // templates and the day's collection.
-  m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles);
+  m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles, [this](std::vector<FillAdjustment> &modifiers) {
+    return m_basketWindows && m_basketWindows->RunPLModifiers(modifiers, nullptr);
+  });
   m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.

@@ -23,9 +23,9 @@ std::shared_ptr<const BasketTemplate> FrameBasketEditor::FindTemplate(const std:
   return store ? store->Find(name) : nullptr;
 }
 
-bool FrameBasketEditor::EditFillAdjustments(std::vector<FillAdjustment> &) {
-  // The P&L modifiers dialog is not part of this station yet: the
-  // adjustments stay as they are.
+bool FrameBasketEditor::EditFillAdjustments(std::vector<FillAdjustment> &adjustments) {
+  if (m_runModifiers)
+    return m_runModifiers(adjustments);
   BugOutLog(2, kFrameBasketEditorSource, __LINE__, "CBasketCreateModify: no Basket P&L Modifiers dialog");
   return false;
 }

@@ -2,9 +2,11 @@
 // The basket template editor's station answered by the document: the basket
 // files folder as set, the stored templates, and the benchmarked basket an
 // import's save makes in the day's collection.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tools/windows/BasketCreateModify.h"
@@ -16,7 +18,11 @@ class CBarDoc;
 
 class FrameBasketEditor final : public BasketTemplateEditorView {
 public:
-  FrameBasketEditor(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+  // `runModifiers` runs the P&L modifiers dialog over a template's list;
+  // true when the user saved it.
+  using RunModifiers = std::function<bool(std::vector<FillAdjustment> &)>;
+  FrameBasketEditor(CBarDoc &doc, const FrameDocumentRoles &roles, RunModifiers runModifiers = {})
+      : m_doc(doc), m_roles(roles), m_runModifiers(std::move(runModifiers)) {}
 
   std::string BasketFilesFolder() const override;
   std::shared_ptr<const BasketTemplate> FindTemplate(const std::string &name) const override;
@@ -27,6 +33,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
+  RunModifiers m_runModifiers;
 };
 
 } // namespace qel

@@ -130,12 +130,17 @@ char FrameBasketWindows::AskBasketSide(const Basket &) {
   return dialog.m_nChoice == 1 ? 'S' : 'B';
 }
 
+bool FrameBasketWindows::RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket) {
+  CPLModifiers dialog(m_windowServices, *this, modifiers, basket, &m_open);
+  return dialog.DoModal(m_mainWindow ? m_mainWindow() : 0) == plat::kIdOk;
+}
+
 bool FrameBasketWindows::EditFillAdjustments(Basket &basket) {
-  // The P&L modifiers dialog comes with the risk-analysis windows; until
-  // then the adjustments stay as they are and nothing is written.
-  BugOutLog(2, kFrameBasketWindowsSource, __LINE__, "CBasketPL: no P&L modifiers dialog for %s",
-            basket.GetKey().c_str());
-  return false;
+  std::vector<FillAdjustment> modifiers = basket.GetFillAdjustments();
+  if (!RunPLModifiers(modifiers, &basket))
+    return false;
+  basket.SetFillAdjustments(modifiers);
+  return true;
 }
 
 int FrameBasketWindows::AdjustedDecimals() const { return static_cast<int>(ReadSetting(kBasketDecimalPlacesRow)); }

@@ -16,6 +16,7 @@
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
+#include "app/tools/windows/PLModifiers.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -24,7 +25,10 @@ namespace qel {
 
 class CBarDoc;
 
-class FrameBasketWindows final : public SentBasketsView, public BasketAnalysisView, public BasketPLView {
+class FrameBasketWindows final : public SentBasketsView,
+                                 public BasketAnalysisView,
+                                 public BasketPLView,
+                                 public PLModifiersView {
 public:
   // `mainWindow` gives the window the commands go to (0: none yet).
   FrameBasketWindows(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
@@ -41,6 +45,9 @@ public:
   // Reloads and raises a visible basket order ticket: false when none is
   // open to take the document's current basket.
   void SetTicketReload(std::function<bool()> reload) { m_ticketReload = std::move(reload); }
+  // Runs "Basket P&L Modifiers" over the list (a basket's, which gives the
+  // fill cost, or a template's: no basket); true when the user saved it.
+  bool RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket);
 
   // ---- every view
   Securities *BasketSecurities() override;

@@ -128,9 +128,11 @@ public:
   double GetPreviousClose() const override { return previousClose; }
   std::string GetCurrency() const override { return currency; }
   std::string FormatQuoteDetail() const override { return {}; }
+  int GetTickDirection() const override { return tick; }
 
   double bid = 0, ask = 0, last = 0, mid = 0, vwap = 0, previousClose = 0;
   std::string currency = "USD";
+  int tick = 255; // none
 };
 
 class QuotedSecurities : public Securities {
