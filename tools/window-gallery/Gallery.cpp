@@ -36,6 +36,7 @@
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
+#include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketPLPages.h"
 #include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/BlotterPage.h"
@@ -634,6 +635,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketNetDeltasEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -2,6 +2,7 @@
 
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BasketNetDeltas.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/BookOrders.h"
@@ -34,6 +35,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBookOrdersWindow(kinds);
   RegisterQuickBasketOrderWindow(kinds);
   RegisterBasketPLWindow(kinds);
+  RegisterBasketNetDeltasWindow(kinds);
 }
 
 } // namespace qel

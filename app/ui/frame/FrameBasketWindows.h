@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/BaseCurrencySwitch.h"
@@ -38,6 +39,8 @@ public:
   // index position window; empty when nothing.
   const std::string &TemplateToModify() const { return m_templateToModify; }
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
+  // The index position command takes the account once.
+  std::string TakeIndexPositionAccount() { return std::exchange(m_indexPositionAccount, std::string()); }
 
   // ---- every view
   Securities *BasketSecurities() override;
