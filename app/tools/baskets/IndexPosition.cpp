@@ -157,7 +157,7 @@ IndexPositionFigures CalculateIndexPosition(const IndexPositionInput &input, boo
 IndexPositionInput GatherIndexPositionInput(CustomerPositionCollection &positions,
                                             const std::set<std::string> &customers,
                                             const std::function<bool(const std::string &)> &isMyCustomer,
-                                            const BasketCollection *baskets) {
+                                            BasketCollection *baskets) {
   IndexPositionInput input;
   input.customers = customers;
   SecurityFactsSource *facts = positions.Host().GetSecurityFacts();
@@ -172,14 +172,15 @@ IndexPositionInput GatherIndexPositionInput(CustomerPositionCollection &position
     for (const auto &[symbol, item] : customer->Items()) {
       if (!item)
         continue;
-      // Each read brings the stale totals up to date first; the P/L looks
-      // the item's security up the first time.
+      // Each read brings the stale totals up to date first.
       IndexPositionHolding holding{.symbol = symbol,
                                    .shares = static_cast<double>(item->GetStartQuantity()) +
                                              static_cast<double>(item->GetTodayNetQuantity()),
                                    .profitLoss = item->GetProfitLoss(1, 3, 0),
                                    .hasSecurity = false};
-      holding.hasSecurity = facts && facts->Find(symbol).has_value();
+      // An item keeps the security it was first given; one made before the
+      // quotes were there has none yet, and gets it here.
+      holding.hasSecurity = facts && facts->FindOrAdd(symbol, account.c_str(), 0).has_value();
       holdings.push_back(std::move(holding));
     }
   }
@@ -189,6 +190,8 @@ IndexPositionInput GatherIndexPositionInput(CustomerPositionCollection &position
     // A basket made only to show a template's figures holds no position.
     if (!basket || basket->IsAnalysisOnly() || basket->IsPreview())
       continue;
+    // A basket no window shows keeps the totals of its last change.
+    basket->Recalculate();
     double profitLoss = 0;
     for (size_t i = 0; i < basket->GetItemCount(); ++i)
       if (const BasketItem *line = basket->GetItem(i))

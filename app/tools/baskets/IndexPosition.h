@@ -109,10 +109,11 @@ IndexPositionFigures CalculateIndexPosition(const IndexPositionInput &input, boo
 
 // The holdings and baskets of the accounts that the trader owns
 // (`isMyCustomer`) and that have positions; each position item is brought up
-// to date as it is read. `baskets` may be null (no baskets yet).
+// to date as it is read, and each basket's figures are recalculated.
+// `baskets` may be null (no baskets yet).
 IndexPositionInput GatherIndexPositionInput(CustomerPositionCollection &positions,
                                             const std::set<std::string> &customers,
                                             const std::function<bool(const std::string &)> &isMyCustomer,
-                                            const BasketCollection *baskets);
+                                            BasketCollection *baskets);
 
 } // namespace qel

@@ -303,6 +303,9 @@ void CBasketNetDeltas::OnOptimizeReconstitution() {
 }
 
 void CBasketNetDeltas::OnExportToNeutralize() {
+  // The list is made from what the customers hold now, not from what the
+  // last timer saw (the boxes may have changed since).
+  Recalculate();
   NeutralizeList list;
   list.branch = m_view.Branch();
   list.stationId = m_view.StationId();

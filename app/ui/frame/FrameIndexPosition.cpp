@@ -77,7 +77,8 @@ std::string FrameIndexPosition::AskCustomerList() {
   // The customer or group chooser of the P/L windows is not in the station
   // yet: the trader types the account or "GROUP-" and the group's name.
   CUserInputDlg dialog(m_windowServices, std::string(CBasketNetDeltas::kTitle) + " Customer Selection",
-                       "Customer or GROUP-name:", ReadSetting(kFrameIndexPositionListRow));
+                       "Customer or GROUP-name:", ReadSetting(kFrameIndexPositionListRow), false, CUserInputDlg::kText,
+                       false, false, 2);
   if (dialog.DoModal(m_mainWindow ? m_mainWindow() : 0) != plat::kIdOk)
     return {};
   const std::string chosen = TrimmedCopy(dialog.m_strInput);
