@@ -17,6 +17,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReport.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
@@ -52,8 +53,10 @@ protected:
     ASSERT_NE(positions.AddStartPosition("ACC1", "IBM", 300, -6000, "USD", -1), nullptr);
     ASSERT_NE(positions.AddStartPosition("ACC2", "IBM", 700, -14000, "USD", -1), nullptr);
     m_index = std::make_unique<qel::FrameIndexPosition>(
-        m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()), [] { return plat::WindowId(0); },
-        [this] { return std::exchange(m_leftAccount, std::string()); });
+        m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
+        qel::FrameIndexPosition::Sources{.positions = &Positions(),
+                                         .riskServices = Doc().Modules().Find<qel::PMAReportServices>()},
+        [] { return plat::WindowId(0); }, [this] { return std::exchange(m_leftAccount, std::string()); });
     m_context.Offer<qel::BasketNetDeltasView>(m_index.get())
         .Offer<qel::CBasketNetDeltasVector>(&m_index->OpenWindows());
   }

@@ -29,6 +29,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/CrossTickets.h"
@@ -611,8 +613,10 @@ bool CBarApp::CreateFrame() {
   // command 21001 opens them, with the account the analysis window left.
   FrameBasketWindows *leftBy = m_basketWindows.get();
   m_indexPosition = std::make_unique<FrameIndexPosition>(
-      services, *m_doc, roles, [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; },
-      [leftBy] { return leftBy->TakeIndexPositionAccount(); });
+      services, *m_doc, roles,
+      FrameIndexPosition::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                  .riskServices = m_doc->Modules().Find<PMAReportServices>()},
+      [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; }, [leftBy] { return leftBy->TakeIndexPositionAccount(); });
   m_indexPosition->SetWindows(m_ports.get());
   m_ports->Offer<BasketNetDeltasView>(m_indexPosition.get());
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());

@@ -2,7 +2,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BasketEngineSource.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentSettingsValue.h"
@@ -17,6 +16,7 @@
 #include "app/positions/options/PMAReport.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/QuickBasketSend.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "libdov/log/BugOut.h"
 
@@ -35,9 +35,9 @@ constexpr const char *kFrameTemplateChooserKind = "BasketTemplateSelect";
 } // namespace
 
 FrameIndexPosition::FrameIndexPosition(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                                       std::function<plat::WindowId()> mainWindow,
+                                       Sources sources, std::function<plat::WindowId()> mainWindow,
                                        std::function<std::string()> takeAccount)
-    : m_windowServices(services), m_doc(doc), m_roles(roles), m_mainWindow(std::move(mainWindow)),
+    : m_windowServices(services), m_doc(doc), m_roles(roles), m_sources(sources), m_mainWindow(std::move(mainWindow)),
       m_takeAccount(std::move(takeAccount)) {}
 
 FrameIndexPosition::~FrameIndexPosition() {
@@ -48,10 +48,6 @@ FrameIndexPosition::~FrameIndexPosition() {
       open.push_back(window->GetSafeHwnd());
   for (const plat::WindowId window : open)
     m_windowServices.windows().Close(window);
-}
-
-CustomerPositionCollection *FrameIndexPosition::Positions() const {
-  return m_doc.Modules().Find<CustomerPositionCollection>();
 }
 
 // ---- the command
@@ -90,7 +86,7 @@ std::string FrameIndexPosition::AskCustomerList() {
 // ---- BasketNetDeltasFigures
 
 std::optional<std::vector<std::string>> FrameIndexPosition::GroupMembers(const std::string &group) {
-  CustomerPositionCollection *positions = Positions();
+  CustomerPositionCollection *positions = m_sources.positions;
   const CustomerGroup *found = positions ? positions->FindGroup(group) : nullptr;
   if (!found)
     return std::nullopt;
@@ -98,7 +94,7 @@ std::optional<std::vector<std::string>> FrameIndexPosition::GroupMembers(const s
 }
 
 std::optional<IndexPositionInput> FrameIndexPosition::GatherIndexPosition(const std::set<std::string> &customers) {
-  CustomerPositionCollection *positions = Positions();
+  CustomerPositionCollection *positions = m_sources.positions;
   if (!positions)
     return std::nullopt;
   DocumentBaskets *engine = m_roles.baskets ? m_roles.baskets->Engine() : nullptr;
@@ -150,13 +146,12 @@ std::string FrameIndexPosition::Branch() { return m_doc.GetBranch(); }
 std::string FrameIndexPosition::StationId() { return m_roles.foundation.GetStationId(); }
 
 NeutralizeListSink *FrameIndexPosition::NeutralizeLists() {
-  BasketsModule *baskets = m_doc.Modules().Find<BasketsModule>();
-  return baskets ? baskets->NeutralizeLists() : nullptr;
+  return m_roles.basketSends ? m_roles.basketSends->NeutralizeLists() : nullptr;
 }
 
 CPMAReport *FrameIndexPosition::LaunchRiskAnalysis(const std::vector<std::string> &accounts) {
-  PMAReportServices *services = m_doc.Modules().Find<PMAReportServices>();
-  CustomerPositionCollection *positions = Positions();
+  PMAReportServices *services = m_sources.riskServices;
+  CustomerPositionCollection *positions = m_sources.positions;
   if (!services || !positions)
     return nullptr;
   // The report's own window comes with the risk windows; until then the

@@ -19,7 +19,6 @@
 
 namespace qel {
 
-class BasketsModule;
 class CBarDoc;
 class CPMAReport;
 class CustomerPositionCollection;
@@ -30,10 +29,17 @@ class FrameIndexPosition final : public BasketNetDeltasView {
 public:
   static constexpr int kCommand = 21001;
 
+  // What the start-up finds for the windows besides the roles; either may
+  // be null (no figures, no risk analysis).
+  struct Sources {
+    CustomerPositionCollection *positions = nullptr;
+    PMAReportServices *riskServices = nullptr;
+  };
+
   // `mainWindow` gives the owner of the customer question (0: none yet);
   // `takeAccount` the account another window left for the command (taken
   // once, then cleared).
-  FrameIndexPosition(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+  FrameIndexPosition(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources,
                      std::function<plat::WindowId()> mainWindow, std::function<std::string()> takeAccount);
   ~FrameIndexPosition() override;
   FrameIndexPosition(const FrameIndexPosition &) = delete;
@@ -67,12 +73,12 @@ public:
   void SetWindows(DocumentWindows *windows) { m_windows = windows; }
 
 private:
-  CustomerPositionCollection *Positions() const;
   std::string AskCustomerList();
 
   plat::WindowServices &m_windowServices;
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
+  Sources m_sources;
   std::function<plat::WindowId()> m_mainWindow;
   std::function<std::string()> m_takeAccount;
   DocumentWindows *m_windows = nullptr;
