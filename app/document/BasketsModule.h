@@ -90,7 +90,7 @@ public:
   // Where the boxes' neutralize exports file their lists (the document's
   // order lists, handed at start-up); null: an export is refused.
   void SetNeutralizeLists(std::unique_ptr<NeutralizeListSink> lists) { m_neutralizeLists = std::move(lists); }
-  NeutralizeListSink *NeutralizeLists() const { return m_neutralizeLists.get(); }
+  NeutralizeListSink *NeutralizeLists() const override { return m_neutralizeLists.get(); }
   // The open desks. Every one still open is closed (its floating orders
   // cancelled, its quote given back) before the engine lets a part go.
   StreamingQuotesDeskList &Desks() { return m_desks; }

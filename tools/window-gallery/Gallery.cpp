@@ -37,6 +37,7 @@
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketOrderPages.h"
+#include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketPLPages.h"
 #include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/BlotterPage.h"
@@ -637,6 +638,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketNetDeltasEntries())
       list.push_back(std::move(page));
     return list;
   }();

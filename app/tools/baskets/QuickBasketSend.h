@@ -101,13 +101,15 @@ double QuickBasketModifiedPrice(double base, const std::string &side, const std:
 bool PingIdsSuffice(const std::string &id, int64_t lines);
 
 // What the basket windows' sends take of the document: the basket box's
-// station and the basket senders' credit check, answered by the baskets'
-// module.
+// station, the basket senders' credit check and the order lists the
+// neutralize exports file with, answered by the baskets' module.
 class BasketSendSource {
 public:
   virtual ~BasketSendSource() = default;
   virtual StreamingBasketOrderStation &SendStation() = 0;
   virtual BasketSends::CreditCheck SendCredit() = 0;
+  // Null while the station has no order lists.
+  virtual NeutralizeListSink *NeutralizeLists() const { return nullptr; }
 };
 
 class QuickBasketSend {

@@ -265,18 +265,26 @@ StreamingBasketOrderResult StreamingBasketOrder::RefuseSystem(const std::string 
   return {.ok = false, .message = text, .focusControl = focus};
 }
 
-std::optional<StreamingBasketOrderResult> StreamingBasketOrder::CheckCustomer(const std::string &customer, int focus) {
+std::optional<NeutralizeCustomerRefusal> CheckNeutralizeCustomer(const std::string &customer) {
   if (customer.empty())
-    return Refuse("Missing Customer.", focus);
+    return NeutralizeCustomerRefusal{.text = "Missing Customer.", .systemModal = false};
   // A text that starts with a terminator is empty to the router.
   if (customer.front() == '\0')
-    return RefuseSystem("Missing Customer.", focus);
+    return NeutralizeCustomerRefusal{.text = "Missing Customer.", .systemModal = true};
   if (customer.size() > kMaxCustomerLength)
-    return RefuseSystem("Maximum Customer length exceeded.", focus);
+    return NeutralizeCustomerRefusal{.text = "Maximum Customer length exceeded.", .systemModal = true};
   if (!std::all_of(customer.begin(), customer.end(), IsCustomerCharacter))
-    return RefuseSystem(
-        "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.", focus);
+    return NeutralizeCustomerRefusal{
+        .text = "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
+        .systemModal = true};
   return std::nullopt;
+}
+
+std::optional<StreamingBasketOrderResult> StreamingBasketOrder::CheckCustomer(const std::string &customer, int focus) {
+  const std::optional<NeutralizeCustomerRefusal> refused = CheckNeutralizeCustomer(customer);
+  if (!refused)
+    return std::nullopt;
+  return refused->systemModal ? RefuseSystem(refused->text, focus) : Refuse(refused->text, focus);
 }
 
 StreamingBasketOrderResult StreamingBasketOrder::ValidateBasketOrder() {
@@ -709,8 +717,6 @@ StreamingBasketOrderResult StreamingBasketOrder::OnExportToListToNeutralize(cons
               "CStreamingQuotesDlg::OnExportToListToNeutralize() a box of the basket order is open: refused");
     return {};
   }
-  if (auto refused = CheckCustomer(customer, Controls::kNeutralizeCustomer))
-    return *refused;
   const std::string underlying = m_template ? m_template->m_underlying : std::string();
   NeutralizeList list;
   list.branch = m_station.GetBranch();
@@ -719,34 +725,49 @@ StreamingBasketOrderResult StreamingBasketOrder::OnExportToListToNeutralize(cons
   list.description = "Neutralize " + underlying + " for customer " + customer;
   list.customer = customer;
   list.basketReference = underlying;
+  return RunNeutralizeExport(std::move(list), lines, underlying, m_prompts, m_lists,
+                             "CStreamingQuotesDlg::OnExportToListToNeutralize()", Controls::kNeutralizeCustomer);
+}
+
+StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::vector<NeutralizeLine> &lines,
+                                               const std::string &subject, NeutralizePrompts &prompts,
+                                               NeutralizeListSink *lists, const char *caller, int customerControl) {
+  const auto refuse = [&prompts](const std::string &text, bool systemModal, int focus) {
+    if (systemModal)
+      prompts.ShowSystemError(text);
+    else
+      prompts.ShowMessage(text);
+    return StreamingBasketOrderResult{.ok = false, .message = text, .focusControl = focus};
+  };
+  if (const std::optional<NeutralizeCustomerRefusal> refused = CheckNeutralizeCustomer(list.customer))
+    return refuse(refused->text, refused->systemModal, customerControl);
+  list.items.clear();
   for (const NeutralizeLine &line : lines) {
     if (!line.stock || !std::isfinite(line.deviation) || std::fabs(line.deviation) < 0.5)
       continue;
     const std::optional<int32_t> shares = NeutralizeQuantity(line.deviation);
     if (!shares) {
       BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
-                "CStreamingQuotesDlg::OnExportToListToNeutralize() deviation %.0f of '%s' is more than one order "
-                "carries: left out",
-                line.deviation, line.symbol.c_str());
+                "%s deviation %.0f of '%s' is more than one order carries: left out", caller, line.deviation,
+                line.symbol.c_str());
       continue;
     }
     list.items.push_back({.symbol = line.symbol, .quantity = *shares, .side = line.deviation > 0 ? "S" : "B"});
   }
   if (list.items.empty())
-    return Refuse("No items to neutralize.", 0);
+    return refuse("No items to neutralize.", false, 0);
   // The list's orders go out as soon as it is made: the trader sees how many
   // and for whom first.
   const std::string question =
       fmt::sprintf("You are about to send %ld orders to neutralize %s for customer %s.\n\nDo you wish to continue?",
-                   static_cast<long>(list.items.size()), underlying, customer);
-  if (!m_prompts.AskYesNo(question, "QEL", false))
+                   static_cast<long>(list.items.size()), subject, list.customer);
+  if (!prompts.AskYesNo(question, "QEL", false))
     return {};
-  if (!m_lists || !m_lists->SaveList(list)) {
-    BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
-              "CStreamingQuotesDlg::OnExportToListToNeutralize() list '%s' not saved", list.description.c_str());
-    return Refuse("Cannot save List File.", 0);
+  if (!lists || !lists->SaveList(list)) {
+    BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s list '%s' not saved", caller, list.description.c_str());
+    return refuse("Cannot save List File.", false, 0);
   }
-  m_lists->AddAndSendAll(list);
+  lists->AddAndSendAll(list);
   return {.ok = true};
 }
 

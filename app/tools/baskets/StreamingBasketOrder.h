@@ -169,16 +169,21 @@ class StreamingBasketOrderStation : public virtual StreamingBasketOrderFacts,
                                     public virtual StreamingBasketOrderSender,
                                     public virtual StreamingBasketOrderCredit {};
 
-// The box's boxes and dialogs.
-class StreamingBasketOrderPrompts {
+// The boxes of a neutralize export.
+class NeutralizePrompts {
 public:
-  virtual ~StreamingBasketOrderPrompts() = default;
+  virtual ~NeutralizePrompts() = default;
   // The window's own box with an OK button.
   virtual void ShowMessage(const std::string &text) = 0;
   // A system-modal error box titled "QEL" with an OK button.
   virtual void ShowSystemError(const std::string &text) = 0;
   // A question with Yes and No; true for Yes. noByDefault: Enter answers No.
   virtual bool AskYesNo(const std::string &text, const std::string &title, bool noByDefault) = 0;
+};
+
+// The box's boxes and dialogs.
+class StreamingBasketOrderPrompts : public NeutralizePrompts {
+public:
   // A system-modal error box with OK and Cancel; true for OK.
   virtual bool AskOkCancelError(const std::string &text, const std::string &title) = 0;
   // "Price Alert" with its three options.
@@ -321,6 +326,26 @@ private:
 // The share count of a deviation: |d| rounded half up; none when it is no
 // finite number or no order can carry it.
 std::optional<int32_t> NeutralizeQuantity(double deviation);
+
+// The customer rules of the neutralize exports: none when the customer
+// passes, else the refusal and whether it is a system-modal error box.
+struct NeutralizeCustomerRefusal {
+  std::string text{};
+  bool systemModal = false;
+};
+std::optional<NeutralizeCustomerRefusal> CheckNeutralizeCustomer(const std::string &customer);
+
+// The neutralize export the station's windows share. `list` names its
+// branch, station, description, customer and basket reference; its items are
+// the stock lines whose deviation is at least half a share (a positive one
+// sells). The customer must pass its rules, the trader is asked ("%ld orders
+// to neutralize <subject> for customer <customer>") before the list is saved
+// and handed on to be sent; `lists` null saves nothing. `caller` names the
+// window in the log, `customerControl` the control a customer refusal
+// focuses.
+StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::vector<NeutralizeLine> &lines,
+                                               const std::string &subject, NeutralizePrompts &prompts,
+                                               NeutralizeListSink *lists, const char *caller, int customerControl);
 
 // A basket whose lines went out is booked: each line without a benchmark
 // takes its symbol's last price, the basket counts as sent whole, keeps a

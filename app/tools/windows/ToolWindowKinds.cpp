@@ -3,6 +3,7 @@
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketOrderBar.h"
+#include "app/tools/windows/BasketNetDeltas.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/BookOrders.h"
@@ -36,6 +37,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterQuickBasketOrderWindow(kinds);
   RegisterBasketPLWindow(kinds);
   RegisterBasketOrderBarWindow(kinds);
+  RegisterBasketNetDeltasWindow(kinds);
 }
 
 } // namespace qel

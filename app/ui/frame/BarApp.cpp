@@ -29,6 +29,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/BasketOrderBar.h"
@@ -43,6 +45,7 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
+#include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -154,9 +157,12 @@ CBarApp::~CBarApp() {
     m_ports->Offer<BasketAnalysisView>(nullptr);
     m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
+    m_ports->Offer<BasketNetDeltasView>(nullptr);
+    m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
   m_basketEditor.reset();
+  m_indexPosition.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -610,6 +616,19 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
   m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
+  // The index position windows read the positions, baskets and templates;
+  // command 21001 opens them, with the account the analysis window left.
+  FrameBasketWindows *leftBy = m_basketWindows.get();
+  m_indexPosition = std::make_unique<FrameIndexPosition>(
+      services, *m_doc, roles,
+      FrameIndexPosition::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                  .riskServices = m_doc->Modules().Find<PMAReportServices>()},
+      [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; }, [leftBy] { return leftBy->TakeIndexPositionAccount(); });
+  m_indexPosition->SetWindows(m_ports.get());
+  m_ports->Offer<BasketNetDeltasView>(m_indexPosition.get());
+  m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
+  m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
+                             [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -827,7 +846,10 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<BasketAnalysisView>(nullptr);
     m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
+    m_ports->Offer<BasketNetDeltasView>(nullptr);
+    m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
+  m_indexPosition.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

@@ -44,6 +44,7 @@ class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
+class FrameIndexPosition;
 class FrameQuickBasket;
 class FrameBasketDialogs;
 class QuickBasketWindows;
@@ -212,6 +213,7 @@ private:
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
+  std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/BaseCurrencySwitch.h"
@@ -48,6 +49,8 @@ public:
   // Runs "Basket P&L Modifiers" over the list (a basket's, which gives the
   // fill cost, or a template's: no basket); true when the user saved it.
   bool RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket);
+  // The index position command takes the account once.
+  std::string TakeIndexPositionAccount() { return std::exchange(m_indexPositionAccount, std::string()); }
 
   // ---- every view
   Securities *BasketSecurities() override;
