@@ -37,8 +37,10 @@ bool ArbChecksEqualNoCase(const std::string &a, const std::string &b) {
 class ArbTemplateValidation {
 public:
   ArbTemplateValidation(Arb &pair, ArbTemplateEntries &entries, PairHost &host, const ArbTemplateCollection &templates,
-                        const std::string &editingKey, ArbTemplateCheckUi &ui)
-      : m_pair(pair), m_entries(entries), m_host(host), m_templates(templates), m_editingKey(editingKey), m_ui(ui) {}
+                        const std::string &editingKey, const ArbTemplateCustomerTest &isMyCustomer,
+                        ArbTemplateCheckUi &ui)
+      : m_pair(pair), m_entries(entries), m_host(host), m_templates(templates), m_editingKey(editingKey),
+        m_isMyCustomer(isMyCustomer), m_ui(ui) {}
 
   bool Run();
 
@@ -104,6 +106,7 @@ private:
   PairHost &m_host;
   const ArbTemplateCollection &m_templates;
   const std::string &m_editingKey;
+  const ArbTemplateCustomerTest &m_isMyCustomer;
   ArbTemplateCheckUi &m_ui;
   bool m_zeroPercent1 = false;
 };
@@ -332,7 +335,7 @@ bool ArbTemplateValidation::CheckAccountAndRoute(int leg) {
     return Fail(leg == 1 ? "Missing Customer1." : "Missing Customer2.", ArbEntry::kAccount, leg);
   if (const std::optional<std::string> refusal = CustomerRefusal(customer, false))
     return Fail(*refusal, ArbEntry::kAccount, leg);
-  if (!m_host.CanTradeAccount(customer))
+  if (!m_isMyCustomer || !m_isMyCustomer(customer))
     return Fail("You are not authorized to trade in this customer account.", ArbEntry::kAccount, leg);
   const std::optional<PairCustomer> record = m_host.FindOrAddKtwCustomer(customer);
   if (!record)
@@ -467,12 +470,12 @@ void ArbChecksFillItem(ArbTemplateItem &target, const ArbItem &leg) {
 
 bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, PairHost &host,
                                 const ArbTemplateCollection &templates, const std::string &editingKey,
-                                ArbTemplateCheckUi &ui) {
+                                const ArbTemplateCustomerTest &isMyCustomer, ArbTemplateCheckUi &ui) {
   if (!pair) {
     ui.ShowMessage("Arb Template not available.");
     return false;
   }
-  return ArbTemplateValidation(*pair, entries, host, templates, editingKey, ui).Run();
+  return ArbTemplateValidation(*pair, entries, host, templates, editingKey, isMyCustomer, ui).Run();
 }
 
 bool ConfirmArbFormulaLogic(const Arb &pair, ArbTemplateCheckUi &ui) {

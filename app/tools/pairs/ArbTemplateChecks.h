@@ -16,6 +16,7 @@
 // from it, as they were.
 // User-interface thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qel {
@@ -134,12 +135,15 @@ inline constexpr const char *kSideOrQuantityTypeLocked =
 inline constexpr const char *kNoFreeKey = "Maximum number of Pairs Trading windows are currently displayed.";
 } // namespace arbtpl
 
+// Whether an account is one of the trader's customers.
+using ArbTemplateCustomerTest = std::function<bool(const std::string &account)>;
+
 // The checks of the Save command, in their order; true when the entries may
 // be stored. `pair` is the window's working pair (null: none); `editingKey`
 // the key of the template being edited (its own description is no clash).
 bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, PairHost &host,
                                 const ArbTemplateCollection &templates, const std::string &editingKey,
-                                ArbTemplateCheckUi &ui);
+                                const ArbTemplateCustomerTest &isMyCustomer, ArbTemplateCheckUi &ui);
 
 // True when the formula's sides and comparison agree, or the user confirms
 // them.

@@ -84,7 +84,10 @@ struct ArbChecksBench {
   }
 
   bool Validate(ArbChecksRecorder &ui, Arb *which) {
-    return ValidateArbTemplateEntries(which, entries, host, templates, "Window0", ui);
+    const ArbTemplateCustomerTest mine = [this](const std::string &account) {
+      return host.accounts.count(account) != 0;
+    };
+    return ValidateArbTemplateEntries(which, entries, host, templates, "Window0", mine, ui);
   }
 
   FakePairHost host;

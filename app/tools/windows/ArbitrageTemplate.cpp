@@ -1594,7 +1594,8 @@ void CArbitrageTemplate::OnBnClickedButtonSave() {
     return;
   }
   ArbTemplateEntries entries = ReadEntries();
-  if (!ValidateArbTemplateEntries(m_pair.get(), entries, pairs->GetHost(), *templates, m_windowKey, *this))
+  const ArbTemplateCustomerTest mine = [this](const std::string &account) { return m_view.IsMyCustomer(account); };
+  if (!ValidateArbTemplateEntries(m_pair.get(), entries, pairs->GetHost(), *templates, m_windowKey, mine, *this))
     return;
   // The boxes let the loop run: the live pair is looked up again.
   Arb *live = m_pairKey.empty() ? nullptr : pairs->FindByKey(m_pairKey);

@@ -46,6 +46,8 @@ public:
   virtual std::vector<std::string> CustomerChoices() = 0;
   // "DefaultCustomer" of section "Input".
   virtual std::string DefaultCustomer() = 0;
+  // Whether the account is one of the trader's customers.
+  virtual bool IsMyCustomer(const std::string &account) = 0;
   // Route name to destination text.
   virtual std::map<std::string, std::string> StockRoutes() = 0;
   virtual std::map<std::string, std::string> OptionRoutes() = 0;

@@ -31,6 +31,7 @@ public:
   Securities *GetSecurities() override { return nullptr; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
   std::string DefaultCustomer() override { return "HOUSE"; }
+  bool IsMyCustomer(const std::string &account) override { return account.starts_with("ACC"); }
   std::map<std::string, std::string> StockRoutes() override {
     return {{"DEFAULT", "NSDQ"}, {"ARCA", "ARCA"}, {"Ping-X", "X"}, {"BIG", "BIGMASTER"}};
   }

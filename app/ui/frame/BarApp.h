@@ -45,6 +45,7 @@ class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameQuickBasket;
+class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class FrameCrossImport;
@@ -171,6 +172,7 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropQuickBasket();
+  void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
@@ -213,6 +215,8 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
+  // The pairs template window's station, over the pairs module's engine.
+  std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
