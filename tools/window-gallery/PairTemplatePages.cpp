@@ -37,7 +37,9 @@ std::vector<Entry> PairTemplateEntries() {
   return {
       {"pair-template-new", CArbitrageTemplate::kIdd, "CArbitrageTemplate",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CArbitrageTemplate(s, StandInTemplateView(), "Window0", PairTemplateRequest{.isNew = true});
+         PairTemplateRequest request;
+         request.isNew = true;
+         return new CArbitrageTemplate(s, StandInTemplateView(), "Window0", request);
        }},
   };
 }

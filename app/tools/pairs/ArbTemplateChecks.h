@@ -155,7 +155,7 @@ void FillArbTemplate(ArbTemplate &target, const Arb &pair, const ArbTemplateEntr
 
 struct ArbTemplateStore {
   // The key the window was opened on.
-  std::string windowKey;
+  std::string windowKey{};
   // A new template (the window's mode 0); else the stored one of windowKey.
   bool isNew = false;
   // The live pair being modified (found by its key); null: none.
