@@ -55,11 +55,11 @@ bool RefuseWithSystemBox(const std::string &message, bool show_error) {
 
 } // namespace
 
-bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+std::optional<std::string> SymbolRefusal(const std::string &text, bool searching) {
   if (text.empty())
-    return Refuse("Missing Symbol.", show_error, parent);
+    return "Missing Symbol.";
   if (!searching && text.size() > 19)
-    return Refuse("Maximum Symbol length exceeded.", show_error, parent);
+    return "Maximum Symbol length exceeded.";
   // Foreign listings are written with a dash ("RY-T.TO"); only then may the
   // other marks of foreign symbols appear.
   const bool foreign = Contains(text, "-");
@@ -68,30 +68,40 @@ bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId par
            (searching && IsOneOf(c, kWildCards));
   });
   if (ok)
-    return true;
+    return std::nullopt;
   std::string message = "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.";
   if (foreign)
     message += "  Foreign symbols may also contain a dash, dot, asterisk or ampersand.";
   if (searching)
     message += kWildCardSentence;
-  return Refuse(message, show_error, parent);
+  return message;
 }
 
-bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+std::optional<std::string> CustomerRefusal(const std::string &text, bool searching) {
   if (text.empty())
-    return Refuse("Missing Customer.", show_error, parent);
+    return "Missing Customer.";
   if (!searching && text.size() > 20)
-    return Refuse("Maximum Customer length exceeded.", show_error, parent);
+    return "Maximum Customer length exceeded.";
   const bool ok = AllChars(text, [&](char c) {
     return IsLetterOrDigit(c) || c == '_' || c == '-' || (searching && IsOneOf(c, kWildCards));
   });
   if (ok)
-    return true;
+    return std::nullopt;
   std::string message =
       "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.";
   if (searching)
     message += kWildCardSentence;
-  return Refuse(message, show_error, parent);
+  return message;
+}
+
+bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+  const std::optional<std::string> refusal = SymbolRefusal(text, searching);
+  return !refusal || Refuse(*refusal, show_error, parent);
+}
+
+bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+  const std::optional<std::string> refusal = CustomerRefusal(text, searching);
+  return !refusal || Refuse(*refusal, show_error, parent);
 }
 
 bool ValidateBranch(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
@@ -138,7 +148,7 @@ bool ValidateCustomerExtra(const std::string &text, bool show_error, plat::Windo
 // Only the character set is checked: "1.2.3" passes, and the field's own
 // number reading decides what it means. Characters after the 31st are not
 // looked at, as the field holds no more.
-bool ValidateNumber(const std::string &text, bool show_error, plat::WindowId parent) {
+std::optional<std::string> NumberRefusal(const std::string &text) {
   const std::string head = text.substr(0, 31);
   bool ok = true;
   for (size_t i = 0; i < head.size() && ok; ++i) {
@@ -146,9 +156,13 @@ bool ValidateNumber(const std::string &text, bool show_error, plat::WindowId par
     ok = std::isdigit(static_cast<unsigned char>(c)) || c == '.' || (c == '-' && i == 0);
   }
   if (ok)
-    return true;
-  return Refuse("Invalid Number is entered.  Number may only contain numbers, and an optional decimal and minus sign.",
-                show_error, parent);
+    return std::nullopt;
+  return "Invalid Number is entered.  Number may only contain numbers, and an optional decimal and minus sign.";
+}
+
+bool ValidateNumber(const std::string &text, bool show_error, plat::WindowId parent) {
+  const std::optional<std::string> refusal = NumberRefusal(text);
+  return !refusal || Refuse(*refusal, show_error, parent);
 }
 
 bool ValidateClOrdId(const std::string &text, plat::WindowId parent) {

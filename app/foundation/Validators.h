@@ -4,11 +4,18 @@
 // and answers whether the text may be used; none changes the text. In search
 // mode the filter windows may also type the wild cards "," "*" and "?".
 // User-interface thread only: the messages are modal boxes.
+#include <optional>
 #include <string>
 
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
+
+// The box text of the symbol, customer and number rules; nullopt when the
+// text may be used. The validators below show these texts.
+std::optional<std::string> SymbolRefusal(const std::string &text, bool searching);
+std::optional<std::string> CustomerRefusal(const std::string &text, bool searching);
+std::optional<std::string> NumberRefusal(const std::string &text);
 
 bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
 bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching);

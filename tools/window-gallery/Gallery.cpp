@@ -53,6 +53,7 @@
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
+#include "tools/window-gallery/PairTemplatePages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
@@ -640,6 +641,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketNetDeltasEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PairTemplateEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -1,5 +1,6 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketOrderBar.h"
@@ -38,6 +39,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketPLWindow(kinds);
   RegisterBasketOrderBarWindow(kinds);
   RegisterBasketNetDeltasWindow(kinds);
+  RegisterArbitrageTemplateWindow(kinds);
 }
 
 } // namespace qel

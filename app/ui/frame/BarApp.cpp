@@ -32,6 +32,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/crosses/CrossView.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
@@ -47,6 +48,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -147,6 +149,7 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropBookWindow();
   DropQuickBasket();
+  DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
@@ -658,6 +661,12 @@ bool CBarApp::CreateFrame() {
         kCmdBasketOrderBar, [this] { m_ports->OpenByKind(kBasketOrderBarKind, ""); },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
+  // The pairs template window reads the pairs module's engine.
+  if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
+    m_pairTemplate =
+        std::make_unique<FramePairTemplate>(services, roles, *pairs, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
+    m_ports->Offer<PairTemplateView>(m_pairTemplate.get());
+  }
   // The basket commands of the document find their dialogs here each time
   // they run; without them they stay greyed.
   m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
@@ -778,6 +787,19 @@ void CBarApp::DropQuickBasket() {
   m_quickBasket.reset();
 }
 
+void CBarApp::DropPairTemplate() {
+  if (m_ports)
+    m_ports->Offer<PairTemplateView>(nullptr);
+  // The open template windows close before the view they read.
+  if (m_pairTemplate && m_platform.services) {
+    plat::WindowRegistry &windows = m_platform.services->windows();
+    for (const plat::WindowId window : windows.Enumerate())
+      if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
+        windows.Close(window);
+  }
+  m_pairTemplate.reset();
+}
+
 void CBarApp::DropBasketDialogs() {
   if (m_ports)
     m_ports->Offer<BasketDialogs>(nullptr);
@@ -853,6 +875,7 @@ int CBarApp::ExitInstance() {
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();
+  DropPairTemplate();
   DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();

@@ -46,6 +46,7 @@ class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameQuickBasket;
+class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class CBasketOrderBarVector;
@@ -173,6 +174,7 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropQuickBasket();
+  void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
   // none from here on.
@@ -218,6 +220,8 @@ private:
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
+  // The pairs template window's station, over the pairs module's engine.
+  std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
