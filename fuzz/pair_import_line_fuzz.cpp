@@ -50,12 +50,12 @@ int TestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   if (!made) {
-    if (stored || details.size() <= 8 || details.substr(details.size() - 2) != "\r\n" ||
-        !host.settings.writes.empty())
+    if (stored || details.size() <= 8 || details.substr(details.size() - 2) != "\r\n" || !host.settings.writes.empty())
       __builtin_trap();
     return 0;
   }
-  if (!stored || templates.Find("Window1") != made || details != "before\r\n" || SameNoCase(made->m_description, "TECH"))
+  if (!stored || templates.Find("Window1") != made || details != "before\r\n" ||
+      SameNoCase(made->m_description, "TECH"))
     __builtin_trap();
   const std::string stored_line = made->Format();
   if (!made->CheckStorable().empty() || stored_line.size() > qel::kArbTemplateLineMax ||

@@ -51,6 +51,7 @@
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
+#include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
@@ -634,6 +635,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PairDetailEntries())
       list.push_back(std::move(page));
     return list;
   }();

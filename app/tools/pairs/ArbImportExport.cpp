@@ -248,8 +248,8 @@ private:
       leg.SetSymbol(text);
     // An option symbol that cannot be taken apart leaves the leg without a
     // symbol; any other symbol keeps to the symbol characters.
-    const bool valid = !text.empty() && !leg.m_symbol.empty() &&
-                       (leg.m_isOption != 0 || ValidateSymbol(text, false, 0, false));
+    const bool valid =
+        !text.empty() && !leg.m_symbol.empty() && (leg.m_isOption != 0 || ValidateSymbol(text, false, 0, false));
     if (!valid)
       Fail(message);
   }
@@ -473,8 +473,7 @@ std::string FormatArbExportLine(const ArbTemplate &t, int32_t totalSharesSymbol1
     return ArbImportMaxType(leg.m_quantityType) ? ArbExportWhole(leg.m_quantityMaxForOBOA) : std::string();
   };
   const auto rounding = [](const ArbTemplateItem &leg) {
-    return ArbImportMaxType(leg.m_quantityType) ? ArbTextOf(kArbRoundingCodes, leg.m_roundingForOBOA)
-                                                : std::string();
+    return ArbImportMaxType(leg.m_quantityType) ? ArbTextOf(kArbRoundingCodes, leg.m_roundingForOBOA) : std::string();
   };
   const std::array<std::string, kArbLineColumnCount> values = {
       ArbExportNumber(t.m_multiplier1),

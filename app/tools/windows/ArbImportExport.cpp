@@ -191,8 +191,8 @@ void ArbImportExport::OnBnClickedButtonImport() {
       ++failed;
       continue;
     }
-    imported += arbTemplate->m_description + "(" + arbTemplate->m_item1.m_symbol + "," +
-                arbTemplate->m_item2.m_symbol + "); ";
+    imported +=
+        arbTemplate->m_description + "(" + arbTemplate->m_item1.m_symbol + "," + arbTemplate->m_item2.m_symbol + "); ";
     made.push_back(arbTemplate);
   }
   if (failed > 0) {
@@ -200,7 +200,7 @@ void ArbImportExport::OnBnClickedButtonImport() {
                                           failed, counted, ArbPortListedDetails(details));
     BugOutLog(2, kArbPortSource, __LINE__, "CArbitrageManager::OnBnClickedButtonImport() %s, Imported %s",
               fmt::sprintf("Errors occured on import of %ld of %ld Arb Templates.\r\n\r\nDetails:\r\n%s", failed,
-                            counted, details)
+                           counted, details)
                   .c_str(),
               imported.c_str());
     Tell(text, plat::kMbOk);
@@ -279,7 +279,8 @@ void ArbImportExport::OnBnClickedButtonExport(const std::vector<const ArbTemplat
   std::error_code failed;
   const std::filesystem::path full = std::filesystem::absolute(*name, failed);
   const std::string shown = failed ? *name : full.string();
-  Tell(fmt::sprintf("Export has been saved to '%s'", shown), plat::kMbOk | plat::kMbIconInformation | plat::kMbSystemModal);
+  Tell(fmt::sprintf("Export has been saved to '%s'", shown),
+       plat::kMbOk | plat::kMbIconInformation | plat::kMbSystemModal);
   BugOutLog(2, kArbPortSource, __LINE__, "CArbitrageManager::OnBnClickedButtonExport() Exported %d arbs to %s", count,
             shown.c_str());
 }

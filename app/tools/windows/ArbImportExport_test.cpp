@@ -105,8 +105,8 @@ TEST_F(ArbImportExportTest, AWorksheetOfPairsBecomesTemplatesAndTheSummaryTellsT
   std::string commaHeader;
   for (char c : header.substr(0, header.size() - 1))
     commaHeader += c == '\t' ? ',' : c;
-  view.path = WriteCsv("pairs.csv", {commaHeader, ArbPortRow("one"), ArbPortRow("bad", "EQ"), ArbPortRow("two"),
-                                     ",,,,", ArbPortRow("ONE")});
+  view.path = WriteCsv("pairs.csv", {commaHeader, ArbPortRow("one"), ArbPortRow("bad", "EQ"), ArbPortRow("two"), ",,,,",
+                                     ArbPortRow("ONE")});
   Import();
   EXPECT_EQ(view.filters, std::vector<std::string>{kArbImportFilter});
   EXPECT_EQ(view.rangeOwner, kOwner);

@@ -34,15 +34,9 @@ struct ArbDetailColumn {
   int format;
 };
 constexpr ArbDetailColumn kArbDetailColumns[CArbitrageDetail::kColumnCount] = {
-    {"Key", 0, plat::kHdfLeft},
-    {"Symbol", 70, plat::kHdfLeft},
-    {"Instr", 70, plat::kHdfLeft},
-    {"ExQuan", 60, plat::kHdfRight},
-    {"Currency", 50, plat::kHdfRight},
-    {"ExPrice", 70, plat::kHdfRight},
-    {"ExMoney", 90, plat::kHdfRight},
-    {"ExMoney (Base)", 90, plat::kHdfRight},
-    {"Price", 90, plat::kHdfRight},
+    {"Key", 0, plat::kHdfLeft},       {"Symbol", 70, plat::kHdfLeft},          {"Instr", 70, plat::kHdfLeft},
+    {"ExQuan", 60, plat::kHdfRight},  {"Currency", 50, plat::kHdfRight},       {"ExPrice", 70, plat::kHdfRight},
+    {"ExMoney", 90, plat::kHdfRight}, {"ExMoney (Base)", 90, plat::kHdfRight}, {"Price", 90, plat::kHdfRight},
     {"P/L", 90, plat::kHdfRight},
 };
 // Typed sorting: texts by their bytes, figures as decimal numbers (commas
@@ -253,9 +247,9 @@ void CArbitrageDetail::WriteRow(const Row &row, const std::string &baseCurrency)
   if (item < 0)
     return;
   const double rate = m_view.CurrencyRate(row.currency, baseCurrency);
-  const std::string averagePrice =
-      IsCurrencySymbol(row.symbol.c_str()) ? dov::FormatDoubleTrimmed(row.averagePrice)
-                                           : dov::FormatDecimal(row.averagePrice, m_look.roundAvgPriceTo, true, false);
+  const std::string averagePrice = IsCurrencySymbol(row.symbol.c_str())
+                                       ? dov::FormatDoubleTrimmed(row.averagePrice)
+                                       : dov::FormatDecimal(row.averagePrice, m_look.roundAvgPriceTo, true, false);
   const std::pair<int, std::string> cells[] = {
       {kColSymbol, row.symbol},
       {kColInstr, row.instruction},

@@ -46,8 +46,8 @@ public:
   std::map<std::string, double> rates{{"USDEUR", 0.5}};
   bool startupMode = false;
   bool gone = false;
-  PairDetailLook look{.roundAvgPriceTo = 4, .background = 0xE1FFFF, .longColor = 0xFF0000, .shortColor = 0xFF,
-                      .flatColor = 0x10};
+  PairDetailLook look{
+      .roundAvgPriceTo = 4, .background = 0xE1FFFF, .longColor = 0xFF0000, .shortColor = 0xFF, .flatColor = 0x10};
   std::vector<CArbitrageDetail *> open;
 
 private:
@@ -157,15 +157,34 @@ TEST_F(ArbitrageDetailTest, LegRowsSignTheirFiguresAndColourByPosition) {
   };
   const Case cases[] = {
       {"nothing executed", '1', 0, 0, 1, {"IBM", "BUY", "0", "USD", "_", "_", "_", "11.0000", "_"}, 0x10},
-      {"bought 300", '1', 300, 3000, 1, {"IBM", "BUY", "300", "USD", "10.0000", "(3,000.00)", "(3,000.00)", "11.0000",
-                                         "300.00"}, 0xFF0000},
-      {"sold 300", '2', 300, 3000, 1, {"IBM", "SL", "(300)", "USD", "10.0000", "3,000.00", "3,000.00", "11.0000",
-                                       "(300.00)"}, 0xFF},
-      {"bought minus 1200", '3', 1200, 12600.12345, 1, {"IBM", "BUY MINUS", "1,200", "USD", "10.5001",
-                                                        "(12,600.12)", "(12,600.12)", "11.0000", "599.88"},
+      {"bought 300",
+       '1',
+       300,
+       3000,
+       1,
+       {"IBM", "BUY", "300", "USD", "10.0000", "(3,000.00)", "(3,000.00)", "11.0000", "300.00"},
        0xFF0000},
-      {"short 10 contracts", '5', 10, 3000, 100, {"IBM", "SSHRT", "(10)", "USD", "3.0000", "3,000.00", "3,000.00",
-                                                  "11.0000", "(8,000.00)"}, 0xFF},
+      {"sold 300",
+       '2',
+       300,
+       3000,
+       1,
+       {"IBM", "SL", "(300)", "USD", "10.0000", "3,000.00", "3,000.00", "11.0000", "(300.00)"},
+       0xFF},
+      {"bought minus 1200",
+       '3',
+       1200,
+       12600.12345,
+       1,
+       {"IBM", "BUY MINUS", "1,200", "USD", "10.5001", "(12,600.12)", "(12,600.12)", "11.0000", "599.88"},
+       0xFF0000},
+      {"short 10 contracts",
+       '5',
+       10,
+       3000,
+       100,
+       {"IBM", "SSHRT", "(10)", "USD", "3.0000", "3,000.00", "3,000.00", "11.0000", "(8,000.00)"},
+       0xFF},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,7 +196,10 @@ TEST_F(ArbitrageDetailTest, LegRowsSignTheirFiguresAndColourByPosition) {
     pair.m_item1.m_contractSize = c.contractSize;
     AD *w = Open();
     ASSERT_NE(w, nullptr);
-    const std::string key = "IBM_" + std::string(c.side == '1' ? "BUY" : c.side == '2' ? "SL" : c.side == '3' ? "BUY MINUS" : "SSHRT");
+    const std::string key = "IBM_" + std::string(c.side == '1'   ? "BUY"
+                                                 : c.side == '2' ? "SL"
+                                                 : c.side == '3' ? "BUY MINUS"
+                                                                 : "SSHRT");
     EXPECT_EQ(Row(*w, key), c.cells);
     EXPECT_EQ(w->List().GetItemData(w->FindRow(key)), c.color);
     surface->CloseBox();
@@ -218,7 +240,7 @@ TEST_F(ArbitrageDetailTest, AHedgeHasARowOfItsOwnAndRowsAreNeverTakenOut) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->List().GetItemCount(), 3);
   EXPECT_EQ(Row(*w, "EUR/USDSL"), (std::vector<std::string>{"EUR/USD", "SL", "(1,000)", "USD", "1.2345678901",
-                                                             "1,234.57", "1,234.57", "1.2500", "(15.43)"}));
+                                                            "1,234.57", "1,234.57", "1.2500", "(15.43)"}));
   EXPECT_EQ(w->List().GetItemData(w->FindRow("EUR/USDSL")), 0xFFu);
 
   // The hedge turns to buying: a new row; the old one keeps its figures.
@@ -228,8 +250,8 @@ TEST_F(ArbitrageDetailTest, AHedgeHasARowOfItsOwnAndRowsAreNeverTakenOut) {
   w->Refresh();
   EXPECT_EQ(w->List().GetItemCount(), 4);
   EXPECT_EQ(Row(*w, "EUR/USDSL")[2], "(1,000)");
-  EXPECT_EQ(Row(*w, "EUR/USDBUY"), (std::vector<std::string>{"EUR/USD", "BUY", "0", "USD", "0", "_", "_", "1.2500",
-                                                              "_"}));
+  EXPECT_EQ(Row(*w, "EUR/USDBUY"),
+            (std::vector<std::string>{"EUR/USD", "BUY", "0", "USD", "0", "_", "_", "1.2500", "_"}));
   // A pair the day no longer holds leaves the rows as they were.
   view.gone = true;
   pair.m_item1.m_executedQuantity = 100;

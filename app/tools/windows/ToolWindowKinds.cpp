@@ -1,5 +1,6 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/ArbitrageDetail.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketPL.h"
@@ -34,6 +35,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBookOrdersWindow(kinds);
   RegisterQuickBasketOrderWindow(kinds);
   RegisterBasketPLWindow(kinds);
+  RegisterArbitrageDetailWindow(kinds);
 }
 
 } // namespace qel

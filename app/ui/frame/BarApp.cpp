@@ -42,6 +42,7 @@
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -152,6 +153,14 @@ CBarApp::~CBarApp() {
   }
   m_crossImport.reset();
   m_basketEditor.reset();
+  if (m_ports) {
+    m_ports->Offer<PairDetailView>(nullptr);
+    m_ports->Offer<PairImportExportView>(nullptr);
+    m_ports->Offer<PairDetailWindows>(nullptr);
+    m_ports->Offer<PairImportExport>(nullptr);
+  }
+  // The open detail windows let go of their pairs while the pairs are there.
+  m_pairWindows.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -603,6 +612,13 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
   m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
+  // The pair detail windows, and the import and export of the pairs
+  // manager, read the document's pairs.
+  m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
+  m_ports->Offer<PairDetailView>(m_pairWindows.get());
+  m_ports->Offer<PairImportExportView>(m_pairWindows.get());
+  m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
+  m_ports->Offer<PairImportExport>(m_pairWindows.get());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -794,6 +810,14 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<BasketPLView>(nullptr);
     m_ports->Offer<BasketMoneyWindows>(nullptr);
   }
+  if (m_ports) {
+    m_ports->Offer<PairDetailView>(nullptr);
+    m_ports->Offer<PairImportExportView>(nullptr);
+    m_ports->Offer<PairDetailWindows>(nullptr);
+    m_ports->Offer<PairImportExport>(nullptr);
+  }
+  // The open detail windows let go of their pairs while the pairs are there.
+  m_pairWindows.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

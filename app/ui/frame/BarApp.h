@@ -44,6 +44,7 @@ class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
+class FramePairWindows;
 class FrameQuickBasket;
 class FrameBasketDialogs;
 class QuickBasketWindows;
@@ -211,6 +212,8 @@ private:
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
+  // The pair detail windows' and the pair import's station.
+  std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The dialogs of the document's basket change and back-out commands.
