@@ -107,10 +107,15 @@ std::optional<std::string> ExpandArbExportName(const std::string &pattern, const
   when.tm_hour = t.wHour;
   when.tm_min = t.wMinute;
   when.tm_sec = t.wSecond;
-  when.tm_wday = t.wDayOfWeek;
   when.tm_isdst = -1;
+  std::mktime(&when); // fills the days of the week and of the year
   char name[kArbExportNameMax + 1] = {};
+  // The pattern comes from the settings: strftime's conversions only read
+  // the time record, so any text is safe to expand.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const size_t length = std::strftime(name, sizeof name, pattern.c_str(), &when);
+#pragma GCC diagnostic pop
   // strftime gives 0 both for a name that does not fit and for an empty one.
   if (length == 0)
     return std::nullopt;
