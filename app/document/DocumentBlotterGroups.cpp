@@ -7,7 +7,9 @@
 #include "app/blotter/olvItem.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/QuoteSources.h"
@@ -35,6 +37,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "libdov/log/BugOut.h"
 
 namespace qel {
 
@@ -321,6 +324,14 @@ bool DocumentBlotterGroups::GetSpreadFigures(const std::string &key, SpreadRowFi
   }
   out = std::move(figures);
   return true;
+}
+
+void DocumentBlotterGroups::ShowPairDetails(const std::string &key) {
+  StationRole *station = m_sources.station;
+  DocumentWindows *windows = station ? station->Ports().windows : nullptr;
+  if (!ContainsPair(key) || !windows || !windows->Open(kPairDetailWindowKind, {.argument = key}).opened)
+    BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no pair detail window for %s",
+              key.c_str());
 }
 
 bool DocumentBlotterGroups::ContainsPair(const std::string &key) {

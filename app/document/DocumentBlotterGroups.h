@@ -79,7 +79,8 @@ public:
   void RegisterMainWindow(int, const std::string &) override {}
   void RemoveMainWindow(int, const std::string &) override {}
   void OpenGroupWindow(int, const std::string &) override {}
-  void ShowPairDetails(const std::string &) override {}
+  // The pair's detail window, through the window port.
+  void ShowPairDetails(const std::string &key) override;
   // Re-pricing a group's order goes through the blotter's commands.
   void ChangeOrderPrice(DotOrder &, const std::string &, bool) override {}
   // The document's base currency ("Currency" "BaseCurrency").

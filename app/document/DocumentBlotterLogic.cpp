@@ -445,10 +445,13 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
   case 2:
     pair->StopArb("Update status");
     break;
-  default:
-    // The pair detail window comes with the pair windows.
-    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
+  default: {
+    // The pair's detail window: the open one raised, else a new one.
+    DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+    if (!windows || !windows->Open(kPairDetailWindowKind, {.argument = pair->m_key}).opened)
+      BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
     break;
+  }
   }
 }
 

@@ -108,6 +108,9 @@ struct StockOrderBarFill {
   bool operator==(const StockOrderBarFill &) const = default;
 };
 
+// The pair detail window's kind; its request's argument is the pair's key.
+inline constexpr const char *kPairDetailWindowKind = "ArbDetail";
+
 // The windows the document opens (by kind), finds (by title), closes and
 // tells of changes. A kind the program has no window for opens nothing.
 class DocumentWindows {

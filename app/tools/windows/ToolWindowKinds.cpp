@@ -1,6 +1,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
 #include "app/tools/windows/ArbitrageTemplate.h"
+#include "app/tools/windows/ArbitrageDetail.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketOrderBar.h"
@@ -40,6 +41,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketOrderBarWindow(kinds);
   RegisterBasketNetDeltasWindow(kinds);
   RegisterArbitrageTemplateWindow(kinds);
+  RegisterArbitrageDetailWindow(kinds);
 }
 
 } // namespace qel

@@ -49,6 +49,7 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
+#include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -166,6 +167,14 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_basketEditor.reset();
   m_indexPosition.reset();
+  if (m_ports) {
+    m_ports->Offer<PairDetailView>(nullptr);
+    m_ports->Offer<PairImportExportView>(nullptr);
+    m_ports->Offer<PairDetailWindows>(nullptr);
+    m_ports->Offer<PairImportExport>(nullptr);
+  }
+  // The open detail windows let go of their pairs while the pairs are there.
+  m_pairWindows.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -632,6 +641,13 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
   m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
                              [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
+  // The pair detail windows, and the import and export of the pairs
+  // manager, read the document's pairs.
+  m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
+  m_ports->Offer<PairDetailView>(m_pairWindows.get());
+  m_ports->Offer<PairImportExportView>(m_pairWindows.get());
+  m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
+  m_ports->Offer<PairImportExport>(m_pairWindows.get());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -872,6 +888,14 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
+  if (m_ports) {
+    m_ports->Offer<PairDetailView>(nullptr);
+    m_ports->Offer<PairImportExportView>(nullptr);
+    m_ports->Offer<PairDetailWindows>(nullptr);
+    m_ports->Offer<PairImportExport>(nullptr);
+  }
+  // The open detail windows let go of their pairs while the pairs are there.
+  m_pairWindows.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

@@ -45,6 +45,7 @@ class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
+class FramePairWindows;
 class FrameQuickBasket;
 class FramePairTemplate;
 class FrameBasketDialogs;
@@ -216,6 +217,8 @@ private:
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
+  // The pair detail windows' and the pair import's station.
+  std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).

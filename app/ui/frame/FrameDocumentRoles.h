@@ -22,6 +22,7 @@ class ListBooks;
 class OrderAppliers;
 class OrderClassification;
 class OrderCommands;
+class PairEngineSource;
 class PendingCrossBook;
 class PingRouteBook;
 class QuoteDisplaySettings;
@@ -70,6 +71,7 @@ struct FrameDocumentRoles {
   CrossSelection *crossSelection = nullptr;
   CrossAccountChangeSource *crossChanges = nullptr;
   DeskBookWindowSlots *deskBook = nullptr;
+  PairEngineSource *pairs = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does
