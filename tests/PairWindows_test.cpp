@@ -35,7 +35,8 @@ private:
   qel::CBarDoc &m_doc;
 };
 
-class PairWindows : public testkit::PairStationTest {};
+// The suite's fixture is the pair station itself, shared by the suite's files.
+using PairWindows = testkit::PairStationTest;
 
 TEST_F(PairWindows, TheTemplateWindowChecksInOrderThenSavesALineTheEngineReadsBack) {
   using AT = qel::CArbitrageTemplate;

@@ -9,7 +9,6 @@ namespace qel {
 class Arb;
 
 inline constexpr const char *kPairTemplateWindowKind = "ArbitrageTemplate";
-inline constexpr const char *kPairDetailWindowKind = "ArbitrageDetail";
 
 struct PairTemplateRequest {
   bool isNew = false;         // New: a fresh template on the window key

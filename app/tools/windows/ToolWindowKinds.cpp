@@ -1,11 +1,11 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
-#include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/ArbitrageDetail.h"
+#include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
-#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketNetDeltas.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/BookOrders.h"
