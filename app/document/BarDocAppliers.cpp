@@ -45,6 +45,12 @@ void CBarDoc::State::AddAppliersModule() {
   m_orderAppliers->Destinations().SetHost(m_destinations.get());
   m_appliersModule->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(m_customers);
+  // A route the router files for the station's branch joins the open
+  // windows' route boxes (the order bar's, the basket order bars').
+  m_orderAppliers->SetRouteListener([this](const std::string &route) {
+    if (RouteBoxes *boxes = m_commands ? m_commands->Commands().Ports().routeBoxes : nullptr)
+      boxes->AddRoute(route);
+  });
 }
 
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {

@@ -24,6 +24,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
@@ -246,6 +247,23 @@ TEST(BarDocTest, AppliersAndSendersShareOneClassification) {
   doc.UpdateOutQueues("OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA");
   EXPECT_TRUE(doc.RouteHandlesSuffix("PA", "ARCA"));
   EXPECT_EQ(doc.GetSuffixOutQueue("AIR-PA"), "ARCAQ");
+}
+
+// A stock route the router files for the branch joins the open windows'
+// route boxes through the order commands' port; an options-only route and
+// another branch's do not.
+TEST(BarDocTest, ARouteTheRouterFilesJoinsTheWindowsRouteBoxes) {
+  testkit::TempDir dir(true);
+  CBarDoc doc;
+  doc.Session().SetBranch("AB");
+  FakeRouteBoxes boxes;
+  OrderCommandPorts ports;
+  ports.routeBoxes = &boxes;
+  doc.Side().SetOrderCommandPorts(ports);
+  doc.UpdateOutQueues("OUTQ_LCL_MSG AB NYSE nyq");
+  doc.UpdateOutQueues("OUTQ_LCL_MSG AB CBOE cboeq O");
+  doc.UpdateOutQueues("OUTQ_LCL_MSG ZZ ARCA arcaq");
+  EXPECT_EQ(boxes.added, std::vector<std::string>{"NYSE"});
 }
 
 // The primary-exchange question goes to its dialog; only without one does

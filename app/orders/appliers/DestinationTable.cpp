@@ -77,7 +77,7 @@ bool DestinationTable::RouteHandlesSuffix(const std::string &suffix, const std::
   return qel::RouteHandlesSuffix(m_suffixRouteSets, suffix, route);
 }
 
-bool DestinationTable::UpdateOutQueues(std::string_view line) {
+bool DestinationTable::UpdateOutQueues(std::string_view line, std::string *stockRoute) {
   std::vector<std::string> words;
   if (!SplitWords(line, words, 6) || words.size() < 4) {
     BugOutLog(4, kDestinationTableSource, __LINE__, "Improperly formatted Update OutQue %.*s",
@@ -119,8 +119,11 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
   const bool stock = flags.empty() || flags.find('S') != std::string::npos;
   const bool option = flags.empty() || flags.find('O') != std::string::npos;
   if (!route.starts_with("XX")) {
-    if (stock)
+    if (stock) {
       m_stockRoutes[route] = queue;
+      if (stockRoute)
+        *stockRoute = route;
+    }
     if (option) {
       m_optionRoutes[route] = queue;
       if (queue.starts_with("HF")) {

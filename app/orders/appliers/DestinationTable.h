@@ -41,8 +41,9 @@ public:
   void SetHost(DestinationHost *host) { m_host = host; }
 
   // One "Update OutQue" line; false when it is malformed or for another
-  // branch. Words longer than their room make the line malformed.
-  bool UpdateOutQueues(std::string_view line);
+  // branch. Words longer than their room make the line malformed. A route
+  // that stock orders can now take is named in `stockRoute` (when given).
+  bool UpdateOutQueues(std::string_view line, std::string *stockRoute = nullptr);
   std::string ResolveDestination(const std::string &route, const std::string &symbol,
                                  const DestinationFlags &flags) const;
   // 'N' for an NYSE route, 'A' for an AMEX route, else the symbol's listing

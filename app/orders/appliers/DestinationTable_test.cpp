@@ -83,6 +83,28 @@ TEST_F(DestinationTableTest, RefusesOtherBranchesShortLinesAndOverlongWords) {
   EXPECT_TRUE(table.IsFxTradingAllowed());
 }
 
+// Only a route that stock orders can now take is named to the caller (the
+// open windows' route boxes list it).
+TEST_F(DestinationTableTest, NamesTheStockRouteALineFiles) {
+  const struct {
+    const char *line;
+    const char *named;
+  } cases[] = {
+      {"OUTQ_LCL_MSG AB Big_Board bbq", "Big Board"},
+      {"OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA", "ARCA"},
+      {"OUTQ_LCL_MSG AB CBOE cboeq O", ""},    // options only
+      {"OUTQ_LCL_MSG AB XXDARK xxq", ""},      // held back from the boxes
+      {"OUTQ_LCL_MSG AB DEFAULT-TO toq", ""},  // a suffix's queue
+      {"OUTQ_LCL_MSG AB FXTRADE FXTRADE", ""}, // the currency switch
+      {"OUTQ_LCL_MSG ZZ NYSE nyq", ""},        // another branch
+  };
+  for (const auto &c : cases) {
+    std::string named;
+    table.UpdateOutQueues(c.line, &named);
+    EXPECT_EQ(named, c.named) << c.line;
+  }
+}
+
 TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
   int asked = 0;
   auto ask = [&](const std::string &, std::string &answer) {

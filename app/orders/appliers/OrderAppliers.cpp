@@ -35,7 +35,12 @@ OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, Ro
 
 bool OrderAppliers::UpdateOutQueues(std::string_view line) {
   m_tables.m_destinations.SetBranch(m_links.m_facts.Branch());
-  return m_tables.m_destinations.UpdateOutQueues(line);
+  std::string route;
+  if (!m_tables.m_destinations.UpdateOutQueues(line, &route))
+    return false;
+  if (!route.empty() && m_links.m_routeListener)
+    m_links.m_routeListener(route);
+  return true;
 }
 
 void OrderAppliers::SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs) {

@@ -240,7 +240,11 @@ public:
   // The router's queues by route and class ("Update OutQue" lines).
   DestinationTable &Destinations() { return m_tables.m_destinations; }
   // An "Update OutQue" line for the station's branch; false when malformed.
+  // A route that stock orders can now take is told to the route listener.
   bool UpdateOutQueues(std::string_view line);
+  void SetRouteListener(std::function<void(const std::string &route)> listener) {
+    m_links.m_routeListener = std::move(listener);
+  }
   // Texts the station could not apply or that must not pass unseen.
   uint64_t GetNoticeCount() const { return m_clock.m_noticeCount; }
 
@@ -387,6 +391,7 @@ private:
     RouterTraceStore *m_store = nullptr;
     std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender{};
     std::function<void(DotOrder &)> m_ownOrderCheck{};
+    std::function<void(const std::string &)> m_routeListener{};
     ApplierPorts *m_ports = nullptr;
     OrderGroupHooks m_groupHooks{};
     CustomerListHooks *m_customerLists = nullptr;

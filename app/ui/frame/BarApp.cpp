@@ -98,6 +98,24 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The route boxes of the open windows that take the router's new routes:
+// the order bar's and the basket order bars' (while there are any).
+class FrameRouteBoxes final : public RouteBoxes {
+public:
+  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars)
+      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)) {}
+  void AddRoute(const std::string &route) override {
+    m_orderBar.AddRoute(route);
+    if (CBasketOrderBarVector *bars = m_basketBars())
+      bars->AddRoute(route);
+  }
+  void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
+
+private:
+  RouteBoxes &m_orderBar;
+  std::function<CBasketOrderBarVector *()> m_basketBars;
+};
+
 // What the logon dialog asks of the document.
 class DocLogonHost : public LogonHost {
 public:
@@ -698,8 +716,9 @@ bool CBarApp::CreateFrame() {
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
   m_blotterHost->SetFrame(m_frame.get());
   m_blotter->SetSelectionHost(m_blotterHost.get());
+  m_routeBoxes = std::make_unique<FrameRouteBoxes>(*m_orderEntry, [this] { return m_basketOrderBars.get(); });
   m_doc->Side().SetOrderCommandPorts(
-      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_orderEntry.get()});
+      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.

@@ -34,6 +34,7 @@ class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
+class RouteBoxes;
 class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
@@ -193,6 +194,8 @@ private:
   std::unique_ptr<WindowNotifier> m_notifier;
   std::unique_ptr<COrderBar> m_orderBar;
   std::unique_ptr<FrameOrderEntry> m_orderEntry;
+  // The route boxes the document's order commands add the router's routes to.
+  std::unique_ptr<RouteBoxes> m_routeBoxes;
   std::unique_ptr<MemoryRebar> m_rebar;
   std::unique_ptr<FrameBlotterHost> m_blotterHost;
   std::unique_ptr<COrderListView> m_blotter;
