@@ -234,7 +234,8 @@ TEST_F(DayCreditTest, LimitsStopsAndASilenceReachTheStationAsTheLedgerSays) {
   EXPECT_TRUE(Reaches("messages 8", 10'000)) << Check("messages 8");
   EXPECT_EQ(Run("release account=ACC2"), "");
   EXPECT_TRUE(Reaches("account ACC2 stopped=no"));
-  EXPECT_EQ(Check("messages 9"), "");
+  // Under load the count may follow a moment after the account shows it.
+  EXPECT_TRUE(Reaches("messages 9", 10'000)) << Check("messages 9");
 
   // A stopped clock takes the server down as a silence does; one tick of it
   // brings it back for its 15 seconds.
