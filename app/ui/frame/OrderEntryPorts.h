@@ -14,6 +14,7 @@
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
@@ -212,6 +213,10 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
+  // The pair and account of "Change Customer for Pair", and the move of the
+  // pair's orders after the router heard of it (FramePairAccount.cpp).
+  PairCustomerChoice RunArbChangeCust();
+  void ChangePairAccount(const PairCustomerChoice &choice);
   // The fill ticket of the document's street fill commands, modal over the
   // main window.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);
