@@ -29,11 +29,6 @@ std::string BarDocServices::GetArbKeyOfOrder(DotOrder *order) {
   return pairs && order ? pairs->ArbKeyOf(*order) : std::string();
 }
 
-DotOrder *BarDocServices::GetPairOrder(const PairOrderView *view) {
-  DocumentPairs *pairs = PairsOf(Doc().m_state->m_pairs);
-  return pairs ? pairs->OrderOf(view) : nullptr;
-}
-
 void BarDocServices::SetBaseCurrency(const std::string &currency) { Doc().m_state->m_baseCurrency->Set(currency); }
 BaseCurrencySwitch &BarDocServices::BaseCurrency() { return *Doc().m_state->m_baseCurrency; }
 

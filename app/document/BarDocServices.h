@@ -19,7 +19,6 @@ struct ZovevReport;
 namespace qel {
 
 class ArbCollection;
-class PairOrderView;
 class ArbTemplateCollection;
 class BaseCurrencySwitch;
 class BasketCollection;
@@ -104,8 +103,6 @@ public:
   ArbCollection *GetArbCollection();
   // The key of the pair whose leg the order is; empty for none.
   std::string GetArbKeyOfOrder(DotOrder *order);
-  // The router order behind one of a pair's order views; null for none.
-  DotOrder *GetPairOrder(const PairOrderView *view);
   void SetBaseCurrency(const std::string &currency);
   BaseCurrencySwitch &BaseCurrency();
   // The point-and-click windows' side of the stock feed (not owned; null:

@@ -154,8 +154,6 @@ public:
   void SetDialogs(OrderMessageDialogs *dialogs) { m_dialogs = dialogs; }
   OrderMessageDialogs *Dialogs() const { return m_dialogs; }
   void SetCustomerChangeSender(CustomerChangeSender *sender) { m_customerChanges = sender; }
-  // The blotter's change of one order's customer; null until it is set.
-  CustomerChangeSender *GetCustomerChangeSender() const { return m_customerChanges; }
   // The document's current branch, read for each account-change stamp;
   // without it the branch settled at start-up.
   void SetCurrentBranch(std::function<std::string()> branch) { m_currentBranch = std::move(branch); }

@@ -25,6 +25,7 @@
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -70,7 +71,8 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .crosses = modules.Find<CrossView>(),
                             .crossSelection = modules.Find<CrossSelection>(),
                             .crossChanges = modules.Find<CrossAccountChangeSource>(),
-                            .deskBook = modules.Find<DeskBookWindowSlots>()};
+                            .deskBook = modules.Find<DeskBookWindowSlots>(),
+                            .pairs = modules.Find<PairEngineSource>()};
 }
 
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {

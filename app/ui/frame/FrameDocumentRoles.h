@@ -15,6 +15,7 @@ class CrossAccountChangeSource;
 class CrossSelection;
 class CrossView;
 class DeskBookWindowSlots;
+class PairEngineSource;
 class CurrentSecurityChoice;
 class DotOrderCollection;
 class FoundationHost;
@@ -70,6 +71,8 @@ struct FrameDocumentRoles {
   CrossSelection *crossSelection = nullptr;
   CrossAccountChangeSource *crossChanges = nullptr;
   DeskBookWindowSlots *deskBook = nullptr;
+  // The pairs engine (templates and the day's pairs).
+  PairEngineSource *pairs = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does

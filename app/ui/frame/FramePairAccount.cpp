@@ -3,12 +3,15 @@
 // pair's orders moves through the blotter's change of customer.
 #include <fmt/printf.h>
 
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/orders/DotOrder.h"
-#include "app/orders/transmission/OrderMessages.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/windows/ArbChangeCust.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -45,7 +48,8 @@ private:
 } // namespace
 
 PairCustomerChoice FrameOrderDialogs::RunArbChangeCust() {
-  ArbCollection *pairs = m_doc.GetArbCollection();
+  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
+  ArbCollection *pairs = engine ? engine->Collection() : nullptr;
   if (!pairs)
     return {};
   FramePairAccountChoices choices(m_doc, *pairs);
@@ -60,16 +64,17 @@ PairCustomerChoice FrameOrderDialogs::RunArbChangeCust() {
 }
 
 void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
-  ArbCollection *pairs = m_doc.GetArbCollection();
+  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
+  ArbCollection *pairs = engine ? engine->Collection() : nullptr;
   Arb *pair = pairs ? pairs->Find(choice.branch, choice.station, choice.pairId) : nullptr;
-  CustomerChangeSender *sender = m_doc.Messages().GetCustomerChangeSender();
+  olvBusinessLogic *sender = m_blotterLogic ? m_blotterLogic->Logic() : nullptr;
   if (!pair || !sender)
     return;
   // Every order of the pair moves: the router was told the whole pair moved,
   // and an order left behind (one that went out as an element, say) would
   // keep the pair split over two accounts.
   for (PairOrderView *view : PairOrdersToMove(*pair))
-    if (DotOrder *order = m_doc.GetPairOrder(view))
+    if (DotOrder *order = engine->OrderOf(view))
       sender->SendCustomerChange(*order, choice.customer, "TABLE", "NOREP", "NOCOMMISSION", "NOEXCUST", "");
   const std::string question =
       fmt::sprintf("Use account %s for the next orders of the pair %s?", choice.customer, pair->m_description);
@@ -77,7 +82,7 @@ void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
       plat::kIdYes)
     return;
   pair->m_customer1 = pair->m_customer2 = choice.customer;
-  ArbTemplateCollection *templates = m_doc.GetArbTemplates();
+  ArbTemplateCollection *templates = engine->Templates();
   for (const auto &[key, arbTemplate] : templates ? templates->Templates() : decltype(templates->Templates()){}) {
     if (arbTemplate.get() != pair->m_template)
       continue;

@@ -43,6 +43,7 @@ class FrameStopDialogView;
 class FrameVwapEditorViews;
 class FrameVwapAdjustView;
 class BlotterLogicSource;
+class PairEngineSource;
 class DestinationTable;
 class DotOrderCollection;
 class FrameChangePriceEx;
@@ -300,6 +301,7 @@ private:
   // The change-price window's orders and blotter.
   DotOrderCollection &m_mainOrders;
   BlotterLogicSource *m_blotterLogic;
+  PairEngineSource *m_pairs;
   std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
