@@ -513,4 +513,13 @@ int ArbError(const std::string &message, Arb &pair) {
   return host->MessageBox(message, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
+std::vector<PairOrderView *> PairOrdersToMove(const Arb &pair) {
+  std::vector<PairOrderView *> orders;
+  for (const ArbItem *leg : {&pair.m_item1, &pair.m_item2}) {
+    orders.insert(orders.end(), leg->m_orders.begin(), leg->m_orders.end());
+    orders.insert(orders.end(), leg->m_historyOrders.begin(), leg->m_historyOrders.end());
+  }
+  return orders;
+}
+
 } // namespace qel

@@ -346,6 +346,10 @@ private:
   void BindLegsToHost();
 };
 
+// The pair's orders in the order an account change moves them: leg 1's
+// orders of this run, its earlier ones, then leg 2's the same way.
+std::vector<PairOrderView *> PairOrdersToMove(const Arb &pair);
+
 // Logs, sends a notice of error level 4 and shows a system-modal error box;
 // returns the box's answer. Gives the pair an id and a key first when it has
 // none. The pair's state is otherwise unchanged.

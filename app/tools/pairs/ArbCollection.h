@@ -118,6 +118,9 @@ public:
   PairHost &GetHost() override { return m_host; }
   bool NoOrdersOnCrossedQuote() const override { return m_noOrdersOnCrossedQuote; }
   bool NoOrdersOutsideOfMarketHours() const override { return m_noOrdersOutsideOfMarketHours; }
+  // The pairs manager's two switches, as the trader sets them.
+  void SetNoOrdersOnCrossedQuote(bool on) { m_noOrdersOnCrossedQuote = on; }
+  void SetNoOrdersOutsideOfMarketHours(bool on) { m_noOrdersOutsideOfMarketHours = on; }
   bool IsPairIdInUse(const std::string &arbId) const override;
   double GetLegOrderPrice(Arb &pair, int legNumber) override;
   double GetLegBasePrice(const ArbItem &leg) override;

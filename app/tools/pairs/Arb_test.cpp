@@ -300,3 +300,21 @@ TEST_F(ArbTest, AQuoteIsCrossedWhenABidPassesItsAsk) {
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(ArbAccountChangeTest, OrdersMoveLegByLegThisRunBeforeTheEarlierOnes) {
+  FakePairOrder a, b, c, d, e;
+  Arb pair(nullptr);
+  pair.m_item1.m_orders = {&a, &b};
+  pair.m_item1.m_historyOrders = {&c};
+  pair.m_item2.m_historyOrders = {&d, &e};
+  EXPECT_EQ(PairOrdersToMove(pair), (std::vector<PairOrderView *>{&a, &b, &c, &d, &e}));
+  Arb onlySecond(nullptr);
+  onlySecond.m_item2.m_orders = {&e};
+  EXPECT_EQ(PairOrdersToMove(onlySecond), std::vector<PairOrderView *>{&e}) << "a leg without orders is skipped";
+}
+
+} // namespace
+} // namespace qel

@@ -153,6 +153,13 @@ DotOrderPairView &DocumentPairs::ViewOf(DotOrder &order) {
   return *view;
 }
 
+DotOrder *DocumentPairs::OrderOf(const PairOrderView *view) const {
+  for (const auto &[order, made] : m_views)
+    if (made.get() == view)
+      return order;
+  return nullptr;
+}
+
 std::string DocumentPairs::ArbKeyOf(DotOrder &order) const {
   const auto found = m_views.find(&order);
   return found == m_views.end() ? std::string() : found->second->GetArbKey();

@@ -125,6 +125,9 @@ public:
   DotOrderPairView &ViewOf(DotOrder &order);
   // The key of the order's pair; empty when no pair took the order.
   std::string ArbKeyOf(DotOrder &order) const;
+  // The router order a pair's order view stands for; null for a view this
+  // engine did not make.
+  DotOrder *OrderOf(const PairOrderView *view) const;
 
   // ---- PairOrderFollower: a leg of a pair changed. Nothing it throws gets
   // out.

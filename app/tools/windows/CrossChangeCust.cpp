@@ -48,6 +48,11 @@ CCrossChangeCust::CCrossChangeCust(plat::WindowServices &services, CrossChooserV
                                    CustomerDialogView &customers)
     : CDialogModel(services, Template()), m_crosses(crosses), m_customers(customers) {}
 
+CCrossChangeCust::CCrossChangeCust(plat::WindowServices &services, CrossChooserView &crosses,
+                                   CustomerDialogView &customers, const ChooserForm &form)
+    : CDialogModel(services, form.tmpl), m_crosses(crosses), m_customers(customers), m_listId(form.list),
+      m_pickOneText(form.pickOneText) {}
+
 bool CCrossChangeCust::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
@@ -55,7 +60,7 @@ bool CCrossChangeCust::OnInitDialog() {
   std::optional<bool> allAccounts; // asked once, and only when a cross needs it
   int chosen = -1;
   m_listed.clear();
-  s.ResetContent(kCrossList);
+  s.ResetContent(m_listId);
   for (CrossListing &cross : m_crosses.ListCrosses()) {
     if (!m_crosses.IsMyBranch(cross.branch)) {
       if (!allAccounts)
@@ -65,7 +70,7 @@ bool CCrossChangeCust::OnInitDialog() {
     }
     if (!selected.empty() && cross.key == selected)
       chosen = static_cast<int>(m_listed.size());
-    s.AddString(kCrossList, ListingText(cross));
+    s.AddString(m_listId, ListingText(cross));
     m_listed.push_back(std::move(cross));
   }
   s.ResetContent(kCustomer);
@@ -74,17 +79,17 @@ bool CCrossChangeCust::OnInitDialog() {
   s.SetText(kCustomer, m_customers.DefaultCustomer());
   if (chosen < 0)
     return true;
-  s.SetCurSel(kCrossList, chosen);
+  s.SetCurSel(m_listId, chosen);
   s.SetFocus(kCustomer);
   return false;
 }
 
 void CCrossChangeCust::OnOK() {
   plat::ControlSurface &s = Surface();
-  const int picked = s.GetCurSel(kCrossList);
+  const int picked = s.GetCurSel(m_listId);
   if (picked < 0 || static_cast<size_t>(picked) >= m_listed.size()) {
-    MessageBox(kPickOneText, "QEL", kCrossDlgErrorBox);
-    s.SetFocus(kCrossList);
+    MessageBox(m_pickOneText, "QEL", kCrossDlgErrorBox);
+    s.SetFocus(m_listId);
     return;
   }
   // Taken as typed, blanks and all: the checks refuse them.

@@ -43,6 +43,15 @@ public:
   std::string m_strCustomer;
 
 protected:
+  // The same chooser over another kind of group: its own template, chooser
+  // control and the text that asks for a pick.
+  struct ChooserForm {
+    const plat::DialogTemplate &tmpl;
+    int list;
+    const char *pickOneText;
+  };
+  CCrossChangeCust(plat::WindowServices &services, CrossChooserView &crosses, CustomerDialogView &customers,
+                   const ChooserForm &form);
   bool OnInitDialog() override;
   void OnOK() override;
 
@@ -50,6 +59,8 @@ private:
   CrossChooserView &m_crosses;
   CustomerDialogView &m_customers;
   std::vector<CrossListing> m_listed;
+  int m_listId = kCrossList;
+  const char *m_pickOneText = kPickOneText;
 };
 
 } // namespace qel

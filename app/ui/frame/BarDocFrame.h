@@ -13,6 +13,7 @@
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
@@ -204,6 +205,7 @@ class FramePorts : public MainFrameSink,
                    public CancelBasketWindow,
                    public CancelLiztWindow,
                    public CancelSpreadWindow,
+                   public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
                    public StreetFillWindow {
 public:
@@ -289,6 +291,10 @@ public:
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;
+  // ArbChangeCustWindow: the pair dialog over the main window, then the move
+  // of the pair's orders; cancelled until the order dialogs are set.
+  PairCustomerChoice RunArbChangeCust() override;
+  void ChangePairAccount(const PairCustomerChoice &choice) override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
   // window.
   void RunImportOptionSpreads() override;

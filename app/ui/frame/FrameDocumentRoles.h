@@ -71,6 +71,7 @@ struct FrameDocumentRoles {
   CrossSelection *crossSelection = nullptr;
   CrossAccountChangeSource *crossChanges = nullptr;
   DeskBookWindowSlots *deskBook = nullptr;
+  // The pairs engine (templates and the day's pairs).
   PairEngineSource *pairs = nullptr;
 };
 

@@ -118,7 +118,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
     : m_services(services), m_doc(doc), m_quotes(roles.quotes), m_foundation(roles.foundation),
       m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_sendState(roles.sendState), m_owner(owner),
       m_destinations(roles.appliers.Destinations()), m_mainOrders(roles.mainOrders), m_blotterLogic(roles.blotterLogic),
-      m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
+      m_pairs(roles.pairs), m_actionViews(doc, roles), m_baskets(roles.baskets, roles.classification, roles.rights),
       m_lists(roles.lists, roles.classification, roles.rights),
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
       m_spreads(roles.spreads ? &m_docSpreads : nullptr),

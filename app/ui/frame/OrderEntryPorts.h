@@ -14,6 +14,7 @@
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
@@ -42,6 +43,7 @@ class FrameStopDialogView;
 class FrameVwapEditorViews;
 class FrameVwapAdjustView;
 class BlotterLogicSource;
+class PairEngineSource;
 class DestinationTable;
 class DotOrderCollection;
 class FrameChangePriceEx;
@@ -212,6 +214,10 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
+  // The pair and account of "Change Customer for Pair", and the move of the
+  // pair's orders after the router heard of it (FramePairAccount.cpp).
+  PairCustomerChoice RunArbChangeCust();
+  void ChangePairAccount(const PairCustomerChoice &choice);
   // The fill ticket of the document's street fill commands, modal over the
   // main window.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);
@@ -295,6 +301,7 @@ private:
   // The change-price window's orders and blotter.
   DotOrderCollection &m_mainOrders;
   BlotterLogicSource *m_blotterLogic;
+  PairEngineSource *m_pairs;
   std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;

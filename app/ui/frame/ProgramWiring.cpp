@@ -123,7 +123,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as ChangeLiztWindow", "none: the list change window", kNotBuiltYet},
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
-      {"DocumentWindows as ArbChangeCustWindow", "none: the pair change-customer window", kNotBuiltYet},
+      {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
