@@ -36,7 +36,8 @@ private:
   plat::PromptService &m_prompts;
 };
 
-class PairWindows : public testkit::PairStationTest {};
+// The suite's fixture is the pair station itself, shared by the suite's files.
+using PairWindows = testkit::PairStationTest;
 
 TEST_F(PairWindows, TheManagerActivatesPausesResumesAndStopsAPairOnTheRouter) {
   ASSERT_NO_FATAL_FAILURE(StartWith({LeggedTemplate("Window0")}));
