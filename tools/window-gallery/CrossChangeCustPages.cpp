@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/windows/ArbChangeCust.h"
 #include "app/tools/windows/CrossChangeCust.h"
 
 namespace qel::gallery {
@@ -42,6 +43,11 @@ std::vector<Entry> CrossChangeCustEntries() {
       {"cross-change-cust", CCrossChangeCust::kIdd, "CCrossChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CCrossChangeCust(s, CrossChangeStation(), CrossChangeStation());
+       }},
+      // The pairs' account change lists the day's pairs as the crosses are.
+      {"arb-change-cust", CArbChangeCust::kIdd, "CArbChangeCust",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CArbChangeCust(s, CrossChangeStation(), CrossChangeStation());
        }},
   };
 }
