@@ -54,20 +54,6 @@ begin "building (ci preset)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 
-# The benchmarks' tree (g++, not under the sanitizers) builds in the
-# background from here on, at the lowest priority: the fuzzing keeps the
-# cores busy, but the tests wait on sockets and timers much of the time, and
-# the build takes the cores they leave idle. Its output goes to
-# build/bench-build.log, shown when it fails.
-begin "configuring the benchmarks (bench preset)"
-cmake --preset bench >/dev/null
-rm -f build/bench-build.rc
-# In a session of its own: when a later step fails, the whole build stops.
-setsid bash -c 'nice -n 19 cmake --build --preset bench -j "$1" >build/bench-build.log 2>&1
-                echo $? >build/bench-build.rc' _ "$jobs" &
-bench_build=$!
-trap 'kill -- "-$bench_build" 2>/dev/null || true' EXIT
-
 # A short fuzzing run of the parsers of what peers send (clang, libFuzzer).
 begin "fuzzing"
 scripts/fuzz.sh
@@ -80,12 +66,9 @@ ctest --preset ci -j "$((jobs * 2))"
 
 # The benchmarks, built once with g++ (not under the sanitizers), each run
 # for one iteration: they keep compiling and keep reaching their end state.
-begin "building the benchmarks (bench preset; the rest of the background build)"
-wait "$bench_build" || true
-if [ "$(cat build/bench-build.rc 2>/dev/null)" != "0" ]; then
-  tail -n 80 build/bench-build.log
-  false
-fi
+begin "building the benchmarks (bench preset)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
 begin "running each benchmark once"
 scripts/bench-smoke.sh build/bench
 echo "test.sh: [$((SECONDS - started))s] done"
