@@ -654,7 +654,6 @@ bool CBarApp::CreateFrame() {
       FrameIndexPosition::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
                                   .riskServices = m_doc->Modules().Find<PMAReportServices>()},
       [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; }, [leftBy] { return leftBy->TakeIndexPositionAccount(); });
-  m_indexPosition->SetWindows(m_ports.get());
   m_ports->Offer<BasketNetDeltasView>(m_indexPosition.get());
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
   m_frame->SetCommandHandler(FrameIndexPosition::kCommand,

@@ -122,7 +122,7 @@ void FrameIndexPosition::ReloadTemplates() {
 
 std::optional<std::vector<std::shared_ptr<const BasketTemplate>>>
 FrameIndexPosition::ChooseTemplates(plat::WindowId owner) {
-  ReloadTemplates();
+  // The window has reloaded the templates just before.
   DocumentBaskets *engine = m_roles.baskets ? m_roles.baskets->Engine() : nullptr;
   CBasketTemplateSelect dialog(m_windowServices, engine ? engine->Templates() : nullptr);
   if (dialog.DoModal(owner) != plat::kIdOk)

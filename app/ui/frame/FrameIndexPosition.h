@@ -68,10 +68,6 @@ public:
   NeutralizeListSink *NeutralizeLists() override;
   CPMAReport *LaunchRiskAnalysis(const std::vector<std::string> &accounts) override;
 
-  // The template chooser the "Add Templates..." button runs: the window
-  // port, once the frame has one.
-  void SetWindows(DocumentWindows *windows) { m_windows = windows; }
-
 private:
   std::string AskCustomerList();
 
@@ -81,7 +77,6 @@ private:
   Sources m_sources;
   std::function<plat::WindowId()> m_mainWindow;
   std::function<std::string()> m_takeAccount;
-  DocumentWindows *m_windows = nullptr;
   CBasketNetDeltasVector m_open;
   std::unique_ptr<CPMAReport> m_report;
 };
