@@ -90,13 +90,17 @@ endfunction()
 # the same code-generation flags, and the test programs that use Qt get its
 # -fPIC (clang refuses the header then; GCC silently reads the headers
 # themselves): so the header and every program that reuses it are compiled
-# position independent, whichever compiler builds them.
+# position independent, whichever compiler builds them. Every test program
+# comes here, so it also takes the test sources' lighter sanitizer checks
+# (QEL_TEST_SANITIZER_TRIM, set beside the sanitizer flags).
 function(qel_use_test_pch target)
+  target_compile_options(${target} PRIVATE ${QEL_TEST_SANITIZER_TRIM})
   if(NOT QEL_PCH)
     return()
   endif()
   if(NOT TARGET qel_test_pch)
     add_executable(qel_test_pch ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_compile_options(qel_test_pch PRIVATE ${QEL_TEST_SANITIZER_TRIM})
     target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_link_libraries(qel_test_pch PRIVATE fmt::fmt)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
