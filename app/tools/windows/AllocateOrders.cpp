@@ -407,7 +407,9 @@ void CAllocateOrders::ShowSelection() {
 
 void CAllocateOrders::RefreshAmounts() {
   plat::ControlSurface &s = Surface();
-  s.SetText(kAllocated, m_allocated == Target() ? kCompleteText : UnitsText(m_allocated));
+  // Nothing allocated of nothing selected is no complete allocation.
+  const bool complete = m_allocated > 0 && m_allocated == Target();
+  s.SetText(kAllocated, complete ? kCompleteText : UnitsText(m_allocated));
   s.SetText(kLeft, UnitsText(Target() - m_allocated));
 }
 
