@@ -12,19 +12,21 @@ namespace qel::gallery {
 namespace {
 
 AllocationOrderFacts AllocationPageOrder(int sequence, const std::string &destination, int32_t done, double price) {
-  return AllocationOrderFacts{.key = "NYC-" + std::to_string(sequence),
-                              .destination = destination,
-                              .branch = "NYC",
-                              .sequence = sequence,
-                              .symbol = "IBM",
-                              .displaySymbol = "IBM",
-                              .totalQuantity = done,
-                              .doneQuantity = done,
-                              .doneValue = done * price,
-                              .averagePrice = price,
-                              .account = "HOUSE1",
-                              .marketMakerId = destination == "MAN" ? "GSCO" : "",
-                              .sideText = "BUY"};
+  AllocationOrderFacts order;
+  order.key = "NYC-" + std::to_string(sequence);
+  order.destination = destination;
+  order.branch = "NYC";
+  order.sequence = sequence;
+  order.symbol = "IBM";
+  order.displaySymbol = "IBM";
+  order.totalQuantity = done;
+  order.doneQuantity = done;
+  order.doneValue = done * price;
+  order.averagePrice = price;
+  order.account = "HOUSE1";
+  order.marketMakerId = destination == "MAN" ? "GSCO" : "";
+  order.sideText = "BUY";
+  return order;
 }
 
 // A trader with a house account, two customers and one account group; the
@@ -43,7 +45,11 @@ public:
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
   bool IsHouseDeskBranch() override { return false; }
   std::optional<std::string> CustomerCompany(const std::string &) override { return std::nullopt; }
-  AllocateOrdersSettings Settings() override { return AllocateOrdersSettings{.supervisor = 1}; }
+  AllocateOrdersSettings Settings() override {
+    AllocateOrdersSettings settings;
+    settings.supervisor = 1;
+    return settings;
+  }
   void WriteAllowAcrossStreet(bool) override {}
   std::vector<AllocationOrderFacts> DayOrders() override {
     return {AllocationPageOrder(1042, "NYSE", 500, 121.25), AllocationPageOrder(1043, "MAN", 300, 121.4)};

@@ -47,7 +47,8 @@ std::optional<AllocateOrdersResult> FrameAllocateOrders::RunAllocateOrders(const
   dialog.m_chSide = choice.side;
   if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
     return std::nullopt;
-  AllocateOrdersResult result{.shareLines = dialog.m_customerLines,
+  AllocateOrdersResult result{.orders = {},
+                              .shareLines = dialog.m_customerLines,
                               .percentage = dialog.m_bPercent ? 1 : 0,
                               .totalQuantity = dialog.AllocatedTotal()};
   for (const std::string &key : dialog.m_orderKeys) {
