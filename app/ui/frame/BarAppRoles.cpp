@@ -21,6 +21,7 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
@@ -72,7 +73,8 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .crossSelection = modules.Find<CrossSelection>(),
                             .crossChanges = modules.Find<CrossAccountChangeSource>(),
                             .deskBook = modules.Find<DeskBookWindowSlots>(),
-                            .pairs = modules.Find<PairEngineSource>()};
+                            .pairs = modules.Find<PairEngineSource>(),
+                            .allocations = modules.Find<AllocationStoreSource>()};
 }
 
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {

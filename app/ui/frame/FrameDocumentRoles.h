@@ -6,6 +6,7 @@
 // the ones it reads.
 namespace qel {
 
+class AllocationStoreSource;
 class BasketEngineSource;
 class BasketSendSource;
 class BlotterLogicSource;
@@ -73,6 +74,8 @@ struct FrameDocumentRoles {
   DeskBookWindowSlots *deskBook = nullptr;
   // The pairs engine (templates and the day's pairs).
   PairEngineSource *pairs = nullptr;
+  // The allocation store (account groups) for the allocation dialogs.
+  AllocationStoreSource *allocations = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does

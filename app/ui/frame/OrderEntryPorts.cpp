@@ -36,6 +36,7 @@
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameAllocateOrders.h"
 #include "app/ui/frame/FrameOrderChanges.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameStopDialogs.h"
@@ -163,6 +164,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
                                      .commission = dialog.m_strCommission,
                                      .openClose = dialog.m_chOpenClose};
   };
+  m_allocateOrders = std::make_unique<FrameAllocateOrders>(services, doc, roles, owner, m_actionViews);
+  m_allocateOrders->Fill(m_blotterDialogs);
 }
 
 FrameOrderDialogs::~FrameOrderDialogs() = default;

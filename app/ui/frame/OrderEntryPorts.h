@@ -47,6 +47,7 @@ class PairEngineSource;
 class DestinationTable;
 class DotOrderCollection;
 class FrameChangePriceEx;
+class FrameAllocateOrders;
 
 class CBarDoc;
 
@@ -318,6 +319,8 @@ private:
   std::unique_ptr<FrameVwapAdjustView> m_vwapAdjust;
   DocBondBookings m_bondBookings;
   DocStreetFillView m_streetFills;
+  // The blotter's allocation chooser and allocate-orders dialog.
+  std::unique_ptr<FrameAllocateOrders> m_allocateOrders;
 };
 
 } // namespace qel

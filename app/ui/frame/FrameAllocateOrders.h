@@ -1,0 +1,74 @@
+#pragma once
+// The allocation dialogs of the blotter's allocate action: the frame runs
+// the chooser and the allocate-orders dialog for the two slots of
+// BlotterActionDialogs, answering their views from the document (the main
+// order collection, the trader's customers and branches, the allocation
+// store's account groups, the settings rows below) and hands the chosen
+// orders back as the collection's orders, found again by key.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/tools/windows/AllocateOrdersViews.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
+
+namespace qel {
+
+class CBarDoc;
+class CAllocations;
+
+class FrameAllocateOrders final : public AllocateOrdersView, public AllocationOrderSource, public ChooseAllocateView {
+public:
+  // customers: the change-customer dialogs' view of the trader's accounts
+  // (not owned); owner: the window the dialogs are modal over.
+  FrameAllocateOrders(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+                      const plat::CWndModel &owner, CustomerDialogView &customers)
+      : m_services(services), m_doc(doc), m_roles(roles), m_owner(owner), m_customers(customers) {}
+
+  // Fills the chooser and allocate slots.
+  void Fill(BlotterActionDialogs &dialogs);
+  std::optional<ChooseAllocateResult> RunChooseAllocate(const ChooseAllocateRequest &request);
+  std::optional<AllocateOrdersResult> RunAllocateOrders(const ChooseAllocateResult &choice);
+
+  // CustomerDialogView
+  std::vector<std::string> CustomerAccounts() const override { return m_customers.CustomerAccounts(); }
+  bool IsMyCustomer(const std::string &account) override { return m_customers.IsMyCustomer(account); }
+  bool AllocationAll() const override { return m_customers.AllocationAll(); }
+  std::string TraderId() const override { return m_customers.TraderId(); }
+  bool MayChangeCommission() const override { return m_customers.MayChangeCommission(); }
+  bool ShowExtraCustomerField() const override { return m_customers.ShowExtraCustomerField(); }
+  std::string ExtraCustomerLabel() const override { return m_customers.ExtraCustomerLabel(); }
+  std::string DefaultCustomer() const override { return m_customers.DefaultCustomer(); }
+  // AllocateOrdersView
+  AllocationOrderSource &Orders() override { return *this; }
+  bool IsMyBranch(const std::string &branch) override;
+  bool IsHouseDeskBranch() override;
+  // The customer records keep no company: the company rule has nothing to
+  // compare.
+  std::optional<std::string> CustomerCompany(const std::string &) override { return std::nullopt; }
+  AllocateOrdersSettings Settings() override;
+  void WriteAllowAcrossStreet(bool on) override;
+  // AllocationOrderSource
+  std::vector<AllocationOrderFacts> DayOrders() override;
+  std::optional<std::vector<std::string>> ExecutedChildKeys(const std::string &key) override;
+  bool IsMasterAccount(const std::string &account) override;
+  std::vector<std::string> SubAccounts(const std::string &group) override;
+  // ChooseAllocateView
+  bool CanTradeAccount(const std::string &account) override;
+  std::optional<std::string> RunOptionSymbolEntry(plat::WindowId parent) override;
+
+private:
+  // The document's allocation store; null before it is made.
+  CAllocations *Store();
+
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  const plat::CWndModel &m_owner;
+  CustomerDialogView &m_customers;
+};
+
+} // namespace qel
