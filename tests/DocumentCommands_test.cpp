@@ -229,7 +229,7 @@ TEST_F(DocumentCommandsCancelsOnRouterTest, SpreadCancelElementAndTheBasketsSing
 class ListWindows : public qel::FakeDocumentWindows, public qel::LiztChangeCustWindow, public qel::ArbChangeCustWindow {
 public:
   ListWindows() { OfferSelf<qel::LiztChangeCustWindow, qel::ArbChangeCustWindow>(this); }
-  qel::ListCustomerChoice RunLiztChangeCust() override { return list; }
+  qel::ListCustomerChoice RunLiztChangeCust(const std::optional<qel::ListKey> &) override { return list; }
   qel::PairCustomerChoice RunArbChangeCust() override { return pair; }
   void ChangePairAccount(const qel::PairCustomerChoice &choice) override { pairsMoved.push_back(choice.pairId); }
   qel::ListCustomerChoice list;

@@ -218,7 +218,8 @@ std::vector<Entry> ActionDialogEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CCancelBasket(s, Station(), false); }},
       {"cancel-list", CCancelLizt::kIdd, "CCancelLizt",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CCancelLizt(s, Station(), false, LiztListing{.branch = "NYC", .station = "ST1", .listId = "NB"});
+         return new CCancelLizt(s, Station(), false,
+                                LiztListing{.branch = "NYC", .station = "ST1", .listId = "NB", .listDate = 0});
        }},
       {"change-cust-on-order", CChangeCustOnOrder::kIdd, "CChangeCustOnOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -53,6 +53,7 @@
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
+#include "tools/window-gallery/LiztManagerPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
@@ -649,6 +650,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PairDetailEntries())
       list.push_back(std::move(page));
     for (Entry &page : AllocationDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : LiztManagerEntries())
       list.push_back(std::move(page));
     return list;
   }();

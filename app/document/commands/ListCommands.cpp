@@ -76,7 +76,7 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
   auto *window = Slot<LiztChangeCustWindow>();
   if (!window || !Gate("List change account not allowed."))
     return Outcome::kNothing;
-  const ListCustomerChoice choice = window->RunLiztChangeCust();
+  const ListCustomerChoice choice = window->RunLiztChangeCust(m_currentList);
   if (!choice.ok)
     return Outcome::kNothing;
   if (const std::string refusal = CheckNewCustomer(choice.customer); !refusal.empty()) {
@@ -238,6 +238,8 @@ void ListCommands::OnListManager() {
   if (!window)
     return;
   const ListManagerChoice choice = window->RunLiztManager();
+  if (choice.current)
+    m_currentList = choice.current;
   if (!choice.ok || !choice.openList || !Gate("List may not be created/sent."))
     return;
   OnListAnalysis();

@@ -52,11 +52,21 @@ struct CancelListChoice {
   bool askFirst = false;
 };
 
+// A list of the session by its parts.
+struct ListKey {
+  std::string branch;
+  std::string station;
+  std::string listId;
+  bool operator==(const ListKey &) const = default;
+};
+
 // How CLiztManager closed: ok with openList when the user asked to open the
-// list it made.
+// list it made; current: the list chosen or saved there, which becomes the
+// document's current list however the manager closed.
 struct ListManagerChoice {
   bool ok = false;
   bool openList = false;
+  std::optional<ListKey> current;
 };
 
 // How CBasketManager closed: ok with send when the user asked to send.
@@ -71,15 +81,8 @@ struct BasketManagerChoice {
 class LiztChangeCustWindow {
 public:
   virtual ~LiztChangeCustWindow() = default;
-  virtual ListCustomerChoice RunLiztChangeCust() = 0;
-};
-
-// A list of the session by its parts.
-struct ListKey {
-  std::string branch;
-  std::string station;
-  std::string listId;
-  bool operator==(const ListKey &) const = default;
+  // current: the document's current list (none: nothing preselected).
+  virtual ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) = 0;
 };
 
 // The cancel-list window (CCancelLizt): the same lists, the current one

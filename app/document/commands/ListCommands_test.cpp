@@ -69,7 +69,10 @@ public:
     OfferSelf<LiztChangeCustWindow, CancelLiztWindow, LiztManagerWindow, LiztAnalysisWindow, ChangeLiztWindow,
               BasketManagerWindow, ArbChangeCustWindow, PairsManagerWindow>(this);
   }
-  ListCustomerChoice RunLiztChangeCust() override { return Ran("LiztChangeCust", listCustomer); }
+  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override {
+    preselected = current;
+    return Ran("LiztChangeCust", listCustomer);
+  }
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override {
     preselected = current;
     return Ran("CancelLizt", cancelList);
@@ -86,7 +89,7 @@ public:
 
   ListCustomerChoice listCustomer{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .customer = "NEW9"};
   CancelListChoice cancelList{.ok = true, .branch = "AB", .station = "ST1", .listId = "NA", .askFirst = true};
-  ListManagerChoice manager{.ok = true, .openList = true};
+  ListManagerChoice manager{.ok = true, .openList = true, .current = {}};
   BasketManagerChoice basketManager{.ok = true, .send = true};
   PairCustomerChoice pairCustomer{.ok = true, .branch = "AB", .station = "ST1", .pairId = "AC", .customer = "NEW9"};
   std::vector<std::string> runs;
@@ -465,6 +468,22 @@ TEST_F(ListCommandsTest, CancelListWindowPreselectsTheCurrentList) {
   EXPECT_TRUE(cancelled.empty());
 }
 
+TEST_F(ListCommandsTest, TheListManagersChoiceBecomesTheCurrentListTheOtherWindowsPreselect) {
+  ListCommands lists = Lists();
+  const ListKey chosen{.branch = "AB", .station = "ST1", .listId = "NB"};
+  // Closed with Close: the row the user clicked is current all the same.
+  listWindows.manager = {.ok = false, .openList = false, .current = chosen};
+  lists.OnListManager();
+  EXPECT_EQ(lists.CurrentList(), chosen);
+  listWindows.listCustomer.ok = false;
+  lists.OnChangeListAccount();
+  EXPECT_EQ(listWindows.preselected, chosen);
+  // A manager closed with no list chosen keeps the current one.
+  listWindows.manager = {.ok = false, .openList = false, .current = std::nullopt};
+  lists.OnListManager();
+  EXPECT_EQ(lists.CurrentList(), chosen);
+}
+
 TEST_F(ListCommandsTest, CancelOrderListSendsTheRequestThenCancelsUnlessDeclined) {
   ListCommands lists = Lists();
   // No current group: greyed and nothing done.
@@ -587,8 +606,8 @@ TEST_F(ListCommandsTest, ManagersAndWindowsOpenPastTheirGates) {
     std::vector<std::string> steps;
     std::vector<std::string> refusals;
   };
-  const ListManagerChoice open{.ok = true, .openList = true};
-  const ListManagerChoice keep{.ok = true, .openList = false};
+  const ListManagerChoice open{.ok = true, .openList = true, .current = {}};
+  const ListManagerChoice keep{.ok = true, .openList = false, .current = {}};
   const BasketManagerChoice send{.ok = true, .send = true};
   const BasketManagerChoice noSend{.ok = false, .send = true};
   const Case cases[] = {

@@ -431,7 +431,7 @@ const plat::DialogTemplate &CCancelLizt::Template() {
     t.cx = 160;
     t.cy = 84;
     t.controls = {
-        Ctl(-1, ControlKind::kGroup, "List", 6, 4, 148, 32),
+        Ctl(-1, ControlKind::kGroup, "Select List", 6, 4, 148, 32),
         Ctl(kListList, ControlKind::kDropList, "", 14, 16, 132, 80, plat::kCsVScroll),
         Ctl(kConfirmEach, ControlKind::kCheck, "Confirm Each Cancel", 14, 42, 100, 10),
         Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 20, 62, 50, 14, plat::kCsDefault),
@@ -444,7 +444,13 @@ const plat::DialogTemplate &CCancelLizt::Template() {
 
 CCancelLizt::CCancelLizt(plat::WindowServices &services, LiztChooserView &view, bool confirmEach,
                          std::optional<LiztListing> current)
-    : CDialogModel(services, Template()), m_view(view), m_confirmSetting(confirmEach), m_current(std::move(current)) {}
+    : CDialogModel(services, Template()), m_view(view), m_confirmSetting(confirmEach), m_current(std::move(current)) {
+  OnCommand(kConfirmEach, [this] { OnConfirmEachCancel(); });
+}
+
+void CCancelLizt::OnConfirmEachCancel() {
+  m_bConfirmEach = Surface().GetCheck(kConfirmEach) == plat::kBstChecked ? 1 : 0;
+}
 
 bool CCancelLizt::OnInitDialog() {
   m_bConfirmEach = m_confirmSetting ? 1 : 0;
@@ -458,7 +464,7 @@ bool CCancelLizt::OnInitDialog() {
     if (!allAccounts && !m_view.IsMyBranch(list.branch))
       continue;
     s.AddString(kListList, LiztListingText(list));
-    if (m_current && *m_current == list)
+    if (m_current && m_current->SameList(list))
       s.SetCurSel(kListList, static_cast<int>(m_listed.size()));
     m_listed.push_back(std::move(list));
   }

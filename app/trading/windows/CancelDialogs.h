@@ -211,7 +211,12 @@ struct LiztListing {
   std::string branch;
   std::string station;
   std::string listId;
+  int32_t listDate = 0; // yyyymmdd
   bool operator==(const LiztListing &) const = default;
+  // The same list: branch, station and id.
+  bool SameList(const LiztListing &other) const {
+    return branch == other.branch && station == other.station && listId == other.listId;
+  }
 };
 
 // What the cancel-list window reads of the station.
@@ -232,7 +237,7 @@ std::string LiztListingText(const LiztListing &list);
 // document's current list preselected, and whether each cancel asks first.
 class CCancelLizt : public plat::CDialogModel {
 public:
-  enum : int { kIdd = 185, kListList = 1250, kConfirmEach = 1251 };
+  enum : int { kIdd = 185, kListList = 1286, kConfirmEach = 1674 };
 
   // confirmEach: "Basket" "ConfirmOrderTransmit"; current: the document's
   // current list (none: nothing chosen).
@@ -249,6 +254,7 @@ public:
 protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnConfirmEachCancel();
 
 private:
   LiztChooserView &m_view;

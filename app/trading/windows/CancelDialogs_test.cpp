@@ -393,7 +393,7 @@ TEST_F(CancelDialogsTest, CancelListOffersTheTradersListsWithTheCurrentOneChosen
   const Case cases[] = {
       {"the current list chosen",
        false,
-       LiztListing{.branch = "BR1", .station = "ST1", .listId = "PQ"},
+       LiztListing{.branch = "BR1", .station = "ST1", .listId = "PQ", .listDate = 0},
        {"BR1   ST1 PA", "BR1   ST1 PQ"},
        1,
        -2,
@@ -409,7 +409,7 @@ TEST_F(CancelDialogsTest, CancelListOffersTheTradersListsWithTheCurrentOneChosen
        ""},
       {"a current list the trader may not see",
        false,
-       LiztListing{.branch = "BR9", .station = "ST9", .listId = "PZ"},
+       LiztListing{.branch = "BR9", .station = "ST9", .listId = "PZ", .listDate = 0},
        {"BR1   ST1 PA", "BR1   ST1 PQ"},
        -1,
        -2,

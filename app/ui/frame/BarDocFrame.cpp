@@ -205,6 +205,8 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   // The order-entry dialogs' windows the document's commands run.
   m_views.Offer<CancelBasketWindow>(this);
   m_views.Offer<CancelLiztWindow>(this);
+  m_views.Offer<LiztManagerWindow>(this);
+  m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }

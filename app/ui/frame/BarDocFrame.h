@@ -204,6 +204,8 @@ class FramePorts : public MainFrameSink,
                    public SupportDesktop,
                    public CancelBasketWindow,
                    public CancelLiztWindow,
+                   public LiztManagerWindow,
+                   public LiztChangeCustWindow,
                    public CancelSpreadWindow,
                    public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
@@ -288,6 +290,10 @@ public:
   CancelBasketChoice RunCancelBasket() override;
   // CancelLiztWindow
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
+  // LiztManagerWindow and LiztChangeCustWindow: modal over the main window;
+  // cancelled until the order dialogs are set (FrameLiztManager.cpp).
+  ListManagerChoice RunLiztManager() override;
+  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;

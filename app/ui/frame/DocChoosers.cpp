@@ -70,7 +70,10 @@ std::vector<LiztListing> DocLiztChooser::ListLizts() {
   if (!lizts)
     return listed;
   for (const auto &[key, list] : lizts->Lists())
-    listed.push_back(LiztListing{.branch = list->m_Branch, .station = list->m_StationID, .listId = list->m_ListID});
+    listed.push_back(LiztListing{.branch = list->m_Branch,
+                                 .station = list->m_StationID,
+                                 .listId = list->m_ListID,
+                                 .listDate = list->m_ListDate});
   return listed;
 }
 

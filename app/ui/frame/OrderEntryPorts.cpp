@@ -189,7 +189,8 @@ CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
 CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &current) {
   std::optional<LiztListing> chosen;
   if (current)
-    chosen = LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId};
+    chosen =
+        LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId, .listDate = 0};
   CCancelLizt dialog(m_services, m_lists, ReadSetting(kBasketConfirmOrderTransmitRow) != 0, chosen);
   if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pLizt)
     return {};

@@ -134,6 +134,7 @@ public:
   std::vector<LiztListing> ListLizts() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
+  ListBooks *Books() const { return m_books; }
 
 private:
   ListBooks *m_books;
@@ -213,6 +214,10 @@ public:
   CancelBasketChoice RunCancelBasket();
   // The list whose open orders to cancel, the current one chosen.
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
+  // The list manager, and the list and account of "Change Customer for
+  // List" (FrameLiztManager.cpp).
+  ListManagerChoice RunLiztManager();
+  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
   // The pair and account of "Change Customer for Pair", and the move of the

@@ -1,0 +1,46 @@
+#pragma once
+// The list manager over the document: its lists, the strategy templates an
+// import may name, the file and range questions, and the list editor and
+// List Analysis window it hands a saved list to.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/commands/ListCommands.h"
+#include "app/tools/windows/LiztManager.h"
+
+namespace qel {
+
+class CBarDoc;
+class ListBooks;
+
+class FrameLiztManager final : public LiztManagerStation, public LiztManagerEditor, public LiztManagerAnalysis {
+public:
+  // books: the document's list books (null: no lists yet).
+  FrameLiztManager(plat::WindowServices &services, CBarDoc &doc, ListBooks *books)
+      : m_services(services), m_doc(doc), m_books(books) {}
+
+  // Runs the manager modally over the owner; the list chosen or saved there
+  // comes back as the current one.
+  ListManagerChoice Run(plat::WindowId owner);
+
+  // LiztManagerStation
+  LiztCollection *Lizts() override;
+  bool IsStrategyTemplate(const std::string &name) override;
+  std::optional<std::string> AskOpenFile(const std::string &filter) override;
+  bool AskExcelRange(plat::WindowId owner, std::string &firstCell, std::string &lastCell) override;
+  // LiztManagerEditor: the list editor is the list editor's window's; until
+  // the frame has it, nothing is saved.
+  Lizt *RunLiztEditor(plat::WindowId owner, const std::vector<ListImportRow> &rows) override;
+  // LiztManagerAnalysis: the List Analysis window's; until the frame has
+  // it, the list only stays the current one.
+  void ShowAnalysisAndSend(Lizt &list) override;
+  void RefillAnalysisLists() override;
+
+private:
+  plat::WindowServices &m_services;
+  CBarDoc &m_doc;
+  ListBooks *m_books;
+};
+
+} // namespace qel
