@@ -43,6 +43,7 @@
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
+#include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -173,6 +174,8 @@ CBarApp::~CBarApp() {
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
+    m_ports->Offer<AllocationImportStation>(nullptr);
+    m_ports->Offer<AllocationManagerView>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
     m_ports->Offer<BasketTemplateEditorView>(nullptr);
     m_ports->Offer<SentBasketsView>(nullptr);
@@ -183,6 +186,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
+  m_allocationWindows.reset();
   m_basketEditor.reset();
   m_indexPosition.reset();
   if (m_ports) {
@@ -632,6 +636,11 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The allocation manager (20141) and the batch allocation import (21062)
+  // read the allocation store, the orders and the blotter's logic.
+  m_allocationWindows = std::make_unique<FrameAllocationWindows>(*m_doc, roles, *m_spreadViews, m_notifier.get());
+  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
+  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
   // The basket template editor reads the basket files folder, the stored
   // templates and the day's collection.
   m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles, [this](std::vector<FillAdjustment> &modifiers) {
