@@ -34,6 +34,7 @@
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
+#include "tools/window-gallery/AllocationPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketNetDeltasPages.h"
@@ -646,6 +647,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PairTemplateEntries())
       list.push_back(std::move(page));
     for (Entry &page : PairDetailEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : AllocationEntries())
       list.push_back(std::move(page));
     return list;
   }();

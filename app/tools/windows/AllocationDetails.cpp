@@ -154,8 +154,8 @@ void CAllocationDetails::FillCustomers() {
 
 std::string CAllocationDetails::PrintHeader() const {
   const bool extra = m_settings.showExtraCustomerField;
-  std::string text = fmt::sprintf("\r\n\r\nAllocation Details for ID = %s\r\nAverage Price:  %s\r\n\r\n", m_strId,
-                                  m_summary);
+  std::string text =
+      fmt::sprintf("\r\n\r\nAllocation Details for ID = %s\r\nAverage Price:  %s\r\n\r\n", m_strId, m_summary);
   text += fmt::sprintf("%-20s %-20s %-20s %-20s %-20s", "Account", "Shares", "Commission", "Type", "Rep");
   if (extra)
     text += m_settings.extraCustomerTitle;
@@ -184,8 +184,7 @@ void CAllocationDetails::OnFilePrint() {
 
 std::string CAllocationDetails::CopyText() const {
   const bool extra = m_settings.showExtraCustomerField;
-  std::string text =
-      fmt::sprintf("Allocation Details for ID = %s\r\nAverage Price:  %s\r\n\r\n", m_strId, m_summary);
+  std::string text = fmt::sprintf("Allocation Details for ID = %s\r\nAverage Price:  %s\r\n\r\n", m_strId, m_summary);
   text += "\tBranch\tSeq\tSymbol\tQuan\tQuan Done\tPrice Done\tAcct\n";
   for (int row = 0; row < m_ordersList.GetItemCount(); ++row) {
     for (int column = 0; column < 7; ++column)

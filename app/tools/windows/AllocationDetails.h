@@ -33,8 +33,7 @@ public:
   static constexpr const char *kFooterNote =
       "This report is not to be relied upon as an official confirmation of any trade.";
 
-  CAllocationDetails(plat::WindowServices &services, const CAllocation *allocation,
-                     AllocationDetailsSettings settings);
+  CAllocationDetails(plat::WindowServices &services, const CAllocation *allocation, AllocationDetailsSettings settings);
   CAllocationDetails(plat::WindowServices &services, const TypeXAllocation *allocation,
                      AllocationDetailsSettings settings);
   static const plat::DialogTemplate &Template();

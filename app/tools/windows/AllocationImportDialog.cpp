@@ -57,8 +57,7 @@ void AllocationImportCommissionText(std::string text, bool zeroIsNone, Allocatio
     return;
   const dov::NumberOr<double> read = dov::ReadPrice(text, "commission");
   if (!read || *read < 0) {
-    BugOutLog(1, kAllocationImportSource, __LINE__, "CAllocationImportDialog: commission \"%s\" refused",
-              text.c_str());
+    BugOutLog(1, kAllocationImportSource, __LINE__, "CAllocationImportDialog: commission \"%s\" refused", text.c_str());
     row.badCommission = true;
     return;
   }
@@ -119,7 +118,8 @@ CAllocationImportDialog::CAllocationImportDialog(plat::WindowServices &services,
   OnCommand(kLoad, [this] { OnLoadFromExcel(); });
   OnCommand(kPaste, [this] { OnPaste(); });
   OnCommand(kAllocate, [this] { OnBnClickedButtonAllocate(); });
-  OnCommand(kBranch, [this] { OnBranchKillFocus(); }, plat::kEnKillFocus);
+  OnCommand(
+      kBranch, [this] { OnBranchKillFocus(); }, plat::kEnKillFocus);
 }
 
 CAllocationImportDialog::~CAllocationImportDialog() {
@@ -193,7 +193,8 @@ void CAllocationImportDialog::ParsePastedLine(const std::string &line, Allocatio
   std::string text = line.substr(0, std::min(line.size(), kMaxLine));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
     text.pop_back();
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ';');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ';');
   // An empty field becomes a blank one, so the split below keeps its place.
   for (size_t at = text.find(";;"); at != std::string::npos; at = text.find(";;", at))
     text.insert(at + 1, " ");
@@ -234,9 +235,9 @@ void CAllocationImportDialog::ParseSheetRow(const std::vector<WorkbookCell> &cel
       break;
     case 1:
       if (number)
-        row.quantity = AllocationImportQuantity(cell.kind == CellKind::kInt ? static_cast<double>(cell.whole)
-                                                                            : cell.number,
-                                                AllocationImportCellText(cell));
+        row.quantity =
+            AllocationImportQuantity(cell.kind == CellKind::kInt ? static_cast<double>(cell.whole) : cell.number,
+                                     AllocationImportCellText(cell));
       else if (text)
         row.quantity = AllocationImportQuantityText(cell.text);
       break;
@@ -471,7 +472,8 @@ bool CAllocationImportDialog::PassesCreditCheck() {
       continue;
     for (const AllocationImportRow &row : m_rows)
       if (row.symbol == key.first && row.sideCode == key.second)
-        items.push_back({.order = group.orders.front(), .account = row.account.substr(0, 21), .quantity = row.quantity});
+        items.push_back(
+            {.order = group.orders.front(), .account = row.account.substr(0, 21), .quantity = row.quantity});
   }
   if (items.empty()) {
     Box(kNothingValidText, plat::kMbOk);

@@ -34,8 +34,8 @@ const plat::DialogTemplate &CAllocationImportDialog::Template() {
         Ctl(kBranchLabel, ControlKind::kStatic, "Branch", 130, 256, 30, 8),
         Ctl(kBranch, ControlKind::kEdit, "", 162, 254, 80, 12),
         Ctl(kBranchHint, ControlKind::kStatic,
-            "The branch text boxes accept multiple comma separated values.  You may also use wilcards.", 130, 270,
-            170, 24),
+            "The branch text boxes accept multiple comma separated values.  You may also use wilcards.", 130, 270, 170,
+            24),
         Ctl(kAllocate, ControlKind::kButton, "Allocate", 310, 276, 50, 16),
         Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 366, 276, 50, 16),
     };

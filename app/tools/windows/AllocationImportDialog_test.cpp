@@ -212,16 +212,18 @@ TEST_F(AllocationImportDialogTest, OnlyFinishedUnallocatedOrdersOfTheBranchesMat
   Finished(3, "IBM", 400, "BUY", "XB1");
   Finished(4, "IBM", 800, "BUY", "");
   Finished(5, "IBM", 1600, "BUY", "AB1", "NOTMINE");
-  fixture.Order("AB1", 6, "IBM", 0); // nothing done
+  fixture.Order("AB1", 6, "IBM", 0);                                // nothing done
   Finished(7, "IBM", 3200, "BUY", "AB1").SetExecutedQuantity(3100); // 100 still open
   Finished(8, "IBM", 6400, "BUY", "AB1");
   Finished(9, "IBM", 12800, "SELL", "AB1");
   // Order 8 is allocated already.
   fixture.Deliver(AllocationsFixture::Record("LCL_MSG_ALOC_OL", "PREFX,1", "AB1 TRD S 1", {"AB1 8 IBM 20261216"}));
   ASSERT_FALSE(fixture.orders.GetOrderAt(7)->GetMatchText().empty());
-  const Case cases[] = {{"AB*", 100 + 200 + 800}, {"a?1", 100 + 800}, {"XB1,AB1", 100 + 400 + 800},
-                      // Pieces are not trimmed: "XB1 " matches no branch.
-                      {" XB1 ,AB1", 100 + 800}};
+  const Case cases[] = {{"AB*", 100 + 200 + 800},
+                        {"a?1", 100 + 800},
+                        {"XB1,AB1", 100 + 400 + 800},
+                        // Pieces are not trimmed: "XB1 " matches no branch.
+                        {" XB1 ,AB1", 100 + 800}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.branches);
     Run([&](plat::FakeSurface &s, ImportDlg &dialog) {
@@ -241,7 +243,8 @@ TEST_F(AllocationImportDialogTest, OnlyFinishedUnallocatedOrdersOfTheBranchesMat
     s.LeaveFocus(ImportDlg::kBranch);
     EXPECT_TRUE(dialog.Rows().empty());
     EXPECT_EQ(dialog.List().GetItemCount(), 0);
-    EXPECT_EQ(s.GetText(ImportDlg::kResults), "No symbols are valid for allocation.\r\n" + std::string(ImportDlg::kRule));
+    EXPECT_EQ(s.GetText(ImportDlg::kResults),
+              "No symbols are valid for allocation.\r\n" + std::string(ImportDlg::kRule));
   });
 }
 
@@ -263,14 +266,13 @@ std::string AllocationImportSheetRow(int row, const std::vector<std::string> &ce
 TEST_F(AllocationImportDialogTest, LoadReadsTheRangeOfTheWorkbook) {
   Finished(1, "IBM", 1100);
   station.openPath = folder.File("Allocations.xlsx");
-  testkit::WriteAll(*station.openPath,
-                    testing_workbook::ZipParts(testing_workbook::XlsxParts(
-                        {AllocationImportSheetRow(1, {"Side", "Qty", "Symbol", "Account"}) +
-                         AllocationImportSheetRow(2, {"Buy", "100", "ibm", "ab1"}) +
-                         // A quantity typed as text reads as the pasted line's does.
-                         AllocationImportSheetRow(3, {"b", "1,000", "IBM", "AB2", "2.5", "note"}) +
-                         AllocationImportSheetRow(4, {"B", "100.9", "MSFT", "12345"}) +
-                         AllocationImportSheetRow(5, {})})));
+  testkit::WriteAll(*station.openPath, testing_workbook::ZipParts(testing_workbook::XlsxParts(
+                                           {AllocationImportSheetRow(1, {"Side", "Qty", "Symbol", "Account"}) +
+                                            AllocationImportSheetRow(2, {"Buy", "100", "ibm", "ab1"}) +
+                                            // A quantity typed as text reads as the pasted line's does.
+                                            AllocationImportSheetRow(3, {"b", "1,000", "IBM", "AB2", "2.5", "note"}) +
+                                            AllocationImportSheetRow(4, {"B", "100.9", "MSFT", "12345"}) +
+                                            AllocationImportSheetRow(5, {})})));
   range = std::make_pair("a2", "E5");
   Run([&](plat::FakeSurface &s, ImportDlg &dialog) {
     s.Click(ImportDlg::kLoad);
@@ -340,8 +342,8 @@ TEST_F(AllocationImportSendTest, EveryBalancedGroupGoesAsAnAllocationAndItsRecor
   });
   EXPECT_TRUE(ended);
   ASSERT_EQ(station.checks.size(), 1u);
-  EXPECT_EQ(station.checks[0], (std::vector<AllocationImportCheckItem>{
-                                   {&buy, "AB_1", 100}, {&buy, "AB3", 200}, {&sell, "AB2", 50}}))
+  EXPECT_EQ(station.checks[0],
+            (std::vector<AllocationImportCheckItem>{{&buy, "AB_1", 100}, {&buy, "AB3", 200}, {&sell, "AB2", 50}}))
       << "one request per row of the balanced groups";
   ASSERT_EQ(station.allocations.size(), 2u);
   EXPECT_EQ(station.allocations[0].total, 300);

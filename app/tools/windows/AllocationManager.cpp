@@ -151,8 +151,7 @@ void CAllocationManager::RefreshList() {
         m_list.SetItemText(row, 3, symbol);
         m_list.SetItemText(row, 4, side);
       }
-      const CCustomerShare *share =
-          allocation->m_shares.size() == 1 ? allocation->m_shares.front().get() : nullptr;
+      const CCustomerShare *share = allocation->m_shares.size() == 1 ? allocation->m_shares.front().get() : nullptr;
       if (!share) {
         m_list.SetItemText(row, 5, "...");
         m_list.SetItemText(row, 6, "...");
@@ -334,9 +333,8 @@ WindowResult RunAllocationManager(WindowContext &context, const WindowRequest &)
 } // namespace
 
 void RegisterAllocationManagerWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CAllocationManager::kKind,
-             .open = &RunAllocationManager,
-             .needs = NeedsViews<AllocationManagerView>()});
+  kinds.Add(
+      {.kind = CAllocationManager::kKind, .open = &RunAllocationManager, .needs = NeedsViews<AllocationManagerView>()});
 }
 
 } // namespace qel

@@ -76,7 +76,8 @@ protected:
   AllocationManagerStoreTest() {
     ibm = &fixture.Order("BR1", 12, "IBM", 100, "HOUSE", "BUY");
     msft = &fixture.Order("BR1", 13, "MSFT", 300, "HOUSE", "SELL");
-    fixture.Deliver(AllocationsFixture::Record("LCL_MSG_ALOC_OL", "TRD01,5", "BR1 JSMITH P 1", {"BR1 12 IBM 20261216"}));
+    fixture.Deliver(
+        AllocationsFixture::Record("LCL_MSG_ALOC_OL", "TRD01,5", "BR1 JSMITH P 1", {"BR1 12 IBM 20261216"}));
     fixture.Deliver(
         AllocationsFixture::Record("LCL_MSG_ALOC_CS", "TRD01,5", "BR1 JSMITH P 1", {"ACC1 25 0.02 REP1 1 NOEX"}));
     fixture.Deliver(
@@ -96,10 +97,9 @@ TEST_F(AllocationManagerStoreTest, EveryAllocationIsARowSortedByItsKey) {
     CListCtrlEx &list = dialog.List();
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(s.GetText(CAllocationManager::kCount), "3");
-    EXPECT_EQ(Row(list, 0), (std::vector<std::string>{"BR1-WS01-3", "BR1-WS01-3", "Percentage", "MSFT", "Sell", "0",
-                                                      "A1 : Table"}));
-    EXPECT_EQ(Row(list, 1),
-              (std::vector<std::string>{"TRD01,5 ADOE BR1", "TRD01,5", "Shares", "", "", "...", "..."}));
+    EXPECT_EQ(Row(list, 0),
+              (std::vector<std::string>{"BR1-WS01-3", "BR1-WS01-3", "Percentage", "MSFT", "Sell", "0", "A1 : Table"}));
+    EXPECT_EQ(Row(list, 1), (std::vector<std::string>{"TRD01,5 ADOE BR1", "TRD01,5", "Shares", "", "", "...", "..."}));
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"TRD01,5 JSMITH BR1", "TRD01,5", "Percentage", "IBM", "Buy",
                                                       "25.00", "ACC1 : 0.0200 CPS"}));
   });
@@ -176,8 +176,8 @@ TEST_F(AllocationManagerStoreTest, AFailedTextDeleteLeavesTheLinkedAllocationAlo
     EXPECT_EQ(dialog.List().GetItemCount(), 2);
   });
   ASSERT_EQ(fixture.host.sent.size(), 1u);
-  EXPECT_EQ(fixture.host.boxes, std::vector<std::string>{
-                                    "You are not hooked up to the server.  Error sending Allocation Delete."});
+  EXPECT_EQ(fixture.host.boxes,
+            std::vector<std::string>{"You are not hooked up to the server.  Error sending Allocation Delete."});
 }
 
 // The details window over the text allocation of the store test.
@@ -185,8 +185,7 @@ class AllocationDetailsTest : public AllocationManagerStoreTest {
 protected:
   void Open(const CAllocation *allocation, std::function<void(plat::FakeSurface &, CAllocationDetails &)> script) {
     CAllocationDetails details(fakes.services, allocation, view.settings);
-    fakes.dialogs.QueueScript(
-        [&](plat::FakeSurface &s, plat::CDialogModel &) { script(s, details); });
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) { script(s, details); });
     details.DoModal();
   }
   const CAllocation *Text(const std::string &trader) {
@@ -228,10 +227,10 @@ TEST_F(AllocationDetailsTest, CopyAndPrintCarryTheLists) {
       EXPECT_EQ(s.GetText(CAllocationDetails::kSummary), "") << "no orders: no summary";
       s.Click(CAllocationDetails::kEditCopy);
       EXPECT_EQ(details.Customers().GetColumnCount(), c.extra ? 6 : 5);
-      std::string header = "\r\n\r\nAllocation Details for ID = TRD01,5\r\nAverage Price:  \r\n\r\n" +
-                           fmt::sprintf("%-20s %-20s %-20s %-20s %-20s", "Account", "Shares", "Commission", "Type",
-                                        "Rep") +
-                           (c.extra ? "Extra" : "") + "\r\n\r\n";
+      std::string header =
+          "\r\n\r\nAllocation Details for ID = TRD01,5\r\nAverage Price:  \r\n\r\n" +
+          fmt::sprintf("%-20s %-20s %-20s %-20s %-20s", "Account", "Shares", "Commission", "Type", "Rep") +
+          (c.extra ? "Extra" : "") + "\r\n\r\n";
       header += fmt::sprintf("%-20s %-20s %-20s %-20s %-20s", "ACC2", "100", "0.000000", "Total", "") +
                 (c.extra ? std::string(20, ' ') : "") + "\r\n";
       header += fmt::sprintf("%-20s %-20s %-20s %-20s %-20s", "ACC3", "200", "5.000000", "Total", "R") +
@@ -242,7 +241,8 @@ TEST_F(AllocationDetailsTest, CopyAndPrintCarryTheLists) {
     ASSERT_TRUE(fakes.clipboard.GetText(copied));
     EXPECT_EQ(copied, "Allocation Details for ID = TRD01,5\r\nAverage Price:  \r\n\r\n"
                       "\tBranch\tSeq\tSymbol\tQuan\tQuan Done\tPrice Done\tAcct\n\n\n" +
-                          c.customerHeader + (c.extra ? "\tACC2\t100\t0.000000\tTotal\t\t\n" : "\tACC2\t100\t0.000000\tTotal\t\t\n") +
+                          c.customerHeader +
+                          (c.extra ? "\tACC2\t100\t0.000000\tTotal\t\t\n" : "\tACC2\t100\t0.000000\tTotal\t\t\n") +
                           c.customerRow + "\n\n");
   }
 }

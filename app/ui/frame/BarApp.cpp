@@ -31,19 +31,20 @@
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
-#include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -638,7 +639,12 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
-  m_allocationWindows = std::make_unique<FrameAllocationWindows>(*m_doc, roles, *m_spreadViews, m_notifier.get());
+  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
+      *m_doc, roles,
+      FrameAllocationWindows::Parts{.spreads = *m_spreadViews,
+                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
+                                    .creditSession = FindSpreadViewParts(*m_doc).creditSession,
+                                    .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
   // The basket template editor reads the basket files folder, the stored

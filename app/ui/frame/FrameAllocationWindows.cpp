@@ -3,7 +3,6 @@
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
 #include "app/foundation/FoundationHost.h"
@@ -15,9 +14,8 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
-#include "app/positions/CreditSessionLink.h"
-#include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/allocations/Allocations.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -31,9 +29,8 @@ constexpr const char *kAllocationWindowsSubscriber = "QEL";
 
 } // namespace
 
-FrameAllocationWindows::FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                               UserNotifier *notifier)
-    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_notifier(notifier) {}
+FrameAllocationWindows::FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts)
+    : m_doc(doc), m_roles(roles), m_parts(std::move(parts)), m_spreads(m_parts.spreads) {}
 
 std::string FrameAllocationWindows::GetBranch() { return m_doc.GetBranch(); }
 
@@ -53,7 +50,7 @@ std::optional<std::string> FrameAllocationWindows::AskOpenFile(const std::string
   // The platform has no file dialog yet: the path is asked as a line; an
   // empty answer is a cancel.
   std::string path;
-  if (!m_notifier || !m_notifier->AskLine("Open", "Excel workbook of allocations to import:", path))
+  if (!m_parts.notifier || !m_parts.notifier->AskLine("Open", "Excel workbook of allocations to import:", path))
     return std::nullopt;
   path = TrimmedCopy(path);
   if (path.empty())
@@ -71,10 +68,9 @@ void FrameAllocationWindows::SendNotice(const std::string &text, const std::stri
   m_doc.SendNotice(NoticeArgs{.text = text, .errorLevel = 4, .branch = branch, .station = m_spreads.GetStationId()});
 }
 
-bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items,
-                                              std::string &error) {
+bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items, std::string &error) {
   error.clear();
-  CreditLimitSession *session = m_roles.credit.Session();
+  CreditLimitSession *session = m_parts.creditSession ? m_parts.creditSession() : nullptr;
   if (!session)
     return false;
   const RequestSender sender{
@@ -124,10 +120,7 @@ int FrameAllocationWindows::SendAllocationRecord(const std::string &text) {
   return RouterOutbox(client).TextMessage({.destination = "AWY", .kind = 'L', .text = text});
 }
 
-CAllocations *FrameAllocationWindows::Store() {
-  AllocationStoreSource *source = m_doc.Modules().Find<AllocationStoreSource>();
-  return source ? source->Store() : nullptr;
-}
+CAllocations *FrameAllocationWindows::Store() { return m_parts.store ? m_parts.store->Store() : nullptr; }
 
 AllocationDetailsSettings FrameAllocationWindows::DetailsSettings() {
   return {.showExtraCustomerField = ReadSetting(kShowExtraCustomerFieldRow) != 0,

@@ -1,6 +1,7 @@
 #pragma once
 // The allocation windows' station answered by the document: the batch
 // import's user, orders, credit check and sends, and the manager's store.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +11,25 @@
 
 namespace qel {
 
+class AllocationStoreSource;
 class CBarDoc;
+class CreditLimitSession;
 class DocSpreadViews;
 class UserNotifier;
 
 class FrameAllocationWindows final : public AllocationImportStation, public AllocationManagerView {
 public:
-  // notifier: the frame's questions (null: no file is chosen).
-  FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                         UserNotifier *notifier);
+  // What it reads beyond the frame's roles, found at start-up.
+  struct Parts {
+    DocSpreadViews &spreads;
+    // Null: the document has no allocation store.
+    AllocationStoreSource *store = nullptr;
+    // The credit-limit session of the moment (null while there is none).
+    std::function<CreditLimitSession *()> creditSession{};
+    // The frame's questions (null: no file is chosen).
+    UserNotifier *notifier = nullptr;
+  };
+  FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts);
 
   // AllocationImportFacts
   std::string GetBranch() override;
@@ -45,8 +56,8 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
+  Parts m_parts;
   DocSpreadViews &m_spreads;
-  UserNotifier *m_notifier;
 };
 
 } // namespace qel
