@@ -42,12 +42,15 @@
 namespace {
 
 // The credit server's accounts; ACC4 is stopped (attributes 0x800), which
-// the group check of an allocation still refuses.
+// the group check of an allocation still refuses. Branch BR1 is no house
+// desk: a refusal stops the send.
 constexpr char kAllocationWindowsImportCreditData[] = "clock 0.05\n"
                                                       "account ACC2 integer 106 1000000000\n"
                                                       "account ACC2 integer 108 1000000000\n"
+                                                      "account ACC2 integer 107 1000\n"
                                                       "account ACC3 integer 106 1000000000\n"
                                                       "account ACC3 integer 108 1000000000\n"
+                                                      "account ACC3 integer 107 1000\n"
                                                       "account ACC4 integer 106 1000000000\n"
                                                       "account ACC4 integer 108 1000000000\n"
                                                       "account ACC4 word 119 2048\n";
@@ -63,13 +66,13 @@ protected:
   }
 
   bool Start() {
-    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BQZ"));
+    m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions("TR1_BR1"));
     if (m_router->Start(0) != 0)
       return false;
     m_doc = std::make_unique<qel::CBarDoc>();
     testkit::LogOnDocument(*m_doc, qel::DocumentPorts{&m_ports.notifier, &m_ports.frame, nullptr},
                            {.trader = "TR1",
-                            .branch = "BQZ",
+                            .branch = "BR1",
                             .station = "ST1",
                             .queue = "ORDERS",
                             .password = "pw",
@@ -88,7 +91,7 @@ protected:
     if (!qel::tools::ReadCreditServerData(kAllocationWindowsImportCreditData, data, error) ||
         (m_credit->SetData(data), false) || m_credit->Start(0) != 0)
       return false;
-    m_credit->AddUser("TR1_BQZ", "pw");
+    m_credit->AddUser("TR1_BR1", "pw");
     dov::WriteIniInt(qel::kCreditPortSection, qel::kCreditPortKey, m_credit->GetPort());
     char keyWord[16];
     std::snprintf(keyWord, sizeof keyWord, "0x%08X", defaults.key_word_a);
@@ -103,19 +106,30 @@ protected:
       qel::CreditProcessorSetup setup;
       setup.primaryHost = "127.0.0.1";
       setup.traderId = "TR1";
-      setup.branch = "BQZ";
+      setup.branch = "BR1";
       setup.password = [doc] { return doc->Router().GetPassword(); };
       setup.makeClient = qel::MakeStationCreditClient;
       return std::make_unique<qel::CCreditLimitProcessor>(std::move(setup));
     });
     doc->ConnectCreditLimitServer();
-    // The accounts reach the session's engine after the logon, on its worker.
+    // The accounts' records reach the session's engine after the logon, on
+    // its worker: every one is there once ACC2's and ACC3's orders pass and
+    // the stopped ACC4's is refused.
     return WaitReal([&] {
       std::string name;
       qel::CreditLimitSession *session = doc->Credit().Session();
-      return m_credit->LoggedOnCount() == 1 && session && session->IsServerConnected() &&
-             session->FindAccount("ACC2", name) && session->FindAccount("ACC3", name) &&
-             session->FindAccount("ACC4", name);
+      if (m_credit->LoggedOnCount() != 1 || !session || !session->IsServerConnected() ||
+          !session->FindAccount("ACC2", name) || !session->FindAccount("ACC3", name) ||
+          !session->FindAccount("ACC4", name))
+        return false;
+      const auto verdict = [&](const char *account) {
+        qel::CreditLimitSession::OrderCheck order{
+            .account = account, .symbol = "IBM", .quantity = 100, .priceInDollars = 20};
+        dov::CreditCheckResult result;
+        std::string text;
+        return session->CheckOrder(order, result, text);
+      };
+      return verdict("ACC2") == 1 && verdict("ACC3") == 1 && verdict("ACC4") != 1;
     });
   }
   // The credit worker runs in real time: the loop's timers run along.
@@ -129,12 +143,12 @@ protected:
     return false;
   }
   bool MakeCustomer(const std::string &account) {
-    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 " + account));
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BR1 TR1 " + account));
     return m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count(account) != 0; }, 30'000, 10);
   }
   // A finished order of the block account ACC1.
   qel::DotOrder *Finished(int32_t sequence, const std::string &side, int32_t quantity, const std::string &symbol) {
-    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BQZ", sequence, m_date % 1000000, "DAY", nullptr);
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("BR1", sequence, m_date % 1000000, "DAY", nullptr);
     order->SetSide(side.c_str());
     order->SetQuantity(quantity);
     order->SetSymbol(symbol.c_str());
@@ -225,10 +239,10 @@ TEST_F(AllocationWindowsSend, AnImportedBatchGoesAsTheElementAndTheRecordsOfEach
     const char *record;
     std::string tail;
   } expected[] = {
-      {"LCL_MSG_ALOC_OL", "\nBQZ TR1 S 1\nBQZ 101 IBM " + std::string(date) + "\n"},
-      {"LCL_MSG_ALOC_CS", "\nBQZ TR1 S 2\nACC2 100 00 TR1 2 NOEX\nACC3 200 12.50 TR1 0 NOEX\n"},
-      {"LCL_MSG_ALOC_OL", "\nBQZ TR1 S 1\nBQZ 102 MSFT " + std::string(date) + "\n"},
-      {"LCL_MSG_ALOC_CS", "\nBQZ TR1 S 1\nACC2 200 00 TR1 2 NOEX\n"},
+      {"LCL_MSG_ALOC_OL", "\nBR1 TR1 S 1\nBR1 101 IBM " + std::string(date) + "\n"},
+      {"LCL_MSG_ALOC_CS", "\nBR1 TR1 S 2\nACC2 100 00 TR1 2 NOEX\nACC3 200 12.50 TR1 0 NOEX\n"},
+      {"LCL_MSG_ALOC_OL", "\nBR1 TR1 S 1\nBR1 102 MSFT " + std::string(date) + "\n"},
+      {"LCL_MSG_ALOC_CS", "\nBR1 TR1 S 1\nACC2 200 00 TR1 2 NOEX\n"},
   };
   for (size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE(i);
@@ -247,8 +261,11 @@ TEST_F(AllocationWindowsSend, TheCreditServersGroupCheckRefusesTheWholeBatch) {
   m_loop.RunPending();
   ASSERT_EQ(m_fakes.prompt.shown().size(), 1u) << Boxes();
   EXPECT_EQ(m_fakes.prompt.shown()[0].caption, qel::CAllocationImportDialog::kCreditFailedCaption);
-  EXPECT_EQ(m_fakes.prompt.shown()[0].text.rfind("Tarv6 (QEL) GROUP ORDER Credit Check Error ACC4 ", 0), 0u)
-      << Boxes();
+  // The whole batch is checked under each account in turn: ACC2's check
+  // already meets the stopped ACC4.
+  const std::string &text = m_fakes.prompt.shown()[0].text;
+  EXPECT_EQ(text.rfind("Tarv6 (QEL) GROUP ORDER Credit Check Error ACC2 ", 0), 0u) << Boxes();
+  EXPECT_NE(text.find("ACC4 has been suspended"), std::string::npos) << Boxes();
   EXPECT_TRUE(SentTo("ALLOC", before).empty());
   EXPECT_TRUE(SentTo("AWY", before).empty());
 }
