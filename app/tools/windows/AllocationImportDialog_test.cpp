@@ -248,6 +248,36 @@ TEST_F(AllocationImportDialogTest, OnlyFinishedUnallocatedOrdersOfTheBranchesMat
   });
 }
 
+TEST_F(AllocationImportDialogTest, AnOptionOrderMatchesTheRowsOfItsOpenOrCloseSymbol) {
+  struct Case {
+    char openClose;
+    const char *row;
+    int64_t executed;
+  };
+  const Case cases[] = {
+      {'O', "buy;5;IBM JAN 100 C_OPEN;AB1", 5},
+      {'O', "buy;5;IBM JAN 100 C;AB1", 0},
+      {'C', "buy;5;IBM JAN 100 C_CLOSE;AB1", 5},
+      {0, "buy;5;IBM JAN 100 C;AB1", 5},
+  };
+  int32_t sequence = 1000;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    OrderData *data = Finished(++sequence, "IBM", 5).GetOrderData();
+    data->instrument = 'C';
+    data->optionDescription = "JAN 100 C";
+    data->symbol = "IBM";
+    data->openClose = c.openClose;
+    Run([&](plat::FakeSurface &s, ImportDlg &dialog) {
+      Paste(s, c.row);
+      ASSERT_EQ(dialog.Groups().size(), 1u);
+      EXPECT_EQ(dialog.Groups().begin()->second.executedQuantity, c.executed);
+    });
+    // The next case's order stands alone.
+    data->executed = 0;
+  }
+}
+
 // A sheet row of cells from column A: numbers as numbers, the rest as text.
 std::string AllocationImportSheetRow(int row, const std::vector<std::string> &cells) {
   std::string xml = "<row r=\"" + std::to_string(row) + "\">";
