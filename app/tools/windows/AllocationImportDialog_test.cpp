@@ -11,6 +11,7 @@
 
 #include "app/foundation/windows/ExcelRange.h"
 #include "app/foundation/workbook/testing/WorkbookFixtures.h"
+#include "app/orders/MasterOrder.h"
 #include "app/tools/allocations/testing/AllocationsFixture.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
@@ -416,6 +417,27 @@ TEST_F(AllocationImportSendTest, LongGroupsSplitIntoRecordsAndNoRecordGoesEmpty)
   EXPECT_EQ(station.records[3], Head("LCL_MSG_ALOC_OL", "PREFX,2", 1) + "BR1 9 MSFT 20261216\n");
   EXPECT_EQ(station.records[4], Head("LCL_MSG_ALOC_CS", "PREFX,2", 1) + "ACCT1 100 00 TRD 2 NOEX\n");
   EXPECT_EQ(station.allocations[0].orders, orders);
+}
+
+TEST_F(AllocationImportSendTest, AParentOrderIsAllocatedThroughItsChildrenThatTraded) {
+  DotOrder &parentOrder = Finished(20, "IBM", 100);
+  MasterOrder parent(parentOrder, &fixture.document);
+  parentOrder.SetMasterOrder(&parent);
+  DotOrder &first = Finished(21, "IBM", 60);
+  DotOrder &second = Finished(22, "IBM", 40);
+  DotOrder &idle = fixture.Order("BR1", 23, "IBM", 0);
+  for (DotOrder *child : {&first, &second, &idle})
+    child->SetSlaveOrder(parent.FindOrAddSlave(*child));
+  Run([&](plat::FakeSurface &s, ImportDlg &dialog) {
+    Paste(s, "buy;100;IBM;AB1");
+    ASSERT_EQ(dialog.Groups().begin()->second.orders, std::vector<DotOrder *>{&parentOrder})
+        << "the children are matched through their parent";
+    s.Click(ImportDlg::kAllocate);
+  });
+  ASSERT_EQ(station.allocations.size(), 1u);
+  EXPECT_EQ(station.allocations[0].orders, (std::vector<DotOrder *>{&first, &second}));
+  ASSERT_FALSE(station.records.empty());
+  EXPECT_EQ(station.records[0], Head("LCL_MSG_ALOC_OL", "PREFX,1", 2) + "BR1 21 IBM 20261216\nBR1 22 IBM 20261216\n");
 }
 
 TEST_F(AllocationImportSendTest, RefusalsStopTheSendWhereTheyAre) {
