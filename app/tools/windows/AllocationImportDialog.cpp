@@ -357,7 +357,7 @@ void CAllocationImportDialog::OnPaste() {
 
 // ---- the check
 
-std::string CAllocationImportDialog::ValidateAllocs() {
+void CAllocationImportDialog::RebuildGroups() {
   std::vector<std::string> patterns;
   {
     const std::string branches = UpperCopy(TrimmedCopy(Surface().GetText(kBranch)));
@@ -376,35 +376,39 @@ std::string CAllocationImportDialog::ValidateAllocs() {
   for (const AllocationImportRow &row : m_rows)
     m_groups[{row.symbol, row.sideCode}].allocationQuantity += row.quantity;
 
-  if (DotOrderCollection *orders = m_station.Orders()) {
-    for (int32_t i = 0; i < orders->GetOrderCount(); ++i) {
-      DotOrder *order = orders->GetOrderAt(i);
-      if (!order || !m_station.IsMyCustomer(order->GetAccount()) || order->HasMasterLink() ||
-          order->GetExecutedQuantity() <= 0 || order->GetLeavesQuantity() > 0)
-        continue;
-      const std::string branch = order->GetBranch();
-      if (!branch.empty() && std::none_of(patterns.begin(), patterns.end(), [&branch](const std::string &pattern) {
-            return WildcardMatch(pattern, branch);
-          }))
-        continue;
-      std::string symbol = order->GetDisplaySymbol();
-      if (order->IsOption() && order->GetOpenClose() == 'O')
-        symbol += "_OPEN";
-      else if (order->IsOption() && order->GetOpenClose() == 'C')
-        symbol += "_CLOSE";
-      const std::string side = order->GetSide();
-      const int code = !side.empty() && side[0] == 'S' ? '2' : '1';
-      auto group = m_groups.find({symbol, code});
-      // An order allocated in either form is not offered again.
-      if (group == m_groups.end() || !order->GetMatchText().empty() || !order->GetTypeXAllocationId().empty())
-        continue;
-      group->second.orders.push_back(order);
-      group->second.executedQuantity += order->GetExecutedQuantity();
-      BugOutLog(4, kAllocationImportSource, __LINE__, "CAllocationImportDialog::ValidateAllocs: found %s",
-                order->GetOrderKey().c_str());
-    }
+  DotOrderCollection *orders = m_station.Orders();
+  if (!orders)
+    return;
+  for (int32_t i = 0; i < orders->GetOrderCount(); ++i) {
+    DotOrder *order = orders->GetOrderAt(i);
+    if (!order || !m_station.IsMyCustomer(order->GetAccount()) || order->HasMasterLink() ||
+        order->GetExecutedQuantity() <= 0 || order->GetLeavesQuantity() > 0)
+      continue;
+    const std::string branch = order->GetBranch();
+    if (!branch.empty() && std::none_of(patterns.begin(), patterns.end(), [&branch](const std::string &pattern) {
+          return WildcardMatch(pattern, branch);
+        }))
+      continue;
+    std::string symbol = order->GetDisplaySymbol();
+    if (order->IsOption() && order->GetOpenClose() == 'O')
+      symbol += "_OPEN";
+    else if (order->IsOption() && order->GetOpenClose() == 'C')
+      symbol += "_CLOSE";
+    const std::string side = order->GetSide();
+    const int code = !side.empty() && side[0] == 'S' ? '2' : '1';
+    auto group = m_groups.find({symbol, code});
+    // An order allocated in either form is not offered again.
+    if (group == m_groups.end() || !order->GetMatchText().empty() || !order->GetTypeXAllocationId().empty())
+      continue;
+    group->second.orders.push_back(order);
+    group->second.executedQuantity += order->GetExecutedQuantity();
+    BugOutLog(4, kAllocationImportSource, __LINE__, "CAllocationImportDialog::ValidateAllocs: found %s",
+              order->GetOrderKey().c_str());
   }
+}
 
+std::string CAllocationImportDialog::ValidateAllocs() {
+  RebuildGroups();
   bool anyValid = false;
   std::string errorLines;
   for (const auto &[key, group] : m_groups) {
@@ -513,13 +517,21 @@ void CAllocationImportDialog::OnBnClickedButtonAllocate() {
     m_sending = false;
     return;
   }
+  // The groups that passed, by key: a box or a send may let the loop run,
+  // so each group's orders are found again just before it goes.
+  std::vector<GroupKey> balanced;
+  for (const auto &[key, group] : m_groups)
+    if (group.IsBalanced() && !group.orders.empty())
+      balanced.push_back(key);
   std::set<GroupKey> sent;
   bool failed = false;
-  for (const auto &[key, group] : m_groups) {
-    if (!group.IsBalanced() || group.orders.empty())
+  for (const GroupKey &key : balanced) {
+    RebuildGroups();
+    const auto found = m_groups.find(key);
+    if (found == m_groups.end() || !found->second.IsBalanced() || found->second.orders.empty())
       continue;
     bool groupSent = false;
-    const bool ok = SendGroup(key, group, date, groupSent);
+    const bool ok = SendGroup(key, found->second, date, groupSent);
     if (groupSent)
       sent.insert(key);
     if (!ok) {

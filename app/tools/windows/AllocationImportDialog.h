@@ -113,6 +113,9 @@ protected:
 
 private:
   void ClearRows();
+  // The groups of the rows and the finished orders of the Branch box's
+  // patterns that match them.
+  void RebuildGroups();
   void PrepareBranch();
   // Adds a read row, or its line to the errors.
   void TakeRow(int line, const AllocationImportRow &row, const std::string &echo, std::string &errors);

@@ -53,6 +53,8 @@ public:
   }
   bool CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items, std::string &error) override {
     checks.push_back(items);
+    if (duringCheck)
+      duringCheck();
     error = creditError;
     return creditError.empty();
   }
@@ -79,6 +81,8 @@ public:
   std::string creditError;
   std::string refusedAllocation;
   size_t failRecord = 0;
+  // Runs while the check's answer is awaited (the loop runs meanwhile).
+  std::function<void()> duringCheck;
   int typeXSequence = 0;
   int textSequence = 0;
   std::vector<std::string> filters;
@@ -438,6 +442,23 @@ TEST_F(AllocationImportSendTest, AParentOrderIsAllocatedThroughItsChildrenThatTr
   EXPECT_EQ(station.allocations[0].orders, (std::vector<DotOrder *>{&first, &second}));
   ASSERT_FALSE(station.records.empty());
   EXPECT_EQ(station.records[0], Head("LCL_MSG_ALOC_OL", "PREFX,1", 2) + "BR1 21 IBM 20261216\nBR1 22 IBM 20261216\n");
+}
+
+TEST_F(AllocationImportSendTest, OrdersAreFoundAgainAfterTheCheck) {
+  Finished(1, "IBM", 100);
+  Finished(2, "MSFT", 100);
+  // Another station's allocation of the IBM order comes in meanwhile.
+  station.duringCheck = [&] {
+    fixture.Deliver(AllocationsFixture::Record("LCL_MSG_ALOC_OL", "OTHER,1", "BR1 ADOE S 1", {"BR1 1 IBM 20261216"}));
+  };
+  Run([&](plat::FakeSurface &s, ImportDlg &) {
+    Paste(s, "buy;100;IBM;AB1\nbuy;100;MSFT;AB1");
+    s.Click(ImportDlg::kAllocate);
+  });
+  ASSERT_EQ(station.allocations.size(), 1u) << "the IBM group is no longer balanced";
+  EXPECT_EQ(station.allocations[0].lines, std::vector<std::string>{"AB1[100]$0.00(TRD)Table_NOEX"});
+  EXPECT_EQ(station.records.size(), 2u);
+  EXPECT_NE(station.records[0].find("BR1 2 MSFT"), std::string::npos);
 }
 
 TEST_F(AllocationImportSendTest, RefusalsStopTheSendWhereTheyAre) {
