@@ -35,6 +35,7 @@
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/AllocationDialogPages.h"
+#include "tools/window-gallery/AllocationPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketNetDeltasPages.h"
@@ -652,6 +653,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : AllocationDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : LiztManagerEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : AllocationEntries())
       list.push_back(std::move(page));
     return list;
   }();

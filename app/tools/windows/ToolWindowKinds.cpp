@@ -1,5 +1,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
+#include "app/tools/windows/AllocationImportDialog.h"
+#include "app/tools/windows/AllocationManager.h"
 #include "app/tools/windows/ArbitrageDetail.h"
 #include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
@@ -42,6 +44,8 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketNetDeltasWindow(kinds);
   RegisterArbitrageTemplateWindow(kinds);
   RegisterArbitrageDetailWindow(kinds);
+  RegisterAllocationImportWindow(kinds);
+  RegisterAllocationManagerWindow(kinds);
 }
 
 } // namespace qel

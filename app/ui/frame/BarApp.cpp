@@ -31,12 +31,14 @@
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketWindows.h"
@@ -173,6 +175,8 @@ CBarApp::~CBarApp() {
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
+    m_ports->Offer<AllocationImportStation>(nullptr);
+    m_ports->Offer<AllocationManagerView>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
     m_ports->Offer<BasketTemplateEditorView>(nullptr);
     m_ports->Offer<SentBasketsView>(nullptr);
@@ -183,6 +187,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
+  m_allocationWindows.reset();
   m_basketEditor.reset();
   m_indexPosition.reset();
   if (m_ports) {
@@ -632,6 +637,16 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The allocation manager (20141) and the batch allocation import (21062)
+  // read the allocation store, the orders and the blotter's logic.
+  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
+      *m_doc, roles,
+      FrameAllocationWindows::Parts{.spreads = *m_spreadViews,
+                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
+                                    .creditSession = FindSpreadViewParts(*m_doc).creditSession,
+                                    .notifier = m_notifier.get()});
+  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
+  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
   // The basket template editor reads the basket files folder, the stored
   // templates and the day's collection.
   m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles, [this](std::vector<FillAdjustment> &modifiers) {

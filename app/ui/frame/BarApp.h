@@ -52,6 +52,7 @@ class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class CBasketOrderBarVector;
+class FrameAllocationWindows;
 class FrameCrossImport;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
@@ -216,6 +217,7 @@ private:
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
+  std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;

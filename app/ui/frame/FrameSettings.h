@@ -94,6 +94,8 @@ inline constexpr NumberSettingRow kCompetingMarketMakerRow =
 inline constexpr TextSettingRow kPrincipalAccountRow = TextRow("Input", "ActPrincipalAccount");
 inline constexpr NumberSettingRow kShowExtraCustomerFieldRow =
     NumberRow("Input", "ShowExtraCustomerField", "1", frame_settings::kMin, frame_settings::kMax);
+// The extra customer field's title.
+inline constexpr TextSettingRow kExtraCustDescriptionRow = TextRow("Input", "5LetterExtraCustDescription", "Extra");
 inline constexpr NumberSettingRow kBasketConfirmOrderTransmitRow =
     NumberRow("Basket", "ConfirmOrderTransmit", "0", frame_settings::kMin, frame_settings::kMax);
 inline constexpr NumberSettingRow kAllowDuplicateCancelsRow =

@@ -127,6 +127,9 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
+      {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
+       kNeeded},
+      {"DocumentWindows kind AllocationImport", "FramePorts: FrameAllocationWindows over the blotter's logic", kNeeded},
   };
   return table;
 }
@@ -199,6 +202,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
+  handed.push_back({"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind("AllocationManager")});
+  handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind("AllocationImport")});
 
   // Each row of the table with its state; a port a holder reported that the
   // table does not list comes last, with no filler.
