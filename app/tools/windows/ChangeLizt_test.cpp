@@ -1,0 +1,1 @@
+#include "app/tools/windows/ChangeLizt.h"
