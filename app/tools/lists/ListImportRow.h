@@ -6,12 +6,12 @@
 namespace qel {
 
 struct ListImportRow {
-  char side = 0;          // B, C, S, H or X
-  double quantity = 0;    // the target quantity, above 0
-  std::string price;      // the normal form of the tentative limit; empty for none
-  std::string symbol;     // as written, upper case
-  std::string clOrdId;    // trimmed
-  std::string strategy;   // trimmed; empty or a strategy template's name
+  char side = 0;        // B, C, S, H or X
+  double quantity = 0;  // the target quantity, above 0
+  std::string price;    // the normal form of the tentative limit; empty for none
+  std::string symbol;   // as written, upper case
+  std::string clOrdId;  // trimmed
+  std::string strategy; // trimmed; empty or a strategy template's name
   bool operator==(const ListImportRow &) const = default;
 };
 

@@ -96,9 +96,7 @@ int64_t ChangeLiztOpen(DotOrder &order) {
   return int64_t{order.GetQuantity()} - order.GetExecutedQuantity() - order.GetCancelledQuantity();
 }
 
-bool ChangeLiztBlank(const std::string &text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool ChangeLiztBlank(const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 } // namespace
 
@@ -228,8 +226,7 @@ bool CChangeLizt::ReadAmounts() {
       continue;
     const dov::NumberOr<double> read = dov::ReadNonNegativePrice(text, fields[i].second);
     if (!read) {
-      BugOutLog(1, kChangeLiztSource, __LINE__, "CChangeLizt::ValidateChange() %s",
-                read.error().Describe().c_str());
+      BugOutLog(1, kChangeLiztSource, __LINE__, "CChangeLizt::ValidateChange() %s", read.error().Describe().c_str());
       return Refuse(changelizt::kNumbersOnly, fields[i].first);
     }
     values[i] = *read;
@@ -407,10 +404,9 @@ bool CChangeLizt::ResolveMissingPrices(Lizt &list, std::vector<Pending> &pending
                                        const std::string &symbols) {
   int choice = 3;
   for (int tries = 0; tries < kChangeLiztMaxPrompts; ++tries) {
-    const MissingPricesResult answer =
-        m_view.RunMissingPricesAlert(fmt::sprintf(changelizt::kMissingFormat, missing, symbols),
-                                     changelizt::kAlertTitle, changelizt::kChoicePrompt, changelizt::kChoiceMarket,
-                                     changelizt::kChoiceCancel);
+    const MissingPricesResult answer = m_view.RunMissingPricesAlert(
+        fmt::sprintf(changelizt::kMissingFormat, missing, symbols), changelizt::kAlertTitle, changelizt::kChoicePrompt,
+        changelizt::kChoiceMarket, changelizt::kChoiceCancel);
     if (answer.Ok()) {
       choice = answer.choice >= 1 && answer.choice <= 3 ? answer.choice : 3;
       break;
@@ -446,8 +442,7 @@ bool CChangeLizt::ResolveMissingPrices(Lizt &list, std::vector<Pending> &pending
         break;
       }
       if (!read)
-        BugOutLog(1, kChangeLiztSource, __LINE__, "CChangeLizt::SendChangeList() %s",
-                  read.error().Describe().c_str());
+        BugOutLog(1, kChangeLiztSource, __LINE__, "CChangeLizt::SendChangeList() %s", read.error().Describe().c_str());
     }
     // The prompt may have run the loop: the item is found again.
     if (LiztItem *again = list.FindItem(entry.symbol))
@@ -462,7 +457,8 @@ bool CChangeLizt::CheckCredit(const Lizt &list, std::vector<Pending> &pending, c
   SpreadLocalCredit *credit = m_view.LocalCredit();
   if (!credit)
     return true;
-  const int64_t total = std::count_if(pending.begin(), pending.end(), [](const Pending &entry) { return entry.checked; });
+  const int64_t total =
+      std::count_if(pending.begin(), pending.end(), [](const Pending &entry) { return entry.checked; });
   std::string name;
   std::string detail;
   const int result = credit->CheckCreditLimit(list.m_Customer, batch, name, detail);
@@ -490,8 +486,8 @@ bool CChangeLizt::CheckCredit(const Lizt &list, std::vector<Pending> &pending, c
     MessageBox(changelizt::kAllEstablishing + detail, changelizt::kBoxCaption, kChangeLiztErrorBox);
     return false;
   }
-  const std::string question = fmt::sprintf(changelizt::kSomeEstablishingFormat, static_cast<long>(total - establishing),
-                                            static_cast<long>(total), detail);
+  const std::string question = fmt::sprintf(changelizt::kSomeEstablishingFormat,
+                                            static_cast<long>(total - establishing), static_cast<long>(total), detail);
   if (MessageBox(question, changelizt::kBoxCaption, plat::kMbOkCancel | plat::kMbIconQuestion) != plat::kIdOk)
     return false;
   m_exceeded = true;
@@ -526,8 +522,8 @@ std::optional<std::string> CChangeLizt::NewPriceText(DotOrder &order, const Lizt
     price = item.m_security->RoundPriceForSide(price, buy ? 'B' : 'S');
   if (!std::isfinite(price) || price <= 0) {
     BugOutLog(1, kChangeLiztSource, __LINE__,
-              "CChangeLizt::SendChangeList() no price above 0 for %s-%ld '%s': not changed",
-              order.GetBranch().c_str(), static_cast<long>(order.GetSequence()), order.GetSymbol().c_str());
+              "CChangeLizt::SendChangeList() no price above 0 for %s-%ld '%s': not changed", order.GetBranch().c_str(),
+              static_cast<long>(order.GetSequence()), order.GetSymbol().c_str());
     return std::nullopt;
   }
   std::string text = dov::FormatPriceText(price);

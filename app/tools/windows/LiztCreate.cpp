@@ -37,8 +37,10 @@ struct LiztCreateSide {
   const char *word;
 };
 constexpr LiztCreateSide kLiztCreateSides[] = {
-    {CLiztCreate::kBuy, 'B', "BUY"},        {CLiztCreate::kBuyToCover, 'C', "BUY TO COVER"},
-    {CLiztCreate::kSell, 'S', "SL"},        {CLiztCreate::kSellShort, 'H', "SSHRT"},
+    {CLiztCreate::kBuy, 'B', "BUY"},
+    {CLiztCreate::kBuyToCover, 'C', "BUY TO COVER"},
+    {CLiztCreate::kSell, 'S', "SL"},
+    {CLiztCreate::kSellShort, 'H', "SSHRT"},
     {CLiztCreate::kShortExempt, 'X', "SSHRT EXEMPT"},
 };
 

@@ -144,9 +144,9 @@ TEST_F(LiztCreateTest, AddChecksRunInOrderAndASymbolKeepsOneRow) {
       }
       EXPECT_EQ(s.GetFocus(), c.focus);
     }
-    EXPECT_EQ(Rows(d), (std::vector<std::string>{"BUY TO COVER|300|IBM|||", "SSHRT|250|BRK-B|MKT||",
-                                                 "SL|10|AB/C-1|12.5 CLO|C-1|",
-                                                 "SSHRT EXEMPT|5|IBM_CALL_17JAN15_120|||"}));
+    EXPECT_EQ(Rows(d),
+              (std::vector<std::string>{"BUY TO COVER|300|IBM|||", "SSHRT|250|BRK-B|MKT||",
+                                        "SL|10|AB/C-1|12.5 CLO|C-1|", "SSHRT EXEMPT|5|IBM_CALL_17JAN15_120|||"}));
     const Lizt &list = *d.Building();
     ASSERT_EQ(list.Items().size(), 4U);
     const LiztItem &ibm = *list.FindItem("IBM");
@@ -227,9 +227,9 @@ TEST_F(LiztCreateTest, PlaceholdersEnterKeyAndRowCommands) {
 }
 
 TEST_F(LiztCreateTest, SideWordsReadBack) {
-  const std::pair<const char *, char> cases[] = {{"BUY", 'B'},          {"buy minus", 'B'},   {"BUY TO COVER", 'C'},
-                                                 {"SL", 'S'},           {"SL PLUS", 'S'},     {"SSHRT", 'H'},
-                                                 {"sshrt exempt", 'X'}, {"SELL SHORT", 0},    {"", 0}};
+  const std::pair<const char *, char> cases[] = {{"BUY", 'B'},          {"buy minus", 'B'}, {"BUY TO COVER", 'C'},
+                                                 {"SL", 'S'},           {"SL PLUS", 'S'},   {"SSHRT", 'H'},
+                                                 {"sshrt exempt", 'X'}, {"SELL SHORT", 0},  {"", 0}};
   for (const auto &[word, side] : cases)
     EXPECT_EQ(LiztSideOfWord(word), side) << word;
 }
@@ -260,16 +260,15 @@ TEST_F(LiztCreateTest, SaveChecksAccountBranchAndDollarLimitInOrder) {
       {"ACC1", "B-1", 100, false, 0, "Invalid Branch is entered.  Branch may only contain letters and numbers.",
        plat::kMbOk | plat::kMbIconError, false},
       // 10000 x 100.00 is the limit exactly: no question.
-      {"ACC1", "BR1", 100, false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
-       true},
+      {"ACC1", "BR1", 100, false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation, true},
       {"ACC1", "BR1", 100.000001, false, plat::kIdNo, over + "\nDo you still want to send it?",
        plat::kMbYesNo | plat::kMbIconQuestion, false},
       {"ACC1", "BR1", 100.000001, true, 0, over + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
       {"ACC1", "BR1", 0, false, plat::kIdNo, unpriced + "\nDo you still want to send it?",
        plat::kMbYesNo | plat::kMbIconQuestion, false},
       {"ACC1", "BR1", 0, true, 0, unpriced + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "BR1", 0, false, plat::kIdYes, "List 'BR1_ST1_NA.LST' created.",
-       plat::kMbOk | plat::kMbIconInformation, true},
+      {"ACC1", "BR1", 0, false, plat::kIdYes, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.box);
@@ -384,15 +383,14 @@ TEST_F(LiztCreateTest, TheOpenerReportsASaveOnly) {
   RegisterLiztCreateWindow(kinds);
   WindowContext context(fakes.services);
   context.views.Offer<LiztCreateView>(&view);
-  LiztCreateOpener opener([&](const std::string &kind, const WindowRequest &request) {
-    return kinds.Open(kind, context, request);
-  });
+  LiztCreateOpener opener(
+      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_FALSE(opener.CreateList());
   view.securities.Add("IBM").last = 1;
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(LC::kSave); });
-  EXPECT_TRUE(opener.CreateList(
-      {{.side = 'B', .quantity = 1, .price = "", .symbol = "IBM", .clOrdId = "", .strategy = ""}}));
+  EXPECT_TRUE(
+      opener.CreateList({{.side = 'B', .quantity = 1, .price = "", .symbol = "IBM", .clOrdId = "", .strategy = ""}}));
   EXPECT_EQ(view.lizts.Lists().size(), 1U);
   EXPECT_FALSE(LiztCreateOpener({}).CreateList());
 }
