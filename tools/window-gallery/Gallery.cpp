@@ -35,6 +35,7 @@
 #include "libdov/session/RouterLinkView.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
+#include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketOrderPages.h"
@@ -646,6 +647,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PairTemplateEntries())
       list.push_back(std::move(page));
     for (Entry &page : PairDetailEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ListEditorEntries())
       list.push_back(std::move(page));
     return list;
   }();
