@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tools/lists/ListImportRow.h"
+#include "app/tools/windows/ListImportRow.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowRequest.h"
 #include "app/ui/controls/ListCtrlEx.h"
