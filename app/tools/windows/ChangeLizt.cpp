@@ -558,6 +558,12 @@ void CChangeLizt::SendOne(Pending &entry, Lizt &list) {
   record.priceType = dov::OrderPriceType{};
   dov::ParseOrderTypeWords(record.priceType, price->c_str());
   record.priceText = *price;
+  // The cancel line names the price being replaced, as every change the
+  // router reads does.
+  if (order->IsMarketPrice())
+    record.flags |= dov::kOrdCxlMkt;
+  else
+    record.cancelPrice = ChangeLiztPositive(order->GetLimitPrice());
   const std::string text = dov::FormatZovevOrderText(record);
   const auto benchmark = [&] {
     if (LiztItem *again = list.FindItem(entry.symbol); again && again->m_benchPrice == 0)

@@ -336,7 +336,8 @@ TEST_F(ChangeLiztTest, NewPricesByBasisAndAmount) {
   EXPECT_EQ(first.customer, "ACC1");
   EXPECT_EQ(first.timeInForce, "DAY");
   EXPECT_EQ(first.priceNumber, 20.01);
-  EXPECT_NE(first.orderText.find("20.01"), std::string::npos) << first.orderText;
+  EXPECT_NE(first.orderText.find("100 IBM 20.01\n"), std::string::npos) << first.orderText;
+  EXPECT_NE(first.orderText.find("\nCXL 20\n"), std::string::npos) << first.orderText;
 }
 
 TEST_F(ChangeLiztTest, OnlyOpenLimitOrdersMove) {
