@@ -204,6 +204,7 @@ class FramePorts : public MainFrameSink,
                    public SupportDesktop,
                    public CancelBasketWindow,
                    public CancelLiztWindow,
+                   public ChangeLiztWindow,
                    public CancelSpreadWindow,
                    public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
@@ -288,6 +289,9 @@ public:
   CancelBasketChoice RunCancelBasket() override;
   // CancelLiztWindow
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
+  // ChangeLiztWindow (command 20061): the list price change by kind, on the
+  // whole of a list; offered while the kind can open.
+  WindowShown RunChangeLizt() override;
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;

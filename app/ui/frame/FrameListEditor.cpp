@@ -8,6 +8,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -115,12 +116,5 @@ RequestSender FrameListEditor::Sender() {
 }
 
 int FrameListEditor::SendMessageToRouter(SendRequest request) { return m_doc.SendMessageToRouter(std::move(request)); }
-
-WindowShown FrameListEditor::RunChangeLizt() {
-  if (!m_links.open)
-    return {};
-  const WindowResult result = m_links.open(kChangeLiztKind, {.argument = {}, .input = ChangeLiztRequest{}});
-  return {.shown = result.opened};
-}
 
 } // namespace qel

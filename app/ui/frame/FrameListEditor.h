@@ -2,15 +2,11 @@
 // The list editor's and the list price change's station, answered from the
 // document: its accounts, branch and station, strategy templates, quotes,
 // the day's lists and the current one, the order collection, the customer
-// positions' credit check, the order-entry dialogs and the send path. It is
-// also the document's list change command's window (command 20061), which
-// opens the price change by kind.
-#include <functional>
+// positions' credit check, the order-entry dialogs and the send path.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/document/commands/ListCommands.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/LiztCreate.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
@@ -19,12 +15,13 @@
 namespace qel {
 
 class CBarDoc;
+class ListCommands;
 class ControlKitView;
 class FrameOrderEntry;
 class OrderEntryDialogs;
 class SpreadLocalCredit;
 
-class FrameListEditor final : public LiztCreateView, public ChangeLiztView, public ChangeLiztWindow {
+class FrameListEditor final : public LiztCreateView, public ChangeLiztView {
 public:
   struct Links {
     FrameOrderEntry &entry;
@@ -35,8 +32,6 @@ public:
     // The customer positions' own check; null: none.
     SpreadLocalCredit *credit = nullptr;
     ControlKitView *kit = nullptr;
-    // Opens a window kind over the main window.
-    std::function<WindowResult(const std::string &kind, const WindowRequest &request)> open{};
   };
   FrameListEditor(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
 
@@ -71,9 +66,6 @@ public:
   bool ConfirmOrder(const NewOrderRequest &request) override;
   RequestSender Sender() override;
   int SendMessageToRouter(SendRequest request) override;
-
-  // ---- ChangeLiztWindow: the change of a whole list.
-  WindowShown RunChangeLizt() override;
 
 private:
   plat::WindowServices &m_services;

@@ -120,7 +120,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztChangeCustWindow", "none: the change-list-account window", kNotBuiltYet},
       {"DocumentWindows as LiztManagerWindow", "none: the list manager", kNotBuiltYet},
       {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
-      {"DocumentWindows as ChangeLiztWindow", "FrameListEditor", kNeeded},
+      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
