@@ -225,9 +225,15 @@ void CLiztCreate::OnAdd() {
   const std::string symbol = LiztCreateTrim(typed.substr(0, std::min(typed.size(), kLiztCreateSymbolRead)));
   if (symbol.empty())
     return Refuse(basketedit::kMissingSymbol, kSymbol);
-  if (!IsOptionSymbol(symbol.c_str()))
+  if (!IsOptionSymbol(symbol.c_str())) {
     if (const std::optional<std::string> refusal = BasketEditorSymbolRefusal(symbol))
       return Refuse(*refusal, kSymbol);
+  } else if (std::any_of(symbol.begin(), symbol.end(),
+                         [](char c) { return c == ';' || std::iscntrl(static_cast<unsigned char>(c)); })) {
+    // The list file separates its fields with ';': such a symbol would shift
+    // every field after it when the list is read back.
+    return Refuse(basketedit::kInvalidSymbol, kSymbol);
+  }
 
   std::string price = FieldText(kPrice);
   if (!price.empty()) {

@@ -115,6 +115,7 @@ TEST_F(LiztCreateTest, AddChecksRunInOrderAndASymbolKeepsOneRow) {
       {LC::kBuy, "100", std::string(20, 'A'), "", "", basketedit::kSymbolTooLong, LC::kSymbol},
       {LC::kBuy, "100", "BRK.B", "", "", invalid, LC::kSymbol},
       {LC::kBuy, "100", "A$-B", "", "", invalid + basketedit::kInvalidForeign, LC::kSymbol},
+      {LC::kBuy, "100", "IBM_CALL_X;1", "", "", invalid, LC::kSymbol},
       {LC::kBuy, "100", "IBM", "10-1", "", liztcreate::kInvalidPrice, LC::kPrice},
       {LC::kBuy, "100", "IBM", "", "ABCDEFGHIJK", "Maximum ClOrdID length exceeded.", LC::kClOrdId},
       {LC::kBuy, "100", "IBM", "", "A.B",
