@@ -104,16 +104,21 @@ bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId p
   return !refusal || Refuse(*refusal, show_error, parent);
 }
 
-bool ValidateBranch(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+std::optional<std::string> BranchRefusal(const std::string &text, bool searching) {
   if (!searching && text.size() >= 5)
-    return Refuse("Maximum Branch length exceeded.", show_error, parent);
+    return "Maximum Branch length exceeded.";
   const bool ok = AllChars(text, [&](char c) { return IsLetterOrDigit(c) || (searching && IsOneOf(c, kWildCards)); });
   if (ok)
-    return true;
+    return std::nullopt;
   std::string message = "Invalid Branch is entered.  Branch may only contain letters and numbers.";
   if (searching)
     message += kWildCardSentence;
-  return Refuse(message, show_error, parent);
+  return message;
+}
+
+bool ValidateBranch(const std::string &text, bool show_error, plat::WindowId parent, bool searching) {
+  const std::optional<std::string> refusal = BranchRefusal(text, searching);
+  return !refusal || Refuse(*refusal, show_error, parent);
 }
 
 // Trader fields are always filters, so wild cards pass without a search flag.
@@ -165,12 +170,17 @@ bool ValidateNumber(const std::string &text, bool show_error, plat::WindowId par
   return !refusal || Refuse(*refusal, show_error, parent);
 }
 
-bool ValidateClOrdId(const std::string &text, plat::WindowId parent) {
+std::optional<std::string> ClOrdIdRefusal(const std::string &text) {
   if (text.size() > 10)
-    return Refuse("Maximum ClOrdID length exceeded.", true, parent);
+    return "Maximum ClOrdID length exceeded.";
   if (AllChars(text, [](char c) { return IsLetterOrDigit(c) || c == '-'; }))
-    return true;
-  return Refuse("Invalid ClOrdID is entered.  ClOrdID may only contain letters, numbers, and dashes.", true, parent);
+    return std::nullopt;
+  return "Invalid ClOrdID is entered.  ClOrdID may only contain letters, numbers, and dashes.";
+}
+
+bool ValidateClOrdId(const std::string &text, plat::WindowId parent) {
+  const std::optional<std::string> refusal = ClOrdIdRefusal(text);
+  return !refusal || Refuse(*refusal, true, parent);
 }
 
 bool ValidateRouteName(const std::string &text, plat::WindowId parent) {

@@ -16,6 +16,10 @@ namespace qel {
 std::optional<std::string> SymbolRefusal(const std::string &text, bool searching);
 std::optional<std::string> CustomerRefusal(const std::string &text, bool searching);
 std::optional<std::string> NumberRefusal(const std::string &text);
+// The branch rule's refusal (an empty branch passes: callers that need one
+// ask first), and the client order id's.
+std::optional<std::string> BranchRefusal(const std::string &text, bool searching);
+std::optional<std::string> ClOrdIdRefusal(const std::string &text);
 
 bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
 bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching);

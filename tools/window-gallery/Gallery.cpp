@@ -52,6 +52,7 @@
 #include "tools/window-gallery/CrossChangeCustPages.h"
 #include "tools/window-gallery/CrossTicketPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
+#include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
@@ -655,6 +656,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : LiztManagerEntries())
       list.push_back(std::move(page));
     for (Entry &page : AllocationEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ListEditorEntries())
       list.push_back(std::move(page));
     return list;
   }();

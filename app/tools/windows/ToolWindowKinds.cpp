@@ -11,8 +11,10 @@
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/BookOrders.h"
+#include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
+#include "app/tools/windows/LiztCreate.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
@@ -46,6 +48,8 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterArbitrageDetailWindow(kinds);
   RegisterAllocationImportWindow(kinds);
   RegisterAllocationManagerWindow(kinds);
+  RegisterLiztCreateWindow(kinds);
+  RegisterChangeLiztWindow(kinds);
 }
 
 } // namespace qel

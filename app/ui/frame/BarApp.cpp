@@ -49,6 +49,7 @@
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
@@ -189,6 +190,11 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
+  if (m_ports) {
+    m_ports->Offer<LiztCreateView>(nullptr);
+    m_ports->Offer<ChangeLiztView>(nullptr);
+  }
+  m_listEditor.reset();
   m_indexPosition.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
@@ -653,6 +659,18 @@ bool CBarApp::CreateFrame() {
     return m_basketWindows && m_basketWindows->RunPLModifiers(modifiers, nullptr);
   });
   m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
+  // The list editor and the list price change (command 20061, opened by
+  // kind through the frame's port) read the day's lists, the orders and the
+  // quotes, and send through the document.
+  m_listEditor =
+      std::make_unique<FrameListEditor>(services, *m_doc, roles,
+                                        FrameListEditor::Links{.entry = *m_orderEntry,
+                                                               .commands = m_doc->Modules().Find<ListCommands>(),
+                                                               .dialogs = m_orderDialogs.get(),
+                                                               .credit = &m_spreadViews->Local(),
+                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
+  m_ports->Offer<LiztCreateView>(m_listEditor.get());
+  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,

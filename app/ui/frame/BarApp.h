@@ -44,6 +44,7 @@ class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameBasketEditor;
+class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FramePairWindows;
@@ -219,6 +220,8 @@ private:
   std::unique_ptr<FrameCrossImport> m_crossImport;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
+  // The list editor's and the list price change's station.
+  std::unique_ptr<FrameListEditor> m_listEditor;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;

@@ -22,6 +22,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/tools/PendingCross.h"
+#include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
@@ -218,7 +219,14 @@ void *FramePorts::FindView(std::type_index view) {
     return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
   if (view == typeid(StreetFillWindow))
     return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
+  if (view == typeid(ChangeLiztWindow))
+    return HasKind(kChangeLiztKind) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);
+}
+
+WindowShown FramePorts::RunChangeLizt() {
+  const WindowResult result = Open(kChangeLiztKind, {.argument = {}, .input = ChangeLiztRequest{}});
+  return {.shown = result.opened};
 }
 
 void FramePorts::SetReporter(FrameReporter *reporter) {

@@ -206,6 +206,7 @@ class FramePorts : public MainFrameSink,
                    public CancelLiztWindow,
                    public LiztManagerWindow,
                    public LiztChangeCustWindow,
+                   public ChangeLiztWindow,
                    public CancelSpreadWindow,
                    public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
@@ -294,6 +295,9 @@ public:
   // cancelled until the order dialogs are set (FrameLiztManager.cpp).
   ListManagerChoice RunLiztManager() override;
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
+  // ChangeLiztWindow (command 20061): the list price change by kind, on the
+  // whole of a list; offered while the kind can open.
+  WindowShown RunChangeLizt() override;
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;

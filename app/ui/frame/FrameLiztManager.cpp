@@ -7,6 +7,7 @@
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/LiztCreate.h"
 #include "app/trading/windows/LiztChangeCust.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -53,9 +54,13 @@ bool FrameLiztManager::AskExcelRange(plat::WindowId owner, std::string &firstCel
   return qel::AskExcelRange(m_services, owner, firstCell, lastCell);
 }
 
-Lizt *FrameLiztManager::RunLiztEditor(plat::WindowId, const std::vector<ListImportRow> &rows) {
-  BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no list editor for %zu rows", rows.size());
-  return nullptr;
+Lizt *FrameLiztManager::RunLiztEditor(plat::WindowId owner, const std::vector<ListImportRow> &rows) {
+  if (!m_editor) {
+    BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no list editor for %zu rows", rows.size());
+    return nullptr;
+  }
+  CLiztCreate editor(m_services, *m_editor, rows);
+  return editor.DoModal(owner) == plat::kIdOk ? editor.Saved() : nullptr;
 }
 
 void FrameLiztManager::ShowAnalysisAndSend(Lizt &list) {
@@ -65,8 +70,8 @@ void FrameLiztManager::ShowAnalysisAndSend(Lizt &list) {
 
 void FrameLiztManager::RefillAnalysisLists() {}
 
-ListManagerChoice FrameOrderDialogs::RunLiztManager() {
-  FrameLiztManager manager(m_services, m_doc, m_lists.Books());
+ListManagerChoice FrameOrderDialogs::RunLiztManager(LiztCreateView *editor) {
+  FrameLiztManager manager(m_services, m_doc, m_lists.Books(), editor);
   return manager.Run(m_owner.GetSafeHwnd());
 }
 
@@ -86,7 +91,7 @@ ListCustomerChoice FrameOrderDialogs::RunLiztChangeCust(const std::optional<List
 }
 
 ListManagerChoice FramePorts::RunLiztManager() {
-  return m_orderDialogs ? m_orderDialogs->RunLiztManager() : ListManagerChoice{};
+  return m_orderDialogs ? m_orderDialogs->RunLiztManager(m_views.Find<LiztCreateView>()) : ListManagerChoice{};
 }
 
 ListCustomerChoice FramePorts::RunLiztChangeCust(const std::optional<ListKey> &current) {

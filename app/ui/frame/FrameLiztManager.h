@@ -13,12 +13,14 @@ namespace qel {
 
 class CBarDoc;
 class ListBooks;
+class LiztCreateView;
 
 class FrameLiztManager final : public LiztManagerStation, public LiztManagerEditor, public LiztManagerAnalysis {
 public:
-  // books: the document's list books (null: no lists yet).
-  FrameLiztManager(plat::WindowServices &services, CBarDoc &doc, ListBooks *books)
-      : m_services(services), m_doc(doc), m_books(books) {}
+  // books: the document's list books (null: no lists yet); editor: the list
+  // editor's view (null: nothing can be created or imported).
+  FrameLiztManager(plat::WindowServices &services, CBarDoc &doc, ListBooks *books, LiztCreateView *editor)
+      : m_services(services), m_doc(doc), m_books(books), m_editor(editor) {}
 
   // Runs the manager modally over the owner; the list chosen or saved there
   // comes back as the current one.
@@ -29,8 +31,8 @@ public:
   bool IsStrategyTemplate(const std::string &name) override;
   std::optional<std::string> AskOpenFile(const std::string &filter) override;
   bool AskExcelRange(plat::WindowId owner, std::string &firstCell, std::string &lastCell) override;
-  // LiztManagerEditor: the list editor is the list editor's window's; until
-  // the frame has it, nothing is saved.
+  // LiztManagerEditor: the list editor over its view, modal over the
+  // manager; the list it saved, else null.
   Lizt *RunLiztEditor(plat::WindowId owner, const std::vector<ListImportRow> &rows) override;
   // LiztManagerAnalysis: the List Analysis window's; until the frame has
   // it, the list only stays the current one.
@@ -41,6 +43,7 @@ private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   ListBooks *m_books;
+  LiztCreateView *m_editor;
 };
 
 } // namespace qel

@@ -39,6 +39,7 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
+class LiztCreateView;
 class FrameStopDialogView;
 class FrameVwapEditorViews;
 class FrameVwapAdjustView;
@@ -216,7 +217,9 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The list manager, and the list and account of "Change Customer for
   // List" (FrameLiztManager.cpp).
-  ListManagerChoice RunLiztManager();
+  // editor: the list editor's view, which the manager hands its new and
+  // imported lists to (null: the frame has none yet).
+  ListManagerChoice RunLiztManager(LiztCreateView *editor);
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();

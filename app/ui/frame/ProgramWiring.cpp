@@ -120,7 +120,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
-      {"DocumentWindows as ChangeLiztWindow", "none: the list change window", kNotBuiltYet},
+      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
