@@ -11,6 +11,7 @@
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
+#include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
@@ -42,6 +43,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketNetDeltasWindow(kinds);
   RegisterArbitrageTemplateWindow(kinds);
   RegisterArbitrageDetailWindow(kinds);
+  RegisterLiztAnalysisWindow(kinds);
 }
 
 } // namespace qel
