@@ -1,6 +1,7 @@
 #include "app/tools/windows/LiztAnalysis.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 #include <set>
 
@@ -968,13 +969,27 @@ CLiztAnalysis *CLiztAnalysis::Open(const WindowContext &context) {
 namespace {
 
 WindowResult OpenLiztAnalysisKind(WindowContext &context, const WindowRequest &request) {
+  const auto *asked = std::any_cast<LiztAnalysisRequest>(&request.input);
+  // The list asked for becomes the document's current list, which the
+  // window shows.
+  if (asked && !asked->listKey.empty())
+    if (LiztAnalysisView *view = context.Find<LiztAnalysisView>())
+      if (LiztCollection *lizts = view->Lizts()) {
+        const auto found = lizts->Lists().find(asked->listKey);
+        if (found == lizts->Lists().end()) {
+          BugOutLog(1, kLiztAnalysisSource, __LINE__, "CLiztAnalysis: no list %s to show", asked->listKey.c_str());
+          return {.opened = false, .code = 0, .output = {}};
+        }
+        const Lizt &list = *found->second;
+        view->SetCurrentList(list.m_Branch, list.m_StationID, list.m_ListID);
+      }
   CLiztAnalysis *window = CLiztAnalysis::Open(context);
   if (!window)
     return {.opened = false, .code = 0, .output = {}};
   int code = 0;
-  if (request.argument == "send" || request.argument == "autosend") {
+  if (asked && asked->sendAll) {
     code = window->SendAllOrdersToMaster() ? 1 : 0;
-    if (code == 1 && request.argument == "autosend")
+    if (code == 1 && asked->autoSendChildOrders)
       window->m_bAutoSendChildOrders = true;
   }
   return {.opened = true, .code = code, .output = {}};

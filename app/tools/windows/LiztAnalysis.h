@@ -20,6 +20,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/windows/LiztAnalysisViews.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/controls/ColumnLayout.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "app/ui/controls/TreeCtrlEx.h"
@@ -169,7 +170,7 @@ public:
     kUnExecMktValColumn,
     kColumnCount
   };
-  static constexpr const char *kKind = "LiztAnalysis";
+  static constexpr const char *kKind = kLiztAnalysisKind;
   static constexpr const char *kTitle = "List Analysis";
   static constexpr const char *kPlacementSection = "ListAnalysis";
   static constexpr const char *kLayout = "CLiztAnalysis";
@@ -302,10 +303,8 @@ private:
   CMenuButton m_benchSell;
 };
 
-// The kind "LiztAnalysis": shows the visible window or makes one; the
-// request's code is 1 when the window's send of all orders ran and sent the
-// list (argument "send"), with "autosend" also setting the automatic child
-// send.
+// The kind "LiztAnalysis": shows the visible window or makes one, for the
+// list and the send a LiztAnalysisRequest (WindowRequest.h) asks.
 void RegisterLiztAnalysisWindow(WindowKinds &kinds);
 
 } // namespace qel

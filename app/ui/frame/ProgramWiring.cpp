@@ -108,7 +108,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"GroupAccounts.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"GroupAccounts.crossMessage", "CrossesModule: the appliers' \"<Cross\" element", kNeeded},
       {"GroupAccounts.anyCross", "CrossesModule: the cross account change's enabler", kNeeded},
-      {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},
+      {"DocumentNeutralizeLists.sendAll", "CBarDoc: the List Analysis window's kind through the window port", kNeeded},
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
@@ -119,7 +119,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
       {"DocumentWindows as LiztChangeCustWindow", "none: the change-list-account window", kNotBuiltYet},
       {"DocumentWindows as LiztManagerWindow", "none: the list manager", kNotBuiltYet},
-      {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
+      {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "none: the list change window", kNotBuiltYet},
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
@@ -180,8 +180,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
   }
-  // No list analysis window sends a neutralize list's orders in this build.
-  handed.push_back({"DocumentNeutralizeLists.sendAll", false});
+  // The neutralize lists are sent by the List Analysis window's kind.
+  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
         WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
