@@ -16,7 +16,6 @@
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/windows/LiztAnalysis.h"
 #include "libdov/dialect/OrderText.h"
-#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
@@ -66,23 +65,6 @@ bool LiztSendStockSymbolValid(const std::string &symbol) {
   return true;
 }
 
-// The record's text as a list order: the router files it under the list's
-// id (message type "E" with the list id), as the order entry's list sends do.
-std::string LiztSendOrderText(const dov::ZovevOrder &record, const std::string &listId) {
-  std::string text = dov::FormatZovevOrderText(record);
-  dov::CZovevFIX message(dov::CZovevFIX::kOrder);
-  if (listId.empty() || dov::ParseZovevText(message, text) != 0)
-    return text;
-  message.RemoveField(dov::tag::kBranch);
-  message.RemoveField(dov::tag::kSequence);
-  message.SetField(dov::tag::kMsgType, "E");
-  message.SetField(dov::tag::kListID, listId);
-  std::string formatted;
-  if (message.Format(formatted, false) > 0 && !formatted.empty())
-    return formatted;
-  return text;
-}
-
 } // namespace
 
 bool CLiztAnalysis::SendAllOrdersToMaster() {
@@ -108,6 +90,9 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
   record.account = LiztSendCut(account, 20);
   record.onBehalfOfCompId = record.account;
   record.tif = "DAY";
+  // The list's id, the order's third identity part, files the order under
+  // the list.
+  record.onBehalfOfLocation = LiztSendCut(list->m_ListID, 3);
   const bool defaultToLocated = m_view.DefaultToLocated();
   Securities *securities = m_view.ListSecurities();
 
@@ -232,7 +217,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     if ((reference == 0 || priceText.rfind("MKT", 0) == 0) && item.m_security)
       reference = item.m_security->GetLast();
     SendRequest request;
-    request.orderText = LiztSendOrderText(record, listId);
+    request.orderText = dov::FormatZovevOrderText(record);
     request.side = side;
     request.quantity = record.quantity;
     request.symbol = item.GetSecuritySymbol();

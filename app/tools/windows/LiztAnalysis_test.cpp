@@ -13,6 +13,9 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/lists/testing/FakeListStation.h"
 #include "app/ui/context/WindowContext.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/ordertext/ZovevText.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -291,6 +294,11 @@ TEST_F(LiztAnalysisTest, SendsEveryItemAsAParentOrderToMaster) {
   // the known template its link; the unknown template none.
   EXPECT_TRUE(Carries(view.sends[0], "3")) << view.sends[0].orderText;
   EXPECT_TRUE(Carries(view.sends[1], "A-SELFLOC")) << view.sends[1].orderText;
+  {
+    dov::CZovevFIX probe(dov::CZovevFIX::kOrder);
+    ASSERT_EQ(dov::ParseZovevText(probe, view.sends[1].orderText), 0);
+    EXPECT_STREQ(probe.GetFieldText(dov::tag::kOrdType), "5") << view.sends[1].orderText;
+  }
   EXPECT_TRUE(Carries(view.sends[2], "Q-7-BR1")) << view.sends[2].orderText;
   EXPECT_FALSE(Carries(view.sends[3], "Q-")) << view.sends[3].orderText;
   EXPECT_EQ(view.links, (std::vector<std::string>{"7 VWAP1 BR1 ACCT1"}));
