@@ -212,7 +212,7 @@ bool CLiztAnalysis::OnInitDialog() {
   for (const char *tab : kLiztAnalysisTabs)
     s.AddString(kTab, tab);
   s.SetCurSel(kTab, 0);
-  for (const int id : {int(kMoneyGroup), int(kBenchGroup), int(kBenchReset), int(kBenchBuy), int(kBenchSell)})
+  for (const int id : TabControls(true))
     s.Show(id, false);
   s.SetTextColor(kSideConflict, kLiztAnalysisRed);
   s.SetText(kSideConflict, kSideConflictText);
@@ -220,6 +220,11 @@ bool CLiztAnalysis::OnInitDialog() {
   s.SetCheck(kBuys, 1);
   s.SetCheck(kSells, 1);
   SizingHeader().AddControl(kTree, 0, 100, 0, 100);
+  // The filter, selection and send controls keep to the right edge.
+  for (const int id : {int(kFilterGroup), int(kFilterNone), int(kFilterEntire), int(kFilterSelected), int(kSelectGroup),
+                       int(kSelectAll), int(kSelectOtc), int(kSelectListed), int(kSelectOption), int(kSelectReset),
+                       int(kBuys), int(kSells), int(kSend)})
+    SizingHeader().AddControl(id, 100, 100, 0, 0);
   SizingHeader().AddControl(kCurrencyNote, 0, 0, 100, 100);
 
   CTreeCtrlEx &tree = Tree();
@@ -382,9 +387,9 @@ void CLiztAnalysis::OnSelchangeTab() {
   BugOutLog(3, kLiztAnalysisSource, __LINE__, "CLiztAnalysis::OnSelchangeTab() %s", list->m_ListID.c_str());
   plat::ControlSurface &s = Surface();
   const bool analysis = s.GetCurSel(kTab) == 4;
-  for (const int id : {int(kTotalsGroup), int(kStatusGroup)})
+  for (const int id : TabControls(false))
     s.Show(id, !analysis);
-  for (const int id : {int(kMoneyGroup), int(kBenchGroup), int(kBenchReset), int(kBenchBuy), int(kBenchSell)})
+  for (const int id : TabControls(true))
     s.Show(id, analysis);
   UpdateDisplay();
 }

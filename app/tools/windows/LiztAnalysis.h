@@ -117,6 +117,12 @@ public:
     kSideConflict = 1322,
     kCurrencyNote = 2614,
     kTree = 1252,
+    // The labels and frames the layout names for the tabs and the anchors.
+    kFilterGroup = 4001,
+    kSelectGroup = 4002,
+    kFirstTabLabel = 4010,
+    kFirstAnalysisLabel = 4024,
+    kLastTabLabel = 4027,
     // Commands.
     kCmdCancelOrder = 20015,
     kCmdChangeQuantity = 20016,
@@ -189,6 +195,8 @@ public:
                 LiztAnalysisSlot *slot = nullptr);
   ~CLiztAnalysis() override;
   static const plat::DialogTemplate &Template();
+  // The controls of the Totals and Status tabs, or of the Analysis tab.
+  static const std::vector<int> &TabControls(bool analysis);
   std::string Kind() const override { return kKind; }
 
   // Raises the visible "List Analysis" window (its list chooser refilled for

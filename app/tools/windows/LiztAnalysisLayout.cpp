@@ -19,6 +19,10 @@ const plat::DialogTemplate &CLiztAnalysis::Template() {
     const auto label = [](const char *text, int x, int y, int cx = 56) {
       return Ctl(-1, ControlKind::kStatic, text, x, y, cx, 8);
     };
+    // A label of one of the tabs' groups: shown and hidden with its group.
+    const auto tabLabel = [](int id, const char *text, int x, int y, int cx = 56) {
+      return Ctl(id, ControlKind::kStatic, text, x, y, cx, 8);
+    };
     const auto value = [](int id, int x, int y, int cx = 60) {
       return Ctl(id, ControlKind::kStatic, "", x, y, cx, 8, plat::kCsRight);
     };
@@ -41,37 +45,37 @@ const plat::DialogTemplate &CLiztAnalysis::Template() {
 
         Ctl(kTab, ControlKind::kDropList, "", 184, 2, 90, 80),
         Ctl(kTotalsGroup, ControlKind::kGroup, "Totals", 184, 16, 120, 98),
-        label("Fill Cost :", 188, 28),
+        tabLabel(4010, "Fill Cost :", 188, 28),
         value(kFillCost, 240, 28),
-        label("Benchmark Val :", 188, 42),
+        tabLabel(4011, "Benchmark Val :", 188, 42),
         value(kBenchmarkValue, 240, 42),
-        label("Gain (Slippage) :", 188, 56),
+        tabLabel(4012, "Gain (Slippage) :", 188, 56),
         value(kGain, 240, 56),
-        label("Projected P&&L :", 188, 70),
+        tabLabel(4013, "Projected P&&L :", 188, 70),
         value(kProjectedPnL, 240, 70),
-        label("Executed P&&L :", 188, 84),
+        tabLabel(4014, "Executed P&&L :", 188, 84),
         value(kExecutedPnL, 240, 84),
-        label("Versus VWAP :", 188, 98),
+        tabLabel(4015, "Versus VWAP :", 188, 98),
         value(kVersusVwap, 240, 98),
         Ctl(kStatusGroup, ControlKind::kGroup, "Status", 308, 16, 176, 98),
-        label("Money", 380, 26, 40),
-        label("Shares", 430, 26, 40),
-        label("Targeted Total :", 312, 38, 66),
+        tabLabel(4016, "Money", 380, 26, 40),
+        tabLabel(4017, "Shares", 430, 26, 40),
+        tabLabel(4018, "Targeted Total :", 312, 38, 66),
         value(kTargetedMoney, 380, 38, 48),
         value(kTargetedShares, 430, 38, 48),
-        label("Committed Total :", 312, 50, 66),
+        tabLabel(4019, "Committed Total :", 312, 50, 66),
         value(kCommittedMoney, 380, 50, 48),
         value(kCommittedShares, 430, 50, 48),
-        label("Executed :", 312, 62, 66),
+        tabLabel(4020, "Executed :", 312, 62, 66),
         value(kExecutedMoney, 380, 62, 48),
         value(kExecutedShares, 430, 62, 48),
-        label("Targeted Complete :", 312, 74, 66),
+        tabLabel(4021, "Targeted Complete :", 312, 74, 66),
         value(kTargetedCompleteMoney, 380, 74, 48),
         value(kTargetedCompleteShares, 430, 74, 48),
-        label("Committed :", 312, 86, 66),
+        tabLabel(4022, "Committed :", 312, 86, 66),
         value(kCommittedPctMoney, 380, 86, 48),
         value(kCommittedPctShares, 430, 86, 48),
-        label("Committed Complete :", 312, 98, 66),
+        tabLabel(4023, "Committed Complete :", 312, 98, 66),
         value(kCommittedCompleteMoney, 380, 98, 48),
         value(kCommittedCompleteShares, 430, 98, 48),
 
@@ -79,15 +83,15 @@ const plat::DialogTemplate &CLiztAnalysis::Template() {
         Ctl(kBuysLabel, ControlKind::kStatic, "Buys", 240, 26, 44, 8, plat::kCsRight),
         Ctl(kSellsLabel, ControlKind::kStatic, "Sells", 288, 26, 44, 8, plat::kCsRight),
         Ctl(kCombinedLabel, ControlKind::kStatic, "Combined", 336, 26, 44, 8, plat::kCsRight),
-        label("Last Value", 188, 38, 48),
+        tabLabel(4024, "Last Value", 188, 38, 48),
         value(kLastBuys, 240, 38, 44),
         value(kLastSells, 288, 38, 44),
         value(kLastCombined, 336, 38, 44),
-        label("Bid Value", 188, 50, 48),
+        tabLabel(4025, "Bid Value", 188, 50, 48),
         value(kBidBuys, 240, 50, 44),
         value(kBidSells, 288, 50, 44),
         value(kBidCombined, 336, 50, 44),
-        label("Ask Value", 188, 62, 48),
+        tabLabel(4026, "Ask Value", 188, 62, 48),
         value(kAskBuys, 240, 62, 44),
         value(kAskSells, 288, 62, 44),
         value(kAskCombined, 336, 62, 44),
@@ -96,11 +100,11 @@ const plat::DialogTemplate &CLiztAnalysis::Template() {
         Ctl(kBenchSell, ControlKind::kButton, "Sell : ", 438, 28, 40, 14),
         Ctl(kBenchReset, ControlKind::kButton, "Reset", 394, 50, 84, 14),
 
-        Ctl(-1, ControlKind::kGroup, "Filter Main Screen", 490, 2, 66, 48),
+        Ctl(kFilterGroup, ControlKind::kGroup, "Filter Main Screen", 490, 2, 66, 48),
         Ctl(kFilterNone, ControlKind::kRadio, "&None", 494, 12, 58, 10),
         Ctl(kFilterEntire, ControlKind::kRadio, "&Entire List", 494, 24, 58, 10),
         Ctl(kFilterSelected, ControlKind::kRadio, "Se&lected", 494, 36, 58, 10),
-        Ctl(-1, ControlKind::kGroup, "Select", 490, 52, 66, 120),
+        Ctl(kSelectGroup, ControlKind::kGroup, "Select", 490, 52, 66, 120),
         Ctl(kSelectAll, ControlKind::kButton, "Select &All", 494, 62, 58, 14),
         Ctl(kSelectOtc, ControlKind::kButton, "Select &Otc", 494, 78, 58, 14),
         Ctl(kSelectListed, ControlKind::kButton, "Select L&isted", 494, 94, 58, 14),
@@ -119,6 +123,47 @@ const plat::DialogTemplate &CLiztAnalysis::Template() {
     return t;
   }();
   return tmpl;
+}
+
+} // namespace qel
+
+namespace qel {
+
+const std::vector<int> &CLiztAnalysis::TabControls(bool analysis) {
+  static const std::vector<int> kTotals = [] {
+    std::vector<int> ids = {kTotalsGroup,
+                            kStatusGroup,
+                            kFillCost,
+                            kBenchmarkValue,
+                            kGain,
+                            kProjectedPnL,
+                            kExecutedPnL,
+                            kVersusVwap,
+                            kTargetedMoney,
+                            kTargetedShares,
+                            kCommittedMoney,
+                            kCommittedShares,
+                            kExecutedMoney,
+                            kExecutedShares,
+                            kTargetedCompleteMoney,
+                            kTargetedCompleteShares,
+                            kCommittedPctMoney,
+                            kCommittedPctShares,
+                            kCommittedCompleteMoney,
+                            kCommittedCompleteShares};
+    for (int id = kFirstTabLabel; id < kFirstAnalysisLabel; ++id)
+      ids.push_back(id);
+    return ids;
+  }();
+  static const std::vector<int> kAnalysis = [] {
+    std::vector<int> ids = {kMoneyGroup,  kBuysLabel,  kSellsLabel, kCombinedLabel, kLastBuys,     kBidBuys,
+                            kAskBuys,     kLastSells,  kBidSells,   kAskSells,      kLastCombined, kBidCombined,
+                            kAskCombined, kBenchGroup, kBenchBuy,   kBenchSell,     kBenchReset};
+    for (int id = kFirstAnalysisLabel; id < kLastTabLabel; ++id)
+      ids.push_back(id);
+    return ids;
+  }();
+  return analysis ? kAnalysis : kTotals;
 }
 
 } // namespace qel

@@ -499,6 +499,23 @@ TEST_F(LiztAnalysisTest, TheBaseCurrencyRenamesColumnsAndConvertsTotals) {
   EXPECT_EQ(Cell(*window, "IBM", LA::kProjPnLBaseColumn), "_");
 }
 
+TEST_F(LiztAnalysisTest, TheAnalysisTabShowsTheTargetValuesInPlaceOfTheTotals) {
+  Open();
+  EXPECT_TRUE(surface->IsVisible(LA::kFillCost));
+  EXPECT_FALSE(surface->IsVisible(LA::kLastBuys));
+  EXPECT_EQ(surface->GetText(LA::kTargetedCompleteMoney), "N/A") << "no percentages on the Net tab";
+  surface->Choose(LA::kTab, 4);
+  for (const int id : LA::TabControls(false))
+    EXPECT_FALSE(surface->IsVisible(id)) << id;
+  for (const int id : LA::TabControls(true))
+    EXPECT_TRUE(surface->IsVisible(id)) << id;
+  // 1000 IBM at the last 10.50.
+  EXPECT_EQ(surface->GetText(LA::kLastBuys), "10,500.00");
+  surface->Choose(LA::kTab, 1);
+  EXPECT_TRUE(surface->IsVisible(LA::kFillCost));
+  EXPECT_FALSE(surface->IsVisible(LA::kBenchBuy));
+}
+
 TEST_F(LiztAnalysisTest, ALoneOpenerReusesTheVisibleWindow) {
   LA *first = Open();
   ASSERT_NE(first, nullptr);
