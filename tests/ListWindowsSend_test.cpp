@@ -16,6 +16,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -105,8 +106,13 @@ protected:
       return false;
     m_frame = std::make_unique<qel::FrameLiztAnalysis>(
         m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
-        qel::FrameLiztAnalysis::Links{
-            .strategies = m_strategies, .windows = m_ports.windows, .dialogs = {}, .blotter = {}, .setFilters = {}});
+        qel::FrameLiztAnalysis::Links{.strategies = m_strategies,
+                                      .listCommands = m_doc->Modules().Find<qel::ListCommands>(),
+                                      .send = m_doc->Modules().Find<qel::SendRole>(),
+                                      .windows = m_ports.windows,
+                                      .dialogs = {},
+                                      .blotter = {},
+                                      .setFilters = {}});
     qel::RegisterLiztAnalysisWindow(m_kinds);
     return true;
   }

@@ -19,6 +19,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
 #include "app/foundation/windows/DialogPosition.h"

@@ -59,7 +59,7 @@ void FrameLiztAnalysis::OnBaseCurrencyChanged(const std::string &currency) {
     window->SetBaseCurrency(currency, true);
 }
 
-ListCommands *FrameLiztAnalysis::Commands() const { return m_doc.Modules().Find<ListCommands>(); }
+ListCommands *FrameLiztAnalysis::Commands() const { return m_links.listCommands; }
 
 OrderBlotter *FrameLiztAnalysis::Blotter() const { return m_links.blotter ? m_links.blotter() : nullptr; }
 
@@ -94,8 +94,7 @@ std::string FrameLiztAnalysis::FormatRate(const std::string &from, const std::st
 }
 
 bool FrameLiztAnalysis::IsNasdaqSymbol(const std::string &symbol) {
-  SendRole *send = m_doc.Modules().Find<SendRole>();
-  return send && send->Host().IsNasdaqSymbol(symbol);
+  return m_links.send && m_links.send->Host().IsNasdaqSymbol(symbol);
 }
 
 bool FrameLiztAnalysis::IsAfterMarketClose() { return dov::IsAfterMarketClose(); }

@@ -22,12 +22,17 @@ class DocumentWindows;
 class OrderBlotter;
 class OrderEntryDialogs;
 class OrderEntryStrategies;
+class SendRole;
 
 class FrameLiztAnalysis final : public LiztAnalysisView, public LiztAnalysisWindow, public BaseCurrencyListener {
 public:
   struct Links {
     // The send's strategy links (the order entry's counter and templates).
     OrderEntryStrategies &strategies;
+    // The document's list commands (the current list) and send path (the
+    // symbol rules); null: not in this document.
+    ListCommands *listCommands;
+    SendRole *send;
     // The window port the window is opened through, and the template
     // chooser.
     DocumentWindows &windows;
