@@ -180,6 +180,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
   }
+  // The List Analysis slot is a view the frame offers on the port.
+  handed.push_back(
+      {"DocumentWindows as LiztAnalysisWindow", m_ports && m_ports->FindView(typeid(LiztAnalysisWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
@@ -190,7 +193,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
-        WindowSlot<LiztAnalysisWindow>("DocumentWindows as LiztAnalysisWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
