@@ -847,7 +847,7 @@ void CLiztAnalysis::OnSelect(int button) {
         break;
       }
     }
-    tree.SelectItem(row, pick ? plat::kTvisSelected : 0, plat::kTvisSelected);
+    tree.SelectItem(row, pick ? unsigned{plat::kTvisSelected} : 0u, plat::kTvisSelected);
     selected += pick;
   }
   // Order and prior rows leave the selection too.

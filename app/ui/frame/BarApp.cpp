@@ -674,6 +674,8 @@ bool CBarApp::CreateFrame() {
   m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
       services, *m_doc, roles,
       FrameLiztAnalysis::Links{.strategies = *m_orderEntry,
+                               .listCommands = m_doc->Modules().Find<ListCommands>(),
+                               .send = m_doc->Modules().Find<SendRole>(),
                                .windows = *m_ports,
                                .dialogs = [this]() -> OrderEntryDialogs * { return m_orderDialogs.get(); },
                                .blotter = [this]() -> OrderBlotter * { return m_blotter.get(); },
