@@ -185,7 +185,7 @@ protected:
   }
 
   testkit::StationEnv env;
-  plat::ManualLoop loop;
+  plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   FakeListStation station;
   LiztCollection lizts{station};
@@ -514,6 +514,63 @@ TEST_F(LiztAnalysisTest, TheAnalysisTabShowsTheTargetValuesInPlaceOfTheTotals) {
   surface->Choose(LA::kTab, 1);
   EXPECT_TRUE(surface->IsVisible(LA::kFillCost));
   EXPECT_FALSE(surface->IsVisible(LA::kBenchBuy));
+}
+
+// The timer sends the child orders of every row once when an opener asks,
+// with the dialogs' "Market" choice preset; the Send button sends those of
+// the selection, or says why it cannot.
+TEST_F(LiztAnalysisTest, ChildOrdersGoThroughTheBlottersDialogs) {
+  MasterOrder ibmParent("ST1-BR1-1", "IBM", "BUY");
+  ListTestOrder ibm("IBM", "BUY", 1000);
+  ibm.order.SetMasterOrder(&ibmParent);
+  list->FindItem("IBM")->AddOrder(ibm.order, *list);
+  MasterOrder msftParent("ST1-BR1-2", "MSFT", "SL");
+  ListTestOrder msft("MSFT", "SL", 500);
+  msft.order.SetMasterOrder(&msftParent);
+  list->FindItem("MSFT")->AddOrder(msft.order, *list);
+  LA *window = Open();
+  EXPECT_TRUE(surface->IsEnabled(LA::kSend)) << "every item has its parent order";
+
+  surface->Click(LA::kSend);
+  EXPECT_EQ(fakes.prompt.last().text, "Please select one or more items to send.");
+  window->m_bAutoSendChildOrders = true;
+  window->OnTimerStep();
+  EXPECT_EQ(view.actions, (std::vector<std::string>{"children 2 preset"}));
+  EXPECT_FALSE(window->m_bAutoSendChildOrders);
+  window->OnTimerStep();
+  EXPECT_EQ(view.actions.size(), 1u) << "once";
+
+  // One row whose target is met: nothing is offered.
+  CTreeCtrlEx &tree = window->Tree();
+  tree.SelectAll(false);
+  list->FindItem("MSFT")->m_targetQuantity = 0;
+  tree.Tree().SelectCaret(window->RowOf("MSFT"));
+  surface->Click(LA::kSend);
+  EXPECT_EQ(fakes.prompt.last().text, "Target quantity met for this item.");
+  EXPECT_EQ(fakes.prompt.last().caption, "QEL");
+  tree.Tree().SelectCaret(window->RowOf("IBM"));
+  surface->Click(LA::kSend);
+  EXPECT_EQ(view.actions.back(), "children 1");
+}
+
+// A quote within 3 seconds of the newest change shown waits for the timer.
+TEST_F(LiztAnalysisTest, QuoteChangesWaitForTheTimerWithinThreeSeconds) {
+  LA *window = Open();
+  FakeSecurity &ibm = station.securities.Add("IBM");
+  ASSERT_EQ(ibm.Listeners().size(), 1u);
+  ibm.last = 12;
+  env.clock.AdvanceMs(1000);
+  ibm.OnChange();
+  window->Dispatch(LA::kMsgQuoteChanged, 0, 0);
+  EXPECT_EQ(Cell(*window, "IBM", LA::kLastColumn), "10.5000") << "not yet";
+  loop.AdvanceMs(LA::kTimerPeriodMs);
+  EXPECT_EQ(Cell(*window, "IBM", LA::kLastColumn), "12.0000");
+  // Past 3 seconds a quote shows at once.
+  ibm.last = 13;
+  env.clock.AdvanceMs(4000);
+  ibm.OnChange();
+  window->Dispatch(LA::kMsgQuoteChanged, 0, 0);
+  EXPECT_EQ(Cell(*window, "IBM", LA::kLastColumn), "13.0000");
 }
 
 TEST_F(LiztAnalysisTest, ALoneOpenerReusesTheVisibleWindow) {
