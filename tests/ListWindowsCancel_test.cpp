@@ -44,7 +44,7 @@ public:
     return dialogs ? dialogs->RunCancelLizt(current) : qel::CancelListChoice{};
   }
   qel::ListManagerChoice RunLiztManager() override {
-    return dialogs ? dialogs->RunLiztManager(nullptr) : qel::ListManagerChoice{};
+    return dialogs ? dialogs->RunLiztManager({}) : qel::ListManagerChoice{};
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
 };

@@ -306,8 +306,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<StreetBookingModule>()); // the street booking tickets
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
-  // lists, as the current list.
-  m_baskets->SetNeutralizeLists(MakeNeutralizeLists(lists, listCommands));
+  // lists, as the current list, and the List Analysis window sends them.
+  m_baskets->SetNeutralizeLists(MakeNeutralizeLists(lists, listCommands, [this] { return m_ports.windows; }));
   // The Help menu, over the router's start-up mode and the display refresh.
   m_modules->Add(std::make_unique<HelpCommands>(HelpCommands::Reads{&ReadRefreshRateText, m_connection.refreshPeriod}));
   // The strategy verbs and driver orders, the commands on the blotter's

@@ -695,6 +695,10 @@ void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t d
 
 void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,
                                           const std::string &id) {
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  const LiztAnalysisRequest request{.listKey = branch + "_" + station + "_" + id};
+  if (windows && windows->Open(kLiztAnalysisKind, {.input = request}).opened)
+    return;
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
 }

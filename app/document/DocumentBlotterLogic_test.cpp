@@ -303,6 +303,23 @@ TEST_F(DocumentBlotterLogicTest, BasketRowOpensThePLWindowOfItsBasket) {
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 
+// The blotter's list row opens the List Analysis window on that list.
+TEST_F(DocumentBlotterLogicTest, ListRowOpensTheListAnalysisWindowOnItsList) {
+  class ListAnalysisKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      if (const auto *asked = std::any_cast<LiztAnalysisRequest>(&request.input))
+        askedFor.push_back(kind + " " + asked->listKey + (asked->sendAll ? " send" : ""));
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<std::string> askedFor;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  host->OpenListWindow("QAB", "ST1", "NB");
+  EXPECT_EQ(windows.askedFor, (std::vector<std::string>{"LiztAnalysis QAB_ST1_NB"}));
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
 // The chain follows the acknowledged replace links before the requested.
 TEST_F(DocumentBlotterLogicTest, ChainLinksPreferAcknowledgedReplaces) {
   DotOrderImpl &middle = orders.Make({.sequence = 2});

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/document/DocumentWindows.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
@@ -79,7 +80,8 @@ void DocumentNeutralizeLists::AddAndSendAll(const NeutralizeList &list) {
               filed->GetListID().c_str());
 }
 
-std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands) {
+std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands,
+                                                        std::function<DocumentWindows *()> windows) {
   return std::make_unique<DocumentNeutralizeLists>(DocumentNeutralizeLists::Roles{
       .lizts = [&lists] { return lists.Lizts(); },
       .makeCurrent =
@@ -87,7 +89,15 @@ std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, List
             if (ListCommands *commands = listCommands.Lists())
               commands->SetCurrentList(list);
           },
-      .sendAll = {},
+      .sendAll =
+          [windows = std::move(windows)](const ListKey &list) {
+            DocumentWindows *port = windows ? windows() : nullptr;
+            if (!port)
+              return false;
+            const LiztAnalysisRequest request{.listKey = list.branch + "_" + list.station + "_" + list.listId,
+                                              .sendAll = true};
+            return port->Open(kLiztAnalysisKind, {.input = request}).code == 1;
+          },
   });
 }
 

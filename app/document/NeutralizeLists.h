@@ -11,6 +11,7 @@
 
 namespace qel {
 
+class DocumentWindows;
 class Lizt;
 class LiztCollection;
 class ListCommandsModule;
@@ -44,7 +45,9 @@ private:
   NeutralizeList m_savedFrom;
 };
 
-// The document's: over its lists and its list commands (the current list).
-std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands);
+// The document's: over its lists, its list commands (the current list) and
+// its window port (the List Analysis window; null: none yet).
+std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands,
+                                                        std::function<DocumentWindows *()> windows);
 
 } // namespace qel

@@ -56,6 +56,7 @@
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
+#include "tools/window-gallery/LiztAnalysisPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
@@ -658,6 +659,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : AllocationEntries())
       list.push_back(std::move(page));
     for (Entry &page : ListEditorEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : LiztAnalysisEntries())
       list.push_back(std::move(page));
     return list;
   }();

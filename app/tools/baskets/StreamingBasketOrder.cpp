@@ -725,13 +725,16 @@ StreamingBasketOrderResult StreamingBasketOrder::OnExportToListToNeutralize(cons
   list.description = "Neutralize " + underlying + " for customer " + customer;
   list.customer = customer;
   list.basketReference = underlying;
+  // The list goes to the List Analysis window, which sends it without a
+  // question of its own.
   return RunNeutralizeExport(std::move(list), lines, underlying, m_prompts, m_lists,
-                             "CStreamingQuotesDlg::OnExportToListToNeutralize()", Controls::kNeutralizeCustomer);
+                             "CStreamingQuotesDlg::OnExportToListToNeutralize()", Controls::kNeutralizeCustomer, false);
 }
 
 StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::vector<NeutralizeLine> &lines,
                                                const std::string &subject, NeutralizePrompts &prompts,
-                                               NeutralizeListSink *lists, const char *caller, int customerControl) {
+                                               NeutralizeListSink *lists, const char *caller, int customerControl,
+                                               bool ask) {
   const auto refuse = [&prompts](const std::string &text, bool systemModal, int focus) {
     if (systemModal)
       prompts.ShowSystemError(text);
@@ -761,7 +764,7 @@ StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::v
   const std::string question =
       fmt::sprintf("You are about to send %ld orders to neutralize %s for customer %s.\n\nDo you wish to continue?",
                    static_cast<long>(list.items.size()), subject, list.customer);
-  if (!prompts.AskYesNo(question, "QEL", false))
+  if (ask && !prompts.AskYesNo(question, "QEL", false))
     return {};
   if (!lists || !lists->SaveList(list)) {
     BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s list '%s' not saved", caller, list.description.c_str());

@@ -338,14 +338,15 @@ std::optional<NeutralizeCustomerRefusal> CheckNeutralizeCustomer(const std::stri
 // The neutralize export the station's windows share. `list` names its
 // branch, station, description, customer and basket reference; its items are
 // the stock lines whose deviation is at least half a share (a positive one
-// sells). The customer must pass its rules, the trader is asked ("%ld orders
-// to neutralize <subject> for customer <customer>") before the list is saved
-// and handed on to be sent; `lists` null saves nothing. `caller` names the
-// window in the log, `customerControl` the control a customer refusal
-// focuses.
+// sells). The customer must pass its rules; with `ask` the trader is asked
+// ("%ld orders to neutralize <subject> for customer <customer>") before the
+// list is saved and handed on to be sent; `lists` null saves nothing.
+// `caller` names the window in the log, `customerControl` the control a
+// customer refusal focuses.
 StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::vector<NeutralizeLine> &lines,
                                                const std::string &subject, NeutralizePrompts &prompts,
-                                               NeutralizeListSink *lists, const char *caller, int customerControl);
+                                               NeutralizeListSink *lists, const char *caller, int customerControl,
+                                               bool ask = true);
 
 // A basket whose lines went out is booked: each line without a benchmark
 // takes its symbol's last price, the basket counts as sent whole, keeps a

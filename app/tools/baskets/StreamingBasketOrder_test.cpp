@@ -730,19 +730,15 @@ TEST_F(StreamingBasketOrderTest, NeutralizeOneLineOpensAnOrderBar) {
   }
 }
 
-TEST_F(StreamingBasketOrderTest, NeutralizeExportMakesAListAfterAskingCountAndCustomer) {
+// The box asks nothing of its own: the list goes to the List Analysis
+// window, which sends it.
+TEST_F(StreamingBasketOrderTest, NeutralizeExportMakesAListWithoutAQuestion) {
   const std::vector<NeutralizeLine> lines = {
       {"IBM", 300, true}, {"MSFT", -200.4, true}, {"SPYOPT", 50, false}, {"TINY", 0.3, true}, {"ZERO", 0, true}};
-  const std::string question = "YES/no QEL: You are about to send 2 orders to neutralize SPY for customer ACCT1.\n\n"
-                               "Do you wish to continue?";
 
   m_prompts.yesNo = {false};
-  EXPECT_FALSE(m_order.OnExportToListToNeutralize(lines, "ACCT1").ok);
-  EXPECT_EQ(m_prompts.shown, std::vector<std::string>{question});
-  EXPECT_TRUE(m_lists.saved.empty()) << "declined: no list is made";
-
-  m_prompts.shown.clear();
   EXPECT_TRUE(m_order.OnExportToListToNeutralize(lines, "ACCT1").ok);
+  EXPECT_TRUE(m_prompts.shown.empty()) << "no question is asked";
   const NeutralizeList expected{.branch = "NY",
                                 .stationId = "ST1",
                                 .originatedHere = true,

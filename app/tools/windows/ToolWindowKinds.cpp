@@ -15,6 +15,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/LiztCreate.h"
+#include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
@@ -50,6 +51,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterAllocationManagerWindow(kinds);
   RegisterLiztCreateWindow(kinds);
   RegisterChangeLiztWindow(kinds);
+  RegisterLiztAnalysisWindow(kinds);
 }
 
 } // namespace qel

@@ -55,4 +55,16 @@ struct OrderBarLoadRequest {
   std::string routeKey{};
 };
 
+// What the List Analysis window ("LiztAnalysis") is opened for: the list it
+// shows (its collection key, "branch_station_id"; empty: the document's
+// current list), and whether it then sends all the list's orders and offers
+// their child orders on its next tick. The result's code is 1 when the
+// list's orders were sent.
+inline constexpr char kLiztAnalysisKind[] = "LiztAnalysis";
+struct LiztAnalysisRequest {
+  std::string listKey{};
+  bool sendAll = false;
+  bool autoSendChildOrders = false;
+};
+
 } // namespace qel

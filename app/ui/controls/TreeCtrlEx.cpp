@@ -104,6 +104,14 @@ int CTreeHeaderCtrlEx::InsertItem(int index, const std::string &caption, int for
   return index;
 }
 
+bool CTreeHeaderCtrlEx::SetItemCaption(int index, const std::string &caption) {
+  plat::ListHeaderItem *item = m_items.GetItem(index);
+  if (!item)
+    return false;
+  item->caption = caption;
+  return true;
+}
+
 int CTreeHeaderCtrlEx::GetItemWidth(int index) const {
   const plat::ListHeaderItem *item = GetItem(index);
   return item ? item->width : 0;

@@ -72,6 +72,8 @@ public:
   // Image 0 the up arrow, 1 the down arrow, -1 none.
   void SetColumnImage(int column, int image);
   int GetColumnImage(int column) const;
+  // A column's new title; false for no such column.
+  bool SetItemCaption(int index, const std::string &caption);
   // The items as the column layout reads them.
   const plat::ListHeader &Items() const { return m_items; }
 

@@ -19,6 +19,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
 #include "app/foundation/windows/DialogPosition.h"
@@ -50,6 +51,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
+#include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
@@ -202,6 +204,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<PairDetailWindows>(nullptr);
     m_ports->Offer<PairImportExport>(nullptr);
   }
+  DropLiztAnalysis();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
   m_basketWindows.reset();
@@ -698,6 +701,27 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<PairImportExportView>(m_pairWindows.get());
   m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
   m_ports->Offer<PairImportExport>(m_pairWindows.get());
+  // The List Analysis window reads the day's lists and sends through the
+  // document; the document's command 20059, the blotter's list rows and the
+  // neutralize export open it.
+  m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
+      services, *m_doc, roles,
+      FrameLiztAnalysis::Links{.strategies = *m_orderEntry,
+                               .listCommands = m_doc->Modules().Find<ListCommands>(),
+                               .send = m_doc->Modules().Find<SendRole>(),
+                               .windows = *m_ports,
+                               .dialogs = [this]() -> OrderEntryDialogs * { return m_orderDialogs.get(); },
+                               .blotter = [this]() -> OrderBlotter * { return m_blotter.get(); },
+                               .setFilters =
+                                   [this](const std::string &symbols, const std::string &listId) {
+                                     const std::string none;
+                                     if (m_blotter)
+                                       m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
+                                   },
+                               .changeList = m_listEditor.get()});
+  m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
+  m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
+  m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -883,6 +907,16 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
+void CBarApp::DropLiztAnalysis() {
+  if (m_ports) {
+    m_ports->Offer<LiztAnalysisView>(nullptr);
+    m_ports->Offer<LiztAnalysisSlot>(nullptr);
+    m_ports->Offer<LiztAnalysisWindow>(nullptr);
+  }
+  // The open window saves its list while the lists are there.
+  m_liztAnalysis.reset();
+}
+
 void CBarApp::DropBookWindow() {
   // The book window goes before the book it shows.
   if (m_ports && m_bookOrders)
@@ -945,6 +979,7 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<PairDetailWindows>(nullptr);
     m_ports->Offer<PairImportExport>(nullptr);
   }
+  DropLiztAnalysis();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
   m_basketWindows.reset();

@@ -47,6 +47,7 @@ class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
+class FrameLiztAnalysis;
 class FramePairWindows;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -177,6 +178,7 @@ private:
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropBookWindow();
+  void DropLiztAnalysis();
   void DropQuickBasket();
   void DropPairTemplate();
   void DropBasketDialogs();
@@ -227,6 +229,8 @@ private:
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
+  // The List Analysis window's station and the open window.
+  std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).

@@ -7,8 +7,10 @@
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/LiztCreate.h"
 #include "app/trading/windows/LiztChangeCust.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/AskLineDialog.h"
@@ -55,23 +57,32 @@ bool FrameLiztManager::AskExcelRange(plat::WindowId owner, std::string &firstCel
 }
 
 Lizt *FrameLiztManager::RunLiztEditor(plat::WindowId owner, const std::vector<ListImportRow> &rows) {
-  if (!m_editor) {
+  if (!m_links.editor) {
     BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no list editor for %zu rows", rows.size());
     return nullptr;
   }
-  CLiztCreate editor(m_services, *m_editor, rows);
+  CLiztCreate editor(m_services, *m_links.editor, rows);
   return editor.DoModal(owner) == plat::kIdOk ? editor.Saved() : nullptr;
 }
 
 void FrameLiztManager::ShowAnalysisAndSend(Lizt &list) {
-  BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no List Analysis window to send '%s'",
-            list.m_ListName.c_str());
+  if (!m_links.windows || !m_links.windows->HasKind(kLiztAnalysisKind)) {
+    BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no List Analysis window to send '%s'",
+              list.m_ListName.c_str());
+    return;
+  }
+  const LiztAnalysisRequest request{.listKey = list.m_Branch + "_" + list.m_StationID + "_" + list.m_ListID,
+                                    .sendAll = true};
+  m_links.windows->Open(kLiztAnalysisKind, {.input = request});
 }
 
-void FrameLiztManager::RefillAnalysisLists() {}
+void FrameLiztManager::RefillAnalysisLists() {
+  if (m_links.analysis && m_links.analysis->window)
+    m_links.analysis->window->FillListCombo();
+}
 
-ListManagerChoice FrameOrderDialogs::RunLiztManager(LiztCreateView *editor) {
-  FrameLiztManager manager(m_services, m_doc, m_lists.Books(), editor);
+ListManagerChoice FrameOrderDialogs::RunLiztManager(const LiztManagerLinks &links) {
+  FrameLiztManager manager(m_services, m_doc, m_lists.Books(), links);
   return manager.Run(m_owner.GetSafeHwnd());
 }
 
@@ -91,7 +102,10 @@ ListCustomerChoice FrameOrderDialogs::RunLiztChangeCust(const std::optional<List
 }
 
 ListManagerChoice FramePorts::RunLiztManager() {
-  return m_orderDialogs ? m_orderDialogs->RunLiztManager(m_views.Find<LiztCreateView>()) : ListManagerChoice{};
+  if (!m_orderDialogs)
+    return {};
+  return m_orderDialogs->RunLiztManager(
+      {.editor = m_views.Find<LiztCreateView>(), .windows = this, .analysis = m_views.Find<LiztAnalysisSlot>()});
 }
 
 ListCustomerChoice FramePorts::RunLiztChangeCust(const std::optional<ListKey> &current) {

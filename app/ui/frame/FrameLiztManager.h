@@ -12,15 +12,26 @@
 namespace qel {
 
 class CBarDoc;
+class DocumentWindows;
 class ListBooks;
+class LiztAnalysisSlot;
 class LiztCreateView;
+
+// What the list manager hands its lists to; each null while the frame has
+// none.
+struct LiztManagerLinks {
+  // The list editor's view, for Create New and imports.
+  LiztCreateView *editor = nullptr;
+  // The window port List Analysis opens through, and its open window.
+  DocumentWindows *windows = nullptr;
+  LiztAnalysisSlot *analysis = nullptr;
+};
 
 class FrameLiztManager final : public LiztManagerStation, public LiztManagerEditor, public LiztManagerAnalysis {
 public:
-  // books: the document's list books (null: no lists yet); editor: the list
-  // editor's view (null: nothing can be created or imported).
-  FrameLiztManager(plat::WindowServices &services, CBarDoc &doc, ListBooks *books, LiztCreateView *editor)
-      : m_services(services), m_doc(doc), m_books(books), m_editor(editor) {}
+  // books: the document's list books (null: no lists yet).
+  FrameLiztManager(plat::WindowServices &services, CBarDoc &doc, ListBooks *books, const LiztManagerLinks &links)
+      : m_services(services), m_doc(doc), m_books(books), m_links(links) {}
 
   // Runs the manager modally over the owner; the list chosen or saved there
   // comes back as the current one.
@@ -34,8 +45,8 @@ public:
   // LiztManagerEditor: the list editor over its view, modal over the
   // manager; the list it saved, else null.
   Lizt *RunLiztEditor(plat::WindowId owner, const std::vector<ListImportRow> &rows) override;
-  // LiztManagerAnalysis: the List Analysis window's; until the frame has
-  // it, the list only stays the current one.
+  // LiztManagerAnalysis: the List Analysis window, opened on the list to
+  // send it; its list chooser refilled when it is open.
   void ShowAnalysisAndSend(Lizt &list) override;
   void RefillAnalysisLists() override;
 
@@ -43,7 +54,7 @@ private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   ListBooks *m_books;
-  LiztCreateView *m_editor;
+  LiztManagerLinks m_links;
 };
 
 } // namespace qel

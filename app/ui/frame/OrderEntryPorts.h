@@ -39,7 +39,7 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
-class LiztCreateView;
+struct LiztManagerLinks;
 class FrameStopDialogView;
 class FrameVwapEditorViews;
 class FrameVwapAdjustView;
@@ -217,9 +217,9 @@ public:
   CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
   // The list manager, and the list and account of "Change Customer for
   // List" (FrameLiztManager.cpp).
-  // editor: the list editor's view, which the manager hands its new and
-  // imported lists to (null: the frame has none yet).
-  ListManagerChoice RunLiztManager(LiztCreateView *editor);
+  // The manager hands its new and imported lists to the list editor and
+  // the List Analysis window of the links (FrameLiztManager.h).
+  ListManagerChoice RunLiztManager(const LiztManagerLinks &links);
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();

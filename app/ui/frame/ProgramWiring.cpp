@@ -108,7 +108,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"GroupAccounts.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"GroupAccounts.crossMessage", "CrossesModule: the appliers' \"<Cross\" element", kNeeded},
       {"GroupAccounts.anyCross", "CrossesModule: the cross account change's enabler", kNeeded},
-      {"DocumentNeutralizeLists.sendAll", "none: the List Analysis window", kNotBuiltYet},
+      {"DocumentNeutralizeLists.sendAll", "CBarDoc: the List Analysis window's kind through the window port", kNeeded},
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
@@ -119,7 +119,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
       {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as LiztAnalysisWindow", "none: the List Analysis window", kNotBuiltYet},
+      {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
       {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
@@ -183,8 +183,11 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
   }
-  // No list analysis window sends a neutralize list's orders in this build.
-  handed.push_back({"DocumentNeutralizeLists.sendAll", false});
+  // The List Analysis slot is a view the frame offers on the port.
+  handed.push_back(
+      {"DocumentWindows as LiztAnalysisWindow", m_ports && m_ports->FindView(typeid(LiztAnalysisWindow)) != nullptr});
+  // The neutralize lists are sent by the List Analysis window's kind.
+  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
         WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
@@ -193,7 +196,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
-        WindowSlot<LiztAnalysisWindow>("DocumentWindows as LiztAnalysisWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),

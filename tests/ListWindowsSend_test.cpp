@@ -1,0 +1,196 @@
+// The List Analysis window on a document logged on to the test router: a
+// list read from its file is shown through the station the frame gives the
+// window, and sent item by item as parent orders to "MASTER"; the router
+// records one new order per item, filed under the list's id.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/lists/ListsModule.h"
+#include "app/tools/windows/LiztAnalysis.h"
+#include "app/ui/context/OrderEntryView.h"
+#include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameLiztAnalysis.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/TempDir.h"
+#include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+// The order entry's strategy links, without templates.
+class ListWindowsSendStrategies final : public qel::OrderEntryStrategies {
+public:
+  std::optional<qel::StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
+  bool IsAfterMarketClose() override { return false; }
+  int NextStrategyLink() override { return 0; }
+  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+};
+
+class ListWindowsSend : public testkit::RouterDayTest {
+protected:
+  ~ListWindowsSend() override {
+    m_frame.reset();
+    m_doc.reset();
+    m_router.reset();
+    m_loop.RunPending();
+  }
+  void SetUp() override {
+    RouterDayTest::SetUp();
+    dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
+    // No quote server here: the price filter would have no quote to check.
+    dov::WriteIniInt("Input", "PriceFilterOn", 0);
+  }
+
+  // List NB of branch BQZ, station ST1, for ACC1: IBM bought 1000 at 20, MSFT sold 400
+  // at the market on the close, ORCL bought to cover 0.4 (not sent).
+  void WriteList() {
+    const std::string path = m_data.File("BQZ_ST1_NB.LST");
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << "ListName=BQZ_ST1_NB.LST\r\nDescription=Tech\r\nCustomer=ACC1\r\nBranch=BQZ\r\nStationID=ST1\r\n"
+             "ListID=NB\r\nListDate=0\r\nIndexArb=0\r\nIOriginatedThisList=1\r\n\r\nCopyright=x\r\nSaved=x\r\n\r\n\r\n"
+             "Symbol; side; targetQuantity\r\nIBM; B;1000;20;0;0;0;0;0;;;0;0;;0\r\nMSFT; "
+             "S;400;-1;1;0;0;0;0;;;0;0;;0\r\n"
+             "ORCL; C;0.4;15;0;0;0;0;0;;;0;0;;0\r\n";
+    }
+    // Written today, so that the day's scan reads it.
+    const int64_t now = plat::UnixSecondsFromFileTime(m_env.clock.UtcNow());
+    const struct timespec times[2] = {{now, 0}, {now, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+
+  bool Start() {
+    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions("TR1_BQZ");
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    if (m_router->Start(0) != 0)
+      return false;
+    WriteList();
+    m_fakes.services.SetLoop(&m_loop);
+    m_doc = std::make_unique<qel::CBarDoc>();
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Modules().RunStep(qel::StartupStep::kMasterSlaveManager);
+    m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_data.path());
+    m_doc->Modules().RunStep(qel::StartupStep::kOrderLists);
+    // A house desk branch passes the credit-server gate without a credit
+    // server.
+    testkit::LogOnDocument(*m_doc, m_ports.Ports(),
+                           {.trader = "TR1",
+                            .branch = "BQZ",
+                            .station = "ST1",
+                            .queue = "ORDERS",
+                            .password = "pw",
+                            .portOffset = m_router->GetPortOffset()});
+    // On line once the router's customer list for the trader is applied.
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 ACC1"));
+    if (!m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count("ACC1") != 0; }, 30'000, 10))
+      return false;
+    m_frame = std::make_unique<qel::FrameLiztAnalysis>(
+        m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
+        qel::FrameLiztAnalysis::Links{.strategies = m_strategies,
+                                      .listCommands = m_doc->Modules().Find<qel::ListCommands>(),
+                                      .send = m_doc->Modules().Find<qel::SendRole>(),
+                                      .windows = m_ports.windows,
+                                      .dialogs = {},
+                                      .blotter = {},
+                                      .setFilters = {}});
+    qel::RegisterLiztAnalysisWindow(m_kinds);
+    return true;
+  }
+  qel::WindowResult Open(const qel::LiztAnalysisRequest &request) {
+    qel::WindowContext context(m_fakes.services);
+    context.Offer<qel::LiztAnalysisView>(m_frame.get()).Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
+    return m_kinds.Open(qel::kLiztAnalysisKind, context, {.input = request});
+  }
+  std::vector<const qel::tools::StationMessage *> NewOrders() {
+    std::vector<const qel::tools::StationMessage *> orders;
+    for (const qel::tools::StationMessage &message : m_router->Received())
+      if (message.body.find("<DOVFIX") != std::string::npos || message.body.find("35=") != std::string::npos)
+        orders.push_back(&message);
+    return orders;
+  }
+
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+  testkit::TempDir m_data;
+  plat::FakeWindowServices m_fakes;
+  ListWindowsSendStrategies m_strategies;
+  qel::WindowKinds m_kinds;
+  std::unique_ptr<qel::FrameLiztAnalysis> m_frame;
+};
+
+TEST_F(ListWindowsSend, AListGoesOutAsParentOrdersToMaster) {
+  ASSERT_TRUE(Start());
+  const qel::WindowResult shown = Open({.listKey = "BQZ_ST1_NB", .sendAll = true});
+  ASSERT_TRUE(shown.opened);
+  EXPECT_EQ(shown.code, 1);
+  qel::CLiztAnalysis *window = m_frame->Slot().window;
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->CurrentList(), nullptr);
+  EXPECT_EQ(window->CurrentList()->m_ListID, "NB");
+
+  ASSERT_TRUE(m_loop.RunUntil([&] { return NewOrders().size() >= 2; }, 30'000, 10)) << [&] {
+    std::string seen;
+    for (const qel::tools::StationMessage &message : m_router->Received())
+      seen += message.destination + " " + message.type + " " + message.body + "\n";
+    return seen;
+  }();
+  m_loop.AdvanceMs(200);
+  const std::vector<const qel::tools::StationMessage *> orders = NewOrders();
+  ASSERT_EQ(orders.size(), 2u) << "ORCL's 0.4 shares round to no order";
+  struct Expected {
+    const char *symbol;
+    const char *side;
+    const char *quantity;
+    const char *price;
+    const char *orderType;
+  } const kExpected[] = {{"IBM", "1", "1000", "20", "2"}, {"MSFT", "2", "400", nullptr, nullptr}};
+  for (size_t i = 0; i < orders.size(); ++i) {
+    const qel::tools::StationMessage &message = *orders[i];
+    dov::CZovevFIX order;
+    ASSERT_GT(order.ParseOrder(message.body, false, true), 0) << message.body;
+    EXPECT_NE(message.destination.find("MASTER"), std::string::npos) << message.destination;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kSymbol), kExpected[i].symbol) << message.body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kSide), kExpected[i].side) << message.body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOrderQty), kExpected[i].quantity) << message.body;
+    // The sale's on-close word is the send path's to carry (see the unit
+    // test of the window's order text); only the limit order is checked here.
+    if (kExpected[i].price) {
+      EXPECT_STREQ(order.GetFieldText(dov::tag::kPriceText), kExpected[i].price) << message.body;
+      EXPECT_STREQ(order.GetFieldText(dov::tag::kOrdType), kExpected[i].orderType) << message.body;
+    }
+    // The list's id is the account's third identity part.
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfLocation), "NB") << message.body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfCompID), "ACC1") << message.body;
+    EXPECT_NE(std::string(order.GetFieldText(dov::tag::kCustomerExtra)).find("S-ST1"), std::string::npos)
+        << message.body;
+  }
+  // The list is saved with the benchmarks the send set.
+  EXPECT_NE(window->CurrentList()->m_lastSaved, 0);
+
+  // A second opener reuses the window.
+  const qel::WindowResult again = Open({});
+  EXPECT_TRUE(again.opened);
+  EXPECT_EQ(m_frame->Slot().window, window);
+}
+
+} // namespace
