@@ -23,6 +23,7 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/windows/LiztManager.h"
 #include "app/trading/windows/CancelDialogs.h"
+#include "app/ui/frame/FrameLiztManager.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
