@@ -1,6 +1,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 
 #include "app/tools/windows/ArbitrageDetail.h"
+#include "app/tools/windows/ArbitrageManager.h"
 #include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
@@ -42,6 +43,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterBasketNetDeltasWindow(kinds);
   RegisterArbitrageTemplateWindow(kinds);
   RegisterArbitrageDetailWindow(kinds);
+  RegisterArbitrageManagerWindow(kinds);
 }
 
 } // namespace qel

@@ -47,6 +47,7 @@ class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FramePairWindows;
+class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
 class FrameBasketDialogs;
@@ -222,6 +223,7 @@ private:
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
+  std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
