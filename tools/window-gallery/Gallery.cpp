@@ -54,6 +54,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
+#include "tools/window-gallery/PairsManagerPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
@@ -646,6 +647,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PairTemplateEntries())
       list.push_back(std::move(page));
     for (Entry &page : PairDetailEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PairsManagerEntries())
       list.push_back(std::move(page));
     return list;
   }();

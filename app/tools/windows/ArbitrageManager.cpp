@@ -197,13 +197,14 @@ bool CArbitrageManager::OnInitDialog() {
   s.SetIcon(4);
   m_templates = m_view.Templates();
   m_pairs = m_view.Pairs();
-  if (!m_templates || !m_pairs) {
+  // Without the pairs (a station that has none) the window shows an empty
+  // list and its actions do nothing.
+  if (m_templates && m_pairs) {
+    PairsManagerDesk &desk = *this;
+    m_actions = std::make_unique<PairsManagerActions>(*m_templates, *m_pairs, desk, GetSafeHwnd());
+  } else {
     BugOutLog(1, kArbManagerSource, __LINE__, "CArbitrageManager::OnInitDialog() no pairs");
-    DestroyWindow();
-    return false;
   }
-  PairsManagerDesk &desk = *this;
-  m_actions = std::make_unique<PairsManagerActions>(*m_templates, *m_pairs, desk, GetSafeHwnd());
 
   auto &sizing = SizingHeader();
   sizing.AddControl(kPairsGroup, 0, 100, 0, 100);
@@ -268,8 +269,10 @@ void CArbitrageManager::CreateColumns() {
 void CArbitrageManager::ApplyOptions() {
   plat::ControlSurface &s = Surface();
   s.SetTopMost(m_options.alwaysOnTop);
-  m_pairs->SetNoOrdersOnCrossedQuote(m_options.noOrdersOnCrossedQuote);
-  m_pairs->SetNoOrdersOutsideOfMarketHours(m_options.noOrdersOutsideOfMarketHours);
+  if (m_pairs) {
+    m_pairs->SetNoOrdersOnCrossedQuote(m_options.noOrdersOnCrossedQuote);
+    m_pairs->SetNoOrdersOutsideOfMarketHours(m_options.noOrdersOutsideOfMarketHours);
+  }
   m_view.WriteOptions(m_options);
 }
 
@@ -345,8 +348,13 @@ ArbTemplate *CArbitrageManager::TemplateOfRow(int row) const {
 }
 
 void CArbitrageManager::Refresh() {
-  if (m_refreshing || !Alive() || !m_actions)
+  if (m_refreshing || !Alive())
     return;
+  const std::string note = fmt::sprintf(kArbManagerCurrencyNote, m_view.BaseCurrency());
+  if (!m_actions) {
+    Surface().SetText(kCurrencyNote, note);
+    return;
+  }
   m_refreshing = true;
   struct Done {
     bool &flag;
@@ -421,7 +429,7 @@ void CArbitrageManager::Refresh() {
     look.paused = shown->m_paused != 0;
     WriteRow(row, *shown, *arbTemplate);
   }
-  Surface().SetText(kCurrencyNote, fmt::sprintf(kArbManagerCurrencyNote, m_view.BaseCurrency()));
+  Surface().SetText(kCurrencyNote, note);
   UpdateLocatedCheck();
 }
 
