@@ -178,10 +178,6 @@ bool CArbitrageManager::Open(plat::WindowServices &services, PairsManagerView &v
     windows.BringToTop(shown);
     return true;
   }
-  if (!view.Templates() || !view.Pairs()) {
-    BugOutLog(2, kArbManagerSource, __LINE__, "CArbitrageManager: the pairs are not there yet");
-    return false;
-  }
   auto *window = new CArbitrageManager(services, view, dialogs, detail, transfer);
   window->SetAutoDelete(true);
   // A failed creation deletes the self-deleting window.
@@ -195,16 +191,7 @@ bool CArbitrageManager::OnInitDialog() {
   CSizingDialog::OnInitDialog();
   plat::ControlSurface &s = Surface();
   s.SetIcon(4);
-  m_templates = m_view.Templates();
-  m_pairs = m_view.Pairs();
-  // Without the pairs (a station that has none) the window shows an empty
-  // list and its actions do nothing.
-  if (m_templates && m_pairs) {
-    PairsManagerDesk &desk = *this;
-    m_actions = std::make_unique<PairsManagerActions>(*m_templates, *m_pairs, desk, GetSafeHwnd());
-  } else {
-    BugOutLog(1, kArbManagerSource, __LINE__, "CArbitrageManager::OnInitDialog() no pairs");
-  }
+  AttachPairs();
 
   auto &sizing = SizingHeader();
   sizing.AddControl(kPairsGroup, 0, 100, 0, 100);
@@ -264,6 +251,22 @@ void CArbitrageManager::CreateColumns() {
   m_list.CreateColumns();
   m_list.m_bSortable = true;
   m_list.SetColumnTypes(sorts);
+}
+
+bool CArbitrageManager::AttachPairs() {
+  if (m_actions)
+    return true;
+  // Until the pairs' start-up step has made them the list stays empty and
+  // the actions do nothing; the refresh looks again each second.
+  m_templates = m_view.Templates();
+  m_pairs = m_view.Pairs();
+  if (!m_templates || !m_pairs)
+    return false;
+  PairsManagerDesk &desk = *this;
+  m_actions = std::make_unique<PairsManagerActions>(*m_templates, *m_pairs, desk, GetSafeHwnd());
+  m_pairs->SetNoOrdersOnCrossedQuote(m_options.noOrdersOnCrossedQuote);
+  m_pairs->SetNoOrdersOutsideOfMarketHours(m_options.noOrdersOutsideOfMarketHours);
+  return true;
 }
 
 void CArbitrageManager::ApplyOptions() {
@@ -351,7 +354,7 @@ void CArbitrageManager::Refresh() {
   if (m_refreshing || !Alive())
     return;
   const std::string note = fmt::sprintf(kArbManagerCurrencyNote, m_view.BaseCurrency());
-  if (!m_actions) {
+  if (!AttachPairs()) {
     Surface().SetText(kCurrencyNote, note);
     return;
   }
@@ -661,8 +664,9 @@ void CArbitrageManager::OnActivate() {
 }
 
 bool CArbitrageManager::PreTranslateMessage(const plat::KeyMessage &message) {
-  if (message.message == plat::kWmKeyDown && message.virtual_key == plat::kVkReturn) {
-    if ((message.control_id == kPreload || message.control_id == kBranch) && ReadPreload() > 1)
+  if (message.message == plat::kWmKeyDown && message.virtual_key == plat::kVkReturn &&
+      (message.control_id == kPreload || message.control_id == kBranch)) {
+    if (ReadPreload() > 1)
       OnActivate();
     return true;
   }

@@ -203,7 +203,7 @@ public:
   std::string Kind() const override { return kKind; }
 
   // Raises the visible "Pairs Manager" or opens one; false when none could
-  // be made (the pairs are not there yet).
+  // be made.
   static bool Open(plat::WindowServices &services, PairsManagerView &view, PairsManagerDialogs &dialogs,
                    PairDetailWindows *detail, PairImportExport *transfer);
 
@@ -292,6 +292,8 @@ private:
   void CloseWindow(const std::string &title) override;
 
   void CreateColumns();
+  // Makes the actions once the station has its pairs; false until then.
+  bool AttachPairs();
   void ApplyOptions();
   uint32_t IdOf(const std::string &windowKey);
   ArbTemplate *TemplateOfRow(int row) const;

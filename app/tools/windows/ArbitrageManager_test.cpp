@@ -32,8 +32,8 @@ class ArbitrageManagerFakeStation : public PairsManagerView, public PairsManager
 public:
   ArbitrageManagerFakeStation(ArbTemplateCollection &templates, ArbCollection &pairs)
       : m_templates(templates), m_pairs(pairs) {}
-  ArbTemplateCollection *Templates() override { return &m_templates; }
-  ArbCollection *Pairs() override { return &m_pairs; }
+  ArbTemplateCollection *Templates() override { return hasPairs ? &m_templates : nullptr; }
+  ArbCollection *Pairs() override { return hasPairs ? &m_pairs : nullptr; }
   bool IsMyCustomer(const std::string &account) override { return account.rfind("ACC", 0) == 0; }
   bool OptionsPermitted() override { return true; }
   std::string DocumentBranch() override { return "B12"; }
@@ -67,6 +67,7 @@ public:
     return true;
   }
 
+  bool hasPairs = true;
   PairsManagerOptions options;
   std::string selfLocating;
   std::optional<PairLocateAnswer> locate;
@@ -200,6 +201,24 @@ TEST_F(ArbitrageManagerTest, WithoutTemplatesTheListIsEmptyAndTheNoteSet) {
   RegisterArbitrageManagerWindow(kinds);
   EXPECT_TRUE(kinds.Open(AM::kKind, context, {}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
+}
+
+// Opened before the pairs' start-up step made them: an empty list whose
+// buttons do nothing, filled at the first tick after the pairs are there.
+TEST_F(ArbitrageManagerTest, TheWindowWaitsForThePairs) {
+  AddTemplate("Window0", "A");
+  station.hasPairs = false;
+  AM *w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->List().RowCount(), 0);
+  EXPECT_NE(surface->GetText(AM::kCurrencyNote).find("totals in EUR"), std::string::npos);
+  for (const int button : {AM::kActivate, AM::kPause, AM::kDelete, AM::kPaste, AM::kFilter, AM::kSelectAll})
+    surface->Click(button);
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  station.hasPairs = true;
+  Tick();
+  EXPECT_EQ(w->List().RowCount(), 1);
+  EXPECT_FALSE(pairs.NoOrdersOnCrossedQuote() != station.options.noOrdersOnCrossedQuote);
 }
 
 TEST_F(ArbitrageManagerTest, ATemplateWithoutAPairShowsItsIdleDisplayPairLive) {
