@@ -306,10 +306,10 @@ void CArbitrageManager::LetGo() {
   if (!m_actions)
     return;
   const plat::WindowId window = GetSafeHwnd();
-  if (m_templates)
-    for (const auto &[key, arbTemplate] : m_templates->Templates())
-      if (Arb *pair = m_actions->PairOf(arbTemplate.get()))
-        pair->UnregisterWindow(window);
+  // Every pair the window activated, of any branch, not only the one each
+  // row shows: none keeps posting to a window that is gone.
+  for (Arb *pair : m_pairs->GetAllPairs())
+    pair->UnregisterWindow(window);
   m_actions->UnadviseAll();
 }
 
@@ -377,6 +377,12 @@ void CArbitrageManager::Refresh() {
       rowOf[m_list.GetItemData(row)] = row;
   };
   mapRows();
+  // The pair each template shows, found in one walk of the day's pairs.
+  std::map<const ArbTemplate *, Arb *> firstPairs = m_pairs->FirstPairsOfTemplates();
+  const auto pairOf = [&firstPairs](const ArbTemplate *arbTemplate) -> Arb * {
+    const auto found = firstPairs.find(arbTemplate);
+    return found == firstPairs.end() ? nullptr : found->second;
+  };
   const plat::WindowId window = GetSafeHwnd();
   for (const std::string &key : keys) {
     ArbTemplate *arbTemplate = m_templates->Find(key);
@@ -384,7 +390,7 @@ void CArbitrageManager::Refresh() {
       continue;
     Arb &display = m_actions->GetDisplayArb(*arbTemplate, window);
     const uint32_t id = IdOf(key);
-    Arb *live = m_actions->PairOf(arbTemplate);
+    Arb *live = pairOf(arbTemplate);
     const auto found = rowOf.find(id);
     if (m_options.activeOnly && (!live || !live->m_active)) {
       if (found != rowOf.end()) {
@@ -408,12 +414,17 @@ void CArbitrageManager::Refresh() {
     shown->CheckInTheMoney(false);
     if (!Alive())
       return;
-    // What a box let happen meanwhile: the template or its row may be gone.
-    arbTemplate = m_templates->Find(key);
-    if (!arbTemplate)
-      continue;
-    live = m_actions->PairOf(arbTemplate);
-    shown = live ? live : m_actions->FindDisplayArb(arbTemplate);
+    if (live) {
+      // A wave of a pair of the day may raise a box, and what the box let
+      // happen meanwhile is looked up again: the template, its pairs, its
+      // row.
+      firstPairs = m_pairs->FirstPairsOfTemplates();
+      arbTemplate = m_templates->Find(key);
+      if (!arbTemplate)
+        continue;
+      live = pairOf(arbTemplate);
+      shown = live ? live : m_actions->FindDisplayArb(arbTemplate);
+    }
     if (row >= m_list.GetItemCount() || m_list.GetItemData(row) != id) {
       mapRows();
       const auto again = rowOf.find(id);
