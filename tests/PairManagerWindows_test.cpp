@@ -1,14 +1,21 @@
 // The pairs manager's actions on the station's own templates and pairs:
 // activation sends the pair's first wave to the router, pause cancels its
 // driving order, resume sends again, realignment is refused while orders
-// work, and stop cancels what is left.
+// work, and stop cancels what is left; the same through the manager's window
+// on the frame's station; and the pair account change told to the router.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/document/commands/PairCommands.h"
 #include "app/tools/pairs/PairsManagerActions.h"
+#include "app/tools/windows/ArbitrageManager.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FramePairsManager.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/PairStation.h"
 
 namespace {
@@ -82,6 +89,112 @@ TEST_F(PairWindows, TheManagerActivatesPausesResumesAndStopsAPairOnTheRouter) {
   EXPECT_EQ(pair->m_active, 0);
   EXPECT_EQ(desk.closed, std::vector<std::string>{"Pairs Detail - IBM v MSFT"});
   EXPECT_TRUE(pair->m_registrations.empty());
+}
+
+// The window itself: the frame's station answers it from the document, and
+// its buttons work the pair on the router.
+TEST_F(PairWindows, TheManagerWindowActivatesPausesRealignsAndStopsAPair) {
+  using AM = qel::CArbitrageManager;
+  ASSERT_NO_FATAL_FAILURE(StartWith({LeggedTemplate("Window0")}));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("MSFT", 30, 30.15)); // in the money
+  plat::FakeWindowServices fakes;
+  qel::WindowKinds kinds;
+  qel::RegisterArbitrageManagerWindow(kinds);
+  qel::WindowContext context(fakes.services);
+  qel::FramePairsManager station(
+      fakes.services, *m_station.Document(), qel::FindFrameDocumentRoles(*m_station.Document()), nullptr,
+      [&](const std::string &kind, const qel::WindowRequest &request) { return kinds.Open(kind, context, request); });
+  context.Offer<qel::PairsManagerView>(&station).Offer<qel::PairsManagerDialogs>(&station);
+  // The document's Pairs Manager command reaches the window through its slot.
+  ASSERT_TRUE(station.ShowPairsManager().shown);
+  plat::FakeSurface *surface = fakes.dialogs.OpenSurface(AM::kIdd);
+  ASSERT_NE(surface, nullptr);
+  auto *w = dynamic_cast<AM *>(surface->model());
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(m_station.RunUntil([&] { return w->FindRow("Window0") >= 0; }, 30'000));
+  EXPECT_TRUE(Sent("IBM").empty()) << "the display pair never sends";
+
+  w->List().OnRowPress(w->FindRow("Window0"), true, 0);
+  surface->Type(AM::kPreload, "1000");
+  surface->Click(AM::kActivate);
+  qel::Arb *pair = Pairs()->FindForTemplate(m_station.Document()->GetArbTemplates()->Find("Window0"), std::nullopt);
+  ASSERT_NE(pair, nullptr) << ::testing::PrintToString(fakes.prompt.shown().size());
+  EXPECT_EQ(pair->m_idle, 0);
+  EXPECT_EQ(pair->m_started, 1);
+  ASSERT_TRUE(m_station.RunUntil([&] { return Sent("IBM").size() == 1; }, 30'000)) << ::testing::PrintToString(Shown());
+  EXPECT_EQ(Quantities("IBM"), std::vector<std::string>{"500"});
+  const int32_t driver = WaitBooked("IBM", 0);
+  ASSERT_TRUE(m_station.RunUntil(
+      [&] { return w->List().GetItemText(w->FindRow("Window0"), AM::kColActive) == "Active"; }, 30'000));
+
+  // A second Activate of the working pair is refused and sends nothing.
+  w->List().OnRowPress(w->FindRow("Window0"), true, 0);
+  EXPECT_FALSE(surface->IsEnabled(AM::kActivate));
+  w->OnActivate();
+  EXPECT_EQ(fakes.prompt.last().text, "Arb is Already Active");
+  Settle();
+  EXPECT_EQ(Sent("IBM").size(), 1u);
+
+  surface->Click(AM::kPause);
+  ASSERT_TRUE(m_station.RunUntil([&] { return Cancelled().size() == 1; }, 30'000));
+  EXPECT_EQ(Cancelled()[0], ClOrdId(driver));
+  ASSERT_TRUE(m_station.RunUntil(
+      [&] { return w->List().GetItemText(w->FindRow("Window0"), AM::kColActive) == "Paused"; }, 30'000));
+
+  surface->Click(AM::kRealign);
+  Settle();
+  EXPECT_EQ(Sent("MSFT").size(), 0u) << "nothing executed: nothing to realign";
+
+  surface->Click(AM::kStop);
+  Settle();
+  EXPECT_EQ(pair->m_active, 0);
+  for (const qel::ArbRegistration &registration : pair->m_registrations)
+    EXPECT_NE(registration.window, w->GetSafeHwnd());
+  ASSERT_TRUE(m_station.RunUntil(
+      [&] { return w->List().GetItemText(w->FindRow("Window0"), AM::kColActive) == "Not Active"; }, 30'000));
+  surface->CloseBox();
+}
+
+// The pair's account change (20420): the router hears of the whole pair
+// first, in the customer change text to "AWY", then its orders move.
+class PairManagerWindowsAccountChange : public qel::ArbChangeCustWindow {
+public:
+  qel::PairCustomerChoice RunArbChangeCust() override { return choice; }
+  void ChangePairAccount(const qel::PairCustomerChoice &moved) override { pairsMoved.push_back(moved.pairId); }
+  qel::PairCustomerChoice choice;
+  std::vector<std::string> pairsMoved;
+};
+
+TEST_F(PairWindows, TheAccountChangeTellsTheRouterOfThePair) {
+  ASSERT_NO_FATAL_FAILURE(StartWith({LeggedTemplate("Window0")}));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("MSFT", 30.10, 30.15));
+  qel::Arb *pair = Activate("Window0", 1000);
+  ASSERT_NE(pair, nullptr);
+  Settle();
+  PairManagerWindowsAccountChange change;
+  change.choice = {
+      .ok = true, .branch = pair->m_branch, .station = pair->m_stationID, .pairId = pair->m_arbID, .customer = "ACC9"};
+  m_station.Ports().windows.OfferSelf<qel::ArbChangeCustWindow>(&change);
+  const size_t before = m_station.Router(false)->Received().size();
+  m_station.Document()->OnChangePairAccount();
+  const auto toAwy = [&] {
+    std::vector<qel::tools::StationMessage> out;
+    const auto &received = m_station.Router(false)->Received();
+    for (size_t i = before; i < received.size(); ++i)
+      if (received[i].destination == "AWY")
+        out.push_back(received[i]);
+    return out;
+  };
+  ASSERT_TRUE(m_station.RunUntil([&] { return !toAwy().empty(); }, 30'000)) << ::testing::PrintToString(Shown());
+  const qel::tools::StationMessage sent = toAwy().front();
+  EXPECT_EQ(sent.type, 'L');
+  const std::string body = "CC_LCL_MSG " + pair->m_branch + " 0 Pair_" + pair->m_arbID + "_" + pair->m_stationID + " ";
+  EXPECT_NE(sent.body.find(body), std::string::npos) << sent.body;
+  EXPECT_NE(sent.body.find(" ACC9 NOEXCUST "), std::string::npos) << sent.body;
+  EXPECT_EQ(change.pairsMoved, std::vector<std::string>{pair->m_arbID});
+  m_station.Ports().windows.views.Offer<qel::ArbChangeCustWindow>(nullptr);
 }
 
 } // namespace

@@ -60,6 +60,7 @@
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
+#include "tools/window-gallery/PairsManagerPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
@@ -661,6 +662,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ListEditorEntries())
       list.push_back(std::move(page));
     for (Entry &page : LiztAnalysisEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PairsManagerEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -184,6 +184,14 @@ Arb *ArbCollection::FindForTemplate(const ArbTemplate *arbTemplate, const std::o
   return nullptr;
 }
 
+std::map<const ArbTemplate *, Arb *> ArbCollection::FirstPairsOfTemplates() const {
+  std::map<const ArbTemplate *, Arb *> first;
+  for (const auto &[key, pair] : m_myPairs)
+    if (pair->m_template)
+      first.emplace(pair->m_template, pair);
+  return first;
+}
+
 int ArbCollection::CountActive() const {
   return static_cast<int>(
       std::count_if(m_myPairs.begin(), m_myPairs.end(), [](const auto &entry) { return entry.second->m_active != 0; }));

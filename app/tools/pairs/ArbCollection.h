@@ -81,6 +81,8 @@ public:
   // This station's first pair (key order) made from this template object,
   // and of this branch when one is given.
   Arb *FindForTemplate(const ArbTemplate *arbTemplate, const std::optional<std::string> &branch) const;
+  // FindForTemplate of every template at once (no branch), in one walk.
+  std::map<const ArbTemplate *, Arb *> FirstPairsOfTemplates() const;
   // This station's pairs that are active.
   int CountActive() const;
   size_t CountAll() const { return m_allPairs.size(); }

@@ -233,6 +233,61 @@ TEST_F(ArbitrageTemplateTest, IgnoringTheSecondLegZeroesAndDisablesItsFormula) {
   EXPECT_EQ(s.GetText(AT::kLeg2.multiplier), "0");
 }
 
+// The Max Show of a leg is offered only on an electronic destination of its
+// route; its spin steps by 100 shares and never goes below 0, and a text
+// that is no number is left as it is.
+TEST_F(ArbitrageTemplateTest, TheMaxShowFollowsTheRouteAndItsSpinSteps) {
+  host.destinations = {{"ARCA", "BATS"}, {"DEFAULT", "FLOOR"}};
+  plat::FakeSurface &s = Open("Window0", {.isNew = true});
+  const ArbTemplateLegIds &leg = AT::kLeg1;
+  s.Type(leg.symbol, "ibm");
+  s.LeaveFocus(leg.symbol);
+  const auto choose = [&](const std::string &route) {
+    for (int i = 0; i < s.GetCount(leg.route); ++i)
+      if (s.GetItemText(leg.route, i) == route)
+        s.Choose(leg.route, i);
+  };
+  choose("ARCA");
+  ASSERT_TRUE(s.IsVisible(leg.maxShow));
+  s.SetText(leg.maxShow, "");
+  s.Spin(leg.maxShowSpin, true);
+  s.Spin(leg.maxShowSpin, true);
+  EXPECT_EQ(s.GetText(leg.maxShow), "200");
+  for (int i = 0; i < 3; ++i)
+    s.Spin(leg.maxShowSpin, false);
+  EXPECT_EQ(s.GetText(leg.maxShow), "0");
+  s.SetText(leg.maxShow, "12x");
+  s.Spin(leg.maxShowSpin, true);
+  EXPECT_EQ(s.GetText(leg.maxShow), "12x");
+  s.Type(leg.maxShow, "300");
+  s.LeaveFocus(leg.maxShow);
+  EXPECT_EQ(Window(s).WorkingPair()->m_maxShow1, "300");
+
+  choose("DEFAULT");
+  EXPECT_FALSE(s.IsVisible(leg.maxShow));
+  EXPECT_FALSE(s.IsVisible(leg.maxShowSpin));
+  EXPECT_EQ(s.GetText(leg.maxShow), "");
+}
+
+// "Option" asks for the option symbol: the answer is the leg's symbol, not
+// to be typed over; a cancel goes back to a stock leg with an empty symbol.
+TEST_F(ArbitrageTemplateTest, TheOptionButtonAsksForTheSymbol) {
+  plat::FakeSurface &s = Open("Window0", {.isNew = true});
+  const ArbTemplateLegIds &leg = AT::kLeg2;
+  view.optionSymbol = "IBM 260116C00100000";
+  s.Click(leg.option);
+  EXPECT_EQ(s.GetText(leg.symbol), "IBM 260116C00100000");
+  EXPECT_FALSE(s.IsEnabled(leg.symbol));
+
+  view.optionSymbol.reset();
+  s.Click(leg.option);
+  EXPECT_EQ(s.GetCheck(leg.stock), plat::kBstChecked);
+  EXPECT_EQ(s.GetCheck(leg.option), plat::kBstUnchecked);
+  EXPECT_TRUE(s.IsEnabled(leg.symbol));
+  EXPECT_EQ(s.GetText(leg.symbol), "");
+  EXPECT_EQ(s.GetFocus(), leg.symbol);
+}
+
 TEST_F(ArbitrageTemplateTest, TheEnterKeyNeitherSavesNorCloses) {
   plat::FakeSurface &s = Open("Window0", {.isNew = true});
   Define(s);

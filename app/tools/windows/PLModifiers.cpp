@@ -9,6 +9,7 @@
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 #include "app/tools/windows/AllocationImportDialog.h"
 #include "app/tools/windows/AllocationManager.h"
 #include "app/tools/windows/ArbitrageDetail.h"
+#include "app/tools/windows/ArbitrageManager.h"
 #include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
@@ -52,6 +53,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterLiztCreateWindow(kinds);
   RegisterChangeLiztWindow(kinds);
   RegisterLiztAnalysisWindow(kinds);
+  RegisterArbitrageManagerWindow(kinds);
 }
 
 } // namespace qel

@@ -55,6 +55,7 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
+#include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -203,8 +204,13 @@ CBarApp::~CBarApp() {
     m_ports->Offer<PairImportExportView>(nullptr);
     m_ports->Offer<PairDetailWindows>(nullptr);
     m_ports->Offer<PairImportExport>(nullptr);
+    m_ports->Offer<PairsManagerView>(nullptr);
+    m_ports->Offer<PairsManagerDialogs>(nullptr);
+    m_ports->Offer<PairsManagerWindow>(nullptr);
   }
   DropLiztAnalysis();
+  // The manager closes first: its buttons reach the detail windows.
+  m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
   m_basketWindows.reset();
@@ -722,6 +728,16 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
   m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
   m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
+  // The pairs manager reads the pairs engine and the station; it is the
+  // document's "Pairs Manager" slot too.
+  if (roles.pairs) {
+    m_pairsManager = std::make_unique<FramePairsManager>(
+        services, *m_doc, roles, m_blotter.get(),
+        [this](const std::string &kind, const WindowRequest &request) { return m_ports->Open(kind, request); });
+    m_ports->Offer<PairsManagerView>(m_pairsManager.get());
+    m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
+    m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
+  }
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -978,8 +994,13 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<PairImportExportView>(nullptr);
     m_ports->Offer<PairDetailWindows>(nullptr);
     m_ports->Offer<PairImportExport>(nullptr);
+    m_ports->Offer<PairsManagerView>(nullptr);
+    m_ports->Offer<PairsManagerDialogs>(nullptr);
+    m_ports->Offer<PairsManagerWindow>(nullptr);
   }
   DropLiztAnalysis();
+  // The manager closes first: its buttons reach the detail windows.
+  m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
   m_basketWindows.reset();

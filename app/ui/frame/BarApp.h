@@ -49,6 +49,7 @@ class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FramePairWindows;
+class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
 class FrameBasketDialogs;
@@ -231,6 +232,7 @@ private:
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
+  std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).

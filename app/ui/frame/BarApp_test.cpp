@@ -34,6 +34,7 @@
 #include "app/document/commands/CrossTicketCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
+#include "app/document/commands/PairCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/foundation/FoundationHost.h"
@@ -54,6 +55,7 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/ArbitrageManager.h"
 #include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
@@ -1111,6 +1113,31 @@ TEST_F(BarAppTest, TheStrategyManagerCommandIsLiveAndRunsItsDialog) {
   });
   EXPECT_TRUE(modules.OnCommand(kCmdStrategyManager));
   EXPECT_TRUE(ran);
+}
+
+// Command 20179 opens the one "Pairs Manager" over the document's pairs
+// through the frame's slot; the command again raises it, and it closes
+// before the pairs go.
+TEST_F(BarAppTest, ThePairsManagerCommandOpensTheOneManager) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentModules &modules = app->Document()->Modules();
+  ASSERT_TRUE(modules.IsCommandEnabled(kCmdPairsManager));
+  const auto managers = [this] {
+    const std::vector<plat::WindowId> open = fakes.windows.Enumerate();
+    return std::count_if(open.begin(), open.end(), [this](plat::WindowId window) {
+      return fakes.windows.TitleOf(window) == CArbitrageManager::kCaption;
+    });
+  };
+  EXPECT_TRUE(modules.OnCommand(kCmdPairsManager));
+  const plat::WindowId shown = fakes.windows.FindByTitle(CArbitrageManager::kCaption, true);
+  ASSERT_NE(shown, 0u);
+  EXPECT_TRUE(modules.OnCommand(kCmdPairsManager));
+  EXPECT_EQ(managers(), 1);
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(fakes.windows.FindByTitle(CArbitrageManager::kCaption), 0u);
 }
 
 // Command 20406 opens the option spread import over the main window once
