@@ -186,6 +186,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The List Analysis slot is a view the frame offers on the port.
   handed.push_back(
       {"DocumentWindows as LiztAnalysisWindow", m_ports && m_ports->FindView(typeid(LiztAnalysisWindow)) != nullptr});
+  // So is the pairs manager's.
+  handed.push_back(
+      {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
@@ -198,7 +201,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
-        WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // The import window of command 21251 opens only with both of its views.

@@ -46,9 +46,9 @@ public:
   void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
 };
 
-class ListWindowsSend : public testkit::RouterDayTest {
+class ListAnalysisSend : public testkit::RouterDayTest {
 protected:
-  ~ListWindowsSend() override {
+  ~ListAnalysisSend() override {
     m_frame.reset();
     m_doc.reset();
     m_router.reset();
@@ -138,7 +138,7 @@ protected:
   std::unique_ptr<qel::FrameLiztAnalysis> m_frame;
 };
 
-TEST_F(ListWindowsSend, AListGoesOutAsParentOrdersToMaster) {
+TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
   ASSERT_TRUE(Start());
   const qel::WindowResult shown = Open({.listKey = "BQZ_ST1_NB", .sendAll = true});
   ASSERT_TRUE(shown.opened);
