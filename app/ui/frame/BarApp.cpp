@@ -45,6 +45,7 @@
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
+#include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -185,6 +186,13 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_basketEditor.reset();
   m_indexPosition.reset();
+  if (m_ports) {
+    m_ports->Offer<CustomerPLStation>(nullptr);
+    m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->SetPLMenuFill(nullptr);
+  }
+  m_customerPL.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -658,6 +666,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
   m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
                              [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
+  // The customer P/L windows read the positions and the securities; the
+  // positions, the allocations and the appliers mark them, the base
+  // currency reaches them, and the document's opener keeps their recent list.
+  m_customerPL = std::make_unique<FrameCustomerPL>(*m_doc, roles);
+  m_ports->Offer<CustomerPLStation>(m_customerPL.get());
+  m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
+  m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  m_ports->SetPLMenuFill([this] { m_doc->FillPLMenu(); });
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -906,6 +922,13 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
+  if (m_ports) {
+    m_ports->Offer<CustomerPLStation>(nullptr);
+    m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->SetPLMenuFill(nullptr);
+  }
+  m_customerPL.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

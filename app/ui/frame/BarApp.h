@@ -46,6 +46,7 @@ class FrameSpreadImport;
 class FrameBasketEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
+class FrameCustomerPL;
 class FramePairWindows;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -220,6 +221,7 @@ private:
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
+  std::unique_ptr<FrameCustomerPL> m_customerPL;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;

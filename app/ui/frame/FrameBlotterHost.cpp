@@ -13,6 +13,7 @@
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
@@ -117,6 +118,10 @@ void FrameBlotterHost::RouteCommand(int command) {
 }
 
 void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+void FrameBlotterHost::OpenCustomerPL(const std::string &account) {
+  m_doc.OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
+}
 
 void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
 

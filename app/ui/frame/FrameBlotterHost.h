@@ -42,6 +42,8 @@ public:
   int TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) override;
   void RouteCommand(int command) override;
   void SetCurrentSecurity(const std::string &symbol) override;
+  // The account's customer P/L window, through the document's opener.
+  void OpenCustomerPL(const std::string &account) override;
   void ChangeOrderQuantity(DotOrder &order) override;
   std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override;
   void ShowError(const std::string &text) override;

@@ -1,0 +1,110 @@
+#include "app/ui/frame/FrameCustomerPL.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/OptionUtil.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TraderRights.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/StartingPositions.h"
+#include "app/tools/allocations/AllocationsModule.h"
+
+namespace qel {
+
+FrameCustomerPL::FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {
+  DocumentModules &modules = m_doc.Modules();
+  m_commands = modules.Find<CustomerPLCommands>();
+  m_accountSymbols = modules.Find<AccountSymbolIndex>();
+  m_starting = modules.Find<StartingPositionsSource>();
+  if (m_commands) {
+    m_commands->SetPLRefresh(&m_open);
+    m_commands->SetPLMenu(this);
+  }
+  if (auto *allocations = modules.Find<AllocationsModule>())
+    allocations->SetPLRefresh(&m_open);
+  m_doc.Side().SetPositionWindows(this);
+  m_doc.Side().AddApplierHooks(m_hooks);
+  m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kCustomerPL, this);
+}
+
+FrameCustomerPL::~FrameCustomerPL() {
+  m_open.CloseAll();
+  DocumentModules &modules = m_doc.Modules();
+  if (modules.Find<CustomerPLCommands>() == m_commands && m_commands) {
+    m_commands->SetPLRefresh(nullptr);
+    m_commands->SetPLMenu(nullptr);
+  }
+  if (auto *allocations = modules.Find<AllocationsModule>())
+    allocations->SetPLRefresh(nullptr);
+  m_doc.Side().SetPositionWindows(nullptr);
+  m_doc.Side().RemoveApplierHooks(m_hooks);
+  if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kCustomerPL) == this)
+    m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kCustomerPL, nullptr);
+}
+
+void FrameCustomerPL::OpenCustomerPL(const std::string &accounts) {
+  if (m_commands)
+    m_commands->OpenCustomerPL(accounts, LayoutRect{}, 1, false, 0, false);
+}
+
+// ---- CustomerPLStation
+
+CustomerPositionCollection *FrameCustomerPL::PLPositions() { return &m_doc.Positions(); }
+
+Securities *FrameCustomerPL::PLSecurities() { return m_roles.quotes.GetSecurities(); }
+
+bool FrameCustomerPL::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+
+bool FrameCustomerPL::IsMyAllocationAccount(const std::string &account) { return m_doc.IsMyAllocationAccount(account); }
+
+bool FrameCustomerPL::IsStartupMode() { return m_roles.appliers.IsStartupMode(); }
+
+std::string FrameCustomerPL::BaseCurrency() { return m_doc.BaseCurrency().Get(); }
+
+double FrameCustomerPL::CurrencyRate(const std::string &from, const std::string &to) {
+  return GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+}
+
+std::string FrameCustomerPL::FormatRate(const std::string &from, const std::string &to) {
+  return FormatCurrencyConversionRate(m_roles.foundation, from, to);
+}
+
+double FrameCustomerPL::CostPerUnit(const std::string &symbol) {
+  return m_starting ? m_starting->Starting().GetCostBasis(symbol) : 0;
+}
+
+bool FrameCustomerPL::CostOfPositionEnabled() { return m_roles.settings.costOfPositionEnabled; }
+
+bool FrameCustomerPL::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
+
+std::string FrameCustomerPL::Branch() { return m_doc.GetBranch(); }
+
+bool FrameCustomerPL::CanTradeAnyAccount() { return m_doc.CanTradeAccount(std::string()); }
+
+// ---- CustomerPLOpener
+
+void FrameCustomerPL::OpenCustomerPLWindow(const PlWindowEntry &saved) {
+  if (m_commands)
+    m_commands->OpenCustomerPL(saved.account, saved.rect, saved.positionView, saved.breakDown == 1, saved.viewSelector,
+                               true);
+}
+
+// ---- PositionWindows
+
+void FrameCustomerPL::RefreshCustomerProfitLoss(const std::string &account, int flag) {
+  if (!account.empty())
+    m_open.SetRefreshFlag(account, flag != 0);
+}
+
+void FrameCustomerPL::AddAccountSymbol(const std::string &account, const std::string &symbol) {
+  if (m_accountSymbols && !account.empty())
+    m_accountSymbols->AddAccountSymbol(account, symbol);
+}
+
+} // namespace qel
