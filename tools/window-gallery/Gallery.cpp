@@ -40,6 +40,7 @@
 #include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketOrderPages.h"
 #include "tools/window-gallery/BasketPLPages.h"
+#include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
@@ -640,6 +641,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : CustomerPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));
