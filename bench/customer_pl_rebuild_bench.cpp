@@ -82,6 +82,8 @@ void BM_CustomerPLRebuild2000Items(benchmark::State &state) {
     return;
   }
   plat::FakeSurface *surface = fakes.dialogs.OpenSurface(qel::CCustomerPL2::kIdd);
+  // Total positions with their break-down: every row and column is filled.
+  window->SetPositionBreakdown(3, 1, 0);
   qel::CListCtrlEx2 &detail = window->DetailList();
   if (detail.GetRowCount() != kItems) {
     state.SkipWithError("the window does not list every position");

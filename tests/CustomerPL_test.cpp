@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/document/BarDocServices.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -63,7 +65,15 @@ protected:
     StartQuotes();
     if (HasFatalFailure())
       return;
-    m_frame = std::make_unique<FrameCustomerPL>(*m_doc, FindFrameDocumentRoles(*m_doc));
+    m_opener = m_doc->Modules().Find<CustomerPLOpening>();
+    ASSERT_NE(m_opener, nullptr);
+    m_frame = std::make_unique<FrameCustomerPL>(
+        *m_doc, FindFrameDocumentRoles(*m_doc),
+        FrameCustomerPL::Sources{
+            .positions = &m_doc->Positions(), .accountSymbols = nullptr, .starting = nullptr, .opener = m_opener});
+    // As the program's start-up hands them over.
+    m_doc->Side().SetPositionWindows(m_frame.get());
+    m_doc->Side().AddApplierHooks(m_frame->Hooks());
     RegisterCustomerPLWindow(m_windows.kinds);
     m_context.Offer<CustomerPLStation>(m_frame.get())
         .Offer<CCustomerPL2Vector>(&m_frame->OpenWindows())
@@ -72,6 +82,10 @@ protected:
     m_doc->Side().SetPorts(DocumentPorts{&m_ports.notifier, &m_ports.frame, &m_windows});
   }
   void TearDown() override {
+    if (m_frame) {
+      m_doc->Side().SetPositionWindows(nullptr);
+      m_doc->Side().RemoveApplierHooks(m_frame->Hooks());
+    }
     m_frame.reset(); // the windows let go of the securities first
     m_doc.reset();
     m_feed.reset();
@@ -146,13 +160,14 @@ protected:
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
   CustomerPLTestWindows m_windows;
+  CustomerPLOpening *m_opener = nullptr;
   std::unique_ptr<FrameCustomerPL> m_frame;
   size_t m_applied = 0;
 };
 
 TEST_F(CustomerPL, TheWindowFollowsTheRoutersFillsAndTheQuoteServersPrices) {
   m_fakes.services.SetLoop(&m_loop);
-  m_doc->OpenCustomerPL(" ACC1 ", {}, 1, false, 0, false);
+  m_opener->OpenCustomerPL(" ACC1 ", {}, 1, false, 0, false);
   ASSERT_EQ(m_frame->OpenWindows().Windows().size(), 1u);
   PL &w = *m_frame->OpenWindows().Windows().front();
   plat::FakeSurface *surface = m_fakes.dialogs.OpenSurface(PL::kIdd);

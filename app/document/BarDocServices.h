@@ -27,7 +27,6 @@ class CBarDoc;
 class CScriptAPI;
 class ConditionalOrderManager;
 class DotOrder;
-struct LayoutRect;
 class MasterSlaveManager;
 class QuoteFeedClients;
 class SprayManager;
@@ -121,15 +120,6 @@ public:
   // --- the execution export (BarDocExport.cpp); nothing until the blotter
   // hands the export its view
   void SaveExecutions();
-  // --- the customer P/L windows (BarDocCustomerPL.cpp): the opener, its
-  // recent list and menu, the windows' refresh and the default display type
-  void OpenCustomerPL(const std::string &accounts, const LayoutRect &placement, int displayType, bool breakdown,
-                      int view, bool restoring);
-  void AddCustomerPLToMRU(const std::string &accounts);
-  void FillPLMenu();
-  void OnPLMenuEntry(int command);
-  void RefreshCustomerPL(const std::string &account, bool full);
-  void SetDefaultPLDisplayType(const std::string &text);
   // --- support uploads, the settings file restore and the support e-mails
   // (BarDocSupport.cpp); while closing, the settings upload is unattended
   void OnUploadIniFile();

@@ -109,7 +109,10 @@ std::vector<Entry> CustomerPLEntries() {
   return {
       {"customer-pl", CCustomerPL2::kIdd, "CCustomerPL2",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CCustomerPL2(s, CustomerPLPageView(), "ACCT1", "USD");
+         auto *window = new CCustomerPL2(s, CustomerPLPageView(), "ACCT1", "USD");
+         // Total positions with their break-down, as the station opens it.
+         window->SetPositionBreakdown(3, 1, 0);
+         return window;
        }},
   };
 }

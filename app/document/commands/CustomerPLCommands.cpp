@@ -51,7 +51,7 @@ CustomerPLCommands::~CustomerPLCommands() = default;
 ModuleDeclaration CustomerPLCommands::Declare() const {
   return {.needs = Interfaces<StationRole>(),
           .optional = Interfaces<CustomerPositionCollection>(),
-          .offers = Interfaces<CustomerPLCommands>()};
+          .offers = Interfaces<CustomerPLCommands, CustomerPLOpening>()};
 }
 
 void CustomerPLCommands::Connect(ModuleContext &context) {
@@ -63,6 +63,7 @@ void CustomerPLCommands::Connect(ModuleContext &context) {
         command, [this, command] { OnPLMenuEntry(command); },
         [this, command] { return static_cast<size_t>(command - kFirstEntryCommand) < Mru().size(); });
   context.Provide<CustomerPLCommands>(*this);
+  context.Provide<CustomerPLOpening>(*this);
 }
 
 void CustomerPLCommands::TearDown() {

@@ -35,7 +35,31 @@ public:
   virtual void SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) = 0;
 };
 
-class CustomerPLCommands final : public DocumentModule {
+// The opener and the recent list as the frame and the commands reach them.
+class CustomerPLOpening {
+public:
+  virtual ~CustomerPLOpening() = default;
+  // Opens or raises the accounts' window. With `restoring` the placement
+  // (when not all zero) and the given display type, break-down and view are
+  // applied; without, the view is given and the display type is the
+  // "PLWindow"/"DefaultDisplayType" setting's.
+  virtual void OpenCustomerPL(const std::string &accounts, const LayoutRect &placement, int displayType, bool breakdown,
+                              int view, bool restoring) = 0;
+  virtual void AddCustomerPLToMRU(const std::string &accounts) = 0;
+  // The recent list's menu lines, handed to the menu.
+  virtual void FillPLMenu() = 0;
+  // Commands 20445 to 20464: reopens that entry of the recent list.
+  virtual void OnPLMenuEntry(int command) = 0;
+  // Every open window that shows the account rebuilds on its next tick; an
+  // empty account does nothing.
+  virtual void RefreshCustomerPL(const std::string &account, bool full) = 0;
+  virtual void SetDefaultPLDisplayType(const std::string &text) = 0;
+  // Not owned; null: none (the frame's).
+  virtual void SetPLRefresh(CustomerPLRefresh *refresh) = 0;
+  virtual void SetPLMenu(CustomerPLMenu *menu) = 0;
+};
+
+class CustomerPLCommands final : public DocumentModule, public CustomerPLOpening {
 public:
   static constexpr int kFirstEntryCommand = 20445;
   static constexpr int kLastEntryCommand = 20464;
@@ -53,27 +77,18 @@ public:
   // Trimmed; a lone group name becomes "GROUP-" and the name; the names
   // sorted and joined by single blanks.
   std::string NormaliseAccounts(const std::string &accounts) const;
-  // Opens or raises the accounts' window. With `restoring` the placement
-  // (when not all zero) and the given display type, break-down and view are
-  // applied; without, the view is given and the display type is the
-  // "PLWindow"/"DefaultDisplayType" setting's.
   void OpenCustomerPL(const std::string &accounts, const LayoutRect &placement, int displayType, bool breakdown,
-                      int view, bool restoring);
-  void AddCustomerPLToMRU(const std::string &accounts);
-  // The recent list's menu lines, handed to the menu.
-  void FillPLMenu();
+                      int view, bool restoring) override;
+  void AddCustomerPLToMRU(const std::string &accounts) override;
+  void FillPLMenu() override;
   std::vector<PLMenuEntry> PLMenuEntries();
-  // Commands 20445 to 20464: reopens that entry of the recent list.
-  void OnPLMenuEntry(int command);
-  // Every open window that shows the account rebuilds on its next tick; an
-  // empty account does nothing.
-  void RefreshCustomerPL(const std::string &account, bool full);
-  void SetDefaultPLDisplayType(const std::string &text);
+  void OnPLMenuEntry(int command) override;
+  void RefreshCustomerPL(const std::string &account, bool full) override;
+  void SetDefaultPLDisplayType(const std::string &text) override;
   const std::vector<std::string> &Mru();
 
-  // Not owned; null: none (the frame's).
-  void SetPLRefresh(CustomerPLRefresh *refresh) { m_refresh = refresh; }
-  void SetPLMenu(CustomerPLMenu *menu) { m_menu = menu; }
+  void SetPLRefresh(CustomerPLRefresh *refresh) override { m_refresh = refresh; }
+  void SetPLMenu(CustomerPLMenu *menu) override { m_menu = menu; }
 
 private:
   void LoadMru();

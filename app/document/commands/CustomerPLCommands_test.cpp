@@ -57,7 +57,7 @@ protected:
   }
   // The document tears down through the windows and the menu here.
   ~CustomerPLCommandsTest() override { m_doc.reset(); }
-  void Open(const std::string &accounts) { m_doc->OpenCustomerPL(accounts, {}, 1, false, 0, false); }
+  void Open(const std::string &accounts) { pl->OpenCustomerPL(accounts, {}, 1, false, 0, false); }
   std::vector<std::string> Labels() const {
     std::vector<std::string> labels;
     for (const PLMenuEntry &line : menu.lines)
@@ -99,7 +99,7 @@ TEST_F(CustomerPLCommandsTest, AccountsAreWrittenOneWayAndListedNewestFirst) {
   EXPECT_EQ(menu.fills, fills);
 
   // A menu entry reopens its accounts; an empty text opens nothing.
-  m_doc->OnPLMenuEntry(CustomerPLCommands::kFirstEntryCommand + 1);
+  pl->OnPLMenuEntry(CustomerPLCommands::kFirstEntryCommand + 1);
   EXPECT_EQ(windows.requests.back().accounts, "GROUP-DESK");
   const size_t opened = windows.requests.size();
   Open("   ");
@@ -126,9 +126,9 @@ TEST_F(CustomerPLCommandsTest, EntriesPastTheTwentyCommandsAreListedButDoNothing
   ASSERT_EQ(menu.lines.size(), 23u);
   EXPECT_EQ(menu.lines[1], (PLMenuEntry{20466, "A21..."}));
   EXPECT_EQ(menu.lines[22], (PLMenuEntry{20445, "A0..."}));
-  m_doc->OnPLMenuEntry(20466);
+  pl->OnPLMenuEntry(20466);
   EXPECT_TRUE(windows.requests.empty());
-  m_doc->OnPLMenuEntry(CustomerPLCommands::kLastEntryCommand);
+  pl->OnPLMenuEntry(CustomerPLCommands::kLastEntryCommand);
   ASSERT_EQ(windows.requests.size(), 1u);
   EXPECT_EQ(windows.requests[0].accounts, "A19");
   // A menu entry is no restore: the default display type applies.
@@ -150,7 +150,7 @@ TEST_F(CustomerPLCommandsTest, TheDisplayTypeComesFromTheSettingOrTheSavedWindow
   for (const Case &c : cases) {
     SCOPED_TRACE(c.setting);
     dov::WriteIniString("PLWindow", "DefaultDisplayType", c.setting);
-    m_doc->OpenCustomerPL("ACC1", {}, 2, true, 3, false);
+    pl->OpenCustomerPL("ACC1", {}, 2, true, 3, false);
     const CustomerPLOpenRequest &r = windows.requests.back();
     EXPECT_TRUE(r.applyValues);
     EXPECT_EQ(r.displayType, c.type);
@@ -159,30 +159,30 @@ TEST_F(CustomerPLCommandsTest, TheDisplayTypeComesFromTheSettingOrTheSavedWindow
   }
   // Restoring: the saved values with the saved place; without a place no
   // display type is set.
-  m_doc->OpenCustomerPL("ACC1", {10, 20, 300, 400}, 2, false, 1, true);
+  pl->OpenCustomerPL("ACC1", {10, 20, 300, 400}, 2, false, 1, true);
   EXPECT_EQ(windows.requests.back(), (CustomerPLOpenRequest{.accounts = "ACC1",
                                                             .placement = {10, 20, 300, 400},
                                                             .applyValues = true,
                                                             .displayType = 2,
                                                             .breakdown = 0,
                                                             .view = 1}));
-  m_doc->OpenCustomerPL("ACC1", {}, 2, false, 1, true);
+  pl->OpenCustomerPL("ACC1", {}, 2, false, 1, true);
   EXPECT_FALSE(windows.requests.back().applyValues);
 
   // The settings page's default is written only when it changes.
   dov::WriteIniString("PLWindow", "DefaultDisplayType", "Starting Pos");
-  m_doc->SetDefaultPLDisplayType("Starting Pos");
+  pl->SetDefaultPLDisplayType("Starting Pos");
   dov::WriteIniString("PLWindow", "DefaultDisplayType", "edited by hand");
-  m_doc->SetDefaultPLDisplayType("Starting Pos");
+  pl->SetDefaultPLDisplayType("Starting Pos");
   EXPECT_EQ(dov::GetIniString("PLWindow", "DefaultDisplayType", ""), "edited by hand");
-  m_doc->SetDefaultPLDisplayType("Intraday Pos");
+  pl->SetDefaultPLDisplayType("Intraday Pos");
   EXPECT_EQ(dov::GetIniString("PLWindow", "DefaultDisplayType", ""), "Intraday Pos");
 }
 
 TEST_F(CustomerPLCommandsTest, RefreshRequestsReachTheWindowsOfTheirAccount) {
-  m_doc->RefreshCustomerPL("", true);
-  m_doc->RefreshCustomerPL("ACC1", true);
-  m_doc->RefreshCustomerPL("ACC2", false);
+  pl->RefreshCustomerPL("", true);
+  pl->RefreshCustomerPL("ACC1", true);
+  pl->RefreshCustomerPL("ACC2", false);
   EXPECT_EQ(menu.marks, (std::vector<std::pair<std::string, bool>>{{"ACC1", true}, {"ACC2", false}}));
 }
 

@@ -715,7 +715,11 @@ void CCustomerPL2::OnBaseCurrencyChanged(const std::string &code) {
 
 double CCustomerPL2::GetCurrentPrice(CustomerPositionItem &item) {
   Securities *securities = m_station.PLSecurities();
-  Security *security = securities ? securities->FindOrAdd(item.GetSymbol(), m_selection.c_str(), 0, false) : nullptr;
+  return CurrentPriceOf(item,
+                        securities ? securities->FindOrAdd(item.GetSymbol(), m_selection.c_str(), 0, false) : nullptr);
+}
+
+double CCustomerPL2::CurrentPriceOf(CustomerPositionItem &item, Security *security) {
   if (!security)
     return 0;
   if (const double price = CustomerPL2PriceOf(*security); price != 0)
@@ -741,8 +745,7 @@ int64_t CCustomerPL2::Chosen(int64_t start, int64_t today, int64_t total) const 
   return m_displayType == 1 ? today : m_displayType == 2 ? start : total;
 }
 
-void CCustomerPL2::MakeRows(CustomerPositionItem &item, const std::string &account,
-                            std::map<std::string, std::unique_ptr<RowRecord>> &records) {
+void CCustomerPL2::MakeRows(CustomerPositionItem &item, std::map<std::string, std::unique_ptr<RowRecord>> &records) {
   const int t = m_displayType;
   const int a = m_switches.hideAdjustments ? 0 : 1;
   // Model sides: 1 net, 2 buys, 3 sells.
@@ -778,6 +781,8 @@ void CCustomerPL2::MakeRows(CustomerPositionItem &item, const std::string &accou
         parts.push_back({side, letter(chosen)});
     break;
   }
+  Securities *securities = m_station.PLSecurities();
+  Security *security = securities ? securities->FindOrAdd(item.GetSymbol(), m_selection.c_str(), 0, false) : nullptr;
   const bool oneAccount = m_accounts.size() <= 1;
   const bool cost = oneAccount && m_station.CostOfPositionEnabled();
   for (const Part &part : parts) {
@@ -819,13 +824,10 @@ void CCustomerPL2::MakeRows(CustomerPositionItem &item, const std::string &accou
     r.symbol = item.GetSymbol().substr(0, 64);
     r.displaySymbol = item.GetDisplaySymbol().substr(0, 64);
     r.quoteSymbol = CustomerPL2QuoteSymbol(item.GetSymbol());
-    Securities *securities = m_station.PLSecurities();
-    const Security *security =
-        securities ? securities->FindOrAdd(item.GetSymbol(), m_selection.c_str(), 0, false) : nullptr;
     r.currencyCode = security ? security->GetCurrency().substr(0, 16) : "ERR";
     r.currencyText = security ? security->GetCurrencyText() : item.GetCurrency();
     r.side = part.letter;
-    r.price = GetCurrentPrice(item);
+    r.price = CurrentPriceOf(item, security);
     r.profitLoss = pl;
     r.startQuantity = start;
     r.todayQuantity = today;
@@ -847,7 +849,6 @@ void CCustomerPL2::MakeRows(CustomerPositionItem &item, const std::string &accou
       r.unrealized =
           std::fabs(static_cast<double>(Chosen(start, today, start + today))) * r.multiplier * r.unrealizedPerUnit;
     }
-    (void)account;
     records.emplace(key, std::move(made));
   }
 }
@@ -1029,7 +1030,7 @@ void CCustomerPL2::RebuildPositions(bool full) {
     totals.cash += f.cash;
     for (const auto &[symbol, item] : position->Items())
       if (!item->IsCurrencyPair())
-        MakeRows(*item, account, records);
+        MakeRows(*item, records);
     const double power = position->GetBuyingPower();
     f.buyingPower = t == 1 || power <= 0 ? 0 : power - position->GetGrossMoney(1, a);
     totals.buyingPower += f.buyingPower;

@@ -316,6 +316,7 @@ private:
   };
   struct AccountFigures;
 
+  double CurrentPriceOf(CustomerPositionItem &item, Security *security);
   void ReadSettings();
   void CreateLists();
   void ParseSelection();
@@ -325,8 +326,7 @@ private:
   void OnDisplayTypeChange();
   void OnTabChange();
   void FillAccountCombo();
-  void MakeRows(CustomerPositionItem &item, const std::string &account,
-                std::map<std::string, std::unique_ptr<RowRecord>> &records);
+  void MakeRows(CustomerPositionItem &item, std::map<std::string, std::unique_ptr<RowRecord>> &records);
   void WriteDetailRow(const RowRecord &record, int64_t chosen, bool oneAccountOrGroup);
   void WriteAccountRow(const std::string &account, const AccountFigures &figures);
   int FindOrInsertDetailRow(const RowRecord &record, int64_t total);

@@ -186,10 +186,13 @@ void CListCtrlEx2::OnHeaderClick(int column, int button) {
     // sorts by its number.
     const int kind = column < static_cast<int>(m_pColumnTypes.size()) ? m_pColumnTypes[static_cast<size_t>(column)]
                                                                       : static_cast<int>(kSortDecimal);
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const Row &a, const Row &b) { return RowLess(a, b, column, ascending, kind); });
-    if (!m_rows.empty())
+    const auto less = [&](const Row &a, const Row &b) { return RowLess(a, b, column, ascending, kind); };
+    // A rebuild re-sorts rows mostly in order already: those keep their
+    // places and their index.
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), less)) {
+      std::stable_sort(m_rows.begin(), m_rows.end(), less);
       ReindexFrom(0);
+    }
   } else {
     plat::MessageLoop *loop = Services().loop();
     if (loop && ParentWindow() != 0)

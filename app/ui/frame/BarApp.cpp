@@ -1,4 +1,7 @@
 #include "app/ui/frame/BarApp.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/StartingPositions.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,13 +189,7 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_basketEditor.reset();
   m_indexPosition.reset();
-  if (m_ports) {
-    m_ports->Offer<CustomerPLStation>(nullptr);
-    m_ports->Offer<CCustomerPL2Vector>(nullptr);
-    m_ports->Offer<CustomerPLOpener>(nullptr);
-    m_ports->SetPLMenuFill(nullptr);
-  }
-  m_customerPL.reset();
+  DropCustomerPL();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -669,11 +666,25 @@ bool CBarApp::CreateFrame() {
   // The customer P/L windows read the positions and the securities; the
   // positions, the allocations and the appliers mark them, the base
   // currency reaches them, and the document's opener keeps their recent list.
-  m_customerPL = std::make_unique<FrameCustomerPL>(*m_doc, roles);
+  CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
+  m_customerPL = std::make_unique<FrameCustomerPL>(
+      *m_doc, roles,
+      FrameCustomerPL::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                               .accountSymbols = m_doc->Modules().Find<AccountSymbolIndex>(),
+                               .starting = m_doc->Modules().Find<StartingPositionsSource>(),
+                               .opener = plOpener});
   m_ports->Offer<CustomerPLStation>(m_customerPL.get());
   m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
   m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
-  m_ports->SetPLMenuFill([this] { m_doc->FillPLMenu(); });
+  m_ports->SetPLMenuFill([plOpener] {
+    if (plOpener)
+      plOpener->FillPLMenu();
+  });
+  m_doc->Side().SetPositionWindows(m_customerPL.get());
+  m_doc->Side().AddApplierHooks(m_customerPL->Hooks());
+  if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
+    allocations->SetPLRefresh(&m_customerPL->OpenWindows());
+  m_blotterHost->SetCustomerPLOpening(plOpener);
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -822,6 +833,26 @@ void CBarApp::DropStrategyWindows() {
   m_strategyWindows.reset();
 }
 
+// The customer P/L windows close, and the station takes back what it was
+// handed for them.
+void CBarApp::DropCustomerPL() {
+  if (m_ports) {
+    m_ports->Offer<CustomerPLStation>(nullptr);
+    m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->SetPLMenuFill(nullptr);
+  }
+  if (m_customerPL && m_doc) {
+    if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
+      allocations->SetPLRefresh(nullptr);
+    m_doc->Side().SetPositionWindows(nullptr);
+    m_doc->Side().RemoveApplierHooks(m_customerPL->Hooks());
+    if (m_blotterHost)
+      m_blotterHost->SetCustomerPLOpening(nullptr);
+  }
+  m_customerPL.reset();
+}
+
 void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
@@ -922,13 +953,7 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
-  if (m_ports) {
-    m_ports->Offer<CustomerPLStation>(nullptr);
-    m_ports->Offer<CCustomerPL2Vector>(nullptr);
-    m_ports->Offer<CustomerPLOpener>(nullptr);
-    m_ports->SetPLMenuFill(nullptr);
-  }
-  m_customerPL.reset();
+  DropCustomerPL();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

@@ -177,6 +177,7 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropQuickBasket();
+  void DropCustomerPL();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open

@@ -4,6 +4,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/RouterLinks.h"
+#include "app/document/commands/CustomerPLCommands.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -120,7 +121,8 @@ void FrameBlotterHost::RouteCommand(int command) {
 void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
 void FrameBlotterHost::OpenCustomerPL(const std::string &account) {
-  m_doc.OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
+  if (m_plOpener)
+    m_plOpener->OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
 }
 
 void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }

@@ -11,6 +11,7 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class CustomerPLOpening;
 
 class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
@@ -22,6 +23,8 @@ public:
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
   // The frame whose command handlers take the commands the view passes on.
   void SetFrame(CMainFrame *frame) { m_frame = frame; }
+  // The customer P/L windows' opener (null: the account opens nothing).
+  void SetCustomerPLOpening(CustomerPLOpening *opener) { m_plOpener = opener; }
 
   bool HasDocument() override { return true; }
   bool IsStartUpMode() override;
@@ -66,6 +69,7 @@ private:
   plat::WindowServices &m_services;
   plat::WindowId m_owner = 0;
   CMainFrame *m_frame = nullptr;
+  CustomerPLOpening *m_plOpener = nullptr;
   std::vector<DotOrder *> m_copied;
 };
 

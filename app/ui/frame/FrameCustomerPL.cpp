@@ -1,8 +1,6 @@
 #include "app/ui/frame/FrameCustomerPL.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
-#include "app/document/DocumentSide.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OptionUtil.h"
@@ -13,49 +11,36 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/StartingPositions.h"
-#include "app/tools/allocations/AllocationsModule.h"
 
 namespace qel {
 
-FrameCustomerPL::FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {
-  DocumentModules &modules = m_doc.Modules();
-  m_commands = modules.Find<CustomerPLCommands>();
-  m_accountSymbols = modules.Find<AccountSymbolIndex>();
-  m_starting = modules.Find<StartingPositionsSource>();
-  if (m_commands) {
-    m_commands->SetPLRefresh(&m_open);
-    m_commands->SetPLMenu(this);
+FrameCustomerPL::FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
+    : m_doc(doc), m_roles(roles), m_sources(sources) {
+  if (m_sources.opener) {
+    m_sources.opener->SetPLRefresh(&m_open);
+    m_sources.opener->SetPLMenu(this);
   }
-  if (auto *allocations = modules.Find<AllocationsModule>())
-    allocations->SetPLRefresh(&m_open);
-  m_doc.Side().SetPositionWindows(this);
-  m_doc.Side().AddApplierHooks(m_hooks);
   m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kCustomerPL, this);
 }
 
 FrameCustomerPL::~FrameCustomerPL() {
   m_open.CloseAll();
-  DocumentModules &modules = m_doc.Modules();
-  if (modules.Find<CustomerPLCommands>() == m_commands && m_commands) {
-    m_commands->SetPLRefresh(nullptr);
-    m_commands->SetPLMenu(nullptr);
+  if (m_sources.opener) {
+    m_sources.opener->SetPLRefresh(nullptr);
+    m_sources.opener->SetPLMenu(nullptr);
   }
-  if (auto *allocations = modules.Find<AllocationsModule>())
-    allocations->SetPLRefresh(nullptr);
-  m_doc.Side().SetPositionWindows(nullptr);
-  m_doc.Side().RemoveApplierHooks(m_hooks);
   if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kCustomerPL) == this)
     m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kCustomerPL, nullptr);
 }
 
 void FrameCustomerPL::OpenCustomerPL(const std::string &accounts) {
-  if (m_commands)
-    m_commands->OpenCustomerPL(accounts, LayoutRect{}, 1, false, 0, false);
+  if (m_sources.opener)
+    m_sources.opener->OpenCustomerPL(accounts, LayoutRect{}, 1, false, 0, false);
 }
 
 // ---- CustomerPLStation
 
-CustomerPositionCollection *FrameCustomerPL::PLPositions() { return &m_doc.Positions(); }
+CustomerPositionCollection *FrameCustomerPL::PLPositions() { return m_sources.positions; }
 
 Securities *FrameCustomerPL::PLSecurities() { return m_roles.quotes.GetSecurities(); }
 
@@ -76,7 +61,7 @@ std::string FrameCustomerPL::FormatRate(const std::string &from, const std::stri
 }
 
 double FrameCustomerPL::CostPerUnit(const std::string &symbol) {
-  return m_starting ? m_starting->Starting().GetCostBasis(symbol) : 0;
+  return m_sources.starting ? m_sources.starting->Starting().GetCostBasis(symbol) : 0;
 }
 
 bool FrameCustomerPL::CostOfPositionEnabled() { return m_roles.settings.costOfPositionEnabled; }
@@ -90,9 +75,9 @@ bool FrameCustomerPL::CanTradeAnyAccount() { return m_doc.CanTradeAccount(std::s
 // ---- CustomerPLOpener
 
 void FrameCustomerPL::OpenCustomerPLWindow(const PlWindowEntry &saved) {
-  if (m_commands)
-    m_commands->OpenCustomerPL(saved.account, saved.rect, saved.positionView, saved.breakDown == 1, saved.viewSelector,
-                               true);
+  if (m_sources.opener)
+    m_sources.opener->OpenCustomerPL(saved.account, saved.rect, saved.positionView, saved.breakDown == 1,
+                                     saved.viewSelector, true);
 }
 
 // ---- PositionWindows
@@ -103,8 +88,8 @@ void FrameCustomerPL::RefreshCustomerProfitLoss(const std::string &account, int 
 }
 
 void FrameCustomerPL::AddAccountSymbol(const std::string &account, const std::string &symbol) {
-  if (m_accountSymbols && !account.empty())
-    m_accountSymbols->AddAccountSymbol(account, symbol);
+  if (m_sources.accountSymbols && !account.empty())
+    m_sources.accountSymbols->AddAccountSymbol(account, symbol);
 }
 
 } // namespace qel

@@ -20,6 +20,7 @@ namespace qel {
 
 class AccountSymbolIndex;
 class CBarDoc;
+class CustomerPositionCollection;
 class StartingPositionsSource;
 
 class FrameCustomerPL final : public CustomerPLStation,
@@ -28,13 +29,27 @@ class FrameCustomerPL final : public CustomerPLStation,
                               public CustomerPLMenu,
                               private BaseCurrencyListener {
 public:
-  FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles);
-  // The windows close and every hook the station was handed is taken back.
+  // What the start-up finds for the windows besides the roles; each may be
+  // null (no positions, no account index, no cost per unit, no opener).
+  struct Sources {
+    CustomerPositionCollection *positions = nullptr;
+    AccountSymbolIndex *accountSymbols = nullptr;
+    StartingPositionsSource *starting = nullptr;
+    CustomerPLOpening *opener = nullptr;
+  };
+  // The opener takes the windows' refresh and the menu; the base currency's
+  // slot is followed.
+  FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
+  // The windows close and what the opener and the base currency were handed
+  // is taken back.
   ~FrameCustomerPL() override;
   FrameCustomerPL(const FrameCustomerPL &) = delete;
   FrameCustomerPL &operator=(const FrameCustomerPL &) = delete;
 
   CCustomerPL2Vector &OpenWindows() { return m_open; }
+  // The appliers' refresh requests (execution reports, admins) reach the
+  // windows through these hooks, which the start-up adds to the document's.
+  ApplierHooks &Hooks() { return m_hooks; }
   // The recent list's lines as the menu shows them after its own items.
   const std::vector<PLMenuEntry> &MenuEntries() const { return m_menuEntries; }
   // The blotter's and the commands' opener: the account's window with the
@@ -69,9 +84,9 @@ public:
 
 private:
   // The appliers' refresh requests (an execution report, an admin).
-  class Hooks final : public NullApplierHooks {
+  class PLHooks final : public NullApplierHooks {
   public:
-    explicit Hooks(CCustomerPL2Vector &open) : m_windows(open) {}
+    explicit PLHooks(CCustomerPL2Vector &open) : m_windows(open) {}
     void RefreshCustomerPL(const std::string &account) override {
       if (!account.empty())
         m_windows.SetRefreshFlag(account, false);
@@ -84,11 +99,9 @@ private:
 
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  CustomerPLCommands *m_commands = nullptr;
-  AccountSymbolIndex *m_accountSymbols = nullptr;
-  StartingPositionsSource *m_starting = nullptr;
+  Sources m_sources;
   CCustomerPL2Vector m_open;
-  Hooks m_hooks{m_open};
+  PLHooks m_hooks{m_open};
   std::vector<PLMenuEntry> m_menuEntries;
 };
 
