@@ -189,6 +189,15 @@ TEST_F(CustomerPL2Test, AGroupSumsItsMembersAndSeveralAccountsHaveNoSellLimit) {
   EXPECT_EQ(mixed->Selection(), "ACC3 ACC1 ACC2");
   EXPECT_EQ(mixed->Accounts(), (std::set<std::string>{"ACC1", "ACC2", "ACC3"}));
   EXPECT_EQ(mixed->Group(), nullptr);
+
+  // A member already named is not added twice; a word of 40 characters
+  // names the account of its first 31.
+  PL *named = Open("ACC1 GROUP-DESK");
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->Selection(), "ACC1 ACC2");
+  PL *longWord = Open(std::string(40, 'A'));
+  ASSERT_NE(longWord, nullptr);
+  EXPECT_EQ(longWord->Accounts(), (std::set<std::string>{std::string(31, 'A')}));
 }
 
 TEST_F(CustomerPL2Test, BuysAndSellsShowEachSideOnItsOwnRow) {
