@@ -37,6 +37,7 @@
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/CrossTicketCommands.h"
+#include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/HotKeyCommands.h"
@@ -290,6 +291,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_script = &m_modules->Add(std::make_unique<ScriptModule>(defaultToLocated));
   // The day's executions for the back office, chosen by the blotter's tab.
   m_modules->Add(std::make_unique<ExecutionExportModule>());
+  // The customer P/L windows' opener, their recent list and the P/L menu.
+  m_modules->Add(std::make_unique<CustomerPLCommands>());
   // The spreadsheet server reads the securities, orders, positions and
   // pairs above; its manager is made at the step "RtdManager".
   m_modules->Add(std::make_unique<RtdModule>());

@@ -51,6 +51,7 @@
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
 #include "tools/window-gallery/CrossTicketPages.h"
+#include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -644,6 +645,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : CustomerPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

@@ -136,7 +136,7 @@ ModuleDeclaration AllocationsModule::Declare() const {
   return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, BranchOwnership, OrderRouterSession,
                               CustomerPositionCollection, MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost>()};
+          .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost, CustomerPLRefreshSlot>()};
 }
 
 void AllocationsModule::Connect(ModuleContext &context) {
@@ -145,6 +145,7 @@ void AllocationsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentAllocationHost>(std::move(parts));
   context.Provide<AllocationsModule>(*this);
   context.Provide<AllocationStoreSource>(*this);
+  context.Provide<CustomerPLRefreshSlot>(*this);
   // What the allocations ask of the station, for whoever moves an order's
   // account as they do.
   context.Provide<AllocationHost>(*m_host);

@@ -13,13 +13,13 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/allocations/AllocationHost.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 
 namespace qel {
 
 class ApplierRole;
 class BranchOwnership;
 class CAllocations;
-class CustomerPLRefresh;
 class CustomerPositionCollection;
 class FoundationHost;
 class MainOrderBook;
@@ -69,7 +69,7 @@ private:
   Parts m_parts;
 };
 
-class AllocationsModule final : public DocumentModule, public AllocationStoreSource {
+class AllocationsModule final : public DocumentModule, public AllocationStoreSource, public CustomerPLRefreshSlot {
 public:
   // machineName: the station's machine name as initialisation settled it.
   explicit AllocationsModule(std::function<std::string()> machineName);
@@ -90,7 +90,7 @@ public:
   // An account announced as a sub-account of a master.
   bool IsSubAccount(const std::string &account) const;
   // The open customer P/L windows (not owned; null: none).
-  void SetPLRefresh(CustomerPLRefresh *refresh);
+  void SetPLRefresh(CustomerPLRefresh *refresh) override;
 
 private:
   void Apply(std::string_view text, const dov::RouterMessageHeader &header);

@@ -19,4 +19,11 @@ public:
   virtual void OnAllocationsChanged() = 0;
 };
 
+// Where the allocations' module takes the windows' refresh (null: none).
+class CustomerPLRefreshSlot {
+public:
+  virtual ~CustomerPLRefreshSlot() = default;
+  virtual void SetPLRefresh(CustomerPLRefresh *refresh) = 0;
+};
+
 } // namespace qel

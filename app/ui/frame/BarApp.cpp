@@ -1,4 +1,7 @@
 #include "app/ui/frame/BarApp.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/StartingPositions.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +51,7 @@
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
+#include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
@@ -199,6 +203,7 @@ CBarApp::~CBarApp() {
   }
   m_listEditor.reset();
   m_indexPosition.reset();
+  DropCustomerPL();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -700,6 +705,28 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
   m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
                              [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
+  // The customer P/L windows read the positions and the securities; the
+  // positions, the allocations and the appliers mark them, the base
+  // currency reaches them, and the document's opener keeps their recent list.
+  CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
+  m_customerPL = std::make_unique<FrameCustomerPL>(
+      *m_doc, roles,
+      FrameCustomerPL::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                               .accountSymbols = m_doc->Modules().Find<AccountSymbolIndex>(),
+                               .starting = m_doc->Modules().Find<StartingPositionsSource>(),
+                               .opener = plOpener});
+  m_ports->Offer<CustomerPLStation>(m_customerPL.get());
+  m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
+  m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  m_ports->SetPLMenuFill([plOpener] {
+    if (plOpener)
+      plOpener->FillPLMenu();
+  });
+  m_doc->Side().SetPositionWindows(m_customerPL.get());
+  m_doc->Side().AddApplierHooks(m_customerPL->Hooks());
+  if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
+    allocations->SetPLRefresh(&m_customerPL->OpenWindows());
+  m_blotterHost->SetCustomerPLOpening(plOpener);
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -879,6 +906,26 @@ void CBarApp::DropStrategyWindows() {
   m_strategyWindows.reset();
 }
 
+// The customer P/L windows close, and the station takes back what it was
+// handed for them.
+void CBarApp::DropCustomerPL() {
+  if (m_ports) {
+    m_ports->Offer<CustomerPLStation>(nullptr);
+    m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->SetPLMenuFill(nullptr);
+  }
+  if (m_customerPL && m_doc) {
+    if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
+      allocations->SetPLRefresh(nullptr);
+    m_doc->Side().SetPositionWindows(nullptr);
+    m_doc->Side().RemoveApplierHooks(m_customerPL->Hooks());
+    if (m_blotterHost)
+      m_blotterHost->SetCustomerPLOpening(nullptr);
+  }
+  m_customerPL.reset();
+}
+
 void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
@@ -989,6 +1036,7 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
+  DropCustomerPL();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

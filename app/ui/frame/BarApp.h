@@ -48,6 +48,7 @@ class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
+class FrameCustomerPL;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -181,6 +182,7 @@ private:
   void DropBookWindow();
   void DropLiztAnalysis();
   void DropQuickBasket();
+  void DropCustomerPL();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -228,6 +230,7 @@ private:
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
+  std::unique_ptr<FrameCustomerPL> m_customerPL;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

@@ -21,6 +21,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
+#include "app/positions/windows/CustomerPL2.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -195,6 +196,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOptionSpreadWindows(m_kinds);
   RegisterOrderWindows(m_kinds);
   RegisterToolWindows(m_kinds);
+  RegisterCustomerPLWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
@@ -316,6 +318,11 @@ void FramePorts::RefileNotices() { m_frame.RefileNotices(); }
 plat::WindowId FramePorts::FrameWindow() const { return m_frame.GetSafeHwnd(); }
 
 void FramePorts::LoadTheme() { m_frame.LoadTheme(); }
+
+void FramePorts::FillPLMenu() {
+  if (m_fillPLMenu)
+    m_fillPLMenu();
+}
 
 void FramePorts::SetOrderBarSymbol(const std::string &symbol) { m_frame.SetOrderBarSymbol(symbol); }
 void FramePorts::UpdateShortSaleCheck() { m_frame.OrderBar().UpdateShortSaleCheck(false); }

@@ -258,6 +258,10 @@ public:
   bool LoadOrderBar(DotOrder *order, const std::string &routeKey) override;
   // The tip of the day when the user keeps it at start-up.
   void ShowStartupTip() override;
+  // The P/L menu's recent list is filled by the document's opener; until
+  // set, the menu keeps its own items only.
+  void FillPLMenu() override;
+  void SetPLMenuFill(std::function<void()> fill) { m_fillPLMenu = std::move(fill); }
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
@@ -324,6 +328,7 @@ private:
   FrameNoticesList m_noticesList{m_frame};
   // The workbook imports' range question, over the main window.
   FrameRangePrompt m_rangePrompt;
+  std::function<void()> m_fillPLMenu;
 };
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/RouterLinks.h"
+#include "app/document/commands/CustomerPLCommands.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -13,6 +14,7 @@
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
@@ -117,6 +119,11 @@ void FrameBlotterHost::RouteCommand(int command) {
 }
 
 void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+void FrameBlotterHost::OpenCustomerPL(const std::string &account) {
+  if (m_plOpener)
+    m_plOpener->OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
+}
 
 void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
 

@@ -11,6 +11,7 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class CustomerPLOpening;
 
 class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
@@ -22,6 +23,8 @@ public:
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
   // The frame whose command handlers take the commands the view passes on.
   void SetFrame(CMainFrame *frame) { m_frame = frame; }
+  // The customer P/L windows' opener (null: the account opens nothing).
+  void SetCustomerPLOpening(CustomerPLOpening *opener) { m_plOpener = opener; }
 
   bool HasDocument() override { return true; }
   bool IsStartUpMode() override;
@@ -42,6 +45,8 @@ public:
   int TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) override;
   void RouteCommand(int command) override;
   void SetCurrentSecurity(const std::string &symbol) override;
+  // The account's customer P/L window, through the document's opener.
+  void OpenCustomerPL(const std::string &account) override;
   void ChangeOrderQuantity(DotOrder &order) override;
   std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override;
   void ShowError(const std::string &text) override;
@@ -64,6 +69,7 @@ private:
   plat::WindowServices &m_services;
   plat::WindowId m_owner = 0;
   CMainFrame *m_frame = nullptr;
+  CustomerPLOpening *m_plOpener = nullptr;
   std::vector<DotOrder *> m_copied;
 };
 

@@ -83,7 +83,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderCommandPorts.parents", "ParentOrdersModule, at its step \"MasterSlaveManager\"", kNeeded},
       {"OrderCommandPorts.spreads", "SpreadsModule: the document's spread collection", kNeeded},
       {"OrderCommandPorts.crosses", "CrossesModule: the document's cross collection", kNeeded},
-      {"DocumentSide::SetPositionWindows", "none: the position and P/L windows", kNotBuiltYet},
+      {"DocumentSide::SetPositionWindows", "CBarApp: FrameCustomerPL (the customer P/L windows)", kNeeded},
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},

@@ -1,0 +1,108 @@
+#pragma once
+// The customer P/L windows' view of the station: the customer positions,
+// the securities, the trader's accounts, the base currency and its rates,
+// the cost per unit of the starting positions. It keeps the open windows
+// (CCustomerPL2Vector), which the positions, the allocations and the order
+// appliers mark for refresh through it; hands the document's opener the
+// layout's saved windows; shows the recent list's lines of the P/L menu;
+// and follows the base currency.
+#include <string>
+#include <vector>
+
+#include "app/document/BaseCurrencySwitch.h"
+#include "app/document/commands/CustomerPLCommands.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/transmission/PositionUpdates.h"
+#include "app/positions/windows/CustomerPL2.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class AccountSymbolIndex;
+class CBarDoc;
+class CustomerPositionCollection;
+class StartingPositionsSource;
+
+class FrameCustomerPL final : public CustomerPLStation,
+                              public CustomerPLOpener,
+                              public PositionWindows,
+                              public CustomerPLMenu,
+                              private BaseCurrencyListener {
+public:
+  // What the start-up finds for the windows besides the roles; each may be
+  // null (no positions, no account index, no cost per unit, no opener).
+  struct Sources {
+    CustomerPositionCollection *positions = nullptr;
+    AccountSymbolIndex *accountSymbols = nullptr;
+    StartingPositionsSource *starting = nullptr;
+    CustomerPLOpening *opener = nullptr;
+  };
+  // The opener takes the windows' refresh and the menu; the base currency's
+  // slot is followed.
+  FrameCustomerPL(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
+  // The windows close and what the opener and the base currency were handed
+  // is taken back.
+  ~FrameCustomerPL() override;
+  FrameCustomerPL(const FrameCustomerPL &) = delete;
+  FrameCustomerPL &operator=(const FrameCustomerPL &) = delete;
+
+  CCustomerPL2Vector &OpenWindows() { return m_open; }
+  // The appliers' refresh requests (execution reports, admins) reach the
+  // windows through these hooks, which the start-up adds to the document's.
+  ApplierHooks &Hooks() { return m_hooks; }
+  // The recent list's lines as the menu shows them after its own items.
+  const std::vector<PLMenuEntry> &MenuEntries() const { return m_menuEntries; }
+  // The blotter's and the commands' opener: the account's window with the
+  // default display type.
+  void OpenCustomerPL(const std::string &accounts);
+
+  // CustomerPLStation
+  CustomerPositionCollection *PLPositions() override;
+  Securities *PLSecurities() override;
+  bool IsMyCustomer(const std::string &account) override;
+  bool IsMyAllocationAccount(const std::string &account) override;
+  bool IsStartupMode() override;
+  std::string BaseCurrency() override;
+  double CurrencyRate(const std::string &from, const std::string &to) override;
+  std::string FormatRate(const std::string &from, const std::string &to) override;
+  double CostPerUnit(const std::string &symbol) override;
+  bool CostOfPositionEnabled() override;
+  bool IsHouseDeskBranch() override;
+  std::string Branch() override;
+  bool CanTradeAnyAccount() override;
+  // CustomerPLOpener
+  void OpenCustomerPLWindow(const PlWindowEntry &saved) override;
+  // PositionWindows: the P/L windows and the account-symbol index; the
+  // point-and-click and flexible P/L windows are not in the station.
+  void RefreshCustomerProfitLoss(const std::string &account, int flag) override;
+  void RefreshStockPointNClick(const std::string &) override {}
+  void UpdateFlexibleProfitLoss(DotOrder &, const std::string &) override {}
+  void RefreshOptionPointNClick(const std::string &) override {}
+  void AddAccountSymbol(const std::string &account, const std::string &symbol) override;
+  // CustomerPLMenu
+  void SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) override { m_menuEntries = entries; }
+
+private:
+  // The appliers' refresh requests (an execution report, an admin).
+  class PLHooks final : public NullApplierHooks {
+  public:
+    explicit PLHooks(CCustomerPL2Vector &open) : m_windows(open) {}
+    void RefreshCustomerPL(const std::string &account) override {
+      if (!account.empty())
+        m_windows.SetRefreshFlag(account, false);
+    }
+
+  private:
+    CCustomerPL2Vector &m_windows;
+  };
+  void OnBaseCurrencyChanged(const std::string &currency) override { m_open.OnBaseCurrencyChanged(currency); }
+
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  Sources m_sources;
+  CCustomerPL2Vector m_open;
+  PLHooks m_hooks{m_open};
+  std::vector<PLMenuEntry> m_menuEntries;
+};
+
+} // namespace qel

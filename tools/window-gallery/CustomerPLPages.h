@@ -1,0 +1,13 @@
+#pragma once
+// Gallery page of the customer P/L window over one account's positions of
+// the day: a long and a short stock and an option, valued at fixed marks.
+// The gallery has no quote feed: the current prices are the accounts' own.
+#include <vector>
+
+#include "tools/window-gallery/Gallery.h"
+
+namespace qel::gallery {
+
+std::vector<Entry> CustomerPLEntries();
+
+} // namespace qel::gallery
