@@ -70,7 +70,7 @@ protected:
       out << "ListName=BQZ_ST1_NB.LST\r\nDescription=Tech\r\nCustomer=ACC1\r\nBranch=BQZ\r\nStationID=ST1\r\n"
              "ListID=NB\r\nListDate=0\r\nIndexArb=0\r\nIOriginatedThisList=1\r\n\r\nCopyright=x\r\nSaved=x\r\n\r\n\r\n"
              "Symbol; side; targetQuantity\r\nIBM; B;1000;20;0;0;0;0;0;;;0;0;;0\r\nMSFT; "
-             "S;400;-1;1;0;0;0;0;;;0;0;;0\r\n"
+             "S;400;-1;0;0;0;0;0;;;0;0;;1\r\n"
              "ORCL; C;0.4;15;0;0;0;0;0;;;0;0;;0\r\n";
     }
     // Written today, so that the day's scan reads it.
@@ -163,7 +163,7 @@ TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
     const char *quantity;
     const char *price;
     const char *orderType;
-  } const kExpected[] = {{"IBM", "1", "1000", "20", "2"}, {"MSFT", "2", "400", nullptr, nullptr}};
+  } const kExpected[] = {{"IBM", "1", "1000", "20", "2"}, {"MSFT", "2", "400", "MKT CLO", "5"}};
   for (size_t i = 0; i < orders.size(); ++i) {
     const qel::tools::StationMessage &message = *orders[i];
     dov::CZovevFIX order;
@@ -172,12 +172,9 @@ TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
     EXPECT_STREQ(order.GetFieldText(dov::tag::kSymbol), kExpected[i].symbol) << message.body;
     EXPECT_STREQ(order.GetFieldText(dov::tag::kSide), kExpected[i].side) << message.body;
     EXPECT_STREQ(order.GetFieldText(dov::tag::kOrderQty), kExpected[i].quantity) << message.body;
-    // The sale's on-close word is the send path's to carry (see the unit
-    // test of the window's order text); only the limit order is checked here.
-    if (kExpected[i].price) {
-      EXPECT_STREQ(order.GetFieldText(dov::tag::kPriceText), kExpected[i].price) << message.body;
-      EXPECT_STREQ(order.GetFieldText(dov::tag::kOrdType), kExpected[i].orderType) << message.body;
-    }
+    // The sale at the market on the close reaches the router as such.
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kPriceText), kExpected[i].price) << message.body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOrdType), kExpected[i].orderType) << message.body;
     // The list's id is the account's third identity part.
     EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfLocation), "NB") << message.body;
     EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfCompID), "ACC1") << message.body;

@@ -567,6 +567,39 @@ TEST_F(TransmissionTest, TextOrderOfASuffixedSymbolGetsItsCurrency) {
   EXPECT_EQ(ParseSent(message)->GetCustomerExtraItem("O"), "");
 }
 
+// The on-close word survives every way a text order is turned into the
+// dialect: as it stands, and rewritten for another branch, a currency or a
+// locate.
+TEST_F(TransmissionTest, OnCloseOrderKeepsItsTypeOnEveryTextPath) {
+  host->securities.Add("VOD-L").currency = "GBP";
+  host->easyToBorrow["IBM"] = 1000;
+  const struct {
+    const char *side;
+    const char *symbol;
+    const char *branch;
+    const char *price;
+    const char *ordType;
+    const char *rewriteItem; // the item the rewrite adds, or none
+  } cases[] = {{"SL", "IBM", "ABC", "MKT CLO", "5", nullptr},
+               {"SL", "IBM", "XYZ", "MKT CLO", "5", "HB"},
+               {"SL", "VOD-L", "ABC", "MKT CLO", "5", "O"},
+               {"SSHRT", "IBM", "ABC", "MKT CLO", "5", "A"},
+               {"BUY", "IBM", "XYZ", "25 CLO", "B", "HB"}};
+  for (const auto &c : cases) {
+    std::string message;
+    char type = 0;
+    ASSERT_TRUE(transmission->FormatMessageToRouter(StockText(c.price, c.side, c.symbol), c.branch, c.symbol, "MASTER",
+                                                    host->securities.Find(c.symbol), false, message, type, nullptr,
+                                                    false))
+        << c.side << " " << c.symbol << " " << c.branch;
+    auto sent = ParseSent(message);
+    EXPECT_STREQ(sent->GetFieldText(dov::tag::kOrdType), c.ordType) << message;
+    EXPECT_STREQ(sent->GetFieldText(dov::tag::kPriceText), c.price) << message;
+    if (c.rewriteItem)
+      EXPECT_NE(sent->GetCustomerExtraItem(c.rewriteItem), "") << message;
+  }
+}
+
 TEST_F(TransmissionTest, ChangeOfATextOrderIsPassedOnUnchanged) {
   std::string message;
   char type = 0;
