@@ -62,7 +62,8 @@ protected:
   }
 
   // List NB of branch BQZ, station ST1, for ACC1: IBM bought 1000 at 20, MSFT sold 400
-  // at the market on the close, ORCL bought to cover 0.4 (not sent).
+  // at the market on the close (a row marks its on-close target in its last
+  // column), ORCL bought to cover 0.4 (not sent).
   void WriteList() {
     const std::string path = m_data.File("BQZ_ST1_NB.LST");
     {
