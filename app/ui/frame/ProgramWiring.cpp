@@ -101,7 +101,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
       {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
-      {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
+      {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
       // The cross collection's answers to the appliers and the account changes.
