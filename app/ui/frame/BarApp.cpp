@@ -30,6 +30,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
@@ -50,6 +51,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
+#include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
@@ -195,6 +197,9 @@ CBarApp::~CBarApp() {
     m_ports->Offer<ChangeLiztView>(nullptr);
   }
   m_listEditor.reset();
+  if (m_ports)
+    m_ports->Offer<OptionExerciseWindow>(nullptr);
+  m_optionExercise.reset();
   m_indexPosition.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
@@ -671,6 +676,14 @@ bool CBarApp::CreateFrame() {
                                                                .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
   m_ports->Offer<LiztCreateView>(m_listEditor.get());
   m_ports->Offer<ChangeLiztView>(m_listEditor.get());
+  // The P/L windows' option exercise: the dialog the document's exercise
+  // command runs, over the document's used exercise ids and the send path.
+  m_optionExercise = std::make_unique<FrameOptionExercise>(
+      services, *m_doc, roles,
+      FrameOptionExercise::Links{.entry = *m_orderEntry,
+                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
+                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
+  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,

@@ -43,6 +43,7 @@ class FrameBookOrders;
 class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
+class FrameOptionExercise;
 class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
@@ -222,6 +223,8 @@ private:
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
   std::unique_ptr<FrameListEditor> m_listEditor;
+  // The option exercise dialog's station and the window port's slot.
+  std::unique_ptr<FrameOptionExercise> m_optionExercise;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;

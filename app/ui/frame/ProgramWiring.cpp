@@ -14,6 +14,7 @@
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StreetFills.h"
@@ -125,6 +126,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as PairsManagerWindow", "none: the pairs manager", kNotBuiltYet},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
       {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
@@ -198,7 +200,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
-        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow"),
+        WindowSlot<OptionExerciseWindow>("DocumentWindows as OptionExerciseWindow")});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
