@@ -59,6 +59,7 @@
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
+#include "tools/window-gallery/OptionExercisePages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
@@ -638,6 +639,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BookNotifyEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuickBasketEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionExerciseEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -1,0 +1,50 @@
+#include "tools/window-gallery/OptionExercisePages.h"
+
+#include <string>
+
+#include "app/positions/windows/OptionExerciseDlg.h"
+#include "app/positions/windows/OptionExerciseViews.h"
+
+namespace qel::gallery {
+
+namespace {
+
+// The gallery sends nothing: every order is refused and no id is used.
+class StandInOptionExerciseView final : public OptionExerciseView {
+public:
+  std::string GetBranch() override { return "NY"; }
+  std::string StationId() override { return "ST01"; }
+  std::string TraderId() override { return "JS"; }
+  bool CanTradeAccount(const std::string &) override { return true; }
+  bool NoOptionsTrader() override { return false; }
+  bool IsHouseDeskBranch() override { return false; }
+  bool ConfirmOrderTransmit() override { return true; }
+  std::string SupportPhone() override { return {}; }
+  ExerciseCustomer FindOrAddKtwCustomer(const std::string &) override { return {.deliverTo = "DOV", .capacity = 'A'}; }
+  plat::SystemTime NewYorkNow() override { return {.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 10}; }
+  std::string UnderlyingSymbol(const std::string &, const std::string &) override { return "IBM"; }
+  double CurrentPrice(const std::string &) override { return 155; }
+  double RootStockValue(const std::string &, const std::string &) override { return 0; }
+  bool IsExerciseIdUsed(const std::string &) override { return false; }
+  void AddExerciseId(const std::string &) override {}
+  bool SendNewOrder(NewOrderRequest &) override { return false; }
+  void SendNotice(const ExerciseNotice &) override {}
+};
+
+StandInOptionExerciseView &ExerciseView() {
+  static StandInOptionExerciseView view;
+  return view;
+}
+
+} // namespace
+
+std::vector<Entry> OptionExerciseEntries() {
+  return {
+      {"option-exercise", COptionExerciseDlg::kIdd, "COptionExerciseDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new COptionExerciseDlg(s, ExerciseView(), "ACCT1", "IBM_CALL_16JAN26_150", 25);
+       }},
+  };
+}
+
+} // namespace qel::gallery
