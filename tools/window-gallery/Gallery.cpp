@@ -59,7 +59,7 @@
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
-#include "tools/window-gallery/OptionExercisePages.h"
+#include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/ReportPages.h"
@@ -640,7 +640,7 @@ const std::vector<Entry> &Entries() {
       list.push_back(std::move(page));
     for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
-    for (Entry &page : OptionExerciseEntries())
+    for (Entry &page : PLDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -53,6 +53,7 @@
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FrameQuickBasket.h"
@@ -200,6 +201,9 @@ CBarApp::~CBarApp() {
   if (m_ports)
     m_ports->Offer<OptionExerciseWindow>(nullptr);
   m_optionExercise.reset();
+  if (m_ports)
+    m_ports->Offer<MoneyBalancesView>(nullptr);
+  m_plDialogs.reset();
   m_indexPosition.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
@@ -684,6 +688,10 @@ bool CBarApp::CreateFrame() {
                                  .exercises = m_doc->Modules().Find<OptionExercises>(),
                                  .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
   m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
+  // The cash balances and margin windows a customer P/L window opens read
+  // the document's base currency, rates and credit engine through this.
+  m_plDialogs = std::make_unique<FramePLDialogs>(*m_doc, roles);
+  m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,

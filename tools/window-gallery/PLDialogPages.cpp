@@ -1,7 +1,8 @@
-#include "tools/window-gallery/OptionExercisePages.h"
+#include "tools/window-gallery/PLDialogPages.h"
 
 #include <string>
 
+#include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/positions/windows/OptionExerciseDlg.h"
 #include "app/positions/windows/OptionExerciseViews.h"
 
@@ -31,6 +32,22 @@ public:
   void SendNotice(const ExerciseNotice &) override {}
 };
 
+class StandInMoneyBalancesView final : public MoneyBalancesView {
+public:
+  std::string BaseCurrency() override { return "USD"; }
+  double GetCurrencyConversionRate(const std::string &, const std::string &) override { return 1; }
+  bool IsFxTradeAvailable() override { return false; }
+  std::string LastCurrencyPair() override { return "EUR/USD"; }
+  std::string MakeUsdPairSymbol(const std::string &currency) override { return currency + "/USD"; }
+  void OpenFxTrade(const std::string &, const std::string &) override {}
+  PLListLook ListLook() override { return {}; }
+};
+
+StandInMoneyBalancesView &BalancesView() {
+  static StandInMoneyBalancesView view;
+  return view;
+}
+
 StandInOptionExerciseView &ExerciseView() {
   static StandInOptionExerciseView view;
   return view;
@@ -38,12 +55,14 @@ StandInOptionExerciseView &ExerciseView() {
 
 } // namespace
 
-std::vector<Entry> OptionExerciseEntries() {
+std::vector<Entry> PLDialogEntries() {
   return {
       {"option-exercise", COptionExerciseDlg::kIdd, "COptionExerciseDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new COptionExerciseDlg(s, ExerciseView(), "ACCT1", "IBM_CALL_16JAN26_150", 25);
        }},
+      {"cash-balances", CMoneyBalancesDlg::kIdd, "CMoneyBalancesDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CMoneyBalancesDlg(s, BalancesView(), "USD"); }},
   };
 }
 

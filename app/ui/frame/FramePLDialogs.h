@@ -1,0 +1,34 @@
+#pragma once
+// What the windows a customer P/L window opens for itself read of the
+// station (the cash balances and the margin requirements), answered from the
+// document: the base currency and the rates, the FX switch, and their list
+// look from section "PLWindow".
+#include <string>
+
+#include "app/positions/windows/MoneyBalancesDlg.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+
+class FramePLDialogs final : public MoneyBalancesView {
+public:
+  FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles);
+
+  // ---- MoneyBalancesView
+  std::string BaseCurrency() override;
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
+  bool IsFxTradeAvailable() override;
+  std::string LastCurrencyPair() override;
+  std::string MakeUsdPairSymbol(const std::string &currency) override;
+  // The station has no FX ticket yet: the request is only traced.
+  void OpenFxTrade(const std::string &pair, const std::string &account) override;
+  PLListLook ListLook() override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+};
+
+} // namespace qel

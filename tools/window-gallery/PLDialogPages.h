@@ -1,0 +1,12 @@
+#pragma once
+// Gallery pages of the windows a customer P/L window opens: the option
+// exercise dialog over one long call position, the cash balances window.
+#include <vector>
+
+#include "tools/window-gallery/Gallery.h"
+
+namespace qel::gallery {
+
+std::vector<Entry> PLDialogEntries();
+
+} // namespace qel::gallery
