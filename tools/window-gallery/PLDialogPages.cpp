@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/positions/windows/OptionExerciseDlg.h"
 #include "app/positions/windows/OptionExerciseViews.h"
@@ -48,6 +49,24 @@ StandInMoneyBalancesView &BalancesView() {
   return view;
 }
 
+// No credit engine: the margin windows show their empty lists.
+class StandInMarginRequirementsView final : public MarginRequirementsView {
+public:
+  bool HasCreditProcessor() override { return false; }
+  dov::CreditCheckAccount *FindCreditAccount(const std::string &) override { return nullptr; }
+  std::optional<std::vector<MarginPositionLine>> PositionLines(const std::string &) override { return std::nullopt; }
+  std::string RegtReportExt() override { return {}; }
+  void WriteRegtReportExt(const std::string &) override {}
+  std::string WorkingFolder() override { return "."; }
+  bool SaveTextFile(const std::string &, const std::string &) override { return false; }
+  PLListLook ListLook() override { return {}; }
+};
+
+StandInMarginRequirementsView &MarginView() {
+  static StandInMarginRequirementsView view;
+  return view;
+}
+
 StandInOptionExerciseView &ExerciseView() {
   static StandInOptionExerciseView view;
   return view;
@@ -63,6 +82,14 @@ std::vector<Entry> PLDialogEntries() {
        }},
       {"cash-balances", CMoneyBalancesDlg::kIdd, "CMoneyBalancesDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CMoneyBalancesDlg(s, BalancesView(), "USD"); }},
+      {"margin-requirements", CMarginRequirementsDlg::kIdd, "CMarginRequirementsDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CMarginRequirementsDlg(s, MarginView()); }},
+      {"margin-requirement-details", CMarginRequirementDetailsDlg::kIdd, "CMarginRequirementDetailsDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CMarginRequirementDetailsDlg(s, MarginView());
+       }},
+      {"regt-report", CLpModelDialog::kIdd, "CLpModelDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CLpModelDialog(s); }},
   };
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/printf.h>
 
+#include "libdov/credit/CreditCheckAccount.h"
 #include "libdov/credit/CreditLockRank.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/options/MarginStrategy.h"
@@ -200,8 +201,19 @@ int CMarginRequirementDetailsDlg::GetStrategyImage(const dov::MarginStrategyEntr
 
 // ---- The margin requirements window.
 
+// The engine's interface to the window's positions.
+class CMarginRequirementsDlg::PositionSource final : public dov::MarginPositionSource {
+public:
+  explicit PositionSource(CMarginRequirementsDlg &owner) : m_owner(owner) {}
+  bool FillPositions(dov::CreditCheckAccount &account) override { return m_owner.FillPositions(account); }
+
+private:
+  CMarginRequirementsDlg &m_owner;
+};
+
 CMarginRequirementsDlg::CMarginRequirementsDlg(plat::WindowServices &services, MarginRequirementsView &view)
-    : CSizingDialog(services, Template()), m_view(view), m_list(services, *this) {
+    : CSizingDialog(services, Template()), m_view(view), m_list(services, *this),
+      m_source(std::make_unique<PositionSource>(*this)) {
   OnCommand(kViewReport, [this] { OnViewReport(); });
   OnCommand(kSaveReport, [this] { OnSaveReport(); });
   OnCommand(kRefresh, [this] { OnRefresh(); });
@@ -239,7 +251,7 @@ double CMarginRequirementsDlg::Calculate(const std::string &account) {
     return 0;
   // The engine reads the positions through this window only while the report
   // is built: it never keeps a window that may close before the account goes.
-  credit->SetPositionSource(this);
+  credit->SetPositionSource(m_source.get());
   const double total = credit->WriteMarginReport(m_report);
   credit->SetPositionSource(nullptr);
   for (const auto &[symbol, row] : credit->GetMarginSummaries())
@@ -341,7 +353,7 @@ void CMarginRequirementsDlg::OnSaveReport() {
     return;
   }
   std::string report;
-  credit->SetPositionSource(this);
+  credit->SetPositionSource(m_source.get());
   credit->WriteMarginReport(report);
   credit->SetPositionSource(nullptr);
   std::string text;

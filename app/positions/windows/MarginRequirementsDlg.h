@@ -15,7 +15,12 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/positions/windows/PLListLook.h"
 #include "app/ui/controls/ListCtrlEx.h"
-#include "libdov/credit/CreditCheckAccount.h"
+
+namespace dov {
+class CreditCheckAccount;
+class MarginStrategyEntry;
+struct MarginSummary;
+} // namespace dov
 
 namespace qel {
 
@@ -96,7 +101,7 @@ private:
   std::string m_symbol;
 };
 
-class CMarginRequirementsDlg : public CSizingDialog, public dov::MarginPositionSource {
+class CMarginRequirementsDlg : public CSizingDialog {
 public:
   enum : int { kIdd = 449, kList = 3858, kViewReport = 3827, kSaveReport = 3828, kRefresh = 3830 };
   static constexpr const char *kLayout = "MarginRequirements";
@@ -111,8 +116,9 @@ public:
   // computed); the rows follow the engine's summary.
   double Calculate(const std::string &account);
   int UpdateSymbolRow(const std::string &symbol, const dov::MarginSummary &row);
-  // The engine's position source: the account's positions into its records.
-  bool FillPositions(dov::CreditCheckAccount &account) override;
+  // The engine's position source while a report is built: the account's
+  // positions into its records.
+  bool FillPositions(dov::CreditCheckAccount &account);
   void OnViewReport();
   void OnSaveReport();
   void OnRefresh() { Calculate(m_account); }
@@ -139,8 +145,11 @@ private:
     CMarginRequirementsDlg &m_owner;
   };
 
+  class PositionSource;
+
   MarginRequirementsView &m_view;
   SymbolList m_list;
+  std::unique_ptr<PositionSource> m_source;
   std::unique_ptr<CMarginRequirementDetailsDlg> m_details;
   std::vector<std::unique_ptr<CLpModelDialog>> m_reports;
   std::string m_report;

@@ -198,11 +198,12 @@ CBarApp::~CBarApp() {
     m_ports->Offer<ChangeLiztView>(nullptr);
   }
   m_listEditor.reset();
-  if (m_ports)
+  if (m_ports) {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
-  m_optionExercise.reset();
-  if (m_ports)
     m_ports->Offer<MoneyBalancesView>(nullptr);
+    m_ports->Offer<MarginRequirementsView>(nullptr);
+  }
+  m_optionExercise.reset();
   m_plDialogs.reset();
   m_indexPosition.reset();
   if (m_ports) {
@@ -692,6 +693,7 @@ bool CBarApp::CreateFrame() {
   // the document's base currency, rates and credit engine through this.
   m_plDialogs = std::make_unique<FramePLDialogs>(*m_doc, roles);
   m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
+  m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,

@@ -1,5 +1,10 @@
 #include "app/ui/frame/FramePLDialogs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/DocumentModules.h"
@@ -7,7 +12,16 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
+#include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
+#include "platform/core/File.h"
 #include "platform/ui/controls/DrawList.h"
 
 namespace qel {
@@ -22,6 +36,8 @@ constexpr TextSettingRow kPLDialogsTypeFaceRow = TextRow("PLWindow", "TypeFace",
 constexpr NumberSettingRow kPLDialogsPointSizeRow = NumberRow("PLWindow", "PointSize", "80", 10, 1000);
 constexpr NumberSettingRow kPLDialogsBoldRow = NumberRow("PLWindow", "FontBold", "0", 0, 1000);
 constexpr NumberSettingRow kPLDialogsItalicRow = NumberRow("PLWindow", "FontItalic", "0", 0, 1);
+// The time-stamp pattern of saved Reg-T report names.
+constexpr TextSettingRow kPLDialogsRegtReportExtRow = TextRow("PLWindow", "RegtReportExt");
 
 } // namespace
 
@@ -57,6 +73,68 @@ PLListLook FramePLDialogs::ListLook() {
                              .bold = ReadSetting(kPLDialogsBoldRow) > 0,
                              .italic = ReadSetting(kPLDialogsItalicRow) != 0};
   return look;
+}
+
+bool FramePLDialogs::HasCreditProcessor() {
+  PMAReportServices *services = m_doc.Modules().Find<PMAReportServices>();
+  return services && services->GetCreditLimitProcessor();
+}
+
+dov::CreditCheckAccount *FramePLDialogs::FindCreditAccount(const std::string &account) {
+  PMAReportServices *services = m_doc.Modules().Find<PMAReportServices>();
+  CCreditLimitProcessor *processor = services ? services->GetCreditLimitProcessor() : nullptr;
+  dov::CCreditLimitCheck *engine = processor ? processor->GetEngine() : nullptr;
+  return engine && !account.empty() ? engine->FindAccount(account) : nullptr;
+}
+
+std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(const std::string &account) {
+  CustomerPositionCollection *positions = m_doc.Modules().Find<CustomerPositionCollection>();
+  CustomerPosition *customer = positions ? positions->FindCustomer(account.c_str()) : nullptr;
+  if (!customer)
+    return std::nullopt;
+  Securities *securities = m_roles.quotes.GetSecurities();
+  std::vector<MarginPositionLine> lines;
+  for (const auto &[symbol, item] : customer->Items()) {
+    Security *security = securities && item ? securities->FindOrAdd(symbol, nullptr, 0, false) : nullptr;
+    if (!security)
+      continue;
+    const int64_t held = item->GetStartQuantity() + item->GetTodayNetQuantity();
+    if (held < std::numeric_limits<int32_t>::min() || held > std::numeric_limits<int32_t>::max()) {
+      BugOutLog(1, "CustomerPL", __LINE__, "FramePLDialogs::PositionLines(%s) %s quantity %lld left out",
+                account.c_str(), symbol.c_str(), static_cast<long long>(held));
+      continue;
+    }
+    MarginPositionLine line{
+        .quoteSymbol = symbol, .quantity = static_cast<int32_t>(held), .price = security->GetLast()};
+    if (security->IsOption()) {
+      line.option = true;
+      line.quoteSymbol = security->GetUnderlyingSymbol();
+      line.price = security->GetMarkPrice();
+      // The option's key with blanks: "ROOT CALL DDMMMYY STRIKE".
+      line.description = symbol;
+      std::replace(line.description.begin(), line.description.end(), '_', ' ');
+      line.multiplier = security->GetMultiplier();
+      const Security *underlying = securities->FindOrAdd(line.quoteSymbol, nullptr, 0, false);
+      line.underlyingLast = underlying ? underlying->GetLast() : 0;
+    }
+    if (!line.quoteSymbol.empty())
+      lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string FramePLDialogs::RegtReportExt() { return TrimmedCopy(ReadSetting(kPLDialogsRegtReportExtRow)); }
+
+void FramePLDialogs::WriteRegtReportExt(const std::string &format) { WriteSetting(kPLDialogsRegtReportExtRow, format); }
+
+std::string FramePLDialogs::WorkingFolder() { return plat::GetCurrentDirectory(); }
+
+bool FramePLDialogs::SaveTextFile(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out)
+    return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out.flush());
 }
 
 } // namespace qel

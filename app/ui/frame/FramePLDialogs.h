@@ -5,6 +5,7 @@
 // look from section "PLWindow".
 #include <string>
 
+#include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
@@ -12,7 +13,7 @@ namespace qel {
 
 class CBarDoc;
 
-class FramePLDialogs final : public MoneyBalancesView {
+class FramePLDialogs final : public MoneyBalancesView, public MarginRequirementsView {
 public:
   FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles);
 
@@ -25,6 +26,17 @@ public:
   // The station has no FX ticket yet: the request is only traced.
   void OpenFxTrade(const std::string &pair, const std::string &account) override;
   PLListLook ListLook() override;
+
+  // ---- MarginRequirementsView
+  bool HasCreditProcessor() override;
+  dov::CreditCheckAccount *FindCreditAccount(const std::string &account) override;
+  // Each item's security from the quotes; an item without one, or whose
+  // quantity is past an order's, is left out (logged).
+  std::optional<std::vector<MarginPositionLine>> PositionLines(const std::string &account) override;
+  std::string RegtReportExt() override;
+  void WriteRegtReportExt(const std::string &format) override;
+  std::string WorkingFolder() override;
+  bool SaveTextFile(const std::string &path, const std::string &text) override;
 
 private:
   CBarDoc &m_doc;
