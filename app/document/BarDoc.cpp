@@ -305,7 +305,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<ImportSpreadsModule>()); // option spreads from a workbook
   m_modules->Add(std::make_unique<StreetFillsModule>());   // street fills, the P/L windows' allocation
   m_modules->Add(std::make_unique<StreetBookingModule>()); // the street booking tickets
-  m_modules->Add(std::make_unique<OptionExercisesModule>()); // the P/L windows' option exercise
+  // The P/L windows' option exercise.
+  m_modules->Add(std::make_unique<OptionExercisesModule>());
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
   // lists, as the current list.

@@ -13,6 +13,7 @@
 #include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/RouterIntake.h"
@@ -691,7 +692,11 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
   // The cash balances and margin windows a customer P/L window opens read
   // the document's base currency, rates and credit engine through this.
-  m_plDialogs = std::make_unique<FramePLDialogs>(*m_doc, roles);
+  m_plDialogs = std::make_unique<FramePLDialogs>(
+      *m_doc, roles,
+      FramePLDialogs::Sources{.commands = m_doc->Modules().Find<DocumentCommandState>(),
+                              .riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                              .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
   m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
   // The sent-basket list and the analysis windows read the day's baskets and

@@ -7,7 +7,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/DocumentServices.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
@@ -41,7 +40,8 @@ constexpr TextSettingRow kPLDialogsRegtReportExtRow = TextRow("PLWindow", "RegtR
 
 } // namespace
 
-FramePLDialogs::FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+FramePLDialogs::FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
+    : m_doc(doc), m_roles(roles), m_sources(sources) {}
 
 std::string FramePLDialogs::BaseCurrency() { return m_doc.BaseCurrency().Get(); }
 
@@ -49,10 +49,7 @@ double FramePLDialogs::GetCurrencyConversionRate(const std::string &from, const 
   return qel::GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
 }
 
-bool FramePLDialogs::IsFxTradeAvailable() {
-  const DocumentCommandState *state = m_doc.Modules().Find<DocumentCommandState>();
-  return state && state->EnableState().fxEnabled;
-}
+bool FramePLDialogs::IsFxTradeAvailable() { return m_sources.commands && m_sources.commands->EnableState().fxEnabled; }
 
 std::string FramePLDialogs::LastCurrencyPair() { return ReadSetting(kPLDialogsLastCurrencyRow); }
 
@@ -76,20 +73,18 @@ PLListLook FramePLDialogs::ListLook() {
 }
 
 bool FramePLDialogs::HasCreditProcessor() {
-  PMAReportServices *services = m_doc.Modules().Find<PMAReportServices>();
-  return services && services->GetCreditLimitProcessor();
+  return m_sources.riskServices && m_sources.riskServices->GetCreditLimitProcessor();
 }
 
 dov::CreditCheckAccount *FramePLDialogs::FindCreditAccount(const std::string &account) {
-  PMAReportServices *services = m_doc.Modules().Find<PMAReportServices>();
-  CCreditLimitProcessor *processor = services ? services->GetCreditLimitProcessor() : nullptr;
+  CCreditLimitProcessor *processor =
+      m_sources.riskServices ? m_sources.riskServices->GetCreditLimitProcessor() : nullptr;
   dov::CCreditLimitCheck *engine = processor ? processor->GetEngine() : nullptr;
   return engine && !account.empty() ? engine->FindAccount(account) : nullptr;
 }
 
 std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(const std::string &account) {
-  CustomerPositionCollection *positions = m_doc.Modules().Find<CustomerPositionCollection>();
-  CustomerPosition *customer = positions ? positions->FindCustomer(account.c_str()) : nullptr;
+  CustomerPosition *customer = m_sources.positions ? m_sources.positions->FindCustomer(account.c_str()) : nullptr;
   if (!customer)
     return std::nullopt;
   Securities *securities = m_roles.quotes.GetSecurities();

@@ -12,10 +12,19 @@
 namespace qel {
 
 class CBarDoc;
+class CustomerPositionCollection;
+class DocumentCommandState;
+class PMAReportServices;
 
 class FramePLDialogs final : public MoneyBalancesView, public MarginRequirementsView {
 public:
-  FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles);
+  // The document's modules they read, found at start-up; each may be null.
+  struct Sources {
+    DocumentCommandState *commands = nullptr;
+    PMAReportServices *riskServices = nullptr;
+    CustomerPositionCollection *positions = nullptr;
+  };
+  FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
 
   // ---- MoneyBalancesView
   std::string BaseCurrency() override;
@@ -41,6 +50,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
+  Sources m_sources;
 };
 
 } // namespace qel

@@ -9,6 +9,7 @@
 #include "app/document/BlotterRowsListeners.h"
 #include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExports.h"
@@ -200,8 +201,10 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<PairsManagerWindow>("DocumentWindows as PairsManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
-        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow"),
-        WindowSlot<OptionExerciseWindow>("DocumentWindows as OptionExerciseWindow")});
+        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+  // Offered by its own station, not by FramePorts itself.
+  handed.push_back({"DocumentWindows as OptionExerciseWindow",
+                    m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
