@@ -77,7 +77,11 @@ std::string MarginRequirementsLocalTime(const std::string &format) {
   tm.tm_sec = now.wSecond;
   tm.tm_wday = now.wDayOfWeek;
   char text[128];
+  // A pattern from the settings: strftime's conversions only read the time.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const size_t length = std::strftime(text, sizeof text, format.c_str(), &tm);
+#pragma GCC diagnostic pop
   return std::string(text, length);
 }
 
