@@ -20,8 +20,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
-using namespace qel;
-
+namespace qel {
 namespace {
 
 // The dialog's station: the document's used ids and send path, fixed facts.
@@ -134,3 +133,4 @@ TEST_F(OptionExercise, AnIdTheStationsOrdersCarryIsPassedOver) {
 }
 
 } // namespace
+} // namespace qel
