@@ -44,6 +44,7 @@
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -307,6 +308,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<ImportSpreadsModule>()); // option spreads from a workbook
   m_modules->Add(std::make_unique<StreetFillsModule>());   // street fills, the P/L windows' allocation
   m_modules->Add(std::make_unique<StreetBookingModule>()); // the street booking tickets
+  // The P/L windows' option exercise.
+  m_modules->Add(std::make_unique<OptionExercisesModule>());
   ListCommandsModule &listCommands = m_modules->Add(std::make_unique<ListCommandsModule>());
   // The streaming desks' neutralize exports file their lists among the order
   // lists, as the current list, and the List Analysis window sends them.

@@ -11,6 +11,7 @@
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StreetFills.h"
@@ -222,6 +223,11 @@ void BarDocServices::AllocateFromWindow(const std::string &branch, const std::st
 bool BarDocServices::CanAllocateFromWindow() {
   StreetFills *fills = Fills(*Doc().m_state->m_modules);
   return fills != nullptr && fills->CanAllocateFromWindow();
+}
+// The exercise command of the P/L windows: the gate, then the dialog.
+void BarDocServices::ExerciseOptions(const std::string &account, const std::string &symbol, int32_t quantity) {
+  if (OptionExercises *exercises = Doc().m_state->m_modules->Find<OptionExercises>())
+    exercises->ExerciseOptions(account, symbol, quantity);
 }
 
 // --- list and pair commands

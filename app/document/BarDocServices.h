@@ -154,6 +154,7 @@ public:
   bool CanFillOnTheStreet();
   void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol);
   bool CanAllocateFromWindow();
+  void ExerciseOptions(const std::string &account, const std::string &symbol, int32_t quantity);
 
   // --- list and pair account changes and list cancels (BarDocServices.cpp);
   // the current order list is the group the blotter last made current

@@ -16,6 +16,7 @@
 #include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/RouterIntake.h"
@@ -34,6 +35,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
@@ -56,7 +58,9 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
+#include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
@@ -202,6 +206,13 @@ CBarApp::~CBarApp() {
     m_ports->Offer<ChangeLiztView>(nullptr);
   }
   m_listEditor.reset();
+  if (m_ports) {
+    m_ports->Offer<OptionExerciseWindow>(nullptr);
+    m_ports->Offer<MoneyBalancesView>(nullptr);
+    m_ports->Offer<MarginRequirementsView>(nullptr);
+  }
+  m_optionExercise.reset();
+  m_plDialogs.reset();
   m_indexPosition.reset();
   DropCustomerPL();
   if (m_ports) {
@@ -685,6 +696,23 @@ bool CBarApp::CreateFrame() {
                                                                .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
   m_ports->Offer<LiztCreateView>(m_listEditor.get());
   m_ports->Offer<ChangeLiztView>(m_listEditor.get());
+  // The P/L windows' option exercise: the dialog the document's exercise
+  // command runs, over the document's used exercise ids and the send path.
+  m_optionExercise = std::make_unique<FrameOptionExercise>(
+      services, *m_doc, roles,
+      FrameOptionExercise::Links{.entry = *m_orderEntry,
+                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
+                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
+  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
+  // The cash balances and margin windows a customer P/L window opens read
+  // the document's base currency, rates and credit engine through this.
+  m_plDialogs = std::make_unique<FramePLDialogs>(
+      *m_doc, roles,
+      FramePLDialogs::Sources{.commands = m_doc->Modules().Find<DocumentCommandState>(),
+                              .riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                              .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+  m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
+  m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,

@@ -43,6 +43,8 @@ class FrameBookOrders;
 class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
+class FrameOptionExercise;
+class FramePLDialogs;
 class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
@@ -227,6 +229,10 @@ private:
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
   std::unique_ptr<FrameListEditor> m_listEditor;
+  // The option exercise dialog's station and the window port's slot.
+  std::unique_ptr<FrameOptionExercise> m_optionExercise;
+  // The cash balances' and margin windows' station.
+  std::unique_ptr<FramePLDialogs> m_plDialogs;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;

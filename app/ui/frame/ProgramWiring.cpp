@@ -9,11 +9,13 @@
 #include "app/document/BlotterRowsListeners.h"
 #include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StreetFills.h"
@@ -101,7 +103,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.crosses", "CrossesModule: the document's cross collection", kNeeded},
       {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
       {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
-      {"OrderUpdateSlots.exerciseIds", "none: the option exercise window", kNotBuiltYet},
+      {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
       // The cross collection's answers to the appliers and the account changes.
@@ -125,6 +127,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
       {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
@@ -203,6 +206,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+  // Offered by its own station, not by FramePorts itself.
+  handed.push_back({"DocumentWindows as OptionExerciseWindow",
+                    m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});

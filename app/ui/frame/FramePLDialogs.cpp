@@ -1,0 +1,135 @@
+#include "app/ui/frame/FramePLDialogs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+
+#include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
+#include "app/document/DocumentServices.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/log/BugOut.h"
+#include "platform/core/File.h"
+#include "platform/ui/controls/DrawList.h"
+
+namespace qel {
+namespace {
+
+// The FX ticket's last pair.
+constexpr TextSettingRow kPLDialogsLastCurrencyRow = TextRow("FxTrade", "LastCurrency", "EUR/USD");
+// The list look of the windows a P/L window opens: background, and the font
+// (its size in tenths of a point).
+constexpr NumberSettingRow kPLDialogsColorRow = NumberRow("PLWindow", "PLColor", "14811135", 0, 0xFFFFFF);
+constexpr TextSettingRow kPLDialogsTypeFaceRow = TextRow("PLWindow", "TypeFace", "MS Sans Serif");
+constexpr NumberSettingRow kPLDialogsPointSizeRow = NumberRow("PLWindow", "PointSize", "80", 10, 1000);
+constexpr NumberSettingRow kPLDialogsBoldRow = NumberRow("PLWindow", "FontBold", "0", 0, 1000);
+constexpr NumberSettingRow kPLDialogsItalicRow = NumberRow("PLWindow", "FontItalic", "0", 0, 1);
+// The time-stamp pattern of saved Reg-T report names.
+constexpr TextSettingRow kPLDialogsRegtReportExtRow = TextRow("PLWindow", "RegtReportExt");
+
+} // namespace
+
+FramePLDialogs::FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
+    : m_doc(doc), m_roles(roles), m_sources(sources) {}
+
+std::string FramePLDialogs::BaseCurrency() { return m_doc.BaseCurrency().Get(); }
+
+double FramePLDialogs::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
+  return qel::GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+}
+
+bool FramePLDialogs::IsFxTradeAvailable() { return m_sources.commands && m_sources.commands->EnableState().fxEnabled; }
+
+std::string FramePLDialogs::LastCurrencyPair() { return ReadSetting(kPLDialogsLastCurrencyRow); }
+
+std::string FramePLDialogs::MakeUsdPairSymbol(const std::string &currency) {
+  return qel::MakeUsdPairSymbol(m_roles.foundation, currency);
+}
+
+void FramePLDialogs::OpenFxTrade(const std::string &pair, const std::string &account) {
+  BugOutLog(2, "CustomerPL", __LINE__, "CMoneyBalancesDlg::OnDblClkList() no FX ticket in this station: %s %s",
+            pair.c_str(), account.c_str());
+}
+
+PLListLook FramePLDialogs::ListLook() {
+  PLListLook look;
+  look.background = static_cast<plat::ColorRef>(ReadSetting(kPLDialogsColorRow));
+  look.font = plat::FontSpec{.face = ReadSetting(kPLDialogsTypeFaceRow),
+                             .height = plat::PointFontPixels(ReadSetting(kPLDialogsPointSizeRow)),
+                             .bold = ReadSetting(kPLDialogsBoldRow) > 0,
+                             .italic = ReadSetting(kPLDialogsItalicRow) != 0};
+  return look;
+}
+
+bool FramePLDialogs::HasCreditProcessor() {
+  return m_sources.riskServices && m_sources.riskServices->GetCreditLimitProcessor();
+}
+
+dov::CreditCheckAccount *FramePLDialogs::FindCreditAccount(const std::string &account) {
+  CCreditLimitProcessor *processor =
+      m_sources.riskServices ? m_sources.riskServices->GetCreditLimitProcessor() : nullptr;
+  dov::CCreditLimitCheck *engine = processor ? processor->GetEngine() : nullptr;
+  return engine && !account.empty() ? engine->FindAccount(account) : nullptr;
+}
+
+std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(const std::string &account) {
+  CustomerPosition *customer = m_sources.positions ? m_sources.positions->FindCustomer(account.c_str()) : nullptr;
+  if (!customer)
+    return std::nullopt;
+  Securities *securities = m_roles.quotes.GetSecurities();
+  std::vector<MarginPositionLine> lines;
+  for (const auto &[symbol, item] : customer->Items()) {
+    Security *security = securities && item ? securities->FindOrAdd(symbol, nullptr, 0, false) : nullptr;
+    if (!security)
+      continue;
+    const int64_t held = item->GetStartQuantity() + item->GetTodayNetQuantity();
+    if (held < std::numeric_limits<int32_t>::min() || held > std::numeric_limits<int32_t>::max()) {
+      BugOutLog(1, "CustomerPL", __LINE__, "FramePLDialogs::PositionLines(%s) %s quantity %lld left out",
+                account.c_str(), symbol.c_str(), static_cast<long long>(held));
+      continue;
+    }
+    MarginPositionLine line{
+        .quoteSymbol = symbol, .quantity = static_cast<int32_t>(held), .price = security->GetLast()};
+    if (security->IsOption()) {
+      line.option = true;
+      line.quoteSymbol = security->GetUnderlyingSymbol();
+      line.price = security->GetMarkPrice();
+      // The option's key with blanks: "ROOT CALL DDMMMYY STRIKE".
+      line.description = symbol;
+      std::replace(line.description.begin(), line.description.end(), '_', ' ');
+      line.multiplier = security->GetMultiplier();
+      const Security *underlying = securities->FindOrAdd(line.quoteSymbol, nullptr, 0, false);
+      line.underlyingLast = underlying ? underlying->GetLast() : 0;
+    }
+    if (!line.quoteSymbol.empty())
+      lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string FramePLDialogs::RegtReportExt() { return TrimmedCopy(ReadSetting(kPLDialogsRegtReportExtRow)); }
+
+void FramePLDialogs::WriteRegtReportExt(const std::string &format) { WriteSetting(kPLDialogsRegtReportExtRow, format); }
+
+std::string FramePLDialogs::WorkingFolder() { return plat::GetCurrentDirectory(); }
+
+bool FramePLDialogs::SaveTextFile(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out)
+    return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out.flush());
+}
+
+} // namespace qel

@@ -1,0 +1,56 @@
+#pragma once
+// What the windows a customer P/L window opens for itself read of the
+// station (the cash balances and the margin requirements), answered from the
+// document: the base currency and the rates, the FX switch, and their list
+// look from section "PLWindow".
+#include <string>
+
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class CustomerPositionCollection;
+class DocumentCommandState;
+class PMAReportServices;
+
+class FramePLDialogs final : public MoneyBalancesView, public MarginRequirementsView {
+public:
+  // The document's modules they read, found at start-up; each may be null.
+  struct Sources {
+    DocumentCommandState *commands = nullptr;
+    PMAReportServices *riskServices = nullptr;
+    CustomerPositionCollection *positions = nullptr;
+  };
+  FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
+
+  // ---- MoneyBalancesView
+  std::string BaseCurrency() override;
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
+  bool IsFxTradeAvailable() override;
+  std::string LastCurrencyPair() override;
+  std::string MakeUsdPairSymbol(const std::string &currency) override;
+  // The station has no FX ticket yet: the request is only traced.
+  void OpenFxTrade(const std::string &pair, const std::string &account) override;
+  PLListLook ListLook() override;
+
+  // ---- MarginRequirementsView
+  bool HasCreditProcessor() override;
+  dov::CreditCheckAccount *FindCreditAccount(const std::string &account) override;
+  // Each item's security from the quotes; an item without one, or whose
+  // quantity is past an order's, is left out (logged).
+  std::optional<std::vector<MarginPositionLine>> PositionLines(const std::string &account) override;
+  std::string RegtReportExt() override;
+  void WriteRegtReportExt(const std::string &format) override;
+  std::string WorkingFolder() override;
+  bool SaveTextFile(const std::string &path, const std::string &text) override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  Sources m_sources;
+};
+
+} // namespace qel
