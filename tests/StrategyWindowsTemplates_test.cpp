@@ -272,7 +272,7 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFoll
   tracking->SetName("TRACKING");
   tracking->SetYesNoProperty("TrackLizt", true);
   Templates()->AddTemplate(std::move(tracking));
-  FrameStrategyTrackables trackables(doc, FindFrameDocumentRoles(doc));
+  FrameStrategyTrackables trackables(FindFrameDocumentRoles(doc));
   StrategyTemplatesTrackedSources sources(trackables);
   context.Offer<StrategyApplySources>(&sources);
 

@@ -16,7 +16,7 @@ namespace qel {
 FrameStrategyTemplates::FrameStrategyTemplates(CBarDoc &doc, const FrameDocumentRoles &roles, FramePorts &ports,
                                                COrderListView &blotter)
     : m_doc(doc), m_foundation(roles.foundation), m_appliers(roles.appliers), m_settings(roles.settings),
-      m_ports(ports), m_blotter(blotter), m_trackables(doc, roles) {}
+      m_ports(ports), m_blotter(blotter), m_trackables(roles) {}
 
 void FrameStrategyTemplates::OfferTo(FramePorts &ports, FrameStrategyTemplates *views) {
   ports.Offer<StrategyTemplateDesk>(views);

@@ -1,11 +1,11 @@
 #include "app/ui/frame/FrameStrategyTrackables.h"
 
-#include "app/document/BarDoc.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentModules.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/TraderRights.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/tools/baskets/Basket.h"
@@ -14,12 +14,15 @@
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-FrameStrategyTrackables::FrameStrategyTrackables(CBarDoc &doc, const FrameDocumentRoles &roles)
-    : m_doc(doc), m_lists(roles.lists), m_baskets(roles.baskets) {}
+FrameStrategyTrackables::FrameStrategyTrackables(const FrameDocumentRoles &roles)
+    : m_lists(roles.lists), m_baskets(roles.baskets), m_listCommands(roles.listCommands),
+      m_strategies(roles.strategies), m_drivers(roles.drivers), m_classification(roles.classification),
+      m_rights(roles.rights) {}
 
 LiztCollection *FrameStrategyTrackables::Lists() const { return m_lists ? m_lists->Lizts() : nullptr; }
 
@@ -29,9 +32,14 @@ BasketCollection *FrameStrategyTrackables::Baskets() const {
 }
 
 std::vector<std::string> FrameStrategyTrackables::DriverNames() {
-  StrategyCommandsModule *module = m_doc.Modules().Find<StrategyCommandsModule>();
-  StrategyCommands *commands = module ? module->Commands() : nullptr;
-  return commands ? commands->Drivers().Names() : std::vector<std::string>{};
+  return m_drivers ? m_drivers->Names() : std::vector<std::string>{};
+}
+
+// Through the strategies' own look-up, the one a strategy tracking the
+// order uses.
+MasterOrder *FrameStrategyTrackables::FindDriver(const std::string &name) const {
+  StrategyManager *manager = m_strategies ? m_strategies->Manager() : nullptr;
+  return manager && !name.empty() ? manager->FindDriverOrder(name) : nullptr;
 }
 
 StrategyTrackable FrameStrategyTrackables::ListEntry(const Lizt &list) {
@@ -41,9 +49,8 @@ StrategyTrackable FrameStrategyTrackables::ListEntry(const Lizt &list) {
   entry.station = list.m_StationID;
   entry.code = list.m_ListID;
   entry.key = list.m_key;
-  ListCommands *commands = m_doc.Modules().Find<ListCommands>();
-  if (commands && commands->CurrentList()) {
-    const ListKey &current = *commands->CurrentList();
+  if (m_listCommands && m_listCommands->CurrentList()) {
+    const ListKey &current = *m_listCommands->CurrentList();
     entry.current =
         current.branch == list.m_Branch && current.station == list.m_StationID && current.listId == list.m_ListID;
   }
@@ -63,8 +70,7 @@ StrategyTrackable FrameStrategyTrackables::BasketEntry(const std::string &key, c
 }
 
 std::optional<StrategyTrackable> FrameStrategyTrackables::DriverEntry(const std::string &name) {
-  StrategyManager *manager = m_doc.GetStrategyManager();
-  MasterOrder *parent = manager && !name.empty() ? manager->FindDriverOrder(name) : nullptr;
+  MasterOrder *parent = FindDriver(name);
   if (!parent)
     return std::nullopt;
   StrategyTrackable entry;
@@ -134,7 +140,7 @@ std::optional<StrategyTrackable> FrameStrategyTrackables::EntryOf(const std::str
 }
 
 bool FrameStrategyTrackables::Offered(const StrategyTrackable &entry) {
-  if (!m_doc.IsMyBranch(entry.branch) && !m_doc.CanTradeAccount(""))
+  if (!m_classification.IsMyBranch(entry.branch) && !m_rights.CanTradeAccount(""))
     return false;
   return entry.kind != StrategyTrackable::Kind::kParent ||
          entry.totalQuantity - entry.cancelledQuantity - entry.executedQuantity > 0;

@@ -17,7 +17,12 @@ namespace qel {
 class Basket;
 class BasketCollection;
 class BasketEngineSource;
-class CBarDoc;
+class DriverOrderMap;
+class ListCommands;
+class MasterOrder;
+class OrderClassification;
+class StrategyManagerSource;
+struct TraderRights;
 class ListBooks;
 class Lizt;
 class LiztCollection;
@@ -25,7 +30,7 @@ struct FrameDocumentRoles;
 
 class FrameStrategyTrackables {
 public:
-  FrameStrategyTrackables(CBarDoc &doc, const FrameDocumentRoles &roles);
+  explicit FrameStrategyTrackables(const FrameDocumentRoles &roles);
 
   // Every order list, then every basket, then each named driver order that
   // the document still keeps. No branch or quantity rule is applied here.
@@ -48,10 +53,15 @@ private:
   StrategyTrackable ListEntry(const Lizt &list);
   StrategyTrackable BasketEntry(const std::string &key, const Basket &basket);
   std::optional<StrategyTrackable> DriverEntry(const std::string &name);
+  MasterOrder *FindDriver(const std::string &name) const;
 
-  CBarDoc &m_doc;
   ListBooks *m_lists;
   BasketEngineSource *m_baskets;
+  ListCommands *m_listCommands;
+  StrategyManagerSource *m_strategies;
+  DriverOrderMap *m_drivers;
+  const OrderClassification &m_classification;
+  const TraderRights &m_rights;
 };
 
 } // namespace qel

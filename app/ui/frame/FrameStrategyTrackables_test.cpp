@@ -107,7 +107,7 @@ TEST_F(FrameStrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAnd
   MasterOrder &driver = AddDriver(21);
   const std::string station = driver.GetOrder()->GetStationID();
 
-  FrameStrategyTrackables trackables(*m_doc, roles);
+  FrameStrategyTrackables trackables(roles);
   const std::vector<StrategyTrackable> entries = trackables.Entries(trackables.DriverNames());
   struct Expected {
     StrategyTrackable::Kind kind;

@@ -48,7 +48,7 @@ private:
 class FrameVwapAdjustView final : public VwapAdjustView {
 public:
   FrameVwapAdjustView(CBarDoc &doc, const FrameDocumentRoles &roles, VwapRouteView &routes)
-      : m_doc(doc), m_routes(routes), m_trackables(doc, roles) {}
+      : m_doc(doc), m_routes(routes), m_trackables(roles) {}
 
   Strategy_VWAP *FindVwapStrategy(int32_t id) override;
   // The trader's order lists and baskets, then the driver orders with
